@@ -7,6 +7,7 @@
 #include "platform/value/ClassObject.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "uikit/StandardDialog.h"
+#include "uikit/YesNoModalDialog.h"
 
 namespace kalvo {
 namespace {
@@ -305,6 +306,41 @@ TEST_F(DialogTest, MultipleChoicesShowTheCallersButtonsInARowAndANewArrayReplace
     ui.runFrames(1);
     EXPECT_EQ(dialog->buttonRow()->numChildren(), 0);
     EXPECT_NE(dialog->spacer()->parent(), nullptr);
+}
+
+TEST_F(DialogTest, AYesNoQuestionAsksInItsBundleAndAnswersConfirmOrClose) {
+    auto prfile = std::make_shared<ResourceBundle>(Text("en_US"), Text("prfile"));
+    prfile->set(Text("confirmDeleteText"), Value("Delete picture"));
+    prfile->set(Text("confirmDeleteImage"), Value("Really delete <b>it</b>?"));
+    resources().addResourceBundle(prfile);
+    auto yesNo = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
+    yesNo->set(Text("generalYesButtonLabel"), Value("Yes"));
+    yesNo->set(Text("generalCancel"), Value("No, thanks"));
+    resources().addResourceBundle(yesNo);
+
+    auto dialog = std::make_shared<YesNoModalDialog>();
+    dialog->setResourceBundleName(Text("prfile"));
+    dialog->setTitleResourceName(Text("confirmDeleteText"));
+    dialog->setConfirmResourceName(Text("confirmDeleteImage"));
+    inWindow(dialog);
+    ui.runFrames(1);
+    EXPECT_EQ(dialog->headlineText()->htmlText(), Text("Delete picture"));
+    EXPECT_EQ(dialog->copyTextControl()->htmlText(), Text("Really delete <b>it</b>?"));
+    EXPECT_EQ(dialog->yesButton()->label(), Text("Yes"));
+    EXPECT_EQ(dialog->cancelButton()->label(), Text("No, thanks"));
+    ASSERT_EQ(dialog->buttonRow()->numChildren(), 2);
+    EXPECT_EQ(dialog->buttonRow()->getChildAt(0), dialog->yesButton()) << "yes comes first";
+
+    std::vector<std::string> answers;
+    auto confirm =
+        dialog->addEventListener(Text(YesNoModalDialog::CONFIRM), [&](Event&) { answers.push_back("confirm"); });
+    auto close = dialog->addEventListener(Text(YesNoModalDialog::CLOSE), [&](Event&) { answers.push_back("close"); });
+    Point at = centre(*dialog->yesButton());
+    ui.click(at.x, at.y);
+    at = centre(*dialog->cancelButton());
+    ui.click(at.x, at.y);
+    EXPECT_EQ(answers, (std::vector<std::string>{"confirm", "close"}));
+    EXPECT_EQ(window->getChildAt(0), dialog) << "whoever showed it removes it";
 }
 
 }  // namespace

@@ -196,6 +196,7 @@ void Profile2Mediator::build() {
         }));
     listeners_.push_back(
         view_->addEventListener(Text("reportProfile"), weakly(&Profile2Mediator::displayReportModalDialog)));
+    listenToPictureRequests();
 
     if (gui) {
         gui->addWindow(view_);
@@ -274,6 +275,8 @@ void Profile2Mediator::dispose() {
     menu_.reset();
     view_.reset();
     minimizedItem_.reset();
+    directPurchaseRef_.reset();
+    directPurchaseLoader_.reset();
     bundle_.reset();
     model_.reset();
     authUser_.reset();
@@ -345,7 +348,7 @@ void Profile2Mediator::initModuleMediator() {
     if (auto context = facade()) context->registerMediator(menu_);
     if (auto menuView = menu_->getViewComponent()) view_->menuContainer()->addChild(menuView);
     menu_->setSubMenuTarget(view_->additionalChromeContainer());
-    addTab(std::make_shared<StylesModuleMediator>());
+    addTab(std::make_shared<StylesModuleMediator>(model_->profileId, own));
     if (own) addTab(std::make_shared<ProfileSettingsModuleMediator>());
     if (adminRuleHolds()) {
         adminPanelMediator_ = std::make_shared<AdminModulMediator>();

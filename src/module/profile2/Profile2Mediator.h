@@ -16,8 +16,11 @@
 
 namespace kalvo {
 
+class AvatarConfigLoader;
+class AvatarStyle;
 class IUserData;
 class MinimizedItem;
+class ObjectRefImpl;
 class P2D;
 namespace platform {
 class BitmapData;
@@ -110,7 +113,18 @@ public:
     static std::shared_ptr<BitmapData> fitBackground(const BitmapData& picture);
     static std::vector<uint8_t> backgroundJpeg(std::span<const uint8_t> bytes);
     void uploadBackground(std::span<const uint8_t> bytes);
+    void uploadBackground(const BitmapData& picture);
     void changeToRoom();
+    // The view's picture and shortcut requests.
+    void onVipPictureUpload();
+    void deleteVipBackground();
+    void chooseNewImageHandler();
+    void deleteProfileImage();
+    void handleDeleteImage();
+    void onDirectPurchaseClick(const std::shared_ptr<AvatarStyle>& avatarStyle);
+    void showPremiumMembership();
+    // The name of the crop-and-upload tool's context under this window.
+    Text imageUploadAndCropName() const;
 
     void handleChangeBlacklistStatus(bool showReportConfirmation = false);
     void displayReportModalDialog();
@@ -142,10 +156,16 @@ private:
     bool isBlacklisted() const;
     void updateBlacklist();
     void getGroupMemberInfo();
-    void onVipPictureUpload(Event& event);
+    void listenToPictureRequests();
     void retrieveFileLocally();
+    void sendBackground(std::vector<uint8_t> jpeg);
     void backgroundStored(const Value& event);
-    void backgroundFailed(const Value& fault);
+    void backgroundDeleted();
+    void imageDeleted(bool byAdministrator);
+    void baseProfilePropertyChanged();
+    void readDirectPurchaseConfig(const std::shared_ptr<ObjectRefImpl>& ref);
+    void openShopForLook(const Value& config);
+    void directPurchaseFailed();
     void illegalUserWarning();
     void isBlockingMeWarning();
     void initializeAgeWarning();
@@ -187,6 +207,11 @@ private:
     std::shared_ptr<platform::UIComponent> userBlocksMeDialog_;
     std::vector<Subscription> dialogListeners_;
     std::vector<Subscription> listeners_;
+    // A look purchase being prepared: further requests wait until it opened the shop or failed.
+    bool directPurchaseIsOpening_ = false;
+    Text directPurchaseName_;
+    std::shared_ptr<ObjectRefImpl> directPurchaseRef_;
+    std::shared_ptr<AvatarConfigLoader> directPurchaseLoader_;
 };
 
 }  // namespace kalvo

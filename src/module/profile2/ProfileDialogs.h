@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/events/KalvoVMEvent.h"
+#include "platform/util/Subscription.h"
 #include "platform/value/Object.h"
 #include "uikit/Canvas.h"
 
@@ -39,6 +41,23 @@ class ProfileModalDialog : public uikit::Canvas {
 public:
     static constexpr const char* CLOSE = "close";
     void requestClose() { dispatchEvent(std::make_shared<Event>(Text(CLOSE))); }
+    // What the user answers: raises the answer's event on the dialog.
+    void answer(std::string_view type) { dispatchEvent(std::make_shared<Event>(Text(type))); }
+    // The answers the dialog offers now, in button order ("close" is always the last).
+    const std::vector<std::string>& answers() const { return answers_; }
+
+protected:
+    // Offers these answers as buttons (labelled by their event type), then "close".
+    void offer(std::vector<std::string> answers);
+    void createChildren() override;
+
+private:
+    void showButtons();
+
+    std::vector<std::string> answers_{CLOSE};
+    bool childrenMade_ = false;
+    std::shared_ptr<platform::UIComponent> row_;
+    std::vector<Subscription> clicks_;
 };
 
 // Between an adult and a minor: "plus" (adult viewer, minor profile) or "minus". The user accepts
@@ -73,6 +92,59 @@ public:
     int32_t userId = 0;
     bool disposed = false;
     void dispose() { disposed = true; }
+};
+
+// Over the own profile's VIP background: a new picture ("vipBrowseBGFile") or no background any
+// more ("vipDeleteBG").
+class VIPBackgroundImageModalDialog final : public ProfileModalDialog {
+public:
+    static constexpr const char* VIP_BROWSE_BG_FILE = "vipBrowseBGFile";
+    static constexpr const char* VIP_DELETE_BG = "vipDeleteBG";
+    VIPBackgroundImageModalDialog() { offer({VIP_BROWSE_BG_FILE, VIP_DELETE_BG}); }
+};
+
+// The friendship with the shown user, by where it stands: offer it with a message, accept or
+// decline an offer of the other, withdraw the own offer, or end the friendship.
+class FriendshipModalDialog final : public ProfileModalDialog {
+public:
+    static constexpr const char* REQUEST = "requestFriendship";
+    static constexpr const char* ACCEPT = "acceptFriendship";
+    static constexpr const char* CANCEL = "cancelFriendship";
+
+    Text username;
+    int32_t profileId = 0;
+    // The user's own words with an offer; none takes the usual greeting.
+    Text message;
+
+    // The friendship's state ("NONE", "APPLIED_BY_ME", "APPLIED_BY_OTHER", "FRIENDS") chooses
+    // the answers.
+    void setStatus(std::string_view status);
+    const std::string& status() const { return status_; }
+
+private:
+    std::string status_;
+};
+
+// The invitation of the shown user to a two-player game: sent on "sendGameRequest"; while it
+// waits for the other's answer, "withdrawGameRequest" takes it back.
+class GameRequestModalDialog final : public ProfileModalDialog {
+public:
+    static constexpr const char* SEND = "sendGameRequest";
+    static constexpr const char* WITHDRAW = "withdrawGameRequest";
+
+    GameRequestModalDialog() { offer({SEND}); }
+    Text username;
+    Text gameId;
+    bool isLoadableGame = false;
+
+    bool sent() const { return sent_; }
+    void setSent() {
+        sent_ = true;
+        offer({WITHDRAW});
+    }
+
+private:
+    bool sent_ = false;
 };
 
 }  // namespace kalvo

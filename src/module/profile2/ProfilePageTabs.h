@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
+#include "module/profile2/DirectPurchaseEvent.h"
 #include "module/profile2/ModuleMediatorMappings.h"
 #include "module/profile2/ProfileModuleMediator.h"
 
 namespace kalvo {
 
 // The tabs whose contents come with their own features: each shows its titled page under its tab
-// name, so the window's tab rules hold whatever a tab later shows.
+// name, so the window's tab rules hold whatever a tab later shows, with the buttons of the
+// window's own requests that belong there.
 class FameModuleMediator final : public ProfileModuleMediator {
 public:
     FameModuleMediator() : ProfileModuleMediator(ModuleMediatorMappings::FAME_MODULE, "Fame") {}
@@ -33,18 +37,33 @@ public:
     BlockedUserModuleMediator()
         : ProfileModuleMediator(ModuleMediatorMappings::BLOCKED_USERS_MODULE, "Blocked users") {}
 };
+// Another user's styles offer the look worn now for purchase.
 class StylesModuleMediator final : public ProfileModuleMediator {
 public:
-    StylesModuleMediator() : ProfileModuleMediator(ModuleMediatorMappings::STYLES_MODULE, "Styles") {}
+    StylesModuleMediator(int32_t profileId, bool own)
+        : ProfileModuleMediator(ModuleMediatorMappings::STYLES_MODULE, "Styles"), profileId(profileId), own(own) {
+        if (!own) addPageAction("buyLook", [] { return std::make_shared<profile2::DirectPurchaseEvent>(); });
+    }
+    const int32_t profileId;
+    const bool own;
 };
+// The own pictures and the VIP offer.
 class ProfileSettingsModuleMediator final : public ProfileModuleMediator {
 public:
     ProfileSettingsModuleMediator()
-        : ProfileModuleMediator(ModuleMediatorMappings::PROFILE_SETTINGS_MODULE, "Settings") {}
+        : ProfileModuleMediator(ModuleMediatorMappings::PROFILE_SETTINGS_MODULE, "Settings") {
+        addPageAction("chooseNewImage", "chooseNewImage");
+        addPageAction("deleteProfileImage", "deleteProfileImage");
+        addPageAction("uploadVIPPicture", "uploadVIPPicture");
+        addPageAction("showPremiumMembership", "showPremiumMembership");
+    }
 };
+// A moderator removes the shown user's picture; the server refuses it without the right.
 class AdminModulMediator final : public ProfileModuleMediator {
 public:
-    AdminModulMediator() : ProfileModuleMediator(ModuleMediatorMappings::ADMIN_MODULE, "Administration") {}
+    AdminModulMediator() : ProfileModuleMediator(ModuleMediatorMappings::ADMIN_MODULE, "Administration") {
+        addPageAction("deleteProfileImage", "deleteProfileImage");
+    }
 };
 
 }  // namespace kalvo

@@ -14,6 +14,7 @@
 #include "module/profile2/Profile2Controller.h"
 #include "module/profile2/ProfileMenuMediator.h"
 #include "module/profile2/ProfileModuleTabsComponent.h"
+#include "module/profile2/ProfilePageTabs.h"
 #include "module/profile2/ProfileWindowFixture.h"
 #include "platform/ui/controls/TextInput.h"
 
@@ -51,6 +52,24 @@ TEST_F(ProfileWindowTest, TheTabsFollowTheViewerTheRightsAndTheCompactSwitch) {
         {"another user, seen by a muter",
          kBobId,
          {"MUTE"},
+         true,
+         names({M::FOREIGN_MINI_PROFILE_MODULE, M::PHOTO_ALBUM_MODULE, M::BADGE_MODULE, M::PRIVATE_CHAT_MODULE,
+                M::FRIENDS_MODULE, M::STYLES_MODULE, M::ADMIN_MODULE})},
+        {"another user, seen by a granter",
+         kBobId,
+         {"GRANT"},
+         false,
+         names({M::FOREIGN_MINI_PROFILE_MODULE, M::FAME_MODULE, M::BADGE_MODULE, M::PRIVATE_CHAT_MODULE,
+                M::FRIENDS_MODULE, M::PHOTO_ALBUM_MODULE, M::STYLES_MODULE, M::ADMIN_MODULE})},
+        {"another user, seen by a kicker and administrator",
+         kBobId,
+         {"KICK", "ADMIN"},
+         false,
+         names({M::FOREIGN_MINI_PROFILE_MODULE, M::FAME_MODULE, M::BADGE_MODULE, M::PRIVATE_CHAT_MODULE,
+                M::FRIENDS_MODULE, M::PHOTO_ALBUM_MODULE, M::STYLES_MODULE, M::ADMIN_MODULE})},
+        {"another user, seen by a decorator",
+         kBobId,
+         {"SETDECORATION"},
          true,
          names({M::FOREIGN_MINI_PROFILE_MODULE, M::PHOTO_ALBUM_MODULE, M::BADGE_MODULE, M::PRIVATE_CHAT_MODULE,
                 M::FRIENDS_MODULE, M::STYLES_MODULE, M::ADMIN_MODULE})},
@@ -94,6 +113,22 @@ TEST_F(ProfileWindowTest, TheTabsFollowTheViewerTheRightsAndTheCompactSwitch) {
         EXPECT_EQ(window->view()->componentData.isOwnProfile, c.id == kOwnId);
         facade->deleteContext(windowName(c.id));
         EXPECT_FALSE(window->view());
+    }
+}
+
+TEST_F(ProfileWindowTest, ThePhotoAlbumOfAPartnerSiteUserIsTheSocialNetworkAlbum) {
+    for (const char* affiliate : {"ulmarosk", "kalvo"}) {
+        SCOPED_TRACE(affiliate);
+        std::dynamic_pointer_cast<ExternalProfileInfo>(cache->getExternalProfileInfo(kBobId, false, false))
+            ->setAffiliate(Text(affiliate));
+        open(kBobId);
+        auto album = facade->retrieveMediator(windowName(kBobId), Text(M::PHOTO_ALBUM_MODULE));
+        ASSERT_TRUE(album);
+        EXPECT_EQ(std::dynamic_pointer_cast<SocialNetworkPhotoAlbumModuleMediator>(album) != nullptr,
+                  std::string(affiliate) == "ulmarosk");
+        EXPECT_EQ(std::dynamic_pointer_cast<PhotoAlbumModuleMediator>(album) != nullptr,
+                  std::string(affiliate) != "ulmarosk");
+        facade->deleteContext(windowName(kBobId));
     }
 }
 
