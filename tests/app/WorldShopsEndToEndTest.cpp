@@ -14,6 +14,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/logging/ErrorLevel.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
@@ -67,6 +68,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
@@ -1199,7 +1201,8 @@ TEST_F(WorldShopsEndToEndTest, ALampBoughtWhileEditingFliesIntoTheBarAndAPressPl
     EXPECT_TRUE(containers[0]->dragOnInit()) << "it comes on the cursor";
 }
 
-// The same item queued twice is refused with the information text; closing the shop during a
+// The same item queued twice is refused with the information text of the "shop" bundle, the
+// product's title in it; closing the shop during a
 // flight puts the item into the bar at once; with "lessIsMoreUI" an item joins the bar without a
 // flight or a hold; and the deletion of a product's items takes every one of them out.
 TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsOutBySku) {
@@ -1233,7 +1236,18 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
         ASSERT_NE(errors, nullptr);
         const auto shownBefore = errors->dialogs().size();
         factory().addItemToQueue(item, false);
-        EXPECT_EQ(errors->dialogs().size(), shownBefore + 1) << "the refusal is shown";
+        ASSERT_EQ(errors->dialogs().size(), shownBefore + 1) << "the refusal is shown";
+        // The text comes from the served "shop" bundle, which the factory's context loads.
+        const auto bundle = platform::ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("shop"));
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_FALSE(platform::ResourceManager::getInstance()
+                         .getObject(Text("shop"), Text("itemAllreadyAddedToQueue"))
+                         .isUndefined());
+        const auto& refusal = *errors->dialogs().back();
+        EXPECT_EQ(refusal.level, ErrorLevel::INFO);
+        EXPECT_EQ(refusal.text.str(), "You have already added \"Item " + std::string(WorldShops::kLamp) +
+                                          "\" to your Product Clipboard. Close the shop and use the cursor to drag an "
+                                          "product from the Product Clipboard into your room.");
         EXPECT_EQ(queue->bar()->queue()->length(), 1u);
 
         FeatureHost::getInstance().enableFeature("lessIsMoreUI");

@@ -248,10 +248,11 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
         "(seq (add \"com.kalvo.world2::World2ObjectMediator\") (add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
-    // out the furniture and room-template shops, with their texts.
+    // out the furniture and room-template shops, with their texts ("shop" for the queue of bought
+    // furniture and the product tiles).
     declare(kShopOpenerContext, "(add \"com.kalvo.module.shopWorld::ShopOpener\")");
     declare(kWorldShopFactoryContext, "(add \"com.kalvo.module.shopWorld::WorldShopFactory\")", {},
-            {"shopFurniture", "shopRoom"});
+            {"shop", "shopFurniture", "shopRoom"});
     // The gift shops: for another user (the "gift" link) and for another user's pet, with their texts.
     declare(kGiftShopContext, "(add \"com.kalvo.module.giftShop::GiftShopMediator\")", {}, {"shop"});
     declare(kPetGiftShopContext, "(add \"com.kalvo.module.giftShop::PetGiftShopMediator\")", {}, {"shop"});
