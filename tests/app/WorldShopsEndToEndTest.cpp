@@ -677,6 +677,33 @@ TEST_F(RoomTemplateShopTest, TheChosenTemplateShowsItsPreviewPicture) {
     EXPECT_NEAR((minY + maxY + 1) / 2.0, centre.y, 1);
 }
 
+// The room-template shop has no functional items: no such state, no such entry in its inventory
+// menu, and a request for them opens the catalogue, never the owned rooms in their stead.
+TEST_F(RoomTemplateShopTest, HasNoFunctionalItems) {
+    WorldClient client(small, "a");
+    auto shop = openRoomShop(client);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            const auto& menu = shop->shopMediator()->shopInventoryTagSelectionProxy->menuConfiguration();
+            return menu && menu->menu() && menu->menu()->length() > 0;
+        });
+    }));
+    client.in([&] {
+        auto mediator = shop->shopMediator();
+        EXPECT_EQ(mediator->findState(ShopState::STATE_FUNCTIONAL_ITEMS), nullptr);
+        EXPECT_NE(mediator->findState(ShopState::STATE_INVENTORY), nullptr);
+        for (const Value& entry : mediator->shopInventoryTagSelectionProxy->menuConfiguration()->menu()->items())
+            if (auto node = entry.as<TagNode>()) {
+                EXPECT_NE(node->id().str(), "functionalitems");
+            }
+        // The call as it reaches the shop's mediator in its host context.
+        mediator->openShopWithFunctionalItemsInventory(true);
+        EXPECT_EQ(mediator->currentState().str(), ShopState::STATE_CATALOG);
+        EXPECT_FALSE(mediator->openFunctionalItemsInventoryFlag());
+    });
+}
+
 TEST_F(RoomTemplateShopTest, ABoughtRoomWaitsInTheStageView) {
     buyRoom(false);
 }
