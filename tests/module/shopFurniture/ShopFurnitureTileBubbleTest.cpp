@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
+#include "core/hlo/HLOUtil.h"
+#include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopEvents.h"
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
-#include "module/world2/hlo/persistence/strategies/hlo/HLOFixture.h"
 #include "module/world2/persistence/strategies/hlo/HLOEnableBubbleMediator.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/value/ItemPendingError.h"
+#include "support/ui/BubbleFixture.h"
 
 namespace kalvo::testing {
 namespace {
@@ -28,14 +33,56 @@ std::shared_ptr<ProductImpl> furniture(const char* sku, bool interactive = true)
     return product;
 }
 
-// A furniture shop view with its tiles on the stage, over the stand-ins of the interactive
-// objects' product cache, descriptor pool and counts (the counts are there from the start): the
-// clock is the test's, so the bubble's delay is exact.
-class ShopFurnitureTileBubbleTest : public HLOTest {
+// "com.kalvo.hlo::HLONeedsPool" as the bubbles read it: a descriptor is pending until the test
+// gives it (as a prefetch's answer would), and reading never fetches.
+class NeedsPool : public LambdaMediator, public IHLONeedsPool::Unbuilt {
+public:
+    NeedsPool() : LambdaMediator(Text("HLONeedsPool"), {&IHLONeedsPool::desc}) {}
+    std::shared_ptr<HLObjectDescriptor> getHLObjectDescriptor(Text sku) override {
+        ++reads[sku.str()];
+        if (auto it = given_.find(sku.str()); it != given_.end()) return it->second;
+        auto& state = pending_[sku.str()];
+        if (!state) state = std::make_shared<PendingState>();
+        throw ItemPendingError(state);
+    }
+    void give(const std::string& sku) {
+        auto descriptor = std::make_shared<HLObjectDescriptor>();
+        descriptor->setRewards(makeObject());
+        given_[sku] = descriptor;
+        auto it = pending_.find(sku);
+        if (it == pending_.end()) return;
+        const auto waiting = it->second->responders;
+        pending_.erase(it);
+        for (const auto& responder : waiting) responder->result(Value(std::static_pointer_cast<Object>(descriptor)));
+    }
+    bool waiting(const std::string& sku) const {
+        auto it = pending_.find(sku);
+        return it != pending_.end() && !it->second->responders.empty();
+    }
+    std::map<std::string, int> reads;
+
+private:
+    std::map<std::string, std::shared_ptr<HLObjectDescriptor>> given_;
+    std::map<std::string, std::shared_ptr<PendingState>> pending_;
+};
+
+// "com.kalvo.hlo::FunctionalItemInventoryController": the user's counts, there at once.
+class Counts : public LambdaMediator, public IFunctionalItemInventoryController::Unbuilt {
+public:
+    Counts() : LambdaMediator(Text("FunctionalItemInventoryController"), {&IFunctionalItemInventoryController::desc}) {}
+    std::shared_ptr<Object> functionalItemsBySku() override { return makeObject(); }
+};
+
+// A furniture shop view with its tiles on the stage, beside the interactive objects' utility,
+// descriptor pool and counts: the clock is the test's, so the bubble's delay is exact.
+class ShopFurnitureTileBubbleTest : public BubbleTest {
 protected:
     ShopFurnitureTileBubbleTest() {
         signOn();
-        inventory->load({{"water", 1}});
+        facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
+        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {pool});
+        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {},
+                              {std::make_shared<Counts>()});
     }
     ~ShopFurnitureTileBubbleTest() override {
         if (shop) shop->deleteContext();
@@ -67,6 +114,7 @@ protected:
             shop->retrieveMediator(Text(HLOEnableBubbleMediator::NAME)));
     }
 
+    std::shared_ptr<NeedsPool> pool = std::make_shared<NeedsPool>();
     std::shared_ptr<IContextFacade> shop;
     std::shared_ptr<platform::UIComponent> panel;
 };
@@ -78,7 +126,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleOfAnInteractiveTileWaits300Ms) {
     int passedTheView = 0;
     auto heard =
         layer->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), [&](platform::Event&) { ++passedTheView; });
-    pool->give("LAMP", descriptor({}));
+    pool->give("LAMP");
     auto lamp = tileOf(furniture("LAMP"));
 
     pointer(lamp, true);
@@ -103,7 +151,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleOfAnInteractiveTileWaits300Ms) {
     pointer(chair, true);
     pass(400);
     EXPECT_FALSE(shown());
-    EXPECT_EQ(pool->store.reads["CHAIR"], 0);
+    EXPECT_EQ(pool->reads["CHAIR"], 0);
 }
 
 // The bubble reads the descriptor that a prefetch asked for and never fetches it itself: resting
@@ -116,8 +164,8 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleWaitsForTheDescriptor) {
     pointer(well, true);
     pass(1000);
     EXPECT_FALSE(shown()) << "no descriptor yet";
-    EXPECT_TRUE(pool->store.waiting("WELL")) << "read, waiting for the prefetch's answer";
-    pool->give("WELL", descriptor({}));
+    EXPECT_TRUE(pool->waiting("WELL")) << "read, waiting for the prefetch's answer";
+    pool->give("WELL");
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->sku().str(), "WELL");
     EXPECT_EQ(shown()->bubbleStyle().str(), "bubbleNoPointer");
