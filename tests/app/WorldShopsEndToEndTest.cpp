@@ -14,6 +14,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/logging/ErrorLevel.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/proxy/ObjectUtil.h"
@@ -67,6 +68,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
@@ -675,6 +677,33 @@ TEST_F(RoomTemplateShopTest, TheChosenTemplateShowsItsPreviewPicture) {
     EXPECT_NEAR((minY + maxY + 1) / 2.0, centre.y, 1);
 }
 
+// The room-template shop has no functional items: no such state, no such entry in its inventory
+// menu, and a request for them opens the catalogue, never the owned rooms in their stead.
+TEST_F(RoomTemplateShopTest, HasNoFunctionalItems) {
+    WorldClient client(small, "a");
+    auto shop = openRoomShop(client);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            const auto& menu = shop->shopMediator()->shopInventoryTagSelectionProxy->menuConfiguration();
+            return menu && menu->menu() && menu->menu()->length() > 0;
+        });
+    }));
+    client.in([&] {
+        auto mediator = shop->shopMediator();
+        EXPECT_EQ(mediator->findState(ShopState::STATE_FUNCTIONAL_ITEMS), nullptr);
+        EXPECT_NE(mediator->findState(ShopState::STATE_INVENTORY), nullptr);
+        for (const Value& entry : mediator->shopInventoryTagSelectionProxy->menuConfiguration()->menu()->items())
+            if (auto node = entry.as<TagNode>()) {
+                EXPECT_NE(node->id().str(), "functionalitems");
+            }
+        // The call as it reaches the shop's mediator in its host context.
+        mediator->openShopWithFunctionalItemsInventory(true);
+        EXPECT_EQ(mediator->currentState().str(), ShopState::STATE_CATALOG);
+        EXPECT_FALSE(mediator->openFunctionalItemsInventoryFlag());
+    });
+}
+
 TEST_F(RoomTemplateShopTest, ABoughtRoomWaitsInTheStageView) {
     buyRoom(false);
 }
@@ -880,6 +909,141 @@ TEST_F(WorldShopsEndToEndTest, ADirectPurchaseInAnotherUsersRoomPlacesNothing) {
     });
 }
 
+// The catalogue page as the headless screen shows it: each tile in its 74 x 94 cell with the gap
+// beside it, the picture in its colour in its 40 x 50 place, the prices, the VIP and sold-out
+// marks; hovering brings the background behind the lamp's tile, never behind the sold-out one.
+// 300 ms of rest on the limited tile bring its bubble, a shorter one none.
+TEST_F(WorldShopsEndToEndTest, TheCataloguePageOnTheScreen) {
+    WorldClient client(small, "a");
+    enterOwnRoom(client);
+    auto shop = openFurnitureShop(client);
+    ASSERT_NE(shop, nullptr);
+    const std::vector<std::string> skus{WorldShops::kLamp, WorldShops::kLimited, WorldShops::kSoldOut,
+                                        WorldShops::kVip};
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            for (const auto& sku : skus) {
+                auto tile = tileOf(shop, sku);
+                if (!tile || !tile->productImagePart() || tile->productImagePart()->contentWidth() <= 0) return false;
+                for (const auto& mark : tile->productTagImagesPart())
+                    if (mark->contentWidth() <= 0) return false;
+            }
+            return true;
+        });
+    }));
+    // The small stage puts the shop under the room's panel: the shop comes to the front, as a
+    // click on it would bring it, and the fades end.
+    client.in([&] {
+        Contexts::available("com.kalvo::GuiManager")
+            ->as<IGuiManager>()
+            .bringWindowToFront(shop->shopMediator()->flexView());
+    });
+    client.advance(1000);
+
+    auto screenshot = [&] {
+        auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
+                                                           false, 0xFF000000);
+        shot->draw(*client.stage());
+        return shot;
+    };
+    auto pixelAt = [](const platform::BitmapData& shot, const platform::DisplayObject& part, double x, double y) {
+        const auto at = part.localToGlobal({x, y});
+        return shot.getPixel(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))) & 0xFFFFFF;
+    };
+    std::map<std::string, uint32_t> plainCorners;
+    client.in([&] {
+        const auto shot = screenshot();
+        std::vector<std::pair<double, double>> origins;
+        for (const auto& sku : skus) {
+            SCOPED_TRACE(sku);
+            const auto& item = WorldShops::item(sku);
+            auto tile = tileOf(shop, sku);
+            EXPECT_EQ(tile->width(), ProductItemRenderer::WIDTH);
+            EXPECT_EQ(tile->height(), ProductItemRenderer::HEIGHT);
+            const auto origin = tile->localToGlobal({0, 0});
+            origins.emplace_back(origin.x, origin.y);
+            const auto& picture = tile->productImagePart();
+            EXPECT_EQ(picture->width(), ProductItemRenderer::DEFAULT_IMAGE_WIDTH);
+            EXPECT_EQ(picture->height(), ProductItemRenderer::DEFAULT_IMAGE_HEIGHT);
+            EXPECT_GE(picture->x(), 0);
+            EXPECT_LE(picture->x() + picture->width(), tile->width());
+            for (const auto& [dx, dy] :
+                 std::vector<std::pair<double, double>>{{2, 2},
+                                                        {picture->width() - 3, picture->height() / 2},
+                                                        {picture->width() / 2, picture->height() - 3}})
+                EXPECT_EQ(pixelAt(*shot, *picture, dx, dy), item.rgb) << dx << "," << dy;
+            EXPECT_EQ(tile->priceLabelPart()->text().str(), std::to_string(item.price) + " Coins");
+            const auto& marks = tile->markIdentifiers();
+            auto marked = [&](const char* id) {
+                return std::find(marks.begin(), marks.end(), Text(id)) != marks.end();
+            };
+            EXPECT_EQ(marked("virtual:vip"), item.vip);
+            EXPECT_EQ(marked("virtual:soldout"), sku == WorldShops::kSoldOut);
+            EXPECT_EQ(marked("virtual:limited"), sku == WorldShops::kLimited);
+            // Each mark shows its picture from the "toolbar" bundle at the tile's top left.
+            for (std::size_t i = 0; i < marks.size() && i < tile->productTagImagesPart().size(); ++i) {
+                const std::string key = "tagIcon_" + marks[i].str().substr(marks[i].str().rfind(':') + 1);
+                const auto& colours = SmallWorld::markColours();
+                const auto colour =
+                    std::find_if(colours.begin(), colours.end(), [&](const auto& entry) { return entry.first == key; });
+                ASSERT_NE(colour, colours.end()) << key;
+                const auto& mark = *tile->productTagImagesPart()[i];
+                EXPECT_LE(mark.x(), 1);
+                EXPECT_EQ(pixelAt(*shot, mark, 3, 3), colour->second) << key;
+            }
+            EXPECT_FALSE(tile->backgroundPart()->visible()) << "no background before the pointer comes";
+            plainCorners[sku] = pixelAt(*shot, *tile, tile->width() - 3, tile->height() / 2);
+        }
+        // Tiles side by side never overlap: the next one starts after the width and the gap.
+        std::sort(origins.begin(), origins.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.second, a.first) < std::tie(b.second, b.first);
+        });
+        for (std::size_t i = 1; i < origins.size(); ++i) {
+            if (origins[i].second == origins[i - 1].second) {
+                EXPECT_GT(origins[i].first, origins[i - 1].first + ProductItemRenderer::WIDTH);
+            }
+        }
+    });
+
+    auto middle = [&](const std::string& sku) {
+        return client.in([&] {
+            auto tile = tileOf(shop, sku);
+            return tile->localToGlobal({tile->width() / 2, tile->height() / 2});
+        });
+    };
+    // The pointer on a tile: the lamp's background shows, the sold-out tile keeps none.
+    for (const auto& [sku, shows] :
+         std::vector<std::pair<std::string, bool>>{{WorldShops::kLamp, true}, {WorldShops::kSoldOut, false}}) {
+        SCOPED_TRACE(sku);
+        const auto at = middle(sku);
+        client.in([&] { client.stage()->mouseMove(at.x, at.y); });
+        client.advance(50);
+        client.in([&] {
+            auto tile = tileOf(shop, sku);
+            EXPECT_TRUE(tile->isMouseOver());
+            EXPECT_EQ(tile->backgroundPart()->visible(), shows);
+            EXPECT_EQ(pixelAt(*screenshot(), *tile, tile->width() - 3, tile->height() / 2) != plainCorners[sku], shows);
+        });
+    }
+
+    // The bubble: a rest shorter than 300 ms brings none, 300 ms bring it.
+    auto limited = client.in([&] { return tileOf(shop, WorldShops::kLimited); });
+    const auto l = middle(WorldShops::kLimited), m = middle(WorldShops::kLamp);
+    client.in([&] { client.stage()->mouseMove(l.x, l.y); });
+    client.advance(200);
+    client.in([&] { client.stage()->mouseMove(m.x, m.y); });
+    client.advance(150);
+    client.in([&] { EXPECT_FALSE(limited->bubble()); });
+    client.in([&] { client.stage()->mouseMove(l.x, l.y); });
+    client.advance(ProductItemRenderer::BUBBLE_DELAY_MS + 20);
+    client.in([&] {
+        ASSERT_TRUE(limited->bubble());
+        const auto& item = WorldShops::item(WorldShops::kLimited);
+        EXPECT_EQ(limited->bubbleText().str(), "<b>Item " + item.sku + "</b><br/>A piece of furniture, " +
+                                                   item.category + "<br/><b>3 out of 5 products left</b>");
+    });
+}
+
 // Two clients: Smalla buys the lamp in her room, puts it down where the pointer is and saves;
 // Bobba, entering her room afterwards, finds it there.
 TEST_F(WorldShopsEndToEndTest, ABoughtLampPlacedAndSavedIsSeenByAVisitor) {
@@ -1064,7 +1228,8 @@ TEST_F(WorldShopsEndToEndTest, ALampBoughtWhileEditingFliesIntoTheBarAndAPressPl
     EXPECT_TRUE(containers[0]->dragOnInit()) << "it comes on the cursor";
 }
 
-// The same item queued twice is refused with the information text; closing the shop during a
+// The same item queued twice is refused with the information text of the "shop" bundle, the
+// product's title in it; closing the shop during a
 // flight puts the item into the bar at once; with "lessIsMoreUI" an item joins the bar without a
 // flight or a hold; and the deletion of a product's items takes every one of them out.
 TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsOutBySku) {
@@ -1098,7 +1263,18 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
         ASSERT_NE(errors, nullptr);
         const auto shownBefore = errors->dialogs().size();
         factory().addItemToQueue(item, false);
-        EXPECT_EQ(errors->dialogs().size(), shownBefore + 1) << "the refusal is shown";
+        ASSERT_EQ(errors->dialogs().size(), shownBefore + 1) << "the refusal is shown";
+        // The text comes from the served "shop" bundle, which the factory's context loads.
+        const auto bundle = platform::ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("shop"));
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_FALSE(platform::ResourceManager::getInstance()
+                         .getObject(Text("shop"), Text("itemAllreadyAddedToQueue"))
+                         .isUndefined());
+        const auto& refusal = *errors->dialogs().back();
+        EXPECT_EQ(refusal.level, ErrorLevel::INFO);
+        EXPECT_EQ(refusal.text.str(), "You have already added \"Item " + std::string(WorldShops::kLamp) +
+                                          "\" to your Product Clipboard. Close the shop and use the cursor to drag an "
+                                          "product from the Product Clipboard into your room.");
         EXPECT_EQ(queue->bar()->queue()->length(), 1u);
 
         FeatureHost::getInstance().enableFeature("lessIsMoreUI");

@@ -183,10 +183,15 @@ void ShopMediator::openShopWithInventory(bool flag) {
 }
 
 void ShopMediator::openShopWithFunctionalItemsInventory(bool flag) {
+    // A shop without functional items (the room-template shop) opens as it always does; its
+    // owned items never stand in for them.
+    if (!findState(ShopState::STATE_FUNCTIONAL_ITEMS)) {
+        openShop();
+        return;
+    }
     if (flag && preselectionInventoryProxy_) preselectionInventoryProxy_->clear();
     openFunctionalItemsInventoryFlag_ = true;
-    showShop(findState(ShopState::STATE_FUNCTIONAL_ITEMS) ? ShopState::STATE_FUNCTIONAL_ITEMS
-                                                          : ShopState::STATE_INVENTORY);
+    showShop(ShopState::STATE_FUNCTIONAL_ITEMS);
 }
 
 void ShopMediator::openShopWithDirectPurchase(std::shared_ptr<Array> skus, Text userName,

@@ -12,8 +12,6 @@ ShopProductsTile::ShopProductsTile() {
     setItemRenderer(ShopItemRenderers::productItemRenderer());
     setColumnWidth(ShopItemRenderers::TILE_WIDTH + DEFAULT_GAP);
     setRowHeight(ShopItemRenderers::TILE_HEIGHT + DEFAULT_GAP);
-    // Tiles are picked by their own events, not by the list's selection.
-    setStyle(Text("selectionColor"), Value(nullptr));
 }
 
 double ShopProductsTile::horizontalGap() const {
@@ -59,6 +57,15 @@ void ShopProductsTile::commitProperties() {
     TileList::commitProperties();
     setColumnWidth(ShopItemRenderers::TILE_WIDTH + horizontalGap());
     setRowHeight(ShopItemRenderers::TILE_HEIGHT + verticalGap());
+}
+
+void ShopProductsTile::updateDisplayList(double w, double h) {
+    TileList::updateDisplayList(w, h);
+    // The list fills each cell with its renderer; a tile is only as large as it measures.
+    const double cellWidth = columnWidth(), cellHeight = rowHeight();
+    for (const auto& tile : visibleRenderers())
+        tile->setActualSize(std::min(cellWidth, tile->getExplicitOrMeasuredWidth()),
+                            std::min(cellHeight, tile->getExplicitOrMeasuredHeight()));
 }
 
 void ShopProductsTile::measure() {

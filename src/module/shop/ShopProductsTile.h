@@ -10,7 +10,8 @@ namespace kalvo {
 
 // The kit's tile list with a product tile per item: cells of the tile's size plus the styles
 // "horizontalGap" and "verticalGap", renderers from ShopItemRenderers (or the one given), reused
-// as the list changes.
+// as the list changes. Each tile keeps its own size at the top left of its cell, so the gaps lie
+// between the tiles rather than inside them.
 class ShopProductsTile : public TileList, public IShopProductsTile {
 public:
     static constexpr double DEFAULT_GAP = 4;
@@ -29,6 +30,12 @@ public:
 protected:
     void commitProperties() override;
     void measure() override;
+    void updateDisplayList(double w, double h) override;
+    // The tiles draw their own hover and selection background (none for a product that can no
+    // longer be bought); the list adds no indicator of its own behind them.
+    void drawHighlightIndicator(platform::Graphics&, double, double, double, double) override {}
+    void drawSelectionIndicator(platform::Graphics&, double, double, double, double) override {}
+    void drawCaretIndicator(platform::Graphics&, double, double, double, double) override {}
 
 private:
     double horizontalGap() const;

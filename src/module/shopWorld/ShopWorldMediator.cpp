@@ -3,8 +3,6 @@
 #include "core/mvc/IContextFacade.h"
 #include "module/shop/PreselectionProxy.h"
 #include "module/shop/ShopHosts.h"
-#include "module/shop/ShopProxy.h"
-#include "module/shop/ShopState.h"
 #include "module/shop/ShopWindow.h"
 #include "platform/log/Log.h"
 
@@ -25,13 +23,8 @@ void ShopWorldMediator::dispose() {
 }
 
 void ShopWorldMediator::addFunctionalItemsState() {
-    if (!shopProxy) return;
-    const auto& classes = shopProxy->mediatorClassDefinitions();
-    // The functional items' own list is not part of this client yet: the owned-items browser
-    // stands in for it.
-    states_.push_back(std::make_shared<ShopState>(Text(ShopState::STATE_FUNCTIONAL_ITEMS),
-                                                  classes.inventoryMenuMediatorClass,
-                                                  classes.inventoryBrowseMediatorClass));
+    // The functional items' view belongs to the furniture shop, whose mediator adds the state;
+    // the room-template shop has none.
 }
 
 void ShopWorldMediator::openShop(std::shared_ptr<Array> tags, bool flag) {

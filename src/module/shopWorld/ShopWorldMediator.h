@@ -7,7 +7,7 @@
 
 namespace kalvo {
 
-// The shop mediator of both world shops: the functional-items state, the view's automation name,
+// The shop mediator of both world shops: the hook for the functional-items state, the view's automation name,
 // and closing, which in a room, the stage view or the inventory removes only the shop ("WorldShop")
 // from its host context.
 class ShopWorldMediator : public ShopMediator {
@@ -24,7 +24,8 @@ public:
     void openShop(std::shared_ptr<Array> tags = nullptr, bool flag = false) override;
 
 protected:
-    // The state reads the model's inventory menu class now: the controller set it before.
+    // Adds nothing here: the furniture mediator adds the functional-items state with its own view
+    // (reading the model's inventory menu class, which the controller set before).
     void addFunctionalItemsState() override;
     void closeResult(const Value& event) override;
     // The name the shop view carries once open.

@@ -12,6 +12,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "module/shop/ShopEvents.h"
+#include "module/shop/ShopProxy.h"
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
 #include "module/shopFurniture/ShopFurnitureBrowsers.h"
 #include "module/shopFurniture/TileBubbles.h"
@@ -131,6 +132,58 @@ TEST_F(ShopFurnitureViewsTest, EachPageFetchesItsInteractiveObjectsAheadOnce) {
     catalog->setPageableData(nullptr);
     data->pageTo(1);
     data->pageTo(0);
+    EXPECT_EQ(pool()->loaded.size(), 2u);
+}
+
+// One container of the intro page: its kind ("HOT_ITEMS", "NEW_ITEMS" ...) and its products.
+Value introContainer(const char* kind, std::vector<Value> products) {
+    auto type = makeObject();
+    type->set(Text("val"), Value(Text(kind)));
+    auto container = makeObject();
+    container->set(Text("type"), Value(type));
+    container->set(Text("items"), Value(listOf(std::move(products))));
+    return Value(container);
+}
+
+// The intro page fetches ahead the interactive objects of its first hot-items container only, in
+// one call each, at once for the page it starts with and again whenever the page is replaced; a
+// page without hot items, or whose hot items hold no interactive object, asks nothing.
+TEST_F(ShopFurnitureViewsTest, TheIntroPageFetchesAheadOnlyItsFirstHotItems) {
+    using Pages = std::vector<std::vector<std::string>>;
+    auto model = std::make_shared<ShopProxy>();
+    model->setShopIntroItems(
+        listOf({introContainer("NEW_ITEMS", {productValue("hlo-new")}),
+                introContainer("HOT_ITEMS", {productValue("chair"), productValue("hlo-b"), productValue("hlo-a")}),
+                introContainer("HOT_ITEMS", {productValue("hlo-later")})}));
+    auto view = std::make_shared<ShopFurnitureIntroBrowseMediator>();
+    view->shopProxy = model;
+    view->setPanel(view->UIClass()());
+    auto shop = facade->createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
+    EXPECT_EQ(cache()->cached, (Pages{{"hlo-b", "hlo-a"}})) << "the page it starts with, at once";
+    EXPECT_EQ(pool()->loaded, (Pages{{"hlo-b", "hlo-a"}}));
+
+    struct Case {
+        const char* name;
+        std::vector<Value> containers;
+        Pages asked;  // added to what was asked before
+    } const cases[] = {
+        {"no hot items", {introContainer("NEW_ITEMS", {productValue("hlo-new")})}, {}},
+        {"hot items without interactive objects", {introContainer("HOT_ITEMS", {productValue("sofa")})}, {}},
+        {"a new page with hot items", {introContainer("HOT_ITEMS", {productValue("hlo-c")})}, {{"hlo-c"}}},
+    };
+    for (const auto& c : cases) {
+        const auto before = cache()->cached;
+        model->setShopIntroItems(listOf(c.containers));
+        Pages added(cache()->cached.begin() + static_cast<std::ptrdiff_t>(before.size()), cache()->cached.end());
+        EXPECT_EQ(added, c.asked) << c.name;
+        EXPECT_EQ(pool()->loaded, cache()->cached) << c.name;
+    }
+    model->setShopIntroItems(nullptr);
+    EXPECT_EQ(pool()->loaded.size(), 2u) << "an emptied page asks nothing";
+
+    // Gone with its view: the model's later pages are not followed.
+    shop->deleteContext();
+    model->setShopIntroItems(listOf({introContainer("HOT_ITEMS", {productValue("hlo-d")})}));
     EXPECT_EQ(pool()->loaded.size(), 2u);
 }
 

@@ -249,10 +249,11 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
-    // out the furniture and room-template shops, with their texts.
+    // out the furniture and room-template shops, with their texts ("shop" for the queue of bought
+    // furniture and the product tiles).
     declare(kShopOpenerContext, "(add \"com.kalvo.module.shopWorld::ShopOpener\")");
     declare(kWorldShopFactoryContext, "(add \"com.kalvo.module.shopWorld::WorldShopFactory\")", {},
-            {"shopFurniture", "shopRoom"});
+            {"shop", "shopFurniture", "shopRoom"});
     // The gift shops: for another user (the "gift" link) and for another user's pet, with their texts.
     declare(kGiftShopContext, "(add \"com.kalvo.module.giftShop::GiftShopMediator\")", {}, {"shop"});
     declare(kPetGiftShopContext, "(add \"com.kalvo.module.giftShop::PetGiftShopMediator\")", {}, {"shop"});
@@ -305,7 +306,25 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     CurrencyPictures::serve(world_, EmoteFiles::kClientResourceBase);
     // The locale bundles, from the client's locale folder.
     LocaleFiles locales(world_, world_.hosts().front());
-    for (const auto& bundle : localeBundles()) locales.add("en_US", bundle.name, bundle.entries);
+    std::set<std::string> bundleNames;
+    for (const auto& bundle : localeBundles()) {
+        // One file per bundle: a second bundle of a name would silently replace the first.
+        if (!bundleNames.insert(bundle.name).second)
+            throw std::logic_error("the small world's locale bundle \"" + bundle.name + "\" is listed twice");
+        LocaleFiles::Entries entries = bundle.entries;
+        // The toolbar's image objects: the tiles' mark pictures, served beside the flags.
+        if (bundle.name == "toolbar") {
+            for (const auto& [key, rgb] : markColours()) {
+                const std::string file = "marks/" + key + ".png";
+                const auto png = makePng(kMarkWidth, kMarkHeight,
+                                         std::vector<uint32_t>(kMarkWidth * kMarkHeight, 0xFF000000u | rgb));
+                world_.addFile(EmoteFiles::kClientResourceBase + file, std::string(png.begin(), png.end()),
+                               "image/png");
+                entries.emplace_back(key, clientBase() + "resourceBase/" + file);
+            }
+        }
+        locales.add("en_US", bundle.name, entries);
+    }
     // The flag pictures of the payment pages' country choosers, one colour each, under the names
     // the flag library gives them ("flag_" + country code).
     {
@@ -500,13 +519,17 @@ const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::flagColours() {
     return colours;
 }
 
+const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::markColours() {
+    static const std::vector<std::pair<std::string, uint32_t>> colours{{"tagIcon_vip", 0xFFD700},
+                                                                       {"tagIcon_limited", 0x00CED1},
+                                                                       {"tagIcon_soldout", 0x8B0000},
+                                                                       {"tagIcon_unique", 0x9400D3},
+                                                                       {"sale_green", 0x32CD32}};
+    return colours;
+}
+
 const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
     static const std::vector<PlantedRoom::Bundle> bundles{
-        // The world shops' texts.
-        {"shop",
-         {{"itemAllreadyAddedToQueue",
-           "You have already added \"{0}\" to your Product Clipboard. Close the shop and use the cursor to drag an "
-           "product from the Product Clipboard into your room."}}},
         {"shopFurniture",
          {{"allItemsLabel", "All items"},
           {"allMyItemsLabel", "My items"},
@@ -532,9 +555,13 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"shopBreadcrumpLabel", "Shop"},
           {"shopMenuLabel", "Shop"},
           {"titleDirectPurchase", "{0}'s Rooms"}}},
-        // The gift shops' texts.
+        // The shops' texts, one bundle (a second one of the name would replace the first): the
+        // world shops' queue, then the gift shops.
         {"shop",
-         {{"giftShopHeader", "Your gift to {0}"},
+         {{"itemAllreadyAddedToQueue",
+           "You have already added \"{0}\" to your Product Clipboard. Close the shop and use the cursor to drag an "
+           "product from the Product Clipboard into your room."},
+          {"giftShopHeader", "Your gift to {0}"},
           {"giftShopPreviewHeader", "Your message to {0}"},
           {"giftDefaultMessageText", "Just for you! A gift to brighten your day."},
           {"giftMaxCharcters", "{0} characters available"},

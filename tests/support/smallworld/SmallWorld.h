@@ -103,6 +103,12 @@ public:
     static const std::vector<std::pair<std::string, uint32_t>>& flagColours();
     static constexpr int kFlagWidth = 26;
     static constexpr int kFlagHeight = 18;
+    // The pictures of the product tiles' marks and sale icon in "toolbar" ("tagIcon_vip",
+    // "tagIcon_limited", "tagIcon_soldout", "tagIcon_unique", "sale_green"), kMarkWidth x
+    // kMarkHeight, one opaque colour each.
+    static const std::vector<std::pair<std::string, uint32_t>>& markColours();
+    static constexpr int kMarkWidth = 20;
+    static constexpr int kMarkHeight = 12;
     static constexpr const char* kWelcomeLine = "Welcome to the Small square! Say hello to the others.";
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.

@@ -15,8 +15,9 @@ namespace kalvo::testing {
 // owned room items, 1,000 coins for Smalla and Bobba's room with the lamp. Products are sold at their "price"
 // attribute.
 struct WorldShops {
-    // The menu: the furniture node "type:hlo" with three categories; the rooms node "type:roomtemplate".
-    static constexpr const char* kFurnitureTag = "type:hlo";
+    // The menu: the furniture node "type:furniture" with three categories; the rooms node
+    // "type:roomtemplate". None of this furniture is an interactive object ("type:hlo").
+    static constexpr const char* kFurnitureTag = "type:furniture";
     static constexpr const char* kLampsTag = "type:lamps";
     static constexpr const char* kSeatsTag = "type:seats";
     static constexpr const char* kDecorationTag = "type:decoration";
@@ -44,8 +45,9 @@ struct WorldShops {
     static constexpr const char* kUnique = "FURN-UNIQUE";
     static constexpr const char* kVip = "FURN-VIP";
     static constexpr const char* kPromotion = "FURN-PROMO";
-    // The pictures: 74 x 94 of the item's colour, at "resource:/Products/Shop/<sku>.png".
-    static constexpr int kPictureWidth = 74, kPictureHeight = 94;
+    // The pictures: of the item's colour, at "resource:/Products/Shop/<sku>.png", as large as a
+    // product tile shows them (its picture is 40 x 50 and does not scale its content).
+    static constexpr int kPictureWidth = 40, kPictureHeight = 50;
     static std::string pictureUri(const std::string& sku);
 
     // The room template: a ROOM product of 300 coins.

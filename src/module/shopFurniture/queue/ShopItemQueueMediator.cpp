@@ -18,8 +18,8 @@
 #include "module/shopWorld/WorldShopFactory.h"
 #include "module/world2/view/editor/RoomItemTrashEvent.h"
 #include "platform/log/Log.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Tween.h"
+#include "uikit/LocaleText.h"
 #include "uikit/ProductUtils.h"
 
 namespace kalvo {
@@ -30,6 +30,13 @@ namespace {
 constexpr double kStartOffsetX = 253, kStartOffsetY = -5;
 // Where it lands: the bar's first tile.
 constexpr double kTargetX = 78, kTargetAboveToolbar = 36;
+
+// The refusal of an item queued already, while the "shop" bundle is not loaded in this context.
+constexpr EnglishText kEnglish[] = {
+    {"shop", "itemAllreadyAddedToQueue",
+     "You have already added \"{0}\" to your Product Clipboard. Close the shop and use the cursor to drag an "
+     "product from the Product Clipboard into your room."},
+};
 
 Value titleOf(const ILineItem& item) {
     return ProductUtils::getAttributeValue(item.product().get(), "title", Value(Text("")));
@@ -118,8 +125,7 @@ void ShopItemQueueMediator::addItemToQueue(std::shared_ptr<ILineItem> item, bool
     showBar();
     if (bar_->hasItem(item)) {
         const Value title = titleOf(*item);
-        const Text text = platform::ResourceManager::getInstance().getString(
-            Text("shop"), Text("itemAllreadyAddedToQueue"), Args(&title, 1));
+        const Text text = localeText("shop", "itemAllreadyAddedToQueue", Args(&title, 1), kEnglish);
         if (auto errors = available<IErrorManager>(contexts::ErrorManager))
             errors->showErrorText(ErrorLevel::INFO, text);
         return;
