@@ -112,6 +112,16 @@ std::vector<std::string> lines(const std::shared_ptr<ArrayCollection>& list) {
     return out;
 }
 
+// The first display object of type T below root (root included) that pred accepts.
+template <class T, class Pred>
+std::shared_ptr<T> findIn(const std::shared_ptr<platform::DisplayObject>& root, const Pred& pred) {
+    if (auto hit = std::dynamic_pointer_cast<T>(root); hit && pred(*hit)) return hit;
+    auto box = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root);
+    for (int i = 0; box && i < box->numChildren(); ++i)
+        if (auto hit = findIn<T>(box->getChildAt(i), pred)) return hit;
+    return nullptr;
+}
+
 void showProfile(int32_t id, const std::string& option = {}) {
     Contexts::get(kWorldBus)->as<IProfile2Controller>().showProfile(id, Text(), nullptr,
                                                                    option.empty() ? Text() : Text(option), Value());
@@ -163,9 +173,13 @@ void type(WorldClient& client, const std::shared_ptr<platform::TextInput>& input
 class ProfileEndToEndTest : public ::testing::Test {
 protected:
     ProfileEndToEndTest() {
-        small.signOnService().setReply(SmallWorld::kSignOnToken,
-                                       WorldReply::ok(testing::SignOnService::profile(kAnn, "Ann")));
-        small.signOnService().setReply(kBobToken, WorldReply::ok(testing::SignOnService::profile(kBob, "Bob")));
+        // Adults both: no age warning comes between them.
+        small.signOnService().setReply(
+            SmallWorld::kSignOnToken,
+            WorldReply::ok(testing::withMembers(testing::SignOnService::profile(kAnn, "Ann"), {{"age", Value(30)}})));
+        small.signOnService().setReply(
+            kBobToken,
+            WorldReply::ok(testing::withMembers(testing::SignOnService::profile(kBob, "Bob"), {{"age", Value(24)}})));
         profiles.setUser({.id = kAnn, .name = "Ann", .level = 7});
         profiles.setUser({.id = kBob, .name = "Bob", .level = 5});
         profiles.setUser({.id = kEve, .name = "Eve", .level = 3});
@@ -329,17 +343,20 @@ TEST_F(ProfileEndToEndTest, BlacklistedAndForgedPrivateLinesChangeNothing) {
         showProfile(kEve);
         showProfile(kBob);
     });
-    ASSERT_TRUE(ann.settle([&] { return ann.in([] { return windowModel(kEve) && windowModel(kBob); }); }));
+    ASSERT_TRUE(ann.settle([&] { return ann.in([] { return window(kEve) && window(kBob); }); }));
     ann.in([] {
         EXPECT_TRUE(lines(windowModel(kEve)->chatMessages).empty());
         EXPECT_EQ(lines(windowModel(kBob)->chatMessages), std::vector<std::string>{"Bob: marker"});
     });
-    // Taken off the blacklist again, Eve's lines arrive.
-    ann.in([] {
-        auto now = std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog());
-        ASSERT_TRUE(now);
-        now->dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(KalvoProfileEvent::UNBLACKLIST)));
-    });
+    // Taken off the blacklist again (Eve's window opens with its blacklisting dialog), Eve's lines arrive.
+    std::shared_ptr<BlacklistingModalDialogComponent> shownDialog;
+    ASSERT_TRUE(ann.settle([&] {
+        shownDialog = ann.in(
+            [] { return std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog()); });
+        return shownDialog != nullptr;
+    }));
+    EXPECT_TRUE(shownDialog->blacklisted);
+    ann.in([&] { shownDialog->dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(KalvoProfileEvent::UNBLACKLIST))); });
     ASSERT_TRUE(ann.settle([&] { return profiles.blacklist(kAnn).empty(); }));
     ann.advance(2000);
     pushPrivateLine(kEve, kEve, "sorry");
@@ -441,13 +458,11 @@ TEST_F(ProfileEndToEndTest, TheVisitorsWindowShowsHisTextsBadgesAndGroup) {
 
     // The mini profile tab: the about-me text with its font cut to 24.
     const std::string shown = client.in([] {
-        std::string html;
-        auto box = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
-            window(kBob)->view()->componentData.moduleViewComponent);
-        for (int i = 0; box && i < box->numChildren(); ++i)
-            if (auto entry = std::dynamic_pointer_cast<MiniProfileEntryEditableRichText>(box->getChildAt(i)))
-                if (entry->displayedProperty().view() == "aboutMe") html = entry->shownHtml().str();
-        return html;
+        auto entry = findIn<MiniProfileEntryEditableRichText>(window(kBob)->view()->componentData.moduleViewComponent,
+                                                              [](const auto& e) {
+                                                                  return e.displayedProperty().view() == "aboutMe";
+                                                              });
+        return entry ? entry->shownHtml().str() : std::string();
     });
     EXPECT_NE(shown.find("SIZE=\"24\""), std::string::npos) << shown;
     EXPECT_EQ(shown.find("SIZE=\"72\""), std::string::npos) << shown;
@@ -498,16 +513,20 @@ TEST_F(ProfileEndToEndTest, TheCallersOfShowProfileOpenAWindow) {
         });
         ASSERT_TRUE(ann.settle([&] { return !ann.hasContext(windowName(kBob)); }));
     };
-    opensBobsWindow("the avatar", [] {
+    auto bobsFigure = [] {
         auto model = avatarIn(kBob);
         auto facade = model ? seating::contextOf(model.get()) : nullptr;
         auto mediator = facade ? std::dynamic_pointer_cast<World2AvatarMediator>(
                                      facade->retrieveMediator(Text("World2AvatarMediator")))
                                : nullptr;
-        ASSERT_TRUE(mediator);
-        // Over first, as a pointer comes, then the click.
-        mediator->avatarMC()->dispatchEvent(std::make_shared<AvatarMouseEvent>(Text(AvatarMouseEvent::OVER)));
-        mediator->avatarMC()->dispatchEvent(std::make_shared<AvatarMouseEvent>(Text(AvatarMouseEvent::CLICK)));
+        return mediator ? mediator->avatarMC() : nullptr;
+    };
+    // The pointer comes over the figure first, then clicks.
+    ASSERT_TRUE(ann.in(bobsFigure));
+    ann.in([&] { bobsFigure()->dispatchEvent(std::make_shared<AvatarMouseEvent>(Text(AvatarMouseEvent::OVER))); });
+    ann.advance(1000);
+    opensBobsWindow("the avatar", [&] {
+        bobsFigure()->dispatchEvent(std::make_shared<AvatarMouseEvent>(Text(AvatarMouseEvent::CLICK)));
     });
     opensBobsWindow("the chat name", [] {
         auto args = std::make_shared<Array>();
