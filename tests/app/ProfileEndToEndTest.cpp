@@ -45,6 +45,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/ui/controls/TextInput.h"
+#include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/PlantedRoom.h"
@@ -108,7 +109,8 @@ std::vector<std::string> lines(const std::shared_ptr<ArrayCollection>& list) {
     std::vector<std::string> out;
     if (list)
         for (const auto& item : list->items())
-            if (auto line = item.as<PrivateChatMessage>()) out.push_back(line->sender().str() + ": " + line->message().str());
+            if (auto line = item.as<PrivateChatMessage>())
+                out.push_back(line->sender().str() + ": " + line->message().str());
     return out;
 }
 
@@ -124,13 +126,13 @@ std::shared_ptr<T> findIn(const std::shared_ptr<platform::DisplayObject>& root, 
 
 void showProfile(int32_t id, const std::string& option = {}) {
     Contexts::get(kWorldBus)->as<IProfile2Controller>().showProfile(id, Text(), nullptr,
-                                                                   option.empty() ? Text() : Text(option), Value());
+                                                                    option.empty() ? Text() : Text(option), Value());
 }
 
 std::shared_ptr<EnvelopeDictionaryCollection> alertList(std::string_view target) {
     auto facade = facadeOf(SmallWorld::kAlertContext);
-    auto data = facade ? std::dynamic_pointer_cast<MessagingData>(facade->retrieveProxy(Text(MessagingData::NAME)))
-                       : nullptr;
+    auto data =
+        facade ? std::dynamic_pointer_cast<MessagingData>(facade->retrieveProxy(Text(MessagingData::NAME))) : nullptr;
     return data ? data->list(target) : nullptr;
 }
 
@@ -269,7 +271,8 @@ TEST_F(ProfileEndToEndTest, LinesTypedInAProfileWindowReachThePartnerAsAlertBubb
         EXPECT_FALSE(window(kBob)) << "no window opened by itself";
         std::size_t ofBob = 0;
         for (const auto& item : alertList(Target::ALERT_STACK)->items())
-            if (auto envelope = item.as<NotificationEnvelope>(); envelope && envelope->key().str().find("PRIVATECHAT") == 0)
+            if (auto envelope = item.as<NotificationEnvelope>();
+                envelope && envelope->key().str().find("PRIVATECHAT") == 0)
                 ++ofBob;
         EXPECT_EQ(ofBob, 1u) << "one alert, updated by the later lines";
         EXPECT_EQ(alertOfBob()->sender().str(), "Bob") << "the cached name, not the claimed one";
@@ -310,16 +313,14 @@ TEST_F(ProfileEndToEndTest, BlacklistedAndForgedPrivateLinesChangeNothing) {
     ann.in([] { showProfile(kEve); });
     ASSERT_TRUE(ann.settle([&] { return ann.in([] { return window(kEve) != nullptr; }); }));
     ann.in([] { window(kEve)->view()->dispatchEvent(std::make_shared<Event>(Text("changeBlacklistStatus"))); });
-    auto dialog = ann.in([] {
-        return std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog());
-    });
+    auto dialog = ann.in(
+        [] { return std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog()); });
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->blacklisted);
     ann.in([&] { dialog->dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(KalvoProfileEvent::BLACKLIST))); });
     ASSERT_TRUE(ann.settle([&] {
         return ann.in([] {
-            auto now =
-                std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog());
+            auto now = std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog());
             return now && now->blacklisted;
         });
     }));
@@ -345,18 +346,22 @@ TEST_F(ProfileEndToEndTest, BlacklistedAndForgedPrivateLinesChangeNothing) {
     });
     ASSERT_TRUE(ann.settle([&] { return ann.in([] { return window(kEve) && window(kBob); }); }));
     ann.in([] {
+        EXPECT_TRUE(window(kEve)->isMinimized()) << "Eve's window gave way to Bob's and stays open";
+        EXPECT_TRUE(window(kBob)->isShown());
         EXPECT_TRUE(lines(windowModel(kEve)->chatMessages).empty());
         EXPECT_EQ(lines(windowModel(kBob)->chatMessages), std::vector<std::string>{"Bob: marker"});
     });
     // Taken off the blacklist again (Eve's window opens with its blacklisting dialog), Eve's lines arrive.
     std::shared_ptr<BlacklistingModalDialogComponent> shownDialog;
     ASSERT_TRUE(ann.settle([&] {
-        shownDialog = ann.in(
-            [] { return std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog()); });
+        shownDialog = ann.in([] {
+            return std::dynamic_pointer_cast<BlacklistingModalDialogComponent>(window(kEve)->currentModalDialog());
+        });
         return shownDialog != nullptr;
     }));
     EXPECT_TRUE(shownDialog->blacklisted);
-    ann.in([&] { shownDialog->dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(KalvoProfileEvent::UNBLACKLIST))); });
+    ann.in(
+        [&] { shownDialog->dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(KalvoProfileEvent::UNBLACKLIST))); });
     ASSERT_TRUE(ann.settle([&] { return profiles.blacklist(kAnn).empty(); }));
     ann.advance(2000);
     pushPrivateLine(kEve, kEve, "sorry");
@@ -376,16 +381,15 @@ TEST_F(ProfileEndToEndTest, TheReportMailReachesTheMailServiceByteForByte) {
     ASSERT_TRUE(ann.settle([&] {
         return ann.in([] {
             auto entries = roomChat()->getChatEntries();
-            return entries && !entries->items().empty() &&
-                   entries->items().back().as<IChatMessage>() &&
+            return entries && !entries->items().empty() && entries->items().back().as<IChatMessage>() &&
                    entries->items().back().as<IChatMessage>()->message().view() == "line 150";
         });
     }));
     ann.in([] { showProfile(kBob); });
     ASSERT_TRUE(ann.settle([&] { return ann.in([] { return window(kBob) != nullptr; }); }));
     ann.in([] { window(kBob)->view()->dispatchEvent(std::make_shared<Event>(Text("reportProfile"))); });
-    auto dialog = ann.in(
-        [] { return std::dynamic_pointer_cast<ReportProfileModalDialog>(window(kBob)->currentModalDialog()); });
+    auto dialog =
+        ann.in([] { return std::dynamic_pointer_cast<ReportProfileModalDialog>(window(kBob)->currentModalDialog()); });
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->userName.str(), "Bob");
     auto report = std::make_shared<UserReportData>();
@@ -456,12 +460,12 @@ TEST_F(ProfileEndToEndTest, TheVisitorsWindowShowsHisTextsBadgesAndGroup) {
     EXPECT_EQ(runSmall.profileService().requests("traceAvatarContextView"),
               (std::vector<std::vector<std::string>>{{std::to_string(kBob)}}));
 
-    // The mini profile tab: the about-me text with its font cut to 24.
+    // The mini profile tab: the about-me text with its font cut to 24, once the tab has been drawn.
+    client.advance(200);
     const std::string shown = client.in([] {
-        auto entry = findIn<MiniProfileEntryEditableRichText>(window(kBob)->view()->componentData.moduleViewComponent,
-                                                              [](const auto& e) {
-                                                                  return e.displayedProperty().view() == "aboutMe";
-                                                              });
+        auto entry = findIn<MiniProfileEntryEditableRichText>(
+            window(kBob)->view()->componentData.moduleViewComponent,
+            [](const auto& e) { return e.displayedProperty().view() == "aboutMe"; });
         return entry ? entry->shownHtml().str() : std::string();
     });
     EXPECT_NE(shown.find("SIZE=\"24\""), std::string::npos) << shown;

@@ -13,6 +13,9 @@ namespace kalvo {
 ProfileWindowView::ProfileWindowView() {
     setAutomationName(Text("profileWindow"));
     setShowCloseButton(true);
+    // Several profile windows stay open at once: a window opening over this one minimises it to
+    // the minimise bar instead of closing it.
+    setShowMinimizeButton(true);
     setWidth(WIDTH);
     setHeight(HEIGHT);
 }

@@ -12,11 +12,11 @@ GroupService::GroupService(TestWorld& world) {
         const Value group = found == state->members.end() ? Value::null() : Value(Text(found->second.groupId));
         if (!own) return WorldReply::ok(typedObject("com.kalvo.domain.GroupMemberInfo", {{"groupId", group}}));
         const std::string role = found == state->members.end() ? "NONE" : found->second.role;
-        return WorldReply::ok(typedObject(
-            "com.kalvo.domain.MyGroupMemberInfo",
-            {{"groupId", group},
-             {"groupRole", typedObject("com.kalvo.domain.GroupRole", {{"val", Value(Text(role))}})},
-             {"allowedToCreate", Value(true)}}));
+        return WorldReply::ok(
+            typedObject("com.kalvo.domain.MyGroupMemberInfo",
+                        {{"groupId", group},
+                         {"groupRole", typedObject("com.kalvo.domain.GroupRole", {{"val", Value(Text(role))}})},
+                         {"allowedToCreate", Value(true)}}));
     };
     world.setHandler(destination, "getMyGroupMemberInfo",
                      [info](const WorldCall& call) { return info(call.caller(), true); });

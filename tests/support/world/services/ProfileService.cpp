@@ -243,8 +243,7 @@ void ProfileService::addProfileWindowHandlers() {
     for (const char* operation : {"incrementBadge", "traceAvatarContextView", "deleteProfilePhoto", "deleteBackground"})
         world_.setHandler(destination, operation, [this](const WorldCall& call) {
             std::lock_guard lock(mutex_);
-            record(call.operation,
-                   {call.arguments.empty() ? std::to_string(call.caller()) : keyOf(call.arguments[0])});
+            record(call.operation, {call.arguments.empty() ? std::to_string(call.caller()) : keyOf(call.arguments[0])});
             if (call.operation == "deleteBackground")
                 if (auto found = users_.find(call.caller()); found != users_.end()) {
                     backgrounds_.erase(call.caller());
@@ -293,7 +292,8 @@ WorldReply ProfileService::changeBlacklist(const WorldCall& call, bool add) {
         record(call.operation, {std::to_string(me), std::to_string(other)});
         if (me == 0) return WorldReply::failure("Client.Authentication", "no session");
         const auto found = users_.find(other);
-        if (found == users_.end()) return WorldReply::failure("IllegalArgument.UnknownUser", "no user " + std::to_string(other));
+        if (found == users_.end())
+            return WorldReply::failure("IllegalArgument.UnknownUser", "no user " + std::to_string(other));
         if (add && !found->second.blacklistable)
             return WorldReply::failure("IllegalState.NotBlacklistable", "user " + std::to_string(other) + " stays");
         auto& list = blacklists_[me];
