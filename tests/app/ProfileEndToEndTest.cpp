@@ -43,9 +43,11 @@
 #include "module/world2/room/World2UserRoomPanelMediator.h"
 #include "module/world2/room/view/World2UserRoomPanel.h"
 #include "platform/display/BitmapData.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/Coerce.h"
+#include "support/PictureBytes.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/PlantedRoom.h"
@@ -56,6 +58,7 @@
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/KalvoRichTextEditor.h"
 
 namespace kalvo::app {
 namespace {
@@ -489,6 +492,59 @@ TEST_F(ProfileEndToEndTest, TheVisitorsWindowShowsHisTextsBadgesAndGroup) {
     ASSERT_TRUE(client.settle([&] { return client.in(titles).size() == 4; }));
     EXPECT_EQ(client.in(titles), (std::vector<std::string>{"Founder", "Chatter", "Dancer", "First room"}));
     EXPECT_EQ(runSmall.profileService().requests("getAchievedBadges").size(), 1u);
+}
+
+// In her own window Ann saves a new about-me text and a VIP background: the profile service
+// gets the text and keeps the background as a JPEG fitted to 380 x 350, whose new version the
+// window takes.
+TEST_F(ProfileEndToEndTest, TheOwnWindowStoresTheTextAndTheBackgroundAtTheServer) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    ann.in([] { showProfile(0); });
+    std::shared_ptr<MiniProfileEntryEditableRichText> entry;
+    ASSERT_TRUE(ann.settle([&] {
+        return ann.in([&] {
+            auto w = window(kAnn);
+            entry = w ? findIn<MiniProfileEntryEditableRichText>(
+                            w->view()->componentData.moduleViewComponent,
+                            [](const auto& e) { return e.displayedProperty().view() == "aboutMe"; })
+                      : nullptr;
+            return entry && entry->hasEditingRights() && entry->stage();
+        });
+    }));
+    ann.advance(100);
+    ann.in([&] {
+        entry->editClicked();
+        ASSERT_TRUE(entry->editor());
+        entry->editor()->setHtmlText(Text("<P>New on the square.</P>"));
+        entry->editor()->dispatchEvent(std::make_shared<Event>(Text("change")));
+        entry->save();
+    });
+    ASSERT_TRUE(ann.settle([&] { return !profiles.requests("updateProfile").empty(); }));
+    const auto saved = profiles.requests("updateProfile").front();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].rfind("aboutMe=", 0), 0u) << saved[0];
+    EXPECT_NE(saved[0].find("New on the square."), std::string::npos) << saved[0];
+    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return !entry->isEditing(); }); }));
+
+    // A 1000 x 500 picture: scaled to 700 x 350 and cut 160 a side.
+    ann.in([] {
+        window(kAnn)->uploadBackground(testing::makePng(1000, 500, std::vector<uint32_t>(1000 * 500, 0xFF3366CC)));
+    });
+    ASSERT_TRUE(ann.settle([&] { return !profiles.background(kAnn).empty(); }));
+    const auto stored = profiles.background(kAnn);
+    ASSERT_EQ(ImageDecoder::sniff(stored), ImageFormat::Jpeg);
+    const auto picture = ImageDecoder::decode(stored);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 380);
+    EXPECT_EQ(picture->height(), 350);
+    ASSERT_TRUE(ann.settle([&] {
+        return ann.in([] {
+            auto own = ProfileHost::getInstance()->getUserProfileData(kAnn, nullptr);
+            auto full = own ? own->profileInfo() : nullptr;
+            return full && full->bgPictureVersion() == 1;
+        });
+    }));
 }
 
 // Every caller that opens profiles opens a real window: the click on another user's avatar, the
