@@ -55,7 +55,7 @@ void ChatModuleComponent::commitProperties() {
     platform::VBox::commitProperties();
     if (!linesDirty_ || !lines_) return;
     linesDirty_ = false;
-    lines_->removeChildren();
+    lines_->removeAllChildren();
     for (const auto& text : shownLines()) {
         auto label = std::make_shared<platform::Label>();
         label->setPercentWidth(100);

@@ -13,6 +13,9 @@ namespace kalvo {
 ProfileWindowView::ProfileWindowView() {
     setAutomationName(Text("profileWindow"));
     setShowCloseButton(true);
+    // Several profile windows stay open at once: a window opening over this one minimises it to
+    // the minimise bar instead of closing it.
+    setShowMinimizeButton(true);
     setWidth(WIDTH);
     setHeight(HEIGHT);
 }
@@ -54,7 +57,7 @@ void ProfileWindowView::showModule() {
     if (componentData.selectedModuleIndex >= 0) tabs_->setSelectedIndex(componentData.selectedModuleIndex);
     const auto& view = componentData.moduleViewComponent;
     if (module_->numChildren() == 1 && module_->getChildAt(0) == view) return;
-    module_->removeChildren();
+    module_->removeAllChildren();
     if (view) module_->addChild(view);
 }
 
@@ -73,9 +76,9 @@ void ProfileWindowView::reset() {
         tabs_->setTabConfigs(nullptr);
         tabs_->chatIconType = Text(ProfileModuleTabsComponent::CHAT_ICON_NORMAL);
     }
-    if (menu_) menu_->removeChildren();
-    if (chrome_) chrome_->removeChildren();
-    if (module_) module_->removeChildren();
+    if (menu_) menu_->removeAllChildren();
+    if (chrome_) chrome_->removeAllChildren();
+    if (module_) module_->removeAllChildren();
 }
 
 }  // namespace kalvo

@@ -2,6 +2,8 @@
 
 #include "support/world/FurnitureProducts.h"
 #include "support/world/RoomBuilder.h"
+#include "support/world/services/GroupService.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
 
 namespace kalvo::testing {
@@ -19,6 +21,16 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
          small.coinMachine()},
         RoomBuilder::rectangle(kFloorLeft, kFloorTop, kFloorWidth, kFloorHeight));
     small.addUser(kVisitorId, kVisitorName);
+    // What the visitor's profile window shows: an age, the three texts of the mini profile, badges
+    // of each kind and a group.
+    auto& profiles = small.profileService();
+    profiles.setAbout(kVisitorId, kVisitorAge, kVisitorAboutMe, "<P>Films by the sea, music with drums.</P>",
+                      "<P>Dancing shoes welcome.</P>");
+    profiles.setBadges(kVisitorId, {{.name = "FirstRoom", .type = "ONEOFF", .title = "First room"},
+                                    {.name = "Dancer", .type = "PROGRESSABLE", .status = "SILVER", .title = "Dancer"},
+                                    {.name = "Founder", .type = "MANUAL", .title = "Founder"},
+                                    {.name = "Chatter", .type = "PROGRESSABLE", .status = "GOLD", .title = "Chatter"}});
+    small.groupService().setMember(kVisitorId, kVisitorGroup);
     return std::make_unique<RoomVisitor>(world, small.roomService(), SmallWorld::kStartRoom, kVisitorId, kVisitorName,
                                          kVisitorX, kVisitorY);
 }

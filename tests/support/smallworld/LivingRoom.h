@@ -10,7 +10,9 @@ namespace kalvo::testing {
 
 // The run's start room: the small world's start room "1-3100-0" planted again, furnished from the
 // catalogue's furniture (a chair "C1", a lamp "L1" facing "N" and a door "D1" to the user's own
-// room) and the coin machine, with a second user, Bobba (one of the small world's looks), standing in it.
+// room) and the coin machine, with a second user, Bobba (one of the small world's looks), standing
+// in it. Bobba's profile has an age, the mini profile's texts, four badges (in the order ONEOFF,
+// SILVER, MANUAL, GOLD, so his window shows them sorted) and a group.
 struct LivingRoom {
     // The floor is a band in front of the furniture, (240, 230) to (560, 330), around the own
     // avatar's first place (400, 300): wherever its first walk leads, the view need not scroll,
@@ -26,6 +28,10 @@ struct LivingRoom {
     static constexpr double kVisitorX = 600, kVisitorY = 300;
     static constexpr double kAwayX = 200, kAwayY = 260;
     static constexpr const char* kVisitorLine = "Hi! Have you seen the new lamp?";
+    static constexpr uint32_t kVisitorAge = 24;
+    static constexpr const char* kVisitorAboutMe =
+        "<P><FONT SIZE=\"72\">Hi, I am <B>Bobba</B>.</FONT> I live on the Small square.</P>";
+    static constexpr const char* kVisitorGroup = "square-dancers";
 
     // Plants the room and adds the visitor to the profiles and the room.
     static std::unique_ptr<RoomVisitor> plant(TestWorld& world, SmallWorld& small);

@@ -28,9 +28,12 @@
 #include "support/world/WorldValues.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/ActivityStreams.h"
+#include "support/world/services/AdminService.h"
 #include "support/world/services/AuthenticationService.h"
+#include "support/world/services/EmailService.h"
 #include "support/world/services/EventService.h"
 #include "support/world/services/FunctionalItemShop.h"
+#include "support/world/services/GroupService.h"
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
 #include "support/world/services/NotificationService.h"
@@ -338,8 +341,10 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
         }
         locales.add("en_US", "LibAssets_flags", flags);
     }
-    // The log service takes every record; the lookup is the world's own.
-    world_.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
+    // The mail service takes every log record and keeps the mails; the lookup is the world's own.
+    email_ = std::make_unique<EmailService>(world_);
+    groups_ = std::make_unique<GroupService>(world_);
+    admin_ = std::make_unique<AdminService>(world_);
     const LockService locks(world_);  // every name is free; the handlers keep the holders
     // The sign-on: the run command's token signs the small world's user on; the same user can
     // log in with e-mail and password.

@@ -13,6 +13,9 @@
 namespace kalvo::testing {
 
 class AccountingService;
+class AdminService;
+class EmailService;
+class GroupService;
 class ActivityStreams;
 class AuthenticationService;
 class EventService;
@@ -279,6 +282,11 @@ public:
     FunctionalItemShop& functionalItemShop();
     // The events and their guests.
     EventService& eventService() { return *events_; }
+    // The mails the clients send (with the log's records), the groups' members (no one in a
+    // group at first) and the moderators' profile edits.
+    EmailService& emailService() { return *email_; }
+    GroupService& groupService() { return *groups_; }
+    AdminService& adminService() { return *admin_; }
 
 private:
     TestWorld& world_;
@@ -302,6 +310,9 @@ private:
     std::unique_ptr<VideoRoomService> videoRooms_;
     std::unique_ptr<VideoDataService> videoData_;
     std::unique_ptr<EventService> events_;
+    std::unique_ptr<EmailService> email_;
+    std::unique_ptr<GroupService> groups_;
+    std::unique_ptr<AdminService> admin_;
     void plantEvents();
 };
 

@@ -1,6 +1,10 @@
 #include "support/world/services/ProfileService.h"
 
+#include <algorithm>
+
+#include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
@@ -26,6 +30,7 @@ Value compactProfile(const ProfileService::User& u) {
                                                          {"name", textOrNull(u.name)},
                                                          {"pictureVersion", Value(u.pictureVersion)},
                                                          {"level", Value(u.level)},
+                                                         {"age", Value(static_cast<double>(u.age))},
                                                          {"prestige", Value(u.prestige)},
                                                          {"isrn", textOrNull(u.room)},
                                                          {"avatarDir", textOrNull(u.avatarDir)},
@@ -38,9 +43,32 @@ Value compactProfile(const ProfileService::User& u) {
 }
 
 Value fullProfile(const ProfileService::User& u) {
-    return typedObject(
-        "com.kalvo.domain.ExternalProfileInfo",
-        {{"profileId", Value(static_cast<double>(u.id))}, {"name", textOrNull(u.name)}, {"lastLogin", Value(1000.0)}});
+    return typedObject("com.kalvo.domain.ExternalProfileInfo", {{"profileId", Value(static_cast<double>(u.id))},
+                                                                {"name", textOrNull(u.name)},
+                                                                {"age", Value(static_cast<double>(u.age))},
+                                                                {"aboutMe", textOrNull(u.aboutMe)},
+                                                                {"filmAndMusic", textOrNull(u.filmAndMusic)},
+                                                                {"flirtInfo", textOrNull(u.flirtInfo)},
+                                                                {"bgPictureVersion", Value(u.bgPictureVersion)},
+                                                                {"isBlacklistable", Value(u.blacklistable)},
+                                                                {"lastLogin", Value(1000.0)}});
+}
+
+Value enumValue(const char* alias, const std::string& value) {
+    return value.empty() ? Value::null() : typedObject(alias, {{"val", Value(Text(value))}});
+}
+
+Value badgeList(const std::vector<ProfileService::Badge>& badges) {
+    auto list = std::make_shared<platform::ArrayCollection>();
+    int32_t id = 1;
+    for (const auto& b : badges)
+        list->addItem(typedObject("com.kalvo.domain.DetailedBadge",
+                                  {{"id", Value(id++)},
+                                   {"name", Value(Text(b.name))},
+                                   {"type", enumValue("com.kalvo.domain.BadgeType", b.type)},
+                                   {"status", enumValue("com.kalvo.domain.BadgeStatus", b.status)},
+                                   {"title", Value(Text(b.title))}}));
+    return Value(list);
 }
 
 }  // namespace
@@ -118,6 +146,7 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
         return WorldReply::ok(Value(Text(dir)));
     });
     addWorldServiceHandlers();
+    addProfileWindowHandlers();
     world_.setHandler(destination, BadWordLists::operation, badWords_.handler());
     world_.setHandler(destination, "requestFriendship",
                       [this](const WorldCall& call) { return friendships_.request(call); });
@@ -185,6 +214,136 @@ void ProfileService::addWorldServiceHandlers() {
         }
         return WorldReply::ok(Value(list));
     });
+}
+
+// --- the profile window
+
+void ProfileService::record(const std::string& operation, std::vector<std::string> ids) {
+    requests_[operation].push_back(std::move(ids));
+}
+
+void ProfileService::addProfileWindowHandlers() {
+    world_.setHandler(destination, "getAchievedBadges", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string id = call.arguments.empty() ? std::string() : keyOf(call.arguments[0]);
+        record(call.operation, {id});
+        const auto found = std::find_if(users_.begin(), users_.end(),
+                                        [&](const auto& entry) { return std::to_string(entry.first) == id; });
+        if (found == users_.end() || leftOut_.count(id))
+            return WorldReply::failure("IllegalArgument.UnknownUser", "no user " + id);
+        return WorldReply::ok(badgeList(found->second.badges));
+    });
+    world_.setHandler(destination, "getBadges", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        record(call.operation, {std::to_string(call.caller())});
+        const auto found = users_.find(call.caller());
+        return WorldReply::ok(badgeList(found == users_.end() ? std::vector<Badge>{} : found->second.badges));
+    });
+    // Recorded with their first argument (the caller's id where they take none).
+    for (const char* operation : {"incrementBadge", "traceAvatarContextView", "deleteProfilePhoto", "deleteBackground"})
+        world_.setHandler(destination, operation, [this](const WorldCall& call) {
+            std::lock_guard lock(mutex_);
+            record(call.operation, {call.arguments.empty() ? std::to_string(call.caller()) : keyOf(call.arguments[0])});
+            if (call.operation == "deleteBackground")
+                if (auto found = users_.find(call.caller()); found != users_.end()) {
+                    backgrounds_.erase(call.caller());
+                    found->second.bgPictureVersion = 0;
+                }
+            return WorldReply::ok();
+        });
+    world_.setHandler(destination, "setBackground", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        auto bytes = call.arguments.empty() ? nullptr : call.arguments[0].as<ByteArray>();
+        if (!bytes) return WorldReply::failure("IllegalArgument.NoPicture", "setBackground takes the picture's bytes");
+        backgrounds_[call.caller()] = bytes->bytes();
+        record(call.operation, {std::to_string(call.caller()), std::to_string(bytes->length())});
+        User& u = users_[call.caller()];
+        u.id = call.caller();
+        u.bgPictureVersion += 1;
+        return WorldReply::ok(Value(u.bgPictureVersion));
+    });
+    world_.setHandler(destination, "updateProfile", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const Value form = call.arguments.empty() ? Value() : call.arguments[0];
+        std::vector<std::string> fields;
+        User& u = users_[call.caller()];
+        u.id = call.caller();
+        for (auto [name, text] : {std::pair{"aboutMe", &u.aboutMe}, std::pair{"filmAndMusic", &u.filmAndMusic},
+                                  std::pair{"flirtInfo", &u.flirtInfo}}) {
+            const Value v = memberOf(form, name);
+            if (!v.isText()) continue;
+            *text = v.asText().str();
+            fields.push_back(std::string(name) + "=" + *text);
+        }
+        record(call.operation, std::move(fields));
+        return WorldReply::ok();
+    });
+    world_.setHandler(destination, "addToBlackList",
+                      [this](const WorldCall& call) { return changeBlacklist(call, true); });
+    world_.setHandler(destination, "removeFromBlackList",
+                      [this](const WorldCall& call) { return changeBlacklist(call, false); });
+}
+
+WorldReply ProfileService::changeBlacklist(const WorldCall& call, bool add) {
+    const int32_t me = call.caller();
+    const int32_t other = call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0]);
+    {
+        std::lock_guard lock(mutex_);
+        record(call.operation, {std::to_string(me), std::to_string(other)});
+        if (me == 0) return WorldReply::failure("Client.Authentication", "no session");
+        const auto found = users_.find(other);
+        if (found == users_.end())
+            return WorldReply::failure("IllegalArgument.UnknownUser", "no user " + std::to_string(other));
+        if (add && !found->second.blacklistable)
+            return WorldReply::failure("IllegalState.NotBlacklistable", "user " + std::to_string(other) + " stays");
+        auto& list = blacklists_[me];
+        const auto at = std::find(list.begin(), list.end(), other);
+        if (add && at == list.end()) list.push_back(other);
+        if (!add && at != list.end()) list.erase(at);
+    }
+    // The caller's clients learn of the change on the user channel, as the server tells them.
+    auto message = std::make_shared<platform::AsyncMessage>();
+    const std::string kind = add ? "BlackListEntryAddedMessage" : "BlackListEntryRemovedMessage";
+    message->setHeader("KalvoType", Value(Text("com.kalvo.service.room.message." + kind)));
+    message->body = typedObject("com.kalvo.domain." + kind, {{"profileId", Value(other)}});
+    world_.push(Friendships::userDestination, "user." + std::to_string(me), Value(std::move(message)));
+    return WorldReply::ok();
+}
+
+void ProfileService::setAbout(int32_t profileId, uint32_t age, const std::string& aboutMe,
+                              const std::string& filmAndMusic, const std::string& flirtInfo) {
+    std::lock_guard lock(mutex_);
+    User& u = users_[profileId];
+    u.id = profileId;
+    u.age = age;
+    u.aboutMe = aboutMe;
+    u.filmAndMusic = filmAndMusic;
+    u.flirtInfo = flirtInfo;
+}
+
+void ProfileService::setBadges(int32_t profileId, std::vector<Badge> badges) {
+    std::lock_guard lock(mutex_);
+    User& u = users_[profileId];
+    u.id = profileId;
+    u.badges = std::move(badges);
+}
+
+ProfileService::User ProfileService::user(int32_t profileId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = users_.find(profileId);
+    return found == users_.end() ? User{} : found->second;
+}
+
+std::vector<int32_t> ProfileService::blacklist(int32_t profileId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = blacklists_.find(profileId);
+    return found == blacklists_.end() ? std::vector<int32_t>{} : found->second;
+}
+
+std::vector<uint8_t> ProfileService::background(int32_t profileId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = backgrounds_.find(profileId);
+    return found == backgrounds_.end() ? std::vector<uint8_t>{} : found->second;
 }
 
 void ProfileService::setTraces(std::vector<Visit> roomVisitors, std::vector<Visit> profileVisitors) {

@@ -46,12 +46,30 @@ namespace kalvo::testing {
 // Trace records with the visitor's id (viewerId) and the time of the visit (timestamp), in the
 // order given; both lists are empty by default.
 //
+// The profile window: "getAchievedBadges" (profile id) answers the user's badges as
+// DetailedBadge records in the order set here, "getBadges" the caller's own; "incrementBadge"
+// (name), "traceAvatarContextView" (profile id), "deleteProfilePhoto" and "deleteBackground"
+// are recorded (requests) and answer null. The full profile carries the user's age and the three
+// texts (aboutMe, filmAndMusic, flirtInfo), the compact one the age; "updateProfile" (form)
+// takes the texts the form names for the caller. "setBackground" (bytes) keeps the picture
+// (background) and counts the caller's bgPictureVersion up. "addToBlackList" and
+// "removeFromBlackList" (profile id) change the caller's blacklist (blacklist) and tell the
+// caller on its user channel (subtopic "user." and its id) with a BlackListEntryAddedMessage or
+// BlackListEntryRemovedMessage {profileId}; a user marked unblacklistable is refused with
+// "IllegalState.NotBlacklistable".
+//
 // Replies come from the tables as they stand when a call arrives; the world's scripts hold or
 // fail a call by number (TestWorld::script with WorldReply::asUsual().held(key)).
 class ProfileService {
 public:
     static constexpr const char* destination = "ProfileService";
 
+    struct Badge {
+        std::string name = {};
+        std::string type = "MANUAL";  // a BadgeType value
+        std::string status = {};      // a BadgeStatus value; empty: none sent
+        std::string title = {};
+    };
     struct User {
         int32_t id = 0;
         std::string name = {};  // empty: the server's record of a deleted user
@@ -69,6 +87,11 @@ public:
         int32_t prestige = 0;
         std::string vipStatus = {};  // a VipStatus value ("VIP", ...); empty: none sent
         std::string sex = {};        // a Sex value ("MALE", "FEMALE"); empty: none sent
+        uint32_t age = 0;
+        std::string aboutMe = {}, filmAndMusic = {}, flirtInfo = {};
+        std::vector<Badge> badges = {};
+        bool blacklistable = true;
+        double bgPictureVersion = 0;
     };
     struct Pet {
         std::string id = {};  // the owner's profile id, "-" and the line item id
@@ -95,6 +118,15 @@ public:
     // as set: the client works them out).
     double addFamePoints(int32_t profileId, double points);
     int32_t addSocialPoints(int32_t profileId, int32_t points);
+    // Sets a known user's age and texts, keeping the rest of the user.
+    void setAbout(int32_t profileId, uint32_t age, const std::string& aboutMe, const std::string& filmAndMusic,
+                  const std::string& flirtInfo);
+    void setBadges(int32_t profileId, std::vector<Badge> badges);
+    // The user as the tables hold it now (a default user for an unknown id).
+    User user(int32_t profileId) const;
+    // The profile ids on the user's blacklist, in order; the user's stored background picture.
+    std::vector<int32_t> blacklist(int32_t profileId) const;
+    std::vector<uint8_t> background(int32_t profileId) const;
     // Ids (profile ids in decimal, or pet ids) that every reply leaves out from now on.
     void leaveOut(const std::string& id);
 
@@ -138,6 +170,9 @@ public:
 private:
     WorldReply answer(const WorldCall& call);
     void addWorldServiceHandlers();
+    void addProfileWindowHandlers();
+    void record(const std::string& operation, std::vector<std::string> ids);
+    WorldReply changeBlacklist(const WorldCall& call, bool add);
 
     TestWorld& world_;
     mutable std::mutex mutex_;
@@ -151,6 +186,8 @@ private:
     std::vector<PromotionRecord> promotions_;
     std::vector<Visit> roomVisitors_;
     std::vector<Visit> profileVisitors_;
+    std::map<int32_t, std::vector<int32_t>> blacklists_;
+    std::map<int32_t, std::vector<uint8_t>> backgrounds_;
     BadWordLists badWords_;
     Friendships friendships_;
     ActionTracking tracking_;

@@ -1,0 +1,36 @@
+#include "support/world/services/EmailService.h"
+
+#include "platform/value/Coerce.h"
+#include "support/world/WorldValues.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+std::string argumentText(const WorldCall& call, std::size_t i) {
+    if (i >= call.arguments.size()) return {};
+    const Value& v = call.arguments[i];
+    // An enumeration value arrives as its record; its text is its "val".
+    if (v.isObject()) return textOf(memberOf(v, "val"));
+    return v.isText() ? v.asText().str() : std::string();
+}
+
+}  // namespace
+
+EmailService::EmailService(TestWorld& world) {
+    world.setHandler(destination, "sendMail", [state = state_](const WorldCall& call) {
+        Mail mail{argumentText(call, 0), argumentText(call, 1), argumentText(call, 2),
+                  call.arguments.size() > 3 ? platform::toInt32(call.arguments[3]) : 0, call.caller()};
+        std::lock_guard lock(state->mutex);
+        state->mails.push_back(std::move(mail));
+        return WorldReply::ok();
+    });
+    world.setHandler(destination, "log", [](const WorldCall&) { return WorldReply::ok(); });
+}
+
+std::vector<EmailService::Mail> EmailService::mails() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->mails;
+}
+
+}  // namespace kalvo::testing
