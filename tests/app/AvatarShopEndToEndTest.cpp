@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "callproxy/CallProxy.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "creatorAvatar/threeDee/AvatarRenderer.h"
+#include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "creatorAvatar/view/IAvatarRenderer.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -23,9 +27,12 @@
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
 #include "module/user/UserController.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/render/PngCodec.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/SmallWorld.h"
@@ -37,12 +44,16 @@
 #include "uikit/AvatarShopToolbarItem.h"
 #include "uikit/ToolbarItem.h"
 #include "uikit/ToolbarItemPopup.h"
+#include "uikit/bubbles/IBubble.h"
 
 namespace kalvo::app {
 namespace {
 
 using testing::AvatarShop;
 using testing::SmallWorld;
+
+// The Daily style's shirt as the model shows it: the green shirt in its first dye.
+constexpr uint32_t kDailyShirtShown = 0x1A32C2;
 
 std::shared_ptr<IContextFacade> shopContext() {
     auto proxy = Contexts::available(AvatarShop::kContext);
@@ -60,10 +71,81 @@ std::shared_ptr<ShopAvatarProxy> shopModel() {
     return context ? std::dynamic_pointer_cast<ShopAvatarProxy>(context->retrieveProxy(Text("ShopProxy"))) : nullptr;
 }
 
-[[maybe_unused]] std::shared_ptr<ShopAvatarController> shopController() {
+std::shared_ptr<ShopAvatarController> shopController() {
     auto context = shopContext();
     return context ? std::dynamic_pointer_cast<ShopAvatarController>(context->retrieveMediator(Text("ShopController")))
                    : nullptr;
+}
+
+// The products the shop's page shows, once it has arrived.
+std::vector<std::shared_ptr<IProduct>> shownProducts() {
+    std::vector<std::shared_ptr<IProduct>> products;
+    auto window = shopWindow();
+    auto browse = window ? std::dynamic_pointer_cast<ShopBrowseMediator>(window->browseSubview()) : nullptr;
+    auto data = browse ? browse->pageableData() : nullptr;
+    if (!data || !data->data()) return products;
+    for (const Value& v : data->data()->items())
+        if (auto p = std::dynamic_pointer_cast<IProduct>(v.asObject())) products.push_back(p);
+    return products;
+}
+
+void collectTiles(const platform::DisplayObjectContainer& container,
+                  std::vector<std::shared_ptr<ProductItemRenderer>>& tiles) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto& child = container.getChildAt(i);
+        if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(child)) tiles.push_back(tile);
+        if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+            collectTiles(*inner, tiles);
+    }
+}
+
+// The shown tile of the product sku, or null.
+std::shared_ptr<ProductItemRenderer> tileOf(const std::string& sku) {
+    auto window = shopWindow();
+    auto browse = window ? window->browseSubview() : nullptr;
+    auto panel = browse ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(browse->panel()) : nullptr;
+    if (!panel) return nullptr;
+    std::vector<std::shared_ptr<ProductItemRenderer>> tiles;
+    collectTiles(*panel, tiles);
+    for (const auto& tile : tiles)
+        if (tile->visible() && tile->product() && tile->product()->sku().str() == sku) return tile;
+    return nullptr;
+}
+
+// The worn items of the model's configuration whose product is sku.
+std::vector<std::shared_ptr<ILineItem>> worn(const std::string& sku) {
+    std::vector<std::shared_ptr<ILineItem>> found;
+    auto model = shopModel();
+    auto config = model ? std::dynamic_pointer_cast<AvatarConfigImpl>(model->avatarConfig()) : nullptr;
+    auto lists = config ? config->getComponentCollections() : nullptr;
+    for (const Value& v : lists ? lists->items() : ValueList())
+        if (auto list = v.as<ArrayCollection>())
+            for (const Value& entry : list->items())
+                if (auto item = entry.as<ILineItem>(); item && item->product() && item->product()->sku().str() == sku)
+                    found.push_back(item);
+    return found;
+}
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+    return worst;
+}
+
+// How many pixels of the preview's model, as the screen shows it, are of the colour.
+int modelPixels(WorldClient& client, uint32_t rgb, int tolerance = 12) {
+    auto model = shopModel();
+    auto view = model && model->avatarRenderer() ? model->avatarRenderer()->getRenderView() : nullptr;
+    if (!view || !view->stage()) return 0;
+    auto screen =
+        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
+    screen->draw(*client.stage());
+    const auto box = view->getBounds(client.stage().get());
+    int n = 0;
+    for (int y = std::max(0, int(box.y)); y < std::min(screen->height(), int(box.y + box.height)); ++y)
+        for (int x = std::max(0, int(box.x)); x < std::min(screen->width(), int(box.x + box.width)); ++x)
+            n += channelDistance(screen->getPixel(x, y), rgb) <= tolerance;
+    return n;
 }
 
 class AvatarShopEndToEndTest : public ::testing::Test {
@@ -97,7 +179,11 @@ protected:
                 return client.in([] {
                     auto window = shopWindow();
                     auto model = shopModel();
-                    return window && window->isShown() && model && model->avatarConfig() && model->avatarRenderer();
+                    auto view =
+                        model ? std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer()) : nullptr;
+                    // The model takes clothes once its meshes are in.
+                    return window && window->isShown() && model->avatarConfig() && view && view->renderer() &&
+                           !view->renderer()->daeMap()->hasPendingDae();
                 });
             },
             30000);
@@ -115,6 +201,80 @@ protected:
                 std::fprintf(stderr, "DIAG file %s\n", r.c_str());
         }
         ASSERT_TRUE(shown) << "the shop shows the style";
+        // The model is drawn in the window, its meshes all in.
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(shopModel()->avatarRenderer());
+                return modelPixels(client, kDailyShirtShown) > 50 && !view->renderer()->daeMap()->hasPendingDae();
+            });
+        })) << "the model shows the style";
+    }
+
+    // The product of the page once it shows with its tile.
+    std::shared_ptr<IProduct> productOf(WorldClient& client, const std::string& sku) {
+        auto* small_ = &small;
+        std::shared_ptr<IProduct> found;
+        client.settle(
+            [&] {
+                return client.in([&] {
+                    for (const auto& p : shownProducts())
+                        if (p->sku().str() == sku && tileOf(sku)) found = p;
+                    return found != nullptr;
+                });
+            },
+            20000);
+        if (!found)
+            client.in([&] {
+                auto window = shopWindow();
+                auto browse = window ? window->browseSubview() : nullptr;
+                std::fprintf(stderr, "DIAG browse %s shown %zu tile %d\n",
+                             browse ? browse->classInfo().qualifiedName().data() : "none", shownProducts().size(),
+                             !!tileOf(sku));
+            });
+        if (!found) {
+            for (const auto& r : small_->shopService().catalogRequests()) {
+                std::string t;
+                for (const auto& x : r.tags) t += x + ",";
+                std::fprintf(stderr, "DIAG page %s %d %d\n", t.c_str(), r.pageNumber, r.pageSize);
+            }
+            for (const auto& r : small_->shopService().configurationRequests())
+                std::fprintf(stderr, "DIAG conf %s\n", r.c_str());
+        }
+        return found;
+    }
+    // A click on the product's tile, as its tile reports it.
+    void click(WorldClient& client, const std::string& sku) {
+        auto product = productOf(client, sku);
+        ASSERT_NE(product, nullptr) << sku;
+        client.in([&] { shopController()->productSelected(product, tileOf(sku)); });
+    }
+    // Waits until the model wears the product (a try-on) and its picture has settled.
+    void awaitWorn(WorldClient& client, const std::string& sku) {
+        const bool ok = client.settle([&] { return client.in([&] { return !worn(sku).empty(); }); }, 20000);
+        if (!ok)
+            client.in([&] {
+                auto model = shopModel();
+                auto rc = model->avatarRenderer()->avatarConfig();
+                auto mc = model->avatarConfig();
+                auto torso = [](const std::shared_ptr<IRenderConfig>& c) {
+                    std::string t;
+                    auto a = std::dynamic_pointer_cast<AvatarConfigImpl>(c);
+                    if (!a || !a->torso()) return std::string("none");
+                    for (const Value& v : a->torso()->items())
+                        if (auto i = v.as<ILineItem>()) t += (i->product() ? i->product()->sku().str() : "?") + " ";
+                    return t;
+                };
+                auto tile = tileOf(sku);
+                auto bubble = tile ? tile->bubble() : nullptr;
+                std::fprintf(stderr, "DIAG bubble %s\n", bubble ? coerceText(bubble->bubbleContent()).data() : "none");
+                std::fprintf(stderr, "DIAG same %d model torso %s renderer torso %s tx %d rendering %d asked %zu\n",
+                             rc == mc, torso(mc).c_str(), torso(rc).c_str(), model->isTransactionInProgress(),
+                             model->avatarIsRendering(), small.shopService().lineItemSkuRequests().size());
+            });
+        if (!ok)
+            for (const auto& r : small.repositoryService().fileRequests())
+                if (r.find(sku) != std::string::npos) std::fprintf(stderr, "DIAG asked %s\n", r.c_str());
+        ASSERT_TRUE(ok) << sku;
     }
 
     testing::TestWorld world;
@@ -131,6 +291,91 @@ TEST_F(AvatarShopEndToEndTest, TheToolbarOpensTheShopOnTheSelectedStyle) {
         EXPECT_EQ(model->avatarStyle()->name().str(), AvatarShop::kDailyStyle);
         EXPECT_FALSE(model->hasChangedAvatarStyle());
     });
+}
+
+// A click on a tile asks whether the product is owned, then puts a new item on the live model:
+// the shirt in coins, then the hair in dimes, each in its own currency; taking the shirt off leaves
+// only the dimes.
+TEST_F(AvatarShopEndToEndTest, TryingOnDressesTheLiveModelWithTotalsPerCurrency) {
+    WorldClient client(small, "a");
+    openShop(client);
+    client.in([&] { EXPECT_LE(modelPixels(client, AvatarShop::kShirtRgb, 48), 50) << "not worn yet"; });
+
+    click(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    EXPECT_EQ(small.shopService().lineItemSkuRequests().back(), std::vector<std::string>{AvatarShop::kShirt});
+    client.in([] {
+        const auto items = worn(AvatarShop::kShirt);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->id(), -1) << "a new item";
+        EXPECT_FALSE(items[0]->inPossession());
+        EXPECT_TRUE(worn("av-shirt-green").empty()) << "the shirt took the torso's place";
+        auto model = shopModel();
+        EXPECT_EQ(model->currentPrice(), AvatarShop::kShirtPrice);
+        EXPECT_EQ(model->currentCurrency().str(), "coins");
+        EXPECT_EQ(model->currentPurchaseButtonLabel().str(), "Buy Now");
+    });
+    // The shirt's colour shows on the model.
+    EXPECT_TRUE(
+        client.settle([&] { return client.in([&] { return modelPixels(client, AvatarShop::kShirtRgb, 48) > 50; }); }));
+
+    click(client, AvatarShop::kHair);
+    awaitWorn(client, AvatarShop::kHair);
+    client.in([] {
+        auto model = shopModel();
+        EXPECT_EQ(model->currentPrice(), AvatarShop::kShirtPrice);
+        EXPECT_EQ(model->currentDimesPrice(), AvatarShop::kHairDimes);
+        EXPECT_EQ(model->currentCurrency().str(), "dimes");
+    });
+
+    client.in([] {
+        auto shirt = worn(AvatarShop::kShirt).front();
+        shopModel()->avatarRenderer()->removeLineItem(shirt->id(), shirt->product());
+    });
+    client.in([] {
+        auto model = shopModel();
+        EXPECT_TRUE(worn(AvatarShop::kShirt).empty());
+        EXPECT_EQ(model->currentPrice(), 0);
+        EXPECT_EQ(model->currentDimesPrice(), AvatarShop::kHairDimes);
+        EXPECT_EQ(model->currentCurrency().str(), "coins");
+    });
+}
+
+// Refusals: each a bubble on the product's tile, and nothing goes onto the model. VIP is named
+// before the level; a level equal to the user's passes; a group rating without a group refuses.
+TEST_F(AvatarShopEndToEndTest, RestrictedProductsAreRefusedOnTheirTiles) {
+    WorldClient client(small, "a");
+    openShop(client);
+    struct Case {
+        const char* sku;
+        const char* bubble;  // empty: tried on
+    };
+    const Case cases[] = {{AvatarShop::kVipShirt, "Only available for VIPs"},
+                          {AvatarShop::kLevelShirt, "Available from level 40"},
+                          {AvatarShop::kGroupShirt, "Needs a group rating of 100"},
+                          {AvatarShop::kEqualLevelShirt, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sku);
+        const auto asked = small.shopService().lineItemSkuRequests().size();
+        click(client, c.sku);
+        ASSERT_TRUE(client.settle([&] { return small.shopService().lineItemSkuRequests().size() > asked; }));
+        if (!*c.bubble) {
+            awaitWorn(client, c.sku);
+            continue;
+        }
+        std::string shown;
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto tile = tileOf(c.sku);
+                auto bubble = tile ? tile->bubble() : nullptr;
+                shown = bubble && bubble->bubbleContent().isText() ? bubble->bubbleContent().asText().str() : "";
+                return !shown.empty();
+            });
+        }));
+        EXPECT_EQ(shown, c.bubble);
+        client.advance(500);
+        client.in([&] { EXPECT_TRUE(worn(c.sku).empty()); });
+    }
 }
 
 }  // namespace

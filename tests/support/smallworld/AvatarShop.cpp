@@ -187,19 +187,22 @@ void AvatarShop::plant(TestWorld& world, SmallWorld& small) {
         return std::map<std::string, std::string>{{"price", std::to_string(price)}};
     };
     const std::map<std::string, std::pair<std::vector<std::string>, std::map<std::string, std::string>>> rules{
-        {kShirt, {{kClothesTag, kMaleTag, kMaleTopsTag, "virtual:coins"}, coins(kShirtPrice)}},
-        {kHair, {{kClothesTag, kMaleTag, "virtual:dimes"}, {{"dimesPrice", std::to_string(kHairDimes)}}}},
+        {kShirt, {{kClothesTag, kMaleTag, kMaleTopsTag, "sex:male", "virtual:coins"}, coins(kShirtPrice)}},
+        {kHair, {{kClothesTag, kMaleTag, "sex:male", "virtual:dimes"}, {{"dimesPrice", std::to_string(kHairDimes)}}}},
         {kVipShirt,
-         {{kClothesTag, kMaleTag, "virtual:coins", "virtual:vip"},
+         {{kClothesTag, kMaleTag, "sex:male", "virtual:coins", "virtual:vip"},
           {{"price", "50"}, {"isVip", "true"}, {"reqLevel", "99"}}}},
         {kLevelShirt,
-         {{kClothesTag, kMaleTag, "virtual:coins"}, {{"price", "40"}, {"reqLevel", std::to_string(kLevelShirtLevel)}}}},
+         {{kClothesTag, kMaleTag, "sex:male", "virtual:coins"},
+          {{"price", "40"}, {"reqLevel", std::to_string(kLevelShirtLevel)}}}},
         {kEqualLevelShirt,
-         {{kClothesTag, kMaleTag, "virtual:coins"}, {{"price", "10"}, {"reqLevel", std::to_string(kLevel)}}}},
+         {{kClothesTag, kMaleTag, "sex:male", "virtual:coins"},
+          {{"price", "10"}, {"reqLevel", std::to_string(kLevel)}}}},
         {kGroupShirt,
-         {{kClothesTag, kMaleTag, "virtual:coins"}, {{"price", "60"}, {"reqElo", std::to_string(kGroupShirtElo)}}}},
-        {kFemaleTop, {{kClothesTag, kFemaleTag, "virtual:coins"}, coins(70)}},
-        {kEffect, {{kAnimationTag, kAppearanceTag, "virtual:coins"}, coins(kEffectPrice)}},
+         {{kClothesTag, kMaleTag, "sex:male", "virtual:coins"},
+          {{"price", "60"}, {"reqElo", std::to_string(kGroupShirtElo)}}}},
+        {kFemaleTop, {{kClothesTag, kFemaleTag, "sex:female", "virtual:coins"}, coins(70)}},
+        {kEffect, {{kAnimationTag, kAppearanceTag, "sex:male", "sex:female", "virtual:coins"}, coins(kEffectPrice)}},
     };
     std::vector<std::string> hot;
     for (const auto& item : items) {
