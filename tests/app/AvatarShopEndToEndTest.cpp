@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/user/UserData.h"
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/view/AvatarCreatorMediator.h"
 #include "creatorAvatar/view/IAvatarRenderer.h"
@@ -19,6 +22,7 @@
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/Friends.gen.h"
+#include "domain/profile/MyProfileInfo.api.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopMediator.h"
@@ -27,19 +31,26 @@
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
 #include "module/user/UserController.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/World2AvatarMediator.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/render/PngCodec.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
+#include "support/world/WorldReply.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/S3Service.h"
 #include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
 #include "uikit/AbstractPageableData.h"
 #include "uikit/AvatarShopToolbarItem.h"
 #include "uikit/ToolbarItem.h"
@@ -51,6 +62,8 @@ namespace {
 
 using testing::AvatarShop;
 using testing::SmallWorld;
+
+constexpr const char* kBobbaToken = "bobba-sign-on-token";
 
 // The Daily style's shirt as the model shows it: the green shirt in its first dye.
 constexpr uint32_t kDailyShirtShown = 0x1A32C2;
@@ -150,7 +163,11 @@ int modelPixels(WorldClient& client, uint32_t rgb, int tolerance = 12) {
 
 class AvatarShopEndToEndTest : public ::testing::Test {
 protected:
-    AvatarShopEndToEndTest() { AvatarShop::plant(world, small); }
+    AvatarShopEndToEndTest() {
+        AvatarShop::plant(world, small);
+        small.signOnService().setReply(
+            kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    }
 
     // The cart's pop-up on the toolbar, its third entry: the avatar shop.
     static void clickAvatarShopEntry(WorldClient& client) {
@@ -187,19 +204,6 @@ protected:
                 });
             },
             30000);
-        if (!shown) {
-            client.in([&] {
-                auto window = shopWindow();
-                auto model = shopModel();
-                std::fprintf(stderr, "DIAG window %d shown %d model %d config %d renderer %d style %d\n", !!window,
-                             window && window->isShown(), !!model, model && model->avatarConfig(),
-                             model && model->avatarRenderer(), model && model->avatarStyle());
-            });
-            for (const auto& calls : small.repositoryService().getRefsCalls())
-                for (const auto& c : calls) std::fprintf(stderr, "DIAG getRefs %s\n", c.c_str());
-            for (const auto& r : small.repositoryService().fileRequests())
-                std::fprintf(stderr, "DIAG file %s\n", r.c_str());
-        }
         ASSERT_TRUE(shown) << "the shop shows the style";
         // The model is drawn in the window, its meshes all in.
         ASSERT_TRUE(client.settle([&] {
@@ -211,8 +215,7 @@ protected:
     }
 
     // The product of the page once it shows with its tile.
-    std::shared_ptr<IProduct> productOf(WorldClient& client, const std::string& sku) {
-        auto* small_ = &small;
+    static std::shared_ptr<IProduct> productOf(WorldClient& client, const std::string& sku) {
         std::shared_ptr<IProduct> found;
         client.settle(
             [&] {
@@ -223,57 +226,25 @@ protected:
                 });
             },
             20000);
-        if (!found)
-            client.in([&] {
-                auto window = shopWindow();
-                auto browse = window ? window->browseSubview() : nullptr;
-                std::fprintf(stderr, "DIAG browse %s shown %zu tile %d\n",
-                             browse ? browse->classInfo().qualifiedName().data() : "none", shownProducts().size(),
-                             !!tileOf(sku));
-            });
-        if (!found) {
-            for (const auto& r : small_->shopService().catalogRequests()) {
-                std::string t;
-                for (const auto& x : r.tags) t += x + ",";
-                std::fprintf(stderr, "DIAG page %s %d %d\n", t.c_str(), r.pageNumber, r.pageSize);
-            }
-            for (const auto& r : small_->shopService().configurationRequests())
-                std::fprintf(stderr, "DIAG conf %s\n", r.c_str());
-        }
         return found;
     }
     // A click on the product's tile, as its tile reports it.
-    void click(WorldClient& client, const std::string& sku) {
+    static void click(WorldClient& client, const std::string& sku) {
         auto product = productOf(client, sku);
         ASSERT_NE(product, nullptr) << sku;
         client.in([&] { shopController()->productSelected(product, tileOf(sku)); });
     }
     // Waits until the model wears the product (a try-on) and its picture has settled.
-    void awaitWorn(WorldClient& client, const std::string& sku) {
-        const bool ok = client.settle([&] { return client.in([&] { return !worn(sku).empty(); }); }, 20000);
-        if (!ok)
-            client.in([&] {
-                auto model = shopModel();
-                auto rc = model->avatarRenderer()->avatarConfig();
-                auto mc = model->avatarConfig();
-                auto torso = [](const std::shared_ptr<IRenderConfig>& c) {
-                    std::string t;
-                    auto a = std::dynamic_pointer_cast<AvatarConfigImpl>(c);
-                    if (!a || !a->torso()) return std::string("none");
-                    for (const Value& v : a->torso()->items())
-                        if (auto i = v.as<ILineItem>()) t += (i->product() ? i->product()->sku().str() : "?") + " ";
-                    return t;
-                };
-                auto tile = tileOf(sku);
-                auto bubble = tile ? tile->bubble() : nullptr;
-                std::fprintf(stderr, "DIAG bubble %s\n", bubble ? coerceText(bubble->bubbleContent()).data() : "none");
-                std::fprintf(stderr, "DIAG same %d model torso %s renderer torso %s tx %d rendering %d asked %zu\n",
-                             rc == mc, torso(mc).c_str(), torso(rc).c_str(), model->isTransactionInProgress(),
-                             model->avatarIsRendering(), small.shopService().lineItemSkuRequests().size());
-            });
-        if (!ok)
-            for (const auto& r : small.repositoryService().fileRequests())
-                if (r.find(sku) != std::string::npos) std::fprintf(stderr, "DIAG asked %s\n", r.c_str());
+    static void awaitWorn(WorldClient& client, const std::string& sku) {
+        // Worn, and its meshes in: the view takes the next item only then.
+        const bool ok = client.settle(
+            [&] {
+                return client.in([&] {
+                    auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(shopModel()->avatarRenderer());
+                    return !worn(sku).empty() && !view->renderer()->daeMap()->hasPendingDae();
+                });
+            },
+            20000);
         ASSERT_TRUE(ok) << sku;
     }
 
@@ -376,6 +347,96 @@ TEST_F(AvatarShopEndToEndTest, RestrictedProductsAreRefusedOnTheirTiles) {
         client.advance(500);
         client.in([&] { EXPECT_TRUE(worn(c.sku).empty()); });
     }
+}
+
+// Buying the shirt (coins) and the hair (dimes): two quick presses send one purchase; the look is
+// rendered under the render screen, the window leaves the stack while uploading, the new folder
+// becomes the avatar's look, the style and its configuration are stored, the replaced look is
+// deleted, and the balances are the server's. A second press buys nothing; a second client
+// entering the room shows the new look.
+TEST_F(AvatarShopEndToEndTest, BuyingRendersStoresAndShowsTheNewLook) {
+    small.addUser(SmallWorld::kBobbaId, "Bobba");
+    WorldClient client(small, "a");
+    openShop(client);
+    click(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    click(client, AvatarShop::kHair);
+    awaitWorn(client, AvatarShop::kHair);
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->purchaseAllowed(); }); }));
+    const int basesBefore = world.callCount("ProfileService", "setAvatarBaseUri");
+    std::vector<std::string> signals;
+    std::vector<Subscription> listening;
+    client.in([&] {
+        auto view = shopModel()->avatarRenderer();
+        for (const char* type : {"renderingComplete", "uploadComplete", "uploadFailed", "uploadOperationFailed"})
+            listening.push_back(view->addEventListener(Text(type), [&signals](platform::Event& e) {
+                std::string data;
+                if (auto* d = dynamic_cast<KalvoVMDataEvent*>(&e)) data = coerceText(d->data).str();
+                signals.push_back(e.type().str() + " " + data);
+            }));
+        shopWindow()->purchaseButtonPressed();
+        shopWindow()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") > 0; }, 20000)) << "bought";
+    // The render screen covers the shop while the look is rendered.
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->avatarIsRendering(); }); }, 20000));
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+    // Rendered, uploaded and stored: the profile service has the new folder.
+    // Rendered and uploaded into a fresh folder, which becomes the avatar's look.
+    ASSERT_TRUE(
+        client.settle([&] { return world.callCount("ProfileService", "setAvatarBaseUri") > basesBefore; }, 200000))
+        << ::testing::PrintToString(signals);
+    std::string folder;
+    for (const auto& sig : signals)
+        if (sig.rfind("uploadComplete ", 0) == 0) folder = sig.substr(15);
+    EXPECT_EQ(folder.rfind(testing::S3Service::userDir(SmallWorld::kUserId) + "/Avatars/", 0), 0u) << folder;
+    ASSERT_FALSE(signals.empty());
+    EXPECT_EQ(signals.front().rfind("renderingComplete", 0), 0u) << "rendered before the upload ended";
+    // The style and its configuration are stored, then the replaced look goes.
+    ASSERT_TRUE(client.settle([&] { return !storage.deletes().empty(); }));
+    EXPECT_EQ(storage.deletes().front(), std::vector<std::string>{AvatarShop::dailyLook()});
+    bool configStored = false;
+    for (const auto& batch : small.repositoryService().stores())
+        for (const auto& stored : batch)
+            configStored = configStored || stored.uri.find(AvatarShop::configPath(0)) != std::string::npos;
+    EXPECT_TRUE(configStored);
+    // The final answer ends the rendering; the balances are the server's.
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return !shopModel()->avatarIsRendering() && !shopModel()->postPurchaseAction(); });
+    }));
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] {
+            auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+            return user->balance() == AvatarShop::kCoins - AvatarShop::kShirtPrice &&
+                   user->profile()->dimes() == AvatarShop::kDimes - AvatarShop::kHairDimes;
+        });
+    }));
+    // A second press buys nothing.
+    client.in([] { shopWindow()->purchaseButtonPressed(); });
+    client.advance(2000);
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+
+    // Bobba, entering afterwards, is shown Smalla's new folder.
+    WorldClient visitor(small, "b", kBobbaToken);
+    ASSERT_TRUE(visitor.settle([&] { return visitor.roomStatus() == "roomEntered"; }));
+    ASSERT_TRUE(visitor.settle([&] {
+        return visitor.in([&] {
+            auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+            auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model")))
+                              : nullptr;
+            auto smalla =
+                model && model->avatarsById()
+                    ? model->avatarsById()->get("Avatar" + std::to_string(SmallWorld::kUserId)).as<World2AvatarImpl>()
+                    : nullptr;
+            auto view = smalla ? seating::contextOf(smalla.get()) : nullptr;
+            auto mediator = view ? std::dynamic_pointer_cast<World2AvatarMediator>(
+                                       view->retrieveMediator(Text("World2AvatarMediator")))
+                                 : nullptr;
+            auto clip = mediator ? mediator->avatarMC() : nullptr;
+            return clip && clip->avatarDir().view().find(folder) != std::string_view::npos;
+        });
+    })) << "the visitor shows "
+        << folder;
 }
 
 }  // namespace
