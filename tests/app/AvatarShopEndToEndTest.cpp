@@ -349,6 +349,32 @@ TEST_F(AvatarShopEndToEndTest, RestrictedProductsAreRefusedOnTheirTiles) {
     }
 }
 
+// Renaming the style stores the description with the new name; the shop opened again shows it.
+TEST_F(AvatarShopEndToEndTest, TheRenamedStyleIsKept) {
+    WorldClient client(small, "a");
+    openShop(client);
+    const auto storesBefore = small.repositoryService().stores().size();
+    client.in([] { shopController()->updateStyleName(Text("Weekend")); });
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] {
+            auto model = shopModel();
+            return !model->isUpdatingStyleName() && model->avatarStyle()->name().str() == "Weekend";
+        });
+    }));
+    bool descriptionStored = false;
+    const auto stores = small.repositoryService().stores();
+    for (std::size_t i = storesBefore; i < stores.size(); ++i)
+        for (const auto& stored : stores[i])
+            descriptionStored =
+                descriptionStored || stored.uri.find(AvatarShop::descriptionPath()) != std::string::npos;
+    EXPECT_TRUE(descriptionStored);
+
+    client.in([] { shopWindow()->requestClose(); });
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopContext() == nullptr; }); }));
+    openShop(client);
+    client.in([] { EXPECT_EQ(shopModel()->avatarStyle()->name().str(), "Weekend"); });
+}
+
 // Buying the shirt (coins) and the hair (dimes): two quick presses send one purchase; the look is
 // rendered under the render screen, the window leaves the stack while uploading, the new folder
 // becomes the avatar's look, the style and its configuration are stored, the replaced look is
