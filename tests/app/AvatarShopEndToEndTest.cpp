@@ -375,6 +375,38 @@ TEST_F(AvatarShopEndToEndTest, TheRenamedStyleIsKept) {
     client.in([] { EXPECT_EQ(shopModel()->avatarStyle()->name().str(), "Weekend"); });
 }
 
+// The avatar service refuses the new look after the rendering: the block ends, the window shows
+// again, the shirt stays bought (worn as an owned item, nothing more to pay) and the old look
+// stays where it was.
+TEST_F(AvatarShopEndToEndTest, ARefusedNewLookKeepsTheBoughtItemsAndTheOldLook) {
+    WorldClient client(small, "a");
+    openShop(client);
+    click(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    const int bases = world.callCount("ProfileService", "setAvatarBaseUri");
+    world.script("ProfileService", "setAvatarBaseUri", bases + 1,
+                 testing::WorldReply::failure("IllegalState.ServiceUnavailable", "the look cannot be set"));
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->purchaseAllowed(); }); }));
+    client.in([] { shopWindow()->purchaseButtonPressed(); });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ProfileService", "setAvatarBaseUri") > bases; }, 200000));
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return !shopModel()->postPurchaseAction() && !shopModel()->avatarIsRendering(); });
+    }));
+    client.advance(2000);
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+    EXPECT_TRUE(storage.deletes().empty()) << "the old look stays";
+    client.in([] { EXPECT_TRUE(shopWindow()->isShown()) << "the window is back"; });
+    // The shirt is owned now: trying it on again costs nothing.
+    click(client, AvatarShop::kShirt);
+    client.advance(2000);
+    client.in([] {
+        const auto items = worn(AvatarShop::kShirt);
+        ASSERT_FALSE(items.empty());
+        EXPECT_TRUE(items.back()->inPossession());
+        EXPECT_EQ(shopModel()->currentPrice(), 0);
+    });
+}
+
 // Buying the shirt (coins) and the hair (dimes): two quick presses send one purchase; the look is
 // rendered under the render screen, the window leaves the stack while uploading, the new folder
 // becomes the avatar's look, the style and its configuration are stored, the replaced look is
