@@ -82,6 +82,7 @@
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
 #include "module/shop/ProductItemRenderer.h"
+#include "module/shop/ShopClientClasses.gen.h"
 #include "module/shop/ShopItemRenderers.h"
 #include "module/shop/ShopTypeBridges.h"
 #include "module/shop/ShopValueSettings.h"
@@ -593,7 +594,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerEvents,        &registerPremiumMembership,
                                                   &registerShopWorld,     &registerShopFurniture,
                                                   &registerShopRoom,      &registerShopAvatar,
-                                                  &registerProfile2,      &registerGiftShop})
+                                                  &registerProfile2,      &registerGiftShop,
+                                                  &registerShop})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

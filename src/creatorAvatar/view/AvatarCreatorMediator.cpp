@@ -735,10 +735,12 @@ void AvatarCreatorMediator::addLineItem(std::shared_ptr<ILineItem> item) {
         mesh = meshOf(component);
     } catch (ItemPendingError& pending) {
         auto weak = weakSelf<AvatarCreatorMediator>();
+        // The item is held here: a shop's fresh item has no other owner while its component loads,
+        // and dropping it would lose the try-on.
         pending.addResponder(makeResponder(
-            [weak, weakItem = std::weak_ptr<ILineItem>(item)](const Value&) {
+            [weak, item](const Value&) {
                 auto self = weak.lock();
-                if (auto again = weakItem.lock(); again && self && self->registered()) self->addLineItem(again);
+                if (self && self->registered()) self->addLineItem(item);
             },
             [](const Value&) { logger()->debug("\n\tpendingProductFault"); }));
         return;

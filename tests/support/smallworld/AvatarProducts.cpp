@@ -145,67 +145,82 @@ std::string AvatarProducts::meshFileUri(const std::string& sku, const std::strin
     return "resource:/Catalog/meshes/" + sku + "/" + key + ".dae";
 }
 
-void AvatarProducts::plant(TestWorld& world, RepositoryService& repository, ShopService& shop) {
-    std::map<std::string, std::string> figures;  // each figure item is written once
-    for (const Item& item : table()) {
-        const std::string sku = item.sku;
-        if (item.effect) {
-            repository.putClip("resource:/Shared/AppearanceEffects/" + sku + ".swf", item.effect);
-            shop.addProduct({.id = item.id,
-                             .sku = sku,
-                             .type2 = "AVATAR_APPEARANCE",
-                             .alias = "com.kalvo.domain.ClientAppearanceProduct"});
-            continue;
-        }
-        // The mesh object and its files.
-        auto resources = makeObject();
-        for (const auto& [key, figureItem] : item.meshes) {
-            const std::string file = meshFileUri(sku, key);
-            const std::string kind = std::string(isPet(item) ? "pet-" : "") + figureItem;
-            auto written = figures.find(kind);
-            if (written == figures.end())
-                written = figures.emplace(kind, writeFigureItem(figureItem, NodeNaming::Plain, isPet(item))).first;
-            repository.put(file, written->second);
-            resources->set(Text(key), resource(file));
-        }
-        std::vector<std::pair<const char*, Value>> mesh{{"id", Value(Text("mesh-" + sku))},
-                                                        {"meshResources", Value(resources)}};
-        if (item.action) mesh.emplace_back("useAction", enumValue("com.kalvo.domain.AvatarAction", item.action));
-        repository.put(meshUri(sku), encode(world, typedObject("com.kalvo.domain.AvatarMesh", std::move(mesh))));
+namespace {
 
-        // The texture, with its overlay.
-        const std::string picture = "resource:/Catalog/textures/" + sku + ".png";
-        // At the main texture's size: the client lays each texture into it unscaled, and the
-        // figures map their faces over the whole of it.
-        repository.putPicture(picture, 512, 512, item.rgb);
-        std::vector<std::pair<const char*, Value>> texture{
-            {"z", Value(item.z)}, {"file", resource(picture)}, {"useSeperate", Value(item.separate)}};
-        if (item.overlay != 0) {
-            const std::string overlay = "resource:/Catalog/textures/" + sku + "-overlay.png";
-            repository.putPicture(overlay, 4, 4, item.overlay);
-            texture.emplace_back("overlay", resource(overlay));
-        }
-
-        std::vector<std::pair<const char*, Value>> component{
-            {"id", Value(Text(sku))},
-            {"texture", typedObject("com.kalvo.domain.AvatarTexture", std::move(texture))},
-            {"type", enumValue("com.kalvo.domain.AvatarComponentType", item.type)},
-            {"mesh", typedObject("com.kalvo.domain.ObjectRef",
-                                 {{"uri", Value(Text(meshUri(sku)))}, {"isObject", Value(true)}})},
-            {"upcutDepth", Value(item.upcut)}};
-        const char* alias = "com.kalvo.domain.AvatarComponent";
-        if (!item.colors.empty()) {
-            auto colors = std::make_shared<ArrayCollection>();
-            for (int32_t c : item.colors) colors->addItem(Value(c));
-            component.emplace_back("availableColors", Value(std::static_pointer_cast<Object>(colors)));
-            alias = "com.kalvo.domain.ColorableAvatarComponent";
-        }
-        repository.put(componentUri(sku), encode(world, typedObject(alias, std::move(component))));
+// Puts one product into the shop and its data into the repository; figures holds the mesh files
+// written so far (each figure item is written once).
+void plantOne(TestWorld& world, RepositoryService& repository, ShopService& shop, const AvatarProducts::Item& item,
+              std::map<std::string, std::string>& figures) {
+    const std::string sku = item.sku;
+    if (item.effect) {
+        repository.putClip("resource:/Shared/AppearanceEffects/" + sku + ".swf", item.effect);
         shop.addProduct({.id = item.id,
                          .sku = sku,
-                         .uri = componentUri(sku),
-                         .type2 = item.action ? "AVATAR_ANIMATION" : item.type});
+                         .type2 = "AVATAR_APPEARANCE",
+                         .alias = "com.kalvo.domain.ClientAppearanceProduct"});
+        return;
     }
+    // The mesh object and its files.
+    auto resources = makeObject();
+    for (const auto& [key, figureItem] : item.meshes) {
+        const std::string file = AvatarProducts::meshFileUri(sku, key);
+        const std::string kind = std::string(isPet(item) ? "pet-" : "") + figureItem;
+        auto written = figures.find(kind);
+        if (written == figures.end())
+            written = figures.emplace(kind, writeFigureItem(figureItem, NodeNaming::Plain, isPet(item))).first;
+        repository.put(file, written->second);
+        resources->set(Text(key), resource(file));
+    }
+    std::vector<std::pair<const char*, Value>> mesh{{"id", Value(Text("mesh-" + sku))},
+                                                    {"meshResources", Value(resources)}};
+    if (item.action) mesh.emplace_back("useAction", enumValue("com.kalvo.domain.AvatarAction", item.action));
+    repository.put(AvatarProducts::meshUri(sku),
+                   encode(world, typedObject("com.kalvo.domain.AvatarMesh", std::move(mesh))));
+
+    // The texture, with its overlay.
+    const std::string picture = "resource:/Catalog/textures/" + sku + ".png";
+    // At the main texture's size: the client lays each texture into it unscaled, and the
+    // figures map their faces over the whole of it.
+    repository.putPicture(picture, 512, 512, item.rgb);
+    std::vector<std::pair<const char*, Value>> texture{
+        {"z", Value(item.z)}, {"file", resource(picture)}, {"useSeperate", Value(item.separate)}};
+    if (item.overlay != 0) {
+        const std::string overlay = "resource:/Catalog/textures/" + sku + "-overlay.png";
+        repository.putPicture(overlay, 4, 4, item.overlay);
+        texture.emplace_back("overlay", resource(overlay));
+    }
+
+    std::vector<std::pair<const char*, Value>> component{
+        {"id", Value(Text(sku))},
+        {"texture", typedObject("com.kalvo.domain.AvatarTexture", std::move(texture))},
+        {"type", enumValue("com.kalvo.domain.AvatarComponentType", item.type)},
+        {"mesh", typedObject("com.kalvo.domain.ObjectRef",
+                             {{"uri", Value(Text(AvatarProducts::meshUri(sku)))}, {"isObject", Value(true)}})},
+        {"upcutDepth", Value(item.upcut)}};
+    const char* alias = "com.kalvo.domain.AvatarComponent";
+    if (!item.colors.empty()) {
+        auto colors = std::make_shared<ArrayCollection>();
+        for (int32_t c : item.colors) colors->addItem(Value(c));
+        component.emplace_back("availableColors", Value(std::static_pointer_cast<Object>(colors)));
+        alias = "com.kalvo.domain.ColorableAvatarComponent";
+    }
+    repository.put(AvatarProducts::componentUri(sku), encode(world, typedObject(alias, std::move(component))));
+    shop.addProduct({.id = item.id,
+                     .sku = sku,
+                     .uri = AvatarProducts::componentUri(sku),
+                     .type2 = item.action ? "AVATAR_ANIMATION" : item.type});
+}
+
+}  // namespace
+
+void AvatarProducts::plant(TestWorld& world, RepositoryService& repository, ShopService& shop) {
+    std::map<std::string, std::string> figures;
+    for (const Item& item : table()) plantOne(world, repository, shop, item, figures);
+}
+
+void AvatarProducts::plantItem(TestWorld& world, RepositoryService& repository, ShopService& shop, const Item& item) {
+    std::map<std::string, std::string> figures;
+    plantOne(world, repository, shop, item, figures);
 }
 
 }  // namespace kalvo::testing

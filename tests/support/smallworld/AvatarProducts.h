@@ -45,6 +45,8 @@ public:
 
     // Puts every product into the shop and its data into the repository.
     static void plant(TestWorld& world, RepositoryService& repository, ShopService& shop);
+    // Puts one more product of this form into the shop and its data into the repository.
+    static void plantItem(TestWorld& world, RepositoryService& repository, ShopService& shop, const Item& item);
 };
 
 }  // namespace kalvo::testing

@@ -260,6 +260,16 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The gift shops: for another user (the "gift" link) and for another user's pet, with their texts.
     declare(kGiftShopContext, "(add \"com.kalvo.module.giftShop::GiftShopMediator\")", {}, {"shop"});
     declare(kPetGiftShopContext, "(add \"com.kalvo.module.giftShop::PetGiftShopMediator\")", {}, {"shop"});
+    // The avatar shop, opened from the toolbar: its models, controllers and window, with their texts.
+    declare(
+        "com.kalvo::AvatarShop",
+        "(seq (add \"com.kalvo.module.shopAvatar::ShopAvatarProxy\") (add \"com.kalvo.module.shop::ShopCatalogProxy\")"
+        " (add \"com.kalvo.module.shop::ShopInventoryProxy\") (add "
+        "\"com.kalvo.module.shopAvatar::ShopAvatarController\")"
+        " (add \"com.kalvo.module.shopAvatar::ShopAvatarCatalogTagSelectionController\")"
+        " (add \"com.kalvo.module.shopAvatar::ShopAvatarInventoryTagSelectionController\")"
+        " (add \"com.kalvo.module.shopAvatar::ShopAvatarMediator\"))",
+        {}, {"shop", "shopAvatar"});
     // The own stage view, where a bought room template waits to be built.
     declare(kStageViewContext,
             "(seq (add \"com.kalvo.module.stageView2::OwnStageViewProxy\")"
@@ -535,6 +545,9 @@ const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::markColours() {
 
 const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
     static const std::vector<PlantedRoom::Bundle> bundles{
+        // The avatar shop's texts.
+        {"shopAvatar",
+         {{"purchaseButton", "Buy Now"}, {"shopBreadcrumpLabel", "Avatar shop"}, {"shopMenuLabel", "Avatar shop"}}},
         {"shopFurniture",
          {{"allItemsLabel", "All items"},
           {"allMyItemsLabel", "My items"},
@@ -578,6 +591,8 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"buttonBarGiftFoodsAndDrinks", "Food & Drinks"},
           {"buttonBarGiftHeart", "Love & Friendship"},
           {"VIPRestriction", "Only available for VIPs"},
+          {"LevelRestriction", "Available from level {0}"},
+          {"EloRestriction", "Needs a group rating of {0}"},
           {"giftGrantTooltip", "Transfer Coins"},
           {"giftGrantHead", "Transfer {0} Coins"},
           {"giftGrantVIP", "VIPs can give Coins to other Kalvoers (reach Level 20)"},

@@ -137,10 +137,10 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
     world_.setHandler(destination, "setAvatarBaseUri", [this](const WorldCall& call) {
         std::string base = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
         if (base.rfind("s3:", 0) == 0) base.erase(0, 3);
-        const std::string dir = std::string(avatarHost) + base + "/swf";
         // A known caller's compact profile shows the new look to everyone asking from now on.
         const bool directoryChanged = call.arguments.size() < 2 || platform::toBoolean(call.arguments[1]);
         std::lock_guard lock(mutex_);
+        const std::string dir = avatarHost_ + base + "/swf";
         if (auto found = users_.find(call.caller()); found != users_.end() && directoryChanged)
             found->second.avatarDir = dir;
         return WorldReply::ok(Value(Text(dir)));
@@ -355,6 +355,11 @@ void ProfileService::setTraces(std::vector<Visit> roomVisitors, std::vector<Visi
 void ProfileService::setRewards(std::vector<std::string> rewards) {
     std::lock_guard lock(mutex_);
     rewards_ = std::move(rewards);
+}
+
+void ProfileService::setAvatarHost(std::string host) {
+    std::lock_guard lock(mutex_);
+    avatarHost_ = std::move(host);
 }
 
 void ProfileService::setUser(User user) {

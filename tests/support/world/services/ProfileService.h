@@ -132,6 +132,9 @@ public:
 
     // --- session start
     static constexpr const char* avatarHost = "https://avatars.kalvo.test";
+    // Where "setAvatarBaseUri" answers the new avatar directory from now on ("http://host:port",
+    // no slash at the end); avatarHost by default.
+    void setAvatarHost(std::string host);
     // What "claimRewards" answers from now on: a list of these reward texts.
     void setRewards(std::vector<std::string> rewards);
 
@@ -176,6 +179,7 @@ private:
 
     TestWorld& world_;
     mutable std::mutex mutex_;
+    std::string avatarHost_ = avatarHost;
     std::map<int32_t, User> users_;
     std::map<std::string, Pet> pets_;
     std::map<std::string, std::map<std::string, int32_t>> external_;  // affiliate, external id

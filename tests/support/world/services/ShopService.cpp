@@ -75,7 +75,7 @@ Value nodeValue(const ShopService::MenuNode& node) {
                                 {{"id", Value(Text(node.id))},
                                  {"tag", tagValue(node.tag, node.tagLabel)},
                                  {"label", Value(Text(node.label))},
-                                 {"sex", typedObject("com.kalvo.domain.Sex", {{"val", Value(Text("UNKNOWN"))}})},
+                                 {"sex", typedObject("com.kalvo.domain.Sex", {{"val", Value(Text(node.sex))}})},
                                  {"children", list}});
     if (node.filterType.empty()) return tagNode;
     return withMembers(
@@ -385,7 +385,7 @@ void ShopService::installBuying() {
         auto items = makeArray();
         for (const Value& t : call.arguments.empty() ? ValueList{} : itemsOf(call.arguments[0])) {
             const std::string tag = coerceText(t).str();
-            for (const auto& [id, product] : lineItems_[tag]) {
+            for (const auto& [id, product] : ownedLocked(tag)) {
                 if (std::find(skus.begin(), skus.end(), product.sku) == skus.end()) continue;
                 Value itemId =
                     typedObject("com.kalvo.domain.LineItemId", {{"tag", Value(Text(tag))}, {"id", Value(id)}});

@@ -129,8 +129,8 @@ public:
 
     // --- buying and finding owned items by sku: "purchase" is lineItemPurchases()' (the items it
     // sells are owned from then on: "getLineItems" lists them under their tag).
-    // "getLineItemsBySku" (tags, value, skus) answers the owned items put under any of the
-    // tags whose product has one of the skus, in the order they were put.
+    // "getLineItemsBySku" (tags, value, skus) answers the owned items under any of the tags
+    // (put ones, then bought ones) whose product has one of the skus.
     using Purchase = LineItemPurchases::Purchase;
     void setPurchasedLineItem(const std::string& sku, int32_t lineItemId) {
         lineItemPurchases_.setPurchasedLineItem(sku, lineItemId);
@@ -160,6 +160,7 @@ public:
         std::vector<MenuNode> children = {};
         std::string filterType = {};  // a FilterType value ("SEX"); empty: none sent
         std::string tagLabel = {};    // the tag's own label (a key of the bundle "shop"); empty: none sent
+        std::string sex = "UNKNOWN";  // the Sex value the node is bound to
     };
     struct PageRequest {
         std::vector<std::string> tags;

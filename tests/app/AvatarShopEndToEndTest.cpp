@@ -1,0 +1,501 @@
+// The avatar shop over the whole client: opened from the toolbar on Smalla's selected style, clothes
+// tried on the live model with totals per currency and the refusals, a purchase in coins and dimes
+// rendered, uploaded and stored as the new look that a second client shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/user/UserData.h"
+#include "creatorAvatar/threeDee/AvatarRenderer.h"
+#include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "creatorAvatar/view/IAvatarRenderer.h"
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/AvatarConfigImpl.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/profile/MyProfileInfo.api.h"
+#include "module/shop/ProductItemRenderer.h"
+#include "module/shop/ShopBrowseMediators.h"
+#include "module/shop/ShopMediator.h"
+#include "module/shopAvatar/ShopAvatarController.h"
+#include "module/shopAvatar/ShopAvatarMediator.h"
+#include "module/shopAvatar/ShopAvatarPreviewMediator.h"
+#include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/user/UserController.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/World2AvatarMediator.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "support/client/WorldClient.h"
+#include "support/smallworld/AvatarShop.h"
+#include "support/smallworld/SmallWorld.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldReply.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/RepositoryService.h"
+#include "support/world/services/S3Service.h"
+#include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
+#include "uikit/AbstractPageableData.h"
+#include "uikit/AvatarShopToolbarItem.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarItemPopup.h"
+#include "uikit/bubbles/IBubble.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::AvatarShop;
+using testing::SmallWorld;
+
+constexpr const char* kBobbaToken = "bobba-sign-on-token";
+
+// The Daily style's shirt as the model shows it: the green shirt in its first dye.
+constexpr uint32_t kDailyShirtShown = 0x1A32C2;
+
+std::shared_ptr<IContextFacade> shopContext() {
+    auto proxy = Contexts::available(AvatarShop::kContext);
+    return proxy ? proxy->facade() : nullptr;
+}
+
+std::shared_ptr<ShopAvatarMediator> shopWindow() {
+    auto context = shopContext();
+    return context ? std::dynamic_pointer_cast<ShopAvatarMediator>(context->retrieveMediator(Text("ShopMediator")))
+                   : nullptr;
+}
+
+std::shared_ptr<ShopAvatarProxy> shopModel() {
+    auto context = shopContext();
+    return context ? std::dynamic_pointer_cast<ShopAvatarProxy>(context->retrieveProxy(Text("ShopProxy"))) : nullptr;
+}
+
+std::shared_ptr<ShopAvatarController> shopController() {
+    auto context = shopContext();
+    return context ? std::dynamic_pointer_cast<ShopAvatarController>(context->retrieveMediator(Text("ShopController")))
+                   : nullptr;
+}
+
+// The products the shop's page shows, once it has arrived.
+std::vector<std::shared_ptr<IProduct>> shownProducts() {
+    std::vector<std::shared_ptr<IProduct>> products;
+    auto window = shopWindow();
+    auto browse = window ? std::dynamic_pointer_cast<ShopBrowseMediator>(window->browseSubview()) : nullptr;
+    auto data = browse ? browse->pageableData() : nullptr;
+    if (!data || !data->data()) return products;
+    for (const Value& v : data->data()->items())
+        if (auto p = std::dynamic_pointer_cast<IProduct>(v.asObject())) products.push_back(p);
+    return products;
+}
+
+void collectTiles(const platform::DisplayObjectContainer& container,
+                  std::vector<std::shared_ptr<ProductItemRenderer>>& tiles) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto& child = container.getChildAt(i);
+        if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(child)) tiles.push_back(tile);
+        if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+            collectTiles(*inner, tiles);
+    }
+}
+
+// The shown tile of the product sku, or null.
+std::shared_ptr<ProductItemRenderer> tileOf(const std::string& sku) {
+    auto window = shopWindow();
+    auto browse = window ? window->browseSubview() : nullptr;
+    auto panel = browse ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(browse->panel()) : nullptr;
+    if (!panel) return nullptr;
+    std::vector<std::shared_ptr<ProductItemRenderer>> tiles;
+    collectTiles(*panel, tiles);
+    for (const auto& tile : tiles)
+        if (tile->visible() && tile->product() && tile->product()->sku().str() == sku) return tile;
+    return nullptr;
+}
+
+// The worn items of the model's configuration whose product is sku.
+std::vector<std::shared_ptr<ILineItem>> worn(const std::string& sku) {
+    std::vector<std::shared_ptr<ILineItem>> found;
+    auto model = shopModel();
+    auto config = model ? std::dynamic_pointer_cast<AvatarConfigImpl>(model->avatarConfig()) : nullptr;
+    auto lists = config ? config->getComponentCollections() : nullptr;
+    for (const Value& v : lists ? lists->items() : ValueList())
+        if (auto list = v.as<ArrayCollection>())
+            for (const Value& entry : list->items())
+                if (auto item = entry.as<ILineItem>(); item && item->product() && item->product()->sku().str() == sku)
+                    found.push_back(item);
+    return found;
+}
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+    return worst;
+}
+
+// How many pixels of the preview's model, as the screen shows it, are of the colour.
+int modelPixels(WorldClient& client, uint32_t rgb, int tolerance = 12) {
+    auto model = shopModel();
+    auto view = model && model->avatarRenderer() ? model->avatarRenderer()->getRenderView() : nullptr;
+    if (!view || !view->stage()) return 0;
+    auto screen =
+        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
+    screen->draw(*client.stage());
+    const auto box = view->getBounds(client.stage().get());
+    int n = 0;
+    for (int y = std::max(0, int(box.y)); y < std::min(screen->height(), int(box.y + box.height)); ++y)
+        for (int x = std::max(0, int(box.x)); x < std::min(screen->width(), int(box.x + box.width)); ++x)
+            n += channelDistance(screen->getPixel(x, y), rgb) <= tolerance;
+    return n;
+}
+
+class AvatarShopEndToEndTest : public ::testing::Test {
+protected:
+    AvatarShopEndToEndTest() {
+        AvatarShop::plant(world, small);
+        small.signOnService().setReply(
+            kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    }
+
+    // The cart's pop-up on the toolbar, its third entry: the avatar shop.
+    static void clickAvatarShopEntry(WorldClient& client) {
+        client.in([] {
+            auto user = Contexts::available("com.kalvo::User")->facade();
+            auto controller =
+                std::dynamic_pointer_cast<UserController>(user->retrieveMediator(Text(UserController::NAME)));
+            ASSERT_NE(controller, nullptr);
+            ASSERT_NE(controller->toolbarEntries().shops, nullptr);
+            controller->toolbarEntries().shops->dispatchEvent(
+                std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+            auto popup = controller->shopsPopup();
+            ASSERT_NE(popup, nullptr);
+            ASSERT_GE(popup->toolbarItems().size(), 3u);
+            popup->toolbarItems()[2]->dispatchEvent(
+                std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        });
+    }
+
+    // Opens the shop in the start room and waits until its model holds the style's configuration.
+    void openShop(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+        clickAvatarShopEntry(client);
+        const bool shown = client.settle(
+            [&] {
+                return client.in([] {
+                    auto window = shopWindow();
+                    auto model = shopModel();
+                    auto view =
+                        model ? std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer()) : nullptr;
+                    // The model takes clothes once its meshes are in.
+                    return window && window->isShown() && model->avatarConfig() && view && view->renderer() &&
+                           !view->renderer()->daeMap()->hasPendingDae();
+                });
+            },
+            30000);
+        ASSERT_TRUE(shown) << "the shop shows the style";
+        // The model is drawn in the window, its meshes all in.
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(shopModel()->avatarRenderer());
+                return modelPixels(client, kDailyShirtShown) > 50 && !view->renderer()->daeMap()->hasPendingDae();
+            });
+        })) << "the model shows the style";
+    }
+
+    // The product of the page once it shows with its tile.
+    static std::shared_ptr<IProduct> productOf(WorldClient& client, const std::string& sku) {
+        std::shared_ptr<IProduct> found;
+        client.settle(
+            [&] {
+                return client.in([&] {
+                    for (const auto& p : shownProducts())
+                        if (p->sku().str() == sku && tileOf(sku)) found = p;
+                    return found != nullptr;
+                });
+            },
+            20000);
+        return found;
+    }
+    // A click on the product's tile, as its tile reports it.
+    static void click(WorldClient& client, const std::string& sku) {
+        auto product = productOf(client, sku);
+        ASSERT_NE(product, nullptr) << sku;
+        client.in([&] { shopController()->productSelected(product, tileOf(sku)); });
+    }
+    // Waits until the model wears the product (a try-on) and its picture has settled.
+    static void awaitWorn(WorldClient& client, const std::string& sku) {
+        // Worn, and its meshes in: the view takes the next item only then.
+        const bool ok = client.settle(
+            [&] {
+                return client.in([&] {
+                    auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(shopModel()->avatarRenderer());
+                    return !worn(sku).empty() && !view->renderer()->daeMap()->hasPendingDae();
+                });
+            },
+            20000);
+        ASSERT_TRUE(ok) << sku;
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world};
+    testing::S3Service storage{world};
+};
+
+TEST_F(AvatarShopEndToEndTest, TheToolbarOpensTheShopOnTheSelectedStyle) {
+    WorldClient client(small, "a");
+    openShop(client);
+    client.in([] {
+        auto model = shopModel();
+        ASSERT_TRUE(model->avatarStyle());
+        EXPECT_EQ(model->avatarStyle()->name().str(), AvatarShop::kDailyStyle);
+        EXPECT_FALSE(model->hasChangedAvatarStyle());
+    });
+}
+
+// A click on a tile asks whether the product is owned, then puts a new item on the live model:
+// the shirt in coins, then the hair in dimes, each in its own currency; taking the shirt off leaves
+// only the dimes.
+TEST_F(AvatarShopEndToEndTest, TryingOnDressesTheLiveModelWithTotalsPerCurrency) {
+    WorldClient client(small, "a");
+    openShop(client);
+    client.in([&] { EXPECT_LE(modelPixels(client, AvatarShop::kShirtRgb, 48), 50) << "not worn yet"; });
+
+    click(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    EXPECT_EQ(small.shopService().lineItemSkuRequests().back(), std::vector<std::string>{AvatarShop::kShirt});
+    client.in([] {
+        const auto items = worn(AvatarShop::kShirt);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->id(), -1) << "a new item";
+        EXPECT_FALSE(items[0]->inPossession());
+        EXPECT_TRUE(worn("av-shirt-green").empty()) << "the shirt took the torso's place";
+        auto model = shopModel();
+        EXPECT_EQ(model->currentPrice(), AvatarShop::kShirtPrice);
+        EXPECT_EQ(model->currentCurrency().str(), "coins");
+        EXPECT_EQ(model->currentPurchaseButtonLabel().str(), "Buy Now");
+    });
+    // The shirt's colour shows on the model.
+    EXPECT_TRUE(
+        client.settle([&] { return client.in([&] { return modelPixels(client, AvatarShop::kShirtRgb, 48) > 50; }); }));
+
+    click(client, AvatarShop::kHair);
+    awaitWorn(client, AvatarShop::kHair);
+    client.in([] {
+        auto model = shopModel();
+        EXPECT_EQ(model->currentPrice(), AvatarShop::kShirtPrice);
+        EXPECT_EQ(model->currentDimesPrice(), AvatarShop::kHairDimes);
+        EXPECT_EQ(model->currentCurrency().str(), "dimes");
+    });
+
+    client.in([] {
+        auto shirt = worn(AvatarShop::kShirt).front();
+        shopModel()->avatarRenderer()->removeLineItem(shirt->id(), shirt->product());
+    });
+    client.in([] {
+        auto model = shopModel();
+        EXPECT_TRUE(worn(AvatarShop::kShirt).empty());
+        EXPECT_EQ(model->currentPrice(), 0);
+        EXPECT_EQ(model->currentDimesPrice(), AvatarShop::kHairDimes);
+        EXPECT_EQ(model->currentCurrency().str(), "coins");
+    });
+}
+
+// Refusals: each a bubble on the product's tile, and nothing goes onto the model. VIP is named
+// before the level; a level equal to the user's passes; a group rating without a group refuses.
+TEST_F(AvatarShopEndToEndTest, RestrictedProductsAreRefusedOnTheirTiles) {
+    WorldClient client(small, "a");
+    openShop(client);
+    struct Case {
+        const char* sku;
+        const char* bubble;  // empty: tried on
+    };
+    const Case cases[] = {{AvatarShop::kVipShirt, "Only available for VIPs"},
+                          {AvatarShop::kLevelShirt, "Available from level 40"},
+                          {AvatarShop::kGroupShirt, "Needs a group rating of 100"},
+                          {AvatarShop::kEqualLevelShirt, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sku);
+        const auto asked = small.shopService().lineItemSkuRequests().size();
+        click(client, c.sku);
+        ASSERT_TRUE(client.settle([&] { return small.shopService().lineItemSkuRequests().size() > asked; }));
+        if (!*c.bubble) {
+            awaitWorn(client, c.sku);
+            continue;
+        }
+        std::string shown;
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto tile = tileOf(c.sku);
+                auto bubble = tile ? tile->bubble() : nullptr;
+                shown = bubble && bubble->bubbleContent().isText() ? bubble->bubbleContent().asText().str() : "";
+                return !shown.empty();
+            });
+        }));
+        EXPECT_EQ(shown, c.bubble);
+        client.advance(500);
+        client.in([&] { EXPECT_TRUE(worn(c.sku).empty()); });
+    }
+}
+
+// Renaming the style stores the description with the new name; the shop opened again shows it.
+TEST_F(AvatarShopEndToEndTest, TheRenamedStyleIsKept) {
+    WorldClient client(small, "a");
+    openShop(client);
+    const auto storesBefore = small.repositoryService().stores().size();
+    client.in([] { shopController()->updateStyleName(Text("Weekend")); });
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] {
+            auto model = shopModel();
+            return !model->isUpdatingStyleName() && model->avatarStyle()->name().str() == "Weekend";
+        });
+    }));
+    bool descriptionStored = false;
+    const auto stores = small.repositoryService().stores();
+    for (std::size_t i = storesBefore; i < stores.size(); ++i)
+        for (const auto& stored : stores[i])
+            descriptionStored =
+                descriptionStored || stored.uri.find(AvatarShop::descriptionPath()) != std::string::npos;
+    EXPECT_TRUE(descriptionStored);
+
+    client.in([] { shopWindow()->requestClose(); });
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopContext() == nullptr; }); }));
+    openShop(client);
+    client.in([] { EXPECT_EQ(shopModel()->avatarStyle()->name().str(), "Weekend"); });
+}
+
+// The avatar service refuses the new look after the rendering: the block ends, the window shows
+// again, the shirt stays bought (worn as an owned item, nothing more to pay) and the old look
+// stays where it was.
+TEST_F(AvatarShopEndToEndTest, ARefusedNewLookKeepsTheBoughtItemsAndTheOldLook) {
+    WorldClient client(small, "a");
+    openShop(client);
+    click(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    const int bases = world.callCount("ProfileService", "setAvatarBaseUri");
+    world.script("ProfileService", "setAvatarBaseUri", bases + 1,
+                 testing::WorldReply::failure("IllegalState.ServiceUnavailable", "the look cannot be set"));
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->purchaseAllowed(); }); }));
+    client.in([] { shopWindow()->purchaseButtonPressed(); });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ProfileService", "setAvatarBaseUri") > bases; }, 200000));
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return !shopModel()->postPurchaseAction() && !shopModel()->avatarIsRendering(); });
+    }));
+    client.advance(2000);
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+    EXPECT_TRUE(storage.deletes().empty()) << "the old look stays";
+    client.in([] { EXPECT_TRUE(shopWindow()->isShown()) << "the window is back"; });
+    // The shirt is owned now: trying it on again costs nothing.
+    click(client, AvatarShop::kShirt);
+    client.advance(2000);
+    client.in([] {
+        const auto items = worn(AvatarShop::kShirt);
+        ASSERT_FALSE(items.empty());
+        EXPECT_TRUE(items.back()->inPossession());
+        EXPECT_EQ(shopModel()->currentPrice(), 0);
+    });
+}
+
+// Buying the shirt (coins) and the hair (dimes): two quick presses send one purchase; the look is
+// rendered under the render screen, the window leaves the stack while uploading, the new folder
+// becomes the avatar's look, the style and its configuration are stored, the replaced look is
+// deleted, and the balances are the server's. A second press buys nothing; a second client
+// entering the room shows the new look.
+TEST_F(AvatarShopEndToEndTest, BuyingRendersStoresAndShowsTheNewLook) {
+    small.addUser(SmallWorld::kBobbaId, "Bobba");
+    WorldClient client(small, "a");
+    openShop(client);
+    click(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    click(client, AvatarShop::kHair);
+    awaitWorn(client, AvatarShop::kHair);
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->purchaseAllowed(); }); }));
+    const int basesBefore = world.callCount("ProfileService", "setAvatarBaseUri");
+    std::vector<std::string> signals;
+    std::vector<Subscription> listening;
+    client.in([&] {
+        auto view = shopModel()->avatarRenderer();
+        for (const char* type : {"renderingComplete", "uploadComplete", "uploadFailed", "uploadOperationFailed"})
+            listening.push_back(view->addEventListener(Text(type), [&signals](platform::Event& e) {
+                std::string data;
+                if (auto* d = dynamic_cast<KalvoVMDataEvent*>(&e)) data = coerceText(d->data).str();
+                signals.push_back(e.type().str() + " " + data);
+            }));
+        shopWindow()->purchaseButtonPressed();
+        shopWindow()->purchaseButtonPressed();
+    });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") > 0; }, 20000)) << "bought";
+    // The render screen covers the shop while the look is rendered.
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->avatarIsRendering(); }); }, 20000));
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+    // Rendered, uploaded and stored: the profile service has the new folder.
+    // Rendered and uploaded into a fresh folder, which becomes the avatar's look.
+    ASSERT_TRUE(
+        client.settle([&] { return world.callCount("ProfileService", "setAvatarBaseUri") > basesBefore; }, 200000))
+        << ::testing::PrintToString(signals);
+    std::string folder;
+    for (const auto& sig : signals)
+        if (sig.rfind("uploadComplete ", 0) == 0) folder = sig.substr(15);
+    EXPECT_EQ(folder.rfind(testing::S3Service::userDir(SmallWorld::kUserId) + "/Avatars/", 0), 0u) << folder;
+    ASSERT_FALSE(signals.empty());
+    EXPECT_EQ(signals.front().rfind("renderingComplete", 0), 0u) << "rendered before the upload ended";
+    // The style and its configuration are stored, then the replaced look goes.
+    ASSERT_TRUE(client.settle([&] { return !storage.deletes().empty(); }));
+    EXPECT_EQ(storage.deletes().front(), std::vector<std::string>{AvatarShop::dailyLook()});
+    bool configStored = false;
+    for (const auto& batch : small.repositoryService().stores())
+        for (const auto& stored : batch)
+            configStored = configStored || stored.uri.find(AvatarShop::configPath(0)) != std::string::npos;
+    EXPECT_TRUE(configStored);
+    // The final answer ends the rendering; the balances are the server's.
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return !shopModel()->avatarIsRendering() && !shopModel()->postPurchaseAction(); });
+    }));
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] {
+            auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+            return user->balance() == AvatarShop::kCoins - AvatarShop::kShirtPrice &&
+                   user->profile()->dimes() == AvatarShop::kDimes - AvatarShop::kHairDimes;
+        });
+    }));
+    // A second press buys nothing.
+    client.in([] { shopWindow()->purchaseButtonPressed(); });
+    client.advance(2000);
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+
+    // Bobba, entering afterwards, is shown Smalla's new folder.
+    WorldClient visitor(small, "b", kBobbaToken);
+    ASSERT_TRUE(visitor.settle([&] { return visitor.roomStatus() == "roomEntered"; }));
+    ASSERT_TRUE(visitor.settle([&] {
+        return visitor.in([&] {
+            auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+            auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model")))
+                              : nullptr;
+            auto smalla =
+                model && model->avatarsById()
+                    ? model->avatarsById()->get("Avatar" + std::to_string(SmallWorld::kUserId)).as<World2AvatarImpl>()
+                    : nullptr;
+            auto view = smalla ? seating::contextOf(smalla.get()) : nullptr;
+            auto mediator = view ? std::dynamic_pointer_cast<World2AvatarMediator>(
+                                       view->retrieveMediator(Text("World2AvatarMediator")))
+                                 : nullptr;
+            auto clip = mediator ? mediator->avatarMC() : nullptr;
+            return clip && clip->avatarDir().view().find(folder) != std::string_view::npos;
+        });
+    })) << "the visitor shows "
+        << folder;
+}
+
+}  // namespace
+}  // namespace kalvo::app
