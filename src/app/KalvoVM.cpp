@@ -61,6 +61,8 @@
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
+#include "module/games/GamesClientClasses.gen.h"
+#include "module/games/GamesTypeBridges.h"
 #include "module/gift/GiftClientClasses.gen.h"
 #include "module/giftShop/GiftShopClientClasses.gen.h"
 #include "module/guimanager/BubbleManager.h"
@@ -232,6 +234,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerHappyHourTypeBridges(TypeBridges::of(runtime));
     registerRoomChooserTypeBridges(TypeBridges::of(runtime));
     registerAlertTypeBridges(TypeBridges::of(runtime));
+    registerGamesTypeBridges(TypeBridges::of(runtime));
     registerAlertProviderTypeBridges(TypeBridges::of(runtime));
     registerHloTypeBridges(TypeBridges::of(runtime));
     registerInventoryTypeBridges(TypeBridges::of(runtime));
@@ -593,7 +596,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerEvents,        &registerPremiumMembership,
                                                   &registerShopWorld,     &registerShopFurniture,
                                                   &registerShopRoom,      &registerShopAvatar,
-                                                  &registerProfile2,      &registerGiftShop})
+                                                  &registerProfile2,      &registerGiftShop,
+                                                  &registerGames})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
