@@ -67,9 +67,9 @@ public:
 
 // One signed-on client with the game controller in "com.kalvo::GameController", its user channel
 // connected over the test world's broker. The game's own declaration is an empty context, given
-// at once or, with holdGame, when the test says.
+// at once.
 struct Client : testing::RunningClient {
-    Client(TestWorld& world, int32_t id, bool holdGame = false) : RunningClient(world, id), id(id) {
+    Client(TestWorld& world, int32_t id) : RunningClient(world, id), id(id) {
         registerDomainTypeBridges(TypeBridges::of(runtime()));
         registerClientTypeBridges(TypeBridges::of(runtime()));
         registerGamesTypeBridges(TypeBridges::of(runtime()));
@@ -90,7 +90,7 @@ struct Client : testing::RunningClient {
         rpc->setCredentials(Text(std::to_string(id)), Text("secret"));
         cache = ProfileHost::create(rpc, stage);
         facade->createContext(Text(contexts::ProfileManager), Text(), {}, {cache});
-        if (!holdGame) giveGame();
+        giveGame();
     }
     ~Client() override {
         if (rpc) rpc->disableRPC();
@@ -161,8 +161,8 @@ protected:
         for (const auto& host : world.hosts()) world.stopListener(host);
         for (int i = 0; i < 3; ++i) clients.advance(1000);
     }
-    Client& start(int32_t id, bool holdGame = false) {
-        Client& c = clients.start<Client>(world, id, holdGame);
+    Client& start(int32_t id) {
+        Client& c = clients.start<Client>(world, id);
         EXPECT_TRUE(run([&] { return c.rpc->serviceRepository() != nullptr; }));
         c.startGames();
         c.connect();
@@ -270,21 +270,20 @@ TEST_F(GameControllerTest, AnUnansweredInvitationTimesOutOnBothSides) {
     EXPECT_FALSE(smalla.watcher());
 }
 
+// "GameInitialized" may overtake "GameAccepted": the inviter runs only once its own game context
+// stands as well.
 TEST_F(GameControllerTest, TheRunningStateWaitsForTheLaterOfTheOwnContextAndTheOpponent) {
-    Client& smalla = start(kSmalla, /*holdGame=*/true);
+    Client& smalla = start(kSmalla);
     Client& bobba = start(kBobba);
     auto mine = offer(smalla, bobba);
-    answer(bobba, GameOfferPopup::ACCEPT);
-    auto theirs = bobba.watcher();
-    // Bobba's context is complete and its "GameInitialized" has reached Smalla, whose own game
-    // declaration has not come yet.
-    ASSERT_TRUE(run([&] { return state(mine) == W::STATE_ACCEPTED; })) << state(mine) << " " << state(theirs);
+    ASSERT_TRUE(run([&] { return bobba.popUp() != nullptr; }));
+    bobba.sendRaw(kSmalla, GameController::GAME_INITIALIZED, mine->offerId);
     clients.advance(2000);
-    EXPECT_EQ(state(mine), W::STATE_ACCEPTED);
-    EXPECT_EQ(state(theirs), W::STATE_ACCEPTED);
-    smalla.in([&] { smalla.giveGame(); });
-    ASSERT_TRUE(run([&] { return state(mine) == W::STATE_RUNNING && state(theirs) == W::STATE_RUNNING; }))
-        << state(mine) << " " << state(theirs);
+    EXPECT_EQ(state(mine), "") << "no answer yet";
+    EXPECT_FALSE(smalla.in([&] { return smalla.controller->currentGameContext() != nullptr; }));
+    bobba.sendRaw(kSmalla, GameController::GAME_ACCEPTED, mine->offerId);
+    ASSERT_TRUE(run([&] { return state(mine) == W::STATE_RUNNING; })) << state(mine);
+    EXPECT_TRUE(smalla.in([&] { return smalla.controller->currentGameContext() != nullptr; }));
 }
 
 // Offers the invited client cannot take, in the order of the checks: each a cancel with its
