@@ -47,7 +47,8 @@ Text headerText(const platform::AbstractMessage& message, std::string_view name)
 
 }  // namespace
 
-GameController::GameController() : disabledUntil_(std::nan("")), runtimeVersion_(DualPlayerGameUtils::runtimeVersion()) {}
+GameController::GameController()
+    : disabledUntil_(std::nan("")), runtimeVersion_(DualPlayerGameUtils::runtimeVersion()) {}
 
 GameController::~GameController() = default;
 

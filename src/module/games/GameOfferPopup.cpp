@@ -67,8 +67,7 @@ std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const char* key, const
     button->setStyle(Text("bottom"), Value(12));
     const char* chosen = answer;
     listeners_.push_back(button->addEventListener(
-        Text(platform::MouseEvent::CLICK),
-        [weak = weak_from_this(), chosen](platform::Event&) {
+        Text(platform::MouseEvent::CLICK), [weak = weak_from_this(), chosen](platform::Event&) {
             if (auto self = std::static_pointer_cast<GameOfferPopup>(weak.lock())) self->answer(chosen);
         }));
     addChild(button);
@@ -76,8 +75,8 @@ std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const char* key, const
 }
 
 Text GameOfferPopup::invitationText() const {
-    const Text name = requesterName_.isNull() || requesterName_.empty() ? Text(std::to_string(requesterId))
-                                                                        : requesterName_;
+    const Text name =
+        requesterName_.isNull() || requesterName_.empty() ? Text(std::to_string(requesterId)) : requesterName_;
     const Text game = worldText(("game_" + gameType.str()).c_str(), gameType.str().c_str());
     const Value args[] = {Value(name), Value(game)};
     return worldText("game_invitation", "{0} invites you to {1}.", Args(args, 2));

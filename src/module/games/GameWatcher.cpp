@@ -10,9 +10,13 @@
 namespace kalvo {
 
 bool GameWatcherEvent::isSentReason(std::string_view state) {
-    static constexpr std::array<std::string_view, 7> sent = {
-        STATE_CANCELED, STATE_REJECTED,           STATE_DISABLED,           STATE_TIMEOUT,
-        STATE_REJECTED_IN_GAME, STATE_REJECTED_BLACKLIST, STATE_INSUFFICIENT_VERSION};
+    static constexpr std::array<std::string_view, 7> sent = {STATE_CANCELED,
+                                                             STATE_REJECTED,
+                                                             STATE_DISABLED,
+                                                             STATE_TIMEOUT,
+                                                             STATE_REJECTED_IN_GAME,
+                                                             STATE_REJECTED_BLACKLIST,
+                                                             STATE_INSUFFICIENT_VERSION};
     return std::find(sent.begin(), sent.end(), state) != sent.end();
 }
 
