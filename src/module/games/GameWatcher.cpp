@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "module/games/GameWatcherEvent.h"
@@ -30,6 +31,13 @@ GameWatcher::GameWatcher(Text game, Text offerId, int32_t opponent, bool iInitia
 
 std::vector<std::shared_ptr<platform::AsyncMessage>> GameWatcher::takeMessages() {
     return std::exchange(messages_, {});
+}
+
+void GameWatcher::restoreMessages(std::vector<std::shared_ptr<platform::AsyncMessage>> messages) {
+    if (messages.empty()) return;
+    messages.insert(messages.end(), std::make_move_iterator(messages_.begin()),
+                    std::make_move_iterator(messages_.end()));
+    messages_ = std::move(messages);
 }
 
 Subscription GameWatcher::addEventListener(const Text& type, std::function<void(platform::Event&)> listener) {

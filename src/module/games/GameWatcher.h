@@ -43,6 +43,9 @@ public:
     // The received game messages not yet taken, oldest first; a reader takes them all at once.
     std::vector<std::shared_ptr<platform::AsyncMessage>> takeMessages();
     std::size_t queuedMessages() const { return messages_.size(); }
+    // Puts taken messages that the reader leaves for later back in front of the queue, in their
+    // order, without announcing them again.
+    void restoreMessages(std::vector<std::shared_ptr<platform::AsyncMessage>> messages);
 
     Subscription addEventListener(const Text& type, std::function<void(platform::Event&)> listener);
     platform::EventDispatcher& events() { return *events_; }
