@@ -81,6 +81,7 @@
 #include "module/resources/KalvoResourceManager.h"
 #include "module/resources/LocaleBundleLoader.h"
 #include "module/resources/ResourcesClientClasses.gen.h"
+#include "module/rockPaperScissors/RockPaperScissorsClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
 #include "module/shop/ProductItemRenderer.h"
@@ -597,7 +598,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerShopWorld,     &registerShopFurniture,
                                                   &registerShopRoom,      &registerShopAvatar,
                                                   &registerProfile2,      &registerGiftShop,
-                                                  &registerGames})
+                                                  &registerGames,         &registerRockPaperScissors})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -11,7 +11,6 @@
 #include "module/games/GameResult.h"
 #include "module/games/GameResultOverlay.h"
 #include "module/games/GameStatusOverlayBase.h"
-#include "module/games/GameWindowFixture.h"
 #include "module/games/KalvoModuleDualPlayerGameLib.h"
 #include "module/games/MoveChoosenEvent.h"
 #include "module/games/ThreeChoicesGameBaseMediator.h"
@@ -19,6 +18,7 @@
 #include "platform/loop/Timer.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/containers/Panel.h"
+#include "support/games/GameWindowFixture.h"
 #include "uikit/StandardDialog.h"
 
 namespace kalvo::gametest {
