@@ -15,9 +15,11 @@
 #include "module/games/MoveChoosenEvent.h"
 #include "module/games/ThreeChoicesGameBaseMediator.h"
 #include "module/games/ThreeChoicesGameBaseProxy.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/loop/Timer.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/containers/Panel.h"
+#include "platform/ui/controls/Button.h"
 #include "support/games/GameWindowFixture.h"
 #include "uikit/StandardDialog.h"
 
@@ -340,6 +342,21 @@ TEST_F(RoundEngineTest, ClosingARunningGameCancelsItOnceAndDeletesTheContext) {
     run();
     mediator->window->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE)));
     EXPECT_EQ(log->count("cancel"), 1u);
+    EXPECT_EQ(log->count("removeWindow"), 1u);
+    EXPECT_FALSE(gameContextExists());
+}
+
+TEST_F(RoundEngineTest, TheEndButtonSitsInTheCornerAndClosesTheFinishedGame) {
+    run();
+    setState(W::STATE_FINISHED);
+    mediator->addGameEndButton();
+    ui.runFrames(1);
+    auto button = mediator->gameEndButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(platform::toInt32(button->getStyle("right")), 10);
+    EXPECT_EQ(platform::toInt32(button->getStyle("bottom")), 10);
+    button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(log->count("cancel"), 0u);
     EXPECT_EQ(log->count("removeWindow"), 1u);
     EXPECT_FALSE(gameContextExists());
 }
