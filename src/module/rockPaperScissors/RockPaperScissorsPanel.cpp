@@ -62,6 +62,8 @@ void RockPaperScissorsPanel::createChildren() {
     container_->setPercentWidth(100);
     container_->setPercentHeight(100);
     addChild(container_);
+    // One advert for the whole game: it does not rotate.
+    if (const auto& banner = container_->banner()) banner->setRefreshInterval(0);
 
     // The name plates and the won rounds of each side under them.
     ownName_ = label("ownName", 14, true);

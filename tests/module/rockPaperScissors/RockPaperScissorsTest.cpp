@@ -99,6 +99,8 @@ TEST_F(RockPaperScissorsTest, TheWindowOpensAsTheGameWindowWithItsSounds) {
     EXPECT_TRUE(panel().isSticky());
     EXPECT_FALSE(panel().resizable());
     EXPECT_EQ(mediator->gameContainer(), panel().container());
+    ASSERT_TRUE(panel().container()->banner());
+    EXPECT_DOUBLE_EQ(panel().container()->banner()->refreshInterval(), 0);
     EXPECT_EQ(log->of("addSound").size(), 5u);
     EXPECT_NE(log->of("addSound")[0].find("rockPaperScissors/chooseMove.mp3"), std::string::npos);
     EXPECT_EQ(proxy().opponentName().str(), "Bobba");
