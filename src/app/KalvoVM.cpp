@@ -61,6 +61,8 @@
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
+#include "module/games/GamesClientClasses.gen.h"
+#include "module/games/GamesTypeBridges.h"
 #include "module/gift/GiftClientClasses.gen.h"
 #include "module/giftShop/GiftShopClientClasses.gen.h"
 #include "module/guimanager/BubbleManager.h"
@@ -79,6 +81,7 @@
 #include "module/resources/KalvoResourceManager.h"
 #include "module/resources/LocaleBundleLoader.h"
 #include "module/resources/ResourcesClientClasses.gen.h"
+#include "module/rockPaperScissors/RockPaperScissorsClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
 #include "module/shop/ProductItemRenderer.h"
@@ -233,6 +236,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     registerHappyHourTypeBridges(TypeBridges::of(runtime));
     registerRoomChooserTypeBridges(TypeBridges::of(runtime));
     registerAlertTypeBridges(TypeBridges::of(runtime));
+    registerGamesTypeBridges(TypeBridges::of(runtime));
     registerAlertProviderTypeBridges(TypeBridges::of(runtime));
     registerHloTypeBridges(TypeBridges::of(runtime));
     registerInventoryTypeBridges(TypeBridges::of(runtime));
@@ -577,25 +581,45 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts: each
         // library registers the members its declaration file lists.
         Runtime& runtime = Runtime::current();
-        for (void (*registerMembers)(Runtime&) : {&registerCore,          &registerUikit,
-                                                  &registerResources,     &registerError,
-                                                  &registerGuimanager,    &registerBuiltin,
-                                                  &registerUser,          &registerLock,
-                                                  &registerState,         &registerLogging,
-                                                  &registerProperties,    &registerWorld2Hlo,
-                                                  &registerWorld2Objects, &registerWorld2Persistence,
-                                                  &registerWorld2Avatar,  &registerWorld2Room,
-                                                  &registerCreatorAvatar, &registerLogindialog,
-                                                  &registerStageView2,    &registerRoomchooser2,
-                                                  &registerChat,          &registerActivity,
-                                                  &registerAlert,         &registerTasks,
-                                                  &registerYoutube,       &registerBillingV2,
-                                                  &registerInventory,     &registerGift,
-                                                  &registerEvents,        &registerPremiumMembership,
-                                                  &registerShopWorld,     &registerShopFurniture,
-                                                  &registerShopRoom,      &registerShopAvatar,
-                                                  &registerProfile2,      &registerGiftShop,
-                                                  &registerShop})
+        for (void (*registerMembers)(Runtime&) : {&registerCore,
+                                                  &registerUikit,
+                                                  &registerResources,
+                                                  &registerError,
+                                                  &registerGuimanager,
+                                                  &registerBuiltin,
+                                                  &registerUser,
+                                                  &registerLock,
+                                                  &registerState,
+                                                  &registerLogging,
+                                                  &registerProperties,
+                                                  &registerWorld2Hlo,
+                                                  &registerWorld2Objects,
+                                                  &registerWorld2Persistence,
+                                                  &registerWorld2Avatar,
+                                                  &registerWorld2Room,
+                                                  &registerCreatorAvatar,
+                                                  &registerLogindialog,
+                                                  &registerStageView2,
+                                                  &registerRoomchooser2,
+                                                  &registerChat,
+                                                  &registerActivity,
+                                                  &registerAlert,
+                                                  &registerTasks,
+                                                  &registerYoutube,
+                                                  &registerBillingV2,
+                                                  &registerInventory,
+                                                  &registerGift,
+                                                  &registerEvents,
+                                                  &registerPremiumMembership,
+                                                  &registerShopWorld,
+                                                  &registerShopFurniture,
+                                                  &registerShopRoom,
+                                                  &registerShopAvatar,
+                                                  &registerProfile2,
+                                                  &registerGiftShop,
+                                                  &registerShop,
+                                                  &registerGames,
+                                                  &registerRockPaperScissors})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -780,6 +780,9 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.shopAvatar::ShopAvatarProxy",
         "com.kalvo.profile::Profile2Controller",
         "com.kalvo.profile::Profile2Mediator",
+        "com.kalvo.games::GameController",
+        "com.kalvo.module.rockPaperScissors::RockPaperScissorsProxy",
+        "com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

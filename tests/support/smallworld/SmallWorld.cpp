@@ -200,12 +200,14 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     for (const auto& name : loadedContexts()) declare(name);
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
     // main context.
-    declare(
-        kMainContext, {},
-        {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
-                       "\") (loadContext \"" + kYoutubeContext + "\") (loadContext \"" + kProfileController + "\"))"}},
-        {"toolbar", "world", "cht"});
+    declare(kMainContext, {},
+            {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
+                           "\") (loadContext \"" + kYoutubeContext + "\") (loadContext \"" + kProfileController +
+                           "\") (loadContext \"" + kGameContext + "\"))"}},
+            {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
+    // Two-player games: in place at sign-on, before the user channel brings invitations.
+    declare(kGameContext, "(add \"com.kalvo.games::GameController\")", {}, {"world"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     // The profile windows: the controller, and each window's mediator, with their texts.
     declare(kProfileController, "(add \"com.kalvo.profile::Profile2Controller\")", {}, {"prfile"});

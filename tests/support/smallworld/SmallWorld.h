@@ -118,6 +118,7 @@ public:
     static constexpr const char* kWorldContext = "com.kalvo::World";
     static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
     static constexpr const char* kTasksContext = "com.kalvo::UserTaskManager";
+    static constexpr const char* kGameContext = "com.kalvo::GameController";
     // The room video window, loaded after sign-on; the start room's window screen allows YouTube
     // videos, and the video data stand-in knows two. It answers over HTTPS at its own outside
     // host with the key below; clientSettings() points a client's look-ups there.
