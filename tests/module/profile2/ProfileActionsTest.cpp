@@ -358,7 +358,8 @@ TEST_F(ProfileActionsTest, TheStylesPageBuysTheLookWornNow) {
     for (int i = 0; i < page->numChildren(); ++i)
         if (page->getChildAt(i)->name() == Text("buyLook")) buy = page->getChildAt(i);
     ASSERT_TRUE(buy);
-    // The page's button asks for the look worn now; the request bubbles up to the window.
+    // The page's button asks for the look worn now; the request bubbles up to the window, which
+    // opens the shop.
     std::shared_ptr<Event> raised;
     auto heard = page->addEventListener(Text(profile2::DirectPurchaseEvent::DIRECT_PURCHASE_AVATAR),
                                         [&](Event& event) { raised = event.clone(); });
@@ -367,7 +368,6 @@ TEST_F(ProfileActionsTest, TheStylesPageBuysTheLookWornNow) {
     ASSERT_TRUE(purchase);
     EXPECT_TRUE(purchase->bubbles());
     EXPECT_FALSE(purchase->avatarStyle);
-    window->view()->dispatchEvent(purchase);
     ASSERT_EQ(shop->opened.size(), 1u);
     EXPECT_EQ(shop->opened[0].skus, (std::vector<std::string>{"hair7"}));
     EXPECT_EQ(shop->opened[0].sex, "MALE");

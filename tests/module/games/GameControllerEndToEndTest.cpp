@@ -154,10 +154,10 @@ struct Client : testing::RunningClient {
     bool connected = false;
 };
 
-class GameControllerTest : public ::testing::Test {
+class GameControllerEndToEndTest : public ::testing::Test {
 protected:
-    GameControllerTest() : profiles(world) { world.addListener("s1.kalvo.test"); }
-    ~GameControllerTest() override {
+    GameControllerEndToEndTest() : profiles(world) { world.addListener("s1.kalvo.test"); }
+    ~GameControllerEndToEndTest() override {
         for (const auto& host : world.hosts()) world.stopListener(host);
         for (int i = 0; i < 3; ++i) clients.advance(1000);
     }
@@ -187,7 +187,7 @@ protected:
 
 // Accepted: both sides make the session's game context holding the watcher, and run once both
 // are initialised; what the inviter sent before the other's game ran waits for it, oldest first.
-TEST_F(GameControllerTest, AnAcceptedOfferRunsOnBothSidesWithOneGameContextEach) {
+TEST_F(GameControllerEndToEndTest, AnAcceptedOfferRunsOnBothSidesWithOneGameContextEach) {
     Client& smalla = start(kSmalla);
     Client& bobba = start(kBobba);
     auto mine = offer(smalla, bobba);
@@ -251,7 +251,7 @@ TEST_F(GameControllerTest, AnAcceptedOfferRunsOnBothSidesWithOneGameContextEach)
 
 // Unanswered, the invitation counts 10 down to 0 and ends both sides; early "GameInitialized"
 // waits for the own context, which here completes late.
-TEST_F(GameControllerTest, AnUnansweredInvitationTimesOutOnBothSides) {
+TEST_F(GameControllerEndToEndTest, AnUnansweredInvitationTimesOutOnBothSides) {
     Client& smalla = start(kSmalla);
     Client& bobba = start(kBobba);
     auto mine = offer(smalla, bobba);
@@ -272,7 +272,7 @@ TEST_F(GameControllerTest, AnUnansweredInvitationTimesOutOnBothSides) {
 
 // "GameInitialized" may overtake "GameAccepted": the inviter runs only once its own game context
 // stands as well.
-TEST_F(GameControllerTest, TheRunningStateWaitsForTheLaterOfTheOwnContextAndTheOpponent) {
+TEST_F(GameControllerEndToEndTest, TheRunningStateWaitsForTheLaterOfTheOwnContextAndTheOpponent) {
     Client& smalla = start(kSmalla);
     Client& bobba = start(kBobba);
     auto mine = offer(smalla, bobba);
@@ -288,7 +288,7 @@ TEST_F(GameControllerTest, TheRunningStateWaitsForTheLaterOfTheOwnContextAndTheO
 
 // Offers the invited client cannot take, in the order of the checks: each a cancel with its
 // reason (none for a blacklisted sender), and no window.
-TEST_F(GameControllerTest, RefusedOffersAnswerWithTheirReasonAndShowNothing) {
+TEST_F(GameControllerEndToEndTest, RefusedOffersAnswerWithTheirReasonAndShowNothing) {
     Client& smalla = start(kSmalla);
     Client& bobba = start(kBobba);
     Client& cetta = start(kCetta);
@@ -335,7 +335,7 @@ TEST_F(GameControllerTest, RefusedOffersAnswerWithTheirReasonAndShowNothing) {
     ASSERT_TRUE(run([&] { return bobba.popUp() != nullptr; }));
 }
 
-TEST_F(GameControllerTest, DeclineAndPauseRefusesOffersForHalfAnHour) {
+TEST_F(GameControllerEndToEndTest, DeclineAndPauseRefusesOffersForHalfAnHour) {
     Client& smalla = start(kSmalla);
     Client& bobba = start(kBobba);
     auto first = offer(smalla, bobba);
@@ -355,7 +355,7 @@ TEST_F(GameControllerTest, DeclineAndPauseRefusesOffersForHalfAnHour) {
 }
 
 // Only the opponent speaks in a session, and only the reasons a peer may send end it so.
-TEST_F(GameControllerTest, AThirdUsersMessagesChangeNothingAndAFinishedReasonCountsAsACancel) {
+TEST_F(GameControllerEndToEndTest, AThirdUsersMessagesChangeNothingAndAFinishedReasonCountsAsACancel) {
     Client& smalla = start(kSmalla);
     Client& bobba = start(kBobba);
     Client& cetta = start(kCetta);
