@@ -41,6 +41,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/SmallWorld.h"
@@ -92,37 +93,14 @@ std::shared_ptr<ShopAvatarController> shopController() {
 
 // The products the shop's page shows, once it has arrived.
 std::vector<std::shared_ptr<IProduct>> shownProducts() {
-    std::vector<std::shared_ptr<IProduct>> products;
     auto window = shopWindow();
-    auto browse = window ? std::dynamic_pointer_cast<ShopBrowseMediator>(window->browseSubview()) : nullptr;
-    auto data = browse ? browse->pageableData() : nullptr;
-    if (!data || !data->data()) return products;
-    for (const Value& v : data->data()->items())
-        if (auto p = std::dynamic_pointer_cast<IProduct>(v.asObject())) products.push_back(p);
-    return products;
-}
-
-void collectTiles(const platform::DisplayObjectContainer& container,
-                  std::vector<std::shared_ptr<ProductItemRenderer>>& tiles) {
-    for (int i = 0; i < container.numChildren(); ++i) {
-        const auto& child = container.getChildAt(i);
-        if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(child)) tiles.push_back(tile);
-        if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
-            collectTiles(*inner, tiles);
-    }
+    return testing::shownProducts(window ? window->browseSubview() : nullptr);
 }
 
 // The shown tile of the product sku, or null.
 std::shared_ptr<ProductItemRenderer> tileOf(const std::string& sku) {
     auto window = shopWindow();
-    auto browse = window ? window->browseSubview() : nullptr;
-    auto panel = browse ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(browse->panel()) : nullptr;
-    if (!panel) return nullptr;
-    std::vector<std::shared_ptr<ProductItemRenderer>> tiles;
-    collectTiles(*panel, tiles);
-    for (const auto& tile : tiles)
-        if (tile->visible() && tile->product() && tile->product()->sku().str() == sku) return tile;
-    return nullptr;
+    return testing::shownTile(window ? window->browseSubview() : nullptr, sku);
 }
 
 // The worn items of the model's configuration whose product is sku.

@@ -71,6 +71,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/WorldShops.h"
 #include "support/world/FurnitureProducts.h"
@@ -114,37 +115,14 @@ std::shared_ptr<WorldShopAssembler> worldShopIn(const std::string& host) {
 
 // The shop's catalogue page as it shows, once it has arrived.
 std::vector<std::shared_ptr<IProduct>> shownProducts(const std::shared_ptr<WorldShopAssembler>& shop) {
-    std::vector<std::shared_ptr<IProduct>> products;
     auto mediator = shop ? shop->shopMediator() : nullptr;
-    auto browse = mediator ? std::dynamic_pointer_cast<ShopBrowseMediator>(mediator->browseSubview()) : nullptr;
-    auto data = browse ? browse->pageableData() : nullptr;
-    if (!data || !data->data()) return products;
-    for (const Value& v : data->data()->items())
-        if (auto p = std::dynamic_pointer_cast<IProduct>(v.asObject())) products.push_back(p);
-    return products;
+    return testing::shownProducts(mediator ? mediator->browseSubview() : nullptr);
 }
 
-// The product tiles under a display, in display order.
-void collectTiles(const platform::DisplayObjectContainer& container,
-                  std::vector<std::shared_ptr<ProductItemRenderer>>& tiles) {
-    for (int i = 0; i < container.numChildren(); ++i) {
-        const auto& child = container.getChildAt(i);
-        if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(child)) tiles.push_back(tile);
-        if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
-            collectTiles(*inner, tiles);
-    }
-}
 // The shown tile of the product sku, or null.
 std::shared_ptr<ProductItemRenderer> tileOf(const std::shared_ptr<WorldShopAssembler>& shop, const std::string& sku) {
     auto mediator = shop ? shop->shopMediator() : nullptr;
-    auto browse = mediator ? mediator->browseSubview() : nullptr;
-    auto panel = browse ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(browse->panel()) : nullptr;
-    if (!panel) return nullptr;
-    std::vector<std::shared_ptr<ProductItemRenderer>> tiles;
-    collectTiles(*panel, tiles);
-    for (const auto& tile : tiles)
-        if (tile->visible() && tile->product() && tile->product()->sku().str() == sku) return tile;
-    return nullptr;
+    return testing::shownTile(mediator ? mediator->browseSubview() : nullptr, sku);
 }
 
 // The lamps in the room of a room context, placed or held on the pointer.
