@@ -26,6 +26,7 @@
 #include "module/shopAvatar/IShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/shopAvatar/UndressMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/ui/UIComponent.h"
 #include "support/client/CoreTest.h"
@@ -97,7 +98,9 @@ public:
     Text getMediatorName() const override { return Text("ShopMediator"); }
     void initialize() override {}
     void dispose() override {}
-    void addOverlay(const DisplayObjectPtr&) override {}
+    void addOverlay(const DisplayObjectPtr& view) override {
+        calls().push_back(std::dynamic_pointer_cast<AvatarUndressCanvas>(view) ? "addOverlay undress" : "addOverlay");
+    }
     void removeOverlay() override { calls().push_back("removeOverlay"); }
     bool menuHidden() const override { return false; }
     void setMenuHidden(bool) override {}
@@ -273,11 +276,22 @@ TEST_F(PreviewMediator, DisposalDeletesTheRendererContextAndIgnoresLateNotices) 
     EXPECT_EQ(calls(), (std::vector<std::string>{"removeOverlay", "setPostPurchaseAction none", "action disposed",
                                                  "renderer disposed"}));
     EXPECT_EQ(preview->rendererContext(), nullptr);
+    EXPECT_EQ(shop->retrieveMediator(Text("UndressMediator")), nullptr);
     EXPECT_FALSE(kept->listened());
     calls().clear();
     ui.loop().advance(2000);
     kept->signal("isRendering");
     EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(PreviewMediator, TheCanvasOpensTheShopsUndressPanel) {
+    start();
+    auto undress = std::dynamic_pointer_cast<UndressMediator>(shop->retrieveMediator(Text("UndressMediator")));
+    ASSERT_NE(undress, nullptr);
+    EXPECT_EQ(undress, preview->undressMediator());
+    calls().clear();
+    canvas->dispatchEvent(std::make_shared<platform::Event>(Text(AvatarPreviewCanvas::OPEN_SHOP_UNDRESS)));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"addOverlay undress"}));
 }
 
 }  // namespace
