@@ -16,7 +16,9 @@
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
 #include "creatorAvatar/view/IAvatarRenderer.h"
+#include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductImpl.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "module/shop/IShopClients.h"
@@ -79,7 +81,9 @@ public:
 
     void setAvatarConfig(std::shared_ptr<IRenderConfig>) override {}
     void loadAvatarConfigByUri(Text) override {}
-    void deleteLineItemFromConfig(int32_t, std::shared_ptr<IProduct>) override {}
+    void deleteLineItemFromConfig(int32_t id, std::shared_ptr<IProduct>) override {
+        calls().push_back("deleteLineItemFromConfig " + std::to_string(id));
+    }
     void setHasChanges(bool) override {}
     void previewAppearanceOrAnimation(std::shared_ptr<IProduct>) override {}
     void stopPreviewAppearanceOrAnimation() override {}
@@ -292,6 +296,25 @@ TEST_F(PreviewMediator, TheCanvasOpensTheShopsUndressPanel) {
     calls().clear();
     canvas->dispatchEvent(std::make_shared<platform::Event>(Text(AvatarPreviewCanvas::OPEN_SHOP_UNDRESS)));
     EXPECT_EQ(calls(), (std::vector<std::string>{"addOverlay undress"}));
+
+    // A reset worn item leaves through the panel, as a click on its tile would; others are ignored.
+    auto config = std::make_shared<AvatarConfigImpl>();
+    auto torso = std::make_shared<ArrayCollection>();
+    config->setTorso(torso);
+    auto shirt = std::make_shared<ProductImpl>();
+    shirt->setSku(Text("T1"));
+    auto worn = std::make_shared<LineItem>();
+    worn->setProduct(shirt);
+    worn->itemId()->setId(7);
+    torso->addItem(Value(std::static_pointer_cast<Object>(worn)));
+    model->setAvatarConfig(config);
+    auto other = std::make_shared<LineItem>();
+    other->setProduct(shirt);
+    other->itemId()->setId(8);
+    calls().clear();
+    preview->resetLineItem(other);
+    preview->resetLineItem(worn);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"deleteLineItemFromConfig 7"}));
 }
 
 }  // namespace
