@@ -23,13 +23,17 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/shop/PriceLabel.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopMediator.h"
+#include "module/shopAvatar/AvatarPreviewCanvas.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarMediator.h"
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/shopAvatar/UndressMediator.h"
+#include "module/shopAvatar/UndressTileList.h"
 #include "module/user/UserController.h"
 #include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
@@ -39,6 +43,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/ShopPages.h"
@@ -473,6 +478,54 @@ TEST_F(AvatarShopEndToEndTest, BuyingRendersStoresAndShowsTheNewLook) {
         });
     })) << "the visitor shows "
         << folder;
+}
+
+// The undress panel over the live model: the preview's button opens it on what the model wears,
+// and a click on the shirt's tile takes the shirt off the model and out of the list.
+TEST_F(AvatarShopEndToEndTest, TheUndressPanelTakesAnItemOffTheModel) {
+    WorldClient client(small, "a");
+    openShop(client);
+    click(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    ASSERT_TRUE(
+        client.settle([&] { return client.in([&] { return modelPixels(client, AvatarShop::kShirtRgb, 48) > 50; }); }));
+
+    auto undress = [] {
+        auto context = shopContext();
+        return context ? std::dynamic_pointer_cast<UndressMediator>(context->retrieveMediator(Text("UndressMediator")))
+                       : nullptr;
+    };
+    client.in([&] {
+        ASSERT_NE(undress(), nullptr);
+        auto preview = std::dynamic_pointer_cast<AvatarPreviewCanvas>(shopWindow()->previewSubview()->panel());
+        ASSERT_NE(preview, nullptr);
+        preview->undressButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    std::shared_ptr<UndressItemRenderer> shirtTile;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto canvas = undress()->canvas();
+            if (!canvas->stage() || canvas->alpha() < 1 || !canvas->tileList()) return false;
+            for (const auto& r : canvas->tileList()->visibleRenderers())
+                if (auto tile = std::dynamic_pointer_cast<UndressItemRenderer>(r);
+                    tile && tile->product() && tile->product()->sku().str() == AvatarShop::kShirt)
+                    shirtTile = tile;
+            return shirtTile != nullptr;
+        });
+    })) << "the panel shows the shirt";
+    client.in([&] {
+        EXPECT_TRUE(shirtTile->priceLabelPart()->visible()) << "tried on, not owned";
+        shirtTile->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    EXPECT_TRUE(client.settle([&] {
+        return client.in([&] {
+            for (const Value& v : undress()->canvas()->inventoryData()->items())
+                if (auto item = v.as<ILineItem>(); item && item->product()->sku().str() == AvatarShop::kShirt)
+                    return false;
+            return worn(AvatarShop::kShirt).empty() && modelPixels(client, AvatarShop::kShirtRgb, 48) <= 50;
+        });
+    })) << "the shirt is off the model and out of the list";
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include "core/mvc/IContextFacade.h"
 #include "creatorAvatar/view/AvatarCreatorMediator.h"
 #include "creatorAvatar/view/IAvatarRenderer.h"
+#include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "module/shop/IShopClients.h"
 #include "module/shop/ShopController.h"
+#include "module/shop/ShopEvents.h"
 #include "module/shopAvatar/AvatarPreviewCanvas.h"
 #include "module/shopAvatar/BaseShopAvatarProxy.h"
 #include "module/shopAvatar/IShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/shopAvatar/UndressMediator.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
 #include "uikit/LocaleText.h"
@@ -52,6 +55,10 @@ void AvatarPreviewSupport::initialize() {
     ShopSubviewMediator::initialize();
     auto own = facade();
     if (!own) return;
+    undress_ = std::make_shared<UndressMediator>();
+    undress_->setShopController(shopController);
+    undress_->setShopProxy(shopProxy);
+    own->registerMediator(undress_);
     rendererContext_ =
         own->createContext(Text(own->getContextUri().str() + RENDERER_CONTEXT_SUFFIX), Text(RENDERER_DECLARATION));
     if (rendererContext_ && rendererContext_->initialized()) {
@@ -152,11 +159,21 @@ void AvatarPreviewSupport::dispose() {
     ShopSubviewMediator::dispose();
     cancelPostPurchase();
     disposed_ = true;
+    if (auto undress = std::move(undress_); undress && undress->facade())
+        undress->facade()->removeMediator(Text(UndressMediator::NAME));
     contextComplete_ = {};
     panelComplete_ = {};
     if (auto child = std::move(rendererContext_)) child->deleteContext();
     rendererListeners_.clear();
     renderer_.reset();
+}
+
+Subscription AvatarPreviewSupport::listenForUndress(platform::UIComponent& panel) {
+    return panel.addEventListener(Text(AvatarPreviewCanvas::OPEN_SHOP_UNDRESS),
+                                  [weak = weakSelf<AvatarPreviewSupport>()](platform::Event&) {
+                                      auto self = weak.lock();
+                                      if (self && self->undress_) self->undress_->openShopUndressPanel();
+                                  });
 }
 
 // --- the avatar shop's preview
@@ -177,7 +194,7 @@ void ShopAvatarPreviewMediator::setPanel(std::shared_ptr<platform::UIComponent> 
     shown->setIsNameEditable(true);
     shown->setDisplayGenderChangeButton(true);
     auto weak = weakSelf<ShopAvatarPreviewMediator>();
-    // The undress panel opens from here once the shop has its undress member.
+    panelListeners_.push_back(listenForUndress(*shown));
     panelListeners_.push_back(
         shown->addEventListener(Text(AvatarStyleNameChangeEvent::STYLE_NAME_CHANGE), [weak](platform::Event& event) {
             // The rename is the preview's alone: nothing above the canvas sees it.
@@ -249,7 +266,14 @@ void ShopAvatarPreviewMediator::clearPostPurchaseAction() {
 }
 
 void ShopAvatarPreviewMediator::resetLineItem(std::shared_ptr<ILineItem> lineItem) {
-    ShopPreviewMediator::resetLineItem(std::move(lineItem));
+    ShopPreviewMediator::resetLineItem(lineItem);
+    auto undress = undressMediator();
+    if (!undress || !undress->canvas()) return;
+    // Handled by the panel like a click on the item's tile.
+    undress->canvas()->dispatchEvent(
+        std::make_shared<InventoryItemEvent>(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM),
+                                             std::dynamic_pointer_cast<IProductItem>(lineItem), true, true));
+    undress->updateAvatarConfig();
 }
 
 void ShopAvatarPreviewMediator::avoidInteractions() {
@@ -273,6 +297,7 @@ void BaseShopAvatarPreviewMediator::initialize() {
 void BaseShopAvatarPreviewMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) {
     panelListeners_.clear();
     ShopPreviewMediator::setPanel(std::move(panel));
+    if (panel_) panelListeners_.push_back(listenForUndress(*panel_));
 }
 
 void BaseShopAvatarPreviewMediator::dispose() {

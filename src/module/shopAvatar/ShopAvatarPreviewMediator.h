@@ -14,6 +14,7 @@ class IAvatarPreviewCanvas;
 class IAvatarRenderer;
 class IBaseShopAvatarController;
 class IContextFacade;
+class UndressMediator;
 
 // What the avatar and the pet shop's previews share: the shop's 3D renderer in the child context
 // "<shop>::AvatarCreator", its view in the canvas, its rendering notices turned into the purchase
@@ -33,6 +34,8 @@ public:
 
     const std::shared_ptr<IAvatarRenderer>& avatarRenderer() const { return renderer_; }
     const std::shared_ptr<IContextFacade>& rendererContext() const { return rendererContext_; }
+    // The shop's undress panel, registered in the shop's context from initialisation to disposal.
+    const std::shared_ptr<UndressMediator>& undressMediator() const { return undress_; }
     // The post-purchase overlay comes off and the canvas is no longer busy.
     void cancelPostPurchase();
 
@@ -48,6 +51,8 @@ protected:
     virtual void renderingComplete();
     virtual void renderingStarted() {}
     virtual void clearPostPurchaseAction() {}
+    // "openShopUndress" from the canvas opens the undress panel.
+    Subscription listenForUndress(platform::UIComponent& panel);
 
 private:
     void initializeAvatarRenderer();
@@ -57,6 +62,7 @@ private:
 
     std::shared_ptr<IContextFacade> rendererContext_;
     std::shared_ptr<IAvatarRenderer> renderer_;
+    std::shared_ptr<UndressMediator> undress_;
     Subscription contextComplete_, panelComplete_;
     std::vector<Subscription> rendererListeners_;
     bool disposed_ = false;

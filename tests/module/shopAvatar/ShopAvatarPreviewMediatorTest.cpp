@@ -16,7 +16,9 @@
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
 #include "creatorAvatar/view/IAvatarRenderer.h"
+#include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductImpl.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "module/shop/IShopClients.h"
@@ -26,6 +28,7 @@
 #include "module/shopAvatar/IShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
+#include "module/shopAvatar/UndressMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/ui/UIComponent.h"
 #include "support/client/CoreTest.h"
@@ -78,7 +81,9 @@ public:
 
     void setAvatarConfig(std::shared_ptr<IRenderConfig>) override {}
     void loadAvatarConfigByUri(Text) override {}
-    void deleteLineItemFromConfig(int32_t, std::shared_ptr<IProduct>) override {}
+    void deleteLineItemFromConfig(int32_t id, std::shared_ptr<IProduct>) override {
+        calls().push_back("deleteLineItemFromConfig " + std::to_string(id));
+    }
     void setHasChanges(bool) override {}
     void previewAppearanceOrAnimation(std::shared_ptr<IProduct>) override {}
     void stopPreviewAppearanceOrAnimation() override {}
@@ -97,7 +102,9 @@ public:
     Text getMediatorName() const override { return Text("ShopMediator"); }
     void initialize() override {}
     void dispose() override {}
-    void addOverlay(const DisplayObjectPtr&) override {}
+    void addOverlay(const DisplayObjectPtr& view) override {
+        calls().push_back(std::dynamic_pointer_cast<AvatarUndressCanvas>(view) ? "addOverlay undress" : "addOverlay");
+    }
     void removeOverlay() override { calls().push_back("removeOverlay"); }
     bool menuHidden() const override { return false; }
     void setMenuHidden(bool) override {}
@@ -273,11 +280,41 @@ TEST_F(PreviewMediator, DisposalDeletesTheRendererContextAndIgnoresLateNotices) 
     EXPECT_EQ(calls(), (std::vector<std::string>{"removeOverlay", "setPostPurchaseAction none", "action disposed",
                                                  "renderer disposed"}));
     EXPECT_EQ(preview->rendererContext(), nullptr);
+    EXPECT_EQ(shop->retrieveMediator(Text("UndressMediator")), nullptr);
     EXPECT_FALSE(kept->listened());
     calls().clear();
     ui.loop().advance(2000);
     kept->signal("isRendering");
     EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(PreviewMediator, TheCanvasOpensTheShopsUndressPanel) {
+    start();
+    auto undress = std::dynamic_pointer_cast<UndressMediator>(shop->retrieveMediator(Text("UndressMediator")));
+    ASSERT_NE(undress, nullptr);
+    EXPECT_EQ(undress, preview->undressMediator());
+    calls().clear();
+    canvas->dispatchEvent(std::make_shared<platform::Event>(Text(AvatarPreviewCanvas::OPEN_SHOP_UNDRESS)));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"addOverlay undress"}));
+
+    // A reset worn item leaves through the panel, as a click on its tile would; others are ignored.
+    auto config = std::make_shared<AvatarConfigImpl>();
+    auto torso = std::make_shared<ArrayCollection>();
+    config->setTorso(torso);
+    auto shirt = std::make_shared<ProductImpl>();
+    shirt->setSku(Text("T1"));
+    auto worn = std::make_shared<LineItem>();
+    worn->setProduct(shirt);
+    worn->itemId()->setId(7);
+    torso->addItem(Value(std::static_pointer_cast<Object>(worn)));
+    model->setAvatarConfig(config);
+    auto other = std::make_shared<LineItem>();
+    other->setProduct(shirt);
+    other->itemId()->setId(8);
+    calls().clear();
+    preview->resetLineItem(other);
+    preview->resetLineItem(worn);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"deleteLineItemFromConfig 7"}));
 }
 
 }  // namespace
