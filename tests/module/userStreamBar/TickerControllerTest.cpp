@@ -9,6 +9,7 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "core/features/FeatureHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -17,9 +18,16 @@
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/SocialNetwork.gen.h"
 #include "module/userStreamBar/TickerController.h"
 #include "module/userStreamBar/TickerItemWrapper.h"
+#include "module/userStreamBar/TickerViewMediator.h"
+#include "module/userStreamBar/UserStreamBar.h"
+#include "module/userStreamBar/UserStreamBarItemEvent.h"
+#include "module/userStreamBar/UserStreamBarMediator.h"
+#include "module/userStreamBar/UserStreamBarSubViewCanvas.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/collections/ListCollectionView.h"
@@ -61,8 +69,8 @@ protected:
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
         facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {ticker});
     }
+    void start() { facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {ticker}); }
 
     // A room visit notification from the user at the time.
     static Value visit(int32_t from, double time) {
@@ -97,6 +105,7 @@ protected:
 };
 
 TEST_F(TickerControllerTest, ABatchReachingThirtyOneEndsWithThirtyNewestFirstAndNoneNewBeforeTheFirstLoad) {
+    start();
     ValueList first;
     for (int i = 0; i < 30; ++i) first.push_back(visit(2000 + i, 1000 + i));
     ticker->addEnvelopes(first);
@@ -113,6 +122,7 @@ TEST_F(TickerControllerTest, ABatchReachingThirtyOneEndsWithThirtyNewestFirstAnd
 }
 
 TEST_F(TickerControllerTest, OneVisitRowPerUserTheNewerWinsAndAnEqualOrOlderOneIsDropped) {
+    start();
     ticker->addEnvelopes({visit(2000, 100), visit(2001, 150)});
     ticker->addEnvelopes({visit(2000, 200)});
     EXPECT_EQ(shown(), (std::vector<std::string>{"2000@200", "2001@150"}));
@@ -121,6 +131,7 @@ TEST_F(TickerControllerTest, OneVisitRowPerUserTheNewerWinsAndAnEqualOrOlderOneI
 }
 
 TEST_F(TickerControllerTest, BlacklistedUsersAreHiddenUncountedAndComeBackWhenTakenOff) {
+    start();
     ValueList batch;
     for (int i = 0; i < 30; ++i) batch.push_back(visit(2000 + i, 1000 + i));
     ticker->addEnvelopes(batch);
@@ -135,6 +146,7 @@ TEST_F(TickerControllerTest, BlacklistedUsersAreHiddenUncountedAndComeBackWhenTa
 }
 
 TEST_F(TickerControllerTest, EnvelopesTheTickerDoesNotKnowFailWithTheirClassAndTheBatchStopsThere) {
+    start();
     auto activity = std::make_shared<ActivityEnvelope>();
     activity->setContent(Value(std::static_pointer_cast<Object>(std::make_shared<Trace>())));
     const std::string trace(Trace::classInfoStatic().qualifiedName());
@@ -164,6 +176,7 @@ TEST_F(TickerControllerTest, EnvelopesTheTickerDoesNotKnowFailWithTheirClassAndT
 }
 
 TEST_F(TickerControllerTest, RoomVisitsAreSortedInAndRemovingAnEnvelopeTakesEveryRowOfItsContent) {
+    start();
     auto trace = std::make_shared<Trace>();
     trace->setViewerId(kOwnId);
     trace->setViewTime(300);
@@ -179,6 +192,36 @@ TEST_F(TickerControllerTest, RoomVisitsAreSortedInAndRemovingAnEnvelopeTakesEver
     ASSERT_EQ(ticker->tickerCollection()->length(), 3u) << "one row per user for messages";
     ticker->removeEnvelopes({a});
     EXPECT_EQ(shown(), (std::vector<std::string>{"1001@300", "2000@100"}));
+}
+
+TEST_F(TickerControllerTest, TheTickersSubViewStacksItselfInTheBarAndReportsTheShownNonFriendsOnce) {
+    auto friends = std::make_shared<ArrayCollection>();
+    auto info = std::make_shared<SocialNetworkFriendInfo>();
+    info->setProfileId(2001u);
+    friends->addItem(Value(std::static_pointer_cast<Object>(info)));
+    profile->setSocialNetworkFriendInfos(friends);
+    FeatureHost::getInstance().disableFeature("mobile");
+    auto base = std::make_shared<BaseProfileInfo>();
+    base->setLevel(2);
+    profile->setBaseProfileInfo(base);
+    auto bar = std::make_shared<UserStreamBarMediator>();
+    auto view = std::make_shared<TickerViewMediator>();
+    facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {bar, view});
+    ASSERT_EQ(bar->view()->numChildren(), 1);
+    EXPECT_EQ(bar->view()->getChildAt(0), std::static_pointer_cast<platform::DisplayObject>(view->view()));
+    EXPECT_DOUBLE_EQ(view->view()->percentHeight(), 20) << "own level 2";
+
+    view->controller()->addEnvelopes({visit(2000, 10), visit(2001, 20), visit(2002, 30)});
+    auto message = std::make_shared<MessageNotification>();
+    message->setProfileId(2000);
+    view->controller()->addEnvelopes({envelope(message, 40)});
+    EXPECT_EQ(view->shownNonFriendProfileIds(), (std::vector<int32_t>{2000, 2002}));
+
+    // A renderer whose user is gone takes its row out.
+    auto row = view->controller()->tickerCollection()->getItemAt(0).as<TickerItemWrapper>();
+    view->view()->dispatchEvent(
+        std::make_shared<UserStreamBarItemEvent>(Text(UserStreamBarItemEvent::USER_DELETED), row));
+    EXPECT_EQ(view->controller()->tickerCollection()->length(), 3u);
 }
 
 }  // namespace
