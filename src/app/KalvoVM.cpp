@@ -98,6 +98,7 @@
 #include "module/state/StateClientClasses.gen.h"
 #include "module/tasks/TasksClientClasses.gen.h"
 #include "module/user/UserClientClasses.gen.h"
+#include "module/userStreamBar/UserStreamBarClientClasses.gen.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/PetScript.h"
@@ -619,7 +620,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerGiftShop,
                                                   &registerShop,
                                                   &registerGames,
-                                                  &registerRockPaperScissors})
+                                                  &registerRockPaperScissors,
+                                                  &registerUserStreamBar})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

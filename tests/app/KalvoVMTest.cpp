@@ -783,6 +783,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.games::GameController",
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsProxy",
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator",
+        "com.kalvo.userStreamBar::UserStreamBarMediator",
+        "com.kalvo.userStreamBar::TickerViewMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -1,0 +1,282 @@
+#include "module/userStreamBar/TickerController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "domain/Messages.gen.h"
+#include "domain/Shared.gen.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/services/ProfileService.gen.h"
+#include "domain/support/MessageInterfaces.h"
+#include "module/userStreamBar/TickerItemWrapper.h"
+#include "module/userStreamBar/UserStreamBarConfig.h"
+#include "platform/ui/collections/CollectionEvent.h"
+#include "platform/ui/collections/ListCollectionView.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
+#include "platform/value/Pending.h"
+
+namespace kalvo {
+
+namespace {
+
+// "package::Class" of an object, for the errors on envelopes the ticker does not know.
+std::string classOf(const Value& v) {
+    auto object = v.as<Object>();
+    if (!object) return platform::toDisplayText(v).str();
+    return std::string(object->classInfo().qualifiedName());
+}
+
+std::shared_ptr<TickerItemWrapper> entryOf(const Value& v) {
+    return v.as<TickerItemWrapper>();
+}
+
+ValueList itemsOf(const Value& list) {
+    if (auto collection = list.as<ArrayCollection>()) return collection->items();
+    if (auto array = list.as<Array>()) return array->items();
+    return {};
+}
+
+}  // namespace
+
+TickerController::TickerController(std::shared_ptr<platform::ListCollectionView> tickerCollection)
+    : tickerCollection_(std::move(tickerCollection)) {}
+
+TickerController::~TickerController() = default;
+
+void TickerController::initialize() {
+    worldBusInterest(true);
+    if (auto host = available<IUserHost>(contexts::User)) user_ = host->authUser();
+    if (auto ids = blacklist()) {
+        auto watched = platform::ListCollectionView::create(ids);
+        blacklistListener_ = watched->addEventListener(
+            Text("collectionChange"),
+            [apply = weakly(&TickerController::applySortAndFilter), watched](platform::Event&) mutable { apply(); });
+    }
+    // Newest first; rows of equal time keep their order.
+    tickerCollection_->setSort(std::make_shared<Sort>([](const Value& a, const Value& b) {
+        const double ta = entryOf(a)->timeStamp(), tb = entryOf(b)->timeStamp();
+        return ta > tb ? -1 : (ta < tb ? 1 : 0);
+    }));
+    tickerCollection_->setFilterFunction([weak = weakOf(this)](const Value& item) {
+        auto self = weak.lock();
+        auto ids = self ? self->blacklist() : nullptr;
+        auto entry = entryOf(item);
+        if (!ids || !entry) return true;
+        for (const Value& id : ids->items())
+            if (platform::toUint32(id) == entry->profileId()) return false;
+        return true;
+    });
+    tickerCollection_->refresh();
+    Contexts::resolve({Text(contexts::Alert)}, [weak = weakOf(this)](const std::vector<Value>& proxies) {
+        auto self = weak.lock();
+        auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        if (!self || !proxy) return;
+        self->activityController_ = std::make_shared<IActivityController::Stub>(proxy);
+        self->postOffice_ = std::make_shared<IMessagingPostOffice::Stub>(proxy);
+        self->followEnvelopes(self->activityController_->getTickerEnvelopeCollection());
+        self->activityController_->loadStreamInitiallyIfNotLoaded();
+    });
+    if (auto profiles = remote<ProfileService>())
+        profiles->getUserRoomTraces(responder(&TickerController::addRoomVisits, nullptr));
+}
+
+void TickerController::dispose() {
+    blacklistListener_.reset();
+    envelopeListener_.reset();
+    blacklistView_.reset();
+    envelopeView_.reset();
+    user_.reset();
+    if (tickerCollection_) {
+        tickerCollection_->setSort(nullptr);
+        tickerCollection_->setFilterFunction(nullptr);
+        tickerCollection_->refresh();
+    }
+    tickerEnvelopeCollection_.reset();
+    activityController_.reset();
+    postOffice_.reset();
+    worldBusInterest(false);
+}
+
+void TickerController::worldBusInterest(bool on) {
+    auto bus = available<IBus>(contexts::WorldBus);
+    auto f = facade();
+    if (!bus || !f) return;
+    if (on)
+        bus->registerInterest(Text("onlineStatusUpdated"), f->getContext());
+    else
+        bus->unregisterInterest(Text("onlineStatusUpdated"), f->getContext());
+}
+
+void TickerController::followEnvelopes(const std::shared_ptr<ArrayCollection>& envelopes) {
+    tickerEnvelopeCollection_ = envelopes;
+    if (!envelopes) return;
+    auto watched = platform::ListCollectionView::create(envelopes);
+    envelopeListener_ =
+        watched->addEventListener(Text("collectionChange"), [weak = weakOf(this), watched](platform::Event& event) {
+            auto self = weak.lock();
+            auto* change = dynamic_cast<platform::CollectionEvent*>(&event);
+            if (!self || !change) return;
+            if (change->kind() == CollectionChangeKind::Add) self->addEnvelopes(change->items());
+            if (change->kind() == CollectionChangeKind::Remove) self->removeEnvelopes(change->items());
+        });
+    addEnvelopes(envelopes->items());
+}
+
+int32_t TickerController::ownProfileId() const {
+    return user_ ? user_->profileId() : 0;
+}
+
+std::shared_ptr<ArrayCollection> TickerController::blacklist() const {
+    auto profile = user_ ? user_->profile() : nullptr;
+    return profile ? profile->blacklistedProfileIds() : nullptr;
+}
+
+void TickerController::applySortAndFilter() {
+    if (tickerCollection_) tickerCollection_->refresh();
+}
+
+// --- rows from envelopes
+
+std::shared_ptr<TickerItemWrapper> TickerController::entryFor(const Value& value) const {
+    if (auto activity = value.as<ActivityEnvelope>()) {
+        // No activity of the own stream names a user yet: every activity content is refused.
+        throw Error(Text("Expecting ActivityEnvelope with IUserInteractionActivity as content, got " +
+                         classOf(activity->content())));
+    }
+    auto notification = value.as<NotificationEnvelope>();
+    if (!notification) throw Error(Text("Expecting NotificationEnvelope or ActivityEnvelope, got " + classOf(value)));
+    const Value content = notification->content();
+    auto object = content.as<Object>();
+    int32_t profileId = 0;
+    if (auto* message = dynamic_cast<IClientOriginatingMessage*>(object.get()))
+        profileId = message->senderId();
+    else if (auto m = content.as<MessageNotification>())
+        profileId = m->profileId();
+    else if (auto c = content.as<ConversationStartedNotification>())
+        profileId = c->profileId();
+    else
+        throw Error(Text(
+            "Expecting NotificationEnvelope with IClientOriginatingMessage or MessageNotification as content, got " +
+            classOf(content)));
+    if (UserStreamBarConfig::tickerFilterByContentClass(object->classInfo()).hideAtSenderTicker &&
+        profileId == ownProfileId())
+        return nullptr;
+    auto entry = std::make_shared<NotificationItemWrapper>(static_cast<uint32_t>(profileId), nullptr, object,
+                                                           notification->timestamp());
+    return entry;
+}
+
+bool TickerController::removeOlderDuplicatesIfUnwanted(const TickerItemWrapper& entry) {
+    if (!entry.content() ||
+        !UserStreamBarConfig::tickerFilterByContentClass(entry.content()->classInfo()).hideDuplicates)
+        return true;
+    const ClassInfo* cls = &entry.content()->classInfo();
+    for (std::size_t i = 0; i < tickerCollection_->length(); ++i) {
+        auto shown = entryOf(tickerCollection_->getItemAt(i));
+        if (!shown || !shown->content() || &shown->content()->classInfo() != cls) continue;
+        if (shown->profileId() != entry.profileId()) continue;
+        if (shown->timeStamp() >= entry.timeStamp()) return false;
+        tickerCollection_->removeItemAt(i);
+        return true;
+    }
+    return true;
+}
+
+void TickerController::addEnvelopes(const ValueList& envelopes) {
+    std::vector<int32_t> noted;
+    for (const Value& envelope : envelopes) {
+        auto entry = entryFor(envelope);
+        if (!entry) continue;
+        const bool activity = static_cast<bool>(envelope.as<ActivityEnvelope>());
+        // Rows that come with the first load of their source are not new.
+        if (activity)
+            entry->setIsNew(activityController_ && activityController_->activitiesInitiallyLoaded());
+        else
+            entry->setIsNew(postOffice_ && postOffice_->notificationInitiallyLoaded());
+        if (!removeOlderDuplicatesIfUnwanted(*entry)) continue;
+        tickerCollection_->addItem(Value(std::static_pointer_cast<Object>(entry)));
+        const auto id = static_cast<int32_t>(entry->profileId());
+        if (std::find(noted.begin(), noted.end(), id) == noted.end()) noted.push_back(id);
+    }
+    loadOnlineStates(noted);
+    // Hidden rows of blacklisted users neither count nor go.
+    while (tickerCollection_->length() > POOL_SIZE) tickerCollection_->removeItemAt(tickerCollection_->length() - 1);
+}
+
+void TickerController::removeEnvelopes(const ValueList& envelopes) {
+    for (const Value& envelope : envelopes) {
+        Value content;
+        if (auto n = envelope.as<NotificationEnvelope>()) content = n->content();
+        if (auto a = envelope.as<ActivityEnvelope>()) content = a->content();
+        auto object = content.as<Object>();
+        if (!object) continue;
+        for (std::size_t i = tickerCollection_->length(); i-- > 0;) {
+            auto shown = entryOf(tickerCollection_->getItemAt(i));
+            if (shown && shown->content() == object) tickerCollection_->removeItemAt(i);
+        }
+    }
+}
+
+void TickerController::addRoomVisits(const Value& traces) {
+    std::vector<int32_t> noted;
+    for (const Value& item : itemsOf(traces)) {
+        auto trace = item.as<Trace>();
+        if (!trace) continue;
+        auto message = std::make_shared<UserRoomEnteredMessage>();
+        message->setSenderId(trace->viewerId());
+        auto entry = std::make_shared<NotificationItemWrapper>(static_cast<uint32_t>(trace->viewerId()), nullptr,
+                                                               message, trace->viewTime());
+        if (!removeOlderDuplicatesIfUnwanted(*entry)) continue;
+        tickerCollection_->addItem(Value(std::static_pointer_cast<Object>(entry)));
+        if (std::find(noted.begin(), noted.end(), trace->viewerId()) == noted.end()) noted.push_back(trace->viewerId());
+    }
+    applySortAndFilter();
+    loadOnlineStates(noted);
+}
+
+void TickerController::loadOnlineStates(const std::vector<int32_t>& ids) {
+    if (ids.empty()) return;
+    auto profiles = available<IProfileHost>(contexts::ProfileManager);
+    if (!profiles) return;
+    auto list = std::make_shared<Array>();
+    for (int32_t id : ids) list->push(Value(id));
+    profiles->invalidateOnlineStates(list);
+}
+
+// --- row state
+
+void TickerController::onlineStatusUpdated(std::shared_ptr<Array> profileIds) {
+    auto profiles = available<IProfileHost>(contexts::ProfileManager);
+    if (!profiles || !profileIds) return;
+    for (const Value& v : tickerCollection_->toArray()) {
+        auto entry = entryOf(v);
+        if (!entry) continue;
+        const bool asked = std::any_of(profileIds->items().begin(), profileIds->items().end(),
+                                       [&](const Value& id) { return platform::toUint32(id) == entry->profileId(); });
+        if (!asked) continue;
+        // A state still pending comes with a later update.
+        const auto id = static_cast<int32_t>(entry->profileId());
+        auto state = platform::readOr([&] { return profiles->getOnlineStatus(id); }, nullptr);
+        if (state) entry->setOnlineState(std::move(state));
+    }
+}
+
+void TickerController::resetItemsNew() {
+    for (const Value& v : tickerCollection_->toArray())
+        if (auto entry = entryOf(v)) entry->setIsNew(false);
+}
+
+void TickerController::removeItemWrapperFromList(const std::shared_ptr<UserStreamBarItemWrapper>& wrapper) {
+    const int32_t at = tickerCollection_->getItemIndex(Value(std::static_pointer_cast<Object>(wrapper)));
+    if (at >= 0) tickerCollection_->removeItemAt(static_cast<std::size_t>(at));
+}
+
+}  // namespace kalvo

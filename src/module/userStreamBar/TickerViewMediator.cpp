@@ -1,0 +1,83 @@
+#include "module/userStreamBar/TickerViewMediator.h"
+
+#include <algorithm>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "module/userStreamBar/TickerController.h"
+#include "module/userStreamBar/TickerDataProxy.h"
+#include "module/userStreamBar/TickerItemWrapper.h"
+#include "module/userStreamBar/UserStreamBarItemEvent.h"
+#include "module/userStreamBar/UserStreamBarSubViewCanvas.h"
+#include "module/userStreamBar/UserStreamBarSubViewDescriptor.h"
+#include "platform/ui/collections/ListCollectionView.h"
+#include "platform/value/ArrayCollection.h"
+
+namespace kalvo {
+
+TickerViewMediator::TickerViewMediator() = default;
+TickerViewMediator::~TickerViewMediator() = default;
+
+void TickerViewMediator::initialize() {
+    auto f = facade();
+    if (!f) return;
+    // The controller's start needs the proxy's rows: the proxy is registered first.
+    proxy_ = std::make_shared<TickerDataProxy>();
+    f->registerProxy(proxy_);
+    controller_ = std::make_shared<TickerController>(proxy_->tickerCollection());
+    f->registerMediator(controller_);
+    description_ = proxy_->description();
+    view_ = std::make_shared<TickerView>();
+    view_->setPercentWidth(100);
+    view_->setPercentHeight(100);
+    viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
+    viewListeners_.push_back(view_->addEventListener(
+        Text(UserStreamBarItemEvent::USER_DELETED),
+        [deleted = weakly(&TickerViewMediator::onUserDeleted)](platform::Event& e) mutable { deleted(e); }));
+    // The bar of this context stacks the view; it may start before or after this member.
+    if (auto bar = std::dynamic_pointer_cast<IUserStreamBar>(f->retrieveMediator(Text("UserStreamBarMediator"))))
+        bar->addUserStreamView(std::dynamic_pointer_cast<IUserStreamViewMediator>(shared_from_this()));
+}
+
+void TickerViewMediator::dispose() {
+    description_.reset();
+    viewListeners_.clear();
+    viewComponent_ = Value();
+    view_.reset();
+    controller_.reset();
+    proxy_.reset();
+}
+
+void TickerViewMediator::onUserDeleted(platform::Event& event) {
+    event.stopPropagation();
+    auto* deleted = dynamic_cast<UserStreamBarItemEvent*>(&event);
+    if (deleted && controller_) controller_->removeItemWrapperFromList(deleted->itemWrapper);
+}
+
+std::vector<int32_t> TickerViewMediator::shownNonFriendProfileIds() const {
+    std::vector<int32_t> friends;
+    if (auto host = available<IUserHost>(contexts::User))
+        if (auto user = host->authUser())
+            if (auto profile = user->profile())
+                if (auto list = profile->socialNetworkFriendInfos())
+                    for (const Value& v : list->items())
+                        if (auto info = v.as<SocialNetworkFriendInfo>())
+                            friends.push_back(static_cast<int32_t>(info->profileId()));
+    std::vector<int32_t> ids;
+    if (!controller_ || !controller_->tickerCollection()) return ids;
+    for (const Value& v : controller_->tickerCollection()->toArray()) {
+        auto entry = v.as<TickerItemWrapper>();
+        if (!entry) continue;
+        const auto id = static_cast<int32_t>(entry->profileId());
+        if (std::find(friends.begin(), friends.end(), id) != friends.end()) continue;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
+
+}  // namespace kalvo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/containers/Box.h"
+
+namespace kalvo {
+
+class IGuiManager;
+
+// The side bar's view: the sub-views stacked in the order they were added. It stands narrow at
+// the screen's right edge and widens while the pointer rests on it.
+class UserStreamBar : public platform::VBox {
+public:
+    static constexpr double BROUGHT_IN_WIDTH = 50;
+    static constexpr double EXTENDED_WIDTH = 230;
+    // The bar's thickness in the compact mobile layout.
+    static constexpr double MOBILE_SIZE = 80;
+    // Raised when the pointer leaves the bar for good: the ticker's rows lose their new mark.
+    static constexpr const char* USB_OUT = "usbOut";
+
+    explicit UserStreamBar(std::shared_ptr<IGuiManager> guiManager = nullptr);
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    bool extended() const { return extended_; }
+    void extendUSB();
+    // Also tells "usbOut" when the bar was extended.
+    void bringInUSB();
+    // The pointer's horizontal position in the bar's own coordinates: 0 at its left edge,
+    // negative to the left of it; 0 while the bar is off the stage.
+    double pointerX() const;
+
+private:
+    std::shared_ptr<IGuiManager> guiManager_;
+    bool extended_ = false;
+};
+
+}  // namespace kalvo

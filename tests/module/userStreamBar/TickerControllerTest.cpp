@@ -1,0 +1,228 @@
+// The ticker's rows: newest first, cut to 30 per batch, one per user where the rule says so,
+// blacklisted users hidden, and the envelopes it refuses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/bridges/CoreTypeBridges.h"
+#include "core/features/FeatureHost.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
+#include "core/user/UserHost.h"
+#include "domain/DefaultClassMappings.gen.h"
+#include "domain/DomainTypeBridges.h"
+#include "domain/Messages.gen.h"
+#include "domain/Shared.gen.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "module/userStreamBar/TickerController.h"
+#include "module/userStreamBar/TickerItemWrapper.h"
+#include "module/userStreamBar/TickerViewMediator.h"
+#include "module/userStreamBar/UserStreamBar.h"
+#include "module/userStreamBar/UserStreamBarItemEvent.h"
+#include "module/userStreamBar/UserStreamBarMediator.h"
+#include "module/userStreamBar/UserStreamBarSubViewCanvas.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
+#include "platform/ui/collections/ListCollectionView.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Error.h"
+#include "support/client/CoreTest.h"
+
+namespace kalvo::testing {
+namespace {
+
+constexpr int32_t kOwnId = 1001;
+
+class Profiles : public ControllerMediator, public IProfileHost::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("ProfileHost"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void invalidateOnlineStates(std::shared_ptr<Array> ids, bool) override {
+        std::vector<int32_t> asked;
+        for (const Value& v : ids->items()) asked.push_back(static_cast<int32_t>(v.asNumber()));
+        refreshes.push_back(asked);
+    }
+    std::vector<std::vector<int32_t>> refreshes;
+};
+
+class TickerControllerTest : public CoreTest {
+protected:
+    TickerControllerTest() {
+        EventLoop::install(runtime, loop);
+        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
+        registerCoreTypeBridges(TypeBridges::of(runtime));
+        registerDomainTypeBridges(TypeBridges::of(runtime));
+        profile->setProfileId(static_cast<uint32_t>(kOwnId));
+        profile->setBlacklistedProfileIds(blacklist);
+        record->setProfile(profile);
+        record->setProfileId(kOwnId);
+        auto host = std::make_shared<UserHost>();
+        host->setAuthUser(user);
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+    }
+    void start() { facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {ticker}); }
+
+    // A room visit notification from the user at the time.
+    static Value visit(int32_t from, double time) {
+        auto message = std::make_shared<UserRoomEnteredMessage>();
+        message->setSenderId(from);
+        return envelope(message, time);
+    }
+    static Value envelope(std::shared_ptr<Object> content, double time) {
+        auto e = std::make_shared<NotificationEnvelope>();
+        e->setContent(Value(std::move(content)));
+        e->setTimestamp(time);
+        return Value(std::static_pointer_cast<Object>(e));
+    }
+    // The shown rows as "profileId@time".
+    std::vector<std::string> shown() const {
+        std::vector<std::string> out;
+        for (const Value& v : ticker->tickerCollection()->toArray()) {
+            auto e = v.as<TickerItemWrapper>();
+            out.push_back(std::to_string(e->profileId()) + "@" + std::to_string(static_cast<int64_t>(e->timeStamp())));
+        }
+        return out;
+    }
+
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 7);
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
+    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
+    std::shared_ptr<ArrayCollection> blacklist = std::make_shared<ArrayCollection>();
+    std::shared_ptr<Profiles> profiles = std::make_shared<Profiles>();
+    std::shared_ptr<TickerController> ticker =
+        std::make_shared<TickerController>(platform::ListCollectionView::create(std::make_shared<ArrayCollection>()));
+};
+
+TEST_F(TickerControllerTest, ABatchReachingThirtyOneEndsWithThirtyNewestFirstAndNoneNewBeforeTheFirstLoad) {
+    start();
+    ValueList first;
+    for (int i = 0; i < 30; ++i) first.push_back(visit(2000 + i, 1000 + i));
+    ticker->addEnvelopes(first);
+    ASSERT_EQ(ticker->tickerCollection()->length(), 30u);
+    ticker->addEnvelopes({visit(3000, 5000)});
+    const auto rows = shown();
+    ASSERT_EQ(rows.size(), 30u);
+    EXPECT_EQ(rows.front(), "3000@5000");
+    EXPECT_EQ(rows.back(), "2001@1001") << "the oldest went";
+    EXPECT_FALSE(ticker->tickerCollection()->getItemAt(0).as<TickerItemWrapper>()->isNew());
+    // One online-state request per batch for its distinct users.
+    ASSERT_EQ(profiles->refreshes.size(), 2u);
+    EXPECT_EQ(profiles->refreshes[1], std::vector<int32_t>{3000});
+}
+
+TEST_F(TickerControllerTest, OneVisitRowPerUserTheNewerWinsAndAnEqualOrOlderOneIsDropped) {
+    start();
+    ticker->addEnvelopes({visit(2000, 100), visit(2001, 150)});
+    ticker->addEnvelopes({visit(2000, 200)});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"2000@200", "2001@150"}));
+    ticker->addEnvelopes({visit(2000, 200), visit(2000, 50)});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"2000@200", "2001@150"}));
+}
+
+TEST_F(TickerControllerTest, BlacklistedUsersAreHiddenUncountedAndComeBackWhenTakenOff) {
+    start();
+    ValueList batch;
+    for (int i = 0; i < 30; ++i) batch.push_back(visit(2000 + i, 1000 + i));
+    ticker->addEnvelopes(batch);
+    blacklist->addItem(Value(2029));
+    EXPECT_EQ(ticker->tickerCollection()->length(), 29u);
+    ticker->addEnvelopes({visit(3000, 5000)});
+    EXPECT_EQ(ticker->tickerCollection()->length(), 30u) << "the hidden row does not count";
+    blacklist->removeItemAt(0);
+    const auto rows = shown();
+    EXPECT_EQ(rows.size(), 31u);
+    EXPECT_EQ(rows[1], "2029@1029");
+}
+
+TEST_F(TickerControllerTest, EnvelopesTheTickerDoesNotKnowFailWithTheirClassAndTheBatchStopsThere) {
+    start();
+    auto activity = std::make_shared<ActivityEnvelope>();
+    activity->setContent(Value(std::static_pointer_cast<Object>(std::make_shared<Trace>())));
+    const std::string trace(Trace::classInfoStatic().qualifiedName());
+    struct Case {
+        Value envelope;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Value(std::static_pointer_cast<Object>(activity)),
+         "Expecting ActivityEnvelope with IUserInteractionActivity as content, got " + trace},
+        {envelope(std::make_shared<Trace>(), 1),
+         "Expecting NotificationEnvelope with IClientOriginatingMessage or MessageNotification as content, got " +
+             trace},
+        {Value(std::static_pointer_cast<Object>(std::make_shared<Trace>())),
+         "Expecting NotificationEnvelope or ActivityEnvelope, got " + trace},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = ticker->tickerCollection()->length();
+        try {
+            ticker->addEnvelopes({visit(static_cast<int32_t>(4000 + before), 10), c.envelope});
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(ticker->tickerCollection()->length(), before + 1) << "the row before the error stays";
+    }
+}
+
+TEST_F(TickerControllerTest, RoomVisitsAreSortedInAndRemovingAnEnvelopeTakesEveryRowOfItsContent) {
+    start();
+    auto trace = std::make_shared<Trace>();
+    trace->setViewerId(kOwnId);
+    trace->setViewTime(300);
+    ticker->addEnvelopes({visit(2000, 100)});
+    ticker->addRoomVisits(
+        Value(std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(trace))})));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1001@300", "2000@100"})) << "own visits are shown too";
+
+    auto message = std::make_shared<MessageNotification>();
+    message->setProfileId(2002);
+    const Value a = envelope(message, 400), b = envelope(message, 500);
+    ticker->addEnvelopes({a, b});
+    ASSERT_EQ(ticker->tickerCollection()->length(), 3u) << "one row per user for messages";
+    ticker->removeEnvelopes({a});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1001@300", "2000@100"}));
+}
+
+TEST_F(TickerControllerTest, TheTickersSubViewStacksItselfInTheBarAndReportsTheShownNonFriendsOnce) {
+    auto friends = std::make_shared<ArrayCollection>();
+    auto info = std::make_shared<SocialNetworkFriendInfo>();
+    info->setProfileId(2001u);
+    friends->addItem(Value(std::static_pointer_cast<Object>(info)));
+    profile->setSocialNetworkFriendInfos(friends);
+    FeatureHost::getInstance().disableFeature("mobile");
+    auto base = std::make_shared<BaseProfileInfo>();
+    base->setLevel(2);
+    profile->setBaseProfileInfo(base);
+    auto bar = std::make_shared<UserStreamBarMediator>();
+    auto view = std::make_shared<TickerViewMediator>();
+    facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {bar, view});
+    ASSERT_EQ(bar->view()->numChildren(), 1);
+    EXPECT_EQ(bar->view()->getChildAt(0), std::static_pointer_cast<platform::DisplayObject>(view->view()));
+    EXPECT_DOUBLE_EQ(view->view()->percentHeight(), 20) << "own level 2";
+
+    view->controller()->addEnvelopes({visit(2000, 10), visit(2001, 20), visit(2002, 30)});
+    auto message = std::make_shared<MessageNotification>();
+    message->setProfileId(2000);
+    view->controller()->addEnvelopes({envelope(message, 40)});
+    EXPECT_EQ(view->shownNonFriendProfileIds(), (std::vector<int32_t>{2000, 2002}));
+
+    // A renderer whose user is gone takes its row out.
+    auto row = view->controller()->tickerCollection()->getItemAt(0).as<TickerItemWrapper>();
+    view->view()->dispatchEvent(
+        std::make_shared<UserStreamBarItemEvent>(Text(UserStreamBarItemEvent::USER_DELETED), row));
+    EXPECT_EQ(view->controller()->tickerCollection()->length(), 3u);
+}
+
+}  // namespace
+}  // namespace kalvo::testing
