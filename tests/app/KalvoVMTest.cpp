@@ -783,6 +783,9 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.games::GameController",
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsProxy",
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator",
+        "com.kalvo.highscore::HighscoreProxy",
+        "com.kalvo.highscore::HighscoreController",
+        "com.kalvo.highscore::HighscoreMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
