@@ -104,7 +104,7 @@ void HighscoreController::loadDataForCategoryAndPeriod(std::shared_ptr<Highscore
     highscoreData->setCurrentPeriod(period);
     track(*category, *period);
     auto cached = loadedDataDictionary_.find(keyOf(*category, *period));
-    if (cached != loadedDataDictionary_.end() && cached->second->timeForNextUpdate > loop().runningMs()) {
+    if (cached != loadedDataDictionary_.end() && cached->second->timeForNextUpdate > loop().clock().nowMs()) {
         highscoreData->setActualData(cached->second);
         return;
     }
@@ -144,7 +144,7 @@ void HighscoreController::highscoresArrived(const std::shared_ptr<HighscoreCateg
         // A server value beyond any running time is held at a century, so the sum cannot overflow.
         seconds = std::clamp(seconds, -kMaxSeconds, kMaxSeconds);
     }
-    data->timeForNextUpdate = loop().runningMs() + static_cast<int64_t>(seconds) * 1000;
+    data->timeForNextUpdate = loop().clock().nowMs() + static_cast<int64_t>(seconds) * 1000;
     loadedDataDictionary_[keyOf(*category, *period)] = data;
     highscoreData->setActualData(data);
     highscoreData->setIsLoadingData(false);

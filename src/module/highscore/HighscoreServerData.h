@@ -21,8 +21,8 @@ public:
     // Null when the signed-on user has no entry in this list.
     std::shared_ptr<HighscoreRank> userScoreEntry;
     std::shared_ptr<HighscoreRank> previousUserScoreEntry;
-    // When the server next updates the list, in ms of the client's running clock; 0 while not set.
-    // 64 bits: the client may run longer than 32 bits of milliseconds hold.
+    // When the server next updates the list, in ms of the loop's monotonic clock; 0 while not set.
+    // 64 bits: the running time in 32 bits wraps after 24.8 days.
     int64_t timeForNextUpdate = 0;
 };
 

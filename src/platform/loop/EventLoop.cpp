@@ -275,10 +275,7 @@ ManualClock* EventLoop::manualClock() noexcept {
     return state_->manual;
 }
 int32_t EventLoop::getTimer() const {
-    return static_cast<int32_t>(runningMs());
-}
-int64_t EventLoop::runningMs() const {
-    return state_->clock->nowMs() - state_->startMs;
+    return static_cast<int32_t>(state_->clock->nowMs() - state_->startMs);
 }
 double EventLoop::wallTimeMs() const {
     return state_->clock->wallTimeMs();

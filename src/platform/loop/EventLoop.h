@@ -70,8 +70,6 @@ public:
     ManualClock* manualClock() noexcept;
     // Milliseconds since the loop was made: what the client reads as getTimer.
     int32_t getTimer() const;
-    // The same running time, unwrapped: getTimer wraps after 24.8 days.
-    int64_t runningMs() const;
     double wallTimeMs() const;
     Random& random() noexcept;
 

@@ -145,7 +145,7 @@ TEST_F(HighscoreTest, TheStartLoadsFamePointsDailyOnceAndOpeningShowsItOnTheModa
     EXPECT_EQ(proxy->actualData()->userScoreEntry->profileId(), 12);
     EXPECT_EQ(proxy->actualData()->previousUserScoreEntry->profileId(), 11);
     EXPECT_EQ(proxy->actualData()->top500Entries.size(), 2u);
-    EXPECT_EQ(proxy->actualData()->timeForNextUpdate, loop->runningMs() + 120000);
+    EXPECT_EQ(proxy->actualData()->timeForNextUpdate, clock->nowMs() + 120000);
 }
 
 TEST_F(HighscoreTest, OpeningWithACategoryAloneKeepsThePeriodAndAPeriodAloneOnlyShows) {
@@ -172,7 +172,7 @@ TEST_F(HighscoreTest, AFreshListIsServedFromTheCacheUntilItsNextUpdateAndTracked
     EXPECT_EQ(tracked().size(), 3u);
     EXPECT_EQ(tracked().back(), "trackPage /Client/highscore/FP/daily/Display");
 
-    EXPECT_EQ(controller->loadedDataDictionary().at("LEVEL_DAILY")->timeForNextUpdate, loop->runningMs() + 600000);
+    EXPECT_EQ(controller->loadedDataDictionary().at("LEVEL_DAILY")->timeForNextUpdate, clock->nowMs() + 600000);
     loop->advance(60000);  // the fame-points list is due: asked again, the level list is not
     select("LEVEL", "DAILY");
     select("FAME_POINTS", "DAILY");
