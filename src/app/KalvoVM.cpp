@@ -67,6 +67,7 @@
 #include "module/giftShop/GiftShopClientClasses.gen.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuimanagerClientClasses.gen.h"
+#include "module/highscore/HighscoreClientClasses.gen.h"
 #include "module/inventory/InventoryClientClasses.gen.h"
 #include "module/inventory/InventoryTypeBridges.h"
 #include "module/lock/LockClientClasses.gen.h"
@@ -621,7 +622,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerShop,
                                                   &registerGames,
                                                   &registerRockPaperScissors,
-                                                  &registerUserStreamBar})
+                                                  &registerUserStreamBar,
+                                                  &registerHighscore})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -785,6 +785,9 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator",
         "com.kalvo.userStreamBar::UserStreamBarMediator",
         "com.kalvo.userStreamBar::TickerViewMediator",
+        "com.kalvo.highscore::HighscoreProxy",
+        "com.kalvo.highscore::HighscoreController",
+        "com.kalvo.highscore::HighscoreMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -33,6 +33,7 @@
 #include "support/world/services/EmailService.h"
 #include "support/world/services/EventService.h"
 #include "support/world/services/FunctionalItemShop.h"
+#include "support/world/services/GamingService.h"
 #include "support/world/services/GroupService.h"
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
@@ -217,6 +218,11 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kWorldContext, {}, {}, {"world"});
     // The events window, loaded on first use by the toolbar, an "event" link or "showEvent".
     declare(kEventsContext, "(add \"com.kalvo.events::EventMediator\")", {}, {"events"});
+    // The world rankings: the model before the controller, both before the mediator that loads the
+    // first list.
+    declare(kHighscoreContext,
+            "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
+            " (add \"com.kalvo.highscore::HighscoreMediator\"))");
     // The creator view of the shops, made per shop preview as a child context.
     declare("com.kalvo.module::avatarCreator",
             "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
@@ -356,6 +362,17 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // The mail service takes every log record and keeps the mails; the lookup is the world's own.
     email_ = std::make_unique<EmailService>(world_);
     groups_ = std::make_unique<GroupService>(world_);
+    gaming_ = std::make_unique<GamingService>(world_);
+    for (const char* category :
+         {"FAME_POINTS", "HOME_VALUE", "BOOST", "LEVEL", "DIMES", "SOCIAL_POINTS", "PRODUCT", "PRESTIGE"}) {
+        for (const char* period : {"DAILY", "WEEKLY"})
+            gaming_->setHighscores(
+                category, period,
+                {{1, kBobbaId, 500}, {2, 1003, 400}, {3, kUserId, 300}, {4, 1004, 200}, {5, 1005, 100}}, 3600);
+        gaming_->setHighscores(
+            category, "ALLTIME",
+            {{1, kBobbaId, 5000}, {2, 1003, 4000}, {3, 1004, 3000}, {4, 1005, 2000}, {5, 1006, 1000}}, 3600);
+    }
     admin_ = std::make_unique<AdminService>(world_);
     const LockService locks(world_);  // every name is free; the handlers keep the holders
     // The sign-on: the run command's token signs the small world's user on; the same user can

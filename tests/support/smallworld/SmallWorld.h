@@ -15,6 +15,7 @@ namespace kalvo::testing {
 class AccountingService;
 class AdminService;
 class EmailService;
+class GamingService;
 class GroupService;
 class ActivityStreams;
 class AuthenticationService;
@@ -168,6 +169,10 @@ public:
     // coming events: the top event kTopEvent of Bobba in the start room, and two of the user in
     // the own room (kUserEvent and the one after it); the user said yes to the top event.
     static constexpr const char* kEventsContext = "com.kalvo::Events";
+    // The world rankings, loaded on first use by the toolbar or an "openHighscore" link. The gaming
+    // service holds a list for every category and period: Smalla is in the daily and weekly ones
+    // (rank 3 of 5), not in the all-time ones (5 entries of 5000 down to 1000).
+    static constexpr const char* kHighscoreContext = "com.kalvo::Highscore";
     // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
     static constexpr const char* kShopOpenerContext = "com.kalvo::ShopOpener";
     static constexpr const char* kWorldShopFactoryContext = "com.kalvo.world::WorldShopFactory";
@@ -287,6 +292,7 @@ public:
     // group at first) and the moderators' profile edits.
     EmailService& emailService() { return *email_; }
     GroupService& groupService() { return *groups_; }
+    GamingService& gamingService() { return *gaming_; }
     AdminService& adminService() { return *admin_; }
 
 private:
@@ -313,6 +319,7 @@ private:
     std::unique_ptr<EventService> events_;
     std::unique_ptr<EmailService> email_;
     std::unique_ptr<GroupService> groups_;
+    std::unique_ptr<GamingService> gaming_;
     std::unique_ptr<AdminService> admin_;
     void plantEvents();
 };
