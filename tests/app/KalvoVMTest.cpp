@@ -783,6 +783,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.games::GameController",
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsProxy",
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator",
+        "com.kalvo.module.penaltyGame::PenaltyGameProxy",
+        "com.kalvo.module.penaltyGame::PenaltyGameMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
