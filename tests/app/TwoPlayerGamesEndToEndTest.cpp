@@ -1,12 +1,14 @@
 // Two-player games between two whole clients in the small world, over the broker: an offer
 // accepted in the invitation window, a game of rock-paper-scissors played by clicks to 3 : 1
-// with the posts and the badges on both sides, and a close during a round.
+// with the posts and the badges on both sides, a close during a round, and a penalty shoot-out
+// drawn 1 : 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "callproxy/CallProxy.h"
@@ -17,6 +19,11 @@
 #include "module/games/GameOfferPopup.h"
 #include "module/games/GameWatcher.h"
 #include "module/games/GameWatcherEvent.h"
+#include "module/penaltyGame/PenaltyGameMediator.h"
+#include "module/penaltyGame/PenaltyGameMove.h"
+#include "module/penaltyGame/PenaltyGameParts.h"
+#include "module/penaltyGame/PenaltyGameProxy.h"
+#include "module/penaltyGame/PenaltyGameUI.h"
 #include "module/rockPaperScissors/MoveButton.h"
 #include "module/rockPaperScissors/RockPaperScissorsMediator.h"
 #include "module/rockPaperScissors/RockPaperScissorsMove.h"
@@ -108,10 +115,14 @@ protected:
         return client.in([&] { return watcher ? watcher->state() : Text(); });
     }
     // Smalla invites Bobba, Bobba clicks "accept" in the invitation window; both games run.
-    void startGame(WorldClient& smalla, WorldClient& bobba) {
-        smalla.in([] {
-            Contexts::get(SmallWorld::kGameContext)->as<IGameController>().offerGame(kBobba, Text("RockPaperScissors"));
-        });
+    void startGame(WorldClient& smalla, WorldClient& bobba, const char* name = "RockPaperScissors") {
+        smalla.in(
+            [&] { Contexts::get(SmallWorld::kGameContext)->as<IGameController>().offerGame(kBobba, Text(name)); });
+        if (std::string_view(name) != "RockPaperScissors") {
+            ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }));
+            bobba.in([] { click(controller()->popUp()->acceptButton()); });
+            return;
+        }
         auto offered = smalla.in([] { return controller()->currentGameWatcher(); });
         ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }))
             << "the offer ended as " << state(smalla, offered).str();
@@ -248,6 +259,102 @@ TEST_F(TwoPlayerGamesEndToEndTest, AClosedWindowCancelsTheGameForTheOpponent) {
                              small.notificationService().calls(kSmalla).end(),
                              [](const std::string& l) { return l.find("postDualPlayerGameActivity") == 0; }));
     EXPECT_TRUE(small.profileService().requests("incrementBadge").empty());
+}
+
+// The penalty shoot-out by clicks: Smalla shoots in rounds 1 and 3, Bobba in 2 and 4; both show
+// the same shot, one goal each is a draw on both sides, posted once each, with the badge
+// "Football" counted by both.
+TEST_F(TwoPlayerGamesEndToEndTest, APenaltyShootOutOfOneGoalEachIsADrawOnBothSides) {
+    using penaltyGame::PenaltyGameMediator;
+    using P = penaltyGame::PenaltyGameMove;
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    WorldClient bobba(small, "bobba", kBobToken);
+    enter(bobba);
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "PenaltyGame"));
+    auto penalty = [](WorldClient& client) {
+        return client.in([]() -> std::shared_ptr<PenaltyGameMediator> {
+            auto context = controller() ? controller()->currentGameContext() : nullptr;
+            auto m = context ? std::dynamic_pointer_cast<PenaltyGameMediator>(
+                                   context->retrieveMediator(Text(PenaltyGameMediator::NAME)))
+                             : nullptr;
+            return m && m->window() && m->window()->container() ? m : nullptr;
+        });
+    };
+    std::shared_ptr<PenaltyGameMediator> mine, theirs;
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        mine = mine ? mine : penalty(smalla);
+        theirs = theirs ? theirs : penalty(bobba);
+        return mine && theirs;
+    }));
+    auto choosing = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& m, uint32_t round) {
+        return client.in([&] {
+            auto p = m->proxy();
+            return p && p->currentRound() == round && p->showPossibleMoves() && !p->hasSelection();
+        });
+    };
+    auto pickIn = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& m, const char* move) {
+        client.in([&] {
+            auto& window = *m->window();
+            auto row = P::isShot(move) ? static_cast<penaltyGame::PenaltyButtonsRow*>(window.shooterButtons().get())
+                                       : static_cast<penaltyGame::PenaltyButtonsRow*>(window.keeperButtons().get());
+            ASSERT_TRUE(row->visible());
+            click(row->button(move));
+        });
+    };
+    const struct {
+        const char *smalla, *bobba;
+    } moves[] = {{P::SHOOT_LEFT, P::CATCH_RIGHT},
+                 {P::CATCH_MIDDLE, P::SHOOT_MIDDLE},
+                 {P::SHOOT_RIGHT, P::CATCH_RIGHT},
+                 {P::CATCH_MIDDLE, P::SHOOT_LEFT}};
+    uint32_t round = 0;
+    for (const auto& m : moves) {
+        ++round;
+        ASSERT_TRUE(
+            both(smalla, bobba, [&] { return choosing(smalla, mine, round) && choosing(bobba, theirs, round); }))
+            << "round " << round;
+        EXPECT_EQ(smalla.in([&] { return mine->proxy()->userIsShooting(); }), round % 2 == 1) << round;
+        EXPECT_EQ(bobba.in([&] { return theirs->proxy()->userIsShooting(); }), round % 2 == 0) << round;
+        pickIn(smalla, mine, m.smalla);
+        pickIn(bobba, theirs, m.bobba);
+        if (round == 1) {
+            auto shot = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& g) {
+                return client.in([&] {
+                    auto clip = g->window()->shotAnimation();
+                    return clip ? clip->name().str() : std::string();
+                });
+            };
+            ASSERT_TRUE(
+                both(smalla, bobba, [&] { return !shot(smalla, mine).empty() && !shot(bobba, theirs).empty(); }));
+            EXPECT_EQ(shot(smalla, mine), "PenaltyGameShootLeftCatchRight");
+            EXPECT_EQ(shot(bobba, theirs), "PenaltyGameShootLeftCatchRight");
+        }
+    }
+    auto headline = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& g) {
+        return client.in([&] {
+            auto dialog =
+                std::dynamic_pointer_cast<StandardDialog>(g->window()->container()->getChildByName("gameResult"));
+            return dialog && dialog->headline() ? dialog->headline()->resource.str() : std::string();
+        });
+    };
+    ASSERT_TRUE(
+        both(smalla, bobba, [&] { return !headline(smalla, mine).empty() && !headline(bobba, theirs).empty(); }));
+    EXPECT_EQ(headline(smalla, mine), "game_drawGameHeader");
+    EXPECT_EQ(headline(bobba, theirs), "game_drawGameHeader");
+    auto posted = [&](int32_t id, const std::string& line) {
+        const auto calls = small.notificationService().calls(id);
+        return std::count(calls.begin(), calls.end(), line) == 1;
+    };
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return posted(kSmalla, "postDualPlayerGameActivity PenaltyGame 1002 DRAW") &&
+               posted(kBobba, "postDualPlayerGameActivity PenaltyGame 1001 DRAW") &&
+               small.profileService().requests("incrementBadge").size() == 2;
+    }));
+    EXPECT_EQ(small.profileService().requests("incrementBadge"),
+              (std::vector<std::vector<std::string>>{{"Football"}, {"Football"}}));
+    smalla.in([&] { mine.reset(); });
+    bobba.in([&] { theirs.reset(); });
 }
 
 }  // namespace
