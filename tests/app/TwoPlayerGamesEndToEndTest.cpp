@@ -30,6 +30,7 @@
 #include "module/rockPaperScissors/RockPaperScissorsPanel.h"
 #include "module/rockPaperScissors/RockPaperScissorsProxy.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/remoting/AsyncMessage.h"
 #include "platform/ui/containers/Panel.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
@@ -259,6 +260,43 @@ TEST_F(TwoPlayerGamesEndToEndTest, AClosedWindowCancelsTheGameForTheOpponent) {
                              small.notificationService().calls(kSmalla).end(),
                              [](const std::string& l) { return l.find("postDualPlayerGameActivity") == 0; }));
     EXPECT_TRUE(small.profileService().requests("incrementBadge").empty());
+}
+
+// Session messages pushed on Smalla's channel as a client published them: one from Cetta with
+// the session's offer id changes nothing; Bobba's cancel naming the finished state ends the game
+// as cancelled, without the badge.
+TEST_F(TwoPlayerGamesEndToEndTest, ForgedAndFalseEndsOfTheSession) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    WorldClient bobba(small, "bobba", kBobToken);
+    enter(bobba);
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba));
+    auto watcher = smalla.in([&] { return smallaGame->gameWatcher(); });
+    const Text offerId = watcher->offerId;
+    auto push = [&](int32_t publisher, const char* kind, const char* reason) {
+        auto message = std::make_shared<platform::AsyncMessage>();
+        message->setHeader("KalvoType", Value(Text(GameController::GAME_TYPE)));
+        message->setHeader("GameMessageType", Value(Text(kind)));
+        message->setHeader("offerId", Value(offerId));
+        if (reason) message->setHeader("reason", Value(Text(reason)));
+        message->setHeader("gameMessageSubType", Value(Text("playerResult")));
+        message->setHeader(testing::TestWorld::senderHeader, Value(publisher));
+        world.push("userMessagingDestination", "user." + std::to_string(kSmalla), Value(message));
+    };
+    push(1003, "GameMessage", nullptr);
+    push(1003, "GameCancel", W::STATE_CANCELED);
+    smalla.advance(3000);
+    EXPECT_EQ(state(smalla, watcher), W::STATE_RUNNING);
+    push(kBobba, "GameCancel", W::STATE_FINISHED);
+    ASSERT_TRUE(both(smalla, bobba, [&] { return state(smalla, watcher) != W::STATE_RUNNING; }));
+    EXPECT_EQ(state(smalla, watcher), W::STATE_CANCELED);
+    smalla.advance(2000);
+    EXPECT_TRUE(small.profileService().requests("incrementBadge").empty());
+    smalla.in([&] {
+        watcher.reset();
+        smallaGame.reset();
+    });
+    bobba.in([&] { bobbaGame.reset(); });
 }
 
 // The penalty shoot-out by clicks: Smalla shoots in rounds 1 and 3, Bobba in 2 and 4; both show
