@@ -75,6 +75,7 @@
 #include "module/logging/LoggingClientClasses.gen.h"
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
+#include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
 #include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
 #include "module/profile2/Profile2ClientClasses.gen.h"
 #include "module/properties/PropertiesClientClasses.gen.h"
@@ -623,7 +624,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerGames,
                                                   &registerRockPaperScissors,
                                                   &registerUserStreamBar,
-                                                  &registerHighscore})
+                                                  &registerHighscore,
+                                                  &registerPenaltyGame})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

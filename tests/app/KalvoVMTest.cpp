@@ -788,6 +788,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.highscore::HighscoreProxy",
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
+        "com.kalvo.module.penaltyGame::PenaltyGameProxy",
+        "com.kalvo.module.penaltyGame::PenaltyGameMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -209,6 +209,16 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kTasksContext, {}, {}, {"tasks"});
     // Two-player games: in place at sign-on, before the user channel brings invitations.
     declare(kGameContext, "(add \"com.kalvo.games::GameController\")", {}, {"world"});
+    // The two built-in games, each made per accepted offer with the session's watcher: the game's
+    // model before its window member, with the game texts of "world" and the game's own.
+    declare("com.kalvo.games::RockPaperScissors",
+            "(seq (add \"com.kalvo.module.rockPaperScissors::RockPaperScissorsProxy\")"
+            " (add \"com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator\"))",
+            {}, {"world", "rockPaperScissors"});
+    declare("com.kalvo.games::PenaltyGame",
+            "(seq (add \"com.kalvo.module.penaltyGame::PenaltyGameProxy\")"
+            " (add \"com.kalvo.module.penaltyGame::PenaltyGameMediator\"))",
+            {}, {"world", "penaltyGame"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     // The profile windows: the controller, and each window's mediator, with their texts.
     declare(kProfileController, "(add \"com.kalvo.profile::Profile2Controller\")", {}, {"prfile"});
@@ -687,6 +697,28 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"privilegesMissing", "You may not do that here."},
           {"ObjectNotAvailable", "This item is not available."},
           {"buttonLabelRestart", "Restart"},
+          // The two-player games: the invitation, the waiting overlay, the end notices and the
+          // result dialogs.
+          {"game_invitationTitle", "Game invitation"},
+          {"game_invitation", "{0} invites you to {1}."},
+          {"game_invitationSeconds", "{0} seconds left"},
+          {"game_accept", "Play"},
+          {"game_decline", "No, thanks"},
+          {"game_declineAndPause", "Not now"},
+          {"game_RockPaperScissors", "Rock, paper, scissors"},
+          {"game_PenaltyGame", "Penalty shoot-out"},
+          {"game_waitForOpponent", "Waiting for your opponent\u2026"},
+          {"game_opponentCanceledGame", "Your opponent has left the game."},
+          {"game_opponentLeftRoom", "Your opponent has left the room."},
+          {"game_selfLeftRoom", "You have left the room."},
+          {"game_opponentTimedOut", "Your opponent did not answer in time."},
+          {"game_okayAfterGameButton", "OK"},
+          {"game_wonGameHeader", "You won!"},
+          {"game_wonGameText", "Congratulations, you won the game."},
+          {"game_lostGameHeader", "You lost"},
+          {"game_lostGameText", "Better luck next time."},
+          {"game_drawGameHeader", "A draw"},
+          {"game_drawGameText", "Nobody won this game."},
           // The video screens' controls, link window and playlist window.
           {"video_enterUrlButton", "Enter a link"},
           {"video_powerButton", "Power"},
@@ -723,6 +755,25 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"videoPlaylist_UrlNotParseable", "That is no YouTube video link."},
           {"videoPlaylist_IndexedVideo", "That video is not allowed here."},
           {"videoPlaylist_saveError", "The playlist could not be saved."}}},
+        {"rockPaperScissors",
+         {{"chooseYourMove", "Choose your move!"},
+          {"you", "You"},
+          {"decisionButton_Rock", "Rock"},
+          {"decisionButton_Paper", "Paper"},
+          {"decisionButton_Scissors", "Scissors"},
+          {"resultTextWon", "You won this round!"},
+          {"resultTextLost", "You lost this round."},
+          {"resultTextDraw", "A draw."}}},
+        {"penaltyGame",
+         {{"windowTitle", "Soccer"},
+          {"shootingExplanationText", "Where would you like to shoot the ball from?"},
+          {"goalKeepingExplanationText", "Where do you want to protect the goal?"},
+          {"timeOutAutomaticMoveText", "Direction was chosen automatically"},
+          {"resultTextShotGool", "Goal!"},
+          {"resultTextShotNoGool", "Unfortunately, the goalie saved the ball."},
+          {"resultTextCatched", "Caught!"},
+          {"resultTextNotCatched", "Unfortunately, a goal was scored."},
+          {"adUrl", "%{ads.06_football_468x60}"}}},
         {"events",
          {{"allEvents", "All Events"},
           {"myEvents", "My Events"},

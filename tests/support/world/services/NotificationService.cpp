@@ -52,6 +52,17 @@ NotificationService::NotificationService(TestWorld& world) {
             if (textOf(memberOf(stored, "key")) == key) stored.asObject()->set(Text("isRead"), Value(true));
         return answer(*state, call);
     });
+    // A finished two-player game: "postDualPlayerGameActivity <game> <opponent> <WIN|LOSE|DRAW>".
+    world.setHandler(destination, "postDualPlayerGameActivity", [state = state_](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        std::string text = call.operation;
+        for (const Value& argument : call.arguments) {
+            const Value val = argument.isObject() ? memberOf(argument, "val") : Value();
+            text += " " + toDisplayText(val.isText() ? val : argument).str();
+        }
+        state->calls[call.caller()].push_back(text);
+        return WorldReply::ok(Value::null());
+    });
     world.setHandler(destination, "deletePrivateChatNotification", [state = state_](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const std::string key =

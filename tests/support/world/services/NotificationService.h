@@ -19,6 +19,8 @@ namespace kalvo::testing {
 // id, last read id) answer null and are recorded per caller as lines "<operation> <arguments>".
 // A read mark of a generic notification marks the stored envelope "GN_<number>" read, and the
 // deletion drops the stored "CONVERSATION_<profile id>", so a later load sees them so.
+// "postDualPlayerGameActivity" (game, opponent, result) answers null and is recorded with the
+// result's name ("WIN", "LOSE", "DRAW").
 class NotificationService {
 public:
     static constexpr const char* destination = "NotificationService";

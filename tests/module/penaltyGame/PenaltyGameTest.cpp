@@ -1,0 +1,365 @@
+// The penalty shoot-out on the round engine: the roles, the judging of a shot, the automatic
+// move, the goal sequence, the window's rows and counter, and whole games against a scripted
+// opponent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/games/GameResult.h"
+#include "module/penaltyGame/KalvoModulePenaltyGame.h"
+#include "module/penaltyGame/PenaltyGameClips.h"
+#include "module/penaltyGame/PenaltyGameMediator.h"
+#include "module/penaltyGame/PenaltyGameMove.h"
+#include "module/penaltyGame/PenaltyGameParts.h"
+#include "module/penaltyGame/PenaltyGameProxy.h"
+#include "module/penaltyGame/PenaltyGameUI.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
+#include "platform/loop/Random.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "support/games/GameWindowFixture.h"
+#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/StandardDialog.h"
+
+namespace kalvo::penaltyGame {
+namespace {
+
+using gametest::GameWindowTest;
+using M = PenaltyGameMove;
+using W = GameWatcherEvent;
+
+TEST(PenaltyGameRulesTest, TheAutomaticMoveRoundsRTimesTwoHalvesUpInTheOwnRole) {
+    const struct {
+        double r;
+        const char* shot;
+        const char* save;
+    } cases[] = {{0, M::SHOOT_LEFT, M::CATCH_LEFT},        {0.2499, M::SHOOT_LEFT, M::CATCH_LEFT},
+                 {0.25, M::SHOOT_MIDDLE, M::CATCH_MIDDLE}, {0.7499, M::SHOOT_MIDDLE, M::CATCH_MIDDLE},
+                 {0.75, M::SHOOT_RIGHT, M::CATCH_RIGHT},   {0.9999, M::SHOOT_RIGHT, M::CATCH_RIGHT}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(PenaltyGameMediator::automaticMove(c.r, true), c.shot) << c.r;
+        EXPECT_STREQ(PenaltyGameMediator::automaticMove(c.r, false), c.save) << c.r;
+    }
+    // Over many draws left, middle and right come 1 : 2 : 1.
+    platform::Random random(7);
+    int counts[3] = {};
+    for (int i = 0; i < 40000; ++i) {
+        const std::string_view side = M::side(PenaltyGameMediator::automaticMove(random.next(), true));
+        ++counts[side == "Left" ? 0 : side == "Middle" ? 1 : 2];
+    }
+    EXPECT_NEAR(counts[0] / 40000.0, 0.25, 0.01);
+    EXPECT_NEAR(counts[1] / 40000.0, 0.5, 0.01);
+    EXPECT_NEAR(counts[2] / 40000.0, 0.25, 0.01);
+}
+
+TEST(PenaltyGameRulesTest, ASaveIsOnlyACatchOnTheSideOfTheShot) {
+    const char* shots[] = {M::SHOOT_LEFT, M::SHOOT_MIDDLE, M::SHOOT_RIGHT};
+    const char* catches[] = {M::CATCH_LEFT, M::CATCH_MIDDLE, M::CATCH_RIGHT};
+    for (int s = 0; s < 3; ++s)
+        for (int c = 0; c < 3; ++c) {
+            const bool saved = s == c;
+            // The shooter wins a goal, the keeper a save; both sides see the same pair.
+            EXPECT_STREQ(PenaltyGameMediator::judge(shots[s], catches[c], true),
+                         saved ? GameResult::LOST : GameResult::WON)
+                << shots[s] << catches[c];
+            EXPECT_STREQ(PenaltyGameMediator::judge(catches[c], shots[s], false),
+                         saved ? GameResult::WON : GameResult::LOST)
+                << shots[s] << catches[c];
+        }
+}
+
+TEST(PenaltyGameRulesTest, TheInviterShootsInRoundsOneAndThree) {
+    const struct {
+        uint32_t round;
+        bool inviter;
+        bool invited;
+    } cases[] = {{1, true, false}, {2, false, true}, {3, true, false}, {4, false, true}, {5, true, false}};
+    for (bool beginner : {true, false}) {
+        PenaltyGameProxy proxy;
+        proxy.setUserIsBeginner(beginner);
+        proxy.setUserIsShooting(beginner);
+        std::vector<std::string> changes;
+        auto listen = proxy.addEventListener(Text("propertyChange"), [&changes](platform::Event& e) {
+            if (auto* c = dynamic_cast<platform::PropertyChangeEvent*>(&e)) changes.push_back(c->property().str());
+        });
+        for (const auto& c : cases) {
+            proxy.setCurrentRound(c.round);
+            EXPECT_EQ(proxy.userIsShooting(), beginner ? c.inviter : c.invited) << c.round;
+        }
+        // The role flips at every round; the first round keeps the role set at the start.
+        EXPECT_EQ(std::count(changes.begin(), changes.end(), "userIsShooting"), 4);
+        EXPECT_EQ(std::count(changes.begin(), changes.end(), "currentRound"), 5);
+    }
+}
+
+TEST(PenaltyGameRulesTest, TheModuleListsItsModelAndWindowMemberWithItsBundle) {
+    std::vector<std::string> names;
+    for (const ClassInfo* cls : KalvoModulePenaltyGame().getClassList()) names.emplace_back(cls->qualifiedName());
+    EXPECT_EQ(names, (std::vector<std::string>{"com.kalvo.module.penaltyGame::PenaltyGameProxy",
+                                               "com.kalvo.module.penaltyGame::PenaltyGameMediator"}));
+    EXPECT_EQ(KalvoModulePenaltyGame().getResourceBundleDependencies(), (std::vector<Text>{Text("penaltyGame")}));
+}
+
+TEST(PenaltyGameRulesTest, TheCounterTurnsRedBelowFourAndWhiteAtTen) {
+    MessageDisplayContainer panel;
+    const struct {
+        int32_t value;
+        uint32_t color;
+    } steps[] = {{8, MessageDisplayContainer::WHITE}, {10, MessageDisplayContainer::WHITE},
+                 {4, MessageDisplayContainer::WHITE}, {3, MessageDisplayContainer::RED},
+                 {0, MessageDisplayContainer::RED},   {5, MessageDisplayContainer::RED},
+                 {10, MessageDisplayContainer::WHITE}};
+    for (const auto& s : steps) {
+        panel.setTimeLeft(s.value);
+        EXPECT_EQ(panel.timeLeftColor(), s.color) << s.value;
+    }
+}
+
+class PenaltyGameTest : public GameWindowTest {
+protected:
+    explicit PenaltyGameTest(bool iInitiated = true) {
+        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("penaltyGame"));
+        for (const auto& [key, text] : std::vector<std::pair<const char*, const char*>>{
+                 {"windowTitle", "Soccer"},
+                 {"shootingExplanationText", "Where would you like to shoot the ball from?"},
+                 {"goalKeepingExplanationText", "Where do you want to protect the goal?"},
+                 {"timeOutAutomaticMoveText", "Direction was chosen automatically"},
+                 {"resultTextShotGool", "Goal!"},
+                 {"resultTextShotNoGool", "Unfortunately, the goalie saved the ball."},
+                 {"resultTextCatched", "Caught!"},
+                 {"resultTextNotCatched", "Unfortunately, a goal was scored."},
+                 {"adUrl", "%{ads.06_football_468x60}"}})
+            texts->set(Text(key), Value(Text(text)));
+        platform::ResourceManager::getInstance().addResourceBundle(texts);
+        game = "PenaltyGame";
+        startController();
+        startGame(mediator, iInitiated);
+        ui.runFrames(2);
+    }
+    void run() {
+        setState(W::STATE_RUNNING);
+        ui.runFrames(1);
+    }
+    PenaltyGameUI& window() { return *mediator->window(); }
+    PenaltyGameProxy& proxy() { return *mediator->proxy(); }
+    PenaltyButtonsRow& row(bool shooting) {
+        return shooting ? static_cast<PenaltyButtonsRow&>(*window().shooterButtons())
+                        : static_cast<PenaltyButtonsRow&>(*window().keeperButtons());
+    }
+    void click(const char* move) {
+        auto button = row(M::isShot(move)).button(move);
+        ASSERT_TRUE(button);
+        button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    }
+    // Plays the shot clip and, after a goal, the goal message to their ends.
+    void playOut() { ui.runFrames(PenaltyGameClip::SHOT_FRAMES + PenaltyGameClip::GOAL_FRAMES + 4); }
+    // One round: the opponent announces, the own click answers with the result, the opponent's
+    // result arrives; the clips play out and the result shows for 3 s.
+    void round(const char* own, const char* opponent) {
+        receive("playerReady");
+        click(own);
+        receive("playerResult", Value(Text(opponent)));
+        playOut();
+        ui.loop().advance(3000);
+        ui.runFrames(1);
+    }
+    std::shared_ptr<PenaltyGameMediator> mediator = std::make_shared<PenaltyGameMediator>();
+};
+
+TEST_F(PenaltyGameTest, TheWindowOpensWithTheRoleOfRoundOneAndTheCounterAtEight) {
+    EXPECT_EQ(log->of("addWindow"), (std::vector<std::string>{"addWindow PenaltyGameWindow"}));
+    EXPECT_DOUBLE_EQ(window().width(), 500);
+    EXPECT_DOUBLE_EQ(window().height(), 400);
+    EXPECT_TRUE(window().isSticky());
+    EXPECT_FALSE(window().resizable());
+    EXPECT_EQ(window().title().str(), "Soccer");
+    EXPECT_EQ(mediator->gameContainer(), window().container());
+    ASSERT_TRUE(window().container()->banner());
+    EXPECT_EQ(window().container()->banner()->toolboxUrl().str(), "%{ads.06_football_468x60}");
+    EXPECT_EQ(log->of("addSound").size(), 5u);
+    EXPECT_EQ(proxy().opponentName().str(), "Bobba");
+    EXPECT_EQ(window().opponentName()->text().str(), "Bobba");
+    // Waiting: the inviter's shot row and explanation under the overlay, the counter at 8.
+    EXPECT_TRUE(proxy().userIsBeginner());
+    EXPECT_TRUE(proxy().userIsShooting());
+    EXPECT_TRUE(window().shooterButtons()->visible());
+    EXPECT_FALSE(window().keeperButtons()->visible());
+    EXPECT_EQ(window().messagePanel()->message().str(), "Where would you like to shoot the ball from?");
+    EXPECT_EQ(window().messagePanel()->timeLeft(), 8);
+    EXPECT_TRUE(mediator->gameWaitPanel());
+    EXPECT_EQ(window().ownScore()->currentFrame(), 1);
+    EXPECT_EQ(window().opponentScore()->currentFrame(), 1);
+    run();
+    EXPECT_EQ(proxy().currentRound(), 1u);
+    EXPECT_EQ(window().messagePanel()->timeLeft(), 10);
+    EXPECT_EQ(window().messagePanel()->timeLeftColor(), MessageDisplayContainer::WHITE);
+}
+
+TEST_F(PenaltyGameTest, TheCatchRowMarksThePickAndTheShotRowOnlyDisablesTheOthers) {
+    run();
+    click(M::SHOOT_RIGHT);
+    EXPECT_EQ(controller->sent, (std::vector<std::string>{"playerReady round 1"}));
+    EXPECT_EQ(log->of("playSound"), (std::vector<std::string>{"playSound penalty/chooseMove.mp3 0"}));
+    auto& shots = row(true);
+    EXPECT_FALSE(shots.button(M::SHOOT_RIGHT)->selected());
+    EXPECT_EQ(std::string(shots.button(M::SHOOT_LEFT)->shownPicture()), "normal");
+    EXPECT_FALSE(shots.button(M::SHOOT_LEFT)->enabled());
+    EXPECT_FALSE(shots.takesClicks());
+    click(M::SHOOT_RIGHT);
+    EXPECT_EQ(controller->sent.size(), 1u) << "one pick per round";
+
+    auto& catches = row(false);
+    catches.resetButtons();
+    click(M::CATCH_LEFT);
+    EXPECT_TRUE(catches.button(M::CATCH_LEFT)->selected());
+    EXPECT_EQ(std::string(catches.button(M::CATCH_LEFT)->shownPicture()), "over");
+    EXPECT_EQ(std::string(catches.button(M::CATCH_MIDDLE)->shownPicture()), "inactive");
+    EXPECT_EQ(std::string(catches.button(M::CATCH_RIGHT)->shownPicture()), "inactive");
+    EXPECT_FALSE(catches.takesClicks());
+}
+
+TEST_F(PenaltyGameTest, ASaveShowsTheShotThenTheResultWithoutGoalMessage) {
+    run();
+    click(M::SHOOT_LEFT);
+    receive("playerResult", Value(Text(M::CATCH_LEFT)));
+    EXPECT_EQ(controller->sent, (std::vector<std::string>{"playerReady round 1", "playerResult ShootLeft round 1"}));
+    ASSERT_TRUE(window().shotAnimation());
+    EXPECT_EQ(window().shotAnimation()->name().str(), "PenaltyGameShootLeftCatchLeft");
+    EXPECT_FALSE(window().messagePanel()->visible());
+    EXPECT_FALSE(window().idleKeeper()->visible());
+    ui.runFrames(PenaltyGameClip::SHOT_FRAMES + 2);
+    EXPECT_FALSE(window().goalMessage()) << "a save plays no goal message";
+    EXPECT_EQ(window().shotAnimation()->currentFrame(), PenaltyGameClip::SHOT_FRAMES);
+    EXPECT_FALSE(window().shotAnimation()->isPlaying());
+    EXPECT_EQ(proxy().lastResultText().str(), "Unfortunately, the goalie saved the ball.");
+    ASSERT_TRUE(window().messageWindow());
+    EXPECT_TRUE(window().messageWindow()->parent());
+    EXPECT_EQ(proxy().won(), 0u);
+    // The result shows for 3 s from the shot's end, within the last two frames.
+    ui.loop().advance(2800);
+    EXPECT_EQ(proxy().currentRound(), 1u);
+    ui.loop().advance(400);
+    ui.runFrames(1);
+    // Round 2: the inviter keeps goal; the result and the shot are gone, the counter is back.
+    EXPECT_EQ(proxy().currentRound(), 2u);
+    EXPECT_FALSE(proxy().userIsShooting());
+    EXPECT_FALSE(window().shotAnimation());
+    EXPECT_FALSE(window().messageWindow()->parent());
+    EXPECT_TRUE(window().keeperButtons()->visible());
+    EXPECT_FALSE(window().shooterButtons()->visible());
+    EXPECT_TRUE(window().idleKeeper()->visible());
+    EXPECT_EQ(window().messagePanel()->message().str(), "Where do you want to protect the goal?");
+    EXPECT_EQ(window().messagePanel()->timeLeft(), 10);
+}
+
+TEST_F(PenaltyGameTest, AGoalPlaysTheGoalMessageBeforeTheScoreAndTheText) {
+    run();
+    click(M::SHOOT_LEFT);
+    receive("playerResult", Value(Text(M::CATCH_MIDDLE)));
+    ui.runFrames(PenaltyGameClip::SHOT_FRAMES + 2);
+    ASSERT_TRUE(window().goalMessage());
+    EXPECT_TRUE(window().goalMessage()->parent()) << "the goal message plays";
+    EXPECT_EQ(proxy().won(), 0u) << "the score changes only with the result text";
+    EXPECT_FALSE(window().messageWindow());
+    ui.runFrames(PenaltyGameClip::GOAL_FRAMES + 2);
+    EXPECT_FALSE(window().goalMessage()->parent());
+    EXPECT_EQ(proxy().won(), 1u);
+    EXPECT_EQ(window().ownScore()->currentFrame(), 2);
+    EXPECT_EQ(proxy().lastResultText().str(), "Goal!");
+}
+
+TEST_F(PenaltyGameTest, WithoutAClickTheTimeoutTextComesAndTheMoveASecondLater) {
+    ui.loop().random().reseed(42);
+    platform::Random same(42);
+    const std::string expected = PenaltyGameMediator::automaticMove(same.next(), true);
+    run();
+    ui.loop().advance(9950);
+    ui.runFrames(1);
+    EXPECT_EQ(window().messagePanel()->timeLeft(), 0);
+    EXPECT_EQ(window().messagePanel()->timeLeftColor(), MessageDisplayContainer::RED);
+    EXPECT_EQ(window().messagePanel()->message().str(), "Direction was chosen automatically");
+    EXPECT_FALSE(window().shooterButtons()->visible());
+    EXPECT_TRUE(controller->sent.empty());
+    ui.loop().advance(900);
+    EXPECT_TRUE(controller->sent.empty());
+    ui.loop().advance(200);
+    EXPECT_EQ(controller->sent, (std::vector<std::string>{"playerReady round 1"}));
+    EXPECT_EQ(platform::toDisplayText(proxy().currentSelection()).str(), expected);
+    EXPECT_EQ(log->count("playSound"), 0u);
+    EXPECT_EQ(log->count("timeout"), 0u);
+}
+
+TEST_F(PenaltyGameTest, ACancelAfterTheCountdownSendsNoAutomaticMove) {
+    run();
+    ui.loop().advance(10050);
+    setState(W::STATE_CANCELED);
+    ui.loop().advance(2000);
+    EXPECT_TRUE(controller->sent.empty());
+    EXPECT_EQ(proxy().currentRound(), 1u);
+    ui.runFrames(1);
+    auto notice = std::dynamic_pointer_cast<StandardDialog>(window().container()->getChildByName("gameNotice"));
+    ASSERT_TRUE(notice);
+}
+
+TEST_F(PenaltyGameTest, AMoveOfTheOwnRoleOrOutsideTheGameIsDropped) {
+    run();
+    click(M::SHOOT_LEFT);
+    for (const Value& move : {Value(Text(M::SHOOT_MIDDLE)), Value(Text("CatchUp")), Value(1), Value()})
+        receive("playerResult", move);
+    EXPECT_EQ(controller->sent, (std::vector<std::string>{"playerReady round 1"}));
+    EXPECT_FALSE(window().shotAnimation());
+    receive("playerResult", Value(Text(M::CATCH_RIGHT)));
+    EXPECT_EQ(controller->sent.back(), "playerResult ShootLeft round 1");
+}
+
+TEST_F(PenaltyGameTest, FourRoundsAtOneGoalEachAreADrawWithTheBadge) {
+    run();
+    round(M::SHOOT_LEFT, M::CATCH_RIGHT);   // own goal
+    round(M::CATCH_LEFT, M::SHOOT_MIDDLE);  // goal against
+    round(M::SHOOT_MIDDLE, M::CATCH_MIDDLE);
+    EXPECT_TRUE(rpc->calls.empty()) << "no game ends before the fourth round";
+    round(M::CATCH_RIGHT, M::SHOOT_RIGHT);
+    EXPECT_EQ(proxy().won(), 1u);
+    EXPECT_EQ(proxy().lost(), 1u);
+    EXPECT_EQ(proxy().currentRound(), 5u);
+    ui.runFrames(1);
+    auto dialog = std::dynamic_pointer_cast<StandardDialog>(window().container()->getChildByName("gameResult"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->headline()->resource.str(), "game_drawGameHeader");
+    EXPECT_EQ(log->of("playSound").back(), "playSound penalty/looseGame.mp3 0");
+    EXPECT_EQ(posts(), (std::vector<std::string>{"postDualPlayerGameActivity PenaltyGame 1002 DRAW"}));
+    EXPECT_EQ(log->of("incrementBadge"), (std::vector<std::string>{"incrementBadge Football"}));
+    EXPECT_EQ(log->count("taskCompleted"), 0u);
+    EXPECT_EQ(log->count("finish"), 1u);
+    // The role flipped once more, with no controls to show for it.
+    EXPECT_FALSE(window().shooterButtons()->parent());
+    EXPECT_FALSE(window().keeperButtons()->parent());
+    EXPECT_FALSE(window().messagePanel()->parent());
+    EXPECT_FALSE(window().idleKeeper()->parent());
+}
+
+class InvitedPenaltyGameTest : public PenaltyGameTest {
+protected:
+    InvitedPenaltyGameTest() : PenaltyGameTest(false) {}
+};
+
+TEST_F(InvitedPenaltyGameTest, TheInvitedUserKeepsFirstAndWinsTwoToNothing) {
+    EXPECT_FALSE(proxy().userIsShooting());
+    run();
+    round(M::CATCH_LEFT, M::SHOOT_LEFT);
+    round(M::SHOOT_LEFT, M::CATCH_RIGHT);
+    round(M::CATCH_MIDDLE, M::SHOOT_MIDDLE);
+    round(M::SHOOT_RIGHT, M::CATCH_LEFT);
+    EXPECT_EQ(proxy().won(), 2u);
+    EXPECT_EQ(proxy().lost(), 0u);
+    EXPECT_EQ(posts(), (std::vector<std::string>{"postDualPlayerGameActivity PenaltyGame 1002 WIN"}));
+    EXPECT_EQ(log->of("taskCompleted"), (std::vector<std::string>{"taskCompleted triggerWonAGame"}));
+    EXPECT_EQ(log->of("playSound").back(), "playSound penalty/wonGame.mp3 0");
+}
+
+}  // namespace
+}  // namespace kalvo::penaltyGame
