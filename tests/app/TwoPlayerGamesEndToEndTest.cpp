@@ -1,7 +1,8 @@
-// Two-player games between two whole clients in the small world, over the broker: an offer
-// accepted in the invitation window, a game of rock-paper-scissors played by clicks to 3 : 1
-// with the posts and the badges on both sides, a close during a round, and a penalty shoot-out
-// drawn 1 : 1.
+// Two-player games between two whole clients in the small world, over the broker: an invitation
+// from the profile left to run out, the offers an invited client refuses, rock-paper-scissors
+// played by clicks to 3 : 1 (the posts, the task, the badges, the screen) and by the automatic
+// moves, the ends of a session (a close during a round or after the end, the opponent in no
+// room, a forged or false cancel) and a penalty shoot-out drawn 1 : 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,32 +13,48 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/mvc/KalvoFacade.h"
+#include "domain/profile/MyProfileInfo.api.h"
+#include "domain/room/Avatars.gen.h"
+#include "module/games/BaseGameMediator.h"
 #include "module/games/GameController.h"
 #include "module/games/GameOfferPopup.h"
 #include "module/games/GameWatcher.h"
 #include "module/games/GameWatcherEvent.h"
+#include "module/games/GamesSiegerPokal.h"
 #include "module/penaltyGame/PenaltyGameMediator.h"
 #include "module/penaltyGame/PenaltyGameMove.h"
 #include "module/penaltyGame/PenaltyGameParts.h"
 #include "module/penaltyGame/PenaltyGameProxy.h"
 #include "module/penaltyGame/PenaltyGameUI.h"
+#include "module/profile2/ProfileDialogs.h"
+#include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/MoveButton.h"
+#include "module/rockPaperScissors/RPSClips.h"
 #include "module/rockPaperScissors/RockPaperScissorsMediator.h"
 #include "module/rockPaperScissors/RockPaperScissorsMove.h"
 #include "module/rockPaperScissors/RockPaperScissorsPanel.h"
 #include "module/rockPaperScissors/RockPaperScissorsProxy.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/ui/containers/Panel.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "support/client/RecordingNeighbours.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/NotificationService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SignOnService.h"
+#include "support/world/services/UserTaskService.h"
 #include "uikit/Button.h"
 #include "uikit/CanvasSurroundedByAdverts.h"
 #include "uikit/StandardDialog.h"
@@ -54,6 +71,8 @@ using W = GameWatcherEvent;
 constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kSmalla = SmallWorld::kUserId;
 constexpr int32_t kBobba = SmallWorld::kBobbaId;
+constexpr int32_t kCetta = 1003;
+constexpr int32_t kWonAGameTask = 77;
 
 std::shared_ptr<GameController> controller() {
     auto context = Contexts::available(SmallWorld::kGameContext);
@@ -67,6 +86,39 @@ void click(const std::shared_ptr<platform::DisplayObject>& target) {
     target->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
 }
 
+// The first display object of type T below root (root included).
+template <class T>
+std::shared_ptr<T> findIn(const std::shared_ptr<platform::DisplayObject>& root) {
+    if (auto hit = std::dynamic_pointer_cast<T>(root)) return hit;
+    auto box = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root);
+    for (int i = 0; box && i < box->numChildren(); ++i)
+        if (auto hit = findIn<T>(box->getChildAt(i))) return hit;
+    return nullptr;
+}
+
+// The game the room shows over the own avatar: "title opponent", "-" for none.
+std::string ownGameInfo(int32_t id) {
+    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+    auto facade = room ? room->facade() : nullptr;
+    auto model = facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
+    auto own = model && model->avatarsById()
+                   ? model->avatarsById()->get("Avatar" + std::to_string(id)).as<World2AvatarImpl>()
+                   : nullptr;
+    if (!own) return "no avatar";
+    auto game = own->gameInfo();
+    return game ? game->title().str() + " " + std::to_string(game->opponent()) : "-";
+}
+
+// Pixels of the colour rgb within the stage box of view.
+int pixelsOf(const platform::BitmapData& shot, const platform::DisplayObject& view, uint32_t rgb) {
+    const auto box = view.getBounds(nullptr);
+    int n = 0;
+    for (int y = std::max(0, int(box.y)); y < std::min(shot.height(), int(box.y + box.height)); ++y)
+        for (int x = std::max(0, int(box.x)); x < std::min(shot.width(), int(box.x + box.width)); ++x)
+            n += shot.getPixel(x, y) == (rgb & 0xFFFFFF);
+    return n;
+}
+
 class TwoPlayerGamesEndToEndTest : public ::testing::Test {
 protected:
     TwoPlayerGamesEndToEndTest() {
@@ -75,67 +127,94 @@ protected:
                                                            {{"age", Value(24)}})));
         small.profileService().setUser({.id = kSmalla, .name = "Smalla", .level = 7, .room = SmallWorld::kStartRoom});
         small.profileService().setUser({.id = kBobba, .name = "Bobba", .level = 5, .room = SmallWorld::kStartRoom});
+        small.profileService().setUser({.id = kCetta, .name = "Cetta", .level = 3, .room = SmallWorld::kStartRoom});
+        // Each won game completes a task of the player's.
+        for (int32_t id : {kSmalla, kBobba})
+            small.taskService().setTasks(id, {{.id = kWonAGameTask, .trigger = "triggerWonAGame", .repeats = 5}});
     }
-    static void enter(WorldClient& client) {
+    // Into the start room, with a recording sound-effect context.
+    void enter(WorldClient& client) {
         ASSERT_TRUE(client.settle([&] {
             return client.roomStatus() == "roomEntered" && client.in([] { return controller() != nullptr; });
         })) << client.roomStatus();
+        auto& log = &client == first_ ? smallaSounds : bobbaSounds;
+        client.in([&] {
+            KalvoFacade::getInstance().createContext(Text("com.kalvo.module::SoundEffect"), Text(), {},
+                                                     {std::make_shared<usertest::Sounds>(log)});
+        });
     }
-    // Runs both clients side by side until pred holds.
-    static bool both(WorldClient& a, WorldClient& b, const std::function<bool()>& pred, int64_t maxMs = 60000) {
-        for (int64_t t = 0; t <= maxMs; t += 40) {
+    void enterBoth(WorldClient& smalla, WorldClient& bobba) {
+        first_ = &smalla;
+        ASSERT_NO_FATAL_FAILURE(enter(smalla));
+        ASSERT_NO_FATAL_FAILURE(enter(bobba));
+    }
+    // Moves the client's clock by exactly ms, running what falls due and what has arrived.
+    static void step(WorldClient& client, int64_t ms) {
+        client.settle([] { return false; }, 0, ms);
+    }
+    // Runs both clients side by side until pred holds, stepMs of clock time at a time.
+    static bool both(WorldClient& a, WorldClient& b, const std::function<bool()>& pred, int64_t maxMs = 60000,
+                     int64_t stepMs = 20) {
+        for (int64_t t = 0; t <= maxMs; t += stepMs) {
             if (pred()) return true;
-            a.advance(20);
-            b.advance(20);
+            step(a, stepMs);
+            step(b, stepMs);
         }
         return pred();
     }
-    // The game window member of the client's current game, once its window is built.
-    static std::shared_ptr<RockPaperScissorsMediator> game(WorldClient& client) {
-        return client.in([]() -> std::shared_ptr<RockPaperScissorsMediator> {
-            auto games = controller();
-            auto context = games ? games->currentGameContext() : nullptr;
-            auto mediator = context ? std::dynamic_pointer_cast<RockPaperScissorsMediator>(
-                                          context->retrieveMediator(Text(RockPaperScissorsMediator::NAME)))
-                                    : nullptr;
-            return mediator && mediator->panel() && mediator->panel()->container() ? mediator : nullptr;
-        });
+    static void idle(WorldClient& a, WorldClient& b, int64_t ms) {
+        both(
+            a, b, [] { return false; }, ms - 250, 250);
     }
-    static std::string describe(WorldClient& client) {
-        return client.in([] {
+    // The game window member of the client's current game, once its window is built.
+    template <class Mediator = RockPaperScissorsMediator>
+    static std::shared_ptr<Mediator> game(WorldClient& client) {
+        return client.in([]() -> std::shared_ptr<Mediator> {
             auto games = controller();
             auto context = games ? games->currentGameContext() : nullptr;
-            if (!context) return std::string("no game context");
-            auto m = context->retrieveMediator(Text(RockPaperScissorsMediator::NAME));
-            auto r = std::dynamic_pointer_cast<RockPaperScissorsMediator>(m);
-            return std::string(context->initialized() ? "initialized" : "not initialized") + (m ? " member" : " none") +
-                   (r && r->panel() ? " panel" : "") + (r && r->panel() && r->panel()->container() ? " built" : "");
+            auto mediator = context
+                                ? std::dynamic_pointer_cast<Mediator>(context->retrieveMediator(Text(Mediator::NAME)))
+                                : nullptr;
+            return mediator && mediator->window() && mediator->gameContainer() ? mediator : nullptr;
         });
     }
     static Text state(WorldClient& client, const std::shared_ptr<GameWatcher>& watcher) {
         return client.in([&] { return watcher ? watcher->state() : Text(); });
     }
+    // The text of the end notice or the headline of the result dialog in a game's window.
+    static std::string shown(WorldClient& client, const std::shared_ptr<BaseGameMediator>& mediator, const char* name) {
+        return client.in([&] {
+            auto dialog = std::dynamic_pointer_cast<StandardDialog>(mediator->gameContainer()->getChildByName(name));
+            auto text = !dialog                                  ? nullptr
+                        : std::string_view(name) == "gameResult" ? dialog->headline()
+                                                                 : dialog->copyText();
+            return text ? text->resource.str() : std::string();
+        });
+    }
     // Smalla invites Bobba, Bobba clicks "accept" in the invitation window; both games run.
-    void startGame(WorldClient& smalla, WorldClient& bobba, const char* name = "RockPaperScissors") {
-        smalla.in(
-            [&] { Contexts::get(SmallWorld::kGameContext)->as<IGameController>().offerGame(kBobba, Text(name)); });
-        if (std::string_view(name) != "RockPaperScissors") {
-            ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }));
-            bobba.in([] { click(controller()->popUp()->acceptButton()); });
-            return;
-        }
-        auto offered = smalla.in([] { return controller()->currentGameWatcher(); });
+    template <class Mediator = RockPaperScissorsMediator>
+    void startGame(WorldClient& smalla, WorldClient& bobba, const char* name, std::shared_ptr<Mediator>& mine,
+                   std::shared_ptr<Mediator>& theirs) {
+        auto offered = smalla.in([&] {
+            return Contexts::get(SmallWorld::kGameContext)->as<IGameController>().offerGame(kBobba, Text(name));
+        });
         ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }))
             << "the offer ended as " << state(smalla, offered).str();
         bobba.in([] { click(controller()->popUp()->acceptButton()); });
-        ASSERT_TRUE(both(smalla, bobba, [&] { return game(smalla) && game(bobba); }))
-            << describe(smalla) << " / " << describe(bobba) << "; the offer is " << state(smalla, offered).str();
-        smallaGame = game(smalla);
-        bobbaGame = game(bobba);
+        ASSERT_TRUE(both(smalla, bobba,
+                         [&] {
+                             mine = mine ? mine : game<Mediator>(smalla);
+                             theirs = theirs ? theirs : game<Mediator>(bobba);
+                             return mine && theirs;
+                         }))
+            << "the offer is " << state(smalla, offered).str();
         ASSERT_TRUE(both(smalla, bobba, [&] {
-            return state(smalla, smallaGame->gameWatcher()) == W::STATE_RUNNING &&
-                   state(bobba, bobbaGame->gameWatcher()) == W::STATE_RUNNING;
+            return state(smalla, mine->gameWatcher()) == W::STATE_RUNNING &&
+                   state(bobba, theirs->gameWatcher()) == W::STATE_RUNNING;
         }));
+    }
+    void startGame(WorldClient& smalla, WorldClient& bobba) {
+        startGame(smalla, bobba, "RockPaperScissors", smallaGame, bobbaGame);
     }
     static void pick(WorldClient& client, const std::shared_ptr<RockPaperScissorsMediator>& mediator, uint32_t move) {
         client.in([&] {
@@ -143,72 +222,282 @@ protected:
             click(move == M::ROCK ? panel.rock() : move == M::PAPER ? panel.paper() : panel.scissor());
         });
     }
-    static uint32_t rounds(WorldClient& client, const std::shared_ptr<RockPaperScissorsMediator>& mediator) {
+    template <class Mediator>
+    static uint32_t rounds(WorldClient& client, const std::shared_ptr<Mediator>& mediator) {
         return client.in([&] {
             auto p = mediator->proxy();
             return p ? p->won() + p->lost() + p->draw() : 0u;
         });
     }
-    static bool choosing(WorldClient& client, const std::shared_ptr<RockPaperScissorsMediator>& mediator,
-                         uint32_t round) {
+    template <class Mediator>
+    static bool choosing(WorldClient& client, const std::shared_ptr<Mediator>& mediator, uint32_t round) {
         return client.in([&] {
             auto p = mediator->proxy();
             return p && p->currentRound() == round && p->showPossibleMoves() && !p->hasSelection();
         });
+    }
+    // What a client sent to the other user's channel, of one session message kind or game
+    // message sub-type.
+    int sentTo(int32_t to, const std::string& kind) const {
+        int n = 0;
+        for (const auto& p : world.published())
+            n += p.subtopic == "user." + std::to_string(to) && p.message.find(kind) != std::string::npos;
+        return n;
+    }
+    int posts(int32_t id) {
+        const auto calls = small.notificationService().calls(id);
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& l) {
+            return l.rfind("postDualPlayerGameActivity", 0) == 0;
+        }));
+    }
+    bool posted(int32_t id, const std::string& line) {
+        const auto calls = small.notificationService().calls(id);
+        return std::count(calls.begin(), calls.end(), line) == 1 && posts(id) == 1;
+    }
+    std::vector<std::vector<std::string>> badges() { return small.profileService().requests("incrementBadge"); }
+    // Leaves the shared pointers to the game members in their own runtimes.
+    void release(WorldClient& smalla, WorldClient& bobba) {
+        smalla.in([&] { smallaGame.reset(); });
+        bobba.in([&] { bobbaGame.reset(); });
     }
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
     std::shared_ptr<RockPaperScissorsMediator> smallaGame;
     std::shared_ptr<RockPaperScissorsMediator> bobbaGame;
+    std::vector<std::string> smallaSounds;
+    std::vector<std::string> bobbaSounds;
+
+private:
+    WorldClient* first_ = nullptr;
 };
 
-// Four rounds by clicks, Smalla first in some, Bobba first in others: each side judges every
-// round, Smalla wins 3 : 1, each client posts its result once and counts the badge.
+// Smalla invites Bobba from his profile; his invitation window counts 10 down and closes by
+// itself, and both sides end the session as timed out, with no game left on either avatar.
+TEST_F(TwoPlayerGamesEndToEndTest, AnInvitationFromTheProfileLeftAloneTimesOutOnBothSides) {
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    smalla.in([] {
+        Contexts::get("com.kalvo::ActionUtil")
+            ->as<IActionUtil>()
+            .executeAction(Text("action://requestGame/RockPaperScissors/1002"));
+    });
+    std::shared_ptr<GameRequestModalDialog> request;
+    ASSERT_TRUE(smalla.settle([&] { return (request = findIn<GameRequestModalDialog>(smalla.stage())) != nullptr; }));
+    smalla.in([&] {
+        EXPECT_EQ(request->gameId.str(), "RockPaperScissors");
+        request->answer(GameRequestModalDialog::SEND);
+    });
+    auto mine = smalla.in([] { return controller()->currentGameWatcher(); });
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->opponent, kBobba);
+    std::shared_ptr<GameOfferPopup> popUp;
+    ASSERT_TRUE(
+        both(smalla, bobba, [&] { return (popUp = bobba.in([] { return controller()->popUp(); })) != nullptr; }));
+    auto theirs = bobba.in([] { return controller()->currentGameWatcher(); });
+    EXPECT_EQ(bobba.in([&] { return popUp->timerTimeLeft(); }), 10);
+    EXPECT_EQ(bobba.in([&] { return popUp->requesterId; }), kSmalla);
+    EXPECT_TRUE(bobba.in([&] { return popUp->stage() != nullptr; })) << "the window is on Bobba's screen";
+    std::vector<int32_t> seconds;
+    while (bobba.in([] { return controller()->popUp() != nullptr; }) && seconds.size() < 12) {
+        step(bobba, 1000);
+        seconds.push_back(bobba.in([&] { return popUp->timerTimeLeft(); }));
+    }
+    EXPECT_EQ(seconds, (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_TRUE(both(
+        smalla, bobba, [&] { return bobba.in([&] { return popUp->stage() == nullptr; }); }, 2000))
+        << "the window closed itself";
+    EXPECT_EQ(state(bobba, theirs), W::STATE_TIMEOUT);
+    ASSERT_TRUE(both(smalla, bobba, [&] { return state(smalla, mine) == W::STATE_TIMEOUT; }))
+        << state(smalla, mine).str();
+    EXPECT_EQ(sentTo(kSmalla, "GameCancel"), 1);
+    EXPECT_EQ(smalla.in([] { return ownGameInfo(kSmalla); }), "-");
+    EXPECT_EQ(bobba.in([] { return ownGameInfo(kBobba); }), "-");
+    EXPECT_FALSE(smalla.in([] { return controller()->currentGameWatcher() != nullptr; }));
+    EXPECT_FALSE(bobba.in([] { return controller()->currentGameWatcher() != nullptr; }));
+    smalla.in([&] {
+        mine.reset();
+        request.reset();
+    });
+    bobba.in([&] {
+        theirs.reset();
+        popUp.reset();
+    });
+}
+
+// The offers Bobba's client cannot take, in the order of its checks: each answered with its
+// reason, or (a blacklisted sender, an administrator) not at all, so that Smalla's offer ends
+// after 15 s; none shows a window or touches the session Bobba has.
+TEST_F(TwoPlayerGamesEndToEndTest, RefusedOffersShowNothingAndEndTheInvitersOffer) {
+    WorldClient smalla(small, "smalla");
+    auto bobba = std::make_unique<WorldClient>(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, *bobba));
+    std::vector<std::string> denied;
+    auto listen = [&] {
+        return bobba->in([&] {
+            return controller()->facade()->addEventListener(Text(GameController::INVITATION_DENIED),
+                                                            [&](Event&) { denied.push_back("denied"); });
+        });
+    };
+    auto listening = listen();
+    auto onBobba = [&](const std::function<void(GameController&)>& f) { bobba->in([&] { f(*controller()); }); };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        const char* game;
+        const char* expected;  // Smalla's end state
+        std::function<void()> after;
+    };
+    // The server tells Bobba's client of his blacklist entry for Smalla, or of its removal.
+    auto blacklist = [&](bool add) {
+        auto message = std::make_shared<platform::AsyncMessage>();
+        const std::string kind = add ? "BlackListEntryAddedMessage" : "BlackListEntryRemovedMessage";
+        message->body = testing::typedObject("com.kalvo.domain." + kind, {{"profileId", Value(kSmalla)}});
+        message->setHeader("KalvoType", Value(Text("com.kalvo.service.room.message." + kind)));
+        world.push("userMessagingDestination", "user." + std::to_string(kBobba), Value(message));
+        ASSERT_TRUE(both(smalla, *bobba, [&] {
+            return bobba->in([&] {
+                auto user = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser();
+                auto list = user->profile()->blacklistedProfileIds();
+                bool listed = false;
+                for (const Value& v : list ? list->items() : ValueList())
+                    listed = listed || platform::toInt32(v) == kSmalla;
+                return listed == add;
+            });
+        }));
+    };
+    std::shared_ptr<GameWatcher> own;  // Bobba's own unanswered offer
+    const Case cases[] = {
+        {"busy with an own unanswered offer",
+         [&] { bobba->in([&] { own = controller()->offerGame(kCetta, Text("RockPaperScissors")); }); },
+         "RockPaperScissors", W::STATE_REJECTED_IN_GAME,
+         [&] {
+             EXPECT_EQ(bobba->in([&] { return controller()->currentGameWatcher(); }), own) << "still his offer";
+             onBobba([](GameController& c) { c.cancel(); });
+             bobba->in([&] { own.reset(); });
+         }},
+        {"paused", [&] { onBobba([](GameController& c) { c.disable(); }); }, "RockPaperScissors", W::STATE_DISABLED,
+         [&] { onBobba([](GameController& c) { c.enable(); }); }},
+        {"a game this client does not know", [] {}, "Chess", W::STATE_REJECTED_BLACKLIST, [] {}},
+        {"a blacklisted sender", [&] { blacklist(true); }, "RockPaperScissors", W::STATE_TIMEOUT,
+         [&] { blacklist(false); }},
+        {"a runtime too old", [&] { onBobba([](GameController& c) { c.setRuntimeVersion(Text("WIN 8,0,0,1")); }); },
+         "RockPaperScissors", W::STATE_INSUFFICIENT_VERSION,
+         [&] { onBobba([](GameController& c) { c.setRuntimeVersion(Text("WIN 9,0,0,1")); }); }},
+    };
+    auto offer = [&](const char* game) {
+        return smalla.in([&] { return controller()->offerGame(kBobba, Text(game)); });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        denied.clear();
+        auto mine = offer(c.game);
+        if (std::string_view(c.expected) == W::STATE_TIMEOUT) {
+            // No answer: the offer stays open on Smalla's side until her 15 s are up.
+            idle(smalla, *bobba, 14000);
+            EXPECT_TRUE(state(smalla, mine).isNull()) << "no answer: " << state(smalla, mine).str();
+        }
+        ASSERT_TRUE(both(
+            smalla, *bobba, [&] { return !state(smalla, mine).isNull(); }, 20000));
+        EXPECT_EQ(state(smalla, mine), c.expected);
+        EXPECT_FALSE(bobba->in([] { return controller()->popUp() != nullptr; }));
+        EXPECT_FALSE(findIn<GameOfferPopup>(bobba->stage()));
+        EXPECT_EQ(!denied.empty(), std::string_view(c.expected) == W::STATE_DISABLED);
+        c.after();
+        smalla.in([&] { mine.reset(); });
+        idle(smalla, *bobba, 500);
+    }
+    // An administrator takes no offers either.
+    bobba->in([&] { listening.reset(); });
+    auto admins = std::make_shared<platform::ArrayCollection>();
+    admins->addItem(testing::typedObject("com.kalvo.domain.Privilege", {{"val", Value(Text("ADMIN_TOOL_ACCESS"))}}));
+    small.signOnService().setReply(kBobToken,
+                                   WorldReply::ok(testing::withMembers(
+                                       testing::SignOnService::profile(kBobba, "Bobba"),
+                                       {{"intrinsicPrivileges", Value(std::static_pointer_cast<Object>(admins))}})));
+    bobba.reset();
+    bobba = std::make_unique<WorldClient>(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enter(*bobba));
+    const int cancels = sentTo(kSmalla, "GameCancel");
+    auto mine = offer("RockPaperScissors");
+    idle(smalla, *bobba, 5000);
+    EXPECT_FALSE(bobba->in([] { return controller()->popUp() != nullptr; }));
+    EXPECT_EQ(sentTo(kSmalla, "GameCancel"), cancels) << "no answer";
+    smalla.in([&] { mine.reset(); });
+}
+
+// Four rounds by clicks, Smalla first, Bobba first, both at once: each side judges every round,
+// Smalla wins 3 : 1 with the trophy and her task, each client posts its result once and counts
+// the badge; the screen shows both hands and the stars; her close of the finished game sends
+// nothing.
 TEST_F(TwoPlayerGamesEndToEndTest, RockPaperScissorsByClicksToThreeWonRounds) {
     WorldClient smalla(small, "smalla");
-    enter(smalla);
     WorldClient bobba(small, "bobba", kBobToken);
-    enter(bobba);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
     ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba));
+    EXPECT_EQ(smalla.in([] { return ownGameInfo(kSmalla); }), "RockPaperScissors 1002");
+    EXPECT_EQ(bobba.in([] { return ownGameInfo(kBobba); }), "RockPaperScissors 1001");
+    enum First { SMALLA, BOBBA, AT_ONCE };
     const struct {
         uint32_t smalla, bobba;
-        bool smallaFirst;
-    } moves[] = {{M::ROCK, M::SCISSORS, true},
-                 {M::ROCK, M::PAPER, false},
-                 {M::PAPER, M::ROCK, true},
-                 {M::SCISSORS, M::PAPER, false}};
+        First first;
+    } moves[] = {{M::ROCK, M::SCISSORS, SMALLA},
+                 {M::ROCK, M::PAPER, BOBBA},
+                 {M::PAPER, M::ROCK, AT_ONCE},
+                 {M::SCISSORS, M::PAPER, BOBBA}};
     uint32_t round = 0;
     for (const auto& m : moves) {
         ++round;
+        SCOPED_TRACE(round);
         ASSERT_TRUE(both(smalla, bobba,
-                         [&] { return choosing(smalla, smallaGame, round) && choosing(bobba, bobbaGame, round); }))
-            << "round " << round;
-        if (m.smallaFirst) {
+                         [&] { return choosing(smalla, smallaGame, round) && choosing(bobba, bobbaGame, round); }));
+        if (m.first == SMALLA) {
             pick(smalla, smallaGame, m.smalla);
             smalla.advance(100);
             pick(bobba, bobbaGame, m.bobba);
-        } else {
+        } else if (m.first == BOBBA) {
             pick(bobba, bobbaGame, m.bobba);
             bobba.advance(100);
             pick(smalla, smallaGame, m.smalla);
+        } else {
+            pick(smalla, smallaGame, m.smalla);
+            pick(bobba, bobbaGame, m.bobba);
         }
         ASSERT_TRUE(both(smalla, bobba,
-                         [&] { return rounds(smalla, smallaGame) == round && rounds(bobba, bobbaGame) == round; }))
-            << "round " << round;
+                         [&] { return rounds(smalla, smallaGame) == round && rounds(bobba, bobbaGame) == round; }));
+        // One result each way per round, whoever chose first.
+        EXPECT_EQ(sentTo(kBobba, "playerResult"), static_cast<int>(round));
+        EXPECT_EQ(sentTo(kSmalla, "playerResult"), static_cast<int>(round));
+        if (round == 1) {
+            // Smalla's screen while her won round is shown: both hands, and the stars.
+            smalla.in([&] {
+                auto& panel = *smallaGame->panel();
+                ASSERT_TRUE(smallaGame->proxy()->showingResult());
+                platform::BitmapData shot(smalla.stage()->stageWidth(), smalla.stage()->stageHeight(), false,
+                                          0xFF000000);
+                shot.draw(*smalla.stage());
+                EXPECT_GT(pixelsOf(shot, *panel.myHand(), rockPaperScissors::RPSHandClip::SKIN), 500);
+                EXPECT_GT(pixelsOf(shot, *panel.opponentHand(), rockPaperScissors::RPSHandClip::SKIN), 500);
+                EXPECT_GT(pixelsOf(shot, *panel.cloudStarAnimation(), rockPaperScissors::RPSStars::COLOR), 200);
+                EXPECT_EQ(pixelsOf(shot, *panel.cloudStarAnimation(), rockPaperScissors::RPSClouds::COLOR), 0);
+            });
+        }
     }
-    auto resultHeadline = [](WorldClient& client, const std::shared_ptr<RockPaperScissorsMediator>& mediator) {
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return !shown(smalla, smallaGame, "gameResult").empty() && !shown(bobba, bobbaGame, "gameResult").empty();
+    }));
+    EXPECT_EQ(shown(smalla, smallaGame, "gameResult"), "game_wonGameHeader");
+    EXPECT_EQ(shown(bobba, bobbaGame, "gameResult"), "game_lostGameHeader");
+    auto trophy = [](WorldClient& client, const std::shared_ptr<RockPaperScissorsMediator>& g) {
         return client.in([&] {
-            auto dialog =
-                std::dynamic_pointer_cast<StandardDialog>(mediator->panel()->container()->getChildByName("gameResult"));
-            return dialog && dialog->headline() ? dialog->headline()->resource.str() : std::string();
+            auto dialog = std::dynamic_pointer_cast<StandardDialog>(g->gameContainer()->getChildByName("gameResult"));
+            return dialog && dialog->dialogImageSource().as<GamesSiegerPokal>() != nullptr;
         });
     };
-    ASSERT_TRUE(both(smalla, bobba, [&] {
-        return !resultHeadline(smalla, smallaGame).empty() && !resultHeadline(bobba, bobbaGame).empty();
-    }));
-    EXPECT_EQ(resultHeadline(smalla, smallaGame), "game_wonGameHeader");
-    EXPECT_EQ(resultHeadline(bobba, bobbaGame), "game_lostGameHeader");
+    EXPECT_TRUE(trophy(smalla, smallaGame));
+    EXPECT_FALSE(trophy(bobba, bobbaGame));
     smalla.in([&] {
         EXPECT_EQ(smallaGame->proxy()->won(), 3u);
         EXPECT_EQ(smallaGame->proxy()->lost(), 1u);
@@ -217,49 +506,138 @@ TEST_F(TwoPlayerGamesEndToEndTest, RockPaperScissorsByClicksToThreeWonRounds) {
         EXPECT_EQ(bobbaGame->proxy()->won(), 1u);
         EXPECT_EQ(bobbaGame->proxy()->lost(), 3u);
     });
-    auto posted = [&](int32_t id, const std::string& line) {
-        const auto calls = small.notificationService().calls(id);
-        return std::count(calls.begin(), calls.end(), line) == 1;
-    };
     ASSERT_TRUE(both(smalla, bobba, [&] {
         return posted(kSmalla, "postDualPlayerGameActivity RockPaperScissors 1002 WIN") &&
-               posted(kBobba, "postDualPlayerGameActivity RockPaperScissors 1001 LOSE") &&
-               small.profileService().requests("incrementBadge").size() == 2;
+               posted(kBobba, "postDualPlayerGameActivity RockPaperScissors 1001 LOSE") && badges().size() == 2 &&
+               !small.taskService().completions(kSmalla).empty();
     }));
-    EXPECT_EQ(small.profileService().requests("incrementBadge"),
-              (std::vector<std::vector<std::string>>{{"RockPaperScissor"}, {"RockPaperScissor"}}));
+    EXPECT_EQ(badges(), (std::vector<std::vector<std::string>>{{"RockPaperScissor"}, {"RockPaperScissor"}}));
+    EXPECT_EQ(small.taskService().completions(kSmalla), std::vector<int32_t>{kWonAGameTask});
+    EXPECT_TRUE(small.taskService().completions(kBobba).empty());
+    EXPECT_EQ(smallaSounds.back(), "playSound rockPaperScissors/wonGame.mp3");
+    EXPECT_EQ(bobbaSounds.back(), "playSound rockPaperScissors/looseGame.mp3");
+    EXPECT_EQ(std::count(smallaSounds.begin(), smallaSounds.end(), "playSound rockPaperScissors/chooseMove.mp3"), 4);
     EXPECT_EQ(state(smalla, smallaGame->gameWatcher()), W::STATE_FINISHED);
     EXPECT_EQ(state(bobba, bobbaGame->gameWatcher()), W::STATE_FINISHED);
-    smalla.in([&] { smallaGame.reset(); });
-    bobba.in([&] { bobbaGame.reset(); });
+    EXPECT_EQ(smalla.in([] { return ownGameInfo(kSmalla); }), "-");
+
+    // The dialog's button closes Smalla's finished game: the window and its context go, and
+    // nothing reaches Bobba, whose result stays on his screen.
+    const std::string context = smalla.in([&] { return smallaGame->facade()->getContext().str(); });
+    auto window = smalla.in([&] { return smallaGame->window(); });
+    smalla.in([&] {
+        auto dialog =
+            std::dynamic_pointer_cast<StandardDialog>(smallaGame->gameContainer()->getChildByName("gameResult"));
+        click(dialog->button());
+    });
+    ASSERT_TRUE(both(smalla, bobba, [&] { return !smalla.hasContext(context); }));
+    idle(smalla, bobba, 2000);
+    EXPECT_EQ(sentTo(kBobba, "GameCancel"), 0);
+    EXPECT_EQ(sentTo(kSmalla, "GameCancel"), 0);
+    EXPECT_FALSE(smalla.in([&] { return window->stage() != nullptr; }));
+    EXPECT_EQ(shown(bobba, bobbaGame, "gameResult"), "game_lostGameHeader");
+    EXPECT_EQ(posts(kSmalla), 1);
+    smalla.in([&] { window.reset(); });
+    release(smalla, bobba);
+}
+
+// Bobba never clicks: in every round his client chooses for him ten seconds in, without the
+// sound of a chosen move, and both sides judge the same rounds to the end of the game.
+TEST_F(TwoPlayerGamesEndToEndTest, AutomaticMovesPlayAGameToItsEnd) {
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba));
+    auto over = [&] {
+        return smalla.in([&] { return smallaGame->proxy()->won() == 3 || smallaGame->proxy()->lost() == 3; });
+    };
+    uint32_t round = 0;
+    while (!over() && round < 20) {
+        ++round;
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(both(smalla, bobba,
+                         [&] { return choosing(smalla, smallaGame, round) && choosing(bobba, bobbaGame, round); }));
+        const int32_t start = bobba.in([&] { return bobba.loop().getTimer(); });
+        pick(smalla, smallaGame, M::PAPER);
+        idle(smalla, bobba, 9500);
+        EXPECT_FALSE(bobba.in([&] { return bobbaGame->proxy()->hasSelection(); }));
+        ASSERT_TRUE(both(
+            smalla, bobba, [&] { return bobba.in([&] { return bobbaGame->proxy()->hasSelection(); }); }, 2000, 10));
+        EXPECT_NEAR(bobba.in([&] { return bobba.loop().getTimer(); }) - start, 10000, 30);
+        const Value chosen = bobba.in([&] { return bobbaGame->proxy()->currentSelection(); });
+        EXPECT_TRUE(chosen.isNumber() && chosen.asNumber() >= M::ROCK && chosen.asNumber() <= M::SCISSORS);
+        ASSERT_TRUE(both(smalla, bobba,
+                         [&] { return rounds(smalla, smallaGame) == round && rounds(bobba, bobbaGame) == round; }));
+        // The same round on both screens.
+        const auto [won, lost, drawn] = smalla.in([&] {
+            return std::tuple(smallaGame->proxy()->won(), smallaGame->proxy()->lost(), smallaGame->proxy()->draw());
+        });
+        bobba.in([&, won = won, lost = lost, drawn = drawn] {
+            EXPECT_EQ(bobbaGame->proxy()->lost(), won);
+            EXPECT_EQ(bobbaGame->proxy()->won(), lost);
+            EXPECT_EQ(bobbaGame->proxy()->draw(), drawn);
+        });
+    }
+    ASSERT_TRUE(over());
+    const bool smallaWon = smalla.in([&] { return smallaGame->proxy()->won() == 3; });
+    ASSERT_TRUE(both(smalla, bobba, [&] { return posts(kSmalla) == 1 && posts(kBobba) == 1; }));
+    EXPECT_TRUE(posted(
+        kSmalla, std::string("postDualPlayerGameActivity RockPaperScissors 1002 ") + (smallaWon ? "WIN" : "LOSE")));
+    EXPECT_TRUE(posted(
+        kBobba, std::string("postDualPlayerGameActivity RockPaperScissors 1001 ") + (smallaWon ? "LOSE" : "WIN")));
+    EXPECT_EQ(std::count(bobbaSounds.begin(), bobbaSounds.end(), "playSound rockPaperScissors/chooseMove.mp3"), 0);
+    EXPECT_EQ(std::count(smallaSounds.begin(), smallaSounds.end(), "playSound rockPaperScissors/chooseMove.mp3"),
+              static_cast<long>(round));
+    release(smalla, bobba);
 }
 
 // Smalla closes her window during the first round: Bobba's game ends as cancelled with the
 // notice, and neither side posts or counts a badge.
 TEST_F(TwoPlayerGamesEndToEndTest, AClosedWindowCancelsTheGameForTheOpponent) {
     WorldClient smalla(small, "smalla");
-    enter(smalla);
     WorldClient bobba(small, "bobba", kBobToken);
-    enter(bobba);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
     ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba));
     auto bobbaWatcher = bobba.in([&] { return bobbaGame->gameWatcher(); });
     smalla.in([&] { smallaGame->panel()->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE))); });
     smalla.in([&] { smallaGame.reset(); });
     ASSERT_TRUE(both(smalla, bobba, [&] { return state(bobba, bobbaWatcher) == W::STATE_CANCELED; }));
-    bobba.in([&] {
-        auto notice =
-            std::dynamic_pointer_cast<StandardDialog>(bobbaGame->panel()->container()->getChildByName("gameNotice"));
-        ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->copyText()->resource.str(), "game_opponentCanceledGame");
-        bobbaWatcher.reset();
-        bobbaGame.reset();
-    });
+    EXPECT_EQ(shown(bobba, bobbaGame, "gameNotice"), "game_opponentCanceledGame");
+    EXPECT_EQ(bobba.in([] { return ownGameInfo(kBobba); }), "-");
     smalla.advance(5000);
-    EXPECT_TRUE(small.notificationService().calls(kSmalla).empty() ||
-                std::none_of(small.notificationService().calls(kSmalla).begin(),
-                             small.notificationService().calls(kSmalla).end(),
-                             [](const std::string& l) { return l.find("postDualPlayerGameActivity") == 0; }));
-    EXPECT_TRUE(small.profileService().requests("incrementBadge").empty());
+    EXPECT_EQ(posts(kSmalla), 0);
+    EXPECT_EQ(posts(kBobba), 0);
+    EXPECT_TRUE(badges().empty());
+    bobba.in([&] { bobbaWatcher.reset(); });
+    release(smalla, bobba);
+}
+
+// Smalla's client learns that Bobba is in no room: her game ends with the notice, without a word
+// to Bobba, a post or a badge.
+TEST_F(TwoPlayerGamesEndToEndTest, AnOpponentInNoRoomEndsTheGameOnThisSideOnly) {
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba));
+    auto mine = smalla.in([&] { return smallaGame->gameWatcher(); });
+    small.profileService().setUser({.id = kBobba, .name = "Bobba", .level = 5, .room = ""});
+    const int cancels = sentTo(kBobba, "GameCancel");
+    smalla.in([] {
+        auto ids = std::make_shared<Array>();
+        ids->push(Value(kBobba));
+        Contexts::get("com.kalvo::ProfileManager")->as<IProfileHost>().invalidateOnlineStates(ids, false);
+    });
+    ASSERT_TRUE(both(smalla, bobba, [&] { return state(smalla, mine) == W::STATE_OPPONENTLEFT; }))
+        << state(smalla, mine).str();
+    EXPECT_EQ(shown(smalla, smallaGame, "gameNotice"), "game_opponentLeftRoom");
+    EXPECT_EQ(smalla.in([] { return ownGameInfo(kSmalla); }), "-");
+    idle(smalla, bobba, 2000);
+    EXPECT_EQ(sentTo(kBobba, "GameCancel"), cancels) << "Bobba is told nothing";
+    EXPECT_EQ(state(bobba, bobbaGame->gameWatcher()), W::STATE_RUNNING);
+    EXPECT_EQ(posts(kSmalla), 0);
+    EXPECT_TRUE(badges().empty());
+    smalla.in([&] { mine.reset(); });
+    release(smalla, bobba);
 }
 
 // Session messages pushed on Smalla's channel as a client published them: one from Cetta with
@@ -267,9 +645,8 @@ TEST_F(TwoPlayerGamesEndToEndTest, AClosedWindowCancelsTheGameForTheOpponent) {
 // as cancelled, without the badge.
 TEST_F(TwoPlayerGamesEndToEndTest, ForgedAndFalseEndsOfTheSession) {
     WorldClient smalla(small, "smalla");
-    enter(smalla);
     WorldClient bobba(small, "bobba", kBobToken);
-    enter(bobba);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
     ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba));
     auto watcher = smalla.in([&] { return smallaGame->gameWatcher(); });
     const Text offerId = watcher->offerId;
@@ -283,54 +660,32 @@ TEST_F(TwoPlayerGamesEndToEndTest, ForgedAndFalseEndsOfTheSession) {
         message->setHeader(testing::TestWorld::senderHeader, Value(publisher));
         world.push("userMessagingDestination", "user." + std::to_string(kSmalla), Value(message));
     };
-    push(1003, "GameMessage", nullptr);
-    push(1003, "GameCancel", W::STATE_CANCELED);
+    push(kCetta, "GameMessage", nullptr);
+    push(kCetta, "GameCancel", W::STATE_CANCELED);
     smalla.advance(3000);
     EXPECT_EQ(state(smalla, watcher), W::STATE_RUNNING);
     push(kBobba, "GameCancel", W::STATE_FINISHED);
     ASSERT_TRUE(both(smalla, bobba, [&] { return state(smalla, watcher) != W::STATE_RUNNING; }));
     EXPECT_EQ(state(smalla, watcher), W::STATE_CANCELED);
+    EXPECT_EQ(shown(smalla, smallaGame, "gameNotice"), "game_opponentCanceledGame");
     smalla.advance(2000);
-    EXPECT_TRUE(small.profileService().requests("incrementBadge").empty());
-    smalla.in([&] {
-        watcher.reset();
-        smallaGame.reset();
-    });
-    bobba.in([&] { bobbaGame.reset(); });
+    EXPECT_TRUE(badges().empty());
+    smalla.in([&] { watcher.reset(); });
+    release(smalla, bobba);
 }
 
 // The penalty shoot-out by clicks: Smalla shoots in rounds 1 and 3, Bobba in 2 and 4; both show
-// the same shot, one goal each is a draw on both sides, posted once each, with the badge
-// "Football" counted by both.
+// the same shot, the counter runs from 10 in white to red, one goal each is a draw on both
+// sides, posted once each, with the badge "Football" counted by both.
 TEST_F(TwoPlayerGamesEndToEndTest, APenaltyShootOutOfOneGoalEachIsADrawOnBothSides) {
+    using penaltyGame::MessageDisplayContainer;
     using penaltyGame::PenaltyGameMediator;
     using P = penaltyGame::PenaltyGameMove;
     WorldClient smalla(small, "smalla");
-    enter(smalla);
     WorldClient bobba(small, "bobba", kBobToken);
-    enter(bobba);
-    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "PenaltyGame"));
-    auto penalty = [](WorldClient& client) {
-        return client.in([]() -> std::shared_ptr<PenaltyGameMediator> {
-            auto context = controller() ? controller()->currentGameContext() : nullptr;
-            auto m = context ? std::dynamic_pointer_cast<PenaltyGameMediator>(
-                                   context->retrieveMediator(Text(PenaltyGameMediator::NAME)))
-                             : nullptr;
-            return m && m->window() && m->window()->container() ? m : nullptr;
-        });
-    };
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
     std::shared_ptr<PenaltyGameMediator> mine, theirs;
-    ASSERT_TRUE(both(smalla, bobba, [&] {
-        mine = mine ? mine : penalty(smalla);
-        theirs = theirs ? theirs : penalty(bobba);
-        return mine && theirs;
-    }));
-    auto choosing = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& m, uint32_t round) {
-        return client.in([&] {
-            auto p = m->proxy();
-            return p && p->currentRound() == round && p->showPossibleMoves() && !p->hasSelection();
-        });
-    };
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "PenaltyGame", mine, theirs));
     auto pickIn = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& m, const char* move) {
         client.in([&] {
             auto& window = *m->window();
@@ -340,20 +695,31 @@ TEST_F(TwoPlayerGamesEndToEndTest, APenaltyShootOutOfOneGoalEachIsADrawOnBothSid
             click(row->button(move));
         });
     };
+    auto counter = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& m) {
+        return client.in([&] {
+            auto& panel = *m->window()->messagePanel();
+            return std::pair(panel.timeLeft(), panel.timeLeftColor());
+        });
+    };
     const struct {
         const char *smalla, *bobba;
-    } moves[] = {{P::SHOOT_LEFT, P::CATCH_RIGHT},
+    } moves[] = {{P::SHOOT_LEFT, P::CATCH_MIDDLE},
                  {P::CATCH_MIDDLE, P::SHOOT_MIDDLE},
                  {P::SHOOT_RIGHT, P::CATCH_RIGHT},
                  {P::CATCH_MIDDLE, P::SHOOT_LEFT}};
     uint32_t round = 0;
     for (const auto& m : moves) {
         ++round;
+        SCOPED_TRACE(round);
         ASSERT_TRUE(
-            both(smalla, bobba, [&] { return choosing(smalla, mine, round) && choosing(bobba, theirs, round); }))
-            << "round " << round;
-        EXPECT_EQ(smalla.in([&] { return mine->proxy()->userIsShooting(); }), round % 2 == 1) << round;
-        EXPECT_EQ(bobba.in([&] { return theirs->proxy()->userIsShooting(); }), round % 2 == 0) << round;
+            both(smalla, bobba, [&] { return choosing(smalla, mine, round) && choosing(bobba, theirs, round); }));
+        EXPECT_EQ(smalla.in([&] { return mine->proxy()->userIsShooting(); }), round % 2 == 1);
+        EXPECT_EQ(bobba.in([&] { return theirs->proxy()->userIsShooting(); }), round % 2 == 0);
+        if (round == 1) {
+            EXPECT_EQ(counter(smalla, mine), std::pair(10, MessageDisplayContainer::WHITE));
+            step(smalla, 7000);
+            EXPECT_EQ(counter(smalla, mine), std::pair(3, MessageDisplayContainer::RED));
+        }
         pickIn(smalla, mine, m.smalla);
         pickIn(bobba, theirs, m.bobba);
         if (round == 1) {
@@ -365,32 +731,45 @@ TEST_F(TwoPlayerGamesEndToEndTest, APenaltyShootOutOfOneGoalEachIsADrawOnBothSid
             };
             ASSERT_TRUE(
                 both(smalla, bobba, [&] { return !shot(smalla, mine).empty() && !shot(bobba, theirs).empty(); }));
-            EXPECT_EQ(shot(smalla, mine), "PenaltyGameShootLeftCatchRight");
-            EXPECT_EQ(shot(bobba, theirs), "PenaltyGameShootLeftCatchRight");
+            EXPECT_EQ(shot(smalla, mine), "PenaltyGameShootLeftCatchMiddle");
+            EXPECT_EQ(shot(bobba, theirs), "PenaltyGameShootLeftCatchMiddle");
         }
     }
-    auto headline = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& g) {
-        return client.in([&] {
-            auto dialog =
-                std::dynamic_pointer_cast<StandardDialog>(g->window()->container()->getChildByName("gameResult"));
-            return dialog && dialog->headline() ? dialog->headline()->resource.str() : std::string();
-        });
-    };
-    ASSERT_TRUE(
-        both(smalla, bobba, [&] { return !headline(smalla, mine).empty() && !headline(bobba, theirs).empty(); }));
-    EXPECT_EQ(headline(smalla, mine), "game_drawGameHeader");
-    EXPECT_EQ(headline(bobba, theirs), "game_drawGameHeader");
-    auto posted = [&](int32_t id, const std::string& line) {
-        const auto calls = small.notificationService().calls(id);
-        return std::count(calls.begin(), calls.end(), line) == 1;
-    };
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return !shown(smalla, mine, "gameResult").empty() && !shown(bobba, theirs, "gameResult").empty();
+    }));
+    EXPECT_EQ(shown(smalla, mine, "gameResult"), "game_drawGameHeader");
+    EXPECT_EQ(shown(bobba, theirs, "gameResult"), "game_drawGameHeader");
     ASSERT_TRUE(both(smalla, bobba, [&] {
         return posted(kSmalla, "postDualPlayerGameActivity PenaltyGame 1002 DRAW") &&
-               posted(kBobba, "postDualPlayerGameActivity PenaltyGame 1001 DRAW") &&
-               small.profileService().requests("incrementBadge").size() == 2;
+               posted(kBobba, "postDualPlayerGameActivity PenaltyGame 1001 DRAW") && badges().size() == 2;
     }));
-    EXPECT_EQ(small.profileService().requests("incrementBadge"),
-              (std::vector<std::vector<std::string>>{{"Football"}, {"Football"}}));
+    EXPECT_EQ(badges(), (std::vector<std::vector<std::string>>{{"Football"}, {"Football"}}));
+    EXPECT_EQ(smallaSounds.back(), "playSound penalty/looseGame.mp3");
+    EXPECT_EQ(bobbaSounds.back(), "playSound penalty/looseGame.mp3");
+    EXPECT_TRUE(small.taskService().completions(kSmalla).empty()) << "a draw is no won game";
+    smalla.in([&] { mine.reset(); });
+    bobba.in([&] { theirs.reset(); });
+}
+
+// Bobba closes the shoot-out in its second round: Smalla sees the notice, and no "Football" is
+// counted after a cancel.
+TEST_F(TwoPlayerGamesEndToEndTest, ACancelledShootOutCountsNoBadge) {
+    using penaltyGame::PenaltyGameMediator;
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    std::shared_ptr<PenaltyGameMediator> mine, theirs;
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "PenaltyGame", mine, theirs));
+    // Round 1 runs out on both sides: the automatic moves play it.
+    ASSERT_TRUE(both(smalla, bobba, [&] { return choosing(smalla, mine, 2) && choosing(bobba, theirs, 2); }));
+    bobba.in([&] { theirs->window()->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE))); });
+    ASSERT_TRUE(both(smalla, bobba, [&] { return state(smalla, mine->gameWatcher()) == W::STATE_CANCELED; }));
+    EXPECT_EQ(shown(smalla, mine, "gameNotice"), "game_opponentCanceledGame");
+    idle(smalla, bobba, 5000);
+    EXPECT_TRUE(badges().empty());
+    EXPECT_EQ(posts(kSmalla), 0);
+    EXPECT_EQ(posts(kBobba), 0);
     smalla.in([&] { mine.reset(); });
     bobba.in([&] { theirs.reset(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,27 @@ public:
 
 private:
     std::vector<std::string>& log_;
+};
+
+// The sound-effect context's member: what is added and played, as "addSound <name>" and
+// "playSound <name>".
+class Sounds : public ControllerMediator, public ISoundEffect::Unbuilt {
+public:
+    explicit Sounds(std::vector<std::string>& log) : log_(log) {}
+    Text getMediatorName() const override { return Text("SoundEffect"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ISoundEffect::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    bool hasSound(Text name) override { return std::find(added_.begin(), added_.end(), name.str()) != added_.end(); }
+    void addSound(Text name, std::shared_ptr<KalvoSoundDescription>) override {
+        added_.push_back(name.str());
+        log_.push_back("addSound " + name.str());
+    }
+    void playSound(Text name, double) override { log_.push_back("playSound " + name.str()); }
+
+private:
+    std::vector<std::string>& log_;
+    std::vector<std::string> added_;
 };
 
 class AppRating : public ControllerMediator, public IAppRating::Unbuilt {

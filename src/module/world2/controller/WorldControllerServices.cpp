@@ -54,7 +54,8 @@ namespace {
 using roommodel::availableContext;
 using roommodel::resultOf;
 
-// The names the world context hears on the world bus.
+// The names the world context hears on the world bus; "setGameInfo" reaches the room controllers,
+// which mark the own avatar as playing.
 constexpr std::string_view kBusNames[] = {"attachRoomPreview",
                                           "enterStartRoom",
                                           "requestRoomChange",
@@ -64,7 +65,8 @@ constexpr std::string_view kBusNames[] = {"attachRoomPreview",
                                           "getCurrentRoomInfo",
                                           "getHistory",
                                           "addAdultWarningLayer",
-                                          "removeAdultWarningLayer"};
+                                          "removeAdultWarningLayer",
+                                          "setGameInfo"};
 
 std::shared_ptr<LocalStores> localStores() {
     auto globals = KalvoVMGlobals::getInstance();

@@ -1215,11 +1215,12 @@ TEST_F(WorldControllerTest, TheStartRoomFollowsTheParameterThenThePhoneApplicati
     EXPECT_TRUE(has(log, "hideLoader"));
 }
 
-TEST_F(WorldControllerTest, TheWorldHearsItsTenNamesOnTheBusWhileItLives) {
+TEST_F(WorldControllerTest, TheWorldHearsItsElevenNamesOnTheBusWhileItLives) {
     start();
-    EXPECT_EQ(bus->registered.size(), 10u);
+    EXPECT_EQ(bus->registered.size(), 11u);
     EXPECT_TRUE(has(bus->registered, "requestRoomChange com.kalvo::World"));
     EXPECT_TRUE(has(bus->registered, "removeAdultWarningLayer com.kalvo::World"));
+    EXPECT_TRUE(has(bus->registered, "setGameInfo com.kalvo::World"));
     enter("1-1-0");
     facade->deleteContext(Text(WorldController::CONTEXT));
     world.reset();
