@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/render/PngCodec.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -326,9 +328,9 @@ TEST_F(TwoPlayerGamesEndToEndTest, AnInvitationFromTheProfileLeftAloneTimesOutOn
     });
 }
 
-// The offers Bobba's client cannot take, in the order of its checks: each answered with its
-// reason, or (a blacklisted sender, an administrator) not at all, so that Smalla's offer ends
-// after 15 s; none shows a window or touches the session Bobba has.
+// The offers Bobba's client cannot take: a forged one, one with a bad id, then in the order of
+// its checks, each answered with its reason, or (a blacklisted sender, an administrator) not at
+// all, so that Smalla's offer ends after 15 s; none shows a window or touches Bobba's session.
 TEST_F(TwoPlayerGamesEndToEndTest, RefusedOffersShowNothingAndEndTheInvitersOffer) {
     WorldClient smalla(small, "smalla");
     auto bobba = std::make_unique<WorldClient>(small, "bobba", kBobToken);
@@ -389,6 +391,27 @@ TEST_F(TwoPlayerGamesEndToEndTest, RefusedOffersShowNothingAndEndTheInvitersOffe
     auto offer = [&](const char* game) {
         return smalla.in([&] { return controller()->offerGame(kBobba, Text(game)); });
     };
+    // Offers in Smalla's name as a client published them: one stamped by Cetta is dropped without
+    // an answer; one whose id cannot name a game context is refused as busy.
+    auto pushOffer = [&](int32_t publisher, const char* offerId) {
+        auto message = std::make_shared<platform::AsyncMessage>();
+        message->body =
+            testing::typedObject("com.kalvo.domain.GameOfferMessage", {{"senderId", Value(kSmalla)},
+                                                                       {"game", Value(Text("RockPaperScissors"))},
+                                                                       {"offerId", Value(Text(offerId))},
+                                                                       {"minimumPlayerVersion", Value(9)},
+                                                                       {"isDualPlayerNextGen", Value(false)}});
+        message->setHeader("KalvoType", Value(Text(GameController::OFFER_TYPE)));
+        message->setHeader(testing::TestWorld::senderHeader, Value(publisher));
+        world.push("userMessagingDestination", "user." + std::to_string(kBobba), Value(message));
+        idle(smalla, *bobba, 2000);
+        EXPECT_FALSE(bobba->in([] { return controller()->currentGameWatcher() != nullptr; })) << offerId;
+        EXPECT_FALSE(findIn<GameOfferPopup>(bobba->stage())) << offerId;
+    };
+    pushOffer(kCetta, "forged-by-cetta");
+    EXPECT_EQ(sentTo(kSmalla, "GameCancel") + sentTo(kCetta, "GameCancel"), 0);
+    pushOffer(kSmalla, "Game1::Room");
+    EXPECT_EQ(sentTo(kSmalla, W::STATE_REJECTED_IN_GAME), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.before();
@@ -478,6 +501,8 @@ TEST_F(TwoPlayerGamesEndToEndTest, RockPaperScissorsByClicksToThreeWonRounds) {
                 platform::BitmapData shot(smalla.stage()->stageWidth(), smalla.stage()->stageHeight(), false,
                                           0xFF000000);
                 shot.draw(*smalla.stage());
+                if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+                    platform::PngCodec::writeFile(shot, std::string(dir) + "/rock-paper-scissors-round.png");
                 EXPECT_GT(pixelsOf(shot, *panel.myHand(), rockPaperScissors::RPSHandClip::SKIN), 500);
                 EXPECT_GT(pixelsOf(shot, *panel.opponentHand(), rockPaperScissors::RPSHandClip::SKIN), 500);
                 EXPECT_GT(pixelsOf(shot, *panel.cloudStarAnimation(), rockPaperScissors::RPSStars::COLOR), 200);
