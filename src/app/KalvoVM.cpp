@@ -61,6 +61,7 @@
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
+#include "module/fourWins/FourWinsClientClasses.gen.h"
 #include "module/games/GamesClientClasses.gen.h"
 #include "module/games/GamesTypeBridges.h"
 #include "module/gift/GiftClientClasses.gen.h"
@@ -625,7 +626,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerRockPaperScissors,
                                                   &registerUserStreamBar,
                                                   &registerHighscore,
-                                                  &registerPenaltyGame})
+                                                  &registerPenaltyGame,
+                                                  &registerFourWins})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

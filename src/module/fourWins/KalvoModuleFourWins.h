@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "core/module/IKalvoModule.h"
+
+namespace kalvo::fourWins {
+
+// The module entry of four in a row: the game's model, with the texts of the bundle "fourWins".
+class KalvoModuleFourWins : public IKalvoModule {
+public:
+    static constexpr const char* BUNDLE = "fourWins";
+
+    std::vector<const ClassInfo*> getClassList() const override;
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    Text getRevision() const override { return Text("0"); }
+};
+
+}  // namespace kalvo::fourWins
