@@ -6,7 +6,8 @@
 
 namespace kalvo::fourWins {
 
-// The module entry of four in a row: the game's model, with the texts of the bundle "fourWins".
+// The module entry of four in a row: the game's model and window member, with the texts of the
+// bundle "fourWins".
 class KalvoModuleFourWins : public IKalvoModule {
 public:
     static constexpr const char* BUNDLE = "fourWins";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/fourwins_replay/FourwinsReplay.h"
+#include "module/fourWins/FourWinsMediator.h"
 #include "module/fourWins/FourWinsProxy.h"
 #include "module/fourWins/FourWinsRules.h"
 #include "module/fourWins/KalvoModuleFourWins.h"
@@ -152,10 +153,10 @@ TEST_F(FourWinsRulesTest, OfTwoLinesOneStoneCompletesTheLineAcrossCounts) {
     EXPECT_FALSE(Rules::checkForFour(board, {0, 0})) << "an empty cell completes nothing";
 }
 
-TEST(FourWinsModuleTest, TheModuleListsTheBoardModelWithItsBundle) {
+TEST(FourWinsModuleTest, TheModuleListsTheModelAndTheWindowMemberWithItsBundle) {
     KalvoModuleFourWins module;
-    ASSERT_EQ(module.getClassList().size(), 1u);
-    EXPECT_EQ(module.getClassList()[0], &FourWinsProxy::classInfoStatic());
+    EXPECT_EQ(module.getClassList(),
+              (std::vector<const ClassInfo*>{&FourWinsProxy::classInfoStatic(), &FourWinsMediator::classInfoStatic()}));
     EXPECT_EQ(module.getResourceBundleDependencies(), std::vector<Text>{Text("fourWins")});
     EXPECT_EQ(module.getRevision(), Text("0"));
 }

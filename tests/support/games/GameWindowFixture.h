@@ -53,13 +53,15 @@ public:
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGameController::desc}; }
     void initialize() override {}
     void dispose() override {}
-    // "playerReady round 1", "playerResult 2 round 1": the sub-type, the move sent, the round.
+    // "playerReady round 1", "playerResult 2 round 1", "playerMove 5,3": the sub-type, the move
+    // (or the beginner) sent, the round.
     void sendMessage(Value body, Value headers) override {
         auto h = headers.asObject();
         auto b = body.asObject();
         std::string line = h ? platform::toDisplayText(h->get("gameMessageSubType")).str() : "?";
-        if (b && b->has("opponentMove")) line += " " + platform::toDisplayText(b->get("opponentMove")).str();
-        if (b) line += " round " + platform::toDisplayText(b->get("currentRound")).str();
+        for (const char* field : {"opponentMove", "move", "beginner"})
+            if (b && b->has(field)) line += " " + shown(b->get(field));
+        if (b && b->has("currentRound")) line += " round " + platform::toDisplayText(b->get("currentRound")).str();
         sent.push_back(line);
     }
     void finish() override {
@@ -74,6 +76,15 @@ public:
     std::vector<std::string> sent;
 
 private:
+    // A list as its items joined by commas ("5,3"), anything else as its text.
+    static std::string shown(const Value& v) {
+        auto list = v.as<Array>();
+        if (!list) return platform::toDisplayText(v).str();
+        std::string out;
+        for (const Value& item : list->items()) out += (out.empty() ? "" : ",") + platform::toDisplayText(item).str();
+        return out;
+    }
+
     std::shared_ptr<CallLog> log_;
 };
 

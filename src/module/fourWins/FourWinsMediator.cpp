@@ -1,0 +1,495 @@
+#include "module/fourWins/FourWinsMediator.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/rpc/FireAndForgetResponder.h"
+#include "core/utils/UserTaskTrigger.h"
+#include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/services/CallerServices.gen.h"
+#include "module/fourWins/FourWinsPanel.h"
+#include "module/fourWins/FourWinsParts.h"
+#include "module/fourWins/FourWinsRules.h"
+#include "module/games/GameResult.h"
+#include "module/games/GameStatusOverlayBase.h"
+#include "module/games/GameWatcher.h"
+#include "module/games/GameWatcherEvent.h"
+#include "module/games/MoveChoosenEvent.h"
+#include "platform/events/TimerEvent.h"
+#include "platform/log/Log.h"
+#include "platform/loop/Random.h"
+#include "platform/loop/Timer.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/ui/containers/Panel.h"
+#include "platform/value/Coerce.h"
+
+namespace kalvo::fourWins {
+
+namespace {
+
+constexpr const char* kSubType = "gameMessageSubType";
+
+Value cellValue(const Cell& cell) {
+    auto list = std::make_shared<Array>();
+    list->push(Value(cell.first));
+    list->push(Value(cell.second));
+    return Value(list);
+}
+
+// [row, column] of whole numbers; none for anything else.
+std::optional<Cell> cellOf(const Value& v) {
+    auto list = v.as<Array>();
+    if (!list || list->length() != 2) return std::nullopt;
+    const Value r = list->items()[0], c = list->items()[1];
+    if (!r.isNumber() || !c.isNumber()) return std::nullopt;
+    const double row = r.asNumber(), column = c.asNumber();
+    if (row != static_cast<int32_t>(row) || column != static_cast<int32_t>(column)) return std::nullopt;
+    return Cell{static_cast<int32_t>(row), static_cast<int32_t>(column)};
+}
+
+Value field(const Value& body, const char* name) {
+    auto object = body.asObject();
+    return object ? object->get(Text(name)) : Value();
+}
+
+}  // namespace
+
+FourWinsMediator::FourWinsMediator() {
+    bundleName = Text(BUNDLE);
+}
+
+FourWinsMediator::~FourWinsMediator() = default;
+
+// --- 1. set-up
+
+void FourWinsMediator::initialize() {
+    panel_ = std::make_shared<FourWinsPanel>();
+    setWindow(panel_);
+    BaseGameMediator::initialize();
+    fwProxy_ = std::dynamic_pointer_cast<FourWinsProxy>(facade()->retrieveProxy(Text(FourWinsProxy::NAME)));
+    if (!fwProxy_) {
+        fwProxy_ = std::make_shared<FourWinsProxy>();
+        facade()->registerProxy(fwProxy_);
+    }
+    if (fwProxy_->stones().empty()) fwProxy_->initialize();
+    addWaitPanel();
+    panel_->setProxy(fwProxy_);
+    const auto weak = weakSelf<FourWinsMediator>();
+    listeners_.push_back(panel_->addEventListener(Text(MoveChoosenEvent::MOVE_CHOOSEN), [weak](platform::Event& e) {
+        auto self = weak.lock();
+        if (auto* move = dynamic_cast<MoveChoosenEvent*>(&e); self && move) self->handleMoveDecision(*move);
+    }));
+    listeners_.push_back(panel_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event& e) {
+        if (auto self = weak.lock()) self->handleGameClose(e);
+    }));
+    if (gameWatcher())
+        listeners_.push_back(
+            gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE), [weak](platform::Event&) {
+                if (auto self = weak.lock()) self->handleGameMessages();
+            }));
+    if (opponentBaseProfileInfo()) fwProxy_->setOpponentName(opponentBaseProfileInfo()->name());
+    addSounds({Text(DROP_SOUND), Text(LANDING_SOUND), Text(END_SOUND)});
+    doOpenView();
+}
+
+void FourWinsMediator::setBaseProfileData(const Value& result) {
+    BaseGameMediator::setBaseProfileData(result);
+    if (fwProxy_ && opponentBaseProfileInfo()) fwProxy_->setOpponentName(opponentBaseProfileInfo()->name());
+}
+
+// --- 2. to 4. who begins
+
+void FourWinsMediator::startGame() {
+    setGameTimer(std::make_shared<platform::Timer>(loop(), BEGINNER_MS, 1));
+    if (!gameWatcher() || !gameWatcher()->iInitiated) return;
+    const bool self = loop().random().next() < 0.5;
+    fwProxy_->setStartingPlayer(Text(self ? CurrentPlayer::SELF : CurrentPlayer::OPPONENT));
+    auto headers = makeObject();
+    headers->set(Text(kSubType), Value(Text(GET_BEGINNER)));
+    auto body = makeObject();
+    body->set(Text("beginner"), Value(Text(self ? "opponent" : "self")));
+    if (auto controller = gameController()) controller->sendMessage(Value(body), Value(headers));
+    showWhoIsBeginner();
+}
+
+void FourWinsMediator::showWhoIsBeginner() {
+    auto timer = gameTimer();
+    if (gameCanceled()) {
+        if (timer) timer->stop();
+        return;
+    }
+    const bool self = fwProxy_->startingPlayer().view() == CurrentPlayer::SELF;
+    if (self) fwProxy_->setTempSelectedRow(3);
+    displayingSomething_ = true;
+    if (auto area = std::dynamic_pointer_cast<platform::UIComponent>(gameContainer())) {
+        beginnerPanel_ = std::make_shared<BeginnerIsGameStatusOverlay>(area->width());
+        beginnerPanel_->setName(Text("beginnerPanel"));
+        beginnerPanel_->setResourceBundleName(Text("world"));
+        beginnerPanel_->setIsBeginner(self);
+        area->addChild(beginnerPanel_);
+    }
+    if (timer) {
+        removeTimerListener();
+        timer->setDelay(BEGINNER_MS);
+        timer->setRepeatCount(1);
+        timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                                          [weak = weakSelf<FourWinsMediator>()](platform::Event&) {
+                                                              if (auto me = weak.lock()) me->finallyBeginnGame();
+                                                          }));
+        timer->start();
+    }
+    if (panel_->dropStoneAnimation()) panel_->dropStoneAnimation()->setCurrentHand(fwProxy_->startingPlayer());
+}
+
+void FourWinsMediator::finallyBeginnGame() {
+    removeTimerListener();
+    if (gameCanceled()) return;
+    displayingSomething_ = false;
+    fwProxy_->setTempSelectedRow(3);
+    fwProxy_->setCurrentPlayer(fwProxy_->startingPlayer());
+    if (auto overlay = std::exchange(beginnerPanel_, nullptr)) overlay->removeFromParent();
+    const bool self = fwProxy_->startingPlayer().view() == CurrentPlayer::SELF;
+    // Only the beginner's board shows a phantom in the first turn.
+    if (!self) fwProxy_->resetPhantomStone();
+    startCountdown(self ? OWN_TICK_MS : OPPONENT_TICK_MS, self);
+    handleGameMessages();
+}
+
+// --- 5. countdowns
+
+void FourWinsMediator::startCountdown(double tickMs, bool own) {
+    auto timer = gameTimer();
+    removeTimerListener();
+    if (gameCanceled() || !timer || ended_) return;
+    timer->setDelay(tickMs);
+    timer->setRepeatCount(TICKS);
+    const auto weak = weakSelf<FourWinsMediator>();
+    timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->handleCountdownTick();
+    }));
+    if (own)
+        timerListeners_.push_back(
+            timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE), [weak](platform::Event&) {
+                if (auto self = weak.lock()) self->handleCountdownFinished();
+            }));
+    timer->start();
+}
+
+void FourWinsMediator::handleCountdownTick() {
+    auto timer = gameTimer();
+    if (gameCanceled() || !timer) {
+        removeTimerListener();
+        return;
+    }
+    const double step = panel_->loadingBarTrackWidth() / timer->repeatCount();
+    panel_->loadingBar()->setWidth(step * (timer->repeatCount() - timer->currentCount()));
+}
+
+void FourWinsMediator::removeTimerListener() {
+    timerListeners_.clear();
+    if (auto timer = gameTimer()) timer->reset();
+}
+
+// --- 6. and 7. own moves
+
+void FourWinsMediator::handleMoveDecision(MoveChoosenEvent& event) {
+    auto target = cellOf(event.moveData);
+    if (!target || fwProxy_->currentPlayer().view() != CurrentPlayer::SELF) return;
+    fwProxy_->setCurrentDropTarget(*target);
+    commitMoveDecision(*target);
+}
+
+void FourWinsMediator::commitMoveDecision(const Cell& target) {
+    removeTimerListener();
+    auto headers = makeObject();
+    headers->set(Text(kSubType), Value(Text(PLAYER_MOVE)));
+    auto body = makeObject();
+    body->set(Text("move"), cellValue(target));
+    if (auto controller = gameController()) controller->sendMessage(Value(body), Value(headers));
+    fwProxy_->setCurrentPlayer(Text(CurrentPlayer::PENDING));
+    dropStone(target, true);
+    fwProxy_->resetPhantomStone();
+}
+
+void FourWinsMediator::handleCountdownFinished() {
+    if (gameCanceled()) {
+        removeTimerListener();
+        return;
+    }
+    checkValidHandPosition();
+    if (!fwProxy_->currentDropTarget()) return;
+    commitMoveDecision(*fwProxy_->currentDropTarget());
+    addErrorPanel(Text(BUNDLE), Text("automaticMoveChoosen"), false);
+    timeoutId_ = loop().setTimeout(NOTICE_MS, [weak = weakSelf<FourWinsMediator>()] {
+        if (auto self = weak.lock()) self->removeNotice();
+    });
+}
+
+void FourWinsMediator::removeNotice() {
+    timeoutId_.reset();
+    // Only the move's notice: a game's end notice stays.
+    if (!gameCanceled()) removeErrorPanel();
+}
+
+// --- 8. received messages
+
+void FourWinsMediator::handleGameMessages() {
+    if (displayingSomething_ || !gameWatcher()) return;
+    for (const auto& message : gameWatcher()->takeMessages()) handleMessage(message);
+}
+
+void FourWinsMediator::handleMessage(const std::shared_ptr<platform::AsyncMessage>& message) {
+    if (!message) return;
+    const Value kind = message->header(kSubType);
+    const std::string_view subType = kind.isText() ? kind.asText().view() : std::string_view();
+    if (subType == GET_BEGINNER) {
+        // Only the invited side learns the beginner, once.
+        if ((gameWatcher() && gameWatcher()->iInitiated) || !fwProxy_->startingPlayer().isNull()) {
+            log().warn("dropped a second or an inviter's getBeginner");
+            return;
+        }
+        const Value beginner = field(message->body, "beginner");
+        const bool self = beginner.isText() && beginner.asText().view() == "self";
+        fwProxy_->setStartingPlayer(Text(self ? CurrentPlayer::SELF : CurrentPlayer::OPPONENT));
+        showWhoIsBeginner();
+        // The rest of the batch waits for the announcement to end.
+        displayingSomething_ = true;
+    } else if (subType == PLAYER_MOVE) {
+        receiveMove(field(message->body, "move"));
+    }
+}
+
+void FourWinsMediator::receiveMove(const Value& move) {
+    const std::string_view turn = fwProxy_->currentPlayer().isNull() ? "" : fwProxy_->currentPlayer().view();
+    const bool ownFalling = hasDroppedOwnStone_ && stoneAfterAnimationPosition_;
+    const auto cell = cellOf(move);
+    // A move counts in the opponent's turn (or while the own stone falls), before the end, and
+    // only at the lowest free cell of a column with room.
+    const bool inTurn = !ended_ &&
+                        (turn == CurrentPlayer::OPPONENT || (turn == CurrentPlayer::PENDING && ownFalling)) &&
+                        !(turn == CurrentPlayer::OPPONENT && stoneAfterAnimationPosition_);
+    if (!inTurn || !cell || cell->second < 0 || cell->second >= FourWinsProxy::COLUMNS) {
+        log().warn("dropped a move of the opponent out of turn or off the board");
+        return;
+    }
+    removeTimerListener();
+    if (ownFalling) {
+        const Cell own = *stoneAfterAnimationPosition_;
+        stoneAfterAnimationPosition_.reset();
+        fallListener_.reset();
+        if (!placeAndTest(own, true)) return;
+        fwProxy_->setCurrentPlayer(Text(CurrentPlayer::OPPONENT));
+    }
+    const auto lowest = fwProxy_->lowestFreeRow(cell->second);
+    if (!lowest || *lowest != cell->first) {
+        log().warn("dropped a move of the opponent that is not the lowest free cell of its column");
+        if (ownFalling) passTurn(true);
+        return;
+    }
+    dropStone(*cell, false);
+}
+
+// --- 9. landing
+
+void FourWinsMediator::dropStone(const Cell& cell, bool own) {
+    stoneAfterAnimationPosition_ = cell;
+    hasDroppedOwnStone_ = own;
+    auto drop = panel_->dropStoneAnimation();
+    fallListener_ = drop->addEventListener(Text(DropStoneAnimation::FALL_FINISHED),
+                                           [weak = weakSelf<FourWinsMediator>()](platform::Event&) {
+                                               if (auto self = weak.lock()) self->addStoneAfterAnimation();
+                                           });
+    playSound(Text(DROP_SOUND));
+    drop->setStone(cell, own);
+}
+
+void FourWinsMediator::addStoneAfterAnimation() {
+    playSound(Text(LANDING_SOUND));
+    setBarFull();
+    fallListener_.reset();
+    auto cell = std::exchange(stoneAfterAnimationPosition_, std::nullopt);
+    if (!cell) return;
+    const bool own = hasDroppedOwnStone_;
+    if (gameCanceled()) {
+        fwProxy_->addStoneDirectly(*cell, own);
+        return;
+    }
+    if (!placeAndTest(*cell, own)) return;
+    passTurn(own);
+}
+
+bool FourWinsMediator::placeAndTest(const Cell& cell, bool own) {
+    fwProxy_->addStoneDirectly(cell, own);
+    if (auto four = FourWinsRules::checkForFour(*fwProxy_, cell)) {
+        winningRow_.clear();
+        for (const auto& [r, c] : four->cells)
+            if (auto item = panel_->fourWinGrid()->getItemAtRowColunm(r, c)) winningRow_.push_back(item);
+        gameResult_ = Text(four->value == FieldStatus::OWN_STONE ? GameResult::WON : GameResult::LOST);
+        handleGameFinish();
+        return false;
+    }
+    if (FourWinsRules::testForDraw(*fwProxy_)) {
+        gameResult_ = Text(GameResult::DRAW);
+        handleGameFinish();
+        return false;
+    }
+    return true;
+}
+
+void FourWinsMediator::passTurn(bool afterOwnStone) {
+    const Text next(afterOwnStone ? CurrentPlayer::OPPONENT : CurrentPlayer::SELF);
+    fwProxy_->setCurrentPlayer(next);
+    if (!afterOwnStone) {
+        checkValidHandPosition();
+        startCountdown(OWN_TICK_MS, true);
+    } else {
+        startCountdown(OPPONENT_TICK_MS, false);
+    }
+    panel_->dropStoneAnimation()->setCurrentHand(next);
+}
+
+// --- 10. a column with room
+
+void FourWinsMediator::checkValidHandPosition() {
+    fwProxy_->resetPhantomStone();
+    const int32_t selected = fwProxy_->tempSelectedRow() < 0 ? 3 : fwProxy_->tempSelectedRow();
+    if (auto column = FourWinsRules::columnWithRoom(*fwProxy_, selected)) fwProxy_->setTempSelectedRow(*column);
+    if (fwProxy_->tempSelectedRow() >= 0 && !fwProxy_->phantomCell())
+        fwProxy_->addPhantomStone(fwProxy_->tempSelectedRow());
+}
+
+// --- 13. to 15. the end
+
+void FourWinsMediator::handleGameFinish() {
+    ended_ = true;
+    playSound(Text(END_SOUND));
+    auto drop = panel_->dropStoneAnimation();
+    drop->finishRandomHandMovement();
+    setGameFinished(true);
+    drop->setVisible(false);
+    panel_->removeColumnButtons();
+    fwProxy_->setCurrentPlayer(Text(CurrentPlayer::NONE));
+    drop->setCurrentHand(Text(CurrentPlayer::NONE));
+    if (auto controller = gameController()) controller->finish();
+    setBarFull();
+    if (gameResult_.view() == GameResult::DRAW) {
+        handleGameFinish2();
+        return;
+    }
+    displayWinningAnimation();
+    auto timer = gameTimer();
+    if (!timer) {
+        handleGameFinish2();
+        return;
+    }
+    removeTimerListener();
+    timer->setDelay(RESULT_DELAY_MS);
+    timer->setRepeatCount(1);
+    timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                                      [weak = weakSelf<FourWinsMediator>()](platform::Event&) {
+                                                          if (auto self = weak.lock()) self->handleGameFinish2();
+                                                      }));
+    timer->start();
+}
+
+void FourWinsMediator::displayWinningAnimation() {
+    glowListener_ = panel_->addEventListener(Text(FourWinsItem::SHOW_NEXT_WINNING_STONES),
+                                             [weak = weakSelf<FourWinsMediator>()](platform::Event& e) {
+                                                 auto self = weak.lock();
+                                                 auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
+                                                 if (self && data)
+                                                     self->showNextWinningStones(platform::toInt32(data->data));
+                                             });
+    panel_->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(FourWinsItem::SHOW_NEXT_WINNING_STONES), Value(-1)));
+}
+
+void FourWinsMediator::showNextWinningStones(int32_t distance) {
+    bool any = false;
+    for (const auto& item : winningRow_)
+        if (item->fieldStatus() && item->fieldStatus()->distance() == distance + 1) {
+            item->animateGlow();
+            any = true;
+        }
+    if (any) return;
+    for (const auto& item : winningRow_)
+        if (item->fieldStatus() && item->fieldStatus()->distance() == 0) item->animateGlow();
+}
+
+void FourWinsMediator::handleGameFinish2() {
+    removeTimerListener();
+    addGameResultOverlay(gameResult_);
+    std::exception_ptr triggerFailure;
+    std::shared_ptr<DualPlayerGameResult> outcome = gameResult_.view() == GameResult::WON ? DualPlayerGameResult::WIN
+                                                    : gameResult_.view() == GameResult::LOST
+                                                        ? DualPlayerGameResult::LOSE
+                                                        : DualPlayerGameResult::DRAW;
+    if (gameResult_.view() == GameResult::WON) {
+        const Text trigger(UserTaskTrigger::TRIGGER_WON_A_GAME);
+        try {
+            Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>&) {
+                auto tasks = Contexts::available(contexts::UserTaskManager);
+                if (!tasks) return;
+                try {
+                    tasks->as<IUserTaskManager>().taskCompleted(trigger);
+                } catch (const std::exception& e) {
+                    throw Error(std::string(e.what()) + " FourWinsMediator error while taskCompleted " + trigger.str());
+                }
+            });
+        } catch (...) {
+            triggerFailure = std::current_exception();
+        }
+    }
+    if (gameWatcher())
+        if (auto service = remote<NotificationService>())
+            service->postDualPlayerGameActivity(std::make_shared<FireAndForgetResponder>(), Value(gameWatcher()->game),
+                                                gameWatcher()->opponent, outcome);
+    if (triggerFailure) std::rethrow_exception(triggerFailure);
+}
+
+void FourWinsMediator::setBarFull() {
+    if (panel_ && panel_->loadingBar()) panel_->loadingBar()->setWidth(panel_->loadingBarTrackWidth());
+}
+
+// --- hooks and dispose
+
+void FourWinsMediator::handleGameCanceled() {
+    if (auto overlay = std::exchange(beginnerPanel_, nullptr)) overlay->removeFromParent();
+    displayingSomething_ = false;
+    removeTimerListener();
+}
+
+void FourWinsMediator::incrementBadgeCounter() {
+    if (auto profiles = available<IProfile2Controller>(contexts::ProfileController))
+        profiles->incrementBadge(Text(BADGE));
+}
+
+void FourWinsMediator::dispose() {
+    timeoutId_.reset();
+    listeners_.clear();
+    glowListener_.reset();
+    fallListener_.reset();
+    if (panel_) {
+        panel_->removeColumnButtons();
+        if (auto drop = panel_->dropStoneAnimation()) drop->finishRandomHandMovement();
+        panel_->dispose();
+    }
+    removeTimerListener();
+    timerListeners_.clear();
+    if (fwProxy_) fwProxy_->dispose();
+    fwProxy_.reset();
+    for (const auto& item : winningRow_) item->dispose();
+    winningRow_.clear();
+    beginnerPanel_.reset();
+    BaseGameMediator::dispose();
+    panel_.reset();
+}
+
+}  // namespace kalvo::fourWins
