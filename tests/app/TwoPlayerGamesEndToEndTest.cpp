@@ -2,12 +2,14 @@
 // from the profile left to run out, the offers an invited client refuses, rock-paper-scissors
 // played by clicks to 3 : 1 (the posts, the task, the badges, the screen) and by the automatic
 // moves, the ends of a session (a close during a round or after the end, the opponent in no
-// room, a forged or false cancel) and a penalty shoot-out drawn 1 : 1.
+// room, a forged or false cancel), a penalty shoot-out drawn 1 : 1 and four in a row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,9 +23,14 @@
 #include "core/mvc/KalvoFacade.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/room/Avatars.gen.h"
+#include "module/fourWins/FourWinsMediator.h"
+#include "module/fourWins/FourWinsPanel.h"
+#include "module/fourWins/FourWinsParts.h"
+#include "module/fourWins/FourWinsProxy.h"
 #include "module/games/BaseGameMediator.h"
 #include "module/games/GameController.h"
 #include "module/games/GameOfferPopup.h"
+#include "module/games/GameStatusOverlayBase.h"
 #include "module/games/GameWatcher.h"
 #include "module/games/GameWatcherEvent.h"
 #include "module/games/GamesSiegerPokal.h"
@@ -44,6 +51,7 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/loop/Random.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/render/PngCodec.h"
 #include "platform/ui/containers/Panel.h"
@@ -582,13 +590,14 @@ TEST_F(TwoPlayerGamesEndToEndTest, AutomaticMovesPlayAGameToItsEnd) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(both(smalla, bobba,
                          [&] { return choosing(smalla, smallaGame, round) && choosing(bobba, bobbaGame, round); }));
-        const int32_t start = bobba.in([&] { return bobba.loop().getTimer(); });
         pick(smalla, smallaGame, M::PAPER);
         idle(smalla, bobba, 9500);
+        // Nine ticks in, nothing chosen; the choice comes with the tenth.
         EXPECT_FALSE(bobba.in([&] { return bobbaGame->proxy()->hasSelection(); }));
+        EXPECT_EQ(bobba.in([&] { return bobbaGame->proxy()->selfTimeLeft(); }), 1);
         ASSERT_TRUE(both(
             smalla, bobba, [&] { return bobba.in([&] { return bobbaGame->proxy()->hasSelection(); }); }, 2000, 10));
-        EXPECT_NEAR(bobba.in([&] { return bobba.loop().getTimer(); }) - start, 10000, 30);
+        EXPECT_EQ(bobba.in([&] { return bobbaGame->proxy()->selfTimeLeft(); }), 0);
         const Value chosen = bobba.in([&] { return bobbaGame->proxy()->currentSelection(); });
         EXPECT_TRUE(chosen.isNumber() && chosen.asNumber() >= M::ROCK && chosen.asNumber() <= M::SCISSORS);
         ASSERT_TRUE(both(smalla, bobba,
@@ -795,6 +804,91 @@ TEST_F(TwoPlayerGamesEndToEndTest, ACancelledShootOutCountsNoBadge) {
     EXPECT_TRUE(badges().empty());
     EXPECT_EQ(posts(kSmalla), 0);
     EXPECT_EQ(posts(kBobba), 0);
+    smalla.in([&] { mine.reset(); });
+    bobba.in([&] { theirs.reset(); });
+}
+
+// Four in a row: Smalla's draw of about 0.3 lets her begin in column 3; columns 0 1 0 1 0 1 0 by
+// clicks on the column buttons win for her down column 0 on both boards; 3000 ms later her
+// trophy and Bobba's loss; both post and count "4inaRow", only she completes her task.
+TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
+    using fourWins::CurrentPlayer;
+    using fourWins::FourWinsMediator;
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    smalla.in([] { controller()->offerGame(kBobba, Text("FourWins")); });
+    ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }));
+    uint64_t seed = 1;
+    for (platform::Random probe(seed); std::abs(probe.next() - 0.3) > 0.05; probe = platform::Random(++seed)) {
+    }
+    bobba.in([] { click(controller()->popUp()->acceptButton()); });
+    std::shared_ptr<FourWinsMediator> mine, theirs;
+    // Her draw at the start is the first of the seed: the seed is set anew until her game runs.
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        mine = mine ? mine : game<FourWinsMediator>(smalla);
+        theirs = theirs ? theirs : game<FourWinsMediator>(bobba);
+        const bool running = mine && state(smalla, mine->gameWatcher()) == W::STATE_RUNNING;
+        if (!running) smalla.in([&] { smalla.loop().random().reseed(seed); });
+        return running && theirs;
+    }));
+    auto announced = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
+        return client.in([&] {
+            auto overlay = std::dynamic_pointer_cast<BeginnerIsGameStatusOverlay>(
+                g->gameContainer()->getChildByName("beginnerPanel"));
+            return overlay ? overlay->resourceName().str() : std::string();
+        });
+    };
+    ASSERT_TRUE(both(smalla, bobba, [&] { return !announced(bobba, theirs).empty(); }));
+    EXPECT_EQ(announced(bobba, theirs), "game_opponentBegins");
+    EXPECT_EQ(smalla.in([&] { return mine->proxy()->startingPlayer().str(); }), CurrentPlayer::SELF);
+    EXPECT_EQ(smalla.in([&] { return mine->proxy()->phantomCell(); }), (fourWins::Cell{5, 3}));
+    auto turn = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
+        return client.in([&] { return g->proxy()->currentPlayer().str(); });
+    };
+    // The column button under the pointer, then its click.
+    auto drop = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g, int column) {
+        client.in([&] {
+            auto button = g->panel()->columnButtons().at(static_cast<std::size_t>(column));
+            button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
+            click(button);
+        });
+    };
+    const int columns[] = {0, 1, 0, 1, 0, 1, 0};
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        SCOPED_TRACE(i + 1);
+        auto& client = i % 2 == 0 ? smalla : bobba;
+        auto& g = i % 2 == 0 ? mine : theirs;
+        ASSERT_TRUE(both(smalla, bobba, [&] { return turn(client, g) == CurrentPlayer::SELF; }));
+        drop(client, g, columns[i]);
+    }
+    auto result = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
+        return client.in([&] { return g->gameResult().str(); });
+    };
+    ASSERT_TRUE(both(smalla, bobba, [&] { return !result(smalla, mine).empty() && !result(bobba, theirs).empty(); }));
+    EXPECT_EQ(result(smalla, mine), "wonGame");
+    EXPECT_EQ(result(bobba, theirs), "lostGame");
+    smalla.in([&] {
+        std::vector<int32_t> distances;
+        for (const auto& item : mine->winningRow()) distances.push_back(item->fieldStatus()->distance());
+        EXPECT_EQ(distances, (std::vector<int32_t>{0, 1, 2, 3}));
+        EXPECT_EQ(mine->proxy()->at(2, 0)->data(), fourWins::FieldStatus::OWN_STONE);
+    });
+    EXPECT_EQ(bobba.in([&] { return theirs->proxy()->at(2, 0)->data(); }), fourWins::FieldStatus::OPPONENT_STONE);
+    EXPECT_TRUE(shown(smalla, mine, "gameResult").empty()) << "the result waits 3000 ms";
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return !shown(smalla, mine, "gameResult").empty() && !shown(bobba, theirs, "gameResult").empty();
+    }));
+    EXPECT_EQ(shown(smalla, mine, "gameResult"), "game_wonGameHeader");
+    EXPECT_EQ(shown(bobba, theirs, "gameResult"), "game_lostGameHeader");
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return posted(kSmalla, "postDualPlayerGameActivity FourWins 1002 WIN") &&
+               posted(kBobba, "postDualPlayerGameActivity FourWins 1001 LOSE") && badges().size() == 2 &&
+               !small.taskService().completions(kSmalla).empty();
+    }));
+    EXPECT_EQ(badges(), (std::vector<std::vector<std::string>>{{"4inaRow"}, {"4inaRow"}}));
+    EXPECT_EQ(small.taskService().completions(kSmalla), std::vector<int32_t>{kWonAGameTask});
+    EXPECT_TRUE(small.taskService().completions(kBobba).empty());
     smalla.in([&] { mine.reset(); });
     bobba.in([&] { theirs.reset(); });
 }

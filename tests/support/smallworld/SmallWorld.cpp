@@ -209,7 +209,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kTasksContext, {}, {}, {"tasks"});
     // Two-player games: in place at sign-on, before the user channel brings invitations.
     declare(kGameContext, "(add \"com.kalvo.games::GameController\")", {}, {"world"});
-    // The two built-in games, each made per accepted offer with the session's watcher: the game's
+    // The built-in games, each made per accepted offer with the session's watcher: the game's
     // model before its window member, with the game texts of "world" and the game's own.
     declare("com.kalvo.games::RockPaperScissors",
             "(seq (add \"com.kalvo.module.rockPaperScissors::RockPaperScissorsProxy\")"
@@ -219,6 +219,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.module.penaltyGame::PenaltyGameProxy\")"
             " (add \"com.kalvo.module.penaltyGame::PenaltyGameMediator\"))",
             {}, {"world", "penaltyGame"});
+    declare("com.kalvo.games::FourWins",
+            "(seq (add \"com.kalvo.module.fourWins::FourWinsProxy\")"
+            " (add \"com.kalvo.module.fourWins::FourWinsMediator\"))",
+            {}, {"world", "fourWins"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     // The profile windows: the controller, and each window's mediator, with their texts.
     declare(kProfileController, "(add \"com.kalvo.profile::Profile2Controller\")", {}, {"prfile"});
@@ -707,6 +711,9 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"game_declineAndPause", "Not now"},
           {"game_RockPaperScissors", "Rock, paper, scissors"},
           {"game_PenaltyGame", "Penalty shoot-out"},
+          {"game_FourWins", "Four in a row"},
+          {"game_playerBegins", "You begin."},
+          {"game_opponentBegins", "Your opponent begins."},
           {"game_waitForOpponent", "Waiting for your opponent\u2026"},
           {"game_opponentCanceledGame", "Your opponent has left the game."},
           {"game_opponentLeftRoom", "Your opponent has left the room."},
@@ -774,6 +781,10 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"resultTextCatched", "Caught!"},
           {"resultTextNotCatched", "Unfortunately, a goal was scored."},
           {"adUrl", "%{ads.06_football_468x60}"}}},
+        {"fourWins",
+         {{"windowTitle", "Four in a row "},
+          {"adUrl", "%{ads.06_DedaVoroduv_125x125}"},
+          {"automaticMoveChoosen", "Your session has timed out\u2026 Your move was made for you."}}},
         {"events",
          {{"allEvents", "All Events"},
           {"myEvents", "My Events"},
