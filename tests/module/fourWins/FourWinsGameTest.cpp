@@ -182,6 +182,89 @@ TEST_F(FourWinsGameTest, AReceivedMoveCountsOnlyAtTheLowestFreeCellInTheOpponent
     EXPECT_EQ(board().currentPlayer().str(), CurrentPlayer::SELF);
 }
 
+TEST_F(FourWinsGameTest, AFullBoardWithoutALineIsADrawShownAtOnce) {
+    run(true);
+    pastBeginner();
+    const std::string draw = std::string(6, '0') + std::string(6, '1') + std::string(6, '2') + "4" +
+                             std::string(6, '3') + std::string(5, '4') + std::string(6, '5') + std::string(6, '6');
+    for (std::size_t i = 0; i < draw.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const int32_t column = draw[i] - '0';
+        ASSERT_TRUE(mediator->gameResult().isNull()) << "no end before the last stone";
+        if (i % 2 == 0) {
+            ASSERT_EQ(board().currentPlayer().str(), CurrentPlayer::SELF);
+            clickColumn(column);
+        } else {
+            ASSERT_EQ(board().currentPlayer().str(), CurrentPlayer::OPPONENT);
+            receiveMove(board().lowestFreeRow(column).value(), column);
+        }
+        settle();
+    }
+    EXPECT_EQ(mediator->gameResult().str(), "drawGame");
+    EXPECT_TRUE(mediator->winningRow().empty());
+    EXPECT_EQ(headline(), "game_drawGameHeader") << "a draw shows at once";
+    EXPECT_EQ(log->of("playSound").back(), "playSound fourWins/fourInARow.mp3 0");
+    EXPECT_EQ(posts(), (std::vector<std::string>{"postDualPlayerGameActivity FourWins 1002 DRAW"}));
+    EXPECT_EQ(log->count("taskCompleted"), 0u);
+    EXPECT_EQ(log->of("incrementBadge"), (std::vector<std::string>{"incrementBadge 4inaRow"}));
+}
+
+TEST_F(FourWinsGameTest, AFullMiddleColumnMovesThePhantomRightAndTheOpponentsBarRuns550MsATick) {
+    run(true);
+    pastBeginner();
+    for (int i = 0; i < 3; ++i) {
+        clickColumn(3);
+        settle();
+        receiveMove(4 - 2 * i, 3);
+        settle();
+    }
+    EXPECT_EQ(board().phantomCell(), (Cell{5, 4})) << "column 3 is full: the right neighbour";
+    EXPECT_EQ(board().tempSelectedRow(), 4);
+    clickColumn(4);
+    settle();
+    // The opponent's bar empties in 40 ticks of 550 ms, and nothing follows.
+    const auto sent = controller->sent.size();
+    auto timer = mediator->gameTimer();
+    ASSERT_TRUE(timer && timer->running());
+    EXPECT_DOUBLE_EQ(timer->delay(), FourWinsMediator::OPPONENT_TICK_MS);
+    EXPECT_EQ(timer->repeatCount(), FourWinsMediator::TICKS);
+    ui.loop().advance(static_cast<int64_t>((39 - timer->currentCount()) * FourWinsMediator::OPPONENT_TICK_MS));
+    ui.runFrames(1);
+    EXPECT_NEAR(panel().loadingBar()->width(), FourWinsPanel::BAR_WIDTH / 40, 0.01);
+    ui.loop().advance(FourWinsMediator::OPPONENT_TICK_MS);
+    ui.runFrames(1);
+    EXPECT_NEAR(panel().loadingBar()->width(), 0, 0.01);
+    EXPECT_EQ(controller->sent.size(), sent);
+    EXPECT_EQ(board().currentPlayer().str(), CurrentPlayer::OPPONENT);
+}
+
+TEST_F(FourWinsGameTest, AStoneFallsThirtySixPixelsARowAndTheBarTakesTheTurnsColour) {
+    auto& drop = *panel().dropStoneAnimation();
+    drop.setCurrentHand(Text(CurrentPlayer::SELF));
+    for (int32_t row : {0, 3, 5}) {
+        drop.setStone({row, 2}, true);
+        EXPECT_DOUBLE_EQ(drop.fallDistance(), 36.0 * row + 10) << row;
+        EXPECT_DOUBLE_EQ(drop.fallMs(), 170.0 * row) << row;
+        EXPECT_DOUBLE_EQ(drop.x(), DropStoneAnimation::ORIGIN_X + 72) << row;
+        settle();
+        EXPECT_FALSE(drop.stone()->visible()) << row;
+    }
+    const struct {
+        const char* player;
+        uint32_t color;
+    } colours[] = {{CurrentPlayer::SELF, FourWinsPanel::SELF_COLOR},
+                   {CurrentPlayer::PENDING, FourWinsPanel::SELF_COLOR},
+                   {CurrentPlayer::OPPONENT, FourWinsPanel::OPPONENT_COLOR},
+                   {CurrentPlayer::PENDING, FourWinsPanel::OPPONENT_COLOR},
+                   {CurrentPlayer::NONE, FourWinsPanel::NONE_COLOR},
+                   {"", FourWinsPanel::NONE_COLOR}};
+    for (const auto& c : colours) {
+        board().setCurrentPlayer(Text(c.player));
+        ui.runFrames(1);
+        EXPECT_EQ(panel().loadingBarColor(), c.color) << c.player;
+    }
+}
+
 class InvitedFourWinsGameTest : public FourWinsGameTest {
 protected:
     InvitedFourWinsGameTest() : FourWinsGameTest(false) {}
