@@ -809,8 +809,9 @@ TEST_F(TwoPlayerGamesEndToEndTest, ACancelledShootOutCountsNoBadge) {
 }
 
 // Four in a row: Smalla's draw of about 0.3 lets her begin in column 3; columns 0 1 0 1 0 1 0 by
-// clicks on the column buttons win for her down column 0 on both boards; 3000 ms later her
-// trophy and Bobba's loss; both post and count "4inaRow", only she completes her task.
+// clicks on the column buttons win for her down column 0 on both boards, her screen showing both
+// stone colours and the faded phantom; 3000 ms later her trophy and Bobba's loss; both post and
+// count "4inaRow", only she completes her task.
 TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
     using fourWins::CurrentPlayer;
     using fourWins::FourWinsMediator;
@@ -860,6 +861,28 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
         auto& client = i % 2 == 0 ? smalla : bobba;
         auto& g = i % 2 == 0 ? mine : theirs;
         ASSERT_TRUE(both(smalla, bobba, [&] { return turn(client, g) == CurrentPlayer::SELF; }));
+        if (i == 2) {
+            // Smalla's screen in her second turn: her stone, Bobba's, and her phantom over hers.
+            smalla.in([&] {
+                platform::BitmapData shot(smalla.stage()->stageWidth(), smalla.stage()->stageHeight(), false,
+                                          0xFF000000);
+                shot.draw(*smalla.stage());
+                if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+                    platform::PngCodec::writeFile(shot, std::string(dir) + "/four-in-a-row.png");
+                auto& grid = *mine->panel()->fourWinGrid();
+                using fourWins::FourWinsAssets;
+                EXPECT_GT(pixelsOf(shot, *grid.getItemAtRowColunm(5, 0), FourWinsAssets::OWN_COLOR), 300);
+                EXPECT_GT(pixelsOf(shot, *grid.getItemAtRowColunm(5, 1), FourWinsAssets::OPPONENT_COLOR), 300);
+                EXPECT_EQ(mine->proxy()->phantomCell(), (fourWins::Cell{4, 0}));
+                // The phantom's grey at 0.6 over the cell's black.
+                const uint32_t phantom = 0x010101 * static_cast<uint32_t>(0xB0 * FourWinsAssets::PHANTOM_ALPHA + 0.5);
+                int faded = 0;
+                for (uint32_t shade : {phantom - 0x010101, phantom, phantom + 0x010101})
+                    faded += pixelsOf(shot, *grid.getItemAtRowColunm(4, 0), shade);
+                EXPECT_GT(faded, 300);
+                EXPECT_EQ(pixelsOf(shot, *grid.getItemAtRowColunm(4, 0), FourWinsAssets::PHANTOM_COLOR), 0);
+            });
+        }
         drop(client, g, columns[i]);
     }
     auto result = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {

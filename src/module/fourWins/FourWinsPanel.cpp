@@ -7,6 +7,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "uikit/AdvertisementComponent.h"
 #include "uikit/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::fourWins {
@@ -59,8 +60,11 @@ void FourWinsPanel::createChildren() {
     container_->setSupportsLandscape(false);
     container_->setPercentWidth(100);
     container_->setPercentHeight(100);
+    container_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    container_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     addChild(container_);
-    if (const auto& banner = container_->banner()) banner->setRefreshInterval(0);
+    // The advert stands in its own box beside the board, not in a banner below it.
+    container_->setHideBanners(true);
 
     // The countdown bar in its white frame.
     barFrame_ = std::make_shared<platform::Canvas>();
@@ -81,10 +85,14 @@ void FourWinsPanel::createChildren() {
     grid_ = std::make_shared<FourWinsGrid>();
     grid_->setName(Text("fourWinGrid"));
     grid_->move(BOARD_X, BOARD_Y);
+    grid_->setWidth(FourWinsProxy::COLUMNS * kCell);
+    grid_->setHeight(FourWinsProxy::ROWS * kCell);
     container_->addChild(grid_);
     drop_ = std::make_shared<DropStoneAnimation>();
     drop_->setName(Text("dropStoneAnimation"));
     drop_->move(DropStoneAnimation::ORIGIN_X + kCell * 3, 10);
+    drop_->setWidth(kCell + 10);
+    drop_->setHeight(FourWinsProxy::ROWS * kCell + 90);
     container_->addChild(drop_);
     playground_ = std::make_shared<Bitmap>(playgroundPicture());
     playground_->setName(Text("playground"));
@@ -94,12 +102,22 @@ void FourWinsPanel::createChildren() {
     clickRow_ = std::make_shared<platform::Canvas>();
     clickRow_->setName(Text("clickGrid"));
     clickRow_->move(BOARD_X, BUTTONS_Y);
+    clickRow_->setWidth(FourWinsProxy::COLUMNS * kCell);
+    clickRow_->setHeight(FourWinsProxy::ROWS * kCell + (BOARD_Y - BUTTONS_Y));
     container_->addChild(clickRow_);
 
     ownName_ = plate("ownName", 49);
     container_->addChild(ownName_);
     opponentName_ = plate("opponentName", 83);
     container_->addChild(opponentName_);
+    advert_ = std::make_shared<AdvertisementComponent>();
+    advert_->setName(Text("advert"));
+    advert_->move(37, 145);
+    advert_->setWidth(125);
+    advert_->setHeight(125);
+    advert_->setRefreshInterval(0);
+    advert_->setToolboxUrl(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("adUrl")));
+    container_->addChild(advert_);
     if (proxy_) setProxy(proxy_);
 }
 

@@ -12,8 +12,9 @@
 #include "uikit/KalvoWindow.h"
 
 namespace kalvo {
+class AdvertisementComponent;
 class CanvasSurroundedByAdverts;
-}
+}  // namespace kalvo
 
 namespace kalvo::fourWins {
 
@@ -51,6 +52,7 @@ public:
     const std::vector<std::shared_ptr<platform::Canvas>>& columnButtons() const { return buttons_; }
     const std::shared_ptr<platform::Label>& ownName() const { return ownName_; }
     const std::shared_ptr<platform::Label>& opponentName() const { return opponentName_; }
+    const std::shared_ptr<AdvertisementComponent>& advert() const { return advert_; }
     bool hasLeftHandActive() const { return hasLeftHandActive_; }
     void removeColumnButtons();
     // The bar's colour for a CurrentPlayer value; PENDING keeps the present one.
@@ -82,6 +84,7 @@ private:
     std::vector<Subscription> buttonListeners_;
     std::shared_ptr<platform::Label> ownName_;
     std::shared_ptr<platform::Label> opponentName_;
+    std::shared_ptr<AdvertisementComponent> advert_;
     uint32_t barColor_ = NONE_COLOR;
     bool hasLeftHandActive_ = true;
 };

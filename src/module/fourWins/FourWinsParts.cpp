@@ -166,7 +166,8 @@ void FourWinsItem::dispose() {
 void FourWinsGrid::setFwproxy(std::shared_ptr<FourWinsProxy> proxy) {
     proxy_ = std::move(proxy);
     if (!proxy_) return;
-    removeChildren();
+    for (auto& line : items_)
+        for (auto& item : line) removeChild(item);
     items_.clear();
     const auto& stones = proxy_->stones();
     for (std::size_t r = 0; r < stones.size(); ++r) {
