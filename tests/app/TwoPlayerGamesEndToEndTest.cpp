@@ -745,16 +745,21 @@ TEST_F(TwoPlayerGamesEndToEndTest, APenaltyShootOutOfOneGoalEachIsADrawOnBothSid
     for (const auto& m : moves) {
         ++round;
         SCOPED_TRACE(round);
-        ASSERT_TRUE(
-            both(smalla, bobba, [&] { return choosing(smalla, mine, round) && choosing(bobba, theirs, round); }));
-        EXPECT_EQ(smalla.in([&] { return mine->proxy()->userIsShooting(); }), round % 2 == 1);
-        EXPECT_EQ(bobba.in([&] { return theirs->proxy()->userIsShooting(); }), round % 2 == 0);
         if (round == 1) {
+            // Her counter from the start of her first round: 10 in white, 3 in red seven ticks on
+            // (the two clients start their first rounds at their own moments).
+            ASSERT_TRUE(both(smalla, bobba, [&] { return choosing(smalla, mine, round); }));
             EXPECT_EQ(counter(smalla, mine), std::pair(10, MessageDisplayContainer::WHITE));
             step(smalla, 7000);
             EXPECT_EQ(counter(smalla, mine), std::pair(3, MessageDisplayContainer::RED));
+            pickIn(smalla, mine, m.smalla);
         }
-        pickIn(smalla, mine, m.smalla);
+        ASSERT_TRUE(both(smalla, bobba, [&] {
+            return (round == 1 || choosing(smalla, mine, round)) && choosing(bobba, theirs, round);
+        }));
+        EXPECT_EQ(smalla.in([&] { return mine->proxy()->userIsShooting(); }), round % 2 == 1);
+        EXPECT_EQ(bobba.in([&] { return theirs->proxy()->userIsShooting(); }), round % 2 == 0);
+        if (round != 1) pickIn(smalla, mine, m.smalla);
         pickIn(bobba, theirs, m.bobba);
         if (round == 1) {
             auto shot = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& g) {
