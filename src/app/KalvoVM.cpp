@@ -101,6 +101,7 @@
 #include "module/tasks/TasksClientClasses.gen.h"
 #include "module/user/UserClientClasses.gen.h"
 #include "module/userStreamBar/UserStreamBarClientClasses.gen.h"
+#include "module/fte/FteClientClasses.gen.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/PetScript.h"
@@ -625,7 +626,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerRockPaperScissors,
                                                   &registerUserStreamBar,
                                                   &registerHighscore,
-                                                  &registerPenaltyGame})
+                                                  &registerPenaltyGame,
+                                                  &registerFte})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

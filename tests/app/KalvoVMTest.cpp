@@ -790,6 +790,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.highscore::HighscoreMediator",
         "com.kalvo.module.penaltyGame::PenaltyGameProxy",
         "com.kalvo.module.penaltyGame::PenaltyGameMediator",
+        "com.kalvo.fte::FTEMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
