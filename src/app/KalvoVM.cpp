@@ -101,6 +101,7 @@
 #include "module/state/StateClientClasses.gen.h"
 #include "module/tasks/TasksClientClasses.gen.h"
 #include "module/user/UserClientClasses.gen.h"
+#include "module/userInteraction/UserInteractionClientClasses.gen.h"
 #include "module/userStreamBar/UserStreamBarClientClasses.gen.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
@@ -627,7 +628,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerUserStreamBar,
                                                   &registerHighscore,
                                                   &registerPenaltyGame,
-                                                  &registerFte})
+                                                  &registerFte,
+                                                  &registerUserInteraction})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

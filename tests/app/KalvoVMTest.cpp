@@ -791,6 +791,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.penaltyGame::PenaltyGameProxy",
         "com.kalvo.module.penaltyGame::PenaltyGameMediator",
         "com.kalvo.fte::FTEMediator",
+        "com.kalvo.userInteraction::UserInteractionController",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
