@@ -785,6 +785,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator",
         "com.kalvo.userStreamBar::UserStreamBarMediator",
         "com.kalvo.userStreamBar::TickerViewMediator",
+        "com.kalvo.userStreamBar::MatchesViewMediator",
+        "com.kalvo.userStreamBar::FriendListViewMediator",
         "com.kalvo.highscore::HighscoreProxy",
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
