@@ -67,10 +67,11 @@ std::shared_ptr<ActionBubbleDescription> ActionBubbleMediator::describe(const Us
         std::make_shared<Action>(Text("action://chat/" + id), nullptr, Text(), true, false, message,
                                  Text("action_chat_offLine")),
         std::make_shared<Action>(Text("action://gift/" + id)),
-        std::make_shared<Action>(
-            Text("action://requestGame"), nullptr, Text(), true, false, nullptr, Text(),
-            std::make_shared<GamesTray>(std::const_pointer_cast<UserStreamBarItemWrapper>(
-                std::static_pointer_cast<const UserStreamBarItemWrapper>(wrapper.shared_from_this())))),
+        std::make_shared<Action>(Text("action://requestGame"), nullptr, Text(), true, false, nullptr, Text(),
+                                 // A wrapper of its own: the row holds this description, so a tray holding the row
+                                 // would keep both alive for ever.
+                                 std::make_shared<GamesTray>(std::make_shared<UserStreamBarItemWrapper>(
+                                     wrapper.profileId(), wrapper.onlineState()))),
     };
     const auto& state = wrapper.onlineState();
     if (isOnline(state)) actions.push_back(std::make_shared<Action>(Text("action://joinroom/" + state->isrn().str())));

@@ -6,6 +6,8 @@
 #include "core/context/Contexts.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/userStreamBar/ActionBubbleDescription.h"
+#include "module/userStreamBar/TickerItemWrapper.h"
 #include "module/userStreamBar/UserStreamBarItemEvent.h"
 #include "module/userStreamBar/UserStreamBarItemWrapper.h"
 #include "platform/display/MouseEvent.h"
@@ -48,6 +50,15 @@ void BaseUserStreamBarRenderer::setData(const Value& item) {
 void BaseUserStreamBarRenderer::showUser() {
     if (!wrapper_) {
         setText(Text(""));
+        return;
+    }
+    // A ticker row asks for its text first; a row with a text shows it.
+    if (std::dynamic_pointer_cast<TickerItemWrapper>(wrapper_))
+        dispatchEvent(
+            std::make_shared<UserStreamBarItemEvent>(Text(UserStreamBarItemEvent::TICKER_DATA_SET), wrapper_));
+    if (const auto& description = wrapper_->actionBubbleDescription();
+        description && !description->text().isNull() && !description->text().view().empty()) {
+        setHtmlText(description->text());
         return;
     }
     auto proxy = Contexts::available(contexts::ProfileManager);

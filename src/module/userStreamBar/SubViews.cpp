@@ -2,10 +2,14 @@
 #include "module/userStreamBar/MatchesData.h"
 #include "module/userStreamBar/UserStreamBarSubViewCanvas.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/ui/collections/CollectionEvent.h"
+#include "platform/ui/collections/ListCollectionView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/List.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
 
@@ -62,6 +66,32 @@ FriendListView::FriendListView()
 
 void FriendListView::setFriends(std::shared_ptr<ArrayCollection> friends) {
     list()->setDataProvider(std::move(friends));
+}
+
+TickerView::TickerView()
+    : UserStreamBarListView("newsticker_title", "newsticker_link", "newsticker_link_tooltip", OPEN_USER_STREAM),
+      rows_(std::make_shared<ArrayCollection>()) {
+    list()->setDataProvider(rows_);
+}
+
+TickerView::~TickerView() = default;
+
+void TickerView::setTickerData(std::shared_ptr<platform::ListCollectionView> data) {
+    dataListener_.reset();
+    tickerData_ = std::move(data);
+    if (tickerData_) {
+        auto self = platform::weakOf(this);
+        dataListener_ =
+            tickerData_->addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [self](platform::Event&) {
+                if (auto me = self.lock()) me->syncRows();
+            });
+    }
+    syncRows();
+}
+
+void TickerView::syncRows() {
+    // The list shows a plain list: the view's sorted, filtered entries copied on every change.
+    rows_->setSource(std::make_shared<Array>(tickerData_ ? tickerData_->toArray() : ValueList{}));
 }
 
 MatchesView::MatchesView()

@@ -8,7 +8,9 @@
 namespace kalvo {
 
 namespace platform {
+class ArrayCollection;
 class Button;
+class ListCollectionView;
 class Label;
 class List;
 }  // namespace platform
@@ -35,11 +37,6 @@ private:
 
 // The kinds of sub-view whose height share the bar sets: the ticker of recent events, the
 // friends list and the profile matches. Their rows are filled by their own mediators.
-class TickerView : public UserStreamBarSubViewCanvas {
-public:
-    static const ClassInfo& classInfoStatic();
-    const ClassInfo& classInfo() const override { return classInfoStatic(); }
-};
 
 // A sub-view with a header (its title and a link) above the list of its rows.
 class UserStreamBarListView : public UserStreamBarSubViewCanvas {
@@ -75,7 +72,32 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     // The list shown: the own profile's friend list.
-    void setFriends(std::shared_ptr<ArrayCollection> friends);
+    void setFriends(std::shared_ptr<platform::ArrayCollection> friends);
+};
+
+// The ticker: what others did around the user, newest first. Its rows are the sorted and
+// filtered entries of the ticker data, kept in step with every change of it; its header link
+// opens the own stream.
+class TickerView : public UserStreamBarListView {
+public:
+    static constexpr const char* OPEN_USER_STREAM = "openUserStream";
+
+    TickerView();
+    ~TickerView() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const std::shared_ptr<platform::ListCollectionView>& tickerData() const { return tickerData_; }
+    void setTickerData(std::shared_ptr<platform::ListCollectionView> data);
+    // The rows as the list shows them.
+    const std::shared_ptr<platform::ArrayCollection>& rows() const { return rows_; }
+
+private:
+    void syncRows();
+
+    std::shared_ptr<platform::ListCollectionView> tickerData_;
+    std::shared_ptr<platform::ArrayCollection> rows_;
+    Subscription dataListener_;
 };
 
 // The suggested users ("Do you know ..."), top row first. Its header link asks for others.
