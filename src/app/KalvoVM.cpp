@@ -62,6 +62,7 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
 #include "module/fourWins/FourWinsClientClasses.gen.h"
+#include "module/fte/FteClientClasses.gen.h"
 #include "module/games/GamesClientClasses.gen.h"
 #include "module/games/GamesTypeBridges.h"
 #include "module/gift/GiftClientClasses.gen.h"
@@ -101,6 +102,7 @@
 #include "module/state/StateClientClasses.gen.h"
 #include "module/tasks/TasksClientClasses.gen.h"
 #include "module/user/UserClientClasses.gen.h"
+#include "module/userInteraction/UserInteractionClientClasses.gen.h"
 #include "module/userStreamBar/UserStreamBarClientClasses.gen.h"
 #include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/OwnAvatarScript.h"
@@ -627,7 +629,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerUserStreamBar,
                                                   &registerHighscore,
                                                   &registerPenaltyGame,
-                                                  &registerFourWins})
+                                                  &registerFourWins,
+                                                  &registerFte,
+                                                  &registerUserInteraction})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -785,6 +785,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.rockPaperScissors::RockPaperScissorsMediator",
         "com.kalvo.userStreamBar::UserStreamBarMediator",
         "com.kalvo.userStreamBar::TickerViewMediator",
+        "com.kalvo.userStreamBar::MatchesViewMediator",
+        "com.kalvo.userStreamBar::FriendListViewMediator",
         "com.kalvo.highscore::HighscoreProxy",
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
@@ -792,6 +794,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.penaltyGame::PenaltyGameMediator",
         "com.kalvo.module.fourWins::FourWinsProxy",
         "com.kalvo.module.fourWins::FourWinsMediator",
+        "com.kalvo.fte::FTEMediator",
+        "com.kalvo.userInteraction::UserInteractionController",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

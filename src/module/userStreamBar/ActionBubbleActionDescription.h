@@ -40,4 +40,24 @@ public:
     std::shared_ptr<ITrayContent> trayContent;
 };
 
+// A button that buys and sends an interaction product to the row's user; the button shows the
+// product's own picture, name and price, so it has no icon.
+class ActionBubbleInteractionDescription : public ActionBubbleActionDescription {
+public:
+    explicit ActionBubbleInteractionDescription(Text action = Text(), Text interactionId = Text(),
+                                                Text trackingPath = Text(), bool isOnlyAllowedIfOnline = false,
+                                                bool isOnlyAllowedIfSameRoom = false,
+                                                std::shared_ptr<ActionBubbleActionDescription> offlineAction = nullptr,
+                                                Text offLineText = Text(),
+                                                std::shared_ptr<ITrayContent> trayContent = nullptr)
+        : ActionBubbleActionDescription(std::move(action), nullptr, std::move(trackingPath), isOnlyAllowedIfOnline,
+                                        isOnlyAllowedIfSameRoom, std::move(offlineAction), std::move(offLineText),
+                                        std::move(trayContent)),
+          interactionId(std::move(interactionId)) {}
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    Text interactionId;
+};
+
 }  // namespace kalvo

@@ -9,7 +9,11 @@
 
 namespace kalvo {
 
+namespace platform {
+class ArrayCollection;
+}
 class ActionBubbleActionDescription;
+class VipStatus;
 
 // What an action bubble shows for one row: the user's name and picture, a short text and the
 // buttons. Every change of a field is announced as a property change naming the field, so a
@@ -18,6 +22,7 @@ class ActionBubbleDescription : public platform::EventDispatcher {
 public:
     using Actions = std::vector<std::shared_ptr<ActionBubbleActionDescription>>;
 
+    ActionBubbleDescription();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
@@ -39,6 +44,13 @@ public:
     void setProfileId(int32_t v) { change("profileId", profileId_, v); }
     const Text& roomLinkIsrn() const { return roomLinkIsrn_; }
     void setRoomLinkIsrn(Text v) { change("roomLinkIsrn", roomLinkIsrn_, std::move(v)); }
+    // The picture: profile id, picture version and size code, in this order; empty for none.
+    const std::vector<Value>& imageParams() const { return imageParams_; }
+    void setImageParams(std::vector<Value> v);
+    const std::shared_ptr<VipStatus>& vipStatus() const { return vipStatus_; }
+    void setVipStatus(std::shared_ptr<VipStatus> v);
+    // Buttons shown disabled, matched by identity with the buttons' descriptions.
+    const std::shared_ptr<platform::ArrayCollection>& disabledActions() const { return disabledActions_; }
 
 private:
     template <typename T>
@@ -59,6 +71,9 @@ private:
     int32_t prestige_ = -1;
     int32_t profileId_ = 0;
     Text roomLinkIsrn_ = Text("");
+    std::vector<Value> imageParams_;
+    std::shared_ptr<VipStatus> vipStatus_;
+    std::shared_ptr<platform::ArrayCollection> disabledActions_;
 };
 
 }  // namespace kalvo

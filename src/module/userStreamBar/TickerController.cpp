@@ -14,10 +14,14 @@
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/support/MessageInterfaces.h"
+#include "module/userStreamBar/ActionBubbleActionDescription.h"
+#include "module/userStreamBar/ActionBubbleDescription.h"
+#include "module/userStreamBar/ActionBubbleMediator.h"
 #include "module/userStreamBar/TickerItemWrapper.h"
 #include "module/userStreamBar/UserStreamBarConfig.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/collections/ListCollectionView.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -277,6 +281,61 @@ void TickerController::resetItemsNew() {
 void TickerController::removeItemWrapperFromList(const std::shared_ptr<UserStreamBarItemWrapper>& wrapper) {
     const int32_t at = tickerCollection_->getItemIndex(Value(std::static_pointer_cast<Object>(wrapper)));
     if (at >= 0) tickerCollection_->removeItemAt(static_cast<std::size_t>(at));
+}
+
+// --- texts
+
+namespace {
+
+// The text key of each kind of content, first match wins: one creator per content class.
+struct TextCreator {
+    bool (*matches)(const Object& content);
+    const char* key;
+};
+
+const TextCreator kTextCreators[] = {
+    {[](const Object& c) { return dynamic_cast<const UserRoomEnteredMessage*>(&c) != nullptr; },
+     "newsticker_roomVisit"},
+    {[](const Object& c) { return dynamic_cast<const MessageNotification*>(&c) != nullptr; },
+     "newsticker_message_notification"},
+    {[](const Object& c) { return dynamic_cast<const ConversationStartedNotification*>(&c) != nullptr; },
+     "newsticker_conversationStartedMessage"},
+};
+
+std::string escapeHtml(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void TickerController::createText(const std::shared_ptr<TickerItemWrapper>& entry) {
+    if (!entry || !entry->content()) return;
+    const TextCreator* creator = nullptr;
+    for (const auto& c : kTextCreators)
+        if (c.matches(*entry->content())) {
+            creator = &c;
+            break;
+        }
+    if (!creator) return;
+    // The row's user as the other sub-views describe them, with this entry's text.
+    auto description = entry->actionBubbleDescription();
+    if (!description) description = ActionBubbleMediator::describe(*entry);
+    const std::string name = escapeHtml(description->name().view());
+    const Value args[] = {Value(Text(name))};
+    description->setText(
+        platform::ResourceManager::getInstance().getString(Text("userStreamBar"), Text(creator->key), Args(args, 1)));
+    entry->setActionBubbleDescription(description);
 }
 
 }  // namespace kalvo

@@ -41,6 +41,10 @@ public:
     void dispose() override;
 
     void onlineStatusUpdated(std::shared_ptr<Array> profileIds) override;
+    // Fills the entry's bubble description: its user, the text of its kind of content (the name
+    // escaped, never read as markup) and the actions on that user. An entry of a kind without a
+    // text gets none.
+    void createText(const std::shared_ptr<TickerItemWrapper>& entry);
     void resetItemsNew() override;
     void removeItemWrapperFromList(const std::shared_ptr<UserStreamBarItemWrapper>& wrapper);
 

@@ -9,6 +9,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/userStreamBar/IActionBubbleOwner.h"
 #include "module/userStreamBar/TickerController.h"
 #include "module/userStreamBar/TickerDataProxy.h"
 #include "module/userStreamBar/TickerItemWrapper.h"
@@ -16,6 +17,7 @@
 #include "module/userStreamBar/UserStreamBarSubViewCanvas.h"
 #include "module/userStreamBar/UserStreamBarSubViewDescriptor.h"
 #include "platform/ui/collections/ListCollectionView.h"
+#include "platform/ui/controls/List.h"
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
@@ -36,9 +38,16 @@ void TickerViewMediator::initialize() {
     view_->setPercentWidth(100);
     view_->setPercentHeight(100);
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
+    view_->setTickerData(proxy_->tickerCollection());
     viewListeners_.push_back(view_->addEventListener(
         Text(UserStreamBarItemEvent::USER_DELETED),
         [deleted = weakly(&TickerViewMediator::onUserDeleted)](platform::Event& e) mutable { deleted(e); }));
+    viewListeners_.push_back(view_->addEventListener(Text(UserStreamBarItemEvent::TICKER_DATA_SET),
+                                                     weakly(&TickerViewMediator::onTickerDataSet)));
+    viewListeners_.push_back(
+        view_->addEventListener(Text(TickerView::OPEN_USER_STREAM), weakly(&TickerViewMediator::onOpenUserStream)));
+    viewListeners_.push_back(
+        view_->list()->addEventListener(Text("scroll"), weakly(&TickerViewMediator::onListScrolled)));
     // The bar of this context stacks the view; it may start before or after this member.
     if (auto bar = std::dynamic_pointer_cast<IUserStreamBar>(f->retrieveMediator(Text("UserStreamBarMediator"))))
         bar->addUserStreamView(std::dynamic_pointer_cast<IUserStreamViewMediator>(shared_from_this()));
@@ -51,6 +60,26 @@ void TickerViewMediator::dispose() {
     view_.reset();
     controller_.reset();
     proxy_.reset();
+}
+
+void TickerViewMediator::onTickerDataSet(platform::Event& event) {
+    event.stopPropagation();
+    auto* set = dynamic_cast<UserStreamBarItemEvent*>(&event);
+    if (set && controller_) controller_->createText(std::dynamic_pointer_cast<TickerItemWrapper>(set->itemWrapper));
+}
+
+void TickerViewMediator::onOpenUserStream() {
+    auto host = available<IUserHost>(contexts::User);
+    auto user = host ? host->authUser() : nullptr;
+    auto alert = available(contexts::Alert);
+    if (user && alert) alert->as<IActivityController>().openActivityStream(user->profileId());
+}
+
+void TickerViewMediator::onListScrolled() {
+    auto f = facade();
+    if (!f) return;
+    if (auto owner = std::dynamic_pointer_cast<IActionBubbleOwner>(f->retrieveMediator(Text(IActionBubbleOwner::NAME))))
+        owner->hideActionBubble();
 }
 
 void TickerViewMediator::onUserDeleted(platform::Event& event) {

@@ -45,6 +45,9 @@ public:
 
 private:
     void onUserDeleted(platform::Event& event);
+    void onTickerDataSet(platform::Event& event);
+    void onOpenUserStream();
+    void onListScrolled();
 
     std::shared_ptr<TickerDataProxy> proxy_;
     std::shared_ptr<TickerController> controller_;

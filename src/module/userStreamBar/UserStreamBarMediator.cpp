@@ -11,6 +11,7 @@
 #include "core/user/UserDataEventTypes.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
+#include "module/userStreamBar/ActionBubbleMediator.h"
 #include "module/userStreamBar/IActionBubbleOwner.h"
 #include "module/userStreamBar/IResetItemNew.h"
 #include "module/userStreamBar/UserStreamBar.h"
@@ -220,6 +221,12 @@ void UserStreamBarMediator::onItemStayingOver(platform::Event& event) {
     auto* raised = dynamic_cast<UserStreamBarItemEvent*>(&event);
     if (!raised) return;
     auto bubble = bubbleOwner();
+    // The bubble's owner joins the context on the first request and is reused after it.
+    if (!bubble)
+        if (auto f = facade()) {
+            f->registerMediator(std::make_shared<ActionBubbleMediator>());
+            bubble = bubbleOwner();
+        }
     if (!bubble) {
         log().warn("No action bubble in the side bar's context: the row shows none");
         return;

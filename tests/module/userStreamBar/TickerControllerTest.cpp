@@ -21,6 +21,9 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/userStreamBar/ActionBubbleActionDescription.h"
+#include "module/userStreamBar/ActionBubbleDescription.h"
+#include "module/userStreamBar/BaseUserStreamBarRenderer.h"
 #include "module/userStreamBar/TickerController.h"
 #include "module/userStreamBar/TickerItemWrapper.h"
 #include "module/userStreamBar/TickerViewMediator.h"
@@ -31,6 +34,8 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/collections/ListCollectionView.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "support/client/CoreTest.h"
@@ -46,6 +51,12 @@ public:
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
     void initialize() override {}
     void dispose() override {}
+    std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t id, bool, bool) override {
+        auto base = std::make_shared<BaseProfileInfo>();
+        base->setProfileId(static_cast<uint32_t>(id));
+        base->setName(Text(id == 1002 ? "Bob <b>&</b>" : "Eve"));
+        return base;
+    }
     void invalidateOnlineStates(std::shared_ptr<Array> ids, bool) override {
         std::vector<int32_t> asked;
         for (const Value& v : ids->items()) asked.push_back(static_cast<int32_t>(v.asNumber()));
@@ -222,6 +233,38 @@ TEST_F(TickerControllerTest, TheTickersSubViewStacksItselfInTheBarAndReportsTheS
     view->view()->dispatchEvent(
         std::make_shared<UserStreamBarItemEvent>(Text(UserStreamBarItemEvent::USER_DELETED), row));
     EXPECT_EQ(view->controller()->tickerCollection()->length(), 3u);
+}
+
+TEST_F(TickerControllerTest, ARowAsksForItsTextAndShowsItWithTheNameEscaped) {
+    auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("userStreamBar"));
+    texts->set(Text("newsticker_roomVisit"), Value(Text("{0} has visited one of your rooms")));
+    platform::ResourceManager::getInstance().addResourceBundle(texts);
+    auto message = std::make_shared<UserRoomEnteredMessage>();
+    message->setSenderId(1002);
+    auto visitRow = std::make_shared<NotificationItemWrapper>(1002, nullptr, message, 5);
+    ticker->createText(visitRow);
+    ASSERT_TRUE(visitRow->actionBubbleDescription());
+    EXPECT_EQ(visitRow->actionBubbleDescription()->text(),
+              "Bob &lt;b&gt;&amp;&lt;/b&gt; has visited one of your rooms");
+    EXPECT_EQ(visitRow->actionBubbleDescription()->name(), "Bob <b>&</b>");
+    EXPECT_EQ(visitRow->actionBubbleDescription()->actions().front()->action, "action://profile/1002");
+    // A kind of content without a text creator gets none.
+    auto other = std::make_shared<NotificationItemWrapper>(1003, nullptr, std::make_shared<Object>(), 6);
+    ticker->createText(other);
+    EXPECT_FALSE(other->actionBubbleDescription());
+
+    // Through the view: a renderer given the row raises its request, the mediator answers it.
+    auto mediator = std::make_shared<TickerViewMediator>();
+    facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {mediator});
+    auto row = std::make_shared<BaseUserStreamBarRenderer>();
+    mediator->view()->addChild(row);
+    auto second = std::make_shared<NotificationItemWrapper>(1002, nullptr, message, 7);
+    row->setData(Value(std::static_pointer_cast<Object>(second)));
+    ASSERT_TRUE(second->actionBubbleDescription());
+    EXPECT_EQ(row->htmlText(), "Bob &lt;b&gt;&amp;&lt;/b&gt; has visited one of your rooms");
+    // The view's rows follow the ticker's sorted entries.
+    mediator->controller()->tickerCollection()->addItem(Value(std::static_pointer_cast<Object>(second)));
+    EXPECT_EQ(mediator->view()->rows()->length(), 1u);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
+#include "support/world/services/SearchService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
@@ -110,6 +111,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
         // The happy hours the profile service answers (none unless a test sets them).
         {"com.kalvo::HappyHour", "com.kalvo.world2.happyHour::HappyHourController"},
+        // Every interaction a user sends goes through its controller.
+        {"com.kalvo::UserInteraction", "com.kalvo.userInteraction::UserInteractionController"},
         // The functional items' data: utilities, descriptors, products, the item inventory.
         {"com.kalvo.hlo::HLOUtil", "com.kalvo.hlo::HLOUtil"},
         {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLONeedsPool"},
@@ -204,9 +207,21 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kMainContext, {},
             {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
                            "\") (loadContext \"" + kYoutubeContext + "\") (loadContext \"" + kProfileController +
-                           "\") (loadContext \"" + kGameContext + "\"))"}},
+                           "\") (loadContext \"" + kGameContext + "\")" +
+                           (options.streamBar ? std::string(" (loadContext \"") + kStreamBarActivationContext + "\")"
+                                              : std::string()) +
+                           ")"}},
             {"toolbar", "world", "cht"});
     declare(kTasksContext, {}, {}, {"tasks"});
+    // The social side bar: the bar before its sub-views, which stack themselves in it; and the
+    // activation that opens it once the user's level or a public room allows.
+    declare(kStreamBarContext,
+            "(seq (add \"com.kalvo.userStreamBar::UserStreamBarMediator\")"
+            " (add \"com.kalvo.userStreamBar::TickerViewMediator\")"
+            " (add \"com.kalvo.userStreamBar::FriendListViewMediator\")"
+            " (add \"com.kalvo.userStreamBar::MatchesViewMediator\"))",
+            {}, {"userStreamBar"});
+    declare(kStreamBarActivationContext, "(add \"com.kalvo.fte::FTEMediator\")");
     // Two-player games: in place at sign-on, before the user channel brings invitations.
     declare(kGameContext, "(add \"com.kalvo.games::GameController\")", {}, {"world"});
     // The built-in games, each made per accepted offer with the session's watcher: the game's
@@ -377,6 +392,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     email_ = std::make_unique<EmailService>(world_);
     groups_ = std::make_unique<GroupService>(world_);
     gaming_ = std::make_unique<GamingService>(world_);
+    search_ = std::make_unique<SearchService>(world_);
     for (const char* category :
          {"FAME_POINTS", "HOME_VALUE", "BOOST", "LEVEL", "DIMES", "SOCIAL_POINTS", "PRODUCT", "PRESTIGE"}) {
         for (const char* period : {"DAILY", "WEEKLY"})
@@ -824,6 +840,32 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"missingRoom", "Please choose a room."},
           {"titleTooLong", "The title can have at most 50 characters."},
           {"descriptionTooLong", "The description can have at most 1000 characters."}}},
+        {"userStreamBar",
+         {{"matches_title", "Do you know ..."},
+          {"matches_link", "More"},
+          {"matches_link_tooltip", "You might get along well with these people…"},
+          {"friends_title", "Friends"},
+          {"friends_link", "More"},
+          {"friends_link_tooltip", "Show all friends!"},
+          {"action_chat", "Chat"},
+          {"action_chat_offLine", "Send Message"},
+          {"action_gift", "Send gift"},
+          {"action_interaction_cake", "Throw back"},
+          {"action_interaction_feather", "Throw back"},
+          {"action_interaction_party", "Join the party"},
+          {"action_interaction_rain", "Send back"},
+          {"action_interaction_rose", "Reply with roses"},
+          {"action_interaction_throwKiss", "Reply with a kiss"},
+          {"action_interaction_thumbsUp", "Reply with a compliment"},
+          {"action_joinRoomAndHelpHlo", "Help now!"},
+          {"action_joinroom", "Go to Room"},
+          {"action_message", "Send Message"},
+          {"action_openFBInviteWithoutSync", "Invite"},
+          {"action_profile", "View profile"},
+          {"action_requestFriendship", "Send a friend request"},
+          {"action_requestGame", "Play Now"},
+          {"action_stageview", "Visit 3D Home "},
+          {"gameChoiceDescription", "Choose Game:"}}},
         {"prfile",
          {{"aboutMe", "About me"},
           {"filmAndMusic", "Films and music"},

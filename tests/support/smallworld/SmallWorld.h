@@ -16,6 +16,7 @@ class AccountingService;
 class AdminService;
 class EmailService;
 class GamingService;
+class SearchService;
 class GroupService;
 class ActivityStreams;
 class AuthenticationService;
@@ -37,9 +38,12 @@ class FunctionalItemShop;
 // Which client a small world's declarations make: a desktop one by default (the features "mobile"
 // and "tablet" switched off), or, for the tests of the mobile paths, a phone (mobile) or a tablet
 // (mobile and tablet), whose declarations leave those switches on.
+// With streamBar the user's sign-on also loads the social side bar's activation, which opens the
+// bar beside the room (the run's world does; tests of the bar ask for it).
 struct SmallWorldOptions {
     bool mobile = false;
     bool tablet = false;
+    bool streamBar = false;
 };
 
 // A small world in the test world: what the client needs to start and enter its first room. The
@@ -294,6 +298,10 @@ public:
     GroupService& groupService() { return *groups_; }
     GamingService& gamingService() { return *gaming_; }
     AdminService& adminService() { return *admin_; }
+    // The side bar's profile matches: none proposed at first.
+    SearchService& searchService() { return *search_; }
+    static constexpr const char* kStreamBarContext = "com.kalvo::UserStreamBar";
+    static constexpr const char* kStreamBarActivationContext = "com.kalvo::UserStreamBarActivation";
 
 private:
     TestWorld& world_;
@@ -321,6 +329,7 @@ private:
     std::unique_ptr<GroupService> groups_;
     std::unique_ptr<GamingService> gaming_;
     std::unique_ptr<AdminService> admin_;
+    std::unique_ptr<SearchService> search_;
     void plantEvents();
 };
 

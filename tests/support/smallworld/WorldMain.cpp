@@ -24,6 +24,8 @@
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/NotificationService.h"
 #include "support/world/services/ProfileService.h"
+#include "support/world/services/SearchService.h"
+#include "support/world/services/ShopService.h"
 
 namespace {
 
@@ -112,7 +114,9 @@ int main(int argc, char** argv) {
     }
     try {
         kalvo::testing::TestWorld world;
-        kalvo::testing::SmallWorld small(world, /*roomChat=*/true);
+        // The run opens the social side bar beside the room.
+        kalvo::testing::SmallWorld small(world, /*roomChat=*/true, kalvo::testing::SmallWorld::savedLooksFolder(),
+                                         kalvo::testing::SmallWorld::Options{.streamBar = true});
         // The run's client is the partner edition whose users in Greece buy coins in the window.
         small.useClientEdition();
         storeNotices(small);
@@ -123,6 +127,20 @@ int main(int argc, char** argv) {
                                          "bobba-comment-1", 1002, "Nice room, Smalla! Come and visit mine."),
                                      true});
         small.plantTasks();
+        // The side bar: the search service proposes users, Smalla's room had a visit of Bobba's,
+        // and the shop sells the interactions its bubble offers.
+        {
+            std::vector<int32_t> matches;
+            for (int32_t id = 1003; id <= 1006; ++id) matches.push_back(id);
+            small.searchService().setMatches(matches);
+            const double now = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::chrono::system_clock::now().time_since_epoch())
+                                                       .count());
+            small.profileService().setTraces({{kalvo::testing::SmallWorld::kBobbaId, now - 120000}}, {});
+            small.shopService().addInteraction({"cake", "Cake", 20});
+            small.shopService().addInteraction({"rose", "Roses", 30});
+            small.shopService().addInteraction({"party", "Party", 50, /*isVip=*/true});
+        }
         // Smalla's own room holds a video screen that shows the served photo's link.
         small.plantVideoScreenRoom();
         kalvo::testing::WorldShops::plant(world, small);

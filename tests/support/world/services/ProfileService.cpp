@@ -192,6 +192,16 @@ void ProfileService::addWorldServiceHandlers() {
             "com.kalvo.domain.Traces",
             {{"userRoomTraces", traces(roomVisitors_)}, {"avatarContextTraces", traces(profileVisitors_)}}));
     });
+    // The side bar's ticker: the visits of the user's rooms as Trace records with their time.
+    world_.setHandler(destination, "getUserRoomTraces", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto list = std::make_shared<platform::ArrayCollection>();
+        for (const auto& v : roomVisitors_)
+            list->addItem(typedObject("com.kalvo.domain.Trace", {{"viewerId", Value(static_cast<double>(v.viewerId))},
+                                                                 {"timestamp", Value(v.timestamp)},
+                                                                 {"viewTime", Value(v.timestamp)}}));
+        return WorldReply::ok(Value(list));
+    });
     world_.setHandler(destination, "getPromotions", [this](const WorldCall&) {
         std::lock_guard lock(mutex_);
         auto list = std::make_shared<platform::ArrayCollection>();

@@ -44,7 +44,8 @@ namespace kalvo::testing {
 // The visitors: "getTraces" answers a Traces record with the visitors of the user's rooms
 // (userRoomTraces) and of the user's profile (avatarContextTraces) set here, each a list of
 // Trace records with the visitor's id (viewerId) and the time of the visit (timestamp), in the
-// order given; both lists are empty by default.
+// order given; both lists are empty by default. "getUserRoomTraces" answers the room visitors
+// alone, as a list of Trace records that also carry the time as viewTime.
 //
 // The profile window: "getAchievedBadges" (profile id) answers the user's badges as
 // DetailedBadge records in the order set here, "getBadges" the caller's own; "incrementBadge"

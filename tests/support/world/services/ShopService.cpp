@@ -124,6 +124,7 @@ void ShopService::addLineItem(const std::string& inventoryTag, int32_t lineItemI
 ShopService::ShopService(TestWorld& world)
     : world_(world), functionalItems_(world), itemPurchases_(world), lineItemPurchases_(world) {
     addDimesHandlers();
+    addInteractionHandlers();
     installDomainLookup();
     world_.setHandler(destination, "getLineItems", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
@@ -422,6 +423,52 @@ std::vector<ShopService::Exchange> ShopService::exchanges() const {
 std::vector<std::string> ShopService::exchangeRateRequests() const {
     std::lock_guard lock(mutex_);
     return exchangeRateRequests_;
+}
+
+void ShopService::addInteractionHandlers() {
+    world_.setHandler(destination, "getInteractions", [this](const WorldCall&) {
+        std::lock_guard lock(mutex_);
+        auto products = interactions_;
+        std::stable_sort(products.begin(), products.end(),
+                         [](const InteractionProduct& a, const InteractionProduct& b) { return a.price < b.price; });
+        auto list = makeArray();
+        for (const auto& p : products) {
+            list->push(typedObject("com.kalvo.domain.ClientInteractionProduct", {{"sku", Value(Text(p.sku))},
+                                                                                 {"title", Value(Text(p.name))},
+                                                                                 {"price", Value(p.price)},
+                                                                                 {"isVip", Value(p.isVip)},
+                                                                                 {"hidden", Value(p.hidden)},
+                                                                                 {"trash", Value(p.trash)}}));
+        }
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(list)));
+    });
+    world_.setHandler(destination, "buyAndSendInteraction", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const auto& a = call.arguments;
+        const auto coordinate = [&](std::size_t i, const char* axis) {
+            return a.size() > i ? platform::toNumber(memberOf(a[i], axis)) : 0.0;
+        };
+        sentInteractions_.push_back({call.caller(), a.size() > 0 ? textOf(a[0]) : std::string(),
+                                     a.size() > 1 ? toInt32(a[1]) : 0, coordinate(2, "x"), coordinate(2, "y"),
+                                     coordinate(3, "x"), coordinate(3, "y")});
+        if (!interactionFault_.empty()) return WorldReply::failure(interactionFault_, "not enough to pay for it");
+        return WorldReply::ok();
+    });
+}
+
+void ShopService::addInteraction(InteractionProduct product) {
+    std::lock_guard lock(mutex_);
+    interactions_.push_back(std::move(product));
+}
+
+std::vector<ShopService::SentInteraction> ShopService::sentInteractions() const {
+    std::lock_guard lock(mutex_);
+    return sentInteractions_;
+}
+
+void ShopService::setInteractionFault(const std::string& code) {
+    std::lock_guard lock(mutex_);
+    interactionFault_ = code;
 }
 
 void ShopService::addDimesHandlers() {

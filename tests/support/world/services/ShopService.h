@@ -105,8 +105,36 @@ public:
     // The sku argument of each getFIExchangeRates call ("" for none).
     std::vector<std::string> exchangeRateRequests() const;
 
+    // --- interactions: "getInteractions" (sort) answers the interaction products set here in
+    // price order as ClientInteractionProduct records {sku, title, price, isVip, hidden, trash};
+    // "buyAndSendInteraction" (sku, recipient, sender's position, recipient's position) is
+    // recorded with its caller and answers null, or the shortfall fault set for it
+    // ("IllegalState.InsufficientCredit" or "IllegalState.InsufficientDimes").
+    struct InteractionProduct {
+        std::string sku;
+        std::string name;
+        int32_t price = 0;
+        bool isVip = false;
+        bool hidden = false;
+        bool trash = false;
+    };
+    struct SentInteraction {
+        int32_t sender = 0;
+        std::string sku;
+        int32_t recipient = 0;
+        double senderX = 0, senderY = 0, recipientX = 0, recipientY = 0;
+    };
+    void addInteraction(InteractionProduct product);
+    std::vector<SentInteraction> sentInteractions() const;
+    // The fault every later send answers; empty: none.
+    void setInteractionFault(const std::string& code);
+
 private:
     void addDimesHandlers();
+    void addInteractionHandlers();
+    std::vector<InteractionProduct> interactions_;
+    std::vector<SentInteraction> sentInteractions_;
+    std::string interactionFault_;
 
 public:
     // --- room editing: "setEditTag" (line item id, new tag) is recorded; "deleteLineItems"

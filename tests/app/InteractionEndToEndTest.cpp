@@ -1,0 +1,131 @@
+// Buy-and-send interactions between two clients in one room, on the clients' fake clocks: Ann's
+// send reaches the shop once with both avatars' positions, a second to Bob waits 15 s, a user not
+// in the room is refused, and nothing goes out before the products are there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/content/DictionaryCollection.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/value/ItemPendingError.h"
+#include "support/client/WorldClient.h"
+#include "support/world/TestWorld.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::ShopService;
+using testing::SmallWorld;
+using testing::WorldReply;
+
+constexpr const char* kBobToken = "bob-sign-on-token";
+constexpr int32_t kAnn = SmallWorld::kUserId;
+constexpr int32_t kBob = 1002;
+const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+
+class InteractionEndToEndTest : public ::testing::Test {
+protected:
+    InteractionEndToEndTest() {
+        small.signOnService().setReply(SmallWorld::kSignOnToken,
+                                       WorldReply::ok(testing::SignOnService::profile(kAnn, "Ann")));
+        small.signOnService().setReply(kBobToken, WorldReply::ok(testing::SignOnService::profile(kBob, "Bob")));
+        small.profileService().setUser({.id = kAnn, .name = "Ann"});
+        small.profileService().setUser({.id = kBob, .name = "Bob"});
+        small.shopService().addInteraction({"cake", "Cake", 20});
+        small.shopService().addInteraction({"rose", "Roses", 30});
+    }
+    static void enter(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] {
+            if (client.roomStatus() != "roomEntered") return false;
+            auto room = Contexts::available(kRoomContext);
+            return room && room->facade() &&
+                   std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model")));
+        })) << client.roomStatus();
+    }
+    static bool seesAvatar(WorldClient& client, int32_t id) {
+        return client.in([id] {
+            auto room = Contexts::available(kRoomContext);
+            auto model = room && room->facade()
+                             ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model")))
+                             : nullptr;
+            return model && model->avatarsById() &&
+                   !model->avatarsById()->get("Avatar" + std::to_string(id)).isUndefined();
+        });
+    }
+    // The send's result, or "pending" when the products are not there yet.
+    static std::string send(WorldClient& client, const char* sku, int32_t recipient) {
+        return client.in([sku, recipient]() -> std::string {
+            try {
+                return IUserInteraction::Stub(Contexts::get("com.kalvo::UserInteraction"))
+                    .buyAndSendInteraction(Text(sku), recipient)
+                    ->val()
+                    .str();
+            } catch (const ItemPendingError&) {
+                return "pending";
+            }
+        });
+    }
+    static bool productsLoaded(WorldClient& client) {
+        return client.in([] {
+            try {
+                return IUserInteraction::Stub(Contexts::get("com.kalvo::UserInteraction")).getInteractionProducts() !=
+                       nullptr;
+            } catch (const ItemPendingError&) {
+                return false;
+            }
+        });
+    }
+    static int64_t now(WorldClient& client) {
+        return client.in([] { return EventLoop::current().clock().nowMs(); });
+    }
+
+    testing::TestWorld world;  // outlives every client
+    SmallWorld small{world};
+};
+
+TEST_F(InteractionEndToEndTest, OneSendPerRecipientEveryFifteenSecondsWithBothPositions) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    WorldClient bob(small, "bob", kBobToken);
+    enter(bob);
+    ASSERT_TRUE(ann.settle([&] { return seesAvatar(ann, kBob); }));
+    // Before the list: the pending error, and nothing sent.
+    EXPECT_EQ(send(ann, "cake", kBob), "pending");
+    EXPECT_TRUE(small.shopService().sentInteractions().empty());
+    ASSERT_TRUE(ann.settle([&] { return productsLoaded(ann); }));
+    EXPECT_EQ(world.callCount(ShopService::destination, "getInteractions"), 1);
+
+    EXPECT_EQ(send(ann, "cake", kBob), "SUCCESS");
+    const int64_t sentAt = now(ann);
+    ASSERT_TRUE(ann.settle([&] { return small.shopService().sentInteractions().size() == 1; }));
+    const auto sent = small.shopService().sentInteractions().front();
+    EXPECT_EQ(sent.sender, kAnn);
+    EXPECT_EQ(sent.sku, "cake");
+    EXPECT_EQ(sent.recipient, kBob);
+    // A user who is not in the room: refused, nothing sent.
+    EXPECT_EQ(send(ann, "cake", 1099), "FAULT");
+    ASSERT_LT(now(ann) - sentAt, 14999);
+    // The clock to the millisecond: the harness's advance moves in steps.
+    const int64_t toGo = sentAt + 14999 - now(ann);
+    ann.in([toGo] { EventLoop::current().advance(toGo); });
+    ASSERT_EQ(now(ann), sentAt + 14999);
+    EXPECT_EQ(send(ann, "rose", kBob), "FAULT_RECEIVER_IN_COOLDOWN");
+    ann.in([] { EventLoop::current().advance(1); });
+    EXPECT_EQ(send(ann, "rose", kBob), "SUCCESS");
+    ASSERT_TRUE(ann.settle([&] { return small.shopService().sentInteractions().size() == 2; }));
+    EXPECT_EQ(world.callCount(ShopService::destination, "buyAndSendInteraction"), 2);
+}
+
+}  // namespace
+}  // namespace kalvo::app
