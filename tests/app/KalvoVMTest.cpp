@@ -788,6 +788,9 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.highscore::HighscoreProxy",
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
+        "com.kalvo.avatarContest::AvatarContestProxy",
+        "com.kalvo.avatarContest::AvatarContestController",
+        "com.kalvo.avatarContest::AvatarContestMediator",
         "com.kalvo.module.penaltyGame::PenaltyGameProxy",
         "com.kalvo.module.penaltyGame::PenaltyGameMediator",
     };
