@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,13 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
-#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/adapter/ILocaleBundles.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "core/cache/InstanceCache.h"
 #include "core/features/FeatureHost.h"
+#include "core/or/ObjectRefImpl.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
@@ -21,6 +24,7 @@
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
+#include "domain/profile/PetProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/avatarContest/KalvoFlexModuleAvatarContest.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
@@ -118,6 +122,35 @@ public:
 
 private:
     std::shared_ptr<AvatarConfig> config_;
+};
+
+// "com.kalvo::AvatarShop": keeps each try-on as "codes name sex".
+class Shop : public testing::LambdaMediator, public IShop::Unbuilt {
+public:
+    Shop() : LambdaMediator(Text("AvatarShop"), {&IShop::desc}) {}
+    void openShopWithDirectPurchase(std::shared_ptr<Array> skus, Text userName,
+                                    std::shared_ptr<AvatarSex> otherSex) override {
+        std::string codes;
+        for (const Value& sku : skus->items()) codes += (codes.empty() ? "" : ",") + sku.asText().str();
+        opened.push_back(codes + " " + userName.str() + " " + (otherSex ? otherSex->val().str() : "-"));
+    }
+    std::vector<std::string> opened;
+};
+
+// The repository's objects by uri; what was invalidated is recorded.
+class Objects : public IInstanceCache {
+public:
+    Value getObject(const Text&, int32_t) override { return Value(); }
+    Value getObjectByRef(const std::shared_ptr<ObjectRef>& ref, int32_t) override {
+        ++reads;
+        auto found = byUri.find(ref->uri().str());
+        return found == byUri.end() ? Value() : found->second;
+    }
+    void invalidate(const std::shared_ptr<ObjectRef>& ref) override { invalidated.push_back(ref->uri().str()); }
+    int32_t httpStatus() const override { return 200; }
+    std::map<std::string, Value> byUri;
+    std::vector<std::string> invalidated;
+    int reads = 0;
 };
 
 std::shared_ptr<AvatarContestEntry> entry(int32_t owner) {
@@ -237,8 +270,7 @@ protected:
     std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
     std::shared_ptr<testing::RecordingMember<IUserTaskManager>> tasks =
         std::make_shared<testing::RecordingMember<IUserTaskManager>>("UserTaskManager", log);
-    std::shared_ptr<testing::RecordingMember<IShop>> shop =
-        std::make_shared<testing::RecordingMember<IShop>>("AvatarShop", log);
+    std::shared_ptr<Shop> shop = std::make_shared<Shop>();
     std::shared_ptr<platform::EventDispatcher> view = std::make_shared<platform::EventDispatcher>();
     std::shared_ptr<AvatarContestProxy> proxy = std::make_shared<AvatarContestProxy>();
     std::shared_ptr<AvatarContestController> controller = std::make_shared<AvatarContestController>();
@@ -772,6 +804,31 @@ TEST_F(AvatarContestControllerTest, TopStylesFetchTheResultThenTheWinnersAndAreC
     controller->getTopStylesOfContest(8);
     fail(rpc->calls.size() - 1, "Server.Error");
     EXPECT_EQ(state(), AvatarContestStates::GENERIC_ERROR);
+}
+
+TEST_F(AvatarContestControllerTest, ATryOnReadsTheOutfitAnewAndOpensTheShopWithEveryCodeInOrder) {
+    start();
+    auto objects = std::make_shared<Objects>();
+    ObjectRefImpl::setInstanceCache(objects);
+    auto config = std::make_shared<AvatarConfig>();
+    config->setCompressedSkus(std::make_shared<Array>(
+        ValueList{Value(std::make_shared<Array>(ValueList{Value(Text("a1")), Value(Text("a2"))})),
+                  Value(std::make_shared<Array>(ValueList{Value(Text("b1"))}))}));
+    config->setSex(AvatarSex::FEMALE);
+    objects->byUri["object:/u/12/AvatarConfig"] = Value(std::static_pointer_cast<Object>(config));
+    auto shown = std::make_shared<ObjectRefImpl>(Text("object:/u/12/AvatarConfig"));
+    view->dispatchEvent(std::make_shared<AvatarContestDirectPurchaseEvent>(
+        Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE), shown, 12));
+    // A fresh reference, dropped from the cache first, so the outfit is read anew.
+    EXPECT_EQ(objects->invalidated, std::vector<std::string>{"object:/u/12/AvatarConfig"});
+    EXPECT_EQ(objects->reads, 1);
+    EXPECT_EQ(shop->opened, std::vector<std::string>{"a1,a2,b1 Owner12 FEMALE"});
+    // An outfit that cannot be read opens nothing.
+    view->dispatchEvent(
+        std::make_shared<AvatarContestDirectPurchaseEvent>(Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE),
+                                                           std::make_shared<ObjectRefImpl>(Text("object:/none")), 13));
+    EXPECT_EQ(shop->opened.size(), 1u);
+    ObjectRefImpl::setInstanceCache(nullptr);
 }
 
 TEST_F(AvatarContestControllerTest, OpeningWithAnotherUsersIdDuringVotingFetchesAPairWithThatEntryFirst) {
