@@ -55,6 +55,7 @@
 #include "module/alert/AlertClientClasses.gen.h"
 #include "module/alert/AlertTypeBridges.h"
 #include "module/alert/providers/AlertProvider.h"
+#include "module/avatarContest/AvatarContestClientClasses.gen.h"
 #include "module/billingV2/BillingV2ClientClasses.gen.h"
 #include "module/builtin/BuiltinClientClasses.gen.h"
 #include "module/chat/ChatClientClasses.gen.h"
@@ -631,7 +632,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerPenaltyGame,
                                                   &registerFourWins,
                                                   &registerFte,
-                                                  &registerUserInteraction})
+                                                  &registerUserInteraction,
+                                                  &registerAvatarContest})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -36,7 +36,7 @@ namespace {
 constexpr const char* kTypeHeader = "KalvoType";
 
 // Sent by the servers alone: on a room subtopic, where every client may publish, they are forged.
-constexpr std::array<std::string_view, 12> kServerOnlyTypes = {
+constexpr std::array<std::string_view, 13> kServerOnlyTypes = {
     "com.kalvo.auth.AuthCookieChangedMessage",
     "com.kalvo.service.usrmsg.ServerStateChangedMessage",
     "com.kalvo.service.room.message.EnergyChangedMessage",
@@ -46,6 +46,8 @@ constexpr std::array<std::string_view, 12> kServerOnlyTypes = {
     "com.kalvo.service.room.message.CallInfoChangedMessage",
     "com.kalvo.service.room.message.MyProfileChangedMessage",
     "com.kalvo.service.usrmsg.ReprimandMessage",
+    // A copy from a peer would show a made-up winner in the style contest.
+    "com.kalvo.service.usrmsg.AvatarContestResultMessage",
     "com.kalvo.client.DumpInfoMessage",
     // Notices and activities: a peer's copy could close the coin screen as paid, set a VIP
     // status or mute, whatever its body.

@@ -30,6 +30,7 @@
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/AdminService.h"
 #include "support/world/services/AuthenticationService.h"
+#include "support/world/services/AvatarContestService.h"
 #include "support/world/services/EmailService.h"
 #include "support/world/services/EventService.h"
 #include "support/world/services/FunctionalItemShop.h"
@@ -252,6 +253,12 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kHighscoreContext,
             "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
             " (add \"com.kalvo.highscore::HighscoreMediator\"))");
+    // The style contest: the model before the controller, both before the mediator.
+    declare(kAvatarContestContext,
+            "(seq (add \"com.kalvo.avatarContest::AvatarContestProxy\")"
+            " (add \"com.kalvo.avatarContest::AvatarContestController\")"
+            " (add \"com.kalvo.avatarContest::AvatarContestMediator\"))",
+            {}, {"avatarContest"});
     // The creator view of the shops, made per shop preview as a child context.
     declare("com.kalvo.module::avatarCreator",
             "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
@@ -454,6 +461,29 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     videoData_->addVideo(kKnownVideo, {.title = kKnownVideoTitle, .duration = "PT3M20S"});
     videoData_->addVideo(kSecondVideo, {.title = kSecondVideoTitle, .duration = "PT1M5S"});
     plantEvents();
+    plantAvatarContests();
+}
+
+void SmallWorld::plantAvatarContests() {
+    avatarContest_ = std::make_unique<AvatarContestService>(world_);
+    auto preview = [this](int32_t id) {
+        return (avatars_ ? avatars_->directory(avatarPath(id)) : std::string()) + "/thumb/preview_300.png";
+    };
+    // Timelines in seconds from each reply: voting ends in two hours, the next contest's in a day.
+    AvatarContestService::Contest running{
+        .id = kRunningContest,
+        .name = "Beach style",
+        .description = "Sun, sand and sea.",
+        .timeline = {-86400, -3600, 7200, 10800},
+        .votingActive = true,
+        .entries = {{kUserId, "Beach", preview(kUserId), false, 0}, {kBobbaId, "Surf", preview(kBobbaId), false, 0}}};
+    avatarContest_->setRunning(std::move(running));
+    avatarContest_->setUpcoming({.id = kUpcomingContest,
+                                 .name = "Winter style",
+                                 .description = "Snow and ice.",
+                                 .timeline = {-60, 86400, 172800, 180000},
+                                 .votingActive = false,
+                                 .entries = {}});
 }
 
 void SmallWorld::plantEvents() {
@@ -801,6 +831,11 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
          {{"windowTitle", "Four in a row "},
           {"adUrl", "%{ads.06_DedaVoroduv_125x125}"},
           {"automaticMoveChoosen", "Your session has timed out\u2026 Your move was made for you."}}},
+        {"avatarContest",
+         {{"TimeLeftEnd", "Voting ends in"},
+          {"TimeLeftBegin", "Next contest starts in"},
+          {"EnterContestSubmitButton", "Submit style!"},
+          {"EnterContestErrorLevelRestiction", "Level 10 required to enter!"}}},
         {"events",
          {{"allEvents", "All Events"},
           {"myEvents", "My Events"},

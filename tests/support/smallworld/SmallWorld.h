@@ -17,6 +17,7 @@ class AdminService;
 class EmailService;
 class GamingService;
 class SearchService;
+class AvatarContestService;
 class GroupService;
 class ActivityStreams;
 class AuthenticationService;
@@ -177,6 +178,12 @@ public:
     // service holds a list for every category and period: Smalla is in the daily and weekly ones
     // (rank 3 of 5), not in the all-time ones (5 entries of 5000 down to 1000).
     static constexpr const char* kHighscoreContext = "com.kalvo::Highscore";
+    // The style contest, loaded on first use by an "openAvatarContest" link; texts of
+    // "avatarContest". The running contest kRunningContest is voting, with entries of Smalla and
+    // Bobba; the upcoming kUpcomingContest takes entries (none yet).
+    static constexpr const char* kAvatarContestContext = "com.kalvo::AvatarContest";
+    static constexpr int32_t kRunningContest = 301;
+    static constexpr int32_t kUpcomingContest = 302;
     // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
     static constexpr const char* kShopOpenerContext = "com.kalvo::ShopOpener";
     static constexpr const char* kWorldShopFactoryContext = "com.kalvo.world::WorldShopFactory";
@@ -297,6 +304,7 @@ public:
     EmailService& emailService() { return *email_; }
     GroupService& groupService() { return *groups_; }
     GamingService& gamingService() { return *gaming_; }
+    AvatarContestService& avatarContestService() { return *avatarContest_; }
     AdminService& adminService() { return *admin_; }
     // The side bar's profile matches: none proposed at first.
     SearchService& searchService() { return *search_; }
@@ -328,9 +336,11 @@ private:
     std::unique_ptr<EmailService> email_;
     std::unique_ptr<GroupService> groups_;
     std::unique_ptr<GamingService> gaming_;
+    std::unique_ptr<AvatarContestService> avatarContest_;
     std::unique_ptr<AdminService> admin_;
     std::unique_ptr<SearchService> search_;
     void plantEvents();
+    void plantAvatarContests();
 };
 
 }  // namespace kalvo::testing
