@@ -788,6 +788,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.highscore::HighscoreProxy",
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
+        "com.kalvo.sportBets::SportBetsProxy",
+        "com.kalvo.sportBets::SportBetsMediator",
         "com.kalvo.module.penaltyGame::PenaltyGameProxy",
         "com.kalvo.module.penaltyGame::PenaltyGameMediator",
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "module/highscore/HighscoreController.h"
 #include "module/highscore/HighscoreMediator.h"
 #include "module/highscore/HighscoreProxy.h"
+#include "module/highscore/HighscoreRankItemRenderer.h"
 #include "module/highscore/HighscoreSelectionEvent.h"
 #include "module/highscore/HighscoreServerData.h"
 #include "module/highscore/HighscoreWindow.h"
@@ -271,6 +273,78 @@ TEST(KalvoModuleHighscoreTest, ListsTheMediatorAndTheBundle) {
     EXPECT_EQ(names, std::vector<std::string>{"com.kalvo.highscore::HighscoreMediator"});
     EXPECT_EQ(KalvoModuleHighscore().getResourceBundleDependencies(), std::vector<Text>{Text("highscore")});
     EXPECT_EQ(KalvoModuleHighscore().getRevision().str(), "0");
+}
+
+// A runtime for the texts of the amounts.
+class HighscoreWindowTest : public testing::CoreTest {};
+
+TEST_F(HighscoreWindowTest, TheHintSaysHowFarTheUserIsFromTheList) {
+    struct Case {
+        const char* category;
+        const char* period;
+        std::optional<double> last;
+        std::optional<double> own;
+        const char* key;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"FAME_POINTS", "ALLTIME", 1000, 900, "userNotTop500_FAME_POINTS", "100 amountText_famepoints"},
+        {"FAME_POINTS", "ALLTIME", 1000, 1000, "userWouldHaveBeentop500", nullptr},
+        {"FAME_POINTS", "ALLTIME", 1000, 1200, "userWouldHaveBeentop500", nullptr},
+        {"FAME_POINTS", "ALLTIME", std::nullopt, 900, "", nullptr},
+        {"FAME_POINTS", "DAILY", 1000, 900, "userNotRanked", nullptr},
+        {"LEVEL", "WEEKLY", std::nullopt, 3, "userNotRanked", nullptr},
+        {"HOME_VALUE", "ALLTIME", 50.9, 10, "userNotTop500_HOME_VALUE", "40"},  // cut to a whole number
+        {"LEVEL", "ALLTIME", 40, 30, "userNotTop500_LEVEL", "10"},
+        {"BOOST", "ALLTIME", 12, 2, "userNotTop500_BOOST", "10 amountText_energy"},
+        {"SOCIAL_POINTS", "ALLTIME", 12, 11, "userNotTop500_SOCIAL_POINTS", "1 amountText_socialpoints_one"},
+        {"PRODUCT", "ALLTIME", 100, std::nullopt, "", nullptr},  // the amount not known yet
+        {"PRODUCT", "ALLTIME", 100, 42, "userNotTop500_PRODUCT", "58"},
+        {"DIMES", "ALLTIME", 100, 1, "userWouldHaveBeentop500", nullptr},  // no gap is counted
+        {"PRESTIGE", "ALLTIME", 100, std::nullopt, "userWouldHaveBeentop500", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto hint = HighscoreWindow::hintFor(c.category, c.period, c.last, c.own);
+        EXPECT_EQ(hint.key, c.key) << c.category << " " << c.period;
+        EXPECT_EQ(hint.amount.isNull() ? std::string("null") : hint.amount.str(), c.amount ? c.amount : "null")
+            << c.category << " " << c.period;
+    }
+}
+
+TEST(HighscoreWindowStepsTest, TheCountdownTakesMinuteStepsAboveAMinuteAndSecondStepsBelow) {
+    struct Case {
+        int64_t left;
+        int64_t stepMs;
+        int64_t count;
+    };
+    const Case cases[] = {
+        {90000, 60000, 1}, {60001, 60000, 1}, {3600000, 60000, 59}, {3659999, 60000, 59},
+        {60000, 1000, 60}, {30000, 1000, 30}, {1999, 1000, 1},      {500, 1000, 1},
+        {0, 1000, 1},      {-5000, 1000, 1},  {180000, 60000, 2},
+    };
+    for (const auto& c : cases) {
+        const auto steps = HighscoreWindow::stepsFor(c.left);
+        EXPECT_EQ(steps.stepMs, c.stepMs) << c.left;
+        EXPECT_EQ(steps.count, c.count) << c.left;
+    }
+}
+
+TEST(HighscoreRankItemRendererTest, MedalsGoToTheFirstNineAndGainsCarryAPlus) {
+    const std::pair<int32_t, std::string_view> medals[] = {{1, "IconContestGold"},
+                                                           {2, "IconContestSilver"},
+                                                           {3, "IconContestBronze"},
+                                                           {4, "IconContestRibbon"},
+                                                           {9, "IconContestRibbon"},
+                                                           {10, ""},
+                                                           {500, ""},
+                                                           {-1, ""},
+                                                           {0, ""}};
+    for (const auto& [rank, medal] : medals) EXPECT_EQ(HighscoreRankItemRenderer::medalFor(rank), medal) << rank;
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(0, "WEEKLY").str(), "+0");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(-5, "WEEKLY").str(), "-5");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(12, "DAILY").str(), "+12");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(12, "ALLTIME").str(), "12");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(0, "ALLTIME").str(), "0");
 }
 
 }  // namespace

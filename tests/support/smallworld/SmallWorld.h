@@ -16,6 +16,7 @@ class AccountingService;
 class AdminService;
 class EmailService;
 class GamingService;
+class SportBetService;
 class GroupService;
 class ActivityStreams;
 class AuthenticationService;
@@ -173,6 +174,14 @@ public:
     // service holds a list for every category and period: Smalla is in the daily and weekly ones
     // (rank 3 of 5), not in the all-time ones (5 entries of 5000 down to 1000).
     static constexpr const char* kHighscoreContext = "com.kalvo::Highscore";
+    // Football betting, made by the football button. The tournament kTournament has five matches:
+    // 1 and 2 played in 2018 (Smalla's tips 808 and 825), 3 (tipped as a draw), 4 and 5 in 2100;
+    // its high score gives Bobba 90, 1003 and Smalla 80 each, 1004 70.
+    static constexpr const char* kSportBetsContext = "com.kalvo.games::SportBets";
+    static constexpr int32_t kTournament = 467;
+    // The functional item the PRODUCT ranking counts, and Smalla's amount of it.
+    static constexpr const char* kCandyPointsSku = "FI_CF_Candy_Points";
+    static constexpr int32_t kCandyPoints = 42;
     // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
     static constexpr const char* kShopOpenerContext = "com.kalvo::ShopOpener";
     static constexpr const char* kWorldShopFactoryContext = "com.kalvo.world::WorldShopFactory";
@@ -293,6 +302,7 @@ public:
     EmailService& emailService() { return *email_; }
     GroupService& groupService() { return *groups_; }
     GamingService& gamingService() { return *gaming_; }
+    SportBetService& sportBetService() { return *sportBets_; }
     AdminService& adminService() { return *admin_; }
 
 private:
@@ -320,8 +330,10 @@ private:
     std::unique_ptr<EmailService> email_;
     std::unique_ptr<GroupService> groups_;
     std::unique_ptr<GamingService> gaming_;
+    std::unique_ptr<SportBetService> sportBets_;
     std::unique_ptr<AdminService> admin_;
     void plantEvents();
+    void plantTournament();
 };
 
 }  // namespace kalvo::testing
