@@ -16,7 +16,9 @@
 #include "module/highscore/HighscoreRankItemRenderer.h"
 #include "module/highscore/HighscoreServerData.h"
 #include "module/highscore/HighscoreWindow.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/List.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
@@ -24,6 +26,7 @@
 #include "support/world/services/GamingService.h"
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/RankingArt.h"
+#include "uikit/ToggleButtonBarRemindingSelection.h"
 
 namespace kalvo::app {
 namespace {
@@ -75,7 +78,7 @@ protected:
     }
     // The window is on the stage, showing the pair with its rows made.
     bool showing(WorldClient& client, const std::string& pair) {
-        return client.settle([&] {
+        const bool there = client.settle([&] {
             return client.in([&] {
                 auto w = window();
                 return w && w->onStage() && shown(client).starts_with(pair + " ") &&
@@ -83,6 +86,9 @@ protected:
                         w->mainHighscoreList()->dataProvider()->length() == 0);
             });
         });
+        // The rows validated, the deferred steps run.
+        client.advance(100);
+        return there;
     }
     // "rank name score medal" of the rows in view, top first.
     static std::vector<std::string> rows() {
@@ -246,8 +252,11 @@ TEST_F(HighscoreEndToEndTest, TheListScrollsToTheOwnEntryOnlyWithinTheTop500) {
     ASSERT_TRUE(smalla.settle(
         [&] { return smalla.in([] { return window()->mainHighscoreList()->indexToItemRenderer(499) != nullptr; }); }));
     smalla.in([&] {
-        EXPECT_EQ(window()->mainHighscoreList()->verticalScrollPosition(), 493);
-        EXPECT_EQ(window()->listScrollBar()->scrollPosition(), 493);
+        // Just far enough: the own entry, the last, is the bottom row.
+        EXPECT_EQ(window()->mainHighscoreList()->verticalScrollPosition(),
+                  window()->mainHighscoreList()->maxVerticalScrollPosition());
+        EXPECT_GT(window()->mainHighscoreList()->verticalScrollPosition(), 480);
+        EXPECT_EQ(window()->listScrollBar()->scrollPosition(), window()->mainHighscoreList()->verticalScrollPosition());
         // Rows only for what is in view.
         EXPECT_LE(window()->mainHighscoreList()->rendererCount(), 8);
     });
@@ -275,6 +284,7 @@ TEST_F(HighscoreEndToEndTest, TheProductListCountsTheSweetsOnceTheInventoryHasTh
     world.release("inventory");
     ASSERT_TRUE(
         smalla.settle([&] { return smalla.in([] { return window()->fiAmount() == SmallWorld::kCandyPoints; }); }));
+    smalla.advance(100);  // the amount is shown at the window's next validation
     smalla.in([&] {
         EXPECT_EQ(hint(), "You only need 58 Sweet Points to break into the top 500!");
         EXPECT_EQ(ownRow(), "--- Smalla 42");
@@ -342,6 +352,31 @@ TEST_F(HighscoreEndToEndTest, TheScreenShowsTheOwnRowInYellowAndTheGoldMedal) {
         EXPECT_EQ(shot->getPixel(static_cast<int>(medal.x + medal.width / 2),
                                  static_cast<int>(medal.y + medal.height * 5 / 8)),
                   IconContestGold::COLOR);
+    });
+}
+
+TEST_F(HighscoreEndToEndTest, ACategoryTabKeepsThePeriodAndAPeriodTabKeepsTheCategory) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla);
+    ASSERT_TRUE(showing(smalla, "FAME_POINTS_DAILY")) << shown(smalla);
+    auto click = [](const std::shared_ptr<platform::Button>& button) {
+        button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    };
+    smalla.in([&] { click(window()->categoryToggleButtonBar()->buttons().at(3)); });  // Level
+    ASSERT_TRUE(showing(smalla, "LEVEL_DAILY")) << shown(smalla);
+    smalla.in([&] { click(window()->timeToggleButtonBar()->buttons().at(2)); });  // All time
+    ASSERT_TRUE(showing(smalla, "LEVEL_ALLTIME")) << shown(smalla);
+    smalla.in([&] {
+        EXPECT_EQ(window()->categoryToggleButtonBar()->selectedIndex(), 3);
+        EXPECT_EQ(window()->timeToggleButtonBar()->selectedIndex(), 2);
+    });
+    open(smalla, "HOME_VALUE", "WEEKLY");  // the tabs follow the model
+    ASSERT_TRUE(showing(smalla, "HOME_VALUE_WEEKLY")) << shown(smalla);
+    smalla.advance(100);
+    smalla.in([&] {
+        EXPECT_EQ(window()->categoryToggleButtonBar()->selectedIndex(), 1);
+        EXPECT_EQ(window()->timeToggleButtonBar()->selectedIndex(), 1);
     });
 }
 

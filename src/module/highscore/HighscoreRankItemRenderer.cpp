@@ -229,7 +229,8 @@ void HighscoreRankItemAdditional::drawBackground(platform::Graphics& g, double w
 }
 
 Text HighscoreRankItemAdditional::shownScore(const HighscoreRank& r) const {
-    if (r.score() == NO_SCORE) return Text("---");
+    // The placeholder outside the all-time lists, or without a figure of its own.
+    if (r.score() == NO_SCORE || std::isnan(r.score())) return Text("---");
     return HighscoreRankItemRenderer::shownScore(r);
 }
 

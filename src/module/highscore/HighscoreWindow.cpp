@@ -270,7 +270,11 @@ void HighscoreWindow::showList() {
     const bool sameList = entries.size() == shownEntries_->length() &&
                           std::equal(entries.begin(), entries.end(), shownEntries_->items().begin(),
                                      [](const Value& a, const Value& b) { return strictEquals(a, b); });
-    if (!sameList) shownEntries_->setSource(makeArray(std::move(entries)));
+    if (!sameList) {
+        // A new list starts at its top; the own entry is scrolled to once the rows are made.
+        shownEntries_ = std::make_shared<ArrayCollection>(std::move(entries));
+        list_->setDataProvider(shownEntries_);
+    }
     noDataHint_->setVisible(!loadingData && shownEntries_->length() == 0);
     loading_->setVisible(loadingData);
     syncScrollBar();

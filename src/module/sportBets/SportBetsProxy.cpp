@@ -47,15 +47,20 @@ SportBetsProxy::SportBetsProxy() = default;
 
 SportBetsProxy::~SportBetsProxy() = default;
 
-void SportBetsProxy::initialize() {
+void SportBetsProxy::readCompetition() {
     // Only the en_US bundle carries it; other locales reach it through the chain's fall-back.
     competitionId_ =
         platform::toInt32(Value(platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text("competition"))));
+}
+
+void SportBetsProxy::initialize() {
+    readCompetition();
     if (auto users = available<IUserHost>(contexts::User)) user_ = users->authUser();
     service_ = remote<SportBetService>();
 }
 
 void SportBetsProxy::dispose() {
+    bundleWait_ = {};
     waiting_.clear();
     service_ = nullptr;
     forgetTournament();
@@ -79,9 +84,32 @@ void SportBetsProxy::requestData(std::shared_ptr<IResponder> answerTo, bool forc
     if (answerTo) waiting_.push_back(std::move(answerTo));
     if (loading_) return;
     forgetTournament();
-    if (!service_) return;
+    startLoad();
+}
+
+void SportBetsProxy::startLoad() {
+    if (!service_ || loading_) return;
+    // The context's bundle may arrive after its members have started: the load waits for it.
+    auto& resources = platform::ResourceManager::getInstance();
+    if (competitionId_ == 0) readCompetition();
+    if (competitionId_ == 0 &&
+        !resources.getResourceBundle(Text(platform::ResourceManager::DEFAULT_LOCALE), Text(BUNDLE))) {
+        if (!bundleWait_.active())
+            bundleWait_ = resources.addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                     weakly(&SportBetsProxy::bundlesChanged));
+        return;
+    }
+    bundleWait_ = {};
     loading_ = true;
     service_->getFixtures(responder(&SportBetsProxy::fixturesArrived, &SportBetsProxy::fail), competitionId_);
+}
+
+void SportBetsProxy::bundlesChanged(platform::Event&) {
+    if (!platform::ResourceManager::getInstance().getResourceBundle(Text(platform::ResourceManager::DEFAULT_LOCALE),
+                                                                    Text(BUNDLE)))
+        return;
+    readCompetition();
+    startLoad();
 }
 
 void SportBetsProxy::fail(const Value&) {

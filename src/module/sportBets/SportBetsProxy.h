@@ -53,6 +53,9 @@ public:
     static void rankHighscore(const Value& rows, int32_t ownProfileId);
 
 private:
+    void readCompetition();
+    void startLoad();
+    void bundlesChanged(platform::Event& e);
     void forgetTournament();
     void fail(const Value& info);
     void fixturesArrived(const Value& answer);
@@ -73,6 +76,7 @@ private:
     bool loading_ = false;
     std::shared_ptr<Tournament> tournament_;
     std::vector<Subscription> tournamentListening_;
+    Subscription bundleWait_;
 };
 
 }  // namespace kalvo

@@ -21,15 +21,19 @@
 #include "module/highscore/HighscoreServerData.h"
 #include "module/highscore/HighscoreWindow.h"
 #include "module/highscore/KalvoModuleHighscore.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/Alert.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
+#include "uikit/IconToggleButtonBar.h"
+#include "uikit/ToggleButtonBarRemindingSelection.h"
 
 namespace kalvo {
 namespace {
@@ -345,6 +349,50 @@ TEST(HighscoreRankItemRendererTest, MedalsGoToTheFirstNineAndGainsCarryAPlus) {
     EXPECT_EQ(HighscoreRankItemRenderer::scoreText(12, "DAILY").str(), "+12");
     EXPECT_EQ(HighscoreRankItemRenderer::scoreText(12, "ALLTIME").str(), "12");
     EXPECT_EQ(HighscoreRankItemRenderer::scoreText(0, "ALLTIME").str(), "0");
+}
+
+// The period bar of the rankings: plain items, a click reports its item, the selection is kept.
+class ToggleButtonBarRemindingSelectionTest : public testing::CoreTest {
+protected:
+    static Value item(const char* label) {
+        auto o = makeObject();
+        o->set(Text("label"), Value(Text(label)));
+        return Value(o);
+    }
+    void click(int index) {
+        bar.buttons()
+            .at(static_cast<std::size_t>(index))
+            ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    }
+    ToggleButtonBarRemindingSelection bar;
+};
+
+TEST_F(ToggleButtonBarRemindingSelectionTest, AClickReportsItsItemAndTheSelectionOutlivesANewList) {
+    const Value daily = item("Daily"), weekly = item("Weekly"), ever = item("Ever");
+    bar.setDataProvider(std::make_shared<ArrayCollection>(ValueList{daily, weekly, ever}));
+    ASSERT_EQ(bar.buttons().size(), 3u);
+    EXPECT_EQ(bar.buttons()[1]->label().str(), "Weekly");
+    std::vector<std::string> clicked;
+    auto sub = bar.addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [&](platform::Event& e) {
+        auto& click = dynamic_cast<TabBarItemEvent&>(e);
+        clicked.push_back(ToggleButtonBarRemindingSelection::labelOf(click.item).str() + " " +
+                          std::to_string(click.index));
+    });
+    click(2);
+    click(2);  // the selected one stays selected
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Ever 2", "Ever 2"}));
+    EXPECT_EQ(bar.selectedIndex(), 2);
+    EXPECT_TRUE(bar.buttons()[2]->selected());
+    EXPECT_FALSE(bar.buttons()[0]->selected());
+    // A new list: the selected item is found where it stands now; without it, the index stays as
+    // far as the list reaches.
+    bar.setDataProvider(std::make_shared<ArrayCollection>(ValueList{ever, daily}));
+    EXPECT_EQ(bar.selectedIndex(), 0);
+    EXPECT_TRUE(strictEquals(bar.selectedItem(), ever));
+    click(1);
+    bar.setDataProvider(std::make_shared<ArrayCollection>(ValueList{Value(Text("Only"))}));
+    EXPECT_EQ(bar.selectedIndex(), 0);
+    EXPECT_EQ(bar.buttons()[0]->label().str(), "Only");
 }
 
 }  // namespace
