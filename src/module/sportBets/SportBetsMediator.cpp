@@ -28,6 +28,8 @@ void SportBetsMediator::initialize() {
         window_->addEventListener(Text(platform::CloseEvent::CLOSE), weakly(&SportBetsMediator::onClose)));
     listening_.push_back(
         window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&SportBetsMediator::onMinimize)));
+    listening_.push_back(
+        window_->addEventListener(Text(platform::Event::ADDED_TO_STAGE), weakly(&SportBetsMediator::onAdded)));
     if (auto users = available<IUserHost>(contexts::User))
         if (auto user = users->authUser()) window_->profileId = user->profileId();
     minimizedItem_ = std::make_shared<MinimizedItem>();
@@ -69,10 +71,12 @@ void SportBetsMediator::openWindow() {
         gui->bringWindowToFront(window_);
         return;
     }
-    if (entryInBar())
-        gui->maximizeToWindow(window_, minimizedItem_);
-    else
+    if (entryInBar()) {
+        restore(*gui);
+        if (!onScreen()) return;
+    } else {
         gui->addWindow(window_);
+    }
     if (window_->tournament()) {
         requestUpdates(false);
     } else if (proxy_) {
@@ -118,6 +122,7 @@ void SportBetsMediator::onClose(platform::Event&) {
     auto gui = available<IGuiManager>(contexts::GuiManager);
     if (!gui) return;
     // The proxy keeps its tournament and the window keeps showing it.
+    refreshWhenShown_ = false;
     if (entryInBar())
         gui->removeMinimizedItem(minimizedItem_);
     else if (onScreen())
@@ -131,8 +136,22 @@ void SportBetsMediator::onMinimize(platform::Event&) {
 
 void SportBetsMediator::onItemOpen(platform::Event&) {
     if (!entryInBar()) return;
-    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->maximizeToWindow(window_, minimizedItem_);
-    // Only a window that is back on screen fetches again.
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) restore(*gui);
+}
+
+void SportBetsMediator::restore(IGuiManager::Stub& gui) {
+    gui.maximizeToWindow(window_, minimizedItem_);
+    // Only a window that is back on screen fetches again: at once, or when its way back from the
+    // bar has ended.
+    if (onScreen())
+        requestUpdates(false);
+    else
+        refreshWhenShown_ = true;
+}
+
+void SportBetsMediator::onAdded(platform::Event& e) {
+    if (e.target() != window_.get() || !refreshWhenShown_) return;
+    refreshWhenShown_ = false;
     requestUpdates(false);
 }
 

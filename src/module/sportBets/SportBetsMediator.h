@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
@@ -57,8 +58,11 @@ private:
     void onMinimize(platform::Event& e);
     void onItemOpen(platform::Event& e);
     void reloadAll();
+    void restore(IGuiManager::Stub& gui);
+    void onAdded(platform::Event& e);
 
     uint32_t reloadCounter_ = 0;
+    bool refreshWhenShown_ = false;
     std::shared_ptr<SportBetsWindow> window_;
     std::shared_ptr<MinimizedItem> minimizedItem_;
     std::shared_ptr<SportBetsProxy> proxy_;
