@@ -18,6 +18,8 @@
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "domain/services/ProfileService.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
 #include "module/highscore/HighscoreProxy.h"
 #include "module/highscore/HighscoreServerData.h"
 #include "module/highscore/HighscoreWindow.h"
