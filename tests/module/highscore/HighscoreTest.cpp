@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "core/features/FeatureHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -247,6 +248,21 @@ TEST_F(HighscoreTest, ACloseEventIsStoppedAndTakesTheWindowOffTheModalStack) {
     mediator->window()->dispatchEvent(close);
     EXPECT_EQ(log->count("removeModalDialog"), 1u);
     EXPECT_TRUE(close->isPropagationStopped());
+}
+
+TEST_F(HighscoreTest, OnAPhoneTheWindowFollowsTheOrientation) {
+    auto& features = FeatureHost::getInstance();
+    features.enableFeature("mobile");
+    auto phone = std::make_shared<HighscoreMediator>();
+    facade->createContext(Text("com.kalvo::HighscoreOnPhone"), Text(), {}, {phone});
+    features.enableFeature("landscape");
+    features.dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
+    EXPECT_EQ(phone->window()->width(), HighscoreMediator::LANDSCAPE_WIDTH);
+    features.disableFeature("landscape");
+    features.dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
+    EXPECT_EQ(phone->window()->width(), HighscoreMediator::PORTRAIT_WIDTH);
+    // The desktop's window keeps its size.
+    EXPECT_EQ(mediator->window()->width(), HighscoreWindow::WIDTH);
 }
 
 TEST(HighscorePagePathTest, NamesEachCategoryAndPeriod) {
