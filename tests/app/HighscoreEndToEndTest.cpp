@@ -268,6 +268,7 @@ TEST_F(HighscoreEndToEndTest, TheListScrollsToTheOwnEntryOnlyWithinTheTop500) {
 
 TEST_F(HighscoreEndToEndTest, TheProductListCountsTheSweetsOnceTheInventoryHasThem) {
     small.gamingService().setHighscores("PRODUCT", "ALLTIME", list(4, 130), 3600);  // the last has 100
+    small.functionalItemShop().setCount(SmallWorld::kCandyPointsSku, SmallWorld::kCandyPoints);
     world.script(testing::FunctionalItemShop::destination, "getFunctionalItemInventory", 1,
                  testing::WorldReply::asUsual().held("inventory"));
     WorldClient smalla(small, "smalla");

@@ -408,8 +408,6 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     roomService_ = std::make_unique<RoomService>(world_);
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
-    // The sweets that the rankings' PRODUCT list counts.
-    shop_->functionalItems().setCount(kCandyPointsSku, kCandyPoints);
     notifications_ = std::make_unique<NotificationService>(world_);
     payments_ = std::make_unique<PaymentService>(world_, kWebBase);
     accounting_ = std::make_unique<AccountingService>(world_, *payments_);

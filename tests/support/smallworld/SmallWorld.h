@@ -179,7 +179,8 @@ public:
     // its high score gives Bobba 90, 1003 and Smalla 80 each, 1004 70.
     static constexpr const char* kSportBetsContext = "com.kalvo.games::SportBets";
     static constexpr int32_t kTournament = 467;
-    // The functional item the PRODUCT ranking counts, and Smalla's amount of it.
+    // The functional item the PRODUCT ranking counts, and the amount a case gives Smalla (the
+    // small world's inventory holds none, so the inventory window's list stays as it is).
     static constexpr const char* kCandyPointsSku = "FI_CF_Candy_Points";
     static constexpr int32_t kCandyPoints = 42;
     // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
