@@ -98,6 +98,7 @@
 #include "module/shopFurniture/ShopFurnitureClientClasses.gen.h"
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
+#include "module/sportBets/SportBetsClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
 #include "module/state/StateClientClasses.gen.h"
@@ -633,7 +634,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerFourWins,
                                                   &registerFte,
                                                   &registerUserInteraction,
-                                                  &registerAvatarContest})
+                                                  &registerAvatarContest,
+                                                  &registerSportBets})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

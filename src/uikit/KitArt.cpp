@@ -8,6 +8,7 @@
 #include "platform/value/ClassInfo.h"
 #include "uikit/MarkgroupAssets.h"
 #include "uikit/RandomRewardBoxArt.h"
+#include "uikit/RankingArt.h"
 #include "uikit/RewardArt.h"
 
 namespace kalvo {
@@ -166,6 +167,7 @@ void registerKitArt(platform::ClassRegistry& classes) {
     registerCataloguePictures(classes);
     registerRandomRewardBoxArt(classes);
     registerRewardArt(classes);
+    registerRankingArt(classes);
 }
 
 DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {

@@ -793,6 +793,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.avatarContest::AvatarContestProxy",
         "com.kalvo.avatarContest::AvatarContestController",
         "com.kalvo.avatarContest::AvatarContestMediator",
+        "com.kalvo.sportBets::SportBetsProxy",
+        "com.kalvo.sportBets::SportBetsMediator",
         "com.kalvo.module.penaltyGame::PenaltyGameProxy",
         "com.kalvo.module.penaltyGame::PenaltyGameMediator",
         "com.kalvo.module.fourWins::FourWinsProxy",

@@ -4,6 +4,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "module/highscore/HighscoreController.h"
@@ -11,6 +12,7 @@
 #include "module/highscore/HighscoreSelectionEvent.h"
 #include "module/highscore/HighscoreWindow.h"
 #include "platform/ui/controls/Alert.h"
+#include "platform/ui/managers/PopUpManager.h"
 
 namespace kalvo {
 
@@ -47,6 +49,16 @@ void HighscoreMediator::initialize() {
                 setModelController(controller);
     }
     if (highscoreData_) window_->setProxy(highscoreData_);
+    // On a phone the window follows the screen's orientation.
+    if (FeatureHost::getInstance().haveFeature("mobile"))
+        listening_.push_back(FeatureHost::getInstance().addEventListener(
+            Text("landscapeChanged"), weakly(&HighscoreMediator::onLandscapeChanged)));
+}
+
+void HighscoreMediator::onLandscapeChanged(platform::Event&) {
+    if (!window_) return;
+    window_->setWidth(FeatureHost::getInstance().haveFeature("landscape") ? LANDSCAPE_WIDTH : PORTRAIT_WIDTH);
+    if (window_->parent()) platform::PopUpManager::centerPopUp(window_);
 }
 
 void HighscoreMediator::dispose() {

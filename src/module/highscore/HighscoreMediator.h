@@ -22,6 +22,9 @@ class Event;
 class HighscoreMediator : public Mediator, public IHighscore {
 public:
     static constexpr std::string_view NAME = "HighscoreMediator";
+    // The window's width on a phone held sideways and upright.
+    static constexpr double LANDSCAPE_WIDTH = 765;
+    static constexpr double PORTRAIT_WIDTH = 600;
 
     HighscoreMediator();
     ~HighscoreMediator() override;
@@ -47,6 +50,7 @@ private:
     void onUpdate(platform::Event& e);
     void onRefresh(platform::Event& e);
     void onClose(platform::Event& e);
+    void onLandscapeChanged(platform::Event& e);
 
     std::shared_ptr<HighscoreProxy> highscoreData_;
     std::shared_ptr<HighscoreController> modelController_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,25 +10,31 @@
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "core/features/FeatureHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/highscore/HighscoreController.h"
 #include "module/highscore/HighscoreMediator.h"
 #include "module/highscore/HighscoreProxy.h"
+#include "module/highscore/HighscoreRankItemRenderer.h"
 #include "module/highscore/HighscoreSelectionEvent.h"
 #include "module/highscore/HighscoreServerData.h"
 #include "module/highscore/HighscoreWindow.h"
 #include "module/highscore/KalvoModuleHighscore.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/Alert.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
+#include "uikit/IconToggleButtonBar.h"
+#include "uikit/ToggleButtonBarRemindingSelection.h"
 
 namespace kalvo {
 namespace {
@@ -243,6 +250,21 @@ TEST_F(HighscoreTest, ACloseEventIsStoppedAndTakesTheWindowOffTheModalStack) {
     EXPECT_TRUE(close->isPropagationStopped());
 }
 
+TEST_F(HighscoreTest, OnAPhoneTheWindowFollowsTheOrientation) {
+    auto& features = FeatureHost::getInstance();
+    features.enableFeature("mobile");
+    auto phone = std::make_shared<HighscoreMediator>();
+    facade->createContext(Text("com.kalvo::HighscoreOnPhone"), Text(), {}, {phone});
+    features.enableFeature("landscape");
+    features.dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
+    EXPECT_EQ(phone->window()->width(), HighscoreMediator::LANDSCAPE_WIDTH);
+    features.disableFeature("landscape");
+    features.dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
+    EXPECT_EQ(phone->window()->width(), HighscoreMediator::PORTRAIT_WIDTH);
+    // The desktop's window keeps its size.
+    EXPECT_EQ(mediator->window()->width(), HighscoreWindow::WIDTH);
+}
+
 TEST(HighscorePagePathTest, NamesEachCategoryAndPeriod) {
     struct Case {
         const char* category;
@@ -271,6 +293,122 @@ TEST(KalvoModuleHighscoreTest, ListsTheMediatorAndTheBundle) {
     EXPECT_EQ(names, std::vector<std::string>{"com.kalvo.highscore::HighscoreMediator"});
     EXPECT_EQ(KalvoModuleHighscore().getResourceBundleDependencies(), std::vector<Text>{Text("highscore")});
     EXPECT_EQ(KalvoModuleHighscore().getRevision().str(), "0");
+}
+
+// A runtime for the texts of the amounts.
+class HighscoreWindowTest : public testing::CoreTest {};
+
+TEST_F(HighscoreWindowTest, TheHintSaysHowFarTheUserIsFromTheList) {
+    struct Case {
+        const char* category;
+        const char* period;
+        std::optional<double> last;
+        std::optional<double> own;
+        const char* key;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"FAME_POINTS", "ALLTIME", 1000, 900, "userNotTop500_FAME_POINTS", "100 amountText_famepoints"},
+        {"FAME_POINTS", "ALLTIME", 1000, 1000, "userWouldHaveBeentop500", nullptr},
+        {"FAME_POINTS", "ALLTIME", 1000, 1200, "userWouldHaveBeentop500", nullptr},
+        {"FAME_POINTS", "ALLTIME", std::nullopt, 900, "", nullptr},
+        {"FAME_POINTS", "DAILY", 1000, 900, "userNotRanked", nullptr},
+        {"LEVEL", "WEEKLY", std::nullopt, 3, "userNotRanked", nullptr},
+        {"HOME_VALUE", "ALLTIME", 50.9, 10, "userNotTop500_HOME_VALUE", "40"},  // cut to a whole number
+        {"LEVEL", "ALLTIME", 40, 30, "userNotTop500_LEVEL", "10"},
+        {"BOOST", "ALLTIME", 12, 2, "userNotTop500_BOOST", "10 amountText_energy"},
+        {"SOCIAL_POINTS", "ALLTIME", 12, 11, "userNotTop500_SOCIAL_POINTS", "1 amountText_socialpoints_one"},
+        {"PRODUCT", "ALLTIME", 100, std::nullopt, "", nullptr},  // the amount not known yet
+        {"PRODUCT", "ALLTIME", 100, 42, "userNotTop500_PRODUCT", "58"},
+        {"DIMES", "ALLTIME", 100, 1, "userWouldHaveBeentop500", nullptr},  // no gap is counted
+        {"PRESTIGE", "ALLTIME", 100, std::nullopt, "userWouldHaveBeentop500", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto hint = HighscoreWindow::hintFor(c.category, c.period, c.last, c.own);
+        EXPECT_EQ(hint.key, c.key) << c.category << " " << c.period;
+        EXPECT_EQ(hint.amount.isNull() ? std::string("null") : hint.amount.str(), c.amount ? c.amount : "null")
+            << c.category << " " << c.period;
+    }
+}
+
+TEST(HighscoreWindowStepsTest, TheCountdownTakesMinuteStepsAboveAMinuteAndSecondStepsBelow) {
+    struct Case {
+        int64_t left;
+        int64_t stepMs;
+        int64_t count;
+    };
+    const Case cases[] = {
+        {90000, 60000, 1}, {60001, 60000, 1}, {3600000, 60000, 59}, {3659999, 60000, 59},
+        {60000, 1000, 60}, {30000, 1000, 30}, {1999, 1000, 1},      {500, 1000, 1},
+        {0, 1000, 1},      {-5000, 1000, 1},  {180000, 60000, 2},
+    };
+    for (const auto& c : cases) {
+        const auto steps = HighscoreWindow::stepsFor(c.left);
+        EXPECT_EQ(steps.stepMs, c.stepMs) << c.left;
+        EXPECT_EQ(steps.count, c.count) << c.left;
+    }
+}
+
+TEST(HighscoreRankItemRendererTest, MedalsGoToTheFirstNineAndGainsCarryAPlus) {
+    const std::pair<int32_t, std::string_view> medals[] = {{1, "IconContestGold"},
+                                                           {2, "IconContestSilver"},
+                                                           {3, "IconContestBronze"},
+                                                           {4, "IconContestRibbon"},
+                                                           {9, "IconContestRibbon"},
+                                                           {10, ""},
+                                                           {500, ""},
+                                                           {-1, ""},
+                                                           {0, ""}};
+    for (const auto& [rank, medal] : medals) EXPECT_EQ(HighscoreRankItemRenderer::medalFor(rank), medal) << rank;
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(0, "WEEKLY").str(), "+0");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(-5, "WEEKLY").str(), "-5");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(12, "DAILY").str(), "+12");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(12, "ALLTIME").str(), "12");
+    EXPECT_EQ(HighscoreRankItemRenderer::scoreText(0, "ALLTIME").str(), "0");
+}
+
+// The period bar of the rankings: plain items, a click reports its item, the selection is kept.
+class ToggleButtonBarRemindingSelectionTest : public testing::CoreTest {
+protected:
+    static Value item(const char* label) {
+        auto o = makeObject();
+        o->set(Text("label"), Value(Text(label)));
+        return Value(o);
+    }
+    void click(int index) {
+        bar.buttons()
+            .at(static_cast<std::size_t>(index))
+            ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    }
+    ToggleButtonBarRemindingSelection bar;
+};
+
+TEST_F(ToggleButtonBarRemindingSelectionTest, AClickReportsItsItemAndTheSelectionOutlivesANewList) {
+    const Value daily = item("Daily"), weekly = item("Weekly"), ever = item("Ever");
+    bar.setDataProvider(std::make_shared<ArrayCollection>(ValueList{daily, weekly, ever}));
+    ASSERT_EQ(bar.buttons().size(), 3u);
+    EXPECT_EQ(bar.buttons()[1]->label().str(), "Weekly");
+    std::vector<std::string> clicked;
+    auto sub = bar.addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [&](platform::Event& e) {
+        auto& click = dynamic_cast<TabBarItemEvent&>(e);
+        clicked.push_back(ToggleButtonBarRemindingSelection::labelOf(click.item).str() + " " +
+                          std::to_string(click.index));
+    });
+    click(2);
+    click(2);  // the selected one stays selected
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Ever 2", "Ever 2"}));
+    EXPECT_EQ(bar.selectedIndex(), 2);
+    EXPECT_TRUE(bar.buttons()[2]->selected());
+    EXPECT_FALSE(bar.buttons()[0]->selected());
+    // A new list: the selected item is found where it stands now; without it, the index stays as
+    // far as the list reaches.
+    bar.setDataProvider(std::make_shared<ArrayCollection>(ValueList{ever, daily}));
+    EXPECT_EQ(bar.selectedIndex(), 0);
+    EXPECT_TRUE(strictEquals(bar.selectedItem(), ever));
+    click(1);
+    bar.setDataProvider(std::make_shared<ArrayCollection>(ValueList{Value(Text("Only"))}));
+    EXPECT_EQ(bar.selectedIndex(), 0);
+    EXPECT_EQ(bar.buttons()[0]->label().str(), "Only");
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "support/world/services/SearchService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
+#include "support/world/services/SportBetService.h"
 #include "support/world/services/UserTaskService.h"
 #include "support/world/services/VideoDataService.h"
 #include "support/world/services/VideoRoomService.h"
@@ -252,13 +253,18 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // first list.
     declare(kHighscoreContext,
             "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
-            " (add \"com.kalvo.highscore::HighscoreMediator\"))");
+            " (add \"com.kalvo.highscore::HighscoreMediator\"))",
+            {}, {"highscore"});
     // The style contest: the model before the controller, both before the mediator.
     declare(kAvatarContestContext,
             "(seq (add \"com.kalvo.avatarContest::AvatarContestProxy\")"
             " (add \"com.kalvo.avatarContest::AvatarContestController\")"
             " (add \"com.kalvo.avatarContest::AvatarContestMediator\"))",
             {}, {"avatarContest"});
+    // Football betting, made by the football button: the tournament's model before the window's mediator.
+    declare(kSportBetsContext,
+            "(seq (add \"com.kalvo.sportBets::SportBetsProxy\") (add \"com.kalvo.sportBets::SportBetsMediator\"))", {},
+            {"sportBets"});
     // The creator view of the shops, made per shop preview as a child context.
     declare("com.kalvo.module::avatarCreator",
             "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
@@ -400,6 +406,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     groups_ = std::make_unique<GroupService>(world_);
     gaming_ = std::make_unique<GamingService>(world_);
     search_ = std::make_unique<SearchService>(world_);
+    plantTournament();
     for (const char* category :
          {"FAME_POINTS", "HOME_VALUE", "BOOST", "LEVEL", "DIMES", "SOCIAL_POINTS", "PRODUCT", "PRESTIGE"}) {
         for (const char* period : {"DAILY", "WEEKLY"})
@@ -516,6 +523,41 @@ void SmallWorld::plantEvents() {
                        .description = "Questions and answers.",
                        .ownerProfileId = kUserId});
     events_->setGuests(kTopEvent, {{kUserId, kUserName, "YES"}});
+}
+
+void SmallWorld::plantTournament() {
+    sportBets_ = std::make_unique<SportBetService>(world_);
+    // Two group matches of 2018 already played (Smalla tipped both: one right, one wrong), and
+    // three of the year 2100 still to come: a group match she tipped as a draw, a second-round
+    // match and the final.
+    constexpr double k2018 = 1528988400000, k2100 = 4102444800000;
+    sportBets_->setMatches(kTournament,
+                           {{.id = 1,
+                             .type = 1,
+                             .home = 808,
+                             .away = 801,
+                             .kickOff = k2018,
+                             .homeGoals = 5,
+                             .awayGoals = 0,
+                             .finished = true,
+                             .points = 1},
+                            {.id = 2,
+                             .type = 1,
+                             .home = 825,
+                             .away = 758,
+                             .kickOff = k2018 + 86400000,
+                             .homeGoals = 0,
+                             .awayGoals = 1,
+                             .finished = true,
+                             .points = 0},
+                            {.id = 3, .type = 1, .home = 759, .away = 769, .kickOff = k2100},
+                            {.id = 4, .type = 4, .home = 773, .away = 762, .kickOff = k2100 + 86400000},
+                            {.id = 5, .type = 8, .home = 773, .away = 799, .kickOff = k2100 + 2 * 86400000}});
+    sportBets_->setTip(kUserId, 1, 808);
+    sportBets_->setTip(kUserId, 2, 825);
+    sportBets_->setTip(kUserId, 3, 0);
+    // Highest first; the ranks are the client's to give.
+    sportBets_->setHighScore(kTournament, {{0, kBobbaId, 90}, {0, 1003, 80}, {0, kUserId, 80}, {0, 1004, 70}});
 }
 
 void SmallWorld::plantTasks() {
@@ -707,6 +749,12 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"moreOptions", "More options"},
           {"amountText_dimes", "Dimes"},
           {"amountText_dimes_one", "Dime"},
+          {"amountText_energy", "Energy"},
+          {"amountText_energy_one", "Energy"},
+          {"timeDay", "d"},
+          {"timeHour", "h"},
+          {"timeMinute", "min"},
+          {"timeSecond", "s"},
           {"amountText_famepoints", "Fame Points"},
           {"amountText_famepoints_one", "Fame Point"},
           {"amountText_socialpoints", "Social Points"},
@@ -836,6 +884,118 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"TimeLeftBegin", "Next contest starts in"},
           {"EnterContestSubmitButton", "Submit style!"},
           {"EnterContestErrorLevelRestiction", "Level 10 required to enter!"}}},
+        {"highscore",
+         {{"dialogTitle", "Leaderboard"},
+          {"tabTitleFP", "Fame Points"},
+          {"tabTitleHV", "Home Points"},
+          {"tabTitleBoost", "Boosts"},
+          {"tabTitleLevel", "Level"},
+          {"tabTitleDimes", "Dimes"},
+          {"tabTitleSocialPoints", "Kalvos"},
+          {"filterTitleDaily", "Winner of the Day"},
+          {"filterTitleWeekly", "Winner of the Week"},
+          {"filterTitleAllTime", "All Time Winner"},
+          {"timerNextUpdate", "Next update in:"},
+          {"errorNoList", "No leaderboard is currently available."},
+          {"userNotRanked", "You have not made it into this leaderboard."},
+          {"userNotTop500_FAME_POINTS", "You only need {0} to break into the top 500!"},
+          {"userNotTop500_HOME_VALUE", "You only need {0} Home Points to break into the top 500!"},
+          {"userNotTop500_BOOST", "You only need {0} to break into the top 500!"},
+          {"userNotTop500_LEVEL", "You only need to gain {0} more Levels to break into the top 500!"},
+          {"userNotTop500_PRODUCT", "You only need {0} Sweet Points to break into the top 500!"},
+          {"userNotTop500_SOCIAL_POINTS", "You only need {0} to break into the top 500!"},
+          {"userNotTop500_PRESTIGE", "When you achieve {0} Prestige you will break into the top 500!"},
+          {"userWouldHaveBeentop500", "You would have made it into the last Top 500 with your current score!"},
+          {"fiProductSku", "FI_CF_Candy_Points"}}},
+        {"sportBets",
+         {{"title", "kAlvo World Cup 2018 Predictor"},
+          {"miniTitle", "World Cup 2018"},
+          {"Tab_Upcoming", "Upcoming"},
+          {"Tab_Past", "Past"},
+          {"Tab_Highscore", "High Score - Top 200"},
+          {"actualScore", "Current Score: {0}"},
+          {"match_1", "1st Group Match"},
+          {"match_2", "2nd Group Match"},
+          {"match_3", "3rd Group Match"},
+          {"match_4", "Second Round"},
+          {"match_5", "Quarter-final"},
+          {"match_6", "Semi-final"},
+          {"match_7", "3rd Place Play-Off"},
+          {"match_8", "Final"},
+          {"noBet", "You haven't placed a tip this time"},
+          {"pastMatch_0", "You guessed wrong: 0 points"},
+          {"pastMatch_1", "Your tip was correct and you got one point!"},
+          {"pastMatch_X", "Your tip was correct and you got {0} points!"},
+          {"upcoming_bet", "Bet Now!"},
+          {"upcoming_bet_today", "You can place your tip from {0}!"},
+          {"upcoming_bet_otherDay", "You can place your tip from {0}!"},
+          {"matchTime", "This match has been running since {0}"},
+          {"matchTimeOver", "Match finished"},
+          {"score", "{0}"},
+          {"actualReward", "Current winnings: {0}"},
+          {"actualRewardTooltip", "These are your current winnings that will be sent on {0}."},
+          {"winEmptyTooltip", "Click here if you think {0} will win the match"},
+          {"drawEmptyTooltip", "Click here if you think the match will end in a draw"},
+          {"winFilledTooltip", "Your prediction: {0} wins the match"},
+          {"drawFilledTooltip", "Your prediction: the match will end in a draw"},
+          {"competition", "467"},
+          {"team_808", "RU"},
+          {"team_801", "SA"},
+          {"team_825", "EG"},
+          {"team_815", "MA"},
+          {"team_765", "PT"},
+          {"team_773", "FR"},
+          {"team_762", "AR"},
+          {"team_832", "PE"},
+          {"team_799", "HR"},
+          {"team_793", "CR"},
+          {"team_759", "DE"},
+          {"team_764", "BR"},
+          {"team_792", "SE"},
+          {"team_805", "BE"},
+          {"team_802", "TN"},
+          {"team_818", "CO"},
+          {"team_794", "PL"},
+          {"team_758", "UY"},
+          {"team_840", "IR"},
+          {"team_760", "ES"},
+          {"team_779", "AU"},
+          {"team_1066", "IS"},
+          {"team_782", "DK"},
+          {"team_780", "RS"},
+          {"team_769", "MX"},
+          {"team_788", "CH"},
+          {"team_772", "KR"},
+          {"team_1836", "PA"},
+          {"team_770", "EN"},
+          {"team_766", "JP"},
+          {"team_804", "SN"},
+          {"team_776", "NG"},
+          {"team_757", "Unscheduled"},
+          {"draw_1", "1"},
+          {"draw_2", "1"},
+          {"draw_3", "1"},
+          {"draw_4", "0"},
+          {"draw_5", "0"},
+          {"draw_6", "0"},
+          {"draw_7", "0"},
+          {"draw_8", "0"},
+          {"coinReward_X", "10"},
+          {"coinReward_4_1", "100"},
+          {"coinReward_4_2", "50"},
+          {"coinReward_4_3", "20"},
+          {"coinReward_5_1", "100"},
+          {"coinReward_5_2", "50"},
+          {"coinReward_5_3", "20"},
+          {"coinReward_6_1", "100"},
+          {"coinReward_6_2", "50"},
+          {"coinReward_6_3", "20"},
+          {"coinReward_7_1", "100"},
+          {"coinReward_7_2", "50"},
+          {"coinReward_7_3", "20"},
+          {"coinReward_8_1", "100"},
+          {"coinReward_8_2", "50"},
+          {"coinReward_8_3", "20"}}},
         {"events",
          {{"allEvents", "All Events"},
           {"myEvents", "My Events"},

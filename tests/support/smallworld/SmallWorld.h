@@ -18,6 +18,7 @@ class EmailService;
 class GamingService;
 class SearchService;
 class AvatarContestService;
+class SportBetService;
 class GroupService;
 class ActivityStreams;
 class AuthenticationService;
@@ -184,6 +185,15 @@ public:
     static constexpr const char* kAvatarContestContext = "com.kalvo::AvatarContest";
     static constexpr int32_t kRunningContest = 301;
     static constexpr int32_t kUpcomingContest = 302;
+    // Football betting, made by the football button. The tournament kTournament has five matches:
+    // 1 and 2 played in 2018 (Smalla's tips 808 and 825), 3 (tipped as a draw), 4 and 5 in 2100;
+    // its high score gives Bobba 90, 1003 and Smalla 80 each, 1004 70.
+    static constexpr const char* kSportBetsContext = "com.kalvo.games::SportBets";
+    static constexpr int32_t kTournament = 467;
+    // The functional item the PRODUCT ranking counts, and the amount a case gives Smalla (the
+    // small world's inventory holds none, so the inventory window's list stays as it is).
+    static constexpr const char* kCandyPointsSku = "FI_CF_Candy_Points";
+    static constexpr int32_t kCandyPoints = 42;
     // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
     static constexpr const char* kShopOpenerContext = "com.kalvo::ShopOpener";
     static constexpr const char* kWorldShopFactoryContext = "com.kalvo.world::WorldShopFactory";
@@ -305,6 +315,7 @@ public:
     GroupService& groupService() { return *groups_; }
     GamingService& gamingService() { return *gaming_; }
     AvatarContestService& avatarContestService() { return *avatarContest_; }
+    SportBetService& sportBetService() { return *sportBets_; }
     AdminService& adminService() { return *admin_; }
     // The side bar's profile matches: none proposed at first.
     SearchService& searchService() { return *search_; }
@@ -337,10 +348,12 @@ private:
     std::unique_ptr<GroupService> groups_;
     std::unique_ptr<GamingService> gaming_;
     std::unique_ptr<AvatarContestService> avatarContest_;
+    std::unique_ptr<SportBetService> sportBets_;
     std::unique_ptr<AdminService> admin_;
     std::unique_ptr<SearchService> search_;
     void plantEvents();
     void plantAvatarContests();
+    void plantTournament();
 };
 
 }  // namespace kalvo::testing
