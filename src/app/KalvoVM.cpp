@@ -93,6 +93,7 @@
 #include "module/shop/ShopValueSettings.h"
 #include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopFurniture/ShopFurnitureClientClasses.gen.h"
+#include "module/shopPet/ShopPetClientClasses.gen.h"
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
@@ -584,47 +585,27 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts: each
         // library registers the members its declaration file lists.
         Runtime& runtime = Runtime::current();
-        for (void (*registerMembers)(Runtime&) : {&registerCore,
-                                                  &registerUikit,
-                                                  &registerResources,
-                                                  &registerError,
-                                                  &registerGuimanager,
-                                                  &registerBuiltin,
-                                                  &registerUser,
-                                                  &registerLock,
-                                                  &registerState,
-                                                  &registerLogging,
-                                                  &registerProperties,
-                                                  &registerWorld2Hlo,
-                                                  &registerWorld2Objects,
-                                                  &registerWorld2Persistence,
-                                                  &registerWorld2Avatar,
-                                                  &registerWorld2Room,
-                                                  &registerCreatorAvatar,
-                                                  &registerLogindialog,
-                                                  &registerStageView2,
-                                                  &registerRoomchooser2,
-                                                  &registerChat,
-                                                  &registerActivity,
-                                                  &registerAlert,
-                                                  &registerTasks,
-                                                  &registerYoutube,
-                                                  &registerBillingV2,
-                                                  &registerInventory,
-                                                  &registerGift,
-                                                  &registerEvents,
-                                                  &registerPremiumMembership,
-                                                  &registerShopWorld,
-                                                  &registerShopFurniture,
-                                                  &registerShopRoom,
-                                                  &registerShopAvatar,
-                                                  &registerProfile2,
-                                                  &registerGiftShop,
-                                                  &registerShop,
-                                                  &registerGames,
-                                                  &registerRockPaperScissors,
-                                                  &registerUserStreamBar,
-                                                  &registerHighscore,
+        for (void (*registerMembers)(Runtime&) : {&registerCore,          &registerUikit,
+                                                  &registerResources,     &registerError,
+                                                  &registerGuimanager,    &registerBuiltin,
+                                                  &registerUser,          &registerLock,
+                                                  &registerState,         &registerLogging,
+                                                  &registerProperties,    &registerWorld2Hlo,
+                                                  &registerWorld2Objects, &registerWorld2Persistence,
+                                                  &registerWorld2Avatar,  &registerWorld2Room,
+                                                  &registerCreatorAvatar, &registerLogindialog,
+                                                  &registerStageView2,    &registerRoomchooser2,
+                                                  &registerChat,          &registerActivity,
+                                                  &registerAlert,         &registerTasks,
+                                                  &registerYoutube,       &registerBillingV2,
+                                                  &registerInventory,     &registerGift,
+                                                  &registerEvents,        &registerPremiumMembership,
+                                                  &registerShopWorld,     &registerShopFurniture,
+                                                  &registerShopRoom,      &registerShopAvatar,
+                                                  &registerShopPet,       &registerProfile2,
+                                                  &registerGiftShop,      &registerShop,
+                                                  &registerGames,         &registerRockPaperScissors,
+                                                  &registerUserStreamBar, &registerHighscore,
                                                   &registerPenaltyGame})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.

@@ -416,15 +416,16 @@ void BaseShopAvatarController::loadAvatarConfigByUri(Text uri) {
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
     try {
         Value data;
-        const bool ready = platform::readOrRetry([&] { data = reference->getData(); },
-                                                 [weak](const Value& answer) {
-                                                     if (auto self = weak.lock())
-                                                         self->avatarConfigByUriResult(resultOf(answer));
-                                                 },
-                                                 [weak, reference](const Value& fault) {
-                                                     if (auto self = weak.lock())
-                                                         self->avatarConfigByUriFault(fault, reference);
-                                                 });
+        const bool ready =
+            platform::readOrRetry([&] { data = reference->getData(); },
+                                  [weak](const Value& answer) {
+                                      if (auto self = weak.lock()) self->avatarConfigByUriResult(resultOf(answer));
+                                  },
+                                  // The reference holds this responder: it is held weakly.
+                                  [weak, weakReference = std::weak_ptr<ObjectRefImpl>(reference)](const Value& fault) {
+                                      if (auto self = weak.lock())
+                                          self->avatarConfigByUriFault(fault, weakReference.lock());
+                                  });
         if (ready) avatarConfigByUriResult(data);
     } catch (const std::exception&) {
         log().warn("could not get an item. Close shop.");

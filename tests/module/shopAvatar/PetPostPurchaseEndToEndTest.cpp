@@ -3,10 +3,10 @@
 // looks that are never deleted, the unchanged look, and a pet that is not the user's.
 #include <gtest/gtest.h>
 
-#include "PostPurchaseFixture.h"
 #include "core/builder/PathBuilder.h"
 #include "module/shopAvatar/PetPostPurchaseAction.h"
 #include "module/shopAvatar/RenderScreen.h"
+#include "support/shops/PostPurchaseFixture.h"
 
 namespace kalvo::shopavatartest {
 namespace {

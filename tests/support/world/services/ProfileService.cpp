@@ -455,7 +455,8 @@ WorldReply ProfileService::answer(const WorldCall& call) {
             return WorldReply::failure("IllegalArgument.UnknownPet", "no pet " + ids[0]);
         return WorldReply::ok(typedObject("com.kalvo.domain.PetProfile", {{"profileId", Value(Text(ids[0]))},
                                                                           {"isrn", textOrNull(pet->second.room)},
-                                                                          {"level", Value(pet->second.level)}}));
+                                                                          {"level", Value(pet->second.level)},
+                                                                          {"petType", textOrNull(pet->second.type)}}));
     }
     if (op == "getUserIdsByExternalUserId") {
         auto map = makeObject();

@@ -98,6 +98,7 @@ public:
         std::string name = {};
         int32_t level = 1;
         std::string room = {};
+        std::string type = {};  // its kind (PetProfile petType); empty: none sent
     };
 
     explicit ProfileService(TestWorld& world);
