@@ -777,6 +777,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.shopAvatar::ShopAvatarInventoryTagSelectionController",
         "com.kalvo.module.shopAvatar::ShopAvatarMediator",
         "com.kalvo.module.shopAvatar::ShopAvatarPreviewMediator",
+        "com.kalvo.module.shopAvatar::ShopAvatarGenderChooserMediator",
         "com.kalvo.module.shopAvatar::ShopAvatarProxy",
         "com.kalvo.module.shopPet::ShopPetProxy",
         "com.kalvo.module.shopPet::ShopPetController",
