@@ -136,6 +136,17 @@ TEST_F(PetShopTest, AStoredConfigurationIsShownForThePetWithoutAShopCall) {
     ASSERT_TRUE(until([&] { return model->petBaseProfile() != nullptr; }));
     EXPECT_EQ(model->petBaseProfile()->name(), "Rex");
     EXPECT_TRUE(mediator->isShown());
+    // The window's subviews are the pet shop's: its preview with the pet's name, its catalogue
+    // and its menu.
+    auto preview = std::dynamic_pointer_cast<ShopPetPreviewMediator>(mediator->previewSubview());
+    ASSERT_TRUE(preview && preview->canvas());
+    EXPECT_EQ(preview->canvas()->avatarName(), "Rex");
+    EXPECT_FALSE(preview->canvas()->isNameEditable());
+    EXPECT_TRUE(std::dynamic_pointer_cast<ShopPetCatalogBrowseMediator>(mediator->browseSubview()));
+    auto menu = std::dynamic_pointer_cast<ShopPetCatalogTagSelectionMenu>(
+        mediator->menuSubview() ? mediator->menuSubview()->panel() : nullptr);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->bundle(), "shopPet");
     settle();
 }
 
