@@ -1,6 +1,8 @@
 #include "support/smallworld/PetShop.h"
 
 #include "platform/amf/Amf3Writer.h"
+#include "platform/value/ArrayCollection.h"
+#include "support/smallworld/AvatarProducts.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -19,15 +21,30 @@ std::string encode(TestWorld& world, const Value& v) {
     return std::string(writer.bytes().begin(), writer.bytes().end());
 }
 
-// A pet configuration wearing nothing, of the pet's look folder (empty: none).
+// A pet configuration of the small world's pet body wearing nothing, of the pet's look folder
+// (empty: none).
 Value petConfiguration(const std::string& base) {
+    auto body = std::make_shared<platform::ArrayCollection>();
+    body->addItem(
+        typedObject("com.kalvo.domain.ObjectRef",
+                    {{"uri", Value(Text(AvatarProducts::componentUri("pet-body")))}, {"isObject", Value(true)}}));
     std::vector<std::pair<const char*, Value>> members{
-        {"type", typedObject("com.kalvo.domain.AvatarType", {{"val", Value(Text("PET"))}})}};
+        {"type", typedObject("com.kalvo.domain.AvatarType", {{"val", Value(Text("PET"))}})},
+        {"size", typedObject("com.kalvo.domain.PetSize", {{"val", Value(Text("M"))}})},
+        {"defaultTorsoReferences", Value(std::static_pointer_cast<Object>(body))}};
     if (!base.empty()) members.emplace_back("avatarBaseUri", Value(Text("s3:" + base)));
     return typedObject("com.kalvo.domain.PetConfig", std::move(members));
 }
 
 }  // namespace
+
+std::string PetShop::dressedLook() {
+    return S3Service::userDir(SmallWorld::kUserId) + "/Pets/1600000000000";
+}
+
+std::string PetShop::dressedPetDir() {
+    return ProfileService::avatarHost + dressedLook();
+}
 
 std::string PetShop::dressedConfigUri() {
     return "object:" + S3Service::userDir(SmallWorld::kUserId) + "/Pets/" + kDressedPet;
@@ -48,11 +65,18 @@ void PetShop::plant(TestWorld& world, SmallWorld& small) {
         const char* type2;
         const char* kind;
     };
+    // Each accessory a figure part of the pet's head (AvatarProducts: its component, mesh and texture).
+    const std::vector<std::pair<const char*, const char*>> headMeshes{
+        {"PET_M_UPCUT1", "head"}, {"PET_M_UPCUT2", "head"}, {"PET_M_UPCUT3", "head"}};
     for (const Accessory& a :
          {Accessory{kDogHat, 7101, "PET_HAT", "dog"}, Accessory{kDogCollar, 7102, "PET_EXTRA", "dog"},
           Accessory{kCatBow, 7103, "PET_HAT", "cat"}}) {
+        AvatarProducts::plantItem(
+            world, repository, shop,
+            {.sku = a.sku, .id = a.id, .type = a.type2, .z = 12, .rgb = 0x40C080, .meshes = headMeshes});
         ShopService::Product p{.id = a.id,
                                .sku = a.sku,
+                               .uri = AvatarProducts::componentUri(a.sku),
                                .type2 = a.type2,
                                .attributes = {{"title", std::string("Item ") + a.sku}, {"price", "20"}},
                                .tags = {kAccessoriesTag, std::string("pet:") + a.kind, "virtual:coins"},
@@ -64,10 +88,10 @@ void PetShop::plant(TestWorld& world, SmallWorld& small) {
     shop.setStartPage("PET", {kDogHat, kDogCollar, kCatBow});
 
     // Smalla's two dogs: one dressed before, one new from the shop.
-    for (const auto& [id, name] : {std::pair{kDressedPet, kDressedPetName}, std::pair{kNewPet, kNewPetName}})
-        small.profileService().setPet({.id = id, .name = name, .room = kPetRoom, .type = kPetType});
-    repository.put(dressedConfigUri(),
-                   encode(world, petConfiguration(S3Service::userDir(SmallWorld::kUserId) + "/Pets/1600000000000")));
+    small.profileService().setPet(
+        {.id = kDressedPet, .name = kDressedPetName, .room = kPetRoom, .type = kPetType, .avatarDir = dressedPetDir()});
+    small.profileService().setPet({.id = kNewPet, .name = kNewPetName, .room = kPetRoom, .type = kPetType});
+    repository.put(dressedConfigUri(), encode(world, petConfiguration(dressedLook())));
     repository.put(defaultConfigUri(), encode(world, petConfiguration("/Shared/Pets/DogDefault")));
     const std::string roomTag = std::string("R") + kPetRoom;
     shop.setLineItemTag(43, roomTag);

@@ -25,6 +25,9 @@ struct PetShop {
     static constexpr const char* kDogCollar = "PC1";
     static constexpr const char* kCatBow = "PB1";
     static constexpr const char* kDogProduct = "PET-DOG";
+    // The dressed dog's current look folder and the public address (avatarDir) its profiles carry.
+    static std::string dressedLook();       // "/User/000/001/001/Pets/1600000000000"
+    static std::string dressedPetDir();     // ProfileService::avatarHost + dressedLook()
     static std::string dressedConfigUri();  // "object:/User/000/001/001/Pets/1001-42"
     static std::string defaultConfigUri();  // the dog product's default: "object:/Shared/Pets/DogDefault"
 
