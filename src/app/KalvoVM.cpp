@@ -96,6 +96,7 @@
 #include "module/shop/ShopValueSettings.h"
 #include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopFurniture/ShopFurnitureClientClasses.gen.h"
+#include "module/shopPet/ShopPetClientClasses.gen.h"
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
 #include "module/sportBets/SportBetsClientClasses.gen.h"
@@ -589,53 +590,30 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts: each
         // library registers the members its declaration file lists.
         Runtime& runtime = Runtime::current();
-        for (void (*registerMembers)(Runtime&) : {&registerCore,
-                                                  &registerUikit,
-                                                  &registerResources,
-                                                  &registerError,
-                                                  &registerGuimanager,
-                                                  &registerBuiltin,
-                                                  &registerUser,
-                                                  &registerLock,
-                                                  &registerState,
-                                                  &registerLogging,
-                                                  &registerProperties,
-                                                  &registerWorld2Hlo,
-                                                  &registerWorld2Objects,
-                                                  &registerWorld2Persistence,
-                                                  &registerWorld2Avatar,
-                                                  &registerWorld2Room,
-                                                  &registerCreatorAvatar,
-                                                  &registerLogindialog,
-                                                  &registerStageView2,
-                                                  &registerRoomchooser2,
-                                                  &registerChat,
-                                                  &registerActivity,
-                                                  &registerAlert,
-                                                  &registerTasks,
-                                                  &registerYoutube,
-                                                  &registerBillingV2,
-                                                  &registerInventory,
-                                                  &registerGift,
-                                                  &registerEvents,
-                                                  &registerPremiumMembership,
-                                                  &registerShopWorld,
-                                                  &registerShopFurniture,
-                                                  &registerShopRoom,
-                                                  &registerShopAvatar,
-                                                  &registerProfile2,
-                                                  &registerGiftShop,
-                                                  &registerShop,
-                                                  &registerGames,
-                                                  &registerRockPaperScissors,
-                                                  &registerUserStreamBar,
-                                                  &registerHighscore,
-                                                  &registerPenaltyGame,
-                                                  &registerFourWins,
-                                                  &registerFte,
-                                                  &registerUserInteraction,
-                                                  &registerAvatarContest,
-                                                  &registerSportBets})
+        for (void (*registerMembers)(Runtime&) : {&registerCore,          &registerUikit,
+                                                  &registerResources,     &registerError,
+                                                  &registerGuimanager,    &registerBuiltin,
+                                                  &registerUser,          &registerLock,
+                                                  &registerState,         &registerLogging,
+                                                  &registerProperties,    &registerWorld2Hlo,
+                                                  &registerWorld2Objects, &registerWorld2Persistence,
+                                                  &registerWorld2Avatar,  &registerWorld2Room,
+                                                  &registerCreatorAvatar, &registerLogindialog,
+                                                  &registerStageView2,    &registerRoomchooser2,
+                                                  &registerChat,          &registerActivity,
+                                                  &registerAlert,         &registerTasks,
+                                                  &registerYoutube,       &registerBillingV2,
+                                                  &registerInventory,     &registerGift,
+                                                  &registerEvents,        &registerPremiumMembership,
+                                                  &registerShopWorld,     &registerShopFurniture,
+                                                  &registerShopRoom,      &registerShopAvatar,
+                                                  &registerShopPet,       &registerProfile2,
+                                                  &registerGiftShop,      &registerShop,
+                                                  &registerGames,         &registerRockPaperScissors,
+                                                  &registerUserStreamBar, &registerHighscore,
+                                                  &registerPenaltyGame,   &registerFourWins,
+                                                  &registerFte,           &registerUserInteraction,
+                                                  &registerAvatarContest, &registerSportBets})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

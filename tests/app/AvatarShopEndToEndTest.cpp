@@ -23,12 +23,16 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/PriceLabel.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shopAvatar/AvatarPreviewCanvas.h"
+#include "module/shopAvatar/ShopAvatarChoosers.h"
 #include "module/shopAvatar/ShopAvatarController.h"
+#include "module/shopAvatar/ShopAvatarGenderChooserMediator.h"
 #include "module/shopAvatar/ShopAvatarMediator.h"
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
@@ -44,6 +48,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/UIMovieClip.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/ShopPages.h"
@@ -526,6 +531,77 @@ TEST_F(AvatarShopEndToEndTest, TheUndressPanelTakesAnItemOffTheModel) {
             return worn(AvatarShop::kShirt).empty() && modelPixels(client, AvatarShop::kShirtRgb, 48) <= 50;
         });
     })) << "the shirt is off the model and out of the list";
+}
+
+// The gender button shows the chooser with Smalla's man in front; a click on the woman asks, the
+// answer turns the clip to the woman and the shop dresses the female default look; the figure
+// "L" then makes the look large at once and the button says "Change now".
+TEST_F(AvatarShopEndToEndTest, TheGenderChooserTurnsToTheWomanAndTheFigureSizeChangesAtOnce) {
+    WorldClient client(small, "a");
+    openShop(client);
+    client.in([] {
+        auto preview = std::dynamic_pointer_cast<ShopAvatarPreviewMediator>(shopWindow()->previewSubview());
+        ASSERT_TRUE(preview && preview->canvas() && preview->canvas()->sexChangeButton());
+        preview->canvas()->sexChangeButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    auto chooser = [] {
+        auto window = shopWindow();
+        return window ? std::dynamic_pointer_cast<ShopAvatarGenderChooserMediator>(window->browseSubview()) : nullptr;
+    };
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto c = chooser();
+            return c && c->chooser() && c->chooser()->genderClip() && c->chooser()->clipHolder()->visible() &&
+                   c->chooser()->genderClip()->currentFrame() == GenderChooser::MAN_FRONT;
+        });
+    })) << "the chooser shows the man in front";
+
+    client.in([&] {
+        auto& clip = *chooser()->chooser()->genderClip();
+        clip.woman()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::MouseEvent::CLICK), true));
+        EXPECT_EQ(clip.currentFrame(), GenderChooser::WOMAN_REQUESTED);
+        auto question = chooser()->question();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->messageResource().str(), "sexChangeConfimation");
+        EXPECT_TRUE(question->pressButton("sexChangeConfimationYes"));
+    });
+    ASSERT_TRUE(client.settle(
+        [&] {
+            return client.in([] {
+                auto model = shopModel();
+                const auto& config = model ? model->avatarConfig() : nullptr;
+                return config && config->sex() && config->sex()->val().str() == "FEMALE";
+            });
+        },
+        30000))
+        << "the female default look is shown";
+    client.in([&] {
+        auto model = shopModel();
+        EXPECT_TRUE(model->changeSex());
+        EXPECT_TRUE(model->directPurchaseData().isNullish());
+        auto config = std::dynamic_pointer_cast<AvatarConfigImpl>(model->avatarConfig());
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->avatarBaseUri().str(),
+                  std::string("s3:/Shared/AvatarTemplates/") + AvatarShop::kFemaleDefault);
+    });
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto c = chooser();
+            return c && c->chooser()->genderClip()->currentFrame() == GenderChooser::WOMAN_FRONT;
+        });
+    })) << "the clip ends on the woman";
+
+    client.in([&] {
+        auto picture = chooser()->chooser()->figureChooser()->picture("fatWoman");
+        ASSERT_NE(picture, nullptr);
+        picture->dispatchEvent(std::make_shared<platform::Event>(Text(platform::MouseEvent::CLICK), true));
+        auto config = std::dynamic_pointer_cast<AvatarConfigImpl>(shopModel()->avatarConfig());
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->size()->val().str(), "L");
+        EXPECT_TRUE(shopModel()->hasChanges());
+        EXPECT_EQ(shopModel()->currentPurchaseButtonLabel().str(), "Change now");
+    });
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ void BaseShopAvatarController::initialize() {
 void BaseShopAvatarController::dispose() {
     unwatchConfigCollections();
     configExtracted_ = {};
+    extractingConfig_.reset();
     rendererConfigDone_ = {};
     renderScreenCancel_ = {};
     closeResponder_.reset();
@@ -256,12 +257,15 @@ void BaseShopAvatarController::setAvatarConfig(std::shared_ptr<IRenderConfig> co
         return;
     }
     std::weak_ptr<IRenderConfig> weakConfig = config;
+    // A configuration nobody else holds (a copied template) lives until its items are in.
+    extractingConfig_ = config;
     configExtracted_ = source->addEventListener(
         Text("extracted"), [weak = weakSelf<BaseShopAvatarController>(), weakConfig](platform::Event&) {
             auto self = weak.lock();
             auto shown = weakConfig.lock();
             if (!self || !shown) return;
             self->configExtracted_ = {};
+            self->extractingConfig_.reset();
             self->setAvatarConfigImpl(shown);
         });
     config->extract(false);
@@ -416,15 +420,16 @@ void BaseShopAvatarController::loadAvatarConfigByUri(Text uri) {
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
     try {
         Value data;
-        const bool ready = platform::readOrRetry([&] { data = reference->getData(); },
-                                                 [weak](const Value& answer) {
-                                                     if (auto self = weak.lock())
-                                                         self->avatarConfigByUriResult(resultOf(answer));
-                                                 },
-                                                 [weak, reference](const Value& fault) {
-                                                     if (auto self = weak.lock())
-                                                         self->avatarConfigByUriFault(fault, reference);
-                                                 });
+        const bool ready =
+            platform::readOrRetry([&] { data = reference->getData(); },
+                                  [weak](const Value& answer) {
+                                      if (auto self = weak.lock()) self->avatarConfigByUriResult(resultOf(answer));
+                                  },
+                                  // The reference holds this responder: it is held weakly.
+                                  [weak, weakReference = std::weak_ptr<ObjectRefImpl>(reference)](const Value& fault) {
+                                      if (auto self = weak.lock())
+                                          self->avatarConfigByUriFault(fault, weakReference.lock());
+                                  });
         if (ready) avatarConfigByUriResult(data);
     } catch (const std::exception&) {
         log().warn("could not get an item. Close shop.");

@@ -105,6 +105,7 @@ protected:
     std::shared_ptr<ConfirmInfoLayer> closeLayer_;
     std::vector<Subscription> configWatch_;
     Subscription configExtracted_;
+    std::shared_ptr<IRenderConfig> extractingConfig_;
     Subscription rendererConfigDone_;
     Subscription renderScreenCancel_;
     std::shared_ptr<ObjectRefImpl> loadingReference_;

@@ -5,8 +5,11 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "core/context/Contexts.h"
+#include "core/external/HostingPage.h"
+#include "core/features/FeatureHost.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ObjectStoreDescription.h"
@@ -14,7 +17,11 @@
 #include "core/rpc/Services.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Appearance.api.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "domain/profile/UserTask.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/ProfileService.gen.h"
 #include "module/shopAvatar/RenderScreen.h"
@@ -24,6 +31,9 @@
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/value/Pending.h"
+#include "uikit/FacebookPostDialog.h"
+#include "uikit/LocaleText.h"
 
 namespace kalvo {
 
@@ -43,6 +53,12 @@ bool isOwnPetId(const std::string& id, int32_t owner) {
         if (id[i] < '0' || id[i] > '9') return false;
     return true;
 }
+
+constexpr EnglishText kEnglish[] = {
+    {"shop", "fb_petCaption", "I'm the proud owner of a pampered Pet!"},
+    {"shop", "fb_petDescription", "Want your own Kalvo Pet? Get one now!"},
+    {"shop", "fb_petActionLink", "I want one too!"},
+};
 
 Value faultValue(const Text& code, const Text& text) {
     auto fault = std::make_shared<platform::Fault>(code, text);
@@ -140,6 +156,7 @@ void PetPostPurchaseAction::onStored(const Text& oldDir) {
         const std::string path = ticket_->path().str() + "/" + old.substr(slash + 1);
         deleteReplacedLook(Text(path), {PathBuilder::buildUserDir(shopavatar::ownProfileId()).str() + "/Pets"});
     }
+    if (facebookReachable()) showFacebookDialog();
     releaseRenderer();
     if (auto c = controller()) c->setHasChanges(false);
     trackPage(RENDER_SUCCESS_PAGE);
@@ -167,6 +184,47 @@ void PetPostPurchaseAction::announce() const {
     } catch (const std::exception& e) {
         logger().warn("the room does not hear of the pet's new look: {0}", {Value(Text(e.what()))});
     }
+}
+
+bool PetPostPurchaseAction::facebookReachable() {
+    if (!FeatureHost::getInstance().haveFeature("facebookIntegration")) return false;
+    // Its answer does not matter, only that the page could be asked.
+    return HostingPage::callForAnswer("fb_connectStatus", Args()).has_value();
+}
+
+void PetPostPurchaseAction::showFacebookDialog() const {
+    if (!petProfile_) return;
+    const Text pet = petProfile_->name();
+    if (auto analytics = Contexts::available(contexts::Analytics))
+        analytics->as<IAnalytics>().trackGenlog(TrackUserActionType::VIRAL_HOOK_VIEW, Text("petRender"),
+                                                Text("petRender"));
+    auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
+    auto extended = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
+    auto compact = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
+    const Text owner = compact ? compact->name() : Text("");
+    const Value ownerAndPet[] = {Value(owner), Value(pet)};
+    const Value petOnly[] = {Value(pet)};
+    auto provider = std::make_shared<PostToSocialNetworkResourceProvider>();
+    provider->setFacebookMessage(Text(""));
+    provider->setFacebookName(localeText("shop", "fb_petCaption", Args(ownerAndPet), kEnglish));
+    provider->setFacebookCaption(Text(""));
+    provider->setFacebookDescription(localeText("shop", "fb_petDescription", Args(petOnly), kEnglish));
+    provider->setFacebookImageUrl(Text(petProfile_->avatarDir().str() + "/thumb/preview_150.png"));
+    provider->setFacebookActionLink(localeText("shop", "fb_petActionLink", {}, kEnglish));
+    provider->setFacebookQueryString(
+        Text("partnerId=~" + std::to_string(shopavatar::ownProfileId()) + "&CampaignID=PET_FB"));
+    provider->setTrackingCode(Text("/JS/FBPost/PetRender/"));
+    provider->setAnalyticsTrackGenlogAction(TrackUserActionType::VIRAL_HOOK_CLICK);
+    provider->setAnalyticsTrackGenlogObject(Text("petRender"));
+    provider->setAnalyticsTrackGenlogFunnelMeta(Text("petRender"));
+    auto dialog = std::make_shared<FacebookPostDialog>();
+    dialog->setTitleLabelText(localeText("toolbar", "petSavedSuccessfullyHeadline", Args(petOnly), {}));
+    dialog->setDescriptionLabelText(localeText("toolbar", "petPublishStoryOnFacebook", Args(petOnly), {}));
+    dialog->setImageSource(Value(provider->facebookImageUrl()));
+    dialog->setFacebookButtonText(localeText("toolbar", "avatarPublishStoryOnFacebook", {}, {}));
+    dialog->setFacebookPostResourceProvider(provider);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(dialog, true, true);
+    trackPage(FACEBOOK_POST_PAGE);
 }
 
 }  // namespace kalvo

@@ -20,6 +20,7 @@ public:
     static constexpr const char* RENDER_SUCCESS_PAGE = "/Client/Petshop/RenderSuccess";
     static constexpr const char* CHANGED_MESSAGE_TYPE = "com.kalvo.service.room.message.BasePetProfileChangedMessage";
     static constexpr const char* BAD_PET_CODE = "IllegalState.notAnOwnPet";
+    static constexpr const char* FACEBOOK_POST_PAGE = "/Client/FBPost/PetRender";
 
     PetPostPurchaseAction(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,
                           std::weak_ptr<IBaseShopAvatarController> controller, std::shared_ptr<IResponder> responder,
@@ -41,6 +42,10 @@ private:
     void onBaseUriFault(const Value& event);
     void onStored(const Text& oldDir);
     void announce() const;
+    // Facebook can be reached: the feature is on and the hosting page answers "fb_connectStatus".
+    static bool facebookReachable();
+    // The dialog offering a Facebook post of the pet's new look.
+    void showFacebookDialog() const;
 
     std::shared_ptr<BasePetProfile> petProfile_;
 };

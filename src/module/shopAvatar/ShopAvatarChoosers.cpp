@@ -20,6 +20,33 @@ std::string_view valueOf(const WireEnum* e) {
     return e ? e->val().view() : std::string_view();
 }
 
+// The size pictures are drawn by the client: a figure of the picture's build ("thin", "normal",
+// "fat") and sex, grey when not chosen, light under the pointer, in the sex's colour when chosen.
+enum class PictureState { Unselected, Active, Selected };
+
+std::shared_ptr<platform::Sprite> sizePicture(std::string_view name, PictureState state) {
+    const bool man = name.find("Man") != std::string_view::npos;
+    const double half = name.rfind("thin", 0) == 0 ? 8 : name.rfind("fat", 0) == 0 ? 17 : 12;
+    const uint32_t chosen = man ? 0x3A7BD5 : 0xE05A8A;
+    const uint32_t color = state == PictureState::Selected ? chosen
+                           : state == PictureState::Active ? 0x9CC3EC
+                                                           : 0xB4B4B4;
+    auto s = std::make_shared<platform::Sprite>();
+    auto& g = s->graphics();
+    const double centre = SizeChooserBase::COLUMN_WIDTH / 2;
+    g.beginFill(color);
+    g.drawCircle(centre, 10, 8);
+    if (man) {
+        g.drawRoundRect(centre - half, 20, 2 * half, 48, 8, 8);
+    } else {
+        // A dress: narrow at the waist, wide at the hem.
+        g.drawRoundRect(centre - half * 0.8, 20, 1.6 * half, 22, 8, 8);
+        g.drawRoundRect(centre - half - 3, 40, 2 * half + 6, 28, 6, 6);
+    }
+    g.endFill();
+    return s;
+}
+
 }  // namespace
 
 // --- three-state picture
@@ -96,6 +123,10 @@ void SizeChooserBase::createChildren() {
         for (const char* name : column.pictures) {
             auto picture = std::make_shared<ThreeStateImage>();
             picture->setName(Text(name));
+            picture->imageUnselected =
+                Value(std::static_pointer_cast<Object>(sizePicture(name, PictureState::Unselected)));
+            picture->imageActive = Value(std::static_pointer_cast<Object>(sizePicture(name, PictureState::Active)));
+            picture->imageSelected = Value(std::static_pointer_cast<Object>(sizePicture(name, PictureState::Selected)));
             pictures_.emplace(name, picture);
             addChild(picture);
             clicks_.push_back(picture->addEventListener(

@@ -101,6 +101,7 @@ void AvatarPreviewSupport::initializeAvatarRenderer() {
     contextComplete_ = {};
     renderer_->setBlockMouseRotation(true);
     renderer_->setIsShopPreview(true);
+    prepareRenderer(*renderer_);
     auto weak = weakSelf<AvatarPreviewSupport>();
     rendererListeners_.push_back(
         renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING), [weak](platform::Event&) {

@@ -47,6 +47,8 @@ protected:
     // The shop-specific steps: the bindings at initialisation (before the button's label), the views the
     // canvas gets, the busy state after a completed build, and the extra post-purchase cleanup.
     virtual void initializeShopSpecifics() {}
+    // The renderer before the controller gives it the configuration (the pet shop turns it).
+    virtual void prepareRenderer(IAvatarRenderer& /*renderer*/) {}
     virtual void showRendererViews(IAvatarRenderer& renderer);
     virtual void renderingComplete();
     virtual void renderingStarted() {}

@@ -3,13 +3,13 @@
 // deleted; the paths without rendering; the faults; and ending an action early.
 #include <gtest/gtest.h>
 
-#include "PostPurchaseFixture.h"
 #include "core/builder/PathBuilder.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/shopAvatar/AvatarPostPurchaseAction.h"
 #include "module/shopAvatar/RenderScreen.h"
 #include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopAvatar/ShopAvatarController.h"
+#include "support/shops/PostPurchaseFixture.h"
 
 namespace kalvo::shopavatartest {
 namespace {

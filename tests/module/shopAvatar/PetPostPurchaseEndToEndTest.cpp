@@ -3,10 +3,16 @@
 // looks that are never deleted, the unchanged look, and a pet that is not the user's.
 #include <gtest/gtest.h>
 
-#include "PostPurchaseFixture.h"
 #include "core/builder/PathBuilder.h"
+#include "core/features/FeatureHost.h"
+#include "core/vm/Application.h"
+#include "core/vm/KalvoVMGlobals.h"
+#include "domain/profile/SocialNetwork.gen.h"
 #include "module/shopAvatar/PetPostPurchaseAction.h"
 #include "module/shopAvatar/RenderScreen.h"
+#include "support/RecordingPageHost.h"
+#include "support/shops/PostPurchaseFixture.h"
+#include "uikit/FacebookPostDialog.h"
 
 namespace kalvo::shopavatartest {
 namespace {
@@ -115,6 +121,56 @@ TEST_F(PetStoring, AStoreFaultLeavesTheOldLook) {
     EXPECT_EQ(answers(), (std::vector<std::string>{"hide&block", "fault IllegalState.storeFailed"}));
     EXPECT_TRUE(s3.deletes().empty());
     EXPECT_TRUE(controller->hasChanges.empty());
+}
+
+// "com.kalvo::GuiManager": the quality control recorded, and the modal dialogs it is given.
+class Dialogs : public ControllerMediator, public IGuiManager::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("Dialogs"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
+        shown.push_back(std::dynamic_pointer_cast<FacebookPostDialog>(dialog));
+    }
+    std::vector<std::shared_ptr<FacebookPostDialog>> shown;
+};
+
+TEST_F(PetStoring, AStoredLookIsOfferedForAFacebookPostWhenThePageReachesFacebook) {
+    auto dialogs = std::make_shared<Dialogs>();
+    facade->deleteContext(Text("com.kalvo::GuiManager"));
+    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+                          {std::make_shared<RecordingMember<IQualityController>>("GuiManager", calls), dialogs});
+    auto page = std::make_shared<testing::RecordingPageHost>();
+    auto app =
+        std::make_shared<Application>(std::make_shared<platform::Stage>(), std::map<std::string, std::string>{}, page);
+    auto globals = KalvoVMGlobals::create(app, app->systemManager(), user);
+    for (const bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable);
+        if (reachable)
+            FeatureHost::getInstance().enableFeature("facebookIntegration");
+        else
+            FeatureHost::getInstance().disableFeature("facebookIntegration");
+        const std::size_t heard = answers().size();
+        auto a = action("1000-42", publicUrl(kOldPet));
+        a->storeNewAvatar(Text("s3:" + kNewPet));
+        ASSERT_TRUE(answered(heard + 1));
+        EXPECT_EQ(dialogs->shown.size(), reachable ? 1u : 0u);
+    }
+    ASSERT_TRUE(dialogs->shown.front());
+    const auto& dialog = *dialogs->shown.front();
+    const auto& provider = dialog.facebookPostResourceProvider();
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->facebookQueryString(), "partnerId=~1000&CampaignID=PET_FB");
+    EXPECT_EQ(provider->facebookImageUrl().str(), publicUrl(kNewPet) + "/thumb/preview_150.png");
+    EXPECT_EQ(provider->facebookDescription(), "Want your own Kalvo Pet? Get one now!");
+    EXPECT_EQ(provider->trackingCode(), "/JS/FBPost/PetRender/");
+    EXPECT_TRUE(strictEquals(dialog.imageSource(), Value(provider->facebookImageUrl())));
+    EXPECT_EQ(page->calls.back().function, "fb_connectStatus");
+    EXPECT_EQ(calls->of("trackPage").back(), "trackPage /Client/Petshop/RenderSuccess");
+    const auto pages = calls->of("trackPage");
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), "trackPage /Client/FBPost/PetRender"), 1);
+    settle();
 }
 
 }  // namespace

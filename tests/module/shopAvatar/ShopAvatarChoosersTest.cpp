@@ -102,6 +102,32 @@ TEST_F(Choosers, APictureOfAnotherSizeSendsItAndTheCurrentSizeSendsNothing) {
     EXPECT_EQ(figure->numChildren(), 0);
 }
 
+// The size pictures are drawn by the client: three distinct pictures per size, wider from thin to
+// fat, the chosen one shown for the current size and the grey one for the others.
+TEST_F(Choosers, EachSizeShowsItsOwnDrawnPictureAndTheChosenOneForTheCurrentSize) {
+    auto figure = ui.add(std::make_shared<FigureChooserCanvas>());
+    figure->setSex(AvatarSex::MALE);
+    figure->setSize(AvatarSize::L);
+    ui.validate();
+    double lastWidth = 0;
+    for (const char* name : {"thinMan", "normalMan", "fatMan"}) {
+        SCOPED_TRACE(name);
+        auto p = figure->picture(name);
+        ASSERT_NE(p, nullptr);
+        auto unselected = p->imageUnselected.as<platform::DisplayObject>();
+        auto active = p->imageActive.as<platform::DisplayObject>();
+        auto selected = p->imageSelected.as<platform::DisplayObject>();
+        ASSERT_TRUE(unselected && active && selected);
+        EXPECT_NE(unselected, active);
+        EXPECT_NE(active, selected);
+        const double width = unselected->getBounds(unselected.get()).width;
+        EXPECT_GT(width, lastWidth);
+        lastWidth = width;
+        EXPECT_TRUE(strictEquals(p->shownPicture(),
+                                 std::string_view(name) == "fatMan" ? p->imageSelected : p->imageUnselected));
+    }
+}
+
 TEST_F(Choosers, TheGenderClipRestsAtItsStillFramesAndTurnsOnlyWhenPlayed) {
     auto clip = ui.add(std::make_shared<GenderChooser>());
     std::vector<int> actions;

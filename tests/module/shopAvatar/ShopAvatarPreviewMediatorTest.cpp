@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "RendererStub.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "core/context/ContextDeclarationFile.h"
@@ -32,6 +31,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/ui/UIComponent.h"
 #include "support/client/CoreTest.h"
+#include "support/shops/RendererStub.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {

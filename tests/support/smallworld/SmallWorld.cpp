@@ -320,6 +320,14 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
         " (add \"com.kalvo.module.shopAvatar::ShopAvatarInventoryTagSelectionController\")"
         " (add \"com.kalvo.module.shopAvatar::ShopAvatarMediator\"))",
         {}, {"shop", "shopAvatar"});
+    // The pet shop, opened for one of the own pets: the same members of the pet shop, with its texts.
+    declare("com.kalvo::PetShop",
+            "(seq (add \"com.kalvo.module.shopPet::ShopPetProxy\") (add \"com.kalvo.module.shop::ShopCatalogProxy\")"
+            " (add \"com.kalvo.module.shop::ShopInventoryProxy\") (add \"com.kalvo.module.shopPet::ShopPetController\")"
+            " (add \"com.kalvo.module.shopPet::ShopPetCatalogTagSelectionController\")"
+            " (add \"com.kalvo.module.shopPet::ShopPetInventoryTagSelectionController\")"
+            " (add \"com.kalvo.module.shopPet::ShopPetMediator\"))",
+            {}, {"shop", "shopPet"});
     // The own stage view, where a bought room template waits to be built.
     declare(kStageViewContext,
             "(seq (add \"com.kalvo.module.stageView2::OwnStageViewProxy\")"

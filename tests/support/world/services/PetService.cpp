@@ -68,7 +68,8 @@ PetService::PetService(TestWorld& world, RoomService& rooms, ProfileService& pro
             record(call);
             return WorldReply::ok();
         });
-    world.setHandler(ProfileService::destination, "setPetBaseUri", [state, record](const WorldCall& call) {
+    // Takes over the profile service's own answer: the pets' world records the call with its others.
+    world.replaceHandler(ProfileService::destination, "setPetBaseUri", [state, record](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const Call c = record(call);
         return WorldReply::ok(Value(Text(c.arguments.size() > 1 ? c.arguments[1] : std::string())));

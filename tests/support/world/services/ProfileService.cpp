@@ -145,6 +145,7 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
             found->second.avatarDir = dir;
         return WorldReply::ok(Value(Text(dir)));
     });
+    world_.setHandler(destination, "setPetBaseUri", [this](const WorldCall& call) { return setPetBaseUri(call); });
     addWorldServiceHandlers();
     addProfileWindowHandlers();
     world_.setHandler(destination, BadWordLists::operation, badWords_.handler());
@@ -154,6 +155,27 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
                       [this](const WorldCall& call) { return friendships_.cancel(call); });
     world_.setHandler(destination, ActionTracking::trackOperation,
                       [this](const WorldCall& call) { return tracking_.track(call); });
+}
+
+WorldReply ProfileService::setPetBaseUri(const WorldCall& call) {
+    const std::string id = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
+    std::string base = call.arguments.size() < 2 ? std::string() : textOf(call.arguments[1]);
+    std::lock_guard lock(mutex_);
+    record("setPetBaseUri", {id, base});
+    if (base.rfind("s3:", 0) == 0) base.erase(0, 3);
+    auto pet = pets_.find(id);
+    if (pet == pets_.end()) return WorldReply::failure("IllegalArgument.UnknownPet", "no pet " + id);
+    // Only the owner, whose profile id leads the pet's, may change its look.
+    if (id.rfind(std::to_string(call.caller()) + "-", 0) != 0)
+        return WorldReply::failure("IllegalState.AccessDenied", "not the owner of pet " + id);
+    pet->second.avatarDir = avatarHost_ + base;
+    return WorldReply::ok(Value(Text(pet->second.avatarDir)));
+}
+
+ProfileService::Pet ProfileService::pet(const std::string& petProfileId) const {
+    std::lock_guard lock(mutex_);
+    auto found = pets_.find(petProfileId);
+    return found == pets_.end() ? Pet{} : found->second;
 }
 
 // --- world services
@@ -436,8 +458,10 @@ WorldReply ProfileService::answer(const WorldCall& call) {
         for (const auto& id : ids) {
             auto pet = pets_.find(id);
             if (pet == pets_.end() || !known(id)) continue;
-            list->addItem(typedObject("com.kalvo.domain.BasePetProfile",
-                                      {{"profileId", Value(Text(id))}, {"name", textOrNull(pet->second.name)}}));
+            list->addItem(
+                typedObject("com.kalvo.domain.BasePetProfile", {{"profileId", Value(Text(id))},
+                                                                {"name", textOrNull(pet->second.name)},
+                                                                {"avatarDir", textOrNull(pet->second.avatarDir)}}));
         }
         return WorldReply::ok(Value(list));
     }
@@ -465,7 +489,8 @@ WorldReply ProfileService::answer(const WorldCall& call) {
             return WorldReply::failure("IllegalArgument.UnknownPet", "no pet " + ids[0]);
         return WorldReply::ok(typedObject("com.kalvo.domain.PetProfile", {{"profileId", Value(Text(ids[0]))},
                                                                           {"isrn", textOrNull(pet->second.room)},
-                                                                          {"level", Value(pet->second.level)}}));
+                                                                          {"level", Value(pet->second.level)},
+                                                                          {"petType", textOrNull(pet->second.type)}}));
     }
     if (op == "getUserIdsByExternalUserId") {
         auto map = makeObject();

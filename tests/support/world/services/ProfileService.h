@@ -38,6 +38,10 @@ namespace kalvo::testing {
 // by default), "setAvatarBaseUri" (uri, directory changed, ...) the avatar directory of that base: for
 // "s3:/Shared/AvatarTemplates/T" it is avatarHost + "/Shared/AvatarTemplates/T/swf"; with the
 // directory flag set it becomes the calling user's avatarDir when that user is known here.
+// "setPetBaseUri" (pet profile id, uri) is recorded (requests gives the two texts) and answers the
+// pet's new avatarDir, avatarHost + the uri's path (no "/swf"), which the pet's compact profile
+// carries from then on; a pet unknown here or not of the caller is refused with
+// "IllegalArgument.UnknownPet" or "IllegalState.AccessDenied" and keeps its look.
 //
 // The world services: "getHappyHours" and "getPromotions" answer the records set here.
 //
@@ -99,6 +103,8 @@ public:
         std::string name = {};
         int32_t level = 1;
         std::string room = {};
+        std::string type = {};       // its kind (PetProfile petType); empty: none sent
+        std::string avatarDir = {};  // the public address of its look's folder; empty: none sent
     };
 
     explicit ProfileService(TestWorld& world);
@@ -128,6 +134,8 @@ public:
     // The profile ids on the user's blacklist, in order; the user's stored background picture.
     std::vector<int32_t> blacklist(int32_t profileId) const;
     std::vector<uint8_t> background(int32_t profileId) const;
+    // The pet as the tables hold it now (a default pet for an unknown id).
+    Pet pet(const std::string& petProfileId) const;
     // Ids (profile ids in decimal, or pet ids) that every reply leaves out from now on.
     void leaveOut(const std::string& id);
 
@@ -177,6 +185,7 @@ private:
     void addProfileWindowHandlers();
     void record(const std::string& operation, std::vector<std::string> ids);
     WorldReply changeBlacklist(const WorldCall& call, bool add);
+    WorldReply setPetBaseUri(const WorldCall& call);
 
     TestWorld& world_;
     mutable std::mutex mutex_;

@@ -155,6 +155,15 @@ ShopService::ShopService(TestWorld& world)
             asked.push_back({coerceText(memberOf(v, "tag")).str(), toInt32(memberOf(v, "id"))});
             auto known = lineItemTags_.find(asked.back().id);
             if (known == lineItemTags_.end()) continue;
+            // An owned item added with its product comes with it (a pet's default look hangs on it).
+            const Product* product = nullptr;
+            for (const auto& [tag, owned] : lineItems_)
+                for (const auto& [id, p] : owned)
+                    if (id == known->first) product = &p;
+            if (product) {
+                items->push(lineItemValue(known->second, known->first, *product));
+                continue;
+            }
             Value itemId = typedObject("com.kalvo.domain.LineItemId",
                                        {{"tag", Value(Text(known->second))}, {"id", Value(known->first)}});
             items->push(typedObject("com.kalvo.domain.LineItem", {{"itemId", itemId}}));

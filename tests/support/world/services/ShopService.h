@@ -26,9 +26,9 @@ namespace kalvo::testing {
 // the known products of the skus asked for, in order (unknown skus left out), with their
 // implementation's uri and their attributes where given (the skus of each request are recorded). "getLineItemsById"
 // answers, for each LineItemId asked for whose id has a tag here, the line item with that id and the tag the server
-// keeps for it (whatever tag was asked with); "clearEditTags" is counted. "purchase"
-// (inventory tag, main request, further requests, purchase type) answers as set below; faults
-// and holds by call number go through TestWorld::script.
+// keeps for it (whatever tag was asked with), and its product when addLineItem gave one for that id; "clearEditTags" is
+// counted. "purchase" (inventory tag, main request, further requests, purchase type) answers as set below; faults and
+// holds by call number go through TestWorld::script.
 //
 // The exchange into dimes: "getFIExchangeRates" (sku, include list) answers an FIExchangeRateResult
 // whose fiList holds an FIExchangeItem {functionalItem: Product {sku}, exchangeRate} per item set

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "RendererStub.h"
 #include "callproxy/CallLog.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -34,6 +33,7 @@
 #include "platform/events/ProgressEvent.h"
 #include "support/client/ProfileCacheTest.h"
 #include "support/client/RecordingMember.h"
+#include "support/shops/RendererStub.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/S3Service.h"
 

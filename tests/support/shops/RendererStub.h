@@ -27,8 +27,8 @@ public:
     void setBlockMouseRotation(bool value) override { blockMouseRotation_ = value; }
     bool isShopPreview() const override { return isShopPreview_; }
     void setIsShopPreview(bool value) override { isShopPreview_ = value; }
-    double initialRotation() const override { return 90; }
-    void setInitialRotation(double) override {}
+    double initialRotation() const override { return initialRotation_; }
+    void setInitialRotation(double degrees) override { initialRotation_ = degrees; }
 
     Subscription addEventListener(Text type, platform::EventHandler handler) override {
         return events_->addEventListener(std::move(type), std::move(handler));
@@ -46,6 +46,7 @@ private:
     std::shared_ptr<IRenderConfig> config_;
     std::shared_ptr<platform::UIComponent> view_ = std::make_shared<platform::UIComponent>();
     bool blockMouseRotation_ = false, isShopPreview_ = false;
+    double initialRotation_ = 90;
 };
 
 }  // namespace kalvo::shopavatartest

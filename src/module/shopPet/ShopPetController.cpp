@@ -1,0 +1,306 @@
+#include "module/shopPet/ShopPetController.h"
+
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/builder/PathBuilder.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/or/ObjectRefImpl.h"
+#include "core/user/UserData.h"
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/PetConfigImpl.h"
+#include "domain/catalogue/ShopQueries.gen.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/shop/ShopMediator.h"
+#include "module/shop/ShopState.h"
+#include "module/shop/ShopSubviewMediator.h"
+#include "module/shop/ShopTagSelectionController.h"
+#include "module/shopAvatar/PetPostPurchaseAction.h"
+#include "module/shopAvatar/RenderScreen.h"
+#include "module/shopAvatar/ShopAvatarEvents.h"
+#include "module/shopPet/ShopPetMediator.h"
+#include "module/shopPet/ShopPetProxy.h"
+#include "module/shopPet/ShopPetSubviews.h"
+#include "platform/log/Log.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Pending.h"
+
+namespace kalvo {
+
+namespace {
+
+// The line item's number after the first "-" of a pet profile id; -1 for none.
+int32_t lineItemIdOf(std::string_view petProfileId) {
+    const auto dash = petProfileId.find('-');
+    if (dash == std::string_view::npos) return -1;
+    const std::string_view digits = petProfileId.substr(dash + 1);
+    if (digits.empty() || digits.size() > 9) return -1;
+    int32_t id = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+
+ValueList listItemsOf(const Value& v) {
+    if (auto list = v.as<Array>()) return ValueList(list->items());
+    if (auto collection = v.as<ArrayCollection>()) return ValueList(collection->items());
+    return {};
+}
+
+}  // namespace
+
+ShopPetController::ShopPetController() : BaseShopAvatarController(ShopType::PET, GiftCategory::PET_GIFT) {}
+
+ShopPetController::~ShopPetController() = default;
+
+std::shared_ptr<ShopPetProxy> ShopPetController::petShopProxy() const {
+    return std::dynamic_pointer_cast<ShopPetProxy>(shopProxy);
+}
+
+bool ShopPetController::isOwnPetProfileId(std::string_view petProfileId, int32_t ownerId) {
+    if (ownerId <= 0) return false;
+    const std::string prefix = std::to_string(ownerId) + "-";
+    if (petProfileId.size() <= prefix.size() || petProfileId.substr(0, prefix.size()) != prefix) return false;
+    return lineItemIdOf(petProfileId) >= 0;
+}
+
+Text ShopPetController::petConfigUri(int32_t ownerId, const Text& petProfileId) {
+    return Text("object:" + PathBuilder::buildUserDir(ownerId).str() + PETS_FOLDER + petProfileId.str());
+}
+
+void ShopPetController::initialize() {
+    BaseShopAvatarController::initialize();
+    auto model = petShopProxy();
+    if (!model) return;
+    ShopViewMediatorClassDefinitions classes;
+    using C = ShopSubviewMediatorClass;
+    classes.catalogMenuMediatorClass = C::of<ShopPetCatalogMenuMediator>("ShopPetCatalogMenuMediator");
+    classes.introMenuMediatorClass = C::of<ShopPetCatalogMenuMediator>("ShopPetCatalogMenuMediator");
+    classes.catalogBrowseMediatorClass = C::of<ShopPetCatalogBrowseMediator>("ShopPetCatalogBrowseMediator");
+    classes.introBrowseMediatorClass = C::of<ShopPetCatalogBrowseMediator>("ShopPetCatalogBrowseMediator");
+    classes.inventoryMenuMediatorClass = C::of<ShopPetInventoryMenuMediator>("ShopPetInventoryMenuMediator");
+    classes.inventoryBrowseMediatorClass = C::of<ShopPetInventoryBrowseMediator>("ShopPetInventoryBrowseMediator");
+    classes.previewMediatorClass = C::of<ShopPetPreviewMediator>("ShopPetPreviewMediator");
+    classes.fillDefaults();
+    model->setMediatorClassDefinitions(std::move(classes));
+}
+
+// --- the pet
+
+void ShopPetController::setPetProfileId(Text petProfileId) {
+    auto model = petShopProxy();
+    if (!model) return;
+    model->setPetProfileId(petProfileId);
+    model->setInventoryTag(Text("pet" + petProfileId.str()));
+    readPetProfile(petProfileId);
+    readPetBaseProfile(petProfileId);
+}
+
+void ShopPetController::readPetProfile(const Text& petProfileId) {
+    auto cache = available<IProfileHost>(contexts::ProfileManager);
+    if (!cache) return;
+    std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
+    try {
+        std::shared_ptr<PetProfile> profile;
+        const bool ready = platform::readOrRetry([&] { profile = cache->getPetProfile(petProfileId); },
+                                                 [weak, petProfileId](const Value&) {
+                                                     // The cache holds it now: read it again.
+                                                     if (auto self = weak.lock(); self && self->inContext())
+                                                         self->readPetProfile(petProfileId);
+                                                 },
+                                                 [](const Value&) {});
+        if (ready) petProfileArrived(petProfileId, profile);
+    } catch (const std::exception& e) {
+        log().warn("the pet profile {0} cannot be read: {1}", {Value(petProfileId), Value(Text(e.what()))});
+    }
+}
+
+void ShopPetController::petProfileArrived(const Text& petProfileId, const std::shared_ptr<PetProfile>& profile) {
+    auto model = petShopProxy();
+    // An opening for another pet came in between.
+    if (!model || !profile || model->petProfileId() != petProfileId) return;
+    model->setPetProfile(profile);
+    // The views start again with the pet's kind.
+    if (shopCatalogTagSelectionController) shopCatalogTagSelectionController->resetSelectedTags();
+    if (shopInventoryTagSelectionController) shopInventoryTagSelectionController->resetSelectedTags();
+}
+
+void ShopPetController::readPetBaseProfile(const Text& petProfileId) {
+    auto cache = available<IProfileHost>(contexts::ProfileManager);
+    if (!cache) return;
+    std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
+    try {
+        std::shared_ptr<BasePetProfile> profile;
+        const bool ready = platform::readOrRetry([&] { profile = cache->getBasePetProfile(petProfileId); },
+                                                 [weak, petProfileId](const Value&) {
+                                                     if (auto self = weak.lock(); self && self->inContext())
+                                                         self->readPetBaseProfile(petProfileId);
+                                                 },
+                                                 [](const Value&) {});
+        auto model = petShopProxy();
+        if (ready && profile && model && model->petProfileId() == petProfileId) model->setPetBaseProfile(profile);
+    } catch (const std::exception& e) {
+        log().warn("the pet's compact profile {0} cannot be read: {1}", {Value(petProfileId), Value(Text(e.what()))});
+    }
+}
+
+// --- the configuration
+
+void ShopPetController::setAvatarConfig(std::shared_ptr<IRenderConfig> config) {
+    if (auto pet = std::dynamic_pointer_cast<PetConfigImpl>(config); pet && shopProxy)
+        pet->setInventoryTag(shopProxy->inventoryTag());
+    BaseShopAvatarController::setAvatarConfig(std::move(config));
+}
+
+void ShopPetController::avatarConfigByUriFault(const Value&, const std::shared_ptr<ObjectRefImpl>&) {
+    // A pet never dressed has no stored configuration: its product's default is shown.
+    auto model = petShopProxy();
+    if (!model) return;
+    loadProductDefault(model->petProfileId());
+}
+
+void ShopPetController::loadProductDefault(const Text& petProfileId) {
+    const int32_t lineItemId = lineItemIdOf(petProfileId.view());
+    auto cache = available<IProfileHost>(contexts::ProfileManager);
+    auto service = shopService();
+    if (lineItemId < 0 || !cache || !service) return closeShop();
+    std::shared_ptr<PetProfile> profile;
+    std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
+    try {
+        const bool ready =
+            platform::readOrRetry([&] { profile = cache->getPetProfile(petProfileId); },
+                                  [weak, petProfileId](const Value&) {
+                                      if (auto self = weak.lock(); self && self->inContext())
+                                          self->loadProductDefault(petProfileId);
+                                  },
+                                  // A failed profile load is dropped: the fallback waits for a later answer.
+                                  [](const Value&) {});
+        if (!ready) return;
+    } catch (const std::exception& e) {
+        log().warn("the pet profile {0} cannot be read: {1}", {Value(petProfileId), Value(Text(e.what()))});
+        return closeShop();
+    }
+    if (!profile) return closeShop();
+    auto key = std::make_shared<LineItemId>();
+    key->setTag(Text("R" + profile->isrn().str()));
+    key->setId(lineItemId);
+    auto keys = makeArray();
+    keys->push(Value(std::static_pointer_cast<Object>(key)));
+    service->getLineItemsById(makeResponder(
+                                  [weak, petProfileId](const Value& answer) {
+                                      if (auto self = weak.lock(); self && self->inContext())
+                                          self->lineItemsAnswered(petProfileId, resultOf(answer));
+                                  },
+                                  [weak](const Value&) {
+                                      if (auto self = weak.lock(); self && self->inContext()) self->closeShop();
+                                  }),
+                              keys);
+}
+
+void ShopPetController::lineItemsAnswered(const Text&, const Value& answer) {
+    const auto items = listItemsOf(answer);
+    auto item = items.size() == 1 ? items.front().as<ILineItem>() : nullptr;
+    const auto& product = item ? item->product() : nullptr;
+    auto reference = product ? std::dynamic_pointer_cast<ObjectRefImpl>(product->productImpl()) : nullptr;
+    if (!reference) return closeShop();
+    // Fetched anew: the product's default may have changed since it was cached.
+    reference->invalidate();
+    std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
+    try {
+        Value data;
+        const bool ready = platform::readOrRetry([&] { data = reference->getData(); },
+                                                 [weak](const Value& loaded) {
+                                                     if (auto self = weak.lock(); self && self->inContext())
+                                                         self->productDefaultArrived(resultOf(loaded));
+                                                 },
+                                                 [weak](const Value&) {
+                                                     if (auto self = weak.lock(); self && self->inContext())
+                                                         self->closeShop();
+                                                 });
+        if (ready) productDefaultArrived(data);
+    } catch (const std::exception& e) {
+        log().warn("the pet product's default configuration cannot be read: {0}", {Value(Text(e.what()))});
+        closeShop();
+    }
+}
+
+void ShopPetController::productDefaultArrived(const Value& data) {
+    // Anything but a configuration closes the shop: the fallback is not tried twice.
+    auto config = std::dynamic_pointer_cast<IRenderConfig>(data.asObject());
+    if (!config) return closeShop();
+    avatarConfigByUriResult(data);
+}
+
+void ShopPetController::closeShop() {
+    log().warn(LINE_ITEM_FAULT);
+    if (auto f = facade()) f->deleteContext();
+}
+
+// --- after a purchase
+
+void ShopPetController::startPostPurchaseAction(std::shared_ptr<IResponder> responder, bool,
+                                                std::shared_ptr<ArrayCollection>, std::shared_ptr<ILineItem>) {
+    auto model = petShopProxy();
+    if (!model) return;
+    model->setCurrentPrice(recalculatedPrice());
+    auto quality = available<IQualityController>(contexts::GuiManager);
+    // The final answer, or a fault, ends the post-purchase state; a fault also ends the window's
+    // block and the pet's dress change (the bought items stay owned, the old look stays in place).
+    std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
+    auto framework = responder;
+    auto answers = makeResponder(
+        [weak, framework](const Value& answer) {
+            const bool hide = answer.isText() && answer.asText().view() == HIDE_AND_BLOCK;
+            if (framework) framework->result(answer);
+            if (auto self = weak.lock(); self && !hide)
+                self->loop().later([weak] {
+                    if (auto later = weak.lock()) later->cancelPostPurchase();
+                });
+        },
+        [weak, framework](const Value& fault) {
+            if (auto self = weak.lock()) {
+                auto f = self->facade();
+                if (auto window =
+                        f ? std::dynamic_pointer_cast<ShopPetMediator>(f->retrieveMediator(Text(ShopMediator::NAME)))
+                          : nullptr)
+                    window->postPurchaseFailed(fault);
+                self->loop().later([weak] {
+                    if (auto later = weak.lock()) later->cancelPostPurchase();
+                });
+            }
+            if (framework) framework->fault(fault);
+        });
+    auto action = std::make_shared<PetPostPurchaseAction>(
+        model->avatarConfig(), model->avatarRenderer(),
+        std::weak_ptr<IBaseShopAvatarController>(
+            std::static_pointer_cast<IBaseShopAvatarController>(weakSelf<ShopPetController>().lock())),
+        answers, quality);
+    model->setPostPurchaseAction(action);
+    action->setPetProfile(model->petBaseProfile());
+    const auto& screen = action->renderScreen();
+    if (screen) {
+        screen->setBundle(getResourceBundleForShopType());
+        renderScreenCancel_ =
+            screen->addEventListener(Text(ShopAvatarEvent::CANCEL_RENDERING), [weak](platform::Event&) {
+                if (auto self = weak.lock()) self->cancelPostPurchase();
+            });
+    }
+    auto f = facade();
+    if (auto mediator =
+            f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
+        mediator && screen)
+        mediator->addOverlay(screen);
+    // Every pet purchase is rendered, at once.
+    action->startRendering();
+    model->setAvatarIsRendering(true);
+}
+
+}  // namespace kalvo

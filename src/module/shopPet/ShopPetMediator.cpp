@@ -1,0 +1,158 @@
+#include "module/shopPet/ShopPetMediator.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/user/UserData.h"
+#include "domain/catalogue/AvatarTypes.h"
+#include "domain/content/IllegalOperationError.h"
+#include "module/shop/IPostPurchaseActionProvider.h"
+#include "module/shop/PreselectionProxy.h"
+#include "module/shop/ShopWindow.h"
+#include "module/shopAvatar/ShopMemberWiring.h"
+#include "module/shopPet/ShopPetController.h"
+#include "module/shopPet/ShopPetProxy.h"
+#include "platform/log/Log.h"
+#include "uikit/LocaleText.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr EnglishText kEnglish[] = {
+    {"shop", "somethingWentWrongOnAvatarConfig", "Oops! Something went wrong! Please try again later!"},
+};
+
+}  // namespace
+
+ShopPetMediator::ShopPetMediator() = default;
+ShopPetMediator::~ShopPetMediator() = default;
+
+std::shared_ptr<ShopPetProxy> ShopPetMediator::petShopProxy() const {
+    return std::dynamic_pointer_cast<ShopPetProxy>(shopProxy);
+}
+
+std::shared_ptr<IShopPetController> ShopPetMediator::petShopController() const {
+    return std::dynamic_pointer_cast<IShopPetController>(shopController);
+}
+
+void ShopPetMediator::initialize() {
+    if (auto f = facade()) {
+        wireShopMembers(*f);
+        // The declaration may leave out the preselections: the window brings its own.
+        if (!f->retrieveProxy(Text(PreselectionProxy::CATALOG_NAME)))
+            f->registerProxy(std::make_shared<PreselectionProxy>(PreselectionProxy::Type::CATALOG));
+        if (!f->retrieveProxy(Text(PreselectionProxy::INVENTORY_NAME)))
+            f->registerProxy(std::make_shared<PreselectionProxy>(PreselectionProxy::Type::INVENTORY));
+    }
+    ShopMediator::initialize();
+    if (flexView()) flexView()->setAutomationName(Text(AUTOMATION_NAME));
+}
+
+void ShopPetMediator::dispose() {
+    ShopMediator::dispose();
+}
+
+// --- openings
+
+bool ShopPetMediator::acceptPetProfileId(const Text& petId) {
+    auto user = authUser();
+    const int32_t owner = user ? user->profileId() : 0;
+    if (ShopPetController::isOwnPetProfileId(petId.view(), owner)) return true;
+    // The id becomes a repository path and an inventory tag: only the own pets' ids may.
+    log().warn("the pet shop does not open for the pet {0}", {Value(petId)});
+    return false;
+}
+
+void ShopPetMediator::openPetShopWithPetProfilId(Text petId) {
+    log().info("openPetShopWithPetProfilId: {0}", {Value(petId)});
+    if (!acceptPetProfileId(petId)) return;
+    if (auto controller = petShopController()) controller->setPetProfileId(petId);
+    openShop();
+}
+
+void ShopPetMediator::openPetShopWithPetProfilIdInInventory(Text petId, bool clearSelection) {
+    log().info("openPetShopWithPetProfilIdInInventory: {0}", {Value(petId)});
+    if (!acceptPetProfileId(petId)) return;
+    openInventoryFlag_ = true;
+    if (clearSelection && preselectionInventoryProxy()) preselectionInventoryProxy()->clear();
+    if (auto controller = petShopController()) controller->setPetProfileId(petId);
+    openShop();
+}
+
+void ShopPetMediator::openShop(std::shared_ptr<Array> tags, bool) {
+    if (blockedByRendering_) return showBlockedWindow();
+    // The framework's opening shows the catalogue; one asked for the owned items shows those.
+    if (openInventoryFlag_)
+        ShopMediator::openShopWithInventory(false);
+    else
+        ShopMediator::openShop(std::move(tags));
+    if (flexView()) flexView()->setAutomationName(Text(AUTOMATION_NAME));
+    auto model = petShopProxy();
+    auto controller = petShopController();
+    auto user = authUser();
+    if (!model || !controller || !user || model->petProfileId().empty()) return;
+    controller->loadAvatarConfigByUri(ShopPetController::petConfigUri(user->profileId(), model->petProfileId()));
+}
+
+void ShopPetMediator::openShopWithDirectPurchase(std::shared_ptr<Array>, Text, std::shared_ptr<AvatarSex>) {
+    throw IllegalOperationError(DIRECT_PURCHASE_REFUSED);
+}
+
+void ShopPetMediator::openShopWithInventory(bool) {
+    throw IllegalOperationError(INVENTORY_REFUSED);
+}
+
+void ShopPetMediator::showBlockedWindow() {
+    // The look is still being stored: the same window again, nothing reloaded.
+    if (auto gui = guiManager(); gui && flexView()) gui->addWindow(flexView(), true);
+}
+
+// --- the rendering block
+
+void ShopPetMediator::closehandler(platform::Event& event) {
+    if (blockedByRendering_) {
+        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
+        return;
+    }
+    ShopMediator::closehandler(event);
+}
+
+void ShopPetMediator::purchaseResultImpl(const ValueList& results) {
+    const bool hide = !results.empty() && results.front().isText() &&
+                      results.front().asText().view() == IPostPurchaseActionProvider::HIDE_AND_BLOCK;
+    if (hide) {
+        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
+        blockedByRendering_ = true;
+        changingAvatarDress(true);
+        return;
+    }
+    changingAvatarDress(false);
+    blockedByRendering_ = false;
+    ShopMediator::purchaseResultImpl(results);
+}
+
+void ShopPetMediator::postPurchaseFailed(const Value& fault) {
+    log().warn("storing the pet's bought look failed: {0}", {fault});
+    if (blockedByRendering_) {
+        changingAvatarDress(false);
+        blockedByRendering_ = false;
+        showBlockedWindow();
+    }
+    // The items stay bought; the old look stays in place.
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorText(ErrorLevel::WARNING,
+                              localeText("shop", "somethingWentWrongOnAvatarConfig", {}, kEnglish));
+}
+
+void ShopPetMediator::changingAvatarDress(bool changing) {
+    auto model = petShopProxy();
+    if (!model || model->petProfileId().empty()) return;
+    if (auto world = available<IRoomControllerImpl>(contexts::World))
+        world->changingAvatarDress(model->petProfileId(), Text(AvatarTypes::PET), changing);
+}
+
+}  // namespace kalvo

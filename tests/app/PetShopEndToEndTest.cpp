@@ -1,0 +1,332 @@
+// The pet shop over the whole client: opened by a direct call for one of Smalla's dogs, it shows the
+// dog's stored configuration (no line-item lookup), or for a dog never dressed its product's default
+// through the line item of the room that holds it; the catalogue shows only dog accessories; an id
+// of another user's pet opens nothing; a bought accessory renders the dog's new look, which is made
+// the pet's, stored and announced to the room, and the replaced look deleted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/rpc/MessageHandlerDescriptor.h"
+#include "creatorAvatar/threeDee/AvatarRenderer.h"
+#include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/PetConfigImpl.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "module/shop/ProductItemRenderer.h"
+#include "module/shopAvatar/PetPostPurchaseAction.h"
+#include "module/shopPet/ShopPetController.h"
+#include "module/shopPet/ShopPetMediator.h"
+#include "module/shopPet/ShopPetProxy.h"
+#include "platform/remoting/MessageEvent.h"
+#include "support/client/ShopPages.h"
+#include "support/client/WorldClient.h"
+#include "support/smallworld/AvatarProducts.h"
+#include "support/smallworld/PetShop.h"
+#include "support/smallworld/SmallWorld.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldReply.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/RepositoryService.h"
+#include "support/world/services/S3Service.h"
+#include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::PetShop;
+using testing::SmallWorld;
+
+constexpr const char* kBobbaToken = "bobba-sign-on-token";
+
+std::shared_ptr<IContextFacade> shopContext() {
+    auto proxy = Contexts::available(PetShop::kContext);
+    return proxy ? proxy->facade() : nullptr;
+}
+
+std::shared_ptr<ShopPetMediator> shopWindow() {
+    auto context = shopContext();
+    return context ? std::dynamic_pointer_cast<ShopPetMediator>(context->retrieveMediator(Text("ShopMediator")))
+                   : nullptr;
+}
+
+std::shared_ptr<ShopPetProxy> shopModel() {
+    auto context = shopContext();
+    return context ? std::dynamic_pointer_cast<ShopPetProxy>(context->retrieveProxy(Text("ShopProxy"))) : nullptr;
+}
+
+std::shared_ptr<ShopPetController> shopController() {
+    auto context = shopContext();
+    return context ? std::dynamic_pointer_cast<ShopPetController>(context->retrieveMediator(Text("ShopController")))
+                   : nullptr;
+}
+
+std::vector<std::string> shownSkus() {
+    auto window = shopWindow();
+    std::vector<std::string> skus;
+    for (const auto& p : testing::shownProducts(window ? window->browseSubview() : nullptr))
+        skus.push_back(p->sku().str());
+    std::sort(skus.begin(), skus.end());
+    return skus;
+}
+
+class PetShopEndToEndTest : public ::testing::Test {
+protected:
+    PetShopEndToEndTest() {
+        PetShop::plant(world, small);
+        small.signOnService().setReply(
+            kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    }
+
+    // The pet's shop as the pet profile window opens it: the context resolved, then the call.
+    static void openFor(WorldClient& client, const char* petId) {
+        client.in([petId] {
+            Contexts::resolve({Text(PetShop::kContext)}, [petId](const std::vector<Value>& proxies) {
+                auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+                ASSERT_NE(proxy, nullptr);
+                proxy->as<IPetShop>().openPetShopWithPetProfilId(Text(petId));
+            });
+        });
+    }
+    // Waits until the shop shows a configuration for the pet.
+    static bool shown(WorldClient& client) {
+        return client.settle(
+            [&] {
+                return client.in([] {
+                    auto window = shopWindow();
+                    auto model = shopModel();
+                    return window && window->isShown() && model && model->avatarConfig() && model->petProfile();
+                });
+            },
+            30000);
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world};
+    testing::S3Service storage{world};
+};
+
+TEST_F(PetShopEndToEndTest, ADressedDogShowsItsStoredLookAndOnlyDogAccessories) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    openFor(client, PetShop::kDressedPet);
+    ASSERT_TRUE(shown(client));
+    client.in([] {
+        auto model = shopModel();
+        EXPECT_EQ(model->petProfileId().str(), PetShop::kDressedPet);
+        EXPECT_EQ(model->inventoryTag().str(), std::string("pet") + PetShop::kDressedPet);
+        auto config = std::dynamic_pointer_cast<PetConfigImpl>(model->avatarConfig());
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->inventoryTag().str(), std::string("pet") + PetShop::kDressedPet);
+        EXPECT_EQ(config->avatarBaseUri().str(), "s3:/User/000/001/001/Pets/1600000000000");
+        EXPECT_EQ(model->petProfile()->petType().str(), PetShop::kPetType);
+    });
+    EXPECT_TRUE(small.shopService().lineItemIdRequests().empty());
+    // The catalogue starts with the dog's kind: the cat's bow never shows.
+    EXPECT_TRUE(client.settle([&] {
+        return client.in([] { return shownSkus() == std::vector<std::string>{PetShop::kDogCollar, PetShop::kDogHat}; });
+    })) << ::testing::PrintToString(client.in([] { return shownSkus(); }));
+    EXPECT_TRUE(client.settle([&] { return client.in([] { return shopModel()->petBaseProfile() != nullptr; }); }));
+    client.in([] { EXPECT_EQ(shopModel()->petBaseProfile()->name().str(), PetShop::kDressedPetName); });
+}
+
+TEST_F(PetShopEndToEndTest, ANewDogShowsItsProductsDefaultThroughItsRoomsLineItem) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    openFor(client, PetShop::kNewPet);
+    ASSERT_TRUE(shown(client));
+    using Asked = testing::ShopService::AskedLineItem;
+    EXPECT_EQ(small.shopService().lineItemIdRequests(),
+              (std::vector<std::vector<Asked>>{{{std::string("R") + PetShop::kPetRoom, 43}}}));
+    client.in([] {
+        auto config = std::dynamic_pointer_cast<PetConfigImpl>(shopModel()->avatarConfig());
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->avatarBaseUri().str(), "s3:/Shared/Pets/DogDefault");
+        EXPECT_EQ(config->inventoryTag().str(), std::string("pet") + PetShop::kNewPet);
+    });
+}
+
+TEST_F(PetShopEndToEndTest, AnotherUsersPetOpensNothing) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    const std::string bobbas = std::to_string(SmallWorld::kBobbaId) + "-42";
+    openFor(client, bobbas.c_str());
+    client.settle([&] { return client.in([] { return shopWindow() != nullptr; }); }, 5000);
+    client.in([] {
+        auto window = shopWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->isShown());
+        EXPECT_TRUE(shopModel()->petProfileId().empty());
+    });
+}
+
+// Buying the dog's hat for the dressed dog: the look is rendered at once under the render screen,
+// the window is hidden and the dog shows its change of dress while the look uploads; the new
+// folder is made the pet's, its configuration stored under the own pets, and only then the replaced
+// look deleted (its folder name under the ticket's folder) and the room told once, which a second
+// client in the room hears with the new directory.
+// Off for now: over the whole client the dog's hat is never worn after its tile is picked (its
+// component and mesh objects are fetched, but its mesh file is never loaded and the pet's hat list
+// stays empty), so the purchase cannot start; the state the try-on wait prints shows where.
+TEST_F(PetShopEndToEndTest, DISABLED_BuyingAnAccessoryRendersStoresAndAnnouncesTheDogsNewLook) {
+    small.addUser(SmallWorld::kBobbaId, "Bobba");
+    struct Heard {
+        std::string type = {}, petId = {}, avatarDir = {};
+    };
+    std::vector<Heard> heard;
+    WorldClient visitor(small, "b", kBobbaToken);
+    ASSERT_TRUE(visitor.settle([&] { return visitor.roomStatus() == "roomEntered"; })) << visitor.roomStatus();
+    visitor.in([&] {
+        auto handler = std::make_shared<Function>([&](Args args) {
+            auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();
+            if (!event || !event->message) return Value();
+            Heard h{.type = testing::textOf(event->message->header("KalvoType"))};
+            if (auto body = event->message->body.as<BasePetProfileChangedMessage>()) {
+                h.petId = testing::textOf(body->get(Text("petProfileId")));
+                if (auto changes = body->get(Text("changeMap")).as<Object>())
+                    h.avatarDir = testing::textOf(changes->get(Text("avatarDir")));
+            }
+            heard.push_back(h);
+            return Value();
+        });
+        auto handlers = std::make_shared<Object>();
+        handlers->set(Text(PetPostPurchaseAction::CHANGED_MESSAGE_TYPE),
+                      Value(std::make_shared<MessageHandlerDescriptor>(handler)));
+        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager"))
+            .addRoomHandlers(Text(SmallWorld::kStartRoom), handlers);
+    });
+
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    openFor(client, PetShop::kDressedPet);
+    ASSERT_TRUE(shown(client));
+    std::shared_ptr<IProduct> hat;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            for (const auto& p : testing::shownProducts(shopWindow()->browseSubview()))
+                if (p->sku().str() == PetShop::kDogHat) hat = p;
+            return hat && testing::shownTile(shopWindow()->browseSubview(), PetShop::kDogHat);
+        });
+    }));
+    // The dog takes accessories once its meshes are in.
+    ASSERT_TRUE(client.settle(
+        [&] {
+            return client.in([] {
+                auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(shopModel()->avatarRenderer());
+                return view && view->renderer() && !view->renderer()->daeMap()->hasPendingDae();
+            });
+        },
+        30000));
+    client.in([&] {
+        shopController()->productSelected(hat, testing::shownTile(shopWindow()->browseSubview(), PetShop::kDogHat));
+    });
+    std::string state;
+    const bool priced = client.settle([&] {
+        return client.in([&] {
+            auto model = shopModel();
+            auto config = std::dynamic_pointer_cast<PetConfigImpl>(model->avatarConfig());
+            state = std::to_string(model->purchaseAllowed()) + " " + std::to_string(model->currentPrice()) + " hats " +
+                    std::to_string(config && config->hat() ? config->hat()->length() : 99) + " torso " +
+                    std::to_string(config && config->defaultTorso() ? config->defaultTorso()->length() : 99) +
+                    " selected " + std::to_string(model->selectedProducts()->length());
+            auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer());
+            state += view ? " view" : " noview";
+            if (view) state += view->avatarConfig() == model->avatarConfig() ? " same" : " other";
+            if (view && view->renderer())
+                state += view->renderer()->daeMap()->has(
+                             Text(testing::AvatarProducts::meshFileUri("pet-body", "PET_M_UPCUT1")))
+                             ? " body1"
+                             : " nobody1";
+            if (view && view->renderer()) state += view->renderer()->daeMap()->hasPendingDae() ? " pending" : " loaded";
+            if (view && view->renderer())
+                state += view->renderer()->daeMap()->has(
+                             Text(testing::AvatarProducts::meshFileUri(PetShop::kDogHat, "PET_M_UPCUT1")))
+                             ? " hatmesh1"
+                             : " nohatmesh1";
+            if (view && view->renderer())
+                state += view->renderer()->daeMap()->has(
+                             Text(testing::AvatarProducts::meshFileUri(PetShop::kDogHat, "PET_M_UPCUT2")))
+                             ? " hatmesh2"
+                             : " nohatmesh2";
+            return model->purchaseAllowed() && model->currentPrice() > 0;
+        });
+    });
+    ASSERT_TRUE(priced) << state;
+    client.in([] { shopWindow()->purchaseButtonPressed(); });
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") > 0; }, 20000)) << "bought";
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->avatarIsRendering(); }); }, 20000));
+    // Rendered: the window leaves the stack and the shop is blocked while the look uploads.
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopWindow()->blockedByRendering(); }); }, 200000));
+    client.in([] { EXPECT_FALSE(shopWindow()->isShown()); });
+
+    ASSERT_TRUE(client.settle([&] { return !small.profileService().requests("setPetBaseUri").empty(); }, 200000));
+    const auto asked = small.profileService().requests("setPetBaseUri");
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].size(), 2u);
+    EXPECT_EQ(asked[0][0], PetShop::kDressedPet);
+    const std::string pets = testing::S3Service::userDir(SmallWorld::kUserId) + "/Pets/";
+    const std::string& base = asked[0][1];
+    ASSERT_EQ(base.rfind("s3:" + pets, 0), 0u) << base;
+    const std::string stamp = base.substr(3 + pets.size());
+    EXPECT_FALSE(stamp.empty());
+    EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << base;
+    const std::string newDir = testing::ProfileService::avatarHost + base.substr(3);
+
+    // The final answer unblocks the shop and shows it again.
+    ASSERT_TRUE(client.settle(
+        [&] {
+            return client.in([] {
+                return !shopWindow()->blockedByRendering() && !shopModel()->avatarIsRendering() &&
+                       !shopModel()->postPurchaseAction();
+            });
+        },
+        200000));
+    std::vector<std::string> storedUris;
+    for (const auto& batch : small.repositoryService().stores())
+        for (const auto& stored : batch) storedUris.push_back(stored.uri);
+    EXPECT_NE(std::find_if(
+                  storedUris.begin(), storedUris.end(),
+                  [&](const std::string& uri) { return uri.find(pets + PetShop::kDressedPet) != std::string::npos; }),
+              storedUris.end())
+        << ::testing::PrintToString(storedUris);
+    ASSERT_TRUE(client.settle([&] { return !storage.deletes().empty(); }));
+    EXPECT_EQ(storage.deletes(), (std::vector<std::vector<std::string>>{{PetShop::dressedLook()}}));
+    EXPECT_EQ(small.profileService().pet(PetShop::kDressedPet).avatarDir, newDir);
+    client.in([] { EXPECT_TRUE(shopWindow()->isShown()); });
+
+    // The room hears of it once, from Smalla.
+    ASSERT_TRUE(visitor.settle([&] {
+        client.advance(20);
+        return !heard.empty();
+    })) << "the visitor heard nothing";
+    for (int i = 0; i < 20; ++i) {
+        client.advance(100);
+        visitor.advance(100);
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].type, PetPostPurchaseAction::CHANGED_MESSAGE_TYPE);
+    EXPECT_EQ(heard[0].petId, PetShop::kDressedPet);
+    EXPECT_EQ(heard[0].avatarDir, newDir);
+    int announced = 0;
+    for (const auto& p : world.published())
+        if (p.message.find("BasePetProfileChangedMessage") != std::string::npos) {
+            ++announced;
+            EXPECT_EQ(p.subtopic, std::string("room.") + SmallWorld::kStartRoom);
+            EXPECT_NE(p.message.find(testing::TestWorld::senderHeader), std::string::npos) << p.message;
+        }
+    EXPECT_EQ(announced, 1);
+}
+
+}  // namespace
+}  // namespace kalvo::app

@@ -1,0 +1,101 @@
+#include "support/smallworld/PetShop.h"
+
+#include "platform/amf/Amf3Writer.h"
+#include "platform/value/ArrayCollection.h"
+#include "support/smallworld/AvatarProducts.h"
+#include "support/smallworld/SmallWorld.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/RepositoryService.h"
+#include "support/world/services/S3Service.h"
+#include "support/world/services/ShopService.h"
+
+namespace kalvo::testing {
+
+namespace {
+
+std::string encode(TestWorld& world, const Value& v) {
+    platform::Amf3Writer writer(world.classes());
+    writer.writeValue(v);
+    return std::string(writer.bytes().begin(), writer.bytes().end());
+}
+
+// A pet configuration of the small world's pet body wearing nothing, of the pet's look folder
+// (empty: none).
+Value petConfiguration(const std::string& base) {
+    auto body = std::make_shared<platform::ArrayCollection>();
+    body->addItem(
+        typedObject("com.kalvo.domain.ObjectRef",
+                    {{"uri", Value(Text(AvatarProducts::componentUri("pet-body")))}, {"isObject", Value(true)}}));
+    std::vector<std::pair<const char*, Value>> members{
+        {"type", typedObject("com.kalvo.domain.AvatarType", {{"val", Value(Text("PET"))}})},
+        {"size", typedObject("com.kalvo.domain.PetSize", {{"val", Value(Text("M"))}})},
+        {"defaultTorsoReferences", Value(std::static_pointer_cast<Object>(body))}};
+    if (!base.empty()) members.emplace_back("avatarBaseUri", Value(Text("s3:" + base)));
+    return typedObject("com.kalvo.domain.PetConfig", std::move(members));
+}
+
+}  // namespace
+
+std::string PetShop::dressedLook() {
+    return S3Service::userDir(SmallWorld::kUserId) + "/Pets/1600000000000";
+}
+
+std::string PetShop::dressedPetDir() {
+    return ProfileService::avatarHost + dressedLook();
+}
+
+std::string PetShop::dressedConfigUri() {
+    return "object:" + S3Service::userDir(SmallWorld::kUserId) + "/Pets/" + kDressedPet;
+}
+
+std::string PetShop::defaultConfigUri() {
+    return "object:/Shared/Pets/DogDefault";
+}
+
+void PetShop::plant(TestWorld& world, SmallWorld& small) {
+    ShopService& shop = small.shopService();
+    RepositoryService& repository = small.repositoryService();
+    shop.setShopConfiguration(
+        "PET", {{.id = "type", .children = {{.id = kAccessoriesTag, .tag = kAccessoriesTag, .label = "Accessories"}}}});
+    struct Accessory {
+        const char* sku;
+        int32_t id;
+        const char* type2;
+        const char* kind;
+    };
+    // Each accessory a figure part of the pet's head (AvatarProducts: its component, mesh and texture).
+    const std::vector<std::pair<const char*, const char*>> headMeshes{
+        {"PET_M_UPCUT1", "head"}, {"PET_M_UPCUT2", "head"}, {"PET_M_UPCUT3", "head"}};
+    for (const Accessory& a :
+         {Accessory{kDogHat, 7101, "PET_HAT", "dog"}, Accessory{kDogCollar, 7102, "PET_EXTRA", "dog"},
+          Accessory{kCatBow, 7103, "PET_HAT", "cat"}}) {
+        AvatarProducts::plantItem(
+            world, repository, shop,
+            {.sku = a.sku, .id = a.id, .type = a.type2, .z = 12, .rgb = 0x40C080, .meshes = headMeshes});
+        ShopService::Product p{.id = a.id,
+                               .sku = a.sku,
+                               .uri = AvatarProducts::componentUri(a.sku),
+                               .type2 = a.type2,
+                               .attributes = {{"title", std::string("Item ") + a.sku}, {"price", "20"}},
+                               .tags = {kAccessoriesTag, std::string("pet:") + a.kind, "virtual:coins"},
+                               .image = "resource:/Products/Pet/" + std::string(a.sku) + ".png"};
+        repository.putPicture(p.image, 74, 94, 0x30A0F0);
+        shop.lineItemPurchases().setPrice(a.sku, 20, false);
+        shop.addCatalogProduct(std::move(p));
+    }
+    shop.setStartPage("PET", {kDogHat, kDogCollar, kCatBow});
+
+    // Smalla's two dogs: one dressed before, one new from the shop.
+    small.profileService().setPet(
+        {.id = kDressedPet, .name = kDressedPetName, .room = kPetRoom, .type = kPetType, .avatarDir = dressedPetDir()});
+    small.profileService().setPet({.id = kNewPet, .name = kNewPetName, .room = kPetRoom, .type = kPetType});
+    repository.put(dressedConfigUri(), encode(world, petConfiguration(dressedLook())));
+    repository.put(defaultConfigUri(), encode(world, petConfiguration("/Shared/Pets/DogDefault")));
+    const std::string roomTag = std::string("R") + kPetRoom;
+    shop.setLineItemTag(43, roomTag);
+    shop.addLineItem(roomTag, 43, {.id = 7001, .sku = kDogProduct, .uri = defaultConfigUri(), .type2 = "PET"});
+}
+
+}  // namespace kalvo::testing

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace kalvo::testing {
+
+class SmallWorld;
+class TestWorld;
+
+// The small world's pet shop "com.kalvo::PetShop": the PET menu, pet accessories for dogs (and one
+// for cats, which a dog's shop never shows), and two of Smalla's dogs: kDressedPet with a stored
+// configuration under her pets' folder, kNewPet without one, whose line item in the room that
+// holds it carries its product with the default configuration.
+struct PetShop {
+    static constexpr const char* kContext = "com.kalvo::PetShop";
+    static constexpr const char* kPetType = "dog";
+    static constexpr const char* kDressedPet = "1001-42";
+    static constexpr const char* kDressedPetName = "Rex";
+    static constexpr const char* kNewPet = "1001-43";
+    static constexpr const char* kNewPetName = "Bello";
+    // The room whose items hold the pets (their isrn).
+    static constexpr const char* kPetRoom = "0-1001-0";
+    static constexpr const char* kAccessoriesTag = "type:petaccessories";
+    static constexpr const char* kDogHat = "PH1";
+    static constexpr const char* kDogCollar = "PC1";
+    static constexpr const char* kCatBow = "PB1";
+    static constexpr const char* kDogProduct = "PET-DOG";
+    // The dressed dog's current look folder and the public address (avatarDir) its profiles carry.
+    static std::string dressedLook();       // "/User/000/001/001/Pets/1600000000000"
+    static std::string dressedPetDir();     // ProfileService::avatarHost + dressedLook()
+    static std::string dressedConfigUri();  // "object:/User/000/001/001/Pets/1001-42"
+    static std::string defaultConfigUri();  // the dog product's default: "object:/Shared/Pets/DogDefault"
+
+    static void plant(TestWorld& world, SmallWorld& small);
+};
+
+}  // namespace kalvo::testing
