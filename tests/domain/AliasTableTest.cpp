@@ -146,7 +146,7 @@ std::vector<uint8_t> serverBytes() {
     str("x2");
     put({0x05, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0});
     put({0x0A, 0x1B});  // inline traits, one sealed member, dynamic
-    str("com.kalvo.domain.Bet");
+    str("com.kalvo.domain.ChatLog");
     str("a");
     put({0x02});
     str("z");
@@ -169,7 +169,7 @@ TEST_F(AliasTable, ANameOnlyClassKeepsWhatItReceivedAndSendsItBackByteForByte) {
     EXPECT_EQ(first->members().entries()[1].first, "price");
     EXPECT_EQ(first->get("price").asInt(), 42);
     EXPECT_TRUE(list->items()[1].as<WheelOfFortuneSymbol>());
-    EXPECT_TRUE(list->items()[2].as<Bet>());
+    EXPECT_TRUE(list->items()[2].as<ChatLog>());
     EXPECT_EQ(encodeAmf3(decoded, registry), bytes);
 
     // Its checksum feeds what it received, in that order.

@@ -29,9 +29,9 @@ class PetStoring : public PostPurchaseTest {
 public:
     PetStoring() {
         renderer->ticket->setPath(Text(kPets));
-        // The server answers with the public address of the new look.
-        world.setHandler("ProfileService", "setPetBaseUri",
-                         [](const WorldCall&) { return WorldReply::ok(Value(Text(publicUrl(kNewPet)))); });
+        // This server answers with the public address of the new look, whatever the pet.
+        world.replaceHandler("ProfileService", "setPetBaseUri",
+                             [](const WorldCall&) { return WorldReply::ok(Value(Text(publicUrl(kNewPet)))); });
     }
     std::shared_ptr<PetPostPurchaseAction> action(const std::string& petId, const std::string& oldDir) {
         auto pet = std::make_shared<BasePetProfile>();
