@@ -1,6 +1,7 @@
 #include "module/userStreamBar/TickerController.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "callproxy/CallProxy.h"
@@ -19,6 +20,7 @@
 #include "module/userStreamBar/ActionBubbleMediator.h"
 #include "module/userStreamBar/TickerItemWrapper.h"
 #include "module/userStreamBar/UserStreamBarConfig.h"
+#include "platform/log/Log.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/collections/ListCollectionView.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -128,10 +130,19 @@ void TickerController::followEnvelopes(const std::shared_ptr<ArrayCollection>& e
             auto self = weak.lock();
             auto* change = dynamic_cast<platform::CollectionEvent*>(&event);
             if (!self || !change) return;
-            if (change->kind() == CollectionChangeKind::Add) self->addEnvelopes(change->items());
+            if (change->kind() == CollectionChangeKind::Add) self->addEnvelopesOfTheList(change->items());
             if (change->kind() == CollectionChangeKind::Remove) self->removeEnvelopes(change->items());
         });
-    addEnvelopes(envelopes->items());
+    addEnvelopesOfTheList(envelopes->items());
+}
+
+void TickerController::addEnvelopesOfTheList(const ValueList& envelopes) {
+    // An envelope the ticker does not know ends its batch there; the rest of the client goes on.
+    try {
+        addEnvelopes(envelopes);
+    } catch (const Error& error) {
+        log().warn("{0}", {Value(error.message())});
+    }
 }
 
 int32_t TickerController::ownProfileId() const {
@@ -151,9 +162,16 @@ void TickerController::applySortAndFilter() {
 
 std::shared_ptr<TickerItemWrapper> TickerController::entryFor(const Value& value) const {
     if (auto activity = value.as<ActivityEnvelope>()) {
-        // No activity of the own stream names a user yet: every activity content is refused.
-        throw Error(Text("Expecting ActivityEnvelope with IUserInteractionActivity as content, got " +
-                         classOf(activity->content())));
+        // The activities that name the other user concerned: comments on the own stream and completed helps.
+        const Value content = activity->content();
+        std::optional<int32_t> user;
+        if (auto comment = content.as<CommentActivity>()) user = comment->user();
+        if (auto help = content.as<HelpCompletedActivity>()) user = help->user();
+        if (!user)
+            throw Error(
+                Text("Expecting ActivityEnvelope with IUserInteractionActivity as content, got " + classOf(content)));
+        return std::make_shared<ActivityItemWrapper>(static_cast<uint32_t>(*user), nullptr, content.as<Object>(),
+                                                     activity->timestamp());
     }
     auto notification = value.as<NotificationEnvelope>();
     if (!notification) throw Error(Text("Expecting NotificationEnvelope or ActivityEnvelope, got " + classOf(value)));

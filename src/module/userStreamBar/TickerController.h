@@ -68,6 +68,7 @@ private:
     int32_t ownProfileId() const;
     std::shared_ptr<ArrayCollection> blacklist() const;
     void followEnvelopes(const std::shared_ptr<ArrayCollection>& envelopes);
+    void addEnvelopesOfTheList(const ValueList& envelopes);
     void worldBusInterest(bool on);
 
     std::shared_ptr<platform::ListCollectionView> tickerCollection_;

@@ -186,6 +186,24 @@ TEST_F(TickerControllerTest, EnvelopesTheTickerDoesNotKnowFailWithTheirClassAndT
     }
 }
 
+TEST_F(TickerControllerTest, CommentsAndCompletedHelpsOfTheOwnStreamAreRowsOfTheUserTheyName) {
+    start();
+    auto comment = std::make_shared<CommentActivity>();
+    comment->setUser(2003);
+    auto help = std::make_shared<HelpCompletedActivity>();
+    help->setUser(2004);
+    ValueList batch;
+    for (auto [content, time] : {std::pair<std::shared_ptr<Object>, double>{comment, 600}, {help, 700}}) {
+        auto e = std::make_shared<ActivityEnvelope>();
+        e->setContent(Value(content));
+        e->setTimestamp(time);
+        batch.push_back(Value(std::static_pointer_cast<Object>(e)));
+    }
+    ticker->addEnvelopes(batch);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"2004@700", "2003@600"}));
+    EXPECT_TRUE(ticker->tickerCollection()->getItemAt(0).as<ActivityItemWrapper>());
+}
+
 TEST_F(TickerControllerTest, RoomVisitsAreSortedInAndRemovingAnEnvelopeTakesEveryRowOfItsContent) {
     start();
     auto trace = std::make_shared<Trace>();
