@@ -24,11 +24,13 @@
 #include "domain/services/ShopService.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/shop/ConfirmInfoLayer.h"
+#include "module/shop/IPostPurchaseActionProvider.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopValueSettings.h"
 #include "module/shopAvatar/BaseShopAvatarProxy.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
+#include "module/shopAvatar/LookStoringShopMediator.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarTagSelectionControllers.h"
 #include "module/shopAvatar/ShopMemberWiring.h"
@@ -570,6 +572,32 @@ void BaseShopAvatarController::cancelOverlay(const Value&) {
 void BaseShopAvatarController::confirmShopClose(const Value& event) {
     cancelOverlay(event);
     if (auto answer = std::move(closeResponder_)) answer->result(Value(nullptr));
+}
+
+std::shared_ptr<IResponder> BaseShopAvatarController::followPostPurchase(std::shared_ptr<IResponder> framework) {
+    std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
+    return makeResponder(
+        [weak, framework](const Value& answer) {
+            const bool hide = answer.isText() && answer.asText().view() == IPostPurchaseActionProvider::HIDE_AND_BLOCK;
+            if (framework) framework->result(answer);
+            if (auto self = weak.lock(); self && !hide)
+                self->loop().later([weak] {
+                    if (auto later = weak.lock()) later->cancelPostPurchase();
+                });
+        },
+        [weak, framework](const Value& fault) {
+            if (auto self = weak.lock()) {
+                auto f = self->facade();
+                if (auto window = f ? std::dynamic_pointer_cast<LookStoringShopMediator>(
+                                          f->retrieveMediator(Text(ShopMediator::NAME)))
+                                    : nullptr)
+                    window->postPurchaseFailed(fault);
+                self->loop().later([weak] {
+                    if (auto later = weak.lock()) later->cancelPostPurchase();
+                });
+            }
+            if (framework) framework->fault(fault);
+        });
 }
 
 void BaseShopAvatarController::cancelPostPurchase() {

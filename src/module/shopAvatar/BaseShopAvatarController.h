@@ -69,6 +69,10 @@ public:
 
     // Ends the post-purchase state: overlay off, action cleared, rendering over.
     void cancelPostPurchase();
+    // The responder a post-purchase action answers: the final answer, or a fault, ends the
+    // post-purchase state; a fault also ends the window's block and the dress change and tells the
+    // user (the bought items stay owned, the old look stays in place).
+    std::shared_ptr<IResponder> followPostPurchase(std::shared_ptr<IResponder> framework);
     void renderConfigDoneHandler();
     // The message key (bundle "shop") and its argument that refuse a product for the own user,
     // or an empty key.

@@ -521,32 +521,7 @@ void ShopAvatarController::startPostPurchaseAction(std::shared_ptr<IResponder> r
     if (!model) return;
     model->setCurrentPrice(recalculatedPrice());
     stopPreviewAppearanceOrAnimation();
-    // The final answer, or a fault, ends the post-purchase state; a fault also ends the window's
-    // block and tells the user (the bought items stay owned, the old look stays in place).
-    std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
-    auto framework = responder;
-    responder = makeResponder(
-        [weak, framework](const Value& answer) {
-            const bool hide = answer.isText() && answer.asText().view() == HIDE_AND_BLOCK;
-            if (framework) framework->result(answer);
-            if (auto self = weak.lock(); self && !hide)
-                self->loop().later([weak] {
-                    if (auto later = weak.lock()) later->cancelPostPurchase();
-                });
-        },
-        [weak, framework](const Value& fault) {
-            if (auto self = weak.lock()) {
-                auto f = self->facade();
-                if (auto window =
-                        f ? std::dynamic_pointer_cast<ShopAvatarMediator>(f->retrieveMediator(Text(ShopMediator::NAME)))
-                          : nullptr)
-                    window->postPurchaseFailed(fault);
-                self->loop().later([weak] {
-                    if (auto later = weak.lock()) later->cancelPostPurchase();
-                });
-            }
-            if (framework) framework->fault(fault);
-        });
+    responder = followPostPurchase(responder);
     auto action = createPostPurchaseAction(responder);
     if (!action) {
         log().warn("the bought look cannot be stored: no post-purchase action");

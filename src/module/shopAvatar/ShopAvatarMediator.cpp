@@ -135,11 +135,6 @@ void ShopAvatarMediator::openShop(std::shared_ptr<Array> tags, bool flag) {
     afterOpening();
 }
 
-void ShopAvatarMediator::showBlockedWindow() {
-    // The look is still being stored: the same window again, nothing reloaded.
-    if (auto gui = guiManager(); gui && flexView()) gui->addWindow(flexView(), true);
-}
-
 void ShopAvatarMediator::afterOpening() {
     auto user = authUser();
     profileId_ = user ? static_cast<uint32_t>(user->profileId()) : 0;
@@ -383,42 +378,6 @@ void ShopAvatarMediator::setCurrentState(const Text& state, bool flag) {
 }
 
 // --- the rendering block
-
-void ShopAvatarMediator::closehandler(platform::Event& event) {
-    if (blockedByRendering_) {
-        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
-        return;
-    }
-    ShopMediator::closehandler(event);
-}
-
-void ShopAvatarMediator::purchaseResultImpl(const ValueList& results) {
-    const bool hide = !results.empty() && results.front().isText() &&
-                      results.front().asText().view() == IPostPurchaseActionProvider::HIDE_AND_BLOCK;
-    if (hide) {
-        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
-        blockedByRendering_ = true;
-        changingAvatarDress(true);
-        return;
-    }
-    changingAvatarDress(false);
-    blockedByRendering_ = false;
-    ShopMediator::purchaseResultImpl(results);
-}
-
-void ShopAvatarMediator::postPurchaseFailed(const Value& fault) {
-    log().warn("storing the bought look failed: {0}", {fault});
-    const bool wasBlocked = blockedByRendering_;
-    if (wasBlocked) {
-        changingAvatarDress(false);
-        blockedByRendering_ = false;
-        showBlockedWindow();
-    }
-    // The items stay bought; the old look stays in place.
-    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING,
-                              localeText("shop", "somethingWentWrongOnAvatarConfig", {}, kEnglish));
-}
 
 void ShopAvatarMediator::changingAvatarDress(bool changing) {
     if (auto world = available<IRoomControllerImpl>(contexts::World))

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "module/shop/ShopMediator.h"
+#include "module/shopAvatar/LookStoringShopMediator.h"
 
 namespace kalvo {
 
@@ -19,7 +19,7 @@ class ShopAvatarProxy;
 // the own saved styles, runs a direct purchase of another user's outfit, holds tag preselections
 // and state changes until a configuration is there, and keeps the window hidden and blocked while
 // a bought look is being stored.
-class ShopAvatarMediator : public ShopMediator, public IAvatarShop {
+class ShopAvatarMediator : public LookStoringShopMediator, public IAvatarShop {
 public:
     static constexpr const char* AUTOMATION_NAME = "AvatarShopCanvas";
     static constexpr int SEX_CHANGE_WIDTH = 350;
@@ -50,20 +50,16 @@ public:
     std::shared_ptr<ShopAvatarProxy> avatarShopProxy() const;
     std::shared_ptr<IShopAvatarController> avatarShopController() const;
     uint32_t profileId() const { return profileId_; }
-    bool blockedByRendering() const { return blockedByRendering_; }
     const std::shared_ptr<Array>& preselectedProductTags() const { return preselectedProductTags_; }
     const Text& delayedState() const { return delayedState_; }
     // The confirmation shown last (sex change or storage warning), while it lives.
     std::shared_ptr<ConfirmInfoLayer> shownConfirmation() const { return confirmation_.lock(); }
-    // A post-purchase action failed (or was cancelled): the block ends and the user is told.
-    void postPurchaseFailed(const Value& fault);
     // The slot a description opens on for the own user.
     int32_t styleSlotFor(const AvatarDescription& description) const;
 
 protected:
     bool isHidingAvatars() const override { return true; }
-    void closehandler(platform::Event& event) override;
-    void purchaseResultImpl(const ValueList& results) override;
+    void changingAvatarDress(bool changing) override;
     void restorePreselectionImpl(IShopTagSelectionController& controller, ShopTagSelectionProxy& model,
                                  const std::vector<std::shared_ptr<ProductTag>>& tags) override;
     void preselectProductTagsFromActionLink(const std::shared_ptr<Array>& tags) override;
@@ -75,21 +71,18 @@ protected:
 
 private:
     void afterOpening();
-    void showBlockedWindow();
     void loadOwnConfigurationForDirectPurchase();
     void directPurchaseConfigFailed();
     void loadAvatarDescription();
     void descriptionArrived(const std::shared_ptr<AvatarDescription>& description, bool later);
     void createPreview(const std::shared_ptr<AvatarDescription>& description);
     void deleteShopContext();
-    void changingAvatarDress(bool changing);
     void showConfirmation(std::shared_ptr<ConfirmInfoLayer> layer);
     void removeConfirmation(const std::shared_ptr<ConfirmInfoLayer>& layer);
 
     uint32_t profileId_ = 0;
     std::shared_ptr<Array> preselectedProductTags_;
     Text delayedState_;
-    bool blockedByRendering_ = false;
     int directPurchaseLoads_ = 0;
     std::weak_ptr<ConfirmInfoLayer> confirmation_;
     Subscription configInitialized_;

@@ -252,32 +252,8 @@ void ShopPetController::startPostPurchaseAction(std::shared_ptr<IResponder> resp
     if (!model) return;
     model->setCurrentPrice(recalculatedPrice());
     auto quality = available<IQualityController>(contexts::GuiManager);
-    // The final answer, or a fault, ends the post-purchase state; a fault also ends the window's
-    // block and the pet's dress change (the bought items stay owned, the old look stays in place).
     std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
-    auto framework = responder;
-    auto answers = makeResponder(
-        [weak, framework](const Value& answer) {
-            const bool hide = answer.isText() && answer.asText().view() == HIDE_AND_BLOCK;
-            if (framework) framework->result(answer);
-            if (auto self = weak.lock(); self && !hide)
-                self->loop().later([weak] {
-                    if (auto later = weak.lock()) later->cancelPostPurchase();
-                });
-        },
-        [weak, framework](const Value& fault) {
-            if (auto self = weak.lock()) {
-                auto f = self->facade();
-                if (auto window =
-                        f ? std::dynamic_pointer_cast<ShopPetMediator>(f->retrieveMediator(Text(ShopMediator::NAME)))
-                          : nullptr)
-                    window->postPurchaseFailed(fault);
-                self->loop().later([weak] {
-                    if (auto later = weak.lock()) later->cancelPostPurchase();
-                });
-            }
-            if (framework) framework->fault(fault);
-        });
+    auto answers = followPostPurchase(responder);
     auto action = std::make_shared<PetPostPurchaseAction>(
         model->avatarConfig(), model->avatarRenderer(),
         std::weak_ptr<IBaseShopAvatarController>(

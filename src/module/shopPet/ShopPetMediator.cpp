@@ -20,13 +20,7 @@
 
 namespace kalvo {
 
-namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "somethingWentWrongOnAvatarConfig", "Oops! Something went wrong! Please try again later!"},
-};
-
-}  // namespace
+namespace {}  // namespace
 
 ShopPetMediator::ShopPetMediator() = default;
 ShopPetMediator::~ShopPetMediator() = default;
@@ -104,48 +98,6 @@ void ShopPetMediator::openShopWithDirectPurchase(std::shared_ptr<Array>, Text, s
 
 void ShopPetMediator::openShopWithInventory(bool) {
     throw IllegalOperationError(INVENTORY_REFUSED);
-}
-
-void ShopPetMediator::showBlockedWindow() {
-    // The look is still being stored: the same window again, nothing reloaded.
-    if (auto gui = guiManager(); gui && flexView()) gui->addWindow(flexView(), true);
-}
-
-// --- the rendering block
-
-void ShopPetMediator::closehandler(platform::Event& event) {
-    if (blockedByRendering_) {
-        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
-        return;
-    }
-    ShopMediator::closehandler(event);
-}
-
-void ShopPetMediator::purchaseResultImpl(const ValueList& results) {
-    const bool hide = !results.empty() && results.front().isText() &&
-                      results.front().asText().view() == IPostPurchaseActionProvider::HIDE_AND_BLOCK;
-    if (hide) {
-        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
-        blockedByRendering_ = true;
-        changingAvatarDress(true);
-        return;
-    }
-    changingAvatarDress(false);
-    blockedByRendering_ = false;
-    ShopMediator::purchaseResultImpl(results);
-}
-
-void ShopPetMediator::postPurchaseFailed(const Value& fault) {
-    log().warn("storing the pet's bought look failed: {0}", {fault});
-    if (blockedByRendering_) {
-        changingAvatarDress(false);
-        blockedByRendering_ = false;
-        showBlockedWindow();
-    }
-    // The items stay bought; the old look stays in place.
-    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING,
-                              localeText("shop", "somethingWentWrongOnAvatarConfig", {}, kEnglish));
 }
 
 void ShopPetMediator::changingAvatarDress(bool changing) {

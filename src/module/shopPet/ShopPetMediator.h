@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "module/shop/ShopMediator.h"
+#include "module/shopAvatar/LookStoringShopMediator.h"
 
 namespace kalvo {
 
@@ -14,7 +14,7 @@ class ShopPetProxy;
 // The window of the pet shop "com.kalvo::PetShop" (member "ShopMediator"): one context for every
 // pet, each opening naming the pet; it answers IPetShop alone. While a bought look is being stored
 // the window is hidden, opening only shows it again and closing only hides it.
-class ShopPetMediator : public ShopMediator, public IPetShop {
+class ShopPetMediator : public LookStoringShopMediator, public IPetShop {
 public:
     static constexpr const char* AUTOMATION_NAME = "PetShopCanvas";
     static constexpr const char* DIRECT_PURCHASE_REFUSED = "openShopWithDirectPurchase is not supported by ShopPet";
@@ -41,23 +41,14 @@ public:
 
     std::shared_ptr<ShopPetProxy> petShopProxy() const;
     std::shared_ptr<IShopPetController> petShopController() const;
-    bool blockedByRendering() const { return blockedByRendering_; }
-    // A post-purchase action failed (or was cancelled): the block and the dress change end, and
-    // the user is told.
-    void postPurchaseFailed(const Value& fault);
 
 protected:
     bool isHidingAvatars() const override { return true; }
-    void closehandler(platform::Event& event) override;
-    void purchaseResultImpl(const ValueList& results) override;
+    void changingAvatarDress(bool changing) override;
 
 private:
     // The id names a pet of the signed-on user; anything else opens nothing.
     bool acceptPetProfileId(const Text& petId);
-    void showBlockedWindow();
-    void changingAvatarDress(bool changing);
-
-    bool blockedByRendering_ = false;
 };
 
 }  // namespace kalvo
