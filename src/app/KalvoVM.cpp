@@ -70,6 +70,7 @@
 #include "module/giftShop/GiftShopClientClasses.gen.h"
 #include "module/guimanager/BubbleManager.h"
 #include "module/guimanager/GuimanagerClientClasses.gen.h"
+#include "module/groups/GroupsClientClasses.gen.h"
 #include "module/highscore/HighscoreClientClasses.gen.h"
 #include "module/inventory/InventoryClientClasses.gen.h"
 #include "module/inventory/InventoryTypeBridges.h"
@@ -613,7 +614,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerUserStreamBar, &registerHighscore,
                                                   &registerPenaltyGame,   &registerFourWins,
                                                   &registerFte,           &registerUserInteraction,
-                                                  &registerAvatarContest, &registerSportBets})
+                                                  &registerAvatarContest, &registerSportBets,
+                                                  &registerGroups})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

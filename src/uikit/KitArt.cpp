@@ -6,6 +6,7 @@
 #include "platform/display/Shape.h"
 #include "platform/events/Event.h"
 #include "platform/value/ClassInfo.h"
+#include "uikit/GroupArt.h"
 #include "uikit/MarkgroupAssets.h"
 #include "uikit/RandomRewardBoxArt.h"
 #include "uikit/RankingArt.h"
@@ -168,6 +169,7 @@ void registerKitArt(platform::ClassRegistry& classes) {
     registerRandomRewardBoxArt(classes);
     registerRewardArt(classes);
     registerRankingArt(classes);
+    registerGroupArt(classes);
 }
 
 DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {

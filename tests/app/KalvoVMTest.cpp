@@ -807,6 +807,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.fourWins::FourWinsMediator",
         "com.kalvo.fte::FTEMediator",
         "com.kalvo.userInteraction::UserInteractionController",
+        "com.kalvo.groups.model::GroupsProxy",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
