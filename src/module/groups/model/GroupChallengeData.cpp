@@ -79,7 +79,7 @@ void GroupChallengeData::setChallengeImage(Value v) {
 std::shared_ptr<GroupChallengeData> GroupChallengeData::create(const std::shared_ptr<GroupChallengeOverview>& overview,
                                                                const std::shared_ptr<Group>& group) {
     auto data = std::make_shared<GroupChallengeData>();
-    data->build(overview, group);
+    data->populate(overview, group);
     if (overview)
         data->imageReport_ =
             requestChallengeImage(overview->challengeObjectiveType(), overview->challengeObjectiveId(), data,
@@ -90,7 +90,7 @@ std::shared_ptr<GroupChallengeData> GroupChallengeData::create(const std::shared
     return data;
 }
 
-void GroupChallengeData::build(const std::shared_ptr<GroupChallengeOverview>& o, const std::shared_ptr<Group>& group) {
+void GroupChallengeData::populate(const std::shared_ptr<GroupChallengeOverview>& o, const std::shared_ptr<Group>& group) {
     ChallengeValues s;
     bool assignState = true;
     const auto groupCategory = group ? group->rankingCategory() : nullptr;

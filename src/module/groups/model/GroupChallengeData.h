@@ -91,8 +91,10 @@ public:
     // Whether "DUMMY" occurs anywhere in the text: a placeholder opponent.
     static bool containsDummy(const Text& text);
 
+    // The state of the overview, assigned in display order; create runs it once on a new model.
+    void populate(const std::shared_ptr<GroupChallengeOverview>& overview, const std::shared_ptr<Group>& group);
+
 private:
-    void build(const std::shared_ptr<GroupChallengeOverview>& overview, const std::shared_ptr<Group>& group);
 
     Text name_;
     double timeUntilTheChallengeEnd_ = NAN;

@@ -71,6 +71,9 @@ public:
     const Value& challengeImage() const { return challengeImage_; }
     void setChallengeImage(Value v);
 
+    // A history names a placeholder opponent exactly "DUMMY" (an overview's id only contains it).
+    bool isAutoWin() const { return competitorGroupName_.view() == "DUMMY"; }
+
     // Reorders the list by contribution, highest first; equal contributions keep their order.
     static void sortByContribution(platform::ArrayCollection& members);
 
