@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/GroupRoles.h"
 #include "platform/display/Bitmap.h"
@@ -116,6 +120,13 @@ Text GroupUtils::formatTime(uint32_t seconds) {
     char out[16];
     std::snprintf(out, sizeof out, "%02u:%02u:%02u:%02u", d, h, m, s);
     return Text(out);
+}
+
+void GroupUtils::openOtherGroupById(const Text& groupId) {
+    Contexts::resolve({Text(contexts::GroupsController)}, [groupId](const std::vector<Value>& proxies) {
+        if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+            proxy->as<IGroupsController>().openOtherGroupById(groupId);
+    });
 }
 
 }  // namespace kalvo::groups

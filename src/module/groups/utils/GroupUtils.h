@@ -52,6 +52,9 @@ public:
     static Text format(const Value& value, std::string_view separator);
     // "dd:hh:mm:ss"; the days wrap at 9.
     static Text formatTime(uint32_t seconds);
+
+    // Opens the window of another group through the groups entry, loaded when needed.
+    static void openOtherGroupById(const Text& groupId);
 };
 
 }  // namespace kalvo::groups
