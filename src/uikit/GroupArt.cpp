@@ -65,10 +65,9 @@ public:
                           static_cast<Shape>(kGroupPictures[N].shape), kGroupPictures[N].count) {}
     static const ClassInfo& classInfoStatic() {
         static const std::string name = groupArtName(kGroupPictures[N].name);
-        static const ClassInfo info(
-            {.qualifiedName = name, .base = &GroupArtPicture::classInfoStatic(), .factory = [] {
-                 return std::static_pointer_cast<Object>(std::make_shared<GroupPicture>());
-             }});
+        static const ClassInfo info({.qualifiedName = name, .base = &GroupArtPicture::classInfoStatic(), .factory = [] {
+                                         return std::static_pointer_cast<Object>(std::make_shared<GroupPicture>());
+                                     }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -87,7 +86,8 @@ const std::array<const ClassInfo*, kGroupPictureCount>& groupPictures() {
 }  // namespace
 
 const ClassInfo& GroupArtPicture::classInfoStatic() {
-    static const ClassInfo info({.qualifiedName = "com.kalvo.uikit.assets::GroupArtPicture", .base = &Sprite::classInfoStatic()});
+    static const ClassInfo info(
+        {.qualifiedName = "com.kalvo.uikit.assets::GroupArtPicture", .base = &Sprite::classInfoStatic()});
     return info;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/model/GroupChallengeHistoryData.h"
@@ -17,7 +18,6 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
-#include "module/groups/GroupsFixture.h"
 #include "uikit/GroupArt.h"
 
 namespace kalvo {
@@ -212,12 +212,12 @@ TEST_F(GroupModelsTest, TheChallengeStateIsAssignedInDisplayOrderAndCarriesToolt
     auto data = std::make_shared<GroupChallengeData>();
     Changes changes(*data);
     data->populate(o, goldGroup());
-    EXPECT_EQ(changes.names, (std::vector<std::string>{
-                                 "toolTip", "name", "timeUntilTheChallengeEnd", "timeChallengeBegin",
-                                 "timeChallengeEnd", "challengeReward", "ownGroupScore", "ownGroupImageUrl",
-                                 "ownGroupName", "ownGroupRankingCategory", "competitorGroupId",
-                                 "competitorGroupScore", "competitorGroupImageUrl", "competitorGroupName",
-                                 "competitorGroupRankingCategory", "challengeStatus", "isChallengeResult"}));
+    EXPECT_EQ(changes.names,
+              (std::vector<std::string>{"toolTip", "name", "timeUntilTheChallengeEnd", "timeChallengeBegin",
+                                        "timeChallengeEnd", "challengeReward", "ownGroupScore", "ownGroupImageUrl",
+                                        "ownGroupName", "ownGroupRankingCategory", "competitorGroupId",
+                                        "competitorGroupScore", "competitorGroupImageUrl", "competitorGroupName",
+                                        "competitorGroupRankingCategory", "challengeStatus", "isChallengeResult"}));
     EXPECT_EQ(data->timeUntilTheChallengeEnd(), 3600);
     EXPECT_EQ(data->chestSku(), Text("chest_1"));
     // An empty tool tip is not taken.
@@ -229,8 +229,12 @@ TEST_F(GroupModelsTest, ObjectiveIconsArriveDuringConstructionProductsAndBadgesO
     struct Icon {
         const char* type;
         const char* picture;  // null: the image is null
-    } icons[] = {{"FAMEPOINTS", "TasksFameIcon"}, {"DIMES", "DimesGreyIcon40x34"}, {"BOOST", "EnergyIconStandard"},
-                 {"HOMEVALUE", "HomeValueIcon"},  {"HELP", "HelpBuoy"},           {"PET", nullptr}};
+    } icons[] = {{"FAMEPOINTS", "TasksFameIcon"},
+                 {"DIMES", "DimesGreyIcon40x34"},
+                 {"BOOST", "EnergyIconStandard"},
+                 {"HOMEVALUE", "HomeValueIcon"},
+                 {"HELP", "HelpBuoy"},
+                 {"PET", nullptr}};
     for (const auto& icon : icons) {
         auto o = overview("", "G-2", 0, std::nullopt, std::nullopt);
         o->setChallengeObjectiveType(enumOf<GroupChallengeObjectiveType>(icon.type));
@@ -267,8 +271,8 @@ TEST_F(GroupModelsTest, ObjectiveIconsArriveDuringConstructionProductsAndBadgesO
     int imageEvents = 0;
     auto counting = withProduct->addEventListener(Text(GroupChallengeData::CHALLENGE_IMAGE_CHANGED),
                                                   [&](platform::Event&) { ++imageEvents; });
-    ASSERT_EQ(operations(), (std::vector<std::string>{"getProductsBySku", "getBadge", "getProductsBySku", "getBadge",
-                                                      "getBadge"}));
+    ASSERT_EQ(operations(),
+              (std::vector<std::string>{"getProductsBySku", "getBadge", "getProductsBySku", "getBadge", "getBadge"}));
     EXPECT_EQ(itemsOfArray(rpc->calls[0].args.at(0)), std::vector<std::string>{"sku_hammer"});
     EXPECT_TRUE(strictEquals(rpc->calls[1].args.at(0), Value(Text("42"))));
     EXPECT_TRUE(withProduct->challengeImage().isUndefined());
@@ -306,7 +310,8 @@ TEST_F(GroupModelsTest, HistoryEntriesSortTheirMembersByContributionInTheRecords
         m->setContribution(contribution);
         return Value(m);
     };
-    auto members = std::make_shared<ArrayCollection>(ValueList{member(1, 5), member(2, 20), member(3, 7), member(4, 7)});
+    auto members =
+        std::make_shared<ArrayCollection>(ValueList{member(1, 5), member(2, 20), member(3, 7), member(4, 7)});
     record->set(Text("members"), Value(members));
     auto entry = GroupChallengeHistoryData::fromRecord(*record, true, Text("Kalvo Crew"));
     ASSERT_EQ(entry->members(), members);
@@ -358,14 +363,14 @@ TEST_F(GroupModelsTest, TheMembershipWritesThroughFourFieldsIntoTheOwnProfile) {
     auto group = goldGroup();
     proxy->setGroup(group);
     proxy->setGroup(group);
-    EXPECT_EQ(changes.names, (std::vector<std::string>{"visitingMemberInfo", "visitingMemberInfo", "visitingMemberInfo",
-                                                       "group"}));
+    EXPECT_EQ(changes.names,
+              (std::vector<std::string>{"visitingMemberInfo", "visitingMemberInfo", "visitingMemberInfo", "group"}));
 }
 
 TEST_F(GroupModelsTest, DisplayModelsNotifyOnlyOnChange) {
     auto members = std::make_shared<ArrayCollection>(ValueList{Value(1), Value(2), Value(3)});
-    groups::GroupInfoData info(Text("Kalvo Crew"), Text("G-1"), Text("crew.jpg"), enumOf<GroupRankingCategory>("WOOD_0"),
-                               -1, 120, 10, members);
+    groups::GroupInfoData info(Text("Kalvo Crew"), Text("G-1"), Text("crew.jpg"),
+                               enumOf<GroupRankingCategory>("WOOD_0"), -1, 120, 10, members);
     EXPECT_EQ(info.amountMembers(), 3u);
     EXPECT_EQ(info.globalRankingString(), Text("-"));
     Changes infoChanges(info);
@@ -383,11 +388,10 @@ TEST_F(GroupModelsTest, DisplayModelsNotifyOnlyOnChange) {
     groups::GroupMemberData row(1002, 1, 5, 40, true, false, Text("Bobba"), rank, Value::null(), true);
     Changes rowChanges(row);
     int productEvents = 0;
-    auto counting = row.addEventListener(Text(groups::GroupMemberData::PRODUCT_DATA_CHANGED),
-                                         [&](platform::Event& e) {
-                                             EXPECT_TRUE(e.bubbles());
-                                             ++productEvents;
-                                         });
+    auto counting = row.addEventListener(Text(groups::GroupMemberData::PRODUCT_DATA_CHANGED), [&](platform::Event& e) {
+        EXPECT_TRUE(e.bubbles());
+        ++productEvents;
+    });
     auto product = std::make_shared<ProductImpl>();
     row.setProductImpl(product);
     row.setProductImpl(product);

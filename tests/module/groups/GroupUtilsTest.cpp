@@ -54,9 +54,9 @@ TEST_F(GroupUtilsTest, DurationsWrapTheirDaysAtNine) {
     struct Case {
         uint32_t seconds;
         const char* expected;
-    } cases[] = {{0, "00:00:00:00"},       {59, "00:00:00:59"},         {3600, "00:01:00:00"},
-                 {90061, "01:01:01:01"},   {345600, "04:00:00:00"},     {9 * 86400, "00:00:00:00"},
-                 {10 * 86400 + 1, "01:00:00:01"}};
+    } cases[] = {
+        {0, "00:00:00:00"},      {59, "00:00:00:59"},        {3600, "00:01:00:00"},          {90061, "01:01:01:01"},
+        {345600, "04:00:00:00"}, {9 * 86400, "00:00:00:00"}, {10 * 86400 + 1, "01:00:00:01"}};
     for (const auto& c : cases) EXPECT_EQ(GroupUtils::formatTime(c.seconds).str(), c.expected) << c.seconds;
     // The invitation cool-down reads as the four days its message names.
     EXPECT_EQ(GroupUtils::formatTime(GroupConfig::GROUP_INVITATION_COOLDOWN_TIME).str(), "04:00:00:00");

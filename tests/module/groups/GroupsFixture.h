@@ -71,7 +71,8 @@ protected:
         return out;
     }
     void answer(std::size_t index, Value result) {
-        rpc->calls.at(index).responder->result(Value(std::make_shared<ResultEvent>(std::move(result), nullptr, nullptr)));
+        rpc->calls.at(index).responder->result(
+            Value(std::make_shared<ResultEvent>(std::move(result), nullptr, nullptr)));
     }
     void fail(std::size_t index, const char* code = "Server.Error") {
         auto fault = std::make_shared<FaultEvent>(std::make_shared<Fault>(Text(code), Text("no")), nullptr, nullptr);

@@ -81,16 +81,15 @@ std::shared_ptr<GroupChallengeData> GroupChallengeData::create(const std::shared
     auto data = std::make_shared<GroupChallengeData>();
     data->populate(overview, group);
     if (overview)
-        data->imageReport_ =
-            requestChallengeImage(overview->challengeObjectiveType(), overview->challengeObjectiveId(), data,
-                                  [](Object& self, const Value& image) {
-                                      static_cast<GroupChallengeData&>(self).setChallengeImage(image);
-                                  });
+        data->imageReport_ = requestChallengeImage(
+            overview->challengeObjectiveType(), overview->challengeObjectiveId(), data,
+            [](Object& self, const Value& image) { static_cast<GroupChallengeData&>(self).setChallengeImage(image); });
     data->setOwnGroup(group);
     return data;
 }
 
-void GroupChallengeData::populate(const std::shared_ptr<GroupChallengeOverview>& o, const std::shared_ptr<Group>& group) {
+void GroupChallengeData::populate(const std::shared_ptr<GroupChallengeOverview>& o,
+                                  const std::shared_ptr<Group>& group) {
     ChallengeValues s;
     bool assignState = true;
     const auto groupCategory = group ? group->rankingCategory() : nullptr;
@@ -239,13 +238,13 @@ void GroupChallengeData::populate(const std::shared_ptr<GroupChallengeOverview>&
 Subscription requestChallengeImage(const std::shared_ptr<GroupChallengeObjectiveType>& type, const Text& id,
                                    std::weak_ptr<Object> owner, std::function<void(Object&, const Value&)> assign) {
     auto loader = std::make_shared<ChallengeImageLoader>();
-    auto listening = loader->addEventListener(
-        Text(GroupsViewEvent::CHALLENGE_IMAGE_LOADED),
-        [owner = std::move(owner), assign = std::move(assign)](platform::Event& e) {
-            auto self = owner.lock();
-            auto* report = dynamic_cast<GroupsViewEvent*>(&e);
-            if (self && report) assign(*self, report->data());
-        });
+    auto listening =
+        loader->addEventListener(Text(GroupsViewEvent::CHALLENGE_IMAGE_LOADED),
+                                 [owner = std::move(owner), assign = std::move(assign)](platform::Event& e) {
+                                     auto self = owner.lock();
+                                     auto* report = dynamic_cast<GroupsViewEvent*>(&e);
+                                     if (self && report) assign(*self, report->data());
+                                 });
     loader->determineLoadingUrl(type, id);
     return listening;
 }

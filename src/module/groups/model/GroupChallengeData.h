@@ -40,7 +40,9 @@ public:
     uint32_t challengeReward() const { return challengeReward_; }
     void setChallengeReward(uint32_t v) { assign(challengeReward_, v, "challengeReward"); }
     const std::shared_ptr<GroupChallengeResult>& challengeResult() const { return challengeResult_; }
-    void setChallengeResult(std::shared_ptr<GroupChallengeResult> v) { assign(challengeResult_, std::move(v), "challengeResult"); }
+    void setChallengeResult(std::shared_ptr<GroupChallengeResult> v) {
+        assign(challengeResult_, std::move(v), "challengeResult");
+    }
     uint32_t ownGroupScore() const { return ownGroupScore_; }
     void setOwnGroupScore(uint32_t v) { assign(ownGroupScore_, v, "ownGroupScore"); }
     const Text& ownGroupImageUrl() const { return ownGroupImageUrl_; }
@@ -58,7 +60,9 @@ public:
     uint32_t competitorGroupScore() const { return competitorGroupScore_; }
     void setCompetitorGroupScore(uint32_t v) { assign(competitorGroupScore_, v, "competitorGroupScore"); }
     const Text& competitorGroupImageUrl() const { return competitorGroupImageUrl_; }
-    void setCompetitorGroupImageUrl(Text v) { assign(competitorGroupImageUrl_, std::move(v), "competitorGroupImageUrl"); }
+    void setCompetitorGroupImageUrl(Text v) {
+        assign(competitorGroupImageUrl_, std::move(v), "competitorGroupImageUrl");
+    }
     const Text& competitorGroupName() const { return competitorGroupName_; }
     void setCompetitorGroupName(Text v) { assign(competitorGroupName_, std::move(v), "competitorGroupName"); }
     const std::shared_ptr<GroupRankingCategory>& competitorGroupRankingCategory() const {
@@ -78,7 +82,9 @@ public:
     bool isResultCalculating() const { return isResultCalculating_; }
     void setIsResultCalculating(bool v) { assign(isResultCalculating_, v, "isResultCalculating"); }
     const std::shared_ptr<ChallengeStatus>& challengeStatus() const { return challengeStatus_; }
-    void setChallengeStatus(std::shared_ptr<ChallengeStatus> v) { assign(challengeStatus_, std::move(v), "challengeStatus"); }
+    void setChallengeStatus(std::shared_ptr<ChallengeStatus> v) {
+        assign(challengeStatus_, std::move(v), "challengeStatus");
+    }
     const Text& toolTip() const { return toolTip_; }
     void setToolTip(Text v) { assign(toolTip_, std::move(v), "toolTip"); }
     const Value& challengeImage() const { return challengeImage_; }
@@ -95,7 +101,6 @@ public:
     void populate(const std::shared_ptr<GroupChallengeOverview>& overview, const std::shared_ptr<Group>& group);
 
 private:
-
     Text name_;
     double timeUntilTheChallengeEnd_ = NAN;
     double timeChallengeBegin_ = NAN;

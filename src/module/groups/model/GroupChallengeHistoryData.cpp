@@ -55,10 +55,10 @@ std::shared_ptr<GroupChallengeHistoryData> GroupChallengeHistoryData::create(
     data->setCompetitorGroupScore(competitorGroupScore);
     data->setChallengeObjectiveType(challengeObjectiveType);
     data->setChallengeObjectiveId(challengeObjectiveId);
-    data->imageReport_ = requestChallengeImage(challengeObjectiveType, challengeObjectiveId, data,
-                                               [](Object& self, const Value& image) {
-                                                   static_cast<GroupChallengeHistoryData&>(self).setChallengeImage(image);
-                                               });
+    data->imageReport_ =
+        requestChallengeImage(challengeObjectiveType, challengeObjectiveId, data, [](Object& self, const Value& image) {
+            static_cast<GroupChallengeHistoryData&>(self).setChallengeImage(image);
+        });
     return data;
 }
 

@@ -37,7 +37,9 @@ public:
     const Text& name() const { return name_; }
     void setName(Text v) { assign(name_, std::move(v), "name"); }
     const std::shared_ptr<ChallengeStatus>& challengeStatus() const { return challengeStatus_; }
-    void setChallengeStatus(std::shared_ptr<ChallengeStatus> v) { assign(challengeStatus_, std::move(v), "challengeStatus"); }
+    void setChallengeStatus(std::shared_ptr<ChallengeStatus> v) {
+        assign(challengeStatus_, std::move(v), "challengeStatus");
+    }
     double timeStampTo() const { return timeStampTo_; }
     void setTimeStampTo(double v) { assign(timeStampTo_, v, "timeStampTo"); }
     const Text& groupName() const { return groupName_; }
@@ -62,7 +64,9 @@ public:
     }
     const std::shared_ptr<platform::ArrayCollection>& members() const { return members_; }
     void setMembers(std::shared_ptr<platform::ArrayCollection> v) { assign(members_, std::move(v), "members"); }
-    const std::shared_ptr<GroupChallengeObjectiveType>& challengeObjectiveType() const { return challengeObjectiveType_; }
+    const std::shared_ptr<GroupChallengeObjectiveType>& challengeObjectiveType() const {
+        return challengeObjectiveType_;
+    }
     void setChallengeObjectiveType(std::shared_ptr<GroupChallengeObjectiveType> v) {
         assign(challengeObjectiveType_, std::move(v), "challengeObjectiveType");
     }

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "domain/Groups.gen.h"
-#include "platform/value/ArrayCollection.h"
 #include "module/groups/model/ObservableModel.h"
+#include "platform/value/ArrayCollection.h"
 
 namespace kalvo::groups {
 

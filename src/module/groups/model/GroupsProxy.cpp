@@ -35,8 +35,8 @@ Subscription GroupsProxy::addEventListener(const Text& type, platform::EventHand
 }
 
 void GroupsProxy::changed(const char* property, Value oldValue, Value newValue) {
-    events_->dispatchEvent(
-        platform::PropertyChangeEvent::createUpdateEvent(this, Text(property), std::move(oldValue), std::move(newValue)));
+    events_->dispatchEvent(platform::PropertyChangeEvent::createUpdateEvent(this, Text(property), std::move(oldValue),
+                                                                            std::move(newValue)));
 }
 
 void GroupsProxy::setGroup(std::shared_ptr<Group> group) {

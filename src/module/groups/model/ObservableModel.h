@@ -19,7 +19,8 @@ protected:
         if (wireSame(field, value)) return false;
         Value old = wireValue(field);
         field = std::move(value);
-        dispatchEvent(platform::PropertyChangeEvent::createUpdateEvent(this, Text(name), std::move(old), wireValue(field)));
+        dispatchEvent(
+            platform::PropertyChangeEvent::createUpdateEvent(this, Text(name), std::move(old), wireValue(field)));
         return true;
     }
 };

@@ -70,7 +70,8 @@ void GroupImageLoader::finished(const platform::URLLoader* loader, bool ok) {
     auto data = std::make_shared<ByteArray>();
     data->writeBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     data->setPosition(0);
-    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(IMAGE_LOADED), Value(std::static_pointer_cast<Object>(data)), true));
+    dispatchEvent(
+        std::make_shared<KalvoVMDataEvent>(Text(IMAGE_LOADED), Value(std::static_pointer_cast<Object>(data)), true));
 }
 
 // --- ChallengeImageLoader

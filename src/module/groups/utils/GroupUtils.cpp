@@ -93,7 +93,8 @@ std::vector<uint8_t> GroupUtils::resizeAndCompress(const std::shared_ptr<platfor
 }
 
 Text GroupUtils::format(const Value& value) {
-    const Text separator = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("currencySeperator"));
+    const Text separator =
+        platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("currencySeperator"));
     return format(value, separator.isNull() ? std::string(".") : trimmed(separator.str()));
 }
 

@@ -24,7 +24,7 @@ void ContributionBar::replace(std::shared_ptr<platform::DisplayObject>& slot,
 void ContributionBar::setBarClassName(Text name) {
     barClassName_ = std::move(name);
     const std::string_view n = barClassName_.isNull() ? std::string_view() : barClassName_.view();
-    const char* picture = n == GREEN ? "BarBackgroundGreenGroup"
+    const char* picture = n == GREEN   ? "BarBackgroundGreenGroup"
                           : n == AMBER ? "BarBackgroundAmberGroup"
                           : n == RED   ? "BarBackgroundRedGroup"
                                        : nullptr;

@@ -49,7 +49,8 @@ protected:
 
 private:
     void updateShare();
-    void replace(std::shared_ptr<platform::DisplayObject>& slot, std::shared_ptr<platform::DisplayObject> next, int index);
+    void replace(std::shared_ptr<platform::DisplayObject>& slot, std::shared_ptr<platform::DisplayObject> next,
+                 int index);
 
     Text barClassName_;
     double current_ = 0;

@@ -61,8 +61,8 @@ void GroupHighScoreListRenderer::createChildren() {
     picture_->setImageButtonsEnabled(false);
     picture_->setMouseEnabled(false);
     picture_->setMouseChildren(false);
-    for (const auto& child : std::initializer_list<std::shared_ptr<platform::DisplayObject>>{
-             place_, change_, picture_, name_, members_, rating_})
+    for (const auto& child : std::initializer_list<std::shared_ptr<platform::DisplayObject>>{place_, change_, picture_,
+                                                                                             name_, members_, rating_})
         addChild(child);
     divider_ = std::make_shared<platform::Sprite>();
     divider_->setVisible(false);
@@ -114,8 +114,8 @@ void GroupHighScoreListRenderer::apply() {
     entry_ = data_.isObject() ? std::dynamic_pointer_cast<GroupHighscoreData>(data_.asObject()) : nullptr;
     league_ = data_.isObject() ? std::dynamic_pointer_cast<GroupLeague>(data_.asObject()) : nullptr;
     const bool group = entry_ != nullptr;
-    for (const auto& column : std::initializer_list<std::shared_ptr<platform::DisplayObject>>{
-             place_, change_, picture_, name_, members_, rating_})
+    for (const auto& column : std::initializer_list<std::shared_ptr<platform::DisplayObject>>{place_, change_, picture_,
+                                                                                              name_, members_, rating_})
         column->setVisible(group);
     divider_->setVisible(league_ != nullptr);
     if (league_) {
@@ -148,7 +148,8 @@ void GroupHighScoreListRenderer::apply() {
     picture_->setGroupRankingCategory(entry_->rankingCategory());
     // Names are plain text.
     name_->setText(entry_->name());
-    members_->setText(Text(std::to_string(entry_->numberOfMembers()) + "/" + std::to_string(entry_->numberOfMaxMembers())));
+    members_->setText(
+        Text(std::to_string(entry_->numberOfMembers()) + "/" + std::to_string(entry_->numberOfMaxMembers())));
     rating_->setText(Text(std::to_string(entry_->rating())));
     invalidateDisplayList();
 }
@@ -172,18 +173,21 @@ void GroupHighScoreListRenderer::buildDivider() {
         divider_->addChild(part);
         dividerParts_.push_back(part);
         std::weak_ptr<platform::DisplayObject> weakPart = part;
-        dividerListening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak, weakPart](platform::Event&) {
-            auto self = weak.lock();
-            auto over = weakPart.lock();
-            if (self && over)
-                self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OVER),
-                                                                      Value(std::static_pointer_cast<Object>(over)), true));
-        }));
-        dividerListening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock())
-                self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT),
-                                                                      Value::null(), true));
-        }));
+        dividerListening_.push_back(
+            part->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak, weakPart](platform::Event&) {
+                auto self = weak.lock();
+                auto over = weakPart.lock();
+                if (self && over)
+                    self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OVER),
+                                                                          Value(std::static_pointer_cast<Object>(over)),
+                                                                          true));
+            }));
+        dividerListening_.push_back(
+            part->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+                if (auto self = weak.lock())
+                    self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT),
+                                                                          Value::null(), true));
+            }));
     }
 }
 

@@ -49,7 +49,9 @@ std::shared_ptr<platform::BitmapData> decoded(const std::shared_ptr<ByteArray>& 
     try {
         return platform::ImageDecoder::decode(bytes->view());
     } catch (const std::exception& e) {
-        platform::Log::instance().getLogger("com.kalvo.groups.GroupImageView")->info(std::string("picture refused: ") + e.what());
+        platform::Log::instance()
+            .getLogger("com.kalvo.groups.GroupImageView")
+            ->info(std::string("picture refused: ") + e.what());
         return nullptr;
     }
 }
@@ -150,8 +152,9 @@ void GroupImageView::showData(const std::shared_ptr<ByteArray>& bytes) {
     auto bitmap = decoded(bytes);
     shown_ = bitmap ? Shown::Data : Shown::Placeholder;
     if (!picture_) return;
-    picture_->setSource(bitmap ? Value(std::static_pointer_cast<Object>(std::make_shared<platform::Bitmap>(bitmap, true)))
-                               : placeholder());
+    picture_->setSource(bitmap
+                            ? Value(std::static_pointer_cast<Object>(std::make_shared<platform::Bitmap>(bitmap, true)))
+                            : placeholder());
 }
 
 bool GroupImageView::showsPlaceholder() const {
@@ -180,14 +183,19 @@ void GroupImageView::applyCategory() {
     const std::string value = category_->val().str();
     const auto split = value.find('_');
     const std::string league = value.substr(0, split);
-    if (auto art = makeArt(MarkgroupAssets::instance().getGroupAssetById("group_frame_" + league))) frame_->addChild(art);
+    if (auto art = makeArt(MarkgroupAssets::instance().getGroupAssetById("group_frame_" + league)))
+        frame_->addChild(art);
     if (split == std::string::npos) return;
     const std::string division = value.substr(split + 1);
     // The overlays count down: the top division wears Star_1.
-    if (division == "0") setRatingAsset(Value::null());
-    else if (division == "1") setRatingAsset(classValue(*groupArtClass("Star_3")));
-    else if (division == "2") setRatingAsset(classValue(*groupArtClass("Star_2")));
-    else if (division == "3") setRatingAsset(classValue(*groupArtClass("Star_1")));
+    if (division == "0")
+        setRatingAsset(Value::null());
+    else if (division == "1")
+        setRatingAsset(classValue(*groupArtClass("Star_3")));
+    else if (division == "2")
+        setRatingAsset(classValue(*groupArtClass("Star_2")));
+    else if (division == "3")
+        setRatingAsset(classValue(*groupArtClass("Star_1")));
 }
 
 void GroupImageView::commitProperties() {
@@ -350,9 +358,8 @@ void GroupImageView::deleteImage() {
 void GroupImageView::showFault() {
     auto errors = Contexts::available(contexts::ErrorManager);
     if (!errors) return;
-    errors->as<IErrorManager>().showErrorText(
-        ErrorLevel::INFO,
-        platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(FAULT_TEXT)));
+    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, platform::ResourceManager::getInstance().getString(
+                                                                    Text(GroupUtils::BUNDLE), Text(FAULT_TEXT)));
 }
 
 }  // namespace kalvo::groups
