@@ -463,6 +463,11 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // service addresses and split a client's session between two brokers.
     avatars_ = std::make_unique<AvatarFiles>(world_, world_.hosts().front());
     profiles_ = std::make_unique<ProfileService>(world_);
+    // The member search finds the users the profile service knows.
+    search_->setProfileSource(
+        [profiles = profiles_.get()](const std::string& nickname) { return profiles->compactProfilesNamed(nickname); });
+    // The functional item a group challenge may ask the members to collect.
+    shop_->addProduct({.id = kGroupChallengeItemId, .sku = kGroupChallengeItemSku});
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
     tasks_ = std::make_unique<UserTaskService>(world_, profiles_.get());

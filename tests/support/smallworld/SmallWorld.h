@@ -179,6 +179,9 @@ public:
     // service holds a list for every category and period: Smalla is in the daily and weekly ones
     // (rank 3 of 5), not in the all-time ones (5 entries of 5000 down to 1000).
     static constexpr const char* kHighscoreContext = "com.kalvo::Highscore";
+    // The functional item of a group challenge's FI objective.
+    static constexpr int32_t kGroupChallengeItemId = 9301;
+    static constexpr const char* kGroupChallengeItemSku = "group_challenge_hammer";
     // The style contest, loaded on first use by an "openAvatarContest" link; texts of
     // "avatarContest". The running contest kRunningContest is voting, with entries of Smalla and
     // Bobba; the upcoming kUpcomingContest takes entries (none yet).

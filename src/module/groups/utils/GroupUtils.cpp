@@ -10,6 +10,8 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
+#include "domain/Groups.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/GroupRoles.h"
 #include "platform/display/Bitmap.h"
@@ -121,6 +123,16 @@ Text GroupUtils::formatTime(uint32_t seconds) {
     char out[16];
     std::snprintf(out, sizeof out, "%02u:%02u:%02u:%02u", d, h, m, s);
     return Text(out);
+}
+
+std::shared_ptr<ProfileSearchRequest> GroupUtils::memberSearchRequest(const Text& nickname) {
+    auto request = std::make_shared<ProfileSearchRequest>();
+    request->setNickname(nickname);
+    request->setMinAge(0);
+    request->setMaxAge(120);
+    request->setWithPicOnly(false);
+    request->setSex(Sex::UNKNOWN);
+    return request;
 }
 
 void GroupUtils::openOtherGroupById(const Text& groupId) {

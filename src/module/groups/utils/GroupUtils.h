@@ -9,6 +9,7 @@
 
 namespace kalvo {
 class GroupRole;
+class ProfileSearchRequest;
 namespace platform {
 class BitmapData;
 }
@@ -52,6 +53,11 @@ public:
     static Text format(const Value& value, std::string_view separator);
     // "dd:hh:mm:ss"; the days wrap at 9.
     static Text formatTime(uint32_t seconds);
+
+    // The member search of a group invitation: the nickname, any age from 0 to 120, with or
+    // without a picture, either sex; asked for as the first page of SEARCH_PAGE_SIZE.
+    static constexpr int32_t SEARCH_PAGE_SIZE = 10;
+    static std::shared_ptr<ProfileSearchRequest> memberSearchRequest(const Text& nickname);
 
     // Opens the window of another group through the groups entry, loaded when needed.
     static void openOtherGroupById(const Text& groupId);

@@ -144,6 +144,8 @@ void GroupImageView::setGroupImageUrl(Text url) {
 
 void GroupImageView::setImageSource(std::shared_ptr<ByteArray> bytes) {
     imageSource_ = std::move(bytes);
+    // What is on show counts from now on; the picture itself is drawn at the next update.
+    shown_ = imageSource_ ? Shown::Data : Shown::Placeholder;
     imageSourceChanged_ = true;
     invalidateProperties();
 }

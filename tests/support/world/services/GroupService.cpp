@@ -1,33 +1,204 @@
 #include "support/world/services/GroupService.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/media/ImageDecoder.h"
+#include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
 namespace kalvo::testing {
 
+namespace {
+
+Value enumValue(const char* alias, const std::string& value) {
+    return value.empty() ? Value::null() : typedObject(alias, {{"val", Value(Text(value))}});
+}
+
+Value textOrNull(const std::string& s) {
+    return s.empty() ? Value::null() : Value(Text(s));
+}
+
+std::string argumentText(const WorldCall& call, std::size_t i) {
+    return call.arguments.size() > i ? textOf(call.arguments[i]) : std::string();
+}
+
+}  // namespace
+
+Value GroupService::memberValue(const Member& m) {
+    return typedObject("com.kalvo.domain.GroupMember", {{"profileId", Value(m.profileId)},
+                                                        {"name", Value(Text(m.name))},
+                                                        {"role", enumValue("com.kalvo.domain.GroupRole", m.role)},
+                                                        {"contribution", Value(m.contribution)},
+                                                        {"joiningDate", Value(m.joiningDate)}});
+}
+
+Value GroupService::groupValue(const Group& g) {
+    auto members = std::make_shared<platform::ArrayCollection>();
+    for (const auto& m : g.members) members->addItem(memberValue(m));
+    return typedObject("com.kalvo.domain.Group",
+                       {{"id", Value(Text(g.id))},
+                        {"name", Value(Text(g.name))},
+                        {"image", textOrNull(g.image)},
+                        {"rankingCategory", enumValue("com.kalvo.domain.GroupRankingCategory", g.rankingCategory)},
+                        {"globalRanking", Value(g.globalRanking)},
+                        {"rating", Value(g.rating)},
+                        {"numberOfCurrentSlots", Value(g.numberOfCurrentSlots)},
+                        {"members", Value(std::static_pointer_cast<Object>(members))},
+                        {"groupStatus", enumValue("com.kalvo.domain.GroupStatus", g.status)}});
+}
+
+Value GroupService::highscoreValue(const Group& g, int32_t ranking, int32_t rankingDifference, int32_t maxMembers) {
+    return typedObject("com.kalvo.domain.GroupHighscore",
+                       {{"id", Value(Text(g.id))},
+                        {"name", Value(Text(g.name))},
+                        {"image", textOrNull(g.image)},
+                        {"numberOfMembers", Value(static_cast<int32_t>(g.members.size()))},
+                        {"numberOfMaxMembers", Value(maxMembers)},
+                        {"rankingCategory", enumValue("com.kalvo.domain.GroupRankingCategory", g.rankingCategory)},
+                        {"rating", Value(g.rating)},
+                        {"ranking", Value(ranking)},
+                        {"rankingDifference", Value(rankingDifference)}});
+}
+
 GroupService::GroupService(TestWorld& world) {
     const auto info = [state = state_](int32_t profileId, bool own) {
         std::lock_guard lock(state->mutex);
         const auto found = state->members.find(profileId);
-        const Value group = found == state->members.end() ? Value::null() : Value(Text(found->second.groupId));
+        const bool inGroup = found != state->members.end() && !found->second.groupId.empty();
+        const Value group = inGroup ? Value(Text(found->second.groupId)) : Value::null();
         if (!own) return WorldReply::ok(typedObject("com.kalvo.domain.GroupMemberInfo", {{"groupId", group}}));
-        const std::string role = found == state->members.end() ? "NONE" : found->second.role;
+        const auto stored = inGroup ? state->groups.find(found->second.groupId) : state->groups.end();
+        const bool known = stored != state->groups.end();
         return WorldReply::ok(
             typedObject("com.kalvo.domain.MyGroupMemberInfo",
                         {{"groupId", group},
-                         {"groupRole", typedObject("com.kalvo.domain.GroupRole", {{"val", Value(Text(role))}})},
-                         {"allowedToCreate", Value(true)}}));
+                         {"groupRole", enumValue("com.kalvo.domain.GroupRole", inGroup ? found->second.role : "NONE")},
+                         {"groupStatus", enumValue("com.kalvo.domain.GroupStatus", known ? stored->second.status : "")},
+                         {"allowedToCreate", Value(true)},
+                         {"groupElo", Value(known ? stored->second.rating : 0)},
+                         {"groupCoins", Value(known ? stored->second.coins : 0)}}));
     };
     world.setHandler(destination, "getMyGroupMemberInfo",
                      [info](const WorldCall& call) { return info(call.caller(), true); });
     world.setHandler(destination, "getGroupMemberInfo", [info](const WorldCall& call) {
         return info(call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0]), false);
     });
+    world.setHandler(destination, "getOwnGroup", [state = state_](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const auto member = state->members.find(call.caller());
+        const auto group =
+            member == state->members.end() ? state->groups.end() : state->groups.find(member->second.groupId);
+        if (group == state->groups.end()) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        return WorldReply::ok(groupValue(group->second));
+    });
+    world.setHandler(destination, "getGroup", [state = state_](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const auto group = state->groups.find(argumentText(call, 0));
+        return WorldReply::ok(group == state->groups.end() ? Value::null() : groupValue(group->second));
+    });
+    world.setHandler(destination, "getGroupChallengeOverview", [state = state_](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->overviews.find(argumentText(call, 0));
+        return WorldReply::ok(found == state->overviews.end() ? Value::null() : found->second);
+    });
+    world.setHandler(destination, "getGroupChallengeHistory", [state = state_](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->histories.find(argumentText(call, 0));
+        ValueList records;
+        if (found != state->histories.end()) records.assign(found->second.begin(), found->second.end());
+        return WorldReply::ok(Value(makeArray(std::move(records))));
+    });
+    world.setHandler(destination, "getLeagueHighscores", [state = state_](const WorldCall&) {
+        std::lock_guard lock(state->mutex);
+        return WorldReply::ok(state->league);
+    });
+    world.setHandler(destination, "getGlobalHighscores", [state = state_](const WorldCall&) {
+        std::lock_guard lock(state->mutex);
+        return WorldReply::ok(state->global);
+    });
+    const auto ownGroup = [](State& state, int32_t caller) -> Group* {
+        const auto member = state.members.find(caller);
+        if (member == state.members.end()) return nullptr;
+        const auto group = state.groups.find(member->second.groupId);
+        return group == state.groups.end() ? nullptr : &group->second;
+    };
+    world.setHandler(destination, "setPicture", [state = state_, ownGroup](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        std::string sides;
+        for (const auto& argument : call.arguments) {
+            auto bytes = argument.as<ByteArray>();
+            if (!bytes) return WorldReply::failure("IllegalArgument.NoPicture", "three pictures expected");
+            const auto picture = platform::ImageDecoder::decode(bytes->view());
+            sides +=
+                (sides.empty() ? "" : " ") + std::to_string(picture->width()) + "x" + std::to_string(picture->height());
+        }
+        state->pictures.push_back(sides);
+        group->image = kPictureBase + group->id + ".jpg";
+        return WorldReply::ok(Value::null());
+    });
+    world.setHandler(destination, "deletePicture", [state = state_, ownGroup](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        group->image.clear();
+        return WorldReply::ok(Value::null());
+    });
+}
+
+void GroupService::addGroup(Group group) {
+    std::lock_guard lock(state_->mutex);
+    for (const auto& m : group.members) state_->members[m.profileId] = {group.id, m.role};
+    const std::string id = group.id;
+    state_->groups[id] = std::move(group);
 }
 
 void GroupService::setMember(int32_t profileId, const std::string& groupId, const std::string& role) {
     std::lock_guard lock(state_->mutex);
     state_->members[profileId] = {groupId, role};
+    const auto group = state_->groups.find(groupId);
+    if (group == state_->groups.end()) return;
+    auto& members = group->second.members;
+    const auto found =
+        std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.profileId == profileId; });
+    if (found == members.end())
+        members.push_back({.profileId = profileId, .role = role});
+    else
+        found->role = role;
+}
+
+void GroupService::setChallengeOverview(const std::string& groupId, Value overview) {
+    std::lock_guard lock(state_->mutex);
+    state_->overviews[groupId] = std::move(overview);
+}
+
+void GroupService::setHistory(const std::string& groupId, std::vector<Value> records) {
+    std::lock_guard lock(state_->mutex);
+    state_->histories[groupId] = std::move(records);
+}
+
+void GroupService::setLeagueHighscores(Value highscores) {
+    std::lock_guard lock(state_->mutex);
+    state_->league = std::move(highscores);
+}
+
+void GroupService::setGlobalHighscores(Value highscores) {
+    std::lock_guard lock(state_->mutex);
+    state_->global = std::move(highscores);
+}
+
+GroupService::Group GroupService::group(const std::string& id) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->groups.find(id);
+    return found == state_->groups.end() ? Group{} : found->second;
+}
+
+std::vector<std::string> GroupService::pictures() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->pictures;
 }
 
 }  // namespace kalvo::testing

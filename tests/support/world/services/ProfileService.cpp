@@ -1,6 +1,7 @@
 #include "support/world/services/ProfileService.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ArrayCollection.h"
@@ -72,6 +73,22 @@ Value badgeList(const std::vector<ProfileService::Badge>& badges) {
 }
 
 }  // namespace
+
+std::vector<Value> ProfileService::compactProfilesNamed(const std::string& prefix) const {
+    const auto lower = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::lock_guard lock(mutex_);
+    std::vector<const User*> found;
+    for (const auto& [id, u] : users_)
+        if (!u.name.empty() && lower(u.name).rfind(lower(prefix), 0) == 0 && !leftOut_.count(std::to_string(id)))
+            found.push_back(&u);
+    std::sort(found.begin(), found.end(), [](const User* a, const User* b) { return a->name < b->name; });
+    std::vector<Value> out;
+    for (const User* u : found) out.push_back(compactProfile(*u));
+    return out;
+}
 
 Value ProfileService::ownProfile(int32_t profileId, const std::string& ac) const {
     std::lock_guard lock(mutex_);
@@ -264,6 +281,19 @@ void ProfileService::addProfileWindowHandlers() {
         if (found == users_.end() || leftOut_.count(id))
             return WorldReply::failure("IllegalArgument.UnknownUser", "no user " + id);
         return WorldReply::ok(badgeList(found->second.badges));
+    });
+    // A badge by its name, as a challenge's objective names it; null for one nobody holds.
+    world_.setHandler(destination, "getBadge", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const std::string name = call.arguments.empty() ? std::string() : keyOf(call.arguments[0]);
+        record(call.operation, {name});
+        for (const auto& [id, user] : users_)
+            for (const auto& b : user.badges)
+                if (b.name == name)
+                    return WorldReply::ok(typedObject(
+                        "com.kalvo.domain.ServerBadge",
+                        {{"image", Value::null()}, {"type", enumValue("com.kalvo.domain.BadgeType", b.type)}}));
+        return WorldReply::ok(Value::null());
     });
     world_.setHandler(destination, "getBadges", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);

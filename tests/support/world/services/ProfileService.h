@@ -131,6 +131,8 @@ public:
     void setBadges(int32_t profileId, std::vector<Badge> badges);
     // The user as the tables hold it now (a default user for an unknown id).
     User user(int32_t profileId) const;
+    // The compact profiles of the users whose names begin with the text (any case), by name.
+    std::vector<Value> compactProfilesNamed(const std::string& prefix) const;
     // The profile ids on the user's blacklist, in order; the user's stored background picture.
     std::vector<int32_t> blacklist(int32_t profileId) const;
     std::vector<uint8_t> background(int32_t profileId) const;
