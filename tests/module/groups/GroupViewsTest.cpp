@@ -275,6 +275,11 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
 
 TEST_F(GroupViewsTest, PreSetPicturesAreOnlyShownAndButtonModeOpensTheGroup) {
     auto view = pictureView();
+    // A phone without a photo library offers no choice.
+    FeatureHost::getInstance().enableFeature("mobile");
+    view->chooseImage();
+    EXPECT_TRUE(file->asked.empty());
+    FeatureHost::getInstance().disableFeature("mobile");
     view->setIsPreSettingPictureBeforeCreateGroup(true);
     file->bytes = pngOf(50, 50, 0xFF00FF00);
     view->chooseImage();
