@@ -21,6 +21,7 @@
 #include "module/userStreamBar/TickerItemWrapper.h"
 #include "module/userStreamBar/UserStreamBarConfig.h"
 #include "platform/log/Log.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/collections/ListCollectionView.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -249,7 +250,8 @@ void TickerController::removeEnvelopes(const ValueList& envelopes) {
 
 void TickerController::addRoomVisits(const Value& traces) {
     std::vector<int32_t> noted;
-    for (const Value& item : itemsOf(traces)) {
+    // The answer of the call, or the list itself.
+    for (const Value& item : itemsOf(platform::resultOf(traces))) {
         auto trace = item.as<Trace>();
         if (!trace) continue;
         auto message = std::make_shared<UserRoomEnteredMessage>();
