@@ -39,9 +39,13 @@ void BaseUserStreamBarRenderer::listenToPointer() {
 void BaseUserStreamBarRenderer::setData(const Value& item) {
     // A list holds its renderers shared from the start: the pointer is watched from the first row.
     listenToPointer();
+    // The list gives a row its item again whenever its rows change: the pointer resting on it
+    // goes on counting.
+    if (!strictEquals(item, data_)) {
+        stayTimer_.reset();
+        profileUnavailable_ = false;
+    }
     data_ = item;
-    stayTimer_.reset();
-    profileUnavailable_ = false;
     wrapper_ = item.as<UserStreamBarItemWrapper>();
     // The friend list's invite entry is no user: it shows the invite text.
     if (item.as<InviteInfo>()) {

@@ -134,12 +134,34 @@ void TickerView::setTickerData(std::shared_ptr<platform::ListCollectionView> dat
     tickerData_ = std::move(data);
     if (tickerData_) {
         auto self = platform::weakOf(this);
-        dataListener_ =
-            tickerData_->addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [self](platform::Event&) {
-                if (auto me = self.lock()) me->syncRows();
+        dataListener_ = tickerData_->addEventListener(
+            Text(platform::CollectionEvent::COLLECTION_CHANGE), [self](platform::Event& event) {
+                if (auto me = self.lock()) me->followChange(static_cast<platform::CollectionEvent&>(event));
             });
     }
     syncRows();
+}
+
+void TickerView::followChange(const platform::CollectionEvent& change) {
+    // Rows added or removed are added or removed in place, so the list stays where the user
+    // scrolled it; a new order or filter shows the rows afresh.
+    const auto kind = change.kind();
+    const auto at = change.location();
+    if (kind == platform::CollectionChangeKind::Add && at >= 0 && static_cast<std::size_t>(at) <= rows_->length()) {
+        std::size_t i = static_cast<std::size_t>(at);
+        for (const Value& item : change.items()) rows_->addItemAt(item, i++);
+    } else if (kind == platform::CollectionChangeKind::Remove && at >= 0 &&
+               static_cast<std::size_t>(at) + change.items().size() <= rows_->length()) {
+        for (std::size_t n = change.items().size(); n > 0; --n) rows_->removeItemAt(static_cast<std::size_t>(at));
+    } else if (kind == platform::CollectionChangeKind::Update) {
+        // The same rows: an entry's own fields changed.
+        return;
+    } else {
+        syncRows();
+        return;
+    }
+    // A change the rows could not follow in place: afresh.
+    if (rows_->length() != tickerData_->length()) syncRows();
 }
 
 void TickerView::syncRows() {

@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/user/UserDataEventTypes.h"
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
@@ -67,6 +68,12 @@ void TickerController::initialize() {
             Text("collectionChange"),
             [apply = weakly(&TickerController::applySortAndFilter), watched](platform::Event&) mutable { apply(); });
     }
+    // The user data tells of every entry the server adds or takes off, also when the profile had
+    // no list yet and is given a new one, which the listener above never sees.
+    if (user_)
+        userBlacklistListener_ = user_->addEventListener(
+            Text(UserDataEventTypes::BLACKLISTED_PROFILE_IDS_CHANGED),
+            [apply = weakly(&TickerController::applySortAndFilter)](platform::Event&) mutable { apply(); });
     // Newest first; rows of equal time keep their order.
     tickerCollection_->setSort(std::make_shared<Sort>([](const Value& a, const Value& b) {
         const double ta = entryOf(a)->timeStamp(), tb = entryOf(b)->timeStamp();
@@ -97,6 +104,7 @@ void TickerController::initialize() {
 
 void TickerController::dispose() {
     blacklistListener_.reset();
+    userBlacklistListener_.reset();
     envelopeListener_.reset();
     blacklistView_.reset();
     envelopeView_.reset();

@@ -10,6 +10,7 @@ namespace kalvo {
 namespace platform {
 class ArrayCollection;
 class Button;
+class CollectionEvent;
 class ListCollectionView;
 class Label;
 class List;
@@ -106,6 +107,7 @@ public:
     const std::shared_ptr<platform::ArrayCollection>& rows() const { return rows_; }
 
 private:
+    void followChange(const platform::CollectionEvent& change);
     void syncRows();
 
     std::shared_ptr<platform::ListCollectionView> tickerData_;
