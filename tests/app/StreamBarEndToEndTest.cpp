@@ -330,5 +330,33 @@ TEST_F(StreamBarEndToEndTest, BobsVisitOfAnnsEmptyRoomTopsHerTickerNewAndInView)
               2);
 }
 
+// Below the second level and starting in her own (private) room, Smalla has no bar: the
+// activation waits until she enters a public room, then opens it and deletes its context.
+TEST_F(StreamBarEndToEndTest, InAPrivateRoomBelowTheSecondLevelTheActivationWaitsForAPublicRoom) {
+    WorldClient smalla(small, "smalla", SmallWorld::kSignOnToken, true, SmallWorld::kUserRoom);
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.roomStatus() == "roomEntered" &&
+               smalla.hasContext("com.kalvo.world::Room" + std::string(SmallWorld::kUserRoom));
+    })) << smalla.roomStatus();
+    ASSERT_TRUE(smalla.settle([&] { return smalla.hasContext(SmallWorld::kStreamBarActivationContext); }));
+    smalla.advance(3000);
+    EXPECT_TRUE(smalla.hasContext(SmallWorld::kStreamBarActivationContext)) << "still waiting";
+    EXPECT_FALSE(smalla.in([] {
+        auto b = bar();
+        return b && b->view() && b->view()->parentRaw() != nullptr;
+    })) << "no bar in a private room at level 1";
+
+    smalla.in([] {
+        Contexts::available(SmallWorld::kWorldContext)
+            ->as<IWorldController>()
+            .requestRoomChange(Text(SmallWorld::kStartRoom), true);
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        auto b = bar();
+        return b && b->view() && b->view()->parentRaw() != nullptr;
+    })) << "the public room opened no bar";
+    EXPECT_TRUE(smalla.settle([&] { return !smalla.hasContext(SmallWorld::kStreamBarActivationContext); }));
+}
+
 }  // namespace
 }  // namespace kalvo::app
