@@ -50,10 +50,11 @@ public:
 
 bool vipOfferShown() {
     auto context = Contexts::available(SmallWorld::kPremiumMembershipContext);
-    auto offer = context && context->facade()
-                     ? std::dynamic_pointer_cast<premiumMembership::PremiumMembershipMediator>(context->facade()->retrieveMediator(
-                           Text(premiumMembership::PremiumMembershipMediator::NAME)))
-                     : nullptr;
+    auto offer =
+        context && context->facade()
+            ? std::dynamic_pointer_cast<premiumMembership::PremiumMembershipMediator>(
+                  context->facade()->retrieveMediator(Text(premiumMembership::PremiumMembershipMediator::NAME)))
+            : nullptr;
     return offer && offer->dialogShown();
 }
 
@@ -169,9 +170,9 @@ TEST_F(InteractionEndToEndTest, AVipOnlyInteractionGoesForVipsAndEditorsAndOpens
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         small.profileService().setUser({.id = kAnn, .name = "Ann", .vipStatus = c.vipStatus});
-        small.roomManagementService().grant(SmallWorld::kStartRoom, kAnn,
-                                            c.editor ? std::vector<std::string>{"EDIT_OBJECTS"}
-                                                     : std::vector<std::string>{});
+        small.roomManagementService().grant(
+            SmallWorld::kStartRoom, kAnn,
+            c.editor ? std::vector<std::string>{"EDIT_OBJECTS"} : std::vector<std::string>{});
         const std::size_t sentBefore = small.shopService().sentInteractions().size();
         WorldClient ann(small, std::string("ann-") + std::to_string(&c - cases));
         enter(ann);
