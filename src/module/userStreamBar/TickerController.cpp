@@ -46,6 +46,18 @@ std::shared_ptr<TickerItemWrapper> entryOf(const Value& v) {
     return v.as<TickerItemWrapper>();
 }
 
+// The entry a row holds, without a reference count or a search of the class tree for the
+// ticker's own kinds (all that its rows hold): the duplicate rule reads every shown row.
+const TickerItemWrapper* rowEntry(const Value& v) {
+    const Object* object = v.asObject().get();
+    if (!object) return nullptr;
+    const ClassInfo* kind = &object->classInfo();
+    if (kind == &NotificationItemWrapper::classInfoStatic() || kind == &ActivityItemWrapper::classInfoStatic() ||
+        kind == &TickerItemWrapper::classInfoStatic())
+        return static_cast<const TickerItemWrapper*>(object);
+    return dynamic_cast<const TickerItemWrapper*>(object);
+}
+
 ValueList itemsOf(const Value& list) {
     if (auto collection = list.as<ArrayCollection>()) return collection->items();
     if (auto array = list.as<Array>()) return array->items();
@@ -76,7 +88,7 @@ void TickerController::initialize() {
             [apply = weakly(&TickerController::applySortAndFilter)](platform::Event&) mutable { apply(); });
     // Newest first; rows of equal time keep their order.
     tickerCollection_->setSort(std::make_shared<Sort>([](const Value& a, const Value& b) {
-        const double ta = entryOf(a)->timeStamp(), tb = entryOf(b)->timeStamp();
+        const double ta = rowEntry(a)->timeStamp(), tb = rowEntry(b)->timeStamp();
         return ta > tb ? -1 : (ta < tb ? 1 : 0);
     }));
     tickerCollection_->setFilterFunction([weak = weakOf(this)](const Value& item) {
@@ -210,10 +222,12 @@ bool TickerController::removeOlderDuplicatesIfUnwanted(const TickerItemWrapper& 
         !UserStreamBarConfig::tickerFilterByContentClass(entry.content()->classInfo()).hideDuplicates)
         return true;
     const ClassInfo* cls = &entry.content()->classInfo();
-    for (std::size_t i = 0; i < tickerCollection_->length(); ++i) {
-        auto shown = entryOf(tickerCollection_->getItemAt(i));
-        if (!shown || !shown->content() || &shown->content()->classInfo() != cls) continue;
-        if (shown->profileId() != entry.profileId()) continue;
+    const auto& rows = tickerCollection_->list()->items();
+    const std::size_t shownRows = tickerCollection_->length();
+    for (std::size_t i = 0; i < shownRows; ++i) {
+        const TickerItemWrapper* shown = rowEntry(rows[tickerCollection_->sourceIndex(i)]);
+        if (!shown || shown->profileId() != entry.profileId()) continue;
+        if (!shown->content() || &shown->content()->classInfo() != cls) continue;
         if (shown->timeStamp() >= entry.timeStamp()) return false;
         tickerCollection_->removeItemAt(i);
         return true;
