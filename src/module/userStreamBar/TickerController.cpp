@@ -342,6 +342,10 @@ const TextCreator kTextCreators[] = {
      "newsticker_message_notification"},
     {[](const Object& c) { return dynamic_cast<const ConversationStartedNotification*>(&c) != nullptr; },
      "newsticker_conversationStartedMessage"},
+    // The activities the ticker makes rows of.
+    {[](const Object& c) { return dynamic_cast<const CommentActivity*>(&c) != nullptr; }, "newsticker_commentMessage"},
+    {[](const Object& c) { return dynamic_cast<const HelpCompletedActivity*>(&c) != nullptr; },
+     "newsticker_help_completed"},
 };
 
 std::string escapeHtml(std::string_view text) {
