@@ -9,16 +9,21 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/DictionaryCollection.h"
+#include "module/premiumMembership/flex/PremiumMembershipMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ProfileService.h"
+#include "support/world/services/RoomManagementService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 
@@ -33,6 +38,25 @@ constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kAnn = SmallWorld::kUserId;
 constexpr int32_t kBob = 1002;
 const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+
+// Beside the client's own analytics member: the pages reported.
+class PageRecorder : public ControllerMediator, public Recording<IAnalytics> {
+public:
+    Text getMediatorName() const override { return Text("PageRecorder"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAnalytics::desc}; }
+};
+
+bool vipOfferShown() {
+    auto context = Contexts::available(SmallWorld::kPremiumMembershipContext);
+    auto offer =
+        context && context->facade()
+            ? std::dynamic_pointer_cast<premiumMembership::PremiumMembershipMediator>(
+                  context->facade()->retrieveMediator(Text(premiumMembership::PremiumMembershipMediator::NAME)))
+            : nullptr;
+    return offer && offer->dialogShown();
+}
 
 class InteractionEndToEndTest : public ::testing::Test {
 protected:
@@ -125,6 +149,58 @@ TEST_F(InteractionEndToEndTest, OneSendPerRecipientEveryFifteenSecondsWithBothPo
     EXPECT_EQ(send(ann, "rose", kBob), "SUCCESS");
     ASSERT_TRUE(ann.settle([&] { return small.shopService().sentInteractions().size() == 2; }));
     EXPECT_EQ(world.callCount(ShopService::destination, "buyAndSendInteraction"), 2);
+}
+
+// The VIP-only party, Ann sending it to Bob in one room: as a gold VIP it goes; without VIP it is
+// refused, nothing is sent and the VIP offer opens, tracked as its page; without VIP but allowed
+// to edit objects in the room it goes.
+TEST_F(InteractionEndToEndTest, AVipOnlyInteractionGoesForVipsAndEditorsAndOpensTheOfferForOthers) {
+    small.shopService().addInteraction({"party", "Party", 50, /*isVip=*/true});
+    struct Case {
+        const char* name;
+        std::string vipStatus;
+        bool editor;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"gold VIP", "GOLD_VIP", false, "SUCCESS"},
+        {"no VIP", "NONE", false, "FAULT_SENDER_NEEDS_VIP"},
+        {"no VIP, editing objects", "NONE", true, "SUCCESS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        small.profileService().setUser({.id = kAnn, .name = "Ann", .vipStatus = c.vipStatus});
+        small.roomManagementService().grant(
+            SmallWorld::kStartRoom, kAnn,
+            c.editor ? std::vector<std::string>{"EDIT_OBJECTS"} : std::vector<std::string>{});
+        const std::size_t sentBefore = small.shopService().sentInteractions().size();
+        WorldClient ann(small, std::string("ann-") + std::to_string(&c - cases));
+        enter(ann);
+        auto pages = std::make_shared<PageRecorder>();
+        ann.in([&] { Contexts::available("com.google::Analytics")->facade()->registerMediator(pages); });
+        WorldClient bob(small, std::string("bob-") + std::to_string(&c - cases), kBobToken);
+        enter(bob);
+        ASSERT_TRUE(ann.settle([&] { return seesAvatar(ann, kBob); }));
+        // The products and Ann's own profile first: before them the answer is the pending error.
+        ASSERT_TRUE(ann.settle([&] { return send(ann, "party", kBob) != "pending"; }));
+        const std::string result = send(ann, "party", kBob);
+        if (c.result == "SUCCESS") {
+            // The settle above sent it already: the second within 15 s waits.
+            EXPECT_EQ(result, "FAULT_RECEIVER_IN_COOLDOWN");
+            ASSERT_TRUE(ann.settle([&] { return small.shopService().sentInteractions().size() == sentBefore + 1; }));
+            EXPECT_EQ(small.shopService().sentInteractions().back().sku, "party");
+            EXPECT_TRUE(pages->recorded().of("trackPage").empty());
+        } else {
+            EXPECT_EQ(result, c.result);
+            ASSERT_TRUE(ann.settle([] { return vipOfferShown(); })) << "the VIP offer did not open";
+            EXPECT_EQ(pages->recorded().of("trackPage"),
+                      (std::vector<std::string>{"trackPage /Client/topToolbar/VIP/Open",
+                                                "trackPage /Client/topToolbar/VIP/Open"}))
+                << "once per refused send";
+            ann.advance(1000);
+            EXPECT_EQ(small.shopService().sentInteractions().size(), sentBefore) << "nothing sent";
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "module/userStreamBar/ActionBubble.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -84,7 +85,7 @@ bool listed(const ArrayCollection* list, const std::shared_ptr<ActionBubbleActio
 }  // namespace
 
 ActionBubble::ActionBubble()
-    : background_(std::make_shared<platform::UIComponent>()),
+    : background_(std::make_shared<platform::Canvas>()),
       picture_(std::make_shared<DecoratedImage>()),
       nameText_(std::make_shared<platform::Label>()),
       contentText_(std::make_shared<platform::TextField>()),
@@ -94,12 +95,21 @@ ActionBubble::ActionBubble()
       closeButton_(std::make_shared<platform::Button>()) {
     setName(Text("actionBubble"));
     setHeight(HEIGHT);
+    // At least MIN_WIDTH, wider when its buttons need it (measure); it never scrolls.
     setMinWidth(MIN_WIDTH);
-    setWidth(MIN_WIDTH);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     // Its look is the background element's; the container draws no background or border.
     setStyle(Text("backgroundAlpha"), Value(0));
     setStyle(Text("borderAlpha"), Value(0));
     background_->setName(Text("background"));
+    // The card: white, a thin blue frame with round corners.
+    background_->setStyle(Text("backgroundColor"), Value(0xFFFFFF));
+    background_->setStyle(Text("backgroundAlpha"), Value(1));
+    background_->setStyle(Text("borderStyle"), Value(Text("solid")));
+    background_->setStyle(Text("borderColor"), Value(0x6699EE));
+    background_->setStyle(Text("borderThickness"), Value(1));
+    background_->setStyle(Text("cornerRadius"), Value(8));
     nameText_->setName(Text("nameText"));
     auto nameLinks = std::make_shared<platform::TextStyleSheet>();
     nameLinks->setStyle("a", {{"color", Text("#000A14")}});
@@ -118,6 +128,13 @@ ActionBubble::ActionBubble()
     contentDots_->setVisible(false);
     controls_->setName(Text("controls"));
     buttonContainer_->setName(Text("buttonContainer"));
+    // The rows are as wide as the card; they never scroll.
+    for (const auto& box : {std::static_pointer_cast<platform::Container>(controls_),
+                            std::static_pointer_cast<platform::Container>(buttonContainer_)}) {
+        box->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+        box->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+        box->setStyle(Text("horizontalGap"), Value(2));
+    }
     closeButton_->setName(Text("closeButton"));
     closeButton_->setStyleName(Text("closeButtonRoundRed"));
 }
@@ -156,6 +173,13 @@ void ActionBubble::createChildren() {
     checkDots();
 }
 
+void ActionBubble::measure() {
+    platform::Canvas::measure();
+    const double row = buttonContainer_->getExplicitOrMeasuredWidth() + 16;
+    setMeasuredWidth(std::max(MIN_WIDTH, row));
+    setMeasuredMinWidth(MIN_WIDTH);
+}
+
 void ActionBubble::updateDisplayList(double width, double height) {
     platform::Canvas::updateDisplayList(width, height);
     background_->setActualSize(width, height);
@@ -164,8 +188,8 @@ void ActionBubble::updateDisplayList(double width, double height) {
     nameText_->setActualSize(width - DecoratedImage::SIZE - 24, 20);
     contentText_->setX(DecoratedImage::SIZE);
     contentText_->setY(30);
-    contentText_->setWidth(width - DecoratedImage::SIZE - 8);
-    contentText_->setHeight(54);
+    // The field's own size: a display object's width and height would scale its text.
+    contentText_->setFieldSize(width - DecoratedImage::SIZE - 8, 54);
     contentDots_->move(width - 24, 80);
     contentDots_->setActualSize(20, 16);
     controls_->move(8, DecoratedImage::SIZE);
@@ -307,6 +331,8 @@ void ActionBubble::updateActionButtons() {
         buttons_.push_back(std::move(entry));
     }
     applyEnabling();
+    // The card takes the width its new buttons need.
+    invalidateSize();
 }
 
 void ActionBubble::applyEnabling() {

@@ -87,6 +87,7 @@ public:
 
 protected:
     void createChildren() override;
+    void measure() override;
     void updateDisplayList(double width, double height) override;
 
 private:

@@ -97,12 +97,31 @@ void ActionBubbleMediator::showActionBubble(std::shared_ptr<UserStreamBarItemWra
     bubble_->setBubbleDescription(description);
     if (!bubble_->parentRaw() && renderer) platform::PopUpManager::addPopUp(bubble_, renderer);
     place(renderer);
+    // The row moves when the bar widens or comes in under the bubble: the bubble follows it.
+    frameListener_.reset();
+    if (renderer)
+        frameListener_ = loop().onFrame([self = weakly(&ActionBubbleMediator::followRow),
+                                         row = std::weak_ptr<platform::DisplayObject>(renderer)]() mutable {
+            if (auto r = row.lock()) self(r);
+        });
+}
+
+void ActionBubbleMediator::followRow(const std::shared_ptr<platform::DisplayObject>& renderer) {
+    if (!isBubbleShown()) return;
+    const auto corner = renderer->localToGlobal({0, 0});
+    // Also once the bubble has its measured size, which it lacks when it is first shown.
+    if (corner.x == placedAt_.x && corner.y == placedAt_.y && bubble_->width() == placedSize_.x &&
+        bubble_->height() == placedSize_.y)
+        return;
+    place(renderer);
 }
 
 void ActionBubbleMediator::place(const std::shared_ptr<platform::DisplayObject>& renderer) {
     if (!renderer || !bubble_) return;
     // Left of the row, top edges level, kept on the stage.
     const auto corner = renderer->localToGlobal({0, 0});
+    placedAt_ = corner;
+    placedSize_ = {bubble_->width(), bubble_->height()};
     double x = corner.x - bubble_->width();
     double y = corner.y;
     if (const auto* stage = renderer->stage()) {
@@ -112,6 +131,7 @@ void ActionBubbleMediator::place(const std::shared_ptr<platform::DisplayObject>&
 }
 
 void ActionBubbleMediator::hideActionBubble() {
+    frameListener_.reset();
     if (!bubble_ || !bubble_->parentRaw()) return;
     bubble_->closeTray();
     platform::PopUpManager::removePopUp(bubble_);

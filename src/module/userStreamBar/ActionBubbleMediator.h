@@ -6,6 +6,7 @@
 
 #include "core/mvc/ControllerMediator.h"
 #include "module/userStreamBar/IActionBubbleOwner.h"
+#include "platform/geom/Point.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -40,10 +41,15 @@ public:
 
 private:
     void place(const std::shared_ptr<platform::DisplayObject>& renderer);
+    void followRow(const std::shared_ptr<platform::DisplayObject>& renderer);
     int32_t ownLevel() const;
 
     std::shared_ptr<ActionBubble> bubble_;
     Subscription closeListener_;
+    Subscription frameListener_;
+    // Where the row stood when the bubble was placed beside it.
+    platform::Point placedAt_;
+    platform::Point placedSize_;
 };
 
 }  // namespace kalvo

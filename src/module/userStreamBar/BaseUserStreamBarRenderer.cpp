@@ -12,6 +12,7 @@
 #include "module/userStreamBar/UserStreamBarItemWrapper.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
 
@@ -38,9 +39,21 @@ void BaseUserStreamBarRenderer::listenToPointer() {
 void BaseUserStreamBarRenderer::setData(const Value& item) {
     // A list holds its renderers shared from the start: the pointer is watched from the first row.
     listenToPointer();
+    // The list gives a row its item again whenever its rows change: the pointer resting on it
+    // goes on counting.
+    if (!strictEquals(item, data_)) {
+        stayTimer_.reset();
+        profileUnavailable_ = false;
+    }
     data_ = item;
-    stayTimer_.reset();
     wrapper_ = item.as<UserStreamBarItemWrapper>();
+    // The friend list's invite entry is no user: it shows the invite text.
+    if (item.as<InviteInfo>()) {
+        wrapper_.reset();
+        setText(platform::ResourceManager::getInstance().getString(Text("userStreamBar"),
+                                                                   Text("action_openFBInviteWithoutSync")));
+        return;
+    }
     if (!wrapper_)
         if (auto info = item.as<SocialNetworkFriendInfo>())
             wrapper_ = std::make_shared<UserStreamBarItemWrapper>(static_cast<uint32_t>(info->profileId()));
@@ -52,6 +65,33 @@ void BaseUserStreamBarRenderer::showUser() {
         setText(Text(""));
         return;
     }
+    // The row's user first: a ticker row's text names that user, and a row whose profile is still
+    // loading shows itself again once it is there.
+    std::shared_ptr<IBaseProfileInfo> profile;
+    auto proxy = profileUnavailable_ ? nullptr : Contexts::available(contexts::ProfileManager);
+    if (proxy) {
+        IProfileHost::Stub profiles(proxy);
+        const auto id = static_cast<int32_t>(wrapper_->profileId());
+        auto self = platform::weakOf(this);
+        std::weak_ptr<UserStreamBarItemWrapper> shown = wrapper_;
+        const bool loaded = platform::readOrRetry([&] { profile = profiles.getBaseProfileInfo(id, true); },
+                                                  [self, shown](const Value&) {
+                                                      auto me = self.lock();
+                                                      if (me && me->wrapper_ && me->wrapper_ == shown.lock())
+                                                          me->showUser();
+                                                  },
+                                                  // Without the profile the row shows what it has.
+                                                  [self, shown](const Value&) {
+                                                      auto me = self.lock();
+                                                      if (!me || !me->wrapper_ || me->wrapper_ != shown.lock()) return;
+                                                      me->profileUnavailable_ = true;
+                                                      me->showUser();
+                                                  });
+        if (!loaded) {
+            setText(Text(""));
+            return;
+        }
+    }
     // A ticker row asks for its text first; a row with a text shows it.
     if (std::dynamic_pointer_cast<TickerItemWrapper>(wrapper_))
         dispatchEvent(
@@ -59,17 +99,11 @@ void BaseUserStreamBarRenderer::showUser() {
     if (const auto& description = wrapper_->actionBubbleDescription();
         description && !description->text().isNull() && !description->text().view().empty()) {
         setHtmlText(description->text());
-        return;
+    } else {
+        // A plain text field: the name is shown as it is, never read as markup.
+        setText(profile ? profile->name() : Text(""));
     }
-    auto proxy = Contexts::available(contexts::ProfileManager);
-    if (!proxy) return;
-    IProfileHost::Stub profiles(proxy);
-    const auto id = static_cast<int32_t>(wrapper_->profileId());
-    auto profile = platform::readOr([&] { return profiles.getBaseProfileInfo(id, true); }, nullptr);
-    if (!profile) return;
-    // A plain text field: the name is shown as it is, never read as markup.
-    setText(profile->name());
-    if (profile->isDeleted())
+    if (profile && profile->isDeleted())
         dispatchEvent(std::make_shared<UserStreamBarItemEvent>(Text(UserStreamBarItemEvent::USER_DELETED), wrapper_));
 }
 

@@ -40,6 +40,8 @@ private:
     Value data_;
     std::shared_ptr<UserStreamBarItemWrapper> wrapper_;
     platform::PendingTimer stayTimer_;
+    // The row's profile failed to load: the row no longer waits for it.
+    bool profileUnavailable_ = false;
     std::vector<Subscription> listeners_;
 };
 

@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/user/UserDataEventTypes.h"
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
@@ -21,6 +22,7 @@
 #include "module/userStreamBar/TickerItemWrapper.h"
 #include "module/userStreamBar/UserStreamBarConfig.h"
 #include "platform/log/Log.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/collections/ListCollectionView.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -42,6 +44,18 @@ std::string classOf(const Value& v) {
 
 std::shared_ptr<TickerItemWrapper> entryOf(const Value& v) {
     return v.as<TickerItemWrapper>();
+}
+
+// The entry a row holds, without a reference count or a search of the class tree for the
+// ticker's own kinds (all that its rows hold): the duplicate rule reads every shown row.
+const TickerItemWrapper* rowEntry(const Value& v) {
+    const Object* object = v.asObject().get();
+    if (!object) return nullptr;
+    const ClassInfo* kind = &object->classInfo();
+    if (kind == &NotificationItemWrapper::classInfoStatic() || kind == &ActivityItemWrapper::classInfoStatic() ||
+        kind == &TickerItemWrapper::classInfoStatic())
+        return static_cast<const TickerItemWrapper*>(object);
+    return dynamic_cast<const TickerItemWrapper*>(object);
 }
 
 ValueList itemsOf(const Value& list) {
@@ -66,9 +80,15 @@ void TickerController::initialize() {
             Text("collectionChange"),
             [apply = weakly(&TickerController::applySortAndFilter), watched](platform::Event&) mutable { apply(); });
     }
+    // The user data tells of every entry the server adds or takes off, also when the profile had
+    // no list yet and is given a new one, which the listener above never sees.
+    if (user_)
+        userBlacklistListener_ = user_->addEventListener(
+            Text(UserDataEventTypes::BLACKLISTED_PROFILE_IDS_CHANGED),
+            [apply = weakly(&TickerController::applySortAndFilter)](platform::Event&) mutable { apply(); });
     // Newest first; rows of equal time keep their order.
     tickerCollection_->setSort(std::make_shared<Sort>([](const Value& a, const Value& b) {
-        const double ta = entryOf(a)->timeStamp(), tb = entryOf(b)->timeStamp();
+        const double ta = rowEntry(a)->timeStamp(), tb = rowEntry(b)->timeStamp();
         return ta > tb ? -1 : (ta < tb ? 1 : 0);
     }));
     tickerCollection_->setFilterFunction([weak = weakOf(this)](const Value& item) {
@@ -96,6 +116,7 @@ void TickerController::initialize() {
 
 void TickerController::dispose() {
     blacklistListener_.reset();
+    userBlacklistListener_.reset();
     envelopeListener_.reset();
     blacklistView_.reset();
     envelopeView_.reset();
@@ -201,10 +222,12 @@ bool TickerController::removeOlderDuplicatesIfUnwanted(const TickerItemWrapper& 
         !UserStreamBarConfig::tickerFilterByContentClass(entry.content()->classInfo()).hideDuplicates)
         return true;
     const ClassInfo* cls = &entry.content()->classInfo();
-    for (std::size_t i = 0; i < tickerCollection_->length(); ++i) {
-        auto shown = entryOf(tickerCollection_->getItemAt(i));
-        if (!shown || !shown->content() || &shown->content()->classInfo() != cls) continue;
-        if (shown->profileId() != entry.profileId()) continue;
+    const auto& rows = tickerCollection_->list()->items();
+    const std::size_t shownRows = tickerCollection_->length();
+    for (std::size_t i = 0; i < shownRows; ++i) {
+        const TickerItemWrapper* shown = rowEntry(rows[tickerCollection_->sourceIndex(i)]);
+        if (!shown || shown->profileId() != entry.profileId()) continue;
+        if (!shown->content() || &shown->content()->classInfo() != cls) continue;
         if (shown->timeStamp() >= entry.timeStamp()) return false;
         tickerCollection_->removeItemAt(i);
         return true;
@@ -249,7 +272,8 @@ void TickerController::removeEnvelopes(const ValueList& envelopes) {
 
 void TickerController::addRoomVisits(const Value& traces) {
     std::vector<int32_t> noted;
-    for (const Value& item : itemsOf(traces)) {
+    // The answer of the call, or the list itself.
+    for (const Value& item : itemsOf(platform::resultOf(traces))) {
         auto trace = item.as<Trace>();
         if (!trace) continue;
         auto message = std::make_shared<UserRoomEnteredMessage>();
@@ -318,6 +342,10 @@ const TextCreator kTextCreators[] = {
      "newsticker_message_notification"},
     {[](const Object& c) { return dynamic_cast<const ConversationStartedNotification*>(&c) != nullptr; },
      "newsticker_conversationStartedMessage"},
+    // The activities the ticker makes rows of.
+    {[](const Object& c) { return dynamic_cast<const CommentActivity*>(&c) != nullptr; }, "newsticker_commentMessage"},
+    {[](const Object& c) { return dynamic_cast<const HelpCompletedActivity*>(&c) != nullptr; },
+     "newsticker_help_completed"},
 };
 
 std::string escapeHtml(std::string_view text) {

@@ -80,6 +80,7 @@ private:
     std::shared_ptr<platform::ListCollectionView> blacklistView_;
     std::shared_ptr<platform::ListCollectionView> envelopeView_;
     Subscription blacklistListener_;
+    Subscription userBlacklistListener_;
     Subscription envelopeListener_;
 };
 

@@ -16,6 +16,7 @@
 #include "module/userStreamBar/UserStreamBarItemEvent.h"
 #include "module/userStreamBar/UserStreamBarSubViewCanvas.h"
 #include "module/userStreamBar/UserStreamBarSubViewDescriptor.h"
+#include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/collections/ListCollectionView.h"
 #include "platform/ui/controls/List.h"
 #include "platform/value/ArrayCollection.h"
@@ -48,6 +49,9 @@ void TickerViewMediator::initialize() {
         view_->addEventListener(Text(TickerView::OPEN_USER_STREAM), weakly(&TickerViewMediator::onOpenUserStream)));
     viewListeners_.push_back(
         view_->list()->addEventListener(Text("scroll"), weakly(&TickerViewMediator::onListScrolled)));
+    // After the view's own listener, so the list already holds the new rows.
+    viewListeners_.push_back(proxy_->tickerCollection()->addEventListener(
+        Text(platform::CollectionEvent::COLLECTION_CHANGE), weakly(&TickerViewMediator::onTickerCollectionChanged)));
     // The bar of this context stacks the view; it may start before or after this member.
     if (auto bar = std::dynamic_pointer_cast<IUserStreamBar>(f->retrieveMediator(Text("UserStreamBarMediator"))))
         bar->addUserStreamView(std::dynamic_pointer_cast<IUserStreamViewMediator>(shared_from_this()));
@@ -80,6 +84,17 @@ void TickerViewMediator::onListScrolled() {
     if (!f) return;
     if (auto owner = std::dynamic_pointer_cast<IActionBubbleOwner>(f->retrieveMediator(Text(IActionBubbleOwner::NAME))))
         owner->hideActionBubble();
+}
+
+void TickerViewMediator::onTickerCollectionChanged(platform::Event& event) {
+    auto* change = dynamic_cast<platform::CollectionEvent*>(&event);
+    if (!change || change->kind() != platform::CollectionChangeKind::Add || !view_ || !view_->initialized()) return;
+    // The newest row comes into view, unless the user is reading a row's bubble.
+    if (auto f = facade())
+        if (auto owner =
+                std::dynamic_pointer_cast<IActionBubbleOwner>(f->retrieveMediator(Text(IActionBubbleOwner::NAME))))
+            if (owner->isBubbleShown()) return;
+    view_->list()->scrollToIndex(0);
 }
 
 void TickerViewMediator::onUserDeleted(platform::Event& event) {

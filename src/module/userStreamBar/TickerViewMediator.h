@@ -48,6 +48,7 @@ private:
     void onTickerDataSet(platform::Event& event);
     void onOpenUserStream();
     void onListScrolled();
+    void onTickerCollectionChanged(platform::Event& event);
 
     std::shared_ptr<TickerDataProxy> proxy_;
     std::shared_ptr<TickerController> controller_;

@@ -11,7 +11,16 @@ static_assert(UserStreamBar::MOBILE_SIZE == StreamBarSize::MOBILE_SIZE);
 UserStreamBar::UserStreamBar(std::shared_ptr<IGuiManager> guiManager) : guiManager_(std::move(guiManager)) {
     setName(Text("userStreamBar"));
     setWidth(BROUGHT_IN_WIDTH);
-    setPercentHeight(100);
+    // Anchored in the side-bar layer: at its right edge, its height what the margins leave.
+    setStyle(Text("right"), Value(0));
+    setStyle(Text("top"), Value(TOP_MARGIN));
+    setStyle(Text("bottom"), Value(BOTTOM_MARGIN));
+    setMinWidth(0);
+    setMinHeight(0);
+    // The sub-views take the bar's width; what is wider is cut, never scrolled.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    setClipContent(true);
 }
 
 void UserStreamBar::extendUSB() {

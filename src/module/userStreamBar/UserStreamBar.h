@@ -9,11 +9,16 @@ namespace kalvo {
 class IGuiManager;
 
 // The side bar's view: the sub-views stacked in the order they were added. It stands narrow at
-// the screen's right edge and widens while the pointer rests on it.
+// the screen's right edge, between the top bar and the buttons above the toolbar, and widens
+// leftwards while the pointer rests on it, so it never covers the chat at the left.
 class UserStreamBar : public platform::VBox {
 public:
     static constexpr double BROUGHT_IN_WIDTH = 50;
     static constexpr double EXTENDED_WIDTH = 230;
+    // Clear of the top bar and room status above, and of the toolbar, the minimize bar and the
+    // bets button below.
+    static constexpr double TOP_MARGIN = 30;
+    static constexpr double BOTTOM_MARGIN = 112;
     // The bar's thickness in the compact mobile layout.
     static constexpr double MOBILE_SIZE = 80;
     // Raised when the pointer leaves the bar for good: the ticker's rows lose their new mark.

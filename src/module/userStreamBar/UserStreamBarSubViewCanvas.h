@@ -10,6 +10,7 @@ namespace kalvo {
 namespace platform {
 class ArrayCollection;
 class Button;
+class CollectionEvent;
 class ListCollectionView;
 class Label;
 class List;
@@ -42,6 +43,7 @@ private:
 class UserStreamBarListView : public UserStreamBarSubViewCanvas {
 public:
     static constexpr double HEADER_HEIGHT = 20;
+    static constexpr double MIN_WIDTH_FOR_LINK = 120;
 
     // The texts of the bundle "userStreamBar" that the header shows, and the event its link raises.
     UserStreamBarListView(const char* titleKey, const char* linkKey, const char* tooltipKey, const char* linkEvent);
@@ -49,6 +51,9 @@ public:
 
     const std::shared_ptr<platform::List>& list() const { return list_; }
     const std::shared_ptr<platform::Label>& title() const { return title_; }
+    // The list shows these rows and follows their changes (the list alone reads them only when it
+    // is laid out again).
+    void showRows(std::shared_ptr<ArrayCollection> rows);
     const std::shared_ptr<platform::Button>& link() const { return link_; }
 
 protected:
@@ -56,10 +61,19 @@ protected:
     void updateDisplayList(double width, double height) override;
 
 private:
+    // The header's texts, again whenever the locale's texts change: the context's bundle may
+    // arrive after its views are built. The rows then make their texts again too.
+    void showTexts();
+
+    const char* titleKey_;
+    const char* linkKey_;
+    const char* tooltipKey_;
     std::shared_ptr<platform::Label> title_;
     std::shared_ptr<platform::Button> link_;
     std::shared_ptr<platform::List> list_;
     Subscription linkListener_;
+    Subscription localeListener_;
+    Subscription rowsListener_;
 };
 
 // The friends: the own friend list, in its order. Its header link opens the own profile's friends.
@@ -93,6 +107,7 @@ public:
     const std::shared_ptr<platform::ArrayCollection>& rows() const { return rows_; }
 
 private:
+    void followChange(const platform::CollectionEvent& change);
     void syncRows();
 
     std::shared_ptr<platform::ListCollectionView> tickerData_;

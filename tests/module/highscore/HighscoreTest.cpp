@@ -33,6 +33,7 @@
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/client/RpcMember.h"
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/ToggleButtonBarRemindingSelection.h"
 
@@ -40,23 +41,6 @@ namespace kalvo {
 namespace {
 
 // "com.kalvo::RPCManager": hands out one gaming service stub whose calls are recorded.
-class RpcMember : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit RpcMember(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {
-        service_->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-    }
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        return name == "GamingService" ? service_ : nullptr;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-    std::shared_ptr<GamingService> service_ = std::make_shared<GamingService>();
-};
 
 std::shared_ptr<HighscoreRank> rank(int32_t place, int32_t profileId, double score) {
     auto r = std::make_shared<HighscoreRank>();
@@ -76,7 +60,8 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerServiceTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+                              {std::make_shared<testing::RpcMember<GamingService>>(rpc)});
         facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
         facade->createContext(Text("com.kalvo::Highscore"), Text(), {proxy}, {controller, mediator});

@@ -29,6 +29,7 @@
 #include "platform/value/Responder.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/client/RpcMember.h"
 
 namespace kalvo {
 namespace {
@@ -36,23 +37,6 @@ namespace {
 constexpr int32_t kOwnId = 1001;
 
 // "com.kalvo::RPCManager": hands out one football service stub whose calls are recorded.
-class RpcMember : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit RpcMember(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {
-        service_->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-    }
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        return name == "SportBetService" ? service_ : nullptr;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-    std::shared_ptr<SportBetService> service_ = std::make_shared<SportBetService>();
-};
 
 void addBundle(const char* locale, std::vector<std::pair<const char*, const char*>> texts) {
     auto bundle = std::make_shared<platform::ResourceBundle>(Text(locale), Text("sportBets"));
@@ -92,7 +76,8 @@ protected:
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+                              {std::make_shared<testing::RpcMember<SportBetService>>(rpc)});
         facade->createContext(Text("com.kalvo.games::SportBets"), Text(), {proxy}, {});
     }
     std::vector<std::string> sent() const {

@@ -34,27 +34,10 @@
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/client/RpcMember.h"
 
 namespace kalvo::testing {
 namespace {
-
-class RpcMember : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit RpcMember(std::shared_ptr<RecordingRPCManager> calls) : calls_(std::move(calls)) {
-        service_->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-    }
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        return name == "ShopService" ? service_ : nullptr;
-    }
-
-private:
-    std::shared_ptr<RecordingRPCManager> calls_;
-    std::shared_ptr<ShopService> service_ = std::make_shared<ShopService>();
-};
 
 class Sender : public IUserData::Unbuilt {
 public:
@@ -113,7 +96,8 @@ protected:
         base->setVipStatus(VipStatus::NONE);
         log->answer("getBaseProfileInfo", Value(std::static_pointer_cast<Object>(base)));
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+                              {std::make_shared<testing::RpcMember<ShopService>>(rpc)});
         facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
         facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
         facade->createContext(Text("com.kalvo::PremiumMembership"), Text(), {}, {premium});

@@ -34,27 +34,10 @@
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/client/RpcMember.h"
 
 namespace kalvo::testing {
 namespace {
-
-class RpcMember : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit RpcMember(std::shared_ptr<RecordingRPCManager> calls) : calls_(std::move(calls)) {
-        service_->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-    }
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        return name == "SearchService" ? service_ : nullptr;
-    }
-
-private:
-    std::shared_ptr<RecordingRPCManager> calls_;
-    std::shared_ptr<SearchService> service_ = std::make_shared<SearchService>();
-};
 
 class Bubble : public ControllerMediator, public IActionBubbleOwner {
 public:
@@ -87,7 +70,8 @@ protected:
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+                              {std::make_shared<testing::RpcMember<SearchService>>(rpc)});
         facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
     }
     void start() {

@@ -266,6 +266,15 @@ TEST_F(TickerControllerTest, ARowAsksForItsTextAndShowsItWithTheNameEscaped) {
               "Bob &lt;b&gt;&amp;&lt;/b&gt; has visited one of your rooms");
     EXPECT_EQ(visitRow->actionBubbleDescription()->name(), "Bob <b>&</b>");
     EXPECT_EQ(visitRow->actionBubbleDescription()->actions().front()->action, "action://profile/1002");
+    // An activity row: a comment on the own stream.
+    texts->set(Text("newsticker_commentMessage"), Value(Text("{0} has posted something in your Stream.")));
+    auto comment = std::make_shared<CommentActivity>();
+    comment->setUser(1002);
+    auto commentRow = std::make_shared<ActivityItemWrapper>(1002, nullptr, comment, 4);
+    ticker->createText(commentRow);
+    ASSERT_TRUE(commentRow->actionBubbleDescription());
+    EXPECT_EQ(commentRow->actionBubbleDescription()->text(),
+              "Bob &lt;b&gt;&amp;&lt;/b&gt; has posted something in your Stream.");
     // A kind of content without a text creator gets none.
     auto other = std::make_shared<NotificationItemWrapper>(1003, nullptr, std::make_shared<Object>(), 6);
     ticker->createText(other);

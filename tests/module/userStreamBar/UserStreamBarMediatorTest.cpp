@@ -241,10 +241,12 @@ TEST_F(UserStreamBarMediatorTest, TheBarStaysOutWhileTheBubbleShowsAndThePointer
     stub().showStreamBar();
     ui.runFrames(2);
     auto& view = *bar->view();
-    const auto left = view.localToGlobal({0, 0});
     rollOver();
     advance(400);
     ASSERT_TRUE(view.extended());
+    // The bar widens leftwards from the screen's right edge: its left edge as extended.
+    ui.runFrames(2);
+    const auto left = view.localToGlobal({0, 0});
     bubble->visible = true;
 
     ui.moveTo(left.x - 20, left.y + 10);

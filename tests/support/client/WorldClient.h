@@ -49,9 +49,14 @@ inline bool walkedIn(const std::shared_ptr<WorldBaseAvatar>& avatar) {
 class WorldClient {
 public:
     // namesStartRoom false: the page names no start room, so the client's own rule picks it.
+    // startRoom: the room the page names, when it names one.
     WorldClient(testing::SmallWorld& small, std::string name, std::string token = testing::SmallWorld::kSignOnToken,
-                bool namesStartRoom = true)
-        : small_(small), name_(name), token_(std::move(token)), namesStartRoom_(namesStartRoom) {
+                bool namesStartRoom = true, std::string startRoom = testing::SmallWorld::kStartRoom)
+        : small_(small),
+          name_(name),
+          token_(std::move(token)),
+          namesStartRoom_(namesStartRoom),
+          startRoom_(std::move(startRoom)) {
         stores_ =
             std::filesystem::temp_directory_path() / ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -144,7 +149,7 @@ private:
         o.storesDirectory = stores_.string();
         // As the run command's settings: the page names the start room.
         o.launchParameters = {{"affiliate", "kalvo_de"}};
-        if (namesStartRoom_) o.launchParameters["room"] = testing::SmallWorld::kStartRoom;
+        if (namesStartRoom_) o.launchParameters["room"] = startRoom_;
         o.settings = {{"testing-domain", "kalvo.test"},
                       {"allow-insecure-grants", "true"},
                       {"sign-on-token", token_},
@@ -205,6 +210,7 @@ private:
     std::string name_;
     std::string token_;
     bool namesStartRoom_ = true;
+    std::string startRoom_;
     ClientLogTail tail_;
     platform::Subscription traces_;
     std::filesystem::path stores_;

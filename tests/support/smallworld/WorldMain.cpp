@@ -64,7 +64,8 @@ private:
 }  // namespace
 
 // Smalla's stored notices, as the notification centre loads them after the first room: Carl's
-// friendship offer, Bobba's private-message notice and a generic notice; and Bobba's visit of her
+// friendship offer, Bobba's private-message notice, a generic notice and Bobba's acceptance of
+// her friendship; and Bobba's visit of her
 // room, which the panel's visitors page lists.
 void storeNotices(kalvo::testing::SmallWorld& small) {
     using kalvo::Value;
@@ -82,6 +83,12 @@ void storeNotices(kalvo::testing::SmallWorld& small) {
         typedObject("com.kalvo.domain.MessageNotification", {{"profileId", Value(1002)}, {"lastReadId", Value(0)}}),
         now - 600000);
     notices.store(smalla, "GN_57", typedObject("com.kalvo.domain.GenericUserNotification", {}), now - 86400000);
+    // Bobba accepted her friendship yesterday: he is in her friends list from the first room on.
+    notices.store(
+        smalla, "FRIENDSHIP_1002",
+        typedObject("com.kalvo.domain.FriendshipOfferAcceptanceMessage",
+                    {{"profileId", Value(1002)}, {"friendshipAcceptorId", Value(1002)}, {"level", Value(12)}}),
+        now - 90000000);
     small.profileService().setTraces({{.viewerId = 1002, .timestamp = now - 1800000}}, {});
 }
 
@@ -132,6 +139,10 @@ int main(int argc, char** argv) {
         {
             std::vector<int32_t> matches;
             for (int32_t id = 1003; id <= 1006; ++id) matches.push_back(id);
+            // The proposed users beside Carl, known by name, so their rows show who they are.
+            small.profileService().setUser({.id = 1004, .name = "Dora"});
+            small.profileService().setUser({.id = 1005, .name = "Emil"});
+            small.profileService().setUser({.id = 1006, .name = "Fenja"});
             small.searchService().setMatches(matches);
             const double now = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                        std::chrono::system_clock::now().time_since_epoch())
