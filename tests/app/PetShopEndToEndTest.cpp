@@ -42,6 +42,7 @@
 #include "support/world/services/S3Service.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/LocaleText.h"
 
 namespace kalvo::app {
 namespace {
@@ -140,6 +141,12 @@ TEST_F(PetShopEndToEndTest, ADressedDogShowsItsStoredLookAndOnlyDogAccessories) 
     })) << ::testing::PrintToString(client.in([] { return shownSkus(); }));
     EXPECT_TRUE(client.settle([&] { return client.in([] { return shopModel()->petBaseProfile() != nullptr; }); }));
     client.in([] { EXPECT_EQ(shopModel()->petBaseProfile()->name().str(), PetShop::kDressedPetName); });
+    // The shop's texts come from the world's "shopPet" bundle, not the client's English fallbacks.
+    client.in([] {
+        const Value name[] = {Value(Text(PetShop::kDressedPetName))};
+        EXPECT_EQ(localeText("shopPet", "rotateButton", Args(name, 1), {}).str(), "Turn Rex");
+        EXPECT_EQ(localeText("shopPet", "inventoryMenuLabel", {}, {}).str(), "My Stuff");
+    });
 }
 
 TEST_F(PetShopEndToEndTest, ANewDogShowsItsProductsDefaultThroughItsRoomsLineItem) {
