@@ -79,6 +79,7 @@
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
 #include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
+#include "module/petProfile/PetProfileClientClasses.gen.h"
 #include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
 #include "module/profile2/Profile2ClientClasses.gen.h"
 #include "module/properties/PropertiesClientClasses.gen.h"
@@ -613,7 +614,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerUserStreamBar, &registerHighscore,
                                                   &registerPenaltyGame,   &registerFourWins,
                                                   &registerFte,           &registerUserInteraction,
-                                                  &registerAvatarContest, &registerSportBets})
+                                                  &registerAvatarContest, &registerSportBets,
+                                                  &registerPetProfile})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
