@@ -80,6 +80,7 @@
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
 #include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
+#include "module/petProfile/PetProfileClientClasses.gen.h"
 #include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
 #include "module/profile2/Profile2ClientClasses.gen.h"
 #include "module/properties/PropertiesClientClasses.gen.h"
@@ -615,7 +616,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerPenaltyGame,   &registerFourWins,
                                                   &registerFte,           &registerUserInteraction,
                                                   &registerAvatarContest, &registerSportBets,
-                                                  &registerGroups})
+                                                  &registerGroups,
+                                                  &registerPetProfile})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -808,6 +808,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.fte::FTEMediator",
         "com.kalvo.userInteraction::UserInteractionController",
         "com.kalvo.groups.model::GroupsProxy",
+        "com.kalvo.petProfile::PetProfileController",
+        "com.kalvo.petProfile::PetProfileProxy",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -23,6 +23,7 @@
 #include "domain/catalogue/PetConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "module/shop/ProductItemRenderer.h"
+#include "module/shop/ShopWindow.h"
 #include "module/shopAvatar/PetPostPurchaseAction.h"
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
@@ -41,6 +42,7 @@
 #include "support/world/services/S3Service.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/LocaleText.h"
 
 namespace kalvo::app {
 namespace {
@@ -139,6 +141,12 @@ TEST_F(PetShopEndToEndTest, ADressedDogShowsItsStoredLookAndOnlyDogAccessories) 
     })) << ::testing::PrintToString(client.in([] { return shownSkus(); }));
     EXPECT_TRUE(client.settle([&] { return client.in([] { return shopModel()->petBaseProfile() != nullptr; }); }));
     client.in([] { EXPECT_EQ(shopModel()->petBaseProfile()->name().str(), PetShop::kDressedPetName); });
+    // The shop's texts come from the world's "shopPet" bundle, not the client's English fallbacks.
+    client.in([] {
+        const Value name[] = {Value(Text(PetShop::kDressedPetName))};
+        EXPECT_EQ(localeText("shopPet", "rotateButton", Args(name, 1), {}).str(), "Turn Rex");
+        EXPECT_EQ(localeText("shopPet", "inventoryMenuLabel", {}, {}).str(), "My Stuff");
+    });
 }
 
 TEST_F(PetShopEndToEndTest, ANewDogShowsItsProductsDefaultThroughItsRoomsLineItem) {
@@ -176,10 +184,8 @@ TEST_F(PetShopEndToEndTest, AnotherUsersPetOpensNothing) {
 // folder is made the pet's, its configuration stored under the own pets, and only then the replaced
 // look deleted (its folder name under the ticket's folder) and the room told once, which a second
 // client in the room hears with the new directory.
-// Off for now: over the whole client the dog's hat is never worn after its tile is picked (its
-// component and mesh objects are fetched, but its mesh file is never loaded and the pet's hat list
-// stays empty), so the purchase cannot start; the state the try-on wait prints shows where.
-TEST_F(PetShopEndToEndTest, DISABLED_BuyingAnAccessoryRendersStoresAndAnnouncesTheDogsNewLook) {
+// The final answer unblocks the shop, which stays off the screen until it is opened again.
+TEST_F(PetShopEndToEndTest, BuyingAnAccessoryRendersStoresAndAnnouncesTheDogsNewLook) {
     small.addUser(SmallWorld::kBobbaId, "Bobba");
     struct Heard {
         std::string type = {}, petId = {}, avatarDir = {};
@@ -219,47 +225,38 @@ TEST_F(PetShopEndToEndTest, DISABLED_BuyingAnAccessoryRendersStoresAndAnnouncesT
             return hat && testing::shownTile(shopWindow()->browseSubview(), PetShop::kDogHat);
         });
     }));
-    // The dog takes accessories once its meshes are in.
+    // The dog takes accessories once the preview has built its configuration and its meshes are in:
+    // before that the view still waits for the configuration's parts, and when they arrive it builds
+    // the dog again, its meshes loading, which refuses a try-on made in between.
     ASSERT_TRUE(client.settle(
         [&] {
             return client.in([] {
-                auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(shopModel()->avatarRenderer());
-                return view && view->renderer() && !view->renderer()->daeMap()->hasPendingDae();
+                auto model = shopModel();
+                auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer());
+                return view && view->renderer() && view->avatarConfig() == model->avatarConfig() &&
+                       view->refreshFinished() && !view->renderer()->daeMap()->hasPendingDae();
             });
         },
         30000));
     client.in([&] {
         shopController()->productSelected(hat, testing::shownTile(shopWindow()->browseSubview(), PetShop::kDogHat));
     });
+    // Worn and priced: the hat's mesh is in the dog's model map and the purchase costs its price.
     std::string state;
     const bool priced = client.settle([&] {
         return client.in([&] {
             auto model = shopModel();
             auto config = std::dynamic_pointer_cast<PetConfigImpl>(model->avatarConfig());
-            state = std::to_string(model->purchaseAllowed()) + " " + std::to_string(model->currentPrice()) + " hats " +
-                    std::to_string(config && config->hat() ? config->hat()->length() : 99) + " torso " +
-                    std::to_string(config && config->defaultTorso() ? config->defaultTorso()->length() : 99) +
-                    " selected " + std::to_string(model->selectedProducts()->length());
             auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer());
-            state += view ? " view" : " noview";
-            if (view) state += view->avatarConfig() == model->avatarConfig() ? " same" : " other";
-            if (view && view->renderer())
-                state += view->renderer()->daeMap()->has(
-                             Text(testing::AvatarProducts::meshFileUri("pet-body", "PET_M_UPCUT1")))
-                             ? " body1"
-                             : " nobody1";
-            if (view && view->renderer()) state += view->renderer()->daeMap()->hasPendingDae() ? " pending" : " loaded";
-            if (view && view->renderer())
-                state += view->renderer()->daeMap()->has(
-                             Text(testing::AvatarProducts::meshFileUri(PetShop::kDogHat, "PET_M_UPCUT1")))
-                             ? " hatmesh1"
-                             : " nohatmesh1";
-            if (view && view->renderer())
-                state += view->renderer()->daeMap()->has(
-                             Text(testing::AvatarProducts::meshFileUri(PetShop::kDogHat, "PET_M_UPCUT2")))
-                             ? " hatmesh2"
-                             : " nohatmesh2";
-            return model->purchaseAllowed() && model->currentPrice() > 0;
+            const bool meshIn = view && view->renderer() &&
+                                view->renderer()->daeMap()->has(
+                                    Text(testing::AvatarProducts::meshFileUri(PetShop::kDogHat, "PET_M_UPCUT1")));
+            state = "allowed " + std::to_string(model->purchaseAllowed()) + " price " +
+                    std::to_string(model->currentPrice()) + " hats " +
+                    std::to_string(config && config->hat() ? config->hat()->length() : 0) +
+                    (meshIn ? " mesh" : " no mesh");
+            return model->purchaseAllowed() && model->currentPrice() == 20 && config && config->hat() &&
+                   config->hat()->length() == 1 && meshIn;
         });
     });
     ASSERT_TRUE(priced) << state;
@@ -268,7 +265,7 @@ TEST_F(PetShopEndToEndTest, DISABLED_BuyingAnAccessoryRendersStoresAndAnnouncesT
     ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->avatarIsRendering(); }); }, 20000));
     // Rendered: the window leaves the stack and the shop is blocked while the look uploads.
     ASSERT_TRUE(client.settle([&] { return client.in([] { return shopWindow()->blockedByRendering(); }); }, 200000));
-    client.in([] { EXPECT_FALSE(shopWindow()->isShown()); });
+    client.in([] { EXPECT_EQ(shopWindow()->flexView()->stage(), nullptr) << "the window left the screen"; });
 
     ASSERT_TRUE(client.settle([&] { return !small.profileService().requests("setPetBaseUri").empty(); }, 200000));
     const auto asked = small.profileService().requests("setPetBaseUri");
@@ -283,7 +280,7 @@ TEST_F(PetShopEndToEndTest, DISABLED_BuyingAnAccessoryRendersStoresAndAnnouncesT
     EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << base;
     const std::string newDir = testing::ProfileService::avatarHost + base.substr(3);
 
-    // The final answer unblocks the shop and shows it again.
+    // The final answer unblocks the shop.
     ASSERT_TRUE(client.settle(
         [&] {
             return client.in([] {
@@ -303,7 +300,11 @@ TEST_F(PetShopEndToEndTest, DISABLED_BuyingAnAccessoryRendersStoresAndAnnouncesT
     ASSERT_TRUE(client.settle([&] { return !storage.deletes().empty(); }));
     EXPECT_EQ(storage.deletes(), (std::vector<std::vector<std::string>>{{PetShop::dressedLook()}}));
     EXPECT_EQ(small.profileService().pet(PetShop::kDressedPet).avatarDir, newDir);
-    client.in([] { EXPECT_TRUE(shopWindow()->isShown()); });
+    // The shop stays off the screen until it is opened again, which shows it.
+    client.in([] { EXPECT_EQ(shopWindow()->flexView()->stage(), nullptr); });
+    openFor(client, PetShop::kDressedPet);
+    EXPECT_TRUE(client.settle([&] { return client.in([] { return shopWindow()->flexView()->stage() != nullptr; }); }))
+        << "the window is back";
 
     // The room hears of it once, from Smalla.
     ASSERT_TRUE(visitor.settle([&] {

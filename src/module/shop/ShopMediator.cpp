@@ -224,7 +224,8 @@ void ShopMediator::preselectProductTagsFromActionLink(const std::shared_ptr<Arra
 
 void ShopMediator::showShop(std::string_view state) {
     if (!flexView_) return;
-    if (!shown_) {
+    // A window taken off the screen while a bought look was stored is put back, not only raised.
+    if (!shown_ || !flexView_->parentRaw()) {
         shown_ = true;
         if (auto gui = guiManager()) gui->addWindow(flexView_, true);
     } else if (auto gui = guiManager()) {

@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
+#include "core/shop/IInventoryShopState.h"
 #include "domain/catalogue/PetConfigImpl.h"
 #include "domain/content/IllegalOperationError.h"
+#include "module/inventory/Inventory.h"
 #include "module/inventory/InventoryTypeBridges.h"
+#include "module/inventory/LineItemImpl.h"
 #include "module/shop/PreselectionProxy.h"
 #include "module/shop/ProductTagImpl.h"
+#include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopEvents.h"
 #include "module/shop/ShopState.h"
 #include "module/shop/ShopTagSelectionProxy.h"
 #include "module/shop/ShopTypeBridges.h"
 #include "module/shopAvatar/AvatarPreviewCanvas.h"
 #include "module/shopAvatar/PetPostPurchaseAction.h"
+#include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
 #include "module/shopPet/ShopPetProxy.h"
@@ -276,6 +282,53 @@ TEST_F(PetShopTest, OpeningOnTheOwnedItemsEmptiesThePreselectionOnlyWhenAsked) {
     EXPECT_TRUE(preselection->isEmpty());
     EXPECT_FALSE(hatShown()) << "the preselection is dropped first";
     ASSERT_TRUE(configShown());
+    settle();
+}
+
+// A renderer that keeps the items put on it.
+class WearingRenderer final : public RendererStub {
+public:
+    std::vector<int32_t> worn;
+    void addLineItem(std::shared_ptr<ILineItem> item) override {
+        if (item) worn.push_back(item->id());
+    }
+};
+
+// Items the inventory marked for the pet are put on again with each new configuration, once each;
+// an item put on or taken off (the same configuration changing) checks nothing.
+TEST_F(PetShopTest, TheOwnedItemsLookAtTheMarkedItemsAgainWithEachNewConfiguration) {
+    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Inventory>()});
+    put(kStored, petConfig());
+    assemble();
+    auto wearing = std::make_shared<WearingRenderer>();
+    model->setAvatarRenderer(wearing);
+    auto state = Contexts::get("com.kalvo::Inventory")->as<IInventory>().getShopState(Text(std::string("pet") + kPet));
+    ASSERT_TRUE(state);
+    auto mark = [&](int32_t id) {
+        auto item = std::make_shared<LineItemImpl>();
+        item->setInPossession(true);
+        item->itemId()->setId(id);
+        item->itemId()->setTag(Text(std::string("pet") + kPet));
+        state->markLineItem(item);
+    };
+    mark(11);
+    mediator->openPetShopWithPetProfilIdInInventory(Text(kPet), false);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ShopPetInventoryBrowseMediator>(mediator->browseSubview()));
+    EXPECT_EQ(wearing->worn, std::vector<int32_t>{11}) << "checked at once when the owned items open";
+    EXPECT_FALSE(state->hasMarkedLineItems());
+    ASSERT_TRUE(configShown());
+    // The stored configuration arrived: a new one.
+    mark(12);
+    model->setAvatarConfig(petConfig());
+    EXPECT_EQ(wearing->worn, (std::vector<int32_t>{11, 12}));
+    // An item put on the same configuration sends the change notice too, but looks at nothing.
+    mark(13);
+    model->dispatcher()->dispatchEvent(std::make_shared<ShopAvatarEvent>(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED)));
+    EXPECT_EQ(wearing->worn, (std::vector<int32_t>{11, 12}));
+    EXPECT_TRUE(state->hasMarkedLineItems());
+    model->setAvatarConfig(petConfig());
+    EXPECT_EQ(wearing->worn, (std::vector<int32_t>{11, 12, 13}));
+    EXPECT_FALSE(state->hasMarkedLineItems());
     settle();
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/AnimationFileWriter.h"
+#include "support/AvatarFigureWriter.h"
 #include "support/smallworld/AvatarProducts.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/EmoteFiles.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ProfileService.h"
@@ -34,6 +37,21 @@ Value petConfiguration(const std::string& base) {
         {"defaultTorsoReferences", Value(std::static_pointer_cast<Object>(body))}};
     if (!base.empty()) members.emplace_back("avatarBaseUri", Value(Text("s3:" + base)));
     return typedObject("com.kalvo.domain.PetConfig", std::move(members));
+}
+
+// What rendering a pet's look reads from the client's resources: the pets' animation archive (pet
+// configurations name no kind, so "aniPet.zip") and one template per animation of the pets' table,
+// holding as many images as the animation renders frames.
+void servePetRendering(TestWorld& world) {
+    const std::string base = std::string(EmoteFiles::kClientResourceBase) + "petComponents/";
+    const auto archive = petArchive();
+    world.addFile(base + "aniPet.zip", std::string(archive.begin(), archive.end()), "application/zip");
+    const std::pair<const char*, int> rows[] = {{"petMain", 15}, {"walk", 20}, {"eat", 2},  {"playdead", 2},
+                                                {"beg", 2},      {"jump", 8},  {"dance", 3}};
+    for (const auto& [name, images] : rows) {
+        const auto bytes = writePetTemplate(images);
+        world.addFile(base + name + ".swf", std::string(bytes.begin(), bytes.end()), "application/x-shockwave-flash");
+    }
 }
 
 }  // namespace
@@ -86,6 +104,8 @@ void PetShop::plant(TestWorld& world, SmallWorld& small) {
         shop.addCatalogProduct(std::move(p));
     }
     shop.setStartPage("PET", {kDogHat, kDogCollar, kCatBow});
+    shop.lineItemPurchases().setBalance(SmallWorld::kUserId, kCoins, 0);
+    servePetRendering(world);
 
     // Smalla's two dogs: one dressed before, one new from the shop.
     small.profileService().setPet(

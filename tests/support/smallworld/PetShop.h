@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kalvo::testing {
@@ -25,6 +26,8 @@ struct PetShop {
     static constexpr const char* kDogCollar = "PC1";
     static constexpr const char* kCatBow = "PB1";
     static constexpr const char* kDogProduct = "PET-DOG";
+    // Smalla's coins on the server, enough for the accessories (20 each).
+    static constexpr int32_t kCoins = 100;
     // The dressed dog's current look folder and the public address (avatarDir) its profiles carry.
     static std::string dressedLook();       // "/User/000/001/001/Pets/1600000000000"
     static std::string dressedPetDir();     // ProfileService::avatarHost + dressedLook()

@@ -682,6 +682,15 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
         // The avatar shop's texts.
         {"shopAvatar",
          {{"purchaseButton", "Buy Now"}, {"shopBreadcrumpLabel", "Avatar shop"}, {"shopMenuLabel", "Avatar shop"}}},
+        // The pet shop's texts.
+        {"shopPet",
+         {{"calculationText", "A Pet on your side is a great way to meet new people!"},
+          {"inventoryMenuLabel", "My Stuff"},
+          {"purchaseButton", "Buy Now"},
+          {"renderScreenHeadline", "Your Pet looks great!"},
+          {"rotateButton", "Turn {0}"},
+          {"shopMenuLabel", "Shop"},
+          {"undressPaneTooltip", "Click here to undress {0}"}}},
         {"shopFurniture",
          {{"allItemsLabel", "All items"},
           {"allMyItemsLabel", "My items"},

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "core/module/IKalvoModule.h"
+
+namespace kalvo {
+
+// The module entry of the pet profile windows, with the texts of the bundle "petProfile".
+class KalvoFlexModulePetProfile : public IKalvoModule {
+public:
+    static constexpr const char* BUNDLE = "petProfile";
+
+    std::vector<const ClassInfo*> getClassList() const override;
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    Text getRevision() const override { return Text("0"); }
+};
+
+}  // namespace kalvo
