@@ -63,6 +63,7 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
 #include "module/fourWins/FourWinsClientClasses.gen.h"
+#include "module/friends/FriendsClientClasses.gen.h"
 #include "module/fte/FteClientClasses.gen.h"
 #include "module/games/GamesClientClasses.gen.h"
 #include "module/games/GamesTypeBridges.h"
@@ -590,30 +591,55 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts: each
         // library registers the members its declaration file lists.
         Runtime& runtime = Runtime::current();
-        for (void (*registerMembers)(Runtime&) : {&registerCore,          &registerUikit,
-                                                  &registerResources,     &registerError,
-                                                  &registerGuimanager,    &registerBuiltin,
-                                                  &registerUser,          &registerLock,
-                                                  &registerState,         &registerLogging,
-                                                  &registerProperties,    &registerWorld2Hlo,
-                                                  &registerWorld2Objects, &registerWorld2Persistence,
-                                                  &registerWorld2Avatar,  &registerWorld2Room,
-                                                  &registerCreatorAvatar, &registerLogindialog,
-                                                  &registerStageView2,    &registerRoomchooser2,
-                                                  &registerChat,          &registerActivity,
-                                                  &registerAlert,         &registerTasks,
-                                                  &registerYoutube,       &registerBillingV2,
-                                                  &registerInventory,     &registerGift,
-                                                  &registerEvents,        &registerPremiumMembership,
-                                                  &registerShopWorld,     &registerShopFurniture,
-                                                  &registerShopRoom,      &registerShopAvatar,
-                                                  &registerShopPet,       &registerProfile2,
-                                                  &registerGiftShop,      &registerShop,
-                                                  &registerGames,         &registerRockPaperScissors,
-                                                  &registerUserStreamBar, &registerHighscore,
-                                                  &registerPenaltyGame,   &registerFourWins,
-                                                  &registerFte,           &registerUserInteraction,
-                                                  &registerAvatarContest, &registerSportBets})
+        for (void (*registerMembers)(Runtime&) : {&registerCore,
+                                                  &registerUikit,
+                                                  &registerResources,
+                                                  &registerError,
+                                                  &registerGuimanager,
+                                                  &registerBuiltin,
+                                                  &registerUser,
+                                                  &registerLock,
+                                                  &registerState,
+                                                  &registerLogging,
+                                                  &registerProperties,
+                                                  &registerWorld2Hlo,
+                                                  &registerWorld2Objects,
+                                                  &registerWorld2Persistence,
+                                                  &registerWorld2Avatar,
+                                                  &registerWorld2Room,
+                                                  &registerCreatorAvatar,
+                                                  &registerLogindialog,
+                                                  &registerStageView2,
+                                                  &registerRoomchooser2,
+                                                  &registerChat,
+                                                  &registerActivity,
+                                                  &registerAlert,
+                                                  &registerTasks,
+                                                  &registerYoutube,
+                                                  &registerBillingV2,
+                                                  &registerInventory,
+                                                  &registerGift,
+                                                  &registerEvents,
+                                                  &registerPremiumMembership,
+                                                  &registerShopWorld,
+                                                  &registerShopFurniture,
+                                                  &registerShopRoom,
+                                                  &registerShopAvatar,
+                                                  &registerShopPet,
+                                                  &registerProfile2,
+                                                  &registerGiftShop,
+                                                  &registerShop,
+                                                  &registerGames,
+                                                  &registerRockPaperScissors,
+                                                  &registerUserStreamBar,
+                                                  &registerHighscore,
+                                                  &registerFriends,
+                                                  &registerPenaltyGame,
+                                                  &registerFourWins,
+                                                  &registerFte,
+                                                  &registerUserInteraction,
+                                                  &registerAvatarContest,
+                                                  &registerSportBets})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

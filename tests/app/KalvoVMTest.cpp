@@ -796,6 +796,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.highscore::HighscoreProxy",
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
+        "com.kalvo.module.friends::FriendsMediator",
         "com.kalvo.avatarContest::AvatarContestProxy",
         "com.kalvo.avatarContest::AvatarContestController",
         "com.kalvo.avatarContest::AvatarContestMediator",
