@@ -90,6 +90,7 @@
 #include "module/rockPaperScissors/RockPaperScissorsClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
+#include "module/share/ShareClientClasses.gen.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopClientClasses.gen.h"
 #include "module/shop/ShopItemRenderers.h"
@@ -591,55 +592,31 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts: each
         // library registers the members its declaration file lists.
         Runtime& runtime = Runtime::current();
-        for (void (*registerMembers)(Runtime&) : {&registerCore,
-                                                  &registerUikit,
-                                                  &registerResources,
-                                                  &registerError,
-                                                  &registerGuimanager,
-                                                  &registerBuiltin,
-                                                  &registerUser,
-                                                  &registerLock,
-                                                  &registerState,
-                                                  &registerLogging,
-                                                  &registerProperties,
-                                                  &registerWorld2Hlo,
-                                                  &registerWorld2Objects,
-                                                  &registerWorld2Persistence,
-                                                  &registerWorld2Avatar,
-                                                  &registerWorld2Room,
-                                                  &registerCreatorAvatar,
-                                                  &registerLogindialog,
-                                                  &registerStageView2,
-                                                  &registerRoomchooser2,
-                                                  &registerChat,
-                                                  &registerActivity,
-                                                  &registerAlert,
-                                                  &registerTasks,
-                                                  &registerYoutube,
-                                                  &registerBillingV2,
-                                                  &registerInventory,
-                                                  &registerGift,
-                                                  &registerEvents,
-                                                  &registerPremiumMembership,
-                                                  &registerShopWorld,
-                                                  &registerShopFurniture,
-                                                  &registerShopRoom,
-                                                  &registerShopAvatar,
-                                                  &registerShopPet,
-                                                  &registerProfile2,
-                                                  &registerGiftShop,
-                                                  &registerShop,
-                                                  &registerGames,
-                                                  &registerRockPaperScissors,
-                                                  &registerUserStreamBar,
-                                                  &registerHighscore,
-                                                  &registerFriends,
-                                                  &registerPenaltyGame,
-                                                  &registerFourWins,
-                                                  &registerFte,
-                                                  &registerUserInteraction,
-                                                  &registerAvatarContest,
-                                                  &registerSportBets})
+        for (void (*registerMembers)(Runtime&) : {&registerCore,          &registerUikit,
+                                                  &registerResources,     &registerError,
+                                                  &registerGuimanager,    &registerBuiltin,
+                                                  &registerUser,          &registerLock,
+                                                  &registerState,         &registerLogging,
+                                                  &registerProperties,    &registerWorld2Hlo,
+                                                  &registerWorld2Objects, &registerWorld2Persistence,
+                                                  &registerWorld2Avatar,  &registerWorld2Room,
+                                                  &registerCreatorAvatar, &registerLogindialog,
+                                                  &registerStageView2,    &registerRoomchooser2,
+                                                  &registerChat,          &registerActivity,
+                                                  &registerAlert,         &registerTasks,
+                                                  &registerYoutube,       &registerBillingV2,
+                                                  &registerInventory,     &registerGift,
+                                                  &registerEvents,        &registerPremiumMembership,
+                                                  &registerShopWorld,     &registerShopFurniture,
+                                                  &registerShopRoom,      &registerShopAvatar,
+                                                  &registerShopPet,       &registerProfile2,
+                                                  &registerGiftShop,      &registerShop,
+                                                  &registerGames,         &registerRockPaperScissors,
+                                                  &registerUserStreamBar, &registerHighscore,
+                                                  &registerFriends,       &registerShare,
+                                                  &registerPenaltyGame,   &registerFourWins,
+                                                  &registerFte,           &registerUserInteraction,
+                                                  &registerAvatarContest, &registerSportBets})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

@@ -797,6 +797,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
         "com.kalvo.module.friends::FriendsMediator",
+        "com.kalvo.module.share::IncentivationMediator",
+        "com.kalvo.module.share::FriendSyncMediator",
         "com.kalvo.avatarContest::AvatarContestProxy",
         "com.kalvo.avatarContest::AvatarContestController",
         "com.kalvo.avatarContest::AvatarContestMediator",

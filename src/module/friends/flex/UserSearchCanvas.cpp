@@ -210,7 +210,8 @@ void UserSearchCanvas::handleAddedToStage() {
 }
 
 void UserSearchCanvas::doFirstSearch() {
-    if (!provider_ || provider_->hasSearched() || !parent()) return;
+    // Only a view on the screen searches: the window's pages are made before it is first shown.
+    if (!provider_ || provider_->hasSearched() || !stage()) return;
     setIsInsideAdvancedSearch(true);
     int32_t age = 0;
     Text sex;

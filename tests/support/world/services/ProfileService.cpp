@@ -155,6 +155,28 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
                       [this](const WorldCall& call) { return friendships_.cancel(call); });
     world_.setHandler(destination, ActionTracking::trackOperation,
                       [this](const WorldCall& call) { return tracking_.track(call); });
+    world_.setHandler(destination, "sendExternalInvitationMail", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        invitations_.push_back({call.caller(), call.arguments.size() > 0 ? textOf(call.arguments[0]) : "",
+                                call.arguments.size() > 1 ? textOf(call.arguments[1]) : ""});
+        if (invitationMailFailing_) return WorldReply::failure("Server.Error", "no mail now");
+        return WorldReply::ok();
+    });
+    world_.setHandler(destination, "getOpenFriendshipRequests", [this](const WorldCall& call) {
+        ValueList ids;
+        for (int32_t id : friendships_.openRequests(call.caller())) ids.push_back(Value(id));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray(std::move(ids)))));
+    });
+}
+
+std::vector<ProfileService::Invitation> ProfileService::invitations() const {
+    std::lock_guard lock(mutex_);
+    return invitations_;
+}
+
+void ProfileService::setInvitationMailFailing(bool failing) {
+    std::lock_guard lock(mutex_);
+    invitationMailFailing_ = failing;
 }
 
 WorldReply ProfileService::setPetBaseUri(const WorldCall& call) {

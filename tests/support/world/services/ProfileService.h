@@ -172,6 +172,18 @@ public:
     // What "getTraces" answers from now on.
     void setTraces(std::vector<Visit> roomVisitors, std::vector<Visit> profileVisitors);
 
+    // --- invitations
+    // "sendExternalInvitationMail" (address, text) is recorded here; no mail leaves. While failing
+    // it answers "Server.Error". "getOpenFriendshipRequests" answers the ids of the caller's open
+    // friendship offers, made or received.
+    struct Invitation {
+        int32_t caller = 0;
+        std::string address = {};
+        std::string message = {};
+    };
+    std::vector<Invitation> invitations() const;
+    void setInvitationMailFailing(bool failing);
+
     // The ids of each call of operation, in order of arrival, as texts.
     std::vector<std::vector<std::string>> requests(const std::string& operation) const;
 
@@ -197,6 +209,8 @@ private:
     std::vector<std::string> rewards_;
     std::map<std::string, std::vector<std::vector<std::string>>> requests_;
     std::vector<HappyHourRecord> happyHours_;
+    std::vector<Invitation> invitations_;
+    bool invitationMailFailing_ = false;
     std::vector<PromotionRecord> promotions_;
     std::vector<Visit> roomVisitors_;
     std::vector<Visit> profileVisitors_;
