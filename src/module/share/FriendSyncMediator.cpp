@@ -55,6 +55,11 @@ void FriendSyncMediator::initialize() {
     listening_.push_back(
         panel_->addEventListener(Text(FriendSyncEvent::ADD_FRIENDS_CLICK), weakly(&FriendSyncMediator::onConfirm)));
     panel_->clearList();
+    // Without a connected network no import comes: the end, and the promotions, need not wait.
+    if (!SocialNetworkUtils::isSomeSocialNetworkConnected()) {
+        end();
+        return;
+    }
     auto& mapping = Mapping::getInstance();
     if (mapping.socialNetworkFriendInfosLoaded()) {
         askForOpenRequests();

@@ -178,8 +178,9 @@ TEST_F(FriendsTest, TheWindowsEventsReachTheProfileTheInvitationAndTheRoomChange
     setRoom({kOwnId, kBob});
     std::vector<std::string> shared;
     startFriends();
-    auto sub =
-        friendsFacade->addEventListener(Text("share"), [&](platform::Event& e) { shared.push_back(e.type().str()); });
+    auto sub = friendsFacade->addEventListener(Text(KalvoVMEvent::RELAY), [&](platform::Event& e) {
+        if (auto* relayed = dynamic_cast<KalvoVMEvent*>(&e)) shared.push_back(relayed->trgName.str());
+    });
     // A click on an entry asks the world bus for the profile window with the id and name.
     auto& rows = mediator->window()->roomRows();
     ASSERT_EQ(rows.size(), 3u);

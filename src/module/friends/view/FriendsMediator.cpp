@@ -456,7 +456,9 @@ void FriendsMediator::onOpenStageView(platform::Event& e) {
 }
 
 void FriendsMediator::onInviteFriend(platform::Event&) {
-    if (auto context = facade()) context->dispatchEvent(std::make_shared<platform::Event>(Text("share")));
+    // The context's declaration leads it to the invitation of friends.
+    if (auto context = facade())
+        context->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text("share")));
 }
 
 void FriendsMediator::onClose(platform::Event& e) {
