@@ -9,7 +9,12 @@
 #include "callproxy/ProxyRepository.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/profile/ProfileHost.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
+#include "core/user/UserHost.h"
+#include "domain/content/DictionaryCollection.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
 #include "module/friends/view/FriendsMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
@@ -29,11 +34,21 @@ struct Room {
     ProxyRepository repository{&GeneratedCallProxy::make};
     KalvoFacade facade{nullptr, Value(), 0};
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
+    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<ProfileHost> host;
     std::shared_ptr<FriendsMediator> mediator = std::make_shared<FriendsMediator>();
 
     Room() {
         EventLoop::install(runtime, loop);
+        profile->setProfileId(1);
+        profile->setSocialNetworkFriendInfos(std::make_shared<DictionaryCollection>(Text("profileId")));
+        record->setProfile(profile);
+        record->setProfileId(1);
+        auto users = std::make_shared<UserHost>();
+        users->setAuthUser(user);
+        facade.createContext(Text("com.kalvo::User"), Text(), {}, {users});
         host = ProfileHost::create(nullptr, stage);
         host->setRoomUserProfileIds(std::make_shared<ArrayCollection>(ValueList{Value(1)}));
         facade.createContext(Text("com.kalvo::Friends"), Text(), {}, {mediator});

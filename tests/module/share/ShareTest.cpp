@@ -115,6 +115,10 @@ TEST_F(ShareTest, TheFormRefusesABadAddressOrAMissingMessageInRedAndSendsBlanks)
     ASSERT_TRUE(wait([&] { return profiles.invitations().size() == 1; }));
     EXPECT_EQ(profiles.invitations()[0].address, "friend@example.com");
     EXPECT_EQ(profiles.invitations()[0].message, "   ");
+    // The answer arrives, and its note after the delay.
+    settle();
+    loop->advance(2500);
+    EXPECT_EQ(form().messageStyleName().str(), "greenBackgroundWithRoundedCorners");
 }
 
 TEST_F(ShareTest, ASentMailShowsThePreloaderFor2500msThenTheGreenNoteAndAFailureTheBlueOneAtOnce) {
@@ -235,7 +239,8 @@ TEST_F(FriendSyncTest, NetworkFriendsInTheWorldWhoAreNotFriendsYetAreOfferedAllT
     EXPECT_NE(sent[0].arguments.find("I'm Ann Smith. I'm also on Kalvo!"), std::string::npos) << sent[0].arguments;
     EXPECT_EQ(calls->count("removeModalDialog"), 1u);
     EXPECT_FALSE(sync->isFirstTime());
-    // No task of making a friend, and the promotions stay unloaded on this path.
+    // The answers arrive; no task of making a friend.
+    settle();
     EXPECT_EQ(calls->count("taskCompleted"), 0u);
 }
 

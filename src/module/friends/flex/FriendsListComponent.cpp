@@ -112,8 +112,10 @@ void FriendsListComponent::setRoomUserCollection(std::shared_ptr<ArrayCollection
         const auto weak = platform::weakOf(this);
         roomUserChanges_ =
             collectionEvents(*roomUsers_)
-                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event&) {
-                    if (auto self = weak.lock()) self->rebuildRoomRows();
+                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event& e) {
+                    auto self = weak.lock();
+                    auto* change = dynamic_cast<platform::CollectionEvent*>(&e);
+                    if (self && change) self->roomUsersChanged(change->change());
                 });
     }
     rebuildRoomRows();
@@ -153,6 +155,31 @@ void FriendsListComponent::place(double parentWidth, double parentHeight) {
     setHeight(h);
     setY(parentHeight - h - 100);
     setX(parentWidth - WIDTH - 50);
+}
+
+void FriendsListComponent::roomUsersChanged(const platform::CollectionChange& change) {
+    using Kind = platform::CollectionChangeKind;
+    const auto at = static_cast<std::size_t>(std::max(0, change.location));
+    // A user entering or leaving moves one row; anything else builds the rows anew.
+    if (change.kind == Kind::Add && at <= roomRows_.size()) {
+        for (std::size_t i = 0; i < change.items.size(); ++i) {
+            auto row = std::make_shared<FriendsItem>();
+            row->setData(change.items[i]);
+            roomList_->addChildAt(row, static_cast<int>(at + i));
+            roomRows_.insert(roomRows_.begin() + static_cast<std::ptrdiff_t>(at + i), std::move(row));
+        }
+        invalidateDisplayList();
+        return;
+    }
+    if (change.kind == Kind::Remove && at + change.items.size() <= roomRows_.size()) {
+        for (std::size_t i = 0; i < change.items.size(); ++i) {
+            roomList_->removeChild(roomRows_[at]);
+            roomRows_.erase(roomRows_.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        invalidateDisplayList();
+        return;
+    }
+    rebuildRoomRows();
 }
 
 void FriendsListComponent::rebuildRoomRows() {

@@ -63,6 +63,7 @@ protected:
 private:
     void listenToParts();
     void rebuildRoomRows();
+    void roomUsersChanged(const platform::CollectionChange& change);
 
     std::shared_ptr<ArrayCollection> tabConfigs_;
     std::shared_ptr<PageableSearchDataProvider> searchData_;
