@@ -19,11 +19,16 @@
 #include "module/friends/flex/FriendsListComponent.h"
 #include "module/friends/flex/UserSearchCanvas.h"
 #include "module/friends/view/FriendsMediator.h"
+#include "module/share/IncentivationMediator.h"
+#include "module/share/IncentivationPanel.h"
+#include "module/share/InvitationCanvas.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
 #include "support/client/WorldClient.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/SearchService.h"
 
 namespace kalvo::app {
@@ -138,6 +143,43 @@ TEST_F(FriendsEndToEndTest, TheSearchTabsFirstShowingSearchesByTheOwnProfileAndS
         [&] { return smalla.in([] { return mediator()->window()->searchView()->rows().size() == 10u; }); }));
     EXPECT_EQ(small.searchService().requests()[1].operation, "searchProfilesSortedByNick");
     EXPECT_EQ(small.searchService().requests()[1].maxAge, 120);
+}
+
+TEST_F(FriendsEndToEndTest, AnInvitationMailIsSentByTheServerAndItsNoteShowsAfterThePreloader) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    smalla.in([] {
+        Contexts::resolve({Text(SmallWorld::kShareContext)}, [](const std::vector<Value>& proxies) {
+            if (auto share = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+                share->as<IIncentivation>().openInvitation();
+        });
+    });
+    auto panel = [] {
+        auto context = Contexts::available(SmallWorld::kShareContext);
+        auto mediator = context ? std::dynamic_pointer_cast<IncentivationMediator>(
+                                      context->facade()->retrieveMediator(Text(IncentivationMediator::NAME)))
+                                : nullptr;
+        return mediator ? mediator->panel() : nullptr;
+    };
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return panel() && panel()->onStage(); }); }));
+    smalla.in([&] {
+        auto p = panel();
+        EXPECT_TRUE(p->teaserEmail()->visible());
+        // No network is connected: its teaser is not offered.
+        EXPECT_FALSE(p->teaserSocialNetwork()->visible());
+        p->emailClicked();
+        p->invitationCanvas()->externEmail()->setText(Text("friend@example.com"));
+        p->invitationCanvas()->message()->setText(Text("Come and see my room!"));
+        p->invitationCanvas()->send();
+    });
+    ASSERT_TRUE(smalla.settle([&] { return small.profileService().invitations().size() == 1u; }));
+    EXPECT_EQ(small.profileService().invitations()[0].address, "friend@example.com");
+    EXPECT_EQ(small.profileService().invitations()[0].caller, SmallWorld::kUserId);
+    smalla.advance(1000);
+    EXPECT_EQ(smalla.in([&] { return panel()->currentState().str(); }), "loading");
+    smalla.advance(2000);
+    EXPECT_EQ(smalla.in([&] { return panel()->invitationCanvas()->messageStyleName().str(); }),
+              "greenBackgroundWithRoundedCorners");
 }
 
 }  // namespace
