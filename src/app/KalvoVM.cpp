@@ -63,6 +63,7 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
 #include "module/fourWins/FourWinsClientClasses.gen.h"
+#include "module/friends/FriendsClientClasses.gen.h"
 #include "module/fte/FteClientClasses.gen.h"
 #include "module/games/GamesClientClasses.gen.h"
 #include "module/games/GamesTypeBridges.h"
@@ -91,6 +92,7 @@
 #include "module/rockPaperScissors/RockPaperScissorsClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
+#include "module/share/ShareClientClasses.gen.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopClientClasses.gen.h"
 #include "module/shop/ShopItemRenderers.h"
@@ -613,6 +615,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerGiftShop,      &registerShop,
                                                   &registerGames,         &registerRockPaperScissors,
                                                   &registerUserStreamBar, &registerHighscore,
+                                                  &registerFriends,       &registerShare,
                                                   &registerPenaltyGame,   &registerFourWins,
                                                   &registerFte,           &registerUserInteraction,
                                                   &registerAvatarContest, &registerSportBets,

@@ -185,8 +185,8 @@ TEST_F(GroupsEndToEndTest, TheGroupServicesAnswersDecodeIntoTypedRecords) {
 }
 
 TEST_F(GroupsEndToEndTest, TheInvitationSearchAsksForTheFirstTenByNickname) {
-    small.profileService().setUser({.id = SmallWorld::kBobbaId, .name = "Bobba"});
-    small.profileService().setUser({.id = 1003, .name = "Rob"});
+    small.searchService().addMember({.id = SmallWorld::kBobbaId, .name = "Bobba", .age = 25});
+    small.searchService().addMember({.id = 1003, .name = "Rob", .age = 25});
     WorldClient smalla(small, "smalla");
     enter(smalla);
     auto done = std::make_shared<bool>(false);
@@ -204,7 +204,18 @@ TEST_F(GroupsEndToEndTest, TheInvitationSearchAsksForTheFirstTenByNickname) {
                                            groups::GroupUtils::SEARCH_PAGE_SIZE);
     });
     ASSERT_TRUE(smalla.settle([&] { return *done; }));
-    EXPECT_EQ(small.searchService().nicknameSearches(), std::vector<std::string>{"bob - false 0 120 UNKNOWN 0 10"});
+    const auto requests = small.searchService().requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& r = requests[0];
+    EXPECT_EQ(r.operation, "searchProfilesSortedByNick");
+    EXPECT_EQ(r.nickname, "bob");
+    EXPECT_EQ(r.city, "");
+    EXPECT_FALSE(r.withPicOnly);
+    EXPECT_EQ(r.minAge, 0);
+    EXPECT_EQ(r.maxAge, 120);
+    EXPECT_EQ(r.sex, "UNKNOWN");
+    EXPECT_EQ(r.page, 0);
+    EXPECT_EQ(r.size, 10);
     smalla.in([&] {
         auto p = page->as<Page>();
         ASSERT_TRUE(p);

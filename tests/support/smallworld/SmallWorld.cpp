@@ -251,6 +251,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kEventsContext, "(add \"com.kalvo.events::EventMediator\")", {}, {"events"});
     // The world rankings: the model before the controller, both before the mediator that loads the
     // first list.
+    // The friends window; its "share" leads to the invitation of friends.
+    declare(kFriendsContext, "(add \"com.kalvo.module.friends::FriendsMediator\")",
+            {{"share", std::string("(loadContext \"") + kShareContext + "\")"}}, {"friends"});
+    declare(kShareContext, "(add \"com.kalvo.module.share::IncentivationMediator\")", {}, {"share"});
     declare(kHighscoreContext,
             "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
             " (add \"com.kalvo.highscore::HighscoreMediator\"))",
@@ -414,6 +418,13 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     groups_ = std::make_unique<GroupService>(world_);
     gaming_ = std::make_unique<GamingService>(world_);
     search_ = std::make_unique<SearchService>(world_);
+    {
+        std::vector<SearchService::Member> members;
+        for (int32_t i = 0; i < kSearchMembers; ++i)
+            members.push_back({kFirstMember + i, "member" + std::to_string(i + 1), i % 2 ? "Berlin" : "Hamburg",
+                               static_cast<uint32_t>(20 + i), i % 2 ? "FEMALE" : "MALE", i % 2 == 1, ""});
+        search_->setMembers(std::move(members));
+    }
     plantTournament();
     for (const char* category :
          {"FAME_POINTS", "HOME_VALUE", "BOOST", "LEVEL", "DIMES", "SOCIAL_POINTS", "PRODUCT", "PRESTIGE"}) {
@@ -463,13 +474,12 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // service addresses and split a client's session between two brokers.
     avatars_ = std::make_unique<AvatarFiles>(world_, world_.hosts().front());
     profiles_ = std::make_unique<ProfileService>(world_);
-    // The member search finds the users the profile service knows.
-    search_->setProfileSource(
-        [profiles = profiles_.get()](const std::string& nickname) { return profiles->compactProfilesNamed(nickname); });
     // The functional item a group challenge may ask the members to collect.
     shop_->addProduct({.id = kGroupChallengeItemId, .sku = kGroupChallengeItemSku});
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
+    profiles_->setUser({.id = kAliceId, .name = "Alice"});
+    profiles_->setUser({.id = kCarlId, .name = "Carl"});
     tasks_ = std::make_unique<UserTaskService>(world_, profiles_.get());
     videoRooms_ = std::make_unique<VideoRoomService>(world_);
     videoRooms_->setScreen(kYoutubeScreen, {"YOUTUBE"});
@@ -906,6 +916,54 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"TimeLeftBegin", "Next contest starts in"},
           {"EnterContestSubmitButton", "Submit style!"},
           {"EnterContestErrorLevelRestiction", "Level 10 required to enter!"}}},
+        {"friends",
+         {{"windowTitle", "Search for members"},
+          {"buttonBarSearch", "Search"},
+          {"buttonBarRoom", "In this room"},
+          {"onlineFriendsInRoom", "Friends in this room"},
+          {"onlineUsersInRoom", "Members in this room"},
+          {"onlineFriends", "Friends online"},
+          {"offlineFriends", "Friends offline"},
+          {"noRoomUserButton", "Change room"},
+          {"noRoomUserText", "No other members in this room yet. Look around in other rooms!"},
+          {"noFriendsButton", "Invite friends now"},
+          {"noFriendsText", "No friends here yet. Invite them!"},
+          {"noOnlineFriendsText", "No friend online"},
+          {"searchNickname", "Nickname"},
+          {"searchButtonLabel", "Search"},
+          {"advancedSearch", "Advanced search"},
+          {"basicSearch", "Quick search"},
+          {"searchGender", "Sex"},
+          {"search_sexNoSelection", "Any"},
+          {"search_sexMale", "Male"},
+          {"search_sexFemale", "Female"},
+          {"searchAgeFrom", "Age"},
+          {"searchAgeTo", "to"},
+          {"searchCity", "City"},
+          {"showOnlyUserWithPicture", "Only members with a picture"},
+          {"search_nothingFound", "Nobody found."}}},
+        {"share",
+         {{"incentivationWindowTitle", "Invite your friends!"},
+          {"back_button", "Back"},
+          {"teaser_native_Headline", "Invite Your Friends"},
+          {"teaser_perEmail_Headline", "Invite Your Friends by Email"},
+          {"teaser_perEmail_Text", "Tip: Every visitor to your 3D Home gives you Fame Points!"},
+          {"invitation_backToOverview", "Back to the overview"},
+          {"invitation_email", "Your friend\u2018s email"},
+          {"invitation_Message", "Message"},
+          {"invitation_sendButton", "Send"},
+          {"invitation_sendingEmail", "Sending email"},
+          {"invitation_emailIsInvalid", "Email is invalid"},
+          {"invitation_messageIsMissing", "Message is missing!"},
+          {"invitation_emailSentSuccessfully", "The email was successfully sent"},
+          {"invitation_emailSentFailed", "The invitation email could unfortunately not be sent!"},
+          {"sendLinkToFriends", "Send link"},
+          {"sendLinkToFriendsText", "Simply copy the link and send it to all your friends or social media:"},
+          {"invitation_copyLinkButton", "Copy"},
+          {"SelectFriendsTitle", "These Friends are already on Kalvo!"},
+          {"SelectFriendsText", "Make friends on Kalvo now"},
+          {"SelectFriendsButton", "Ok"},
+          {"SelectFriendsMessage", "I'm {0}. I'm also on Kalvo!"}}},
         {"highscore",
          {{"dialogTitle", "Leaderboard"},
           {"tabTitleFP", "Fame Points"},

@@ -182,6 +182,17 @@ public:
     // The functional item of a group challenge's FI objective.
     static constexpr int32_t kGroupChallengeItemId = 9301;
     static constexpr const char* kGroupChallengeItemSku = "group_challenge_hammer";
+    // The friends window, loaded on first use by the toolbar's search; texts of "friends". The
+    // search service holds kSearchMembers members (ids from kFirstMember, "member1" ...), half with a
+    // picture; Alice (kAliceId) and Carl (kCarlId) are users a test puts in the start room.
+    static constexpr const char* kFriendsContext = "com.kalvo::Friends";
+    // The invitation of friends, loaded by the GUI manager's "invite" and the friends window's
+    // "share"; texts of "share".
+    static constexpr const char* kShareContext = "com.kalvo::Share";
+    static constexpr int32_t kSearchMembers = 15;
+    static constexpr int32_t kFirstMember = 2001;
+    static constexpr int32_t kAliceId = 1101;
+    static constexpr int32_t kCarlId = 1102;
     // The style contest, loaded on first use by an "openAvatarContest" link; texts of
     // "avatarContest". The running contest kRunningContest is voting, with entries of Smalla and
     // Bobba; the upcoming kUpcomingContest takes entries (none yet).

@@ -11,6 +11,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "domain/Groups.gen.h"
+#include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/GroupRoles.h"

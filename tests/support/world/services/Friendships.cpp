@@ -113,4 +113,14 @@ void Friendships::notify(int32_t recipient, Value content, int32_t about) {
     world_.push(userDestination, "user." + std::to_string(recipient), Value(std::move(message)));
 }
 
+std::vector<int32_t> Friendships::openRequests(int32_t profileId) const {
+    std::lock_guard lock(mutex_);
+    std::set<int32_t> ids;
+    for (const auto& [from, to] : offers_) {
+        if (from == profileId) ids.insert(to);
+        if (to == profileId) ids.insert(from);
+    }
+    return {ids.begin(), ids.end()};
+}
+
 }  // namespace kalvo::testing

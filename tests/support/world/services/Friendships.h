@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/world/TestWorld.h"
 
@@ -38,6 +39,8 @@ public:
     void addUser(int32_t profileId, int32_t level, bool closedDomain = false);
     bool areFriends(int32_t a, int32_t b) const;
     bool hasOffer(int32_t from, int32_t to) const;
+    // The other side of every open offer the user made or was made, by id.
+    std::vector<int32_t> openRequests(int32_t profileId) const;
 
     // The handlers of "requestFriendship" and "cancelFriendShip".
     WorldReply request(const WorldCall& call);

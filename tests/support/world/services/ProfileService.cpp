@@ -74,22 +74,6 @@ Value badgeList(const std::vector<ProfileService::Badge>& badges) {
 
 }  // namespace
 
-std::vector<Value> ProfileService::compactProfilesNamed(const std::string& prefix) const {
-    const auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::lock_guard lock(mutex_);
-    std::vector<const User*> found;
-    for (const auto& [id, u] : users_)
-        if (!u.name.empty() && lower(u.name).rfind(lower(prefix), 0) == 0 && !leftOut_.count(std::to_string(id)))
-            found.push_back(&u);
-    std::sort(found.begin(), found.end(), [](const User* a, const User* b) { return a->name < b->name; });
-    std::vector<Value> out;
-    for (const User* u : found) out.push_back(compactProfile(*u));
-    return out;
-}
-
 Value ProfileService::ownProfile(int32_t profileId, const std::string& ac) const {
     std::lock_guard lock(mutex_);
     const auto found = users_.find(profileId);
@@ -172,6 +156,28 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
                       [this](const WorldCall& call) { return friendships_.cancel(call); });
     world_.setHandler(destination, ActionTracking::trackOperation,
                       [this](const WorldCall& call) { return tracking_.track(call); });
+    world_.setHandler(destination, "sendExternalInvitationMail", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        invitations_.push_back({call.caller(), call.arguments.size() > 0 ? textOf(call.arguments[0]) : "",
+                                call.arguments.size() > 1 ? textOf(call.arguments[1]) : ""});
+        if (invitationMailFailing_) return WorldReply::failure("Server.Error", "no mail now");
+        return WorldReply::ok();
+    });
+    world_.setHandler(destination, "getOpenFriendshipRequests", [this](const WorldCall& call) {
+        ValueList ids;
+        for (int32_t id : friendships_.openRequests(call.caller())) ids.push_back(Value(id));
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray(std::move(ids)))));
+    });
+}
+
+std::vector<ProfileService::Invitation> ProfileService::invitations() const {
+    std::lock_guard lock(mutex_);
+    return invitations_;
+}
+
+void ProfileService::setInvitationMailFailing(bool failing) {
+    std::lock_guard lock(mutex_);
+    invitationMailFailing_ = failing;
 }
 
 WorldReply ProfileService::setPetBaseUri(const WorldCall& call) {

@@ -131,8 +131,6 @@ public:
     void setBadges(int32_t profileId, std::vector<Badge> badges);
     // The user as the tables hold it now (a default user for an unknown id).
     User user(int32_t profileId) const;
-    // The compact profiles of the users whose names begin with the text (any case), by name.
-    std::vector<Value> compactProfilesNamed(const std::string& prefix) const;
     // The profile ids on the user's blacklist, in order; the user's stored background picture.
     std::vector<int32_t> blacklist(int32_t profileId) const;
     std::vector<uint8_t> background(int32_t profileId) const;
@@ -174,6 +172,18 @@ public:
     // What "getTraces" answers from now on.
     void setTraces(std::vector<Visit> roomVisitors, std::vector<Visit> profileVisitors);
 
+    // --- invitations
+    // "sendExternalInvitationMail" (address, text) is recorded here; no mail leaves. While failing
+    // it answers "Server.Error". "getOpenFriendshipRequests" answers the ids of the caller's open
+    // friendship offers, made or received.
+    struct Invitation {
+        int32_t caller = 0;
+        std::string address = {};
+        std::string message = {};
+    };
+    std::vector<Invitation> invitations() const;
+    void setInvitationMailFailing(bool failing);
+
     // The ids of each call of operation, in order of arrival, as texts.
     std::vector<std::vector<std::string>> requests(const std::string& operation) const;
 
@@ -199,6 +209,8 @@ private:
     std::vector<std::string> rewards_;
     std::map<std::string, std::vector<std::vector<std::string>>> requests_;
     std::vector<HappyHourRecord> happyHours_;
+    std::vector<Invitation> invitations_;
+    bool invitationMailFailing_ = false;
     std::vector<PromotionRecord> promotions_;
     std::vector<Visit> roomVisitors_;
     std::vector<Visit> profileVisitors_;

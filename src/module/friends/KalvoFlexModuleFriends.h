@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "core/module/IKalvoModule.h"
+
+namespace kalvo {
+
+// The module entry of the friends window, the member search and the cool-downs with the asking of
+// friends for Helps, with the texts of the bundle "friends".
+class KalvoFlexModuleFriends : public IKalvoModule {
+public:
+    static constexpr const char* BUNDLE = "friends";
+
+    std::vector<const ClassInfo*> getClassList() const override;
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    Text getRevision() const override { return Text("0"); }
+};
+
+}  // namespace kalvo

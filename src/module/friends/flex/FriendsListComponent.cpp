@@ -1,0 +1,205 @@
+#include "module/friends/flex/FriendsListComponent.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/features/FeatureHost.h"
+#include "module/friends/data/PageableSearchDataProvider.h"
+#include "module/friends/flex/FriendsItem.h"
+#include "module/friends/flex/FriendsTeaser.h"
+#include "module/friends/flex/UserSearchCanvas.h"
+#include "platform/ui/collections/CollectionEvent.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/containers/Canvas.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+#include "uikit/IconToggleButtonBar.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr double TAB_BAR_HEIGHT = 30;
+// The lean layout's margins: below the top bar, above the bottom bar (and the chat in portrait).
+constexpr double LEAN_TOP = 95;
+constexpr double LEAN_BOTTOM = 68;
+constexpr double LEAN_PORTRAIT_EXTRA = 75;
+
+}  // namespace
+
+FriendsListComponent::FriendsListComponent() {
+    setAutomationName(Text("FriendsListComponent"));
+    setTitle(platform::ResourceManager::getInstance().getString(Text("friends"), Text("windowTitle")));
+    setWidth(WIDTH);
+    setMinHeight(MIN_HEIGHT);
+    setHeight(MIN_HEIGHT);
+    setResizable(false);
+    setShowCloseButton(true);
+    setShowMinimizeButton(false);
+    setIsSticky(true);
+    tabBar_ = std::make_shared<IconToggleButtonBar>();
+    tabBar_->setName(Text("toggleButtonBar"));
+    tabBar_->setResourceBundleName(Text("friends"));
+    tabBar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
+    // Both pages are made with the window, the hidden one too.
+    searchView_ = std::make_shared<UserSearchCanvas>();
+    searchView_->setName(Text("userSearchCanvas"));
+    tabBar_->setPercentWidth(100);
+    tabBar_->setHeight(TAB_BAR_HEIGHT);
+    searchView_->setPercentWidth(100);
+    searchView_->setPercentHeight(100);
+    roomPage_ = std::make_shared<platform::VBox>();
+    roomPage_->setName(Text("roomPage"));
+    roomPage_->setPercentWidth(100);
+    roomPage_->setPercentHeight(100);
+    roomPage_->setVisible(false);
+    pages_ = std::make_shared<platform::Canvas>();
+    pages_->setName(Text("pages"));
+    pages_->setPercentWidth(100);
+    pages_->setPercentHeight(100);
+    pages_->addChild(searchView_);
+    pages_->addChild(roomPage_);
+    teaser_ = std::make_shared<FriendsTeaser>();
+    teaser_->setName(Text("friendsTeaser"));
+    teaser_->setMinHeight(0);
+    roomList_ = std::make_shared<platform::VBox>();
+    roomList_->setName(Text("roomList"));
+    roomList_->setPercentWidth(100);
+    roomList_->setPercentHeight(100);
+    roomPage_->addChild(teaser_);
+    roomPage_->addChild(roomList_);
+}
+
+std::shared_ptr<FriendsListComponent> FriendsListComponent::create() {
+    auto window = std::make_shared<FriendsListComponent>();
+    window->listenToParts();
+    return window;
+}
+
+FriendsListComponent::~FriendsListComponent() = default;
+
+void FriendsListComponent::listenToParts() {
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(
+        tabBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
+            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
+            if (auto self = weak.lock(); self && click) self->selectTab(click->index);
+        }));
+    listening_.push_back(
+        FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](platform::Event&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto owner = std::dynamic_pointer_cast<platform::UIComponent>(self->parent()))
+                self->place(owner->width(), owner->height());
+        }));
+}
+
+void FriendsListComponent::setTabConfigs(std::shared_ptr<ArrayCollection> tabs) {
+    tabConfigs_ = std::move(tabs);
+    tabBar_->setTabConfigs(tabConfigs_);
+    if (tabConfigs_) tabBar_->setSelectedIndex(selectedTab_);
+}
+
+void FriendsListComponent::setPageableSearchDataProvider(std::shared_ptr<PageableSearchDataProvider> provider) {
+    searchData_ = std::move(provider);
+    searchView_->setUserSearchResultData(searchData_);
+}
+
+void FriendsListComponent::setRoomUserCollection(std::shared_ptr<ArrayCollection> users) {
+    roomUserChanges_.reset();
+    roomUsers_ = std::move(users);
+    if (roomUsers_) {
+        const auto weak = platform::weakOf(this);
+        roomUserChanges_ =
+            collectionEvents(*roomUsers_)
+                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event& e) {
+                    auto self = weak.lock();
+                    auto* change = dynamic_cast<platform::CollectionEvent*>(&e);
+                    if (self && change) self->roomUsersChanged(change->change());
+                });
+    }
+    rebuildRoomRows();
+}
+
+void FriendsListComponent::setUserListTeaserState(const Text& state) {
+    teaserState_ = state;
+    teaser_->setTeaserState(state);
+    invalidateDisplayList();
+}
+
+void FriendsListComponent::handleAddedToStage(int32_t tab) {
+    selectTab(tab);
+    if (auto owner = std::dynamic_pointer_cast<platform::UIComponent>(parent())) place(owner->width(), owner->height());
+    searchView_->handleAddedToStage();
+}
+
+void FriendsListComponent::selectTab(int32_t tab) {
+    selectedTab_ = tab;
+    if (tabConfigs_) tabBar_->setSelectedIndex(tab);
+    searchView_->setVisible(tab == 0);
+    roomPage_->setVisible(tab == 1);
+    invalidateDisplayList();
+}
+
+void FriendsListComponent::place(double parentWidth, double parentHeight) {
+    if (FeatureHost::getInstance().haveFeature("lessIsMoreUI")) {
+        const bool landscape = FeatureHost::getInstance().haveFeature("landscape");
+        const double bottom = LEAN_BOTTOM + (landscape ? 0 : LEAN_PORTRAIT_EXTRA);
+        setX(0);
+        setY(LEAN_TOP);
+        setHeight(std::max(MIN_HEIGHT, parentHeight - LEAN_TOP - bottom));
+        return;
+    }
+    setMaxHeight(std::max(MIN_HEIGHT, parentHeight - 125));
+    const double h = std::max(MIN_HEIGHT, (parentHeight - 100) / 1.5);
+    setHeight(h);
+    setY(parentHeight - h - 100);
+    setX(parentWidth - WIDTH - 50);
+}
+
+void FriendsListComponent::roomUsersChanged(const platform::CollectionChange& change) {
+    using Kind = platform::CollectionChangeKind;
+    const auto at = static_cast<std::size_t>(std::max(0, change.location));
+    // A user entering or leaving moves one row; anything else builds the rows anew.
+    if (change.kind == Kind::Add && at <= roomRows_.size()) {
+        for (std::size_t i = 0; i < change.items.size(); ++i) {
+            auto row = std::make_shared<FriendsItem>();
+            row->setData(change.items[i]);
+            roomList_->addChildAt(row, static_cast<int>(at + i));
+            roomRows_.insert(roomRows_.begin() + static_cast<std::ptrdiff_t>(at + i), std::move(row));
+        }
+        invalidateDisplayList();
+        return;
+    }
+    if (change.kind == Kind::Remove && at + change.items.size() <= roomRows_.size()) {
+        for (std::size_t i = 0; i < change.items.size(); ++i) {
+            roomList_->removeChild(roomRows_[at]);
+            roomRows_.erase(roomRows_.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        invalidateDisplayList();
+        return;
+    }
+    rebuildRoomRows();
+}
+
+void FriendsListComponent::rebuildRoomRows() {
+    roomList_->removeAllChildren();
+    roomRows_.clear();
+    if (roomUsers_)
+        for (const Value& item : roomUsers_->items()) {
+            auto row = std::make_shared<FriendsItem>();
+            row->setData(item);
+            roomList_->addChild(row);
+            roomRows_.push_back(std::move(row));
+        }
+    invalidateDisplayList();
+}
+
+void FriendsListComponent::createChildren() {
+    StaticKalvoWindow::createChildren();
+    if (tabBar_->parent()) return;
+    addChild(tabBar_);
+    addChild(pages_);
+}
+
+}  // namespace kalvo

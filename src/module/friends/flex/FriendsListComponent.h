@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/util/Subscription.h"
+#include "platform/value/ArrayCollection.h"
+#include "uikit/KalvoWindow.h"
+
+namespace kalvo {
+
+class FriendsItem;
+class FriendsTeaser;
+class IconToggleButtonBar;
+class PageableSearchDataProvider;
+class UserSearchCanvas;
+namespace platform {
+class Canvas;
+class VBox;
+}  // namespace platform
+
+// The friends window: a tab bar over two pages, the member search and the users of the current
+// room under the teaser. 213 pixels wide, at least 330 high, sticky, with a close button.
+class FriendsListComponent : public StaticKalvoWindow {
+public:
+    static constexpr double WIDTH = 213;
+    static constexpr double MIN_HEIGHT = 330;
+
+    // Made through create(): its listeners hold it weakly, which needs its owner first.
+    static std::shared_ptr<FriendsListComponent> create();
+    FriendsListComponent();
+    ~FriendsListComponent() override;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    const std::shared_ptr<ArrayCollection>& tabConfigs() const { return tabConfigs_; }
+    void setTabConfigs(std::shared_ptr<ArrayCollection> tabs);
+    const std::shared_ptr<PageableSearchDataProvider>& pageableSearchDataProvider() const { return searchData_; }
+    void setPageableSearchDataProvider(std::shared_ptr<PageableSearchDataProvider> provider);
+    const std::shared_ptr<ArrayCollection>& roomUserCollection() const { return roomUsers_; }
+    void setRoomUserCollection(std::shared_ptr<ArrayCollection> users);
+    const Text& userListTeaserState() const { return teaserState_; }
+    void setUserListTeaserState(const Text& state);
+
+    // Shows the tab's page; the window was just put on the screen.
+    void handleAddedToStage(int32_t tab);
+    int32_t selectedTab() const { return selectedTab_; }
+    void selectTab(int32_t tab);
+    // Places the window in its parent of that size, as the feature "lessIsMoreUI" says.
+    void place(double parentWidth, double parentHeight);
+
+    const std::shared_ptr<IconToggleButtonBar>& tabBar() const { return tabBar_; }
+    const std::shared_ptr<UserSearchCanvas>& searchView() const { return searchView_; }
+    const std::shared_ptr<platform::VBox>& roomPage() const { return roomPage_; }
+    const std::shared_ptr<FriendsTeaser>& teaser() const { return teaser_; }
+    // The room list's entries, one per row of roomUserCollection, in its order.
+    const std::vector<std::shared_ptr<FriendsItem>>& roomRows() const { return roomRows_; }
+
+protected:
+    void createChildren() override;
+
+private:
+    void listenToParts();
+    void rebuildRoomRows();
+    void roomUsersChanged(const platform::CollectionChange& change);
+
+    std::shared_ptr<ArrayCollection> tabConfigs_;
+    std::shared_ptr<PageableSearchDataProvider> searchData_;
+    std::shared_ptr<ArrayCollection> roomUsers_;
+    Text teaserState_ = Text("none");
+    int32_t selectedTab_ = 0;
+    std::shared_ptr<IconToggleButtonBar> tabBar_;
+    std::shared_ptr<UserSearchCanvas> searchView_;
+    std::shared_ptr<platform::Canvas> pages_;
+    std::shared_ptr<platform::VBox> roomPage_;
+    std::shared_ptr<FriendsTeaser> teaser_;
+    std::shared_ptr<platform::VBox> roomList_;
+    std::vector<std::shared_ptr<FriendsItem>> roomRows_;
+    std::vector<Subscription> listening_;
+    Subscription roomUserChanges_;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,187 @@
+#include "module/share/IncentivationPanel.h"
+
+#include <exception>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/external/FirebaseBridge.h"
+#include "core/external/FirebaseWebDimensions.h"
+#include "core/external/HostingPage.h"
+#include "core/external/SocialNetworkUtils.h"
+#include "core/features/FeatureHost.h"
+#include "domain/profile/UserTask.gen.h"
+#include "module/share/InvitationCanvas.h"
+#include "module/share/ShowRoomCanvas.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/State.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/Error.h"
+
+namespace kalvo {
+
+namespace {
+
+Text shareText(const char* key) {
+    return platform::ResourceManager::getInstance().getString(Text("share"), Text(key));
+}
+
+std::shared_ptr<platform::Button> teaser(const char* name, const char* headline) {
+    auto b = std::make_shared<platform::Button>();
+    b->setName(Text(name));
+    b->setLabel(shareText(headline));
+    b->setWidth(392);
+    b->setUseHandCursor(true);
+    return b;
+}
+
+void track(const char* kind) {
+    if (auto analytics = Contexts::available(contexts::Analytics))
+        analytics->as<IAnalytics>().trackGenlog(std::make_shared<TrackUserActionType>(Text(kind)), Text("invite"),
+                                                Text("invite"));
+}
+
+constexpr double GAP = 6;
+
+}  // namespace
+
+IncentivationPanel::IncentivationPanel() {
+    setWidth(WIDTH);
+    setMinHeight(MIN_HEIGHT);
+    setStyleName(Text("modalDialogStandard"));
+    for (const auto state : {EMAIL_INVITATION, LOADING}) addState(platform::State{Text(state), Text(), {}});
+    headerText_ = std::make_shared<platform::Label>();
+    headerText_->setName(Text("headerText"));
+    headerText_->setText(shareText("incentivationWindowTitle"));
+    teaserSocialNetwork_ = teaser("teaserSocialNetwork", "teaser_native_Headline");
+    teaserEmail_ = teaser("teaserEmail", "teaser_perEmail_Headline");
+    showRoomCanvas_ = std::make_shared<ShowRoomCanvas>();
+    showRoomCanvas_->setName(Text("showRoomCanvas"));
+    invitationCanvas_ = std::make_shared<InvitationCanvas>();
+    invitationCanvas_->setName(Text("invitationCanvas"));
+    emailPreloader_ = std::make_shared<platform::Label>();
+    emailPreloader_->setName(Text("emailPreloader"));
+    emailPreloader_->setText(shareText("invitation_sendingEmail"));
+    backButton_ = std::make_shared<platform::Button>();
+    backButton_->setName(Text("backButton"));
+    backButton_->setLabel(shareText("back_button"));
+    showState();
+}
+
+std::shared_ptr<IncentivationPanel> IncentivationPanel::create() {
+    auto panel = std::make_shared<IncentivationPanel>();
+    panel->listenToParts();
+    return panel;
+}
+
+IncentivationPanel::~IncentivationPanel() = default;
+
+void IncentivationPanel::listenToParts() {
+    const auto weak = platform::weakOf(this);
+    auto on = [&](const std::shared_ptr<platform::Button>& button, void (IncentivationPanel::*what)()) {
+        listening_.push_back(
+            button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, what](platform::Event&) {
+                if (auto self = weak.lock()) ((*self).*what)();
+            }));
+    };
+    on(teaserSocialNetwork_, &IncentivationPanel::socialNetworkClicked);
+    on(teaserEmail_, &IncentivationPanel::emailClicked);
+    on(invitationCanvas_->backButton(), &IncentivationPanel::backToOverview);
+    listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(CLOSE)));
+    }));
+}
+
+void IncentivationPanel::createChildren() {
+    platform::Canvas::createChildren();
+    if (!decided_) {
+        // Offered as things stand when the panel is first built; never decided again.
+        connectAvailable_ = SocialNetworkUtils::isSomeSocialNetworkConnected();
+        emailAvailable_ = FeatureHost::getInstance().haveFeature("inviteByEmail");
+        decided_ = true;
+    }
+    if (headerText_->parent()) return;
+    for (const auto& child : std::initializer_list<platform::DisplayObjectPtr>{
+             headerText_, teaserSocialNetwork_, teaserEmail_, showRoomCanvas_, invitationCanvas_, emailPreloader_,
+             backButton_})
+        addChild(child);
+    showState();
+}
+
+void IncentivationPanel::setUserData(std::shared_ptr<IMyProfileInfo> profile) {
+    userData_ = std::move(profile);
+    showRoomCanvas_->setUserData(userData_);
+}
+
+void IncentivationPanel::setState(const Text& state) {
+    setCurrentState(state);
+    showState();
+}
+
+void IncentivationPanel::showState() {
+    const std::string_view state = currentState().isNull() ? std::string_view() : currentState().view();
+    const bool overview = state.empty();
+    const bool wasShown = teaserSocialNetwork_->visible();
+    teaserSocialNetwork_->setVisible(overview && connectAvailable_);
+    teaserEmail_->setVisible(overview && emailAvailable_);
+    showRoomCanvas_->setVisible(overview);
+    headerText_->setVisible(overview);
+    backButton_->setVisible(overview);
+    invitationCanvas_->setVisible(state == EMAIL_INVITATION);
+    emailPreloader_->setVisible(state == LOADING);
+    // Every showing of the network's offer is counted.
+    if (teaserSocialNetwork_->visible() && !wasShown && decided_) track("VIRAL_HOOK_VIEW");
+    invalidateDisplayList();
+}
+
+void IncentivationPanel::socialNetworkClicked() {
+    if (HostingPage::current())
+        HostingPage::callQuietly("Kalvo.Virality.inviteUsers", {});
+    else if (auto bridge = FirebaseBridge::instance())
+        bridge->openVirality(Text("inviteUsers"), FixedFirebaseWebDimensions::VIRALITY());
+    // A failure of the task manager within the click ends it, before the tracking.
+    struct Report {
+        bool inCall = true;
+        std::exception_ptr failure;
+    };
+    auto report = std::make_shared<Report>();
+    const Text trigger(INVITE_TRIGGER);
+    Contexts::resolve({Text(contexts::UserTaskManager)}, [report, trigger](const std::vector<Value>& proxies) {
+        auto tasks = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+        if (!tasks) return;
+        try {
+            tasks->as<IUserTaskManager>().taskCompleted(trigger);
+        } catch (...) {
+            const Text text(platform::errorMessage(std::current_exception()).str() +
+                            " IncentivationPanel error while taskCompleted " + trigger.str());
+            if (report->inCall) report->failure = std::make_exception_ptr(Error(text));
+        }
+    });
+    report->inCall = false;
+    if (report->failure) std::rethrow_exception(report->failure);
+    track("VIRAL_HOOK_CLICK");
+    if (auto analytics = Contexts::available(contexts::Analytics))
+        analytics->as<IAnalytics>().trackPage(
+            Text("/Client/InviteFriends/Search" + SocialNetworkUtils::socialNetworkInternalAbbr().str() + "Friends"));
+}
+
+void IncentivationPanel::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    double y = GAP;
+    for (const auto& part : std::initializer_list<std::shared_ptr<platform::UIComponent>>{
+             headerText_, teaserSocialNetwork_, teaserEmail_, showRoomCanvas_, invitationCanvas_, emailPreloader_,
+             backButton_}) {
+        if (!part->visible()) continue;
+        const double height = part->measuredHeight() > 0 ? part->measuredHeight() : 24;
+        part->setActualSize(std::min(w - GAP * 2, std::max(part->measuredWidth(), w - GAP * 2)), height);
+        part->move(GAP, y);
+        y += height + GAP;
+    }
+}
+
+}  // namespace kalvo
