@@ -769,6 +769,8 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"amountText_socialpoints_one", "Social Point"},
           {"amountText_helps", "Helps"},
           {"amountText_helps_one", "Help"},
+          {"amountText_places", "places"},
+          {"amountText_places_one", "place"},
           // The countries of the payment pages' choosers.
           {"CountryAT", "Austria"},
           {"CountryAR", "Argentina"},
