@@ -485,13 +485,13 @@ void SmallWorld::plantAvatarContests() {
         return (avatars_ ? avatars_->directory(avatarPath(id)) : std::string()) + "/thumb/preview_300.png";
     };
     // Timelines in seconds from each reply: voting ends in two hours, the next contest's in a day.
-    AvatarContestService::Contest running{
-        .id = kRunningContest,
-        .name = "Beach style",
-        .description = "Sun, sand and sea.",
-        .timeline = {-86400, -3600, 7200, 10800},
-        .votingActive = true,
-        .entries = {{kUserId, "Beach", preview(kUserId), false, 0}, {kBobbaId, "Surf", preview(kBobbaId), false, 0}}};
+    AvatarContestService::Contest running{.id = kRunningContest,
+                                          .name = "Beach style",
+                                          .description = "Sun, sand and sea.",
+                                          .timeline = {-86400, -3600, 7200, 10800},
+                                          .votingActive = true,
+                                          .entries = {{kUserId, "Beach", preview(kUserId), false, 0, ""},
+                                                      {kBobbaId, "Surf", preview(kBobbaId), false, 0, ""}}};
     avatarContest_->setRunning(std::move(running));
     avatarContest_->setUpcoming({.id = kUpcomingContest,
                                  .name = "Winter style",

@@ -24,8 +24,14 @@ Value previewValue(const std::string& address) {
 }
 
 Value entryValue(const AvatarContestService::Entry& e) {
-    return typedObject("com.kalvo.domain.AvatarContestEntry",
-                       {{"profileId", Value(e.profileId)}, {"preview", previewValue(e.preview)}});
+    std::vector<std::pair<const char*, Value>> members{{"profileId", Value(e.profileId)},
+                                                       {"preview", previewValue(e.preview)},
+                                                       {"styleName", Value(Text(e.styleName))}};
+    if (!e.configUri.empty())
+        members.emplace_back(
+            "avatarConfigRef",
+            typedObject("com.kalvo.domain.ObjectRef", {{"uri", Value(Text(e.configUri))}, {"isObject", Value(true)}}));
+    return typedObject("com.kalvo.domain.AvatarContestEntry", std::move(members));
 }
 
 Value contestValue(const AvatarContestService::Contest& c, int32_t caller) {
@@ -51,7 +57,7 @@ AvatarContestService::Contest* AvatarContestService::State::contest(int32_t id) 
 }
 
 Value AvatarContestService::contestResult(int32_t contestId, int32_t winner, const std::string& preview) {
-    const Entry e{winner, "", preview, false, 0};
+    const Entry e{winner, "", preview, false, 0, ""};
     return typedObject("com.kalvo.domain.ContestResult", {{"contestId", Value(contestId)},
                                                           {"contestStart", Value(0.0)},
                                                           {"contestEnd", Value(0.0)},
@@ -135,11 +141,15 @@ AvatarContestService::AvatarContestService(TestWorld& world) {
         Contest* c = s.contest(intArg(call, 0));
         if (!c || c != &s.upcoming) return WorldReply::failure("IllegalState.SubmissionClosed", "not taking entries");
         const Value submission = call.arguments.empty() ? Value() : call.arguments.back();
-        const Entry e{call.caller(), textOf(memberOf(submission, "styleName")), "",
-                      platform::toBoolean(memberOf(submission, "isMobileStyle")), 0};
+        const Entry e{call.caller(),
+                      textOf(memberOf(submission, "styleName")),
+                      "",
+                      platform::toBoolean(memberOf(submission, "isMobileStyle")),
+                      0,
+                      ""};
         std::erase_if(c->entries, [&](const Entry& old) { return old.profileId == e.profileId; });
         c->entries.push_back(e);
-        for (int i = 0; i < additional; ++i) c->entries.push_back({900000 + i, e.styleName, "", e.mobile, 0});
+        for (int i = 0; i < additional; ++i) c->entries.push_back({900000 + i, e.styleName, "", e.mobile, 0, ""});
         return WorldReply::ok(entryValue(e));
     };
     handle(destination, "submitContestEntry", [submit](State& s, const WorldCall& call) { return submit(s, call, 0); });

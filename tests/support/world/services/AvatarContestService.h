@@ -32,6 +32,7 @@ public:
         std::string preview;  // the public address of the preview picture
         bool mobile = false;
         int positive = 0;
+        std::string configUri;  // the "object:" name of the outfit's configuration; none when empty
     };
     struct Contest {
         int32_t id = 0;
