@@ -43,6 +43,7 @@
 #include "platform/value/Pending.h"
 #include "uikit/AmountText.h"
 #include "uikit/Button.h"
+#include "uikit/LinkLabel.h"
 #include "uikit/LocaleText.h"
 #include "uikit/PatchedText.h"
 
@@ -132,9 +133,8 @@ MyStyleEntryComponent::MyStyleEntryComponent() {
     enteredStyleLabel_->setName(Text("enteredStyleLabel"));
     statsLabel_ = std::make_shared<platform::Label>();
     statsLabel_->setName(Text("styleStatistics"));
-    termsLink_ = std::make_shared<platform::Label>();
+    termsLink_ = std::make_shared<uikit::LinkLabel>();
     termsLink_->setName(Text("termsAndConditionsLink"));
-    termsLink_->setButtonMode(true);
     button_ = std::make_shared<uikit::Button>();
     button_->setName(Text("myStyleEntryConfirmationButton"));
     button_->setEnabled(false);

@@ -22,7 +22,8 @@ class Label;
 }  // namespace platform
 namespace uikit {
 class Button;
-}
+class LinkLabel;
+}  // namespace uikit
 
 // The contest window's "myEntryState" panel: enters one of the user's saved styles in the
 // upcoming contest, withdraws that entry while entries are taken, or shows the own entry's
@@ -159,7 +160,7 @@ private:
     std::shared_ptr<platform::ComboBox> styleChooser_;
     std::shared_ptr<platform::Label> enteredStyleLabel_;
     std::shared_ptr<platform::Label> statsLabel_;
-    std::shared_ptr<platform::Label> termsLink_;
+    std::shared_ptr<uikit::LinkLabel> termsLink_;
     std::shared_ptr<uikit::Button> button_;
     std::shared_ptr<platform::Label> levelHint_;
     std::shared_ptr<platform::URLLoader> previewLoader_;
