@@ -18,6 +18,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
+#include "module/avatarContest/data/PastContestsPageableData.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/flex/MyStyleEntryComponent.h"
 #include "module/avatarContest/model/AvatarContestProxy.h"
@@ -433,6 +434,58 @@ TEST_F(AvatarContestEndToEndTest, AnUpcomingContestStartingIn90SecondsShowsWhenI
     EXPECT_FALSE(visible());
     fastForward(smalla, 2000);
     EXPECT_TRUE(visible());
+}
+
+TEST_F(AvatarContestEndToEndTest, PastContestsComeNineAPageToAShortLastPageAndTheirTopStylesTwelveOrTen) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    openByLink(smalla, false);
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::VOTING; })) << state(smalla);
+    std::shared_ptr<PastContestsPageableData> pages;
+    int changes = 0;
+    Subscription listening;
+    smalla.in([&] {
+        pages = AbstractPageableData::create<PastContestsPageableData>();
+        listening = pages->addEventListener(Text(platform::Event::CHANGE), [&](platform::Event&) { ++changes; });
+    });
+    auto shown = [&] {
+        return smalla.in([&] {
+            std::vector<int32_t> ids;
+            for (const Value& v : pages->data()->items()) ids.push_back(v.as<PastContestResult>()->contestId());
+            return ids;
+        });
+    };
+    auto range = [](int32_t from, int32_t to) {
+        std::vector<int32_t> ids;
+        for (int32_t id = from; id >= to; --id) ids.push_back(id);
+        return ids;
+    };
+    ASSERT_TRUE(smalla.settle([&] { return changes == 1; }));
+    EXPECT_EQ(shown(), range(222, 214));
+    smalla.in([&] { pages->pageForward(); });
+    ASSERT_TRUE(smalla.settle([&] { return changes == 2; }));
+    EXPECT_EQ(shown(), range(213, 205));
+    smalla.in([&] { pages->pageForward(); });
+    ASSERT_TRUE(smalla.settle([&] { return changes == 3; }));
+    EXPECT_EQ(shown(), range(204, 201));
+    EXPECT_EQ(world.callCount(AvatarContestService::destination, "getPastContestResults"), 3);
+    smalla.in([&] {
+        listening.reset();
+        pages.reset();
+    });
+
+    auto topStyles = [&](int32_t contest) {
+        smalla.in([contest] { context()->as<IAvatarContestView>().openTopTwelveOfContest(contest); });
+        EXPECT_TRUE(smalla.settle([&] {
+            return smalla.in([contest] {
+                auto record = model()->extendedPastContestResultData();
+                return record && record->contestId() == contest && record->topStyles;
+            });
+        }));
+        return smalla.in([] { return model()->extendedPastContestResultData()->topStyles->size(); });
+    };
+    EXPECT_EQ(topStyles(SmallWorld::kNewestPastContest), 12u);
+    EXPECT_EQ(topStyles(SmallWorld::kNewestPastContest - 1), 10u);
 }
 
 }  // namespace

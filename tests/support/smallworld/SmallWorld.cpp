@@ -499,6 +499,25 @@ void SmallWorld::plantAvatarContests() {
                                  .timeline = {-60, 86400, 172800, 180000},
                                  .votingActive = false,
                                  .entries = {}});
+    // Finished contests, newest first: two pages of 9 and a last one of 4. Each logo is a file with
+    // a public address but one, whose reference has none; the two newest have their top styles.
+    const std::string host = clientBase().substr(0, clientBase().rfind("/client/"));
+    const auto logo = makePng(17, 6, std::vector<uint32_t>(17 * 6, 0xFFC03030));
+    std::vector<AvatarContestService::Past> past;
+    for (int32_t id = kNewestPastContest; id > kNewestPastContest - kPastContests; --id) {
+        const std::string path = "/contests/logo-" + std::to_string(id) + ".png";
+        world_.addFile(path, std::string(logo.begin(), logo.end()), "image/png");
+        past.push_back({id, id % 2 ? kBobbaId : kUserId, id == kPastContestWithoutLogoAddress ? "" : host + path});
+    }
+    avatarContest_->setPastContests(std::move(past));
+    auto winners = [](int n) {
+        std::vector<AvatarContestService::Entry> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back({kUserId + i, "Style " + std::to_string(i + 1), "", false, 12 - i, ""});
+        return out;
+    };
+    avatarContest_->setWinners(kNewestPastContest, winners(12));
+    avatarContest_->setWinners(kNewestPastContest - 1, winners(10));
 }
 
 void SmallWorld::plantEvents() {
