@@ -20,6 +20,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/flex/AvatarStyleBoxes.h"
+#include "module/avatarContest/flex/SmallProfilePreview.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
@@ -29,6 +30,7 @@
 #include "uikit/Button.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/LinkLabel.h"
+#include "uikit/ProfileImage.h"
 
 namespace kalvo {
 namespace {
@@ -196,6 +198,24 @@ TEST_F(AvatarStyleBoxesTest, TheReducedInterfaceEnlargesTheButtonInABoxOfTheSame
         EXPECT_EQ(box->tryOnButton()->y(), 25);
         ui.stage().removeChild(box);
     }
+}
+
+TEST_F(AvatarStyleBoxesTest, TheSmallProfilePictureShowsTheLaterOfTwoIdsWhateverTheAnswersOrder) {
+    auto preview = ui.add(std::make_shared<SmallProfilePreview>());
+    preview->setProfileId(1002);
+    ui.validate();
+    ui.runFrames(2);
+    preview->setProfileId(1003);
+    ui.validate();
+    ui.runFrames(2);
+    answer(1, {{1003, "Cyra"}});
+    answer(0, {{1002, "Bobba"}});
+    ui.validate();
+    ASSERT_TRUE(preview->picture()->profileInfo());
+    EXPECT_EQ(preview->picture()->profileInfo()->name().str(), "Cyra");
+    EXPECT_EQ(preview->width(), SmallProfilePreview::SIZE);
+    EXPECT_EQ(preview->picture()->x(), 1);
+    EXPECT_EQ(preview->picture()->width(), SmallProfilePreview::PICTURE_SIZE);
 }
 
 }  // namespace
