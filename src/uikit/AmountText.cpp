@@ -53,4 +53,8 @@ Text AmountText::helps(double value, const AmountTextParam& param) {
     return amount("helps", value, param);
 }
 
+Text AmountText::places(double value, const AmountTextParam& param) {
+    return amount("places", value, param);
+}
+
 }  // namespace kalvo

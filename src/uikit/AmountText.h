@@ -26,7 +26,9 @@ public:
     static Text famepoints(double amount, const AmountTextParam& param = {});
     static Text socialpoints(double amount, const AmountTextParam& param = {});
     static Text helps(double amount, const AmountTextParam& param = {});
-    // The text for a kind ("coins", "dimes", "famepoints", "socialpoints", "helps").
+    // Ranks moved: "2 places", "1 place".
+    static Text places(double amount, const AmountTextParam& param = {});
+    // The text for a kind ("coins", "dimes", "famepoints", "socialpoints", "helps", "places").
     static Text amount(std::string_view kind, double amount, const AmountTextParam& param = {});
 };
 

@@ -27,7 +27,9 @@ void addToolbarUnits() {
                                                                  {"amountText_socialpoints", "Social Points"},
                                                                  {"amountText_socialpoints_one", "Social Point"},
                                                                  {"amountText_helps", "Helps"},
-                                                                 {"amountText_helps_one", "Help"}};
+                                                                 {"amountText_helps_one", "Help"},
+                                                                 {"amountText_places", "places"},
+                                                                 {"amountText_places_one", "place"}};
     for (const auto& [key, text] : units) b->set(Text(key), Value(text));
     ResourceManager::getInstance().addResourceBundle(b);
 }
@@ -56,6 +58,8 @@ TEST(AmountText, DigitsBlankAndUnitOfEachKind) {
         {&AmountText::socialpoints, -1, {}, "-1 Social Points"},
         {&AmountText::helps, 1, {Text(), Text("!")}, "1! Help"},
         {&AmountText::helps, 3, {}, "3 Helps"},
+        {&AmountText::places, 2, {}, "2 places"},
+        {&AmountText::places, 1, {}, "1 place"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.fn(c.amount, c.param), Text(c.text)) << c.text;
 }

@@ -500,13 +500,13 @@ void SmallWorld::plantAvatarContests() {
         return (avatars_ ? avatars_->directory(avatarPath(id)) : std::string()) + "/thumb/preview_300.png";
     };
     // Timelines in seconds from each reply: voting ends in two hours, the next contest's in a day.
-    AvatarContestService::Contest running{
-        .id = kRunningContest,
-        .name = "Beach style",
-        .description = "Sun, sand and sea.",
-        .timeline = {-86400, -3600, 7200, 10800},
-        .votingActive = true,
-        .entries = {{kUserId, "Beach", preview(kUserId), false, 0}, {kBobbaId, "Surf", preview(kBobbaId), false, 0}}};
+    AvatarContestService::Contest running{.id = kRunningContest,
+                                          .name = "Beach style",
+                                          .description = "Sun, sand and sea.",
+                                          .timeline = {-86400, -3600, 7200, 10800},
+                                          .votingActive = true,
+                                          .entries = {{kUserId, "Beach", preview(kUserId), false, 0, ""},
+                                                      {kBobbaId, "Surf", preview(kBobbaId), false, 0, ""}}};
     avatarContest_->setRunning(std::move(running));
     avatarContest_->setUpcoming({.id = kUpcomingContest,
                                  .name = "Winter style",
@@ -514,6 +514,25 @@ void SmallWorld::plantAvatarContests() {
                                  .timeline = {-60, 86400, 172800, 180000},
                                  .votingActive = false,
                                  .entries = {}});
+    // Finished contests, newest first: two pages of 9 and a last one of 4. Each logo is a file with
+    // a public address but one, whose reference has none; the two newest have their top styles.
+    const std::string host = clientBase().substr(0, clientBase().rfind("/client/"));
+    const auto logo = makePng(17, 6, std::vector<uint32_t>(17 * 6, 0xFFC03030));
+    std::vector<AvatarContestService::Past> past;
+    for (int32_t id = kNewestPastContest; id > kNewestPastContest - kPastContests; --id) {
+        const std::string path = "/contests/logo-" + std::to_string(id) + ".png";
+        world_.addFile(path, std::string(logo.begin(), logo.end()), "image/png");
+        past.push_back({id, id % 2 ? kBobbaId : kUserId, id == kPastContestWithoutLogoAddress ? "" : host + path});
+    }
+    avatarContest_->setPastContests(std::move(past));
+    auto winners = [](int n) {
+        std::vector<AvatarContestService::Entry> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back({kUserId + i, "Style " + std::to_string(i + 1), "", false, 12 - i, ""});
+        return out;
+    };
+    avatarContest_->setWinners(kNewestPastContest, winners(12));
+    avatarContest_->setWinners(kNewestPastContest - 1, winners(10));
 }
 
 void SmallWorld::plantEvents() {
@@ -793,6 +812,8 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"amountText_socialpoints_one", "Social Point"},
           {"amountText_helps", "Helps"},
           {"amountText_helps_one", "Help"},
+          {"amountText_places", "places"},
+          {"amountText_places_one", "place"},
           // The countries of the payment pages' choosers.
           {"CountryAT", "Austria"},
           {"CountryAR", "Argentina"},

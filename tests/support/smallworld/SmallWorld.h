@@ -199,6 +199,11 @@ public:
     static constexpr const char* kAvatarContestContext = "com.kalvo::AvatarContest";
     static constexpr int32_t kRunningContest = 301;
     static constexpr int32_t kUpcomingContest = 302;
+    // The finished contests: kPastContests of them, newest kNewestPastContest first (12 top
+    // styles; the one before it 10); one logo reference has no public address.
+    static constexpr int32_t kNewestPastContest = 222;
+    static constexpr int32_t kPastContests = 22;
+    static constexpr int32_t kPastContestWithoutLogoAddress = 215;
     // Football betting, made by the football button. The tournament kTournament has five matches:
     // 1 and 2 played in 2018 (Smalla's tips 808 and 825), 3 (tipped as a draw), 4 and 5 in 2100;
     // its high score gives Bobba 90, 1003 and Smalla 80 each, 1004 70.

@@ -56,6 +56,16 @@ double sineOut(double t) {
 double sineInOut(double t) {
     return inOut(t, sineIn);
 }
+double circIn(double t) {
+    if (t <= 0) return 0;
+    return t >= 1 ? 1 : 1 - std::sqrt(1 - t * t);
+}
+double circOut(double t) {
+    return 1 - circIn(1 - t);
+}
+double circInOut(double t) {
+    return inOut(t, circIn);
+}
 double expoIn(double t) {
     return t <= 0 ? 0 : (t >= 1 ? 1 : std::pow(2, 10 * (t - 1)));
 }

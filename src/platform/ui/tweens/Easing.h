@@ -21,6 +21,10 @@ double quartInOut(double t);
 double sineIn(double t);
 double sineOut(double t);
 double sineInOut(double t);
+// A quarter circle: slow at first, then ever faster (in), and the mirror of it (out).
+double circIn(double t);
+double circOut(double t);
+double circInOut(double t);
 double expoIn(double t);
 double expoOut(double t);
 double expoInOut(double t);

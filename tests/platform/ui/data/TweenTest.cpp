@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/UIComponent.h"
+#include "platform/ui/tweens/Easing.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/ui/tweens/TweenTimeline.h"
 #include "platform/value/Coerce.h"
@@ -35,10 +37,11 @@ protected:
 
 TEST_F(TweenTest, EveryEasingEndsExactlyOnItsEndValuesAndCompletesOnce) {
     const Ease eases[] = {
-        Easing::linear,     Easing::quadIn,   Easing::quadOut,   Easing::quadInOut,  Easing::cubicIn, Easing::cubicOut,
-        Easing::cubicInOut, Easing::quartIn,  Easing::quartOut,  Easing::quartInOut, Easing::sineIn,  Easing::sineOut,
-        Easing::sineInOut,  Easing::expoIn,   Easing::expoOut,   Easing::expoInOut,  Easing::backIn,  Easing::backOut,
-        Easing::backInOut,  Easing::bounceIn, Easing::bounceOut, Easing::bounceInOut};
+        Easing::linear,    Easing::quadIn,      Easing::quadOut,   Easing::quadInOut, Easing::cubicIn,
+        Easing::cubicOut,  Easing::cubicInOut,  Easing::quartIn,   Easing::quartOut,  Easing::quartInOut,
+        Easing::sineIn,    Easing::sineOut,     Easing::sineInOut, Easing::expoIn,    Easing::expoOut,
+        Easing::expoInOut, Easing::backIn,      Easing::backOut,   Easing::backInOut, Easing::bounceIn,
+        Easing::bounceOut, Easing::bounceInOut, Easing::circIn,    Easing::circOut,   Easing::circInOut};
     for (Ease ease : eases) {
         EXPECT_EQ(ease(0), 0);
         EXPECT_EQ(ease(1), 1);
@@ -57,6 +60,14 @@ TEST_F(TweenTest, EveryEasingEndsExactlyOnItsEndValuesAndCompletesOnce) {
         loop.advance(100);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(tweens.activeCount(), 0u);
+    }
+}
+
+TEST(Easing, CircularInFollowsTheQuarterCircle) {
+    const double cases[][2] = {{0.25, 1 - std::sqrt(1 - 0.0625)}, {0.5, 1 - std::sqrt(0.75)}, {0.8, 0.4}};
+    for (const auto& [t, p] : cases) {
+        EXPECT_NEAR(Easing::circIn(t), p, 1e-12) << t;
+        EXPECT_NEAR(Easing::circOut(1 - t), 1 - p, 1e-12) << t;
     }
 }
 

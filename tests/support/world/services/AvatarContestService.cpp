@@ -24,8 +24,14 @@ Value previewValue(const std::string& address) {
 }
 
 Value entryValue(const AvatarContestService::Entry& e) {
-    return typedObject("com.kalvo.domain.AvatarContestEntry",
-                       {{"profileId", Value(e.profileId)}, {"preview", previewValue(e.preview)}});
+    std::vector<std::pair<const char*, Value>> members{{"profileId", Value(e.profileId)},
+                                                       {"preview", previewValue(e.preview)},
+                                                       {"styleName", Value(Text(e.styleName))}};
+    if (!e.configUri.empty())
+        members.emplace_back(
+            "avatarConfigRef",
+            typedObject("com.kalvo.domain.ObjectRef", {{"uri", Value(Text(e.configUri))}, {"isObject", Value(true)}}));
+    return typedObject("com.kalvo.domain.AvatarContestEntry", std::move(members));
 }
 
 Value contestValue(const AvatarContestService::Contest& c, int32_t caller) {
@@ -36,6 +42,17 @@ Value contestValue(const AvatarContestService::Contest& c, int32_t caller) {
     return typedObject("com.kalvo.domain.AvatarContestInfo", {{"contestBaseInfo", base},
                                                               {"contestTimeLine", timelineValue(c.timeline)},
                                                               {"contestName", Value(Text(c.name))}});
+}
+
+Value pastValue(const AvatarContestService::Past& p) {
+    std::vector<std::pair<const char*, Value>> members{{"contestId", Value(p.id)},
+                                                       {"contestStart", Value(0.0)},
+                                                       {"contestEnd", Value(0.0)},
+                                                       {"contestWinner", Value(p.winner)}};
+    if (!p.noLogo)
+        members.emplace_back("contestLogo",
+                             p.logo.empty() ? typedObject("com.kalvo.domain.ResourceRef", {}) : previewValue(p.logo));
+    return typedObject("com.kalvo.domain.PastContestResult", std::move(members));
 }
 
 int32_t intArg(const WorldCall& call, std::size_t i) {
@@ -51,7 +68,7 @@ AvatarContestService::Contest* AvatarContestService::State::contest(int32_t id) 
 }
 
 Value AvatarContestService::contestResult(int32_t contestId, int32_t winner, const std::string& preview) {
-    const Entry e{winner, "", preview, false, 0};
+    const Entry e{winner, "", preview, false, 0, ""};
     return typedObject("com.kalvo.domain.ContestResult", {{"contestId", Value(contestId)},
                                                           {"contestStart", Value(0.0)},
                                                           {"contestEnd", Value(0.0)},
@@ -135,11 +152,15 @@ AvatarContestService::AvatarContestService(TestWorld& world) {
         Contest* c = s.contest(intArg(call, 0));
         if (!c || c != &s.upcoming) return WorldReply::failure("IllegalState.SubmissionClosed", "not taking entries");
         const Value submission = call.arguments.empty() ? Value() : call.arguments.back();
-        const Entry e{call.caller(), textOf(memberOf(submission, "styleName")), "",
-                      platform::toBoolean(memberOf(submission, "isMobileStyle")), 0};
+        const Entry e{call.caller(),
+                      textOf(memberOf(submission, "styleName")),
+                      "",
+                      platform::toBoolean(memberOf(submission, "isMobileStyle")),
+                      0,
+                      ""};
         std::erase_if(c->entries, [&](const Entry& old) { return old.profileId == e.profileId; });
         c->entries.push_back(e);
-        for (int i = 0; i < additional; ++i) c->entries.push_back({900000 + i, e.styleName, "", e.mobile, 0});
+        for (int i = 0; i < additional; ++i) c->entries.push_back({900000 + i, e.styleName, "", e.mobile, 0, ""});
         return WorldReply::ok(entryValue(e));
     };
     handle(destination, "submitContestEntry", [submit](State& s, const WorldCall& call) { return submit(s, call, 0); });
@@ -153,22 +174,33 @@ AvatarContestService::AvatarContestService(TestWorld& world) {
         return WorldReply::ok();
     });
     handle(destination, "getContestResult", [](State& s, const WorldCall& call) {
-        const Contest* c = s.contest(intArg(call, 0));
+        const int32_t id = intArg(call, 0);
+        if (auto w = s.winners.find(id); w != s.winners.end() && !w->second.empty())
+            return WorldReply::ok(contestResult(id, w->second.front().profileId, w->second.front().preview));
+        const Contest* c = s.contest(id);
         if (!c || c->entries.empty()) return WorldReply::failure("IllegalArgument.UnknownContest", "no result");
         return WorldReply::ok(contestResult(c->id, c->entries.front().profileId, c->entries.front().preview));
     });
     handle(destination, "getContestWinners", [](State& s, const WorldCall& call) {
         ValueList list;
-        if (const Contest* c = s.contest(intArg(call, 0)))
+        const int32_t id = intArg(call, 0);
+        if (auto w = s.winners.find(id); w != s.winners.end()) {
+            for (const auto& e : w->second) list.push_back(entryValue(e));
+        } else if (const Contest* c = s.contest(id)) {
             for (const auto& e : c->entries) list.push_back(entryValue(e));
+        }
         return WorldReply::ok(Value(makeArray(std::move(list))));
     });
-    handle(destination, "getPastContestResults", [](State&, const WorldCall& call) {
-        return WorldReply::ok(
-            typedObject("com.kalvo.domain.Page", {{"size", Value(intArg(call, 1))},
-                                                  {"offset", Value(0)},
-                                                  {"items", Value(std::make_shared<platform::ArrayCollection>())},
-                                                  {"total", Value(0)}}));
+    handle(destination, "getPastContestResults", [](State& s, const WorldCall& call) {
+        const int32_t page = intArg(call, 0), size = intArg(call, 1);
+        if (page < 0 || size <= 0) return WorldReply::failure("IllegalArgument.Page", "no such page");
+        auto items = std::make_shared<platform::ArrayCollection>();
+        const auto total = static_cast<int32_t>(s.past.size());
+        for (int32_t i = page * size; i < std::min(total, (page + 1) * size); ++i)
+            items->addItem(pastValue(s.past[static_cast<std::size_t>(i)]));
+        return WorldReply::ok(typedObject(
+            "com.kalvo.domain.Page",
+            {{"size", Value(size)}, {"offset", Value(page * size)}, {"items", Value(items)}, {"total", Value(total)}}));
     });
 }
 
@@ -180,6 +212,16 @@ void AvatarContestService::setRunning(Contest contest) {
 void AvatarContestService::setUpcoming(Contest contest) {
     std::lock_guard lock(state_->mutex);
     state_->upcoming = std::move(contest);
+}
+
+void AvatarContestService::setPastContests(std::vector<Past> past) {
+    std::lock_guard lock(state_->mutex);
+    state_->past = std::move(past);
+}
+
+void AvatarContestService::setWinners(int32_t contestId, std::vector<Entry> winners) {
+    std::lock_guard lock(state_->mutex);
+    state_->winners[contestId] = std::move(winners);
 }
 
 void AvatarContestService::setVotingActive(bool active) {

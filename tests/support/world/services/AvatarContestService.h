@@ -32,6 +32,7 @@ public:
         std::string preview;  // the public address of the preview picture
         bool mobile = false;
         int positive = 0;
+        std::string configUri;  // the "object:" name of the outfit's configuration; none when empty
     };
     struct Contest {
         int32_t id = 0;
@@ -42,7 +43,20 @@ public:
         std::vector<Entry> entries;
     };
 
+    // A finished contest: its winner and its logo's public address (empty: a logo reference
+    // without one; noLogo: no reference at all).
+    struct Past {
+        int32_t id = 0;
+        int32_t winner = 0;
+        std::string logo;
+        bool noLogo = false;
+    };
+
     explicit AvatarContestService(TestWorld& world);
+
+    // The finished contests, newest first, served in pages; their top styles by contest id.
+    void setPastContests(std::vector<Past> past);
+    void setWinners(int32_t contestId, std::vector<Entry> winners);
 
     void setRunning(Contest contest);
     void setUpcoming(Contest contest);
@@ -69,6 +83,8 @@ private:
         std::vector<std::string> votes;
         std::set<std::string> held;
         int lastAdditional = -1;
+        std::vector<Past> past;
+        std::map<int32_t, std::vector<Entry>> winners;
         Contest* contest(int32_t id);
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
