@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +27,16 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopWindow.h"
+#include "module/shopAvatar/AvatarPreviewCanvas.h"
 #include "module/shopAvatar/PetPostPurchaseAction.h"
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
 #include "module/shopPet/ShopPetProxy.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/remoting/MessageEvent.h"
+#include "platform/render/PngCodec.h"
+#include "platform/ui/controls/Button.h"
 #include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarProducts.h"
@@ -83,6 +91,74 @@ std::vector<std::string> shownSkus() {
     return skus;
 }
 
+std::shared_ptr<AvatarCreatorMediator> previewView() {
+    auto model = shopModel();
+    return model ? std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer()) : nullptr;
+}
+
+// The turn of the dog's models in the preview; NaN while it has none.
+double petRotation() {
+    auto view = previewView();
+    double rotation = std::numeric_limits<double>::quiet_NaN();
+    if (view && view->renderer())
+        for (const auto& model : view->renderer()->daeMap()->values()) rotation = model->rotationY;
+    return rotation;
+}
+
+// The preview's picture of the pet as the screen shows it: the renderer view's visible box cut
+// from a shot of the whole client (written under `name` when screenshots are asked for), and which
+// of its pixels the view draws, found by a second shot without the view.
+struct PreviewShot {
+    std::shared_ptr<platform::BitmapData> picture;
+    std::vector<bool> drawn;
+    int drawnCount() const { return int(std::count(drawn.begin(), drawn.end(), true)); }
+};
+
+std::optional<PreviewShot> previewShot(WorldClient& client, const char* name) {
+    auto view = previewView();
+    auto rendered = view ? view->getRenderView() : nullptr;
+    if (!rendered || !rendered->stage()) return std::nullopt;
+    auto shoot = [&] {
+        auto screen = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
+                                                             client.stage()->stageHeight(), false, 0xFF000000);
+        screen->draw(*client.stage());
+        return screen;
+    };
+    auto screen = shoot();
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*screen, std::string(dir) + "/" + name + ".png");
+    rendered->setVisible(false);
+    auto without = shoot();
+    rendered->setVisible(true);
+    // The view is larger than the preview's column, whose scrolling pane clips it on the screen.
+    auto box = rendered->getBounds(client.stage().get());
+    for (auto* o = rendered->parentRaw(); o; o = o->parentRaw())
+        if (o->scrollRect()) box = box.intersection(o->getBounds(client.stage().get()));
+    const int x0 = std::max(0, int(box.x)), y0 = std::max(0, int(box.y));
+    const int x1 = std::min(screen->width(), int(box.x + box.width));
+    const int y1 = std::min(screen->height(), int(box.y + box.height));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    PreviewShot shot{std::make_shared<platform::BitmapData>(x1 - x0, y1 - y0, false, 0xFF000000), {}};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            shot.picture->setPixel(x - x0, y - y0, screen->getPixel(x, y));
+            shot.drawn.push_back(screen->getPixel(x, y) != without->getPixel(x, y));
+        }
+    return shot;
+}
+
+// How many pixels the view draws in either shot that differ between the two (of one size).
+int changedPixels(const PreviewShot& a, const PreviewShot& b) {
+    int n = 0;
+    const int w = a.picture->width();
+    for (int y = 0; y < a.picture->height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto i = std::size_t(y * w + x);
+            n += (a.drawn[i] || b.drawn[i]) && a.picture->getPixel(x, y) != b.picture->getPixel(x, y);
+        }
+    return n;
+}
+
 class PetShopEndToEndTest : public ::testing::Test {
 protected:
     PetShopEndToEndTest() {
@@ -109,6 +185,23 @@ protected:
                     auto window = shopWindow();
                     auto model = shopModel();
                     return window && window->isShown() && model && model->avatarConfig() && model->petProfile();
+                });
+            },
+            30000);
+    }
+
+    // Waits until the preview has built the shown configuration and its meshes are in. The dog
+    // takes accessories only then: before that the view still waits for the configuration's parts,
+    // and when they arrive it builds the dog again, its meshes loading, which refuses a try-on made
+    // in between.
+    static bool built(WorldClient& client) {
+        return client.settle(
+            [&] {
+                return client.in([] {
+                    auto model = shopModel();
+                    auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer());
+                    return view && view->renderer() && view->avatarConfig() == model->avatarConfig() &&
+                           view->refreshFinished() && !view->renderer()->daeMap()->hasPendingDae();
                 });
             },
             30000);
@@ -147,6 +240,46 @@ TEST_F(PetShopEndToEndTest, ADressedDogShowsItsStoredLookAndOnlyDogAccessories) 
         EXPECT_EQ(localeText("shopPet", "rotateButton", Args(name, 1), {}).str(), "Turn Rex");
         EXPECT_EQ(localeText("shopPet", "inventoryMenuLabel", {}, {}).str(), "My Stuff");
     });
+}
+
+// The dressed dog starts turned by 45 degrees, not the avatar's 90; one step of the right turn
+// button (one frame held) turns it by 8 more, and the preview's picture of it changes with the turn.
+TEST_F(PetShopEndToEndTest, TheDogStartsTurnedBy45AndTheTurnButtonTurnsItsPicture) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    openFor(client, PetShop::kDressedPet);
+    ASSERT_TRUE(shown(client));
+    ASSERT_TRUE(built(client));
+    // The finished picture is drawn after the build; the screen is still once it is.
+    client.advance(2000);
+    client.in([] {
+        EXPECT_EQ(previewView()->initialRotation(), 45);
+        EXPECT_EQ(petRotation(), 45);
+    });
+    auto before = client.in([&] { return previewShot(client, "pet-shop-dog-turned-45"); });
+    ASSERT_TRUE(before) << "the preview is on the screen";
+    EXPECT_GT(before->drawnCount(), 500) << "the dog is drawn";
+
+    auto arrow = client.in([] {
+        auto preview = std::dynamic_pointer_cast<AvatarPreviewCanvas>(shopWindow()->previewSubview()->panel());
+        return preview ? preview->rightArrow() : nullptr;
+    });
+    ASSERT_NE(arrow, nullptr);
+    client.in(
+        [&] { arrow->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::MOUSE_DOWN))); });
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return petRotation() != 45; }); }, 1000, 1));
+    client.in(
+        [&] { arrow->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::MOUSE_UP))); });
+    client.in([] { EXPECT_EQ(petRotation(), 53) << "one step"; });
+    client.advance(2000);
+    client.in([] { EXPECT_EQ(petRotation(), 53) << "the turn stopped with the button"; });
+
+    auto after = client.in([&] { return previewShot(client, "pet-shop-dog-turned-53"); });
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->picture->width(), before->picture->width());
+    ASSERT_EQ(after->picture->height(), before->picture->height());
+    EXPECT_GT(after->drawnCount(), 500) << "the turned dog is drawn";
+    EXPECT_GT(changedPixels(*before, *after), 50) << "the picture turned with the dog";
 }
 
 TEST_F(PetShopEndToEndTest, ANewDogShowsItsProductsDefaultThroughItsRoomsLineItem) {
@@ -225,19 +358,7 @@ TEST_F(PetShopEndToEndTest, BuyingAnAccessoryRendersStoresAndAnnouncesTheDogsNew
             return hat && testing::shownTile(shopWindow()->browseSubview(), PetShop::kDogHat);
         });
     }));
-    // The dog takes accessories once the preview has built its configuration and its meshes are in:
-    // before that the view still waits for the configuration's parts, and when they arrive it builds
-    // the dog again, its meshes loading, which refuses a try-on made in between.
-    ASSERT_TRUE(client.settle(
-        [&] {
-            return client.in([] {
-                auto model = shopModel();
-                auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer());
-                return view && view->renderer() && view->avatarConfig() == model->avatarConfig() &&
-                       view->refreshFinished() && !view->renderer()->daeMap()->hasPendingDae();
-            });
-        },
-        30000));
+    ASSERT_TRUE(built(client));
     client.in([&] {
         shopController()->productSelected(hat, testing::shownTile(shopWindow()->browseSubview(), PetShop::kDogHat));
     });
