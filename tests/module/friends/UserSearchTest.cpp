@@ -16,6 +16,7 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
 #include "uikit/CheckBox.h"
+#include "uikit/PageableDataList.h"
 
 namespace kalvo::friendstest {
 namespace {
@@ -125,7 +126,9 @@ TEST_F(UserSearchTest, AQuickSearchByNicknameAsksSortedByNickForAllAgesAndComple
     EXPECT_EQ(r.city, "");
     EXPECT_EQ(calls->of("taskCompleted"), std::vector<std::string>{"taskCompleted triggerSearchUser"});
     ASSERT_TRUE(waitForPage());
-    EXPECT_EQ(view().rows().size(), 10u);
+    // The list shows the page.
+    EXPECT_EQ(view().friendsList()->dataProvider(), provider().data());
+    EXPECT_EQ(view().friendsList()->dataProvider()->length(), 10u);
     // The third page is page 2, with the same request and size.
     provider().pageTo(2);
     const Request third = waitForRequest(3);
