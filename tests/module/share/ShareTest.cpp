@@ -194,6 +194,7 @@ TEST_F(ShareTest, TheNetworkTeaserInvitesThroughTheDesktopViewAndTheCopyButtonCo
     EXPECT_EQ(panel->teaserSocialNetwork()->headerSize(), 14);
     EXPECT_EQ(panel->teaserEmail()->headline()->text().str(), "Invite Your Friends by Email");
     EXPECT_EQ(panel->teaserEmail()->text()->text().str(), "Tip: Every visitor to your 3D Home gives you Fame Points!");
+    EXPECT_EQ(form().teaser()->headline()->text().str(), "Invite Your Friends by Email");
     // A click anywhere on the box invites.
     panel->teaserSocialNetwork()->dispatchEvent(
         std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
