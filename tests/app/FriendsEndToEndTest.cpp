@@ -30,6 +30,8 @@
 #include "support/world/WorldValues.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SearchService.h"
+#include "uikit/PageableDataList.h"
+#include "uikit/TeaserPanel.h"
 
 namespace kalvo::app {
 namespace {
@@ -139,8 +141,10 @@ TEST_F(FriendsEndToEndTest, TheSearchTabsFirstShowingSearchesByTheOwnProfileAndS
         view.doSearch();
     });
     ASSERT_TRUE(smalla.settle([&] { return small.searchService().requests().size() == 2; }));
-    ASSERT_TRUE(smalla.settle(
-        [&] { return smalla.in([] { return mediator()->window()->searchView()->rows().size() == 10u; }); }));
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in(
+            [] { return mediator()->window()->searchView()->friendsList()->dataProvider()->length() == 10u; });
+    }));
     EXPECT_EQ(small.searchService().requests()[1].operation, "searchProfilesSortedByNick");
     EXPECT_EQ(small.searchService().requests()[1].maxAge, 120);
 }

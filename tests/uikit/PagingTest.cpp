@@ -15,6 +15,7 @@
 #include "support/ui/UITestStage.h"
 #include "uikit/AbstractPageableData.h"
 #include "uikit/ArrayCollectionPageableData.h"
+#include "uikit/PageableDataList.h"
 #include "uikit/PageableDataPager.h"
 #include "uikit/PagerEvent.h"
 
@@ -383,6 +384,80 @@ TEST(PageableDataPager, AClickRaisesThePageChosenAndMovesTheDataUnlessPrevented)
     EXPECT_TRUE(pager->pageLinks().empty());
     EXPECT_FALSE(pager->nextPageLink()->enabled());
     EXPECT_FALSE(pager->previousPageLink()->enabled());
+}
+
+// The rows a paged list draws now, by their labels.
+std::vector<std::string> rowLabels(const PageableDataList& list) {
+    std::vector<std::string> out;
+    for (const auto& r : list.visibleRenderers())
+        out.emplace_back(dynamic_cast<const ListItemRenderer&>(*r).text().view());
+    return out;
+}
+
+TEST(PageableDataList, ShowsTheCurrentPageAndFollowsEveryMoveAndChange) {
+    testing::UITestStage ui(300, 400);
+    // One list object kept for good, its content replaced per page: the rows must be taken again.
+    auto local = ArrayCollectionPageableData::create(numbers(7), 3);
+    auto list = ui.add(std::make_shared<PageableDataList>());
+    list->setPageableData(local);
+    ui.validate();
+    EXPECT_EQ(list->rowCount(), 3) << "a page tall";
+    EXPECT_EQ(rowLabels(*list), (std::vector<std::string>{"0", "1", "2"}));
+    local->pageTo(2);
+    ui.validate();
+    EXPECT_EQ(rowLabels(*list), (std::vector<std::string>{"6"}));
+    local->setAllItems(numbers(2));
+    ui.validate();
+    EXPECT_EQ(rowLabels(*list), (std::vector<std::string>{"0", "1"}));
+
+    // Server pages come as new lists: the list takes each one.
+    auto remote = AbstractPageableData::create<RecordedPages>(2, true);
+    list->setPageableData(remote);
+    ui.validate();
+    EXPECT_TRUE(rowLabels(*list).empty()) << "no page yet";
+    remote->requests.back().responder->result(answerWith(makePage(10, 2, 4, 2)));
+    ui.validate();
+    EXPECT_EQ(rowLabels(*list), (std::vector<std::string>{"10", "11"}));
+    remote->pageTo(1);
+    remote->requests.back().responder->result(answerWith(makePage(12, 2, 4, 2)));
+    ui.validate();
+    EXPECT_EQ(rowLabels(*list), (std::vector<std::string>{"12", "13"}));
+    // The old data is no longer followed.
+    local->pageTo(0);
+    ui.validate();
+    EXPECT_EQ(rowLabels(*list), (std::vector<std::string>{"12", "13"}));
+    list->setPageableData(nullptr);
+    ui.validate();
+    EXPECT_TRUE(rowLabels(*list).empty());
+}
+
+TEST(PageableDataList, AClickOnARowRaisesItsIndexInThePageAndSelectsOnlyWhenSelectable) {
+    for (const bool selectable : {true, false}) {
+        testing::UITestStage ui(300, 400);
+        auto data = ArrayCollectionPageableData::create(numbers(10), 4);
+        data->pageTo(1);
+        auto list = ui.add(std::make_shared<PageableDataList>());
+        list->selectable = selectable;
+        list->setPageableData(data);
+        list->setActualSize(200, 4 * list->rowHeight());
+        ui.validate();
+        std::vector<std::pair<int32_t, int>> clicks;
+        auto heard = list->addEventListener(Text(ListItemClickEvent::ITEM_CLICK), [&](Event& e) {
+            auto& click = static_cast<ListItemClickEvent&>(e);
+            clicks.emplace_back(click.rowIndex, click.item.asInt());
+        });
+        const auto row = list->indexToItemRenderer(2);
+        ASSERT_TRUE(row);
+        const auto at = row->localToGlobal({row->width() / 2, row->height() / 2});
+        ui.click(at.x, at.y);
+        EXPECT_EQ(clicks, (std::vector<std::pair<int32_t, int>>{{2, 6}})) << selectable;
+        EXPECT_EQ(list->selectedIndex(), selectable ? 2 : -1);
+        // Below the last row nothing is clicked.
+        data->pageTo(2);
+        ui.validate();
+        ui.click(at.x, at.y + 3 * list->rowHeight());
+        EXPECT_EQ(clicks.size(), 1u) << selectable;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
+#include "uikit/TeaserPanel.h"
 
 namespace kalvo {
 
@@ -31,13 +32,15 @@ Text shareText(const char* key) {
     return platform::ResourceManager::getInstance().getString(Text("share"), Text(key));
 }
 
-std::shared_ptr<platform::Button> teaser(const char* name, const char* headline) {
-    auto b = std::make_shared<platform::Button>();
-    b->setName(Text(name));
-    b->setLabel(shareText(headline));
-    b->setWidth(392);
-    b->setUseHandCursor(true);
-    return b;
+// The invitation's teaser boxes: the bundle's texts under a headline of 14.
+std::shared_ptr<TeaserPanel> teaser(const char* name, const char* resourceName) {
+    auto t = std::make_shared<TeaserPanel>();
+    t->setName(Text(name));
+    t->setResourceBundleName(Text("share"));
+    t->setResourceName(Text(resourceName));
+    t->setHeaderSize(14);
+    t->setWidth(392);
+    return t;
 }
 
 void track(const char* kind) {
@@ -58,8 +61,8 @@ IncentivationPanel::IncentivationPanel() {
     headerText_ = std::make_shared<platform::Label>();
     headerText_->setName(Text("headerText"));
     headerText_->setText(shareText("incentivationWindowTitle"));
-    teaserSocialNetwork_ = teaser("teaserSocialNetwork", "teaser_native_Headline");
-    teaserEmail_ = teaser("teaserEmail", "teaser_perEmail_Headline");
+    teaserSocialNetwork_ = teaser("teaserSocialNetwork", "native");
+    teaserEmail_ = teaser("teaserEmail", "perEmail");
     showRoomCanvas_ = std::make_shared<ShowRoomCanvas>();
     showRoomCanvas_->setName(Text("showRoomCanvas"));
     invitationCanvas_ = std::make_shared<InvitationCanvas>();
@@ -83,7 +86,7 @@ IncentivationPanel::~IncentivationPanel() = default;
 
 void IncentivationPanel::listenToParts() {
     const auto weak = platform::weakOf(this);
-    auto on = [&](const std::shared_ptr<platform::Button>& button, void (IncentivationPanel::*what)()) {
+    auto on = [&](const std::shared_ptr<platform::UIComponent>& button, void (IncentivationPanel::*what)()) {
         listening_.push_back(
             button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, what](platform::Event&) {
                 if (auto self = weak.lock()) ((*self).*what)();
@@ -104,6 +107,13 @@ void IncentivationPanel::createChildren() {
         connectAvailable_ = SocialNetworkUtils::isSomeSocialNetworkConnected();
         emailAvailable_ = FeatureHost::getInstance().haveFeature("inviteByEmail");
         decided_ = true;
+        // The connected network's own texts where the bundle has them, else the general ones.
+        const Text network = SocialNetworkUtils::socialNetworkInternalIdentifier();
+        if (connectAvailable_ && !network.empty() &&
+            !platform::ResourceManager::getInstance()
+                 .getString(Text("share"), Text("teaser_" + network.str() + "_Headline"))
+                 .isNull())
+            teaserSocialNetwork_->setResourceName(network);
     }
     if (headerText_->parent()) return;
     for (const auto& child : std::initializer_list<platform::DisplayObjectPtr>{

@@ -13,6 +13,7 @@ namespace kalvo {
 class IMyProfileInfo;
 class InvitationCanvas;
 class ShowRoomCanvas;
+class TeaserPanel;
 namespace platform {
 class Button;
 class Label;
@@ -52,8 +53,8 @@ public:
     void emailClicked() { setState(Text(EMAIL_INVITATION)); }
     void backToOverview() { setState(Text("")); }
 
-    const std::shared_ptr<platform::Button>& teaserSocialNetwork() const { return teaserSocialNetwork_; }
-    const std::shared_ptr<platform::Button>& teaserEmail() const { return teaserEmail_; }
+    const std::shared_ptr<TeaserPanel>& teaserSocialNetwork() const { return teaserSocialNetwork_; }
+    const std::shared_ptr<TeaserPanel>& teaserEmail() const { return teaserEmail_; }
     const std::shared_ptr<ShowRoomCanvas>& showRoomCanvas() const { return showRoomCanvas_; }
     const std::shared_ptr<InvitationCanvas>& invitationCanvas() const { return invitationCanvas_; }
     const std::shared_ptr<platform::Label>& emailPreloader() const { return emailPreloader_; }
@@ -72,8 +73,8 @@ private:
     bool emailAvailable_ = true;
     bool decided_ = false;
     std::shared_ptr<platform::Label> headerText_;
-    std::shared_ptr<platform::Button> teaserSocialNetwork_;
-    std::shared_ptr<platform::Button> teaserEmail_;
+    std::shared_ptr<TeaserPanel> teaserSocialNetwork_;
+    std::shared_ptr<TeaserPanel> teaserEmail_;
     std::shared_ptr<ShowRoomCanvas> showRoomCanvas_;
     std::shared_ptr<InvitationCanvas> invitationCanvas_;
     std::shared_ptr<platform::Label> emailPreloader_;

@@ -1,11 +1,14 @@
 #include "module/share/InvitationCanvas.h"
 
+#include <algorithm>
+
 #include "module/share/InvitationEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "uikit/TeaserPanel.h"
 
 namespace kalvo {
 
@@ -22,6 +25,14 @@ constexpr double ROW = 24;
 
 InvitationCanvas::InvitationCanvas() {
     setPercentWidth(100);
+    // The e-mail's teaser above the form, for its tip; here it leads nowhere.
+    teaser_ = std::make_shared<TeaserPanel>();
+    teaser_->setName(Text("teaser"));
+    teaser_->setResourceBundleName(Text("share"));
+    teaser_->setResourceName(Text("perEmail"));
+    teaser_->setHeaderSize(14);
+    teaser_->setUseHandCursor(false);
+    teaser_->setButtonMode(false);
     emailLabel_ = std::make_shared<platform::Label>();
     emailLabel_->setText(shareText("invitation_email"));
     messageLabel_ = std::make_shared<platform::Label>();
@@ -57,7 +68,7 @@ void InvitationCanvas::createChildren() {
     platform::Canvas::createChildren();
     if (externEmail_->parent()) return;
     for (const auto& child : std::initializer_list<platform::DisplayObjectPtr>{
-             emailLabel_, externEmail_, messageLabel_, message_, errorDisplay_, sendButton_, backButton_})
+             teaser_, emailLabel_, externEmail_, messageLabel_, message_, errorDisplay_, sendButton_, backButton_})
         addChild(child);
 }
 
@@ -119,6 +130,10 @@ void InvitationCanvas::updateDisplayList(double w, double h) {
     platform::Canvas::updateDisplayList(w, h);
     double y = GAP;
     const double inner = w - GAP * 2;
+    const double teaserH = std::max(ROW, teaser_->measuredHeight());
+    teaser_->setActualSize(inner, teaserH);
+    teaser_->move(GAP, y);
+    y += teaserH + GAP;
     for (const auto& [part, height] :
          std::initializer_list<std::pair<std::shared_ptr<platform::UIComponent>, double>>{{emailLabel_, ROW},
                                                                                           {externEmail_, ROW},

@@ -9,6 +9,8 @@
 
 namespace kalvo {
 
+class TeaserPanel;
+
 namespace platform {
 class Button;
 class Label;
@@ -50,6 +52,7 @@ public:
     const std::shared_ptr<platform::Button>& sendButton() const { return sendButton_; }
     const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<platform::Label>& errorDisplay() const { return errorDisplay_; }
+    const std::shared_ptr<TeaserPanel>& teaser() const { return teaser_; }
 
 protected:
     void createChildren() override;
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<platform::TextInput> externEmail_;
     std::shared_ptr<platform::TextArea> message_;
     std::shared_ptr<platform::Button> sendButton_, backButton_;
+    std::shared_ptr<TeaserPanel> teaser_;
     std::vector<Subscription> listening_;
 };
 

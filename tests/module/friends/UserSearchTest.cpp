@@ -16,6 +16,7 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
 #include "uikit/CheckBox.h"
+#include "uikit/PageableDataList.h"
 
 namespace kalvo::friendstest {
 namespace {
@@ -125,7 +126,24 @@ TEST_F(UserSearchTest, AQuickSearchByNicknameAsksSortedByNickForAllAgesAndComple
     EXPECT_EQ(r.city, "");
     EXPECT_EQ(calls->of("taskCompleted"), std::vector<std::string>{"taskCompleted triggerSearchUser"});
     ASSERT_TRUE(waitForPage());
-    EXPECT_EQ(view().rows().size(), 10u);
+    // The list shows the page.
+    EXPECT_EQ(view().friendsList()->dataProvider(), provider().data());
+    EXPECT_EQ(view().friendsList()->dataProvider()->length(), 10u);
+    // The rows in view are entries of the page's members; a click on one is reported.
+    mediator->window()->setActualSize(213, 600);
+    mediator->window()->validateNow();
+    const auto& rows = view().friendsList()->visibleRenderers();
+    ASSERT_FALSE(rows.empty());
+    auto* first = dynamic_cast<FriendsItem*>(rows.front().get());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->friendProfileData());
+    EXPECT_EQ(first->friendProfileData()->profileId(), firstId());
+    std::vector<Value> opened;
+    auto heard =
+        first->addEventListener(Text(FriendsItem::SHOW_PROFILE), [&](platform::Event&) { opened.push_back({}); });
+    first->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(calls->of("trackPage"), std::vector<std::string>{"trackPage /Client/userSearch/profile/open"});
     // The third page is page 2, with the same request and size.
     provider().pageTo(2);
     const Request third = waitForRequest(3);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "support/client/ProfileCacheTest.h"
 #include "support/client/RecordingMember.h"
 #include "uikit/ClientTypeBridges.h"
+#include "uikit/PatchedText.h"
+#include "uikit/TeaserPanel.h"
 #include "uikit/TileList.h"
 
 namespace kalvo {
@@ -38,6 +41,7 @@ using profiletest::kOwnId;
 class Network : public ISocialNetworkController::Unbuilt {
 public:
     Text internalAbbr() override { return Text("FB"); }
+    Text identifier() override { return Text("facebook"); }
     bool isConnectAvailable() override { return true; }
 };
 
@@ -55,7 +59,11 @@ protected:
                  {"invitation_messageIsMissing", "Message is missing!"},
                  {"invitation_emailSentSuccessfully", "The email was successfully sent"},
                  {"invitation_emailSentFailed", "The invitation email could unfortunately not be sent!"},
-                 {"SelectFriendsMessage", "I'm {0}. I'm also on Kalvo!"}})
+                 {"SelectFriendsMessage", "I'm {0}. I'm also on Kalvo!"},
+                 {"teaser_native_Headline", "Invite Your Friends"},
+                 {"teaser_facebook_Headline", "Search for Your Facebook Friends"},
+                 {"teaser_perEmail_Headline", "Invite Your Friends by Email"},
+                 {"teaser_perEmail_Text", "Tip: Every visitor to your 3D Home gives you Fame Points!"}})
             share->set(Text(key), Value(Text(text)));
         ResourceManager::getInstance().addResourceBundle(share);
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
@@ -180,7 +188,16 @@ TEST_F(ShareTest, TheNetworkTeaserInvitesThroughTheDesktopViewAndTheCopyButtonCo
     panel->initialize();
     EXPECT_TRUE(panel->connectAvailable());
     EXPECT_TRUE(panel->teaserSocialNetwork()->visible());
-    panel->socialNetworkClicked();
+    // The teasers are the kit's boxes: the connected network's own texts, the e-mail's texts.
+    panel->validateNow();
+    EXPECT_EQ(panel->teaserSocialNetwork()->headline()->text().str(), "Search for Your Facebook Friends");
+    EXPECT_EQ(panel->teaserSocialNetwork()->headerSize(), 14);
+    EXPECT_EQ(panel->teaserEmail()->headline()->text().str(), "Invite Your Friends by Email");
+    EXPECT_EQ(panel->teaserEmail()->text()->text().str(), "Tip: Every visitor to your 3D Home gives you Fame Points!");
+    EXPECT_EQ(form().teaser()->headline()->text().str(), "Invite Your Friends by Email");
+    // A click anywhere on the box invites.
+    panel->teaserSocialNetwork()->dispatchEvent(
+        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
     EXPECT_EQ(calls->of("taskCompleted"), std::vector<std::string>{"taskCompleted TRIGGER_INVITE_CHAT_FRIENDS"});
     EXPECT_EQ(calls->of("trackPage"), std::vector<std::string>{"trackPage /Client/InviteFriends/SearchFBFriends"});
     EXPECT_EQ(calls->count("trackGenlog"), 2u);
@@ -235,8 +252,14 @@ TEST_F(FriendSyncTest, NetworkFriendsInTheWorldWhoAreNotFriendsYetAreOfferedAllT
     sync->panel()->confirm();
     ASSERT_TRUE(wait([&] { return world.callCount("ProfileService", "requestFriendship") == 2; }));
     const auto sent = world.calls("ProfileService", "requestFriendship");
-    EXPECT_NE(sent[0].arguments.find("21"), std::string::npos) << sent[0].arguments;
-    EXPECT_NE(sent[0].arguments.find("I'm Ann Smith. I'm also on Kalvo!"), std::string::npos) << sent[0].arguments;
+    // Both requests are under way together: the server may take them in either order.
+    std::vector<std::string> asked;
+    for (const auto& call : sent) {
+        EXPECT_NE(call.arguments.find("I'm Ann Smith. I'm also on Kalvo!"), std::string::npos) << call.arguments;
+        asked.push_back(call.arguments.substr(0, call.arguments.find(',')));
+    }
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"[21", "[24"}));
     EXPECT_EQ(calls->count("removeModalDialog"), 1u);
     EXPECT_FALSE(sync->isFirstTime());
     // The answers arrive; no task of making a friend.

@@ -140,7 +140,11 @@ void FriendsItem::createChildren() {
         addChild(child);
 }
 
-void FriendsItem::setData(Value value) {
+void FriendsItem::setData(const Value& item) {
+    // A list hands its row's item again at every layout: the same item is written once.
+    if (platform::strictEquals(item, given_)) return;
+    given_ = item;
+    Value value = item;
     if (auto compact = value.as<BaseProfileInfo>()) {
         // A search result refreshes the cache's record, which the entry then shows.
         auto host = ProfileHost::getInstance();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/containers/Canvas.h"
+#include "platform/ui/controls/ListItemRenderer.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -69,7 +70,7 @@ private:
 // The entry of both lists: picture, VIP badge, name and home value of a member, or the text of a
 // header. A click raises "showProfile" with the id and name, a click on the home value
 // "openStageView" with the id; both bubble up to the window.
-class FriendsItem : public FriendItemBase {
+class FriendsItem : public FriendItemBase, public platform::IListItemRenderer {
 public:
     static constexpr std::string_view SHOW_PROFILE = "showProfile";
     static constexpr std::string_view OPEN_STAGE_VIEW = "openStageView";
@@ -79,10 +80,10 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    const Value& data() const { return data_; }
+    const Value& data() const override { return data_; }
     // A compact profile is written into the profile cache and replaced by the cache's record of
     // its member; a record shows that member; anything else is a header shown by its label.
-    void setData(Value value);
+    void setData(const Value& item) override;
 
     const std::shared_ptr<ProfileImage>& profileImage() const { return image_; }
     const std::shared_ptr<LazyVIPImage>& vipImage() const { return vip_; }
@@ -100,6 +101,7 @@ private:
     void showMember();
 
     Value data_;
+    Value given_;  // the item last handed over, before the cache's record replaced it
     std::shared_ptr<ProfileImage> image_;
     std::shared_ptr<LazyVIPImage> vip_;
     std::shared_ptr<platform::Label> textLabel_;

@@ -29,6 +29,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "uikit/CheckBox.h"
+#include "uikit/PageableDataList.h"
 #include "uikit/PageableDataPager.h"
 
 namespace kalvo {
@@ -103,8 +104,13 @@ UserSearchCanvas::UserSearchCanvas() {
     nothingFound_->setVisible(false);
     preloader_ = std::make_shared<platform::Label>();
     preloader_->setVisible(false);
-    friendsList_ = std::make_shared<platform::VBox>();
+    friendsList_ = std::make_shared<PageableDataList>();
     friendsList_->setName(Text("friendsList"));
+    friendsList_->setItemRenderer([] { return std::make_shared<FriendsItem>(); });
+    // The entries act on their own clicks; the list only reports them.
+    friendsList_->selectable = false;
+    friendsList_->displayListHighlightIndicator = false;
+    friendsList_->displayListCaretIndicator = false;
     pager_ = std::make_shared<PageableDataPager>();
     pager_->setPagerPages(3);
     pager_->setHasFirstAndLastPageLink(false);
@@ -129,6 +135,8 @@ UserSearchCanvas::UserSearchCanvas() {
          std::initializer_list<std::shared_ptr<platform::UIComponent>>{nickname_, gender_, minAge_, maxAge_, city_})
         controls_.push_back(field->addEventListener(Text(platform::MouseEvent::CLICK),
                                                     [this](platform::Event&) { clearNothingFound(); }));
+    controls_.push_back(friendsList_->addEventListener(Text(ListItemClickEvent::ITEM_CLICK),
+                                                       [this](platform::Event&) { rowClicked(); }));
     controls_.push_back(addEventListener(Text("addedToStage"), [this](platform::Event&) { handleAddedToStage(); }));
 }
 
@@ -178,9 +186,9 @@ void UserSearchCanvas::setUserSearchResultData(std::shared_ptr<PageableSearchDat
     providerListeners_.clear();
     provider_ = std::move(provider);
     pager_->setPageableData(provider_);
+    friendsList_->setPageableData(provider_);
     if (!provider_) {
         setCurrentState(Text(""));
-        pageChanged();
         return;
     }
     const auto weak = platform::weakOf(this);
@@ -188,14 +196,10 @@ void UserSearchCanvas::setUserSearchResultData(std::shared_ptr<PageableSearchDat
         provider_->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED), [weak](platform::Event&) {
             if (auto self = weak.lock()) self->pendingChanged();
         }));
-    providerListeners_.push_back(provider_->addEventListener(Text(IPageableData::CHANGE), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageChanged();
-    }));
     providerListeners_.push_back(provider_->addEventListener(
         Text(PageableSearchDataProvider::DISPLAY_NOTHING_FOUND_CHANGED), [weak](platform::Event&) {
             if (auto self = weak.lock()) self->nothingFoundChanged();
         }));
-    pageChanged();
     nothingFoundChanged();
     if (provider_->pagePending()) {
         setCurrentState(Text(PAGE_PENDING));
@@ -304,23 +308,6 @@ void UserSearchCanvas::pendingChanged() {
 
 void UserSearchCanvas::nothingFoundChanged() {
     nothingFound_->setVisible(provider_ && provider_->displayNothingFound());
-}
-
-void UserSearchCanvas::pageChanged() {
-    friendsList_->removeAllChildren();
-    rows_.clear();
-    rowListeners_.clear();
-    if (provider_)
-        for (const Value& item : provider_->data()->items()) {
-            auto row = std::make_shared<FriendsItem>();
-            row->setData(item);
-            // The profile opens from the entry itself; the view reports the click.
-            rowListeners_.push_back(
-                row->addEventListener(Text(FriendsItem::SHOW_PROFILE), [this](platform::Event&) { rowClicked(); }));
-            friendsList_->addChild(row);
-            rows_.push_back(std::move(row));
-        }
-    invalidateDisplayList();
 }
 
 void UserSearchCanvas::rowClicked() {

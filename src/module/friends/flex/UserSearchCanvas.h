@@ -12,6 +12,7 @@ namespace kalvo {
 
 class CheckBox;
 class FriendsItem;
+class PageableDataList;
 class PageableDataPager;
 class PageableSearchDataProvider;
 namespace platform {
@@ -19,13 +20,12 @@ class Button;
 class ComboBox;
 class Label;
 class TextInput;
-class VBox;
 }  // namespace platform
 
 // The search tab of the friends window: a quick search by nickname and, behind "advancedSearch",
 // a filter of sex, ages, city and members with a picture. Its first showing searches by itself
 // with a filter preset from the own profile: the other sex, the own age give or take five years,
-// members with a picture. Results are rows of FriendsItem under a pager of three page links.
+// members with a picture. Results are a kit list of FriendsItem entries under a pager of three page links.
 class UserSearchCanvas : public platform::Canvas {
 public:
     static constexpr std::string_view PAGE_PENDING = "pagePending";
@@ -68,7 +68,8 @@ public:
     const std::shared_ptr<platform::Button>& basicSearchButton() const { return basicButton_; }
     const std::shared_ptr<platform::Label>& nothingFoundText() const { return nothingFound_; }
     const std::shared_ptr<PageableDataPager>& pager() const { return pager_; }
-    const std::vector<std::shared_ptr<FriendsItem>>& rows() const { return rows_; }
+    // The current page's entries, drawn by FriendsItem.
+    const std::shared_ptr<PageableDataList>& friendsList() const { return friendsList_; }
 
 protected:
     void createChildren() override;
@@ -76,7 +77,6 @@ protected:
 
 private:
     void buildAges();
-    void pageChanged();
     void pendingChanged();
     void nothingFoundChanged();
     void rowClicked();
@@ -99,12 +99,10 @@ private:
     std::shared_ptr<platform::Button> basicButton_;
     std::shared_ptr<platform::Label> nothingFound_;
     std::shared_ptr<platform::Label> preloader_;
-    std::shared_ptr<platform::VBox> friendsList_;
+    std::shared_ptr<PageableDataList> friendsList_;
     std::shared_ptr<PageableDataPager> pager_;
-    std::vector<std::shared_ptr<FriendsItem>> rows_;
     std::vector<Subscription> controls_;
     std::vector<Subscription> providerListeners_;
-    std::vector<Subscription> rowListeners_;
 };
 
 }  // namespace kalvo
