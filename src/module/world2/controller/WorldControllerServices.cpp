@@ -54,8 +54,10 @@ namespace {
 using roommodel::availableContext;
 using roommodel::resultOf;
 
-// The names the world context hears on the world bus; "setGameInfo" reaches the room controllers,
-// which mark the own avatar as playing.
+// The names the world context hears on the world bus. The last four reach the room controllers of
+// the world, of which only the current room's acts: games set the game shown at the own avatar,
+// the chat has it show an emote and hands it the room's object messages, and the shared video
+// screen reports the own webcam broadcast.
 constexpr std::string_view kBusNames[] = {"attachRoomPreview",
                                           "enterStartRoom",
                                           "requestRoomChange",
@@ -66,7 +68,10 @@ constexpr std::string_view kBusNames[] = {"attachRoomPreview",
                                           "getHistory",
                                           "addAdultWarningLayer",
                                           "removeAdultWarningLayer",
-                                          "setGameInfo"};
+                                          "setGameInfo",
+                                          "performEmote",
+                                          "applyObjectMessage",
+                                          "setWebcamStatus"};
 
 std::shared_ptr<LocalStores> localStores() {
     auto globals = KalvoVMGlobals::getInstance();

@@ -494,6 +494,7 @@ void World2RoomController::bounceAvatars(Text roomId) {
 }
 
 void World2RoomController::applyObjectMessage(std::shared_ptr<PublicChatObjectMessage>) {
+    if (!isCurrent()) return;
     logger().info("applyObjectMessage {0}: object chat messages change nothing in the room", {Value(isrn())});
 }
 

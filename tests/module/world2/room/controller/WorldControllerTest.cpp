@@ -1215,12 +1215,13 @@ TEST_F(WorldControllerTest, TheStartRoomFollowsTheParameterThenThePhoneApplicati
     EXPECT_TRUE(has(log, "hideLoader"));
 }
 
-TEST_F(WorldControllerTest, TheWorldHearsItsElevenNamesOnTheBusWhileItLives) {
+TEST_F(WorldControllerTest, TheWorldHearsItsFourteenNamesOnTheBusWhileItLives) {
     start();
-    EXPECT_EQ(bus->registered.size(), 11u);
-    EXPECT_TRUE(has(bus->registered, "requestRoomChange com.kalvo::World"));
-    EXPECT_TRUE(has(bus->registered, "removeAdultWarningLayer com.kalvo::World"));
-    EXPECT_TRUE(has(bus->registered, "setGameInfo com.kalvo::World"));
+    EXPECT_EQ(bus->registered.size(), 14u);
+    // The last four are the room controllers' calls that games, the chat and the video screen make.
+    for (const char* name : {"requestRoomChange", "removeAdultWarningLayer", "setGameInfo", "performEmote",
+                             "applyObjectMessage", "setWebcamStatus"})
+        EXPECT_TRUE(has(bus->registered, std::string(name) + " com.kalvo::World")) << name;
     enter("1-1-0");
     facade->deleteContext(Text(WorldController::CONTEXT));
     world.reset();
