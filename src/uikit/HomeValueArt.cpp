@@ -18,10 +18,8 @@ void drawHouse(Graphics& g, double x, double bottom, double w, uint32_t color) {
     g.drawRect(x, bottom - body, w, body);
     g.endFill();
     g.beginFill(color);
-    g.moveTo(x - w * 0.15, bottom - body);
-    g.lineTo(x + w / 2, bottom - body - w * 0.5);
-    g.lineTo(x + w * 1.15, bottom - body);
-    g.lineTo(x - w * 0.15, bottom - body);
+    drawArtPolygon(
+        g, {{x - w * 0.15, bottom - body}, {x + w / 2, bottom - body - w * 0.5}, {x + w * 1.15, bottom - body}});
     g.endFill();
     g.beginFill(0xFFFFFF);
     g.drawRect(x + w * 0.4, bottom - w * 0.35, w * 0.2, w * 0.35);

@@ -20,6 +20,23 @@ void drawArtFrameBox(Graphics& g, double w, double h) {
     g.endFill();
 }
 
+void drawArtPolyline(Graphics& g, std::initializer_list<Point> points) {
+    bool first = true;
+    for (const Point& p : points) {
+        if (first)
+            g.moveTo(p.x, p.y);
+        else
+            g.lineTo(p.x, p.y);
+        first = false;
+    }
+}
+
+void drawArtPolygon(Graphics& g, std::initializer_list<Point> points) {
+    if (points.size() == 0) return;
+    drawArtPolyline(g, points);
+    g.lineTo(points.begin()->x, points.begin()->y);
+}
+
 void drawArtStar(Graphics& g, double size, uint32_t color) {
     const double c = size / 2, outer = size * 0.48, inner = size * 0.22;
     g.lineStyle(2, 0x9A6A00);

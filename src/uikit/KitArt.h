@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/geom/Point.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -26,6 +28,10 @@ const ClassInfo& kitArtInfo(const char* name, const ClassInfo& base) {
 void drawArtFrameBox(Graphics& g, double w, double h);
 // A five-pointed star centred in a size x size square.
 void drawArtStar(Graphics& g, double size, uint32_t color);
+// Straight lines through the points in turn: a move to the first, a line to each next one.
+void drawArtPolyline(Graphics& g, std::initializer_list<Point> points);
+// The same, closed by a line back to the first point, for outlines that are stroked all round.
+void drawArtPolygon(Graphics& g, std::initializer_list<Point> points);
 
 // The kit's artwork: classes registered by name and drawn by code. Styles and catalogue keys
 // name these classes; a name that is not registered gives none, it is never loaded.

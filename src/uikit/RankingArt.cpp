@@ -45,12 +45,7 @@ IconContestRibbon::IconContestRibbon() : RankingIcon(COLOR) {
     Graphics& g = graphics();
     drawArtFrameBox(g, S, S);
     g.beginFill(COLOR);
-    g.moveTo(6, 2);
-    g.lineTo(18, 2);
-    g.lineTo(18, 22);
-    g.lineTo(12, 17);
-    g.lineTo(6, 22);
-    g.lineTo(6, 2);
+    drawArtPolygon(g, {{6, 2}, {18, 2}, {18, 22}, {12, 17}, {6, 22}});
     g.endFill();
 }
 
@@ -63,14 +58,7 @@ HighscoreTabHomeValue::HighscoreTabHomeValue() : RankingIcon(COLOR) {
     drawArtFrameBox(g, S, S);
     g.lineStyle(2, darker(COLOR));
     g.beginFill(COLOR);
-    g.moveTo(2, 11);
-    g.lineTo(12, 2);
-    g.lineTo(22, 11);
-    g.lineTo(19, 11);
-    g.lineTo(19, 22);
-    g.lineTo(5, 22);
-    g.lineTo(5, 11);
-    g.lineTo(2, 11);
+    drawArtPolygon(g, {{2, 11}, {12, 2}, {22, 11}, {19, 11}, {19, 22}, {5, 22}, {5, 11}});
     g.endFill();
     g.lineStyle();
 }
@@ -80,13 +68,7 @@ IconBooster24x24::IconBooster24x24() : RankingIcon(COLOR) {
     drawArtFrameBox(g, S, S);
     g.lineStyle(1, darker(COLOR));
     g.beginFill(COLOR);
-    g.moveTo(14, 1);
-    g.lineTo(5, 14);
-    g.lineTo(11, 14);
-    g.lineTo(9, 23);
-    g.lineTo(19, 9);
-    g.lineTo(13, 9);
-    g.lineTo(14, 1);
+    drawArtPolygon(g, {{14, 1}, {5, 14}, {11, 14}, {9, 23}, {19, 9}, {13, 9}});
     g.endFill();
     g.lineStyle();
 }

@@ -57,9 +57,7 @@ void RewardActiveMarkAnimation::draw() {
     const double cx = WIDTH / 2, cy = BOB + RADIUS + 2 - lift_;
     // The pointer under the badge, toward the item.
     g.beginFill(darker(color));
-    g.moveTo(cx - 6, cy + RADIUS - 3);
-    g.lineTo(cx + 6, cy + RADIUS - 3);
-    g.lineTo(cx, cy + RADIUS + 8);
+    drawArtPolyline(g, {{cx - 6, cy + RADIUS - 3}, {cx + 6, cy + RADIUS - 3}, {cx, cy + RADIUS + 8}});
     g.endFill();
     if (marked_) {
         g.lineStyle(3, RING_COLOR);
@@ -96,13 +94,7 @@ RewardIconEnergy::RewardIconEnergy() : RewardIcon(COLOR) {
     drawDisc();
     Graphics& g = graphics();
     g.beginFill(0xE07800);
-    g.moveTo(17, 5);
-    g.lineTo(10, 16);
-    g.lineTo(15, 16);
-    g.lineTo(13, 25);
-    g.lineTo(20, 13);
-    g.lineTo(15, 13);
-    g.lineTo(17, 5);
+    drawArtPolygon(g, {{17, 5}, {10, 16}, {15, 16}, {13, 25}, {20, 13}, {15, 13}});
     g.endFill();
 }
 
@@ -160,9 +152,7 @@ RewardIconNotification::RewardIconNotification() : RewardIcon(COLOR) {
     g.beginFill(COLOR);
     g.drawRect(2, 7, 26, 17);
     g.endFill();
-    g.moveTo(2, 7);
-    g.lineTo(15, 17);
-    g.lineTo(28, 7);
+    drawArtPolyline(g, {{2, 7}, {15, 17}, {28, 7}});
     g.lineStyle();
 }
 
