@@ -66,20 +66,18 @@ const std::string kRoom = SmallWorld::kStartRoom;
 const std::string kChatSubtopic = "publicChat." + kRoom;
 const std::string kRoomContext = "com.kalvo.world::Room" + kRoom;
 
-// The world bus's member hearing the emotes the chat asks the own avatar to show.
-class EmoteRecorder : public ControllerMediator, public IRoomControllerImpl::Unbuilt {
+// A member of the world bus hearing the object messages the chat hands to the room.
+class ObjectMessageRecorder : public ControllerMediator, public IRoomControllerImpl::Unbuilt {
 public:
-    Text getMediatorName() const override { return Text("EmoteRecorder"); }
+    Text getMediatorName() const override { return Text("ObjectMessageRecorder"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
         return {&IRoomControllerImpl::desc};
     }
     void initialize() override {}
     void dispose() override {}
-    void performEmote(Text emote) override { emotes.push_back(emote.str()); }
     void applyObjectMessage(std::shared_ptr<PublicChatObjectMessage> message) override {
         objectMessages.push_back(message);
     }
-    std::vector<std::string> emotes;
     std::vector<std::shared_ptr<PublicChatObjectMessage>> objectMessages;
 };
 
@@ -587,17 +585,20 @@ TEST_F(ChatEndToEndTest, EnteringARoomShowsTheWelcomeLineThenItsHistory) {
     EXPECT_EQ(ann.in([&] { return chat(ann)->oldIsrn().str(); }), kRoom);
 }
 
-// The emote "wave": the own avatar shows it, one emote goes to the room and its sound is played;
-// the line is listed only when the room relays it back.
+// The emote "wave": over the world bus the room's controller has the own avatar show it and sends
+// it to the room, one emote goes to the chat and its sound is played; the line is listed only
+// when the room relays it back.
 TEST_F(ChatEndToEndTest, AnEmoteIsShownSentAndListedAfterTheRelay) {
     WorldClient ann(small, "ann");
     enter(ann);
-    auto recorder = std::make_shared<EmoteRecorder>();
     auto sounds = std::make_shared<RecordingSounds>();
-    ann.in([&] {
-        Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(recorder);
-        KalvoFacade::getInstance().createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sounds});
-    });
+    ann.in(
+        [&] { KalvoFacade::getInstance().createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sounds}); });
+    // The own avatar sends its actions to the room through its context, once it has one.
+    ASSERT_TRUE(ann.settle([&] {
+        auto own = avatar(ann, kAnn);
+        return own && own->facade();
+    }));
     const auto before = rows(ann);
     ann.in([&] {
         auto button = chat(ann)->panel()->emoteButton("wave");
@@ -605,7 +606,6 @@ TEST_F(ChatEndToEndTest, AnEmoteIsShownSentAndListedAfterTheRelay) {
         button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         ann.loop().runOnce(0);
     });
-    EXPECT_EQ(recorder->emotes, std::vector<std::string>{"wave"});
     EXPECT_EQ(rows(ann), before);
     const std::string sound = "uisounds/ui_emoticon_wave.mp3";
     EXPECT_EQ(sounds->played, std::vector<std::string>{sound});
@@ -614,7 +614,14 @@ TEST_F(ChatEndToEndTest, AnEmoteIsShownSentAndListedAfterTheRelay) {
     ASSERT_TRUE(ann.settle([&] { return rows(ann).size() == before.size() + 1; }, 20000));
     EXPECT_EQ(rows(ann).back(), "Ann: wave");
     EXPECT_EQ(publishedLines("com.kalvo.service.chat.Emote").size(), 1u);
-    ann.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("EmoteRecorder")); });
+    // The room's controller had the own avatar play the emote and send it to the room as its
+    // action queue.
+    const std::string roomSubtopic = "room." + kRoom;
+    EXPECT_TRUE(ann.settle([&] {
+        for (const auto& queue : publishedLines("com.kalvo.domain.ActionQueue", roomSubtopic))
+            if (queue.find("wave") != std::string::npos) return true;
+        return false;
+    }));
 }
 
 // Purchase notices: at most five in 60,000 ms of the client clock; one with a product of another
@@ -925,7 +932,7 @@ TEST_F(ChatEndToEndTest, LinesWaitForTheBadWordListAndGoOutFilteredInTheirOrder)
 TEST_F(ChatEndToEndTest, AnObjectMessageGoesToTheRoomWithoutABubble) {
     WorldClient bob(small, "bob", kBobToken);
     enter(bob);
-    auto recorder = std::make_shared<EmoteRecorder>();
+    auto recorder = std::make_shared<ObjectMessageRecorder>();
     bob.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(recorder); });
     publish(ChatMediator::CHAT_MESSAGE,
             typedObject("com.kalvo.domain.PublicChatObjectMessage", {{"senderId", Value(kAnn)},
@@ -939,7 +946,7 @@ TEST_F(ChatEndToEndTest, AnObjectMessageGoesToTheRoomWithoutABubble) {
     ASSERT_TRUE(bob.settle([&] { return rows(bob).back() == "Ann: lamp on"; }, 20000));
     bob.advance(1000);
     EXPECT_TRUE(bubbles(bob, kAnn).empty());
-    bob.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("EmoteRecorder")); });
+    bob.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("ObjectMessageRecorder")); });
 }
 
 // Clothes for the other sex keep the whole notice out of the list; clothes for the own sex are

@@ -130,6 +130,31 @@ TEST_F(RoomEntryTest, TwoClientsInTheStartRoomSeeEachOther) {
     EXPECT_EQ(shown, (std::vector<std::string>{std::to_string(SmallWorld::kUserId), std::to_string(kSecondUser)}));
 }
 
+// The shared video screen reports the own webcam broadcast on the world bus: the current room's
+// controller marks the own avatar and tells the room service, on and then off.
+TEST_F(RoomEntryTest, TheWebcamStatusOnTheWorldBusMarksTheOwnAvatarAndReachesTheRoom) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return entered(client); })) << client.roomStatus();
+    auto ownHasWebcam = [&] {
+        return client.in([&] {
+            auto room = roomModel(client);
+            auto own = room && room->avatarsById()
+                           ? room->avatarsById()->get("Avatar" + std::to_string(SmallWorld::kUserId)).as<World2Avatar>()
+                           : nullptr;
+            return own && own->hasWebcam();
+        });
+    };
+    auto changes = [&] { return small.roomService().avatarChanges(SmallWorld::kStartRoom); };
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        const auto before = changes().size();
+        client.in([&] { Contexts::get("com.kalvo.bus::World")->as<IRoomControllerImpl>().setWebcamStatus(on); });
+        EXPECT_EQ(ownHasWebcam(), on);
+        ASSERT_TRUE(client.settle([&] { return changes().size() == before + 1; })) << testing::join(changes());
+        EXPECT_NE(changes().back().find("hasWebcam"), std::string::npos) << changes().back();
+    }
+}
+
 // A movement of the first client's own avatar goes out through its room controller (the room
 // context's "sendMessage", as the own avatar's view sends it) and is played by the second client's
 // room model on its copy of that avatar.
