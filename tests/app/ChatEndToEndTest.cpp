@@ -236,23 +236,7 @@ protected:
     static void type(WorldClient& client, const std::string& text, bool enter = true) {
         auto mediator = chat(client);
         ASSERT_TRUE(mediator);
-        client.in([&] {
-            auto stage = client.stage();
-            auto input = mediator->panel()->field_textInput();
-            ASSERT_TRUE(input->textField());
-            stage->setFocus(input->textField());
-            for (char c : text) {
-                const uint32_t code = static_cast<unsigned char>(c);
-                stage->keyDown(0, code, {});
-                stage->textInput(Text(std::string(1, c)));
-                stage->keyUp(0, code, {});
-            }
-            if (enter) {
-                stage->keyDown(13, 13, {});
-                stage->keyUp(13, 13, {});
-            }
-            client.loop().runOnce(0);
-        });
+        client.typeLine(client.in([&] { return mediator->panel()->field_textInput()->textField(); }), text, enter);
     }
     // A room message as a client publishes it: the broker's stamp names the publisher.
     void publish(const char* type, Value body, int32_t publisher) {

@@ -157,24 +157,6 @@ bool pending(int32_t id) {
     return bundle && bundle->privateChatMessagePending();
 }
 
-// Types the text into the input of the focused field and presses Enter, as the user does.
-void type(WorldClient& client, const std::shared_ptr<platform::TextInput>& input, const std::string& text) {
-    client.in([&] {
-        auto stage = client.stage();
-        ASSERT_TRUE(input && input->textField());
-        stage->setFocus(input->textField());
-        for (char c : text) {
-            const uint32_t code = static_cast<unsigned char>(c);
-            stage->keyDown(0, code, {});
-            stage->textInput(Text(std::string(1, c)));
-            stage->keyUp(0, code, {});
-        }
-        stage->keyDown(13, 13, {});
-        stage->keyUp(13, 13, {});
-        client.loop().runOnce(0);
-    });
-}
-
 class ProfileEndToEndTest : public ::testing::Test {
 protected:
     ProfileEndToEndTest() {
@@ -252,7 +234,12 @@ TEST_F(ProfileEndToEndTest, LinesTypedInAProfileWindowReachThePartnerAsAlertBubb
     bob.in([] { showProfile(kAnn, "openPrivateChat"); });
     ASSERT_TRUE(bob.settle([&] { return bob.in([] { return chatTab(kAnn) != nullptr; }); }));
     const std::vector<std::string> typed{"hi Ann", "are you there?", "come to my room"};
-    for (const auto& text : typed) type(bob, bob.in([] { return chatTab(kAnn)->input(); }), text);
+    for (const auto& text : typed)
+        bob.typeLine(bob.in([] {
+            auto input = chatTab(kAnn)->input();
+            return input ? input->textField() : nullptr;
+        }),
+                     text);
     EXPECT_EQ(bob.in([] { return chatTab(kAnn)->shownLines(); }),
               (std::vector<std::string>{"Bob: hi Ann", "Bob: are you there?", "Bob: come to my room"}));
 

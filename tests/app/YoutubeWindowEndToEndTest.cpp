@@ -119,15 +119,8 @@ protected:
     // Pastes text into the window's link box and presses Enter.
     static void paste(WorldClient& client, const std::string& text) {
         auto view = mediator(client)->view();
-        client.in([&] {
-            auto stage = client.stage();
-            ASSERT_TRUE(view->linkBox()->textField());
-            stage->setFocus(view->linkBox()->textField());
-            stage->textInput(Text(text));
-            stage->keyDown(13, 13, {});
-            stage->keyUp(13, 13, {});
-            client.loop().runOnce(0);
-        });
+        client.typeLine(client.in([&] { return view->linkBox()->textField(); }), text, true,
+                        WorldClient::Entry::Pasted);
     }
     // Runs every client's loop, a little clock time at a time, until pred holds.
     static bool settleAll(std::initializer_list<WorldClient*> clients, const std::function<bool()>& pred,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
@@ -30,6 +31,7 @@
 #include "support/RecordingPageHost.h"
 #include "support/client/ClientLogTail.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/ui/UITestStage.h"
 
 namespace kalvo::app {
 
@@ -114,6 +116,27 @@ public:
             advance(stepMs);
         }
         return false;
+    }
+
+    // How a line reaches a field: key by key as typed, or in one text input as pasted.
+    enum class Entry { Typed, Pasted };
+    // Focuses the field and gives it the line as the user does, then presses Enter unless told
+    // not to, and runs at once what that set off.
+    void typeLine(const std::shared_ptr<InteractiveObject>& field, std::string_view line, bool enter = true,
+                  Entry entry = Entry::Typed) {
+        in([&] {
+            ASSERT_TRUE(field) << "no field to type into";
+            stage_->setFocus(field);
+            if (entry == Entry::Pasted)
+                stage_->textInput(Text(line));
+            else
+                testing::UITestStage::typeOn(*stage_, line);
+            if (enter) {
+                stage_->keyDown(13, 13, {});
+                stage_->keyUp(13, 13, {});
+            }
+            loop_->runOnce(0);
+        });
     }
 
     // The GUI room status, empty before the GUI manager is up.

@@ -118,7 +118,7 @@ void UITestStage::key(uint32_t keyCode, uint32_t charCode, InputModifiers m) {
     stage_->keyUp(keyCode, charCode, m);
 }
 
-void UITestStage::type(std::string_view utf8) {
+void UITestStage::typeOn(Stage& stage, std::string_view utf8) {
     std::u16string units = Text(utf8).toUtf16();
     for (std::size_t i = 0; i < units.size(); ++i) {
         std::size_t n = (units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size()) ? 2 : 1;
@@ -131,9 +131,9 @@ void UITestStage::type(std::string_view utf8) {
         if (code < 128 && !std::isalnum(static_cast<int>(code)) && code != ' ') keyCode = 0;
         InputModifiers m;
         m.shift = code >= 'A' && code <= 'Z';
-        stage_->keyDown(keyCode, code, m);
-        stage_->textInput(Text::fromUtf16(one));
-        stage_->keyUp(keyCode, code, m);
+        stage.keyDown(keyCode, code, m);
+        stage.textInput(Text::fromUtf16(one));
+        stage.keyUp(keyCode, code, m);
         i += n - 1;
     }
 }

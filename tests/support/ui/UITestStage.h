@@ -73,7 +73,9 @@ public:
     void drag(double x0, double y0, double x1, double y1, int steps = 4, platform::InputModifiers m = {});
     void key(uint32_t keyCode, uint32_t charCode = 0, platform::InputModifiers m = {});
     // Each character as a key press with its char code, and its text as text input.
-    void type(std::string_view utf8);
+    void type(std::string_view utf8) { typeOn(*stage_, utf8); }
+    // The same on any stage, for clients that run a stage of their own.
+    static void typeOn(platform::Stage& stage, std::string_view utf8);
 
     // Draws the stage as it is now.
     std::shared_ptr<platform::BitmapData> render();
