@@ -25,6 +25,7 @@
 #include "support/ui/UITestStage.h"
 #include "support/world/FileServer.h"
 #include "uikit/Button.h"
+#include "uikit/NumericStepper.h"
 
 namespace kalvo {
 namespace {
@@ -36,9 +37,11 @@ public:
     std::shared_ptr<BaseProfileInfo> profile = std::make_shared<BaseProfileInfo>();
     std::shared_ptr<AvatarDescription> description;
     int descriptionReads = 0;
+    bool admin = false;
 
 protected:
     std::shared_ptr<IBaseProfileInfo> ownBaseProfile() const override { return profile; }
+    bool ownUserIsAdmin() const override { return admin; }
     std::shared_ptr<AvatarDescription> loadAvatarDescription() const override {
         ++const_cast<TestEntry*>(this)->descriptionReads;
         return description;
@@ -210,6 +213,7 @@ TEST_F(MyStyleEntryComponentTest, SubmitRaisesOneBubblingRequestWithAFreshRefere
         raised.push_back(std::static_pointer_cast<AvatarContestSubmitStyleEvent>(e.clone()));
     });
     ui.add(parent);
+    entry->admin = true;
     entry->setAvatarContestInfo(info);
     entry->setAdditionalStylesToAdd(4);
     parent->addChild(entry);
@@ -224,6 +228,57 @@ TEST_F(MyStyleEntryComponentTest, SubmitRaisesOneBubblingRequestWithAFreshRefere
     ASSERT_TRUE(raised[0]->objRef);
     EXPECT_NE(raised[0]->objRef, mobile->avatarConfigRef());
     EXPECT_EQ(raised[0]->objRef->uri(), mobile->avatarConfigRef()->uri());
+}
+
+TEST_F(MyStyleEntryComponentTest, OnlyAnAdministratorSeesTheStepperAndOnlyTheirCountIsSubmitted) {
+    for (bool admin : {true, false}) {
+        SCOPED_TRACE(admin ? "ADMIN" : "user");
+        entry = std::make_shared<TestEntry>();
+        entry->profile->setLevel(10);
+        entry->description = description({desktop, mobile, shared}, 1);
+        entry->setWidth(500);
+        entry->setHeight(400);
+        entry->admin = admin;
+        std::vector<int> submitted;
+        auto parent = std::make_shared<platform::UIComponent>();
+        auto sub = parent->addEventListener(Text(AvatarContestSubmitStyleEvent::SUBMIT_STYLE), [&](platform::Event& e) {
+            submitted.push_back(static_cast<AvatarContestSubmitStyleEvent&>(e).numAdditionalStyles);
+        });
+        ui.add(parent);
+        entry->setAvatarContestInfo(info);
+        parent->addChild(entry);
+        ui.validate();
+        ASSERT_EQ(entry->currentState(), MyStyleEntryComponent::ENTER_STYLE_STATE);
+        const auto& stepper = entry->additionalStylesStepper();
+        ASSERT_TRUE(stepper);
+        EXPECT_TRUE(entry->contains(stepper));
+        EXPECT_EQ(stepper->visible(), admin);
+        EXPECT_EQ(entry->additionalStylesToAdd(), 0);
+        if (admin) {
+            // Three clicks on the panel's own up button.
+            const auto& up = stepper->incrementButton();
+            const auto at = up->localToGlobal({up->width() / 2, up->height() / 2});
+            for (int i = 0; i < 3; ++i) ui.click(at.x, at.y);
+            EXPECT_EQ(stepper->valueLabel()->text().str(), "3");
+        } else {
+            // Whatever the hidden stepper holds, a user enters the one style.
+            entry->setAdditionalStylesToAdd(4);
+        }
+        EXPECT_EQ(entry->additionalStylesToAdd(), admin ? 3 : 0);
+        ASSERT_TRUE(previewLoaded());
+        entry->confirm();
+        EXPECT_EQ(submitted, (std::vector<int>{admin ? 3 : 0}));
+
+        // Withdrawing offers no stepper, not even to an administrator.
+        auto own = std::make_shared<AvatarContestEntry>();
+        own->setProfileId(7);
+        info->setOwnEntry(own);
+        ui.validate();
+        EXPECT_EQ(entry->currentState(), MyStyleEntryComponent::DELETE_STYLE_STATE);
+        EXPECT_FALSE(stepper->visible());
+        info->setOwnEntry(nullptr);
+        ui.stage().removeChild(parent);
+    }
 }
 
 TEST_F(MyStyleEntryComponentTest, TheViewStateFollowsTheEntryThePhaseAndTheStatisticsFlag) {

@@ -21,6 +21,7 @@
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/profile/Privilege.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
@@ -45,6 +46,7 @@
 #include "uikit/Button.h"
 #include "uikit/LinkLabel.h"
 #include "uikit/LocaleText.h"
+#include "uikit/NumericStepper.h"
 #include "uikit/PatchedText.h"
 
 namespace kalvo {
@@ -88,6 +90,8 @@ constexpr double kButtonWidth = 170;
 constexpr double kButtonHeight = 43;
 constexpr double kDividerX = 213;
 constexpr double kTextColumnWidth = 175;
+// Test entries are a tool for trying out the voting; a hundred at once is plenty.
+constexpr int32_t kMaxAdditionalStyles = 100;
 
 // The reward kinds the panel names, their amount text and their icon.
 struct RewardLook {
@@ -129,6 +133,10 @@ MyStyleEntryComponent::MyStyleEntryComponent() {
     styleChooser_ = std::make_shared<platform::ComboBox>();
     styleChooser_->setName(Text("styleChooser"));
     styleChooser_->setEditable(false);
+    stepper_ = std::make_shared<uikit::NumericStepper>();
+    stepper_->setName(Text("additionalStylesToAdd"));
+    stepper_->setMaximum(kMaxAdditionalStyles);
+    stepper_->setVisible(false);
     enteredStyleLabel_ = std::make_shared<platform::Label>();
     enteredStyleLabel_->setName(Text("enteredStyleLabel"));
     statsLabel_ = std::make_shared<platform::Label>();
@@ -170,7 +178,7 @@ void MyStyleEntryComponent::createChildren() {
     platform::Canvas::createChildren();
     for (const platform::DisplayObjectPtr& child : std::initializer_list<platform::DisplayObjectPtr>{
              header_, description_, rewardLabel_, coinsImage_, avatarStyleImage_, selectCaption_, styleChooser_,
-             enteredStyleLabel_, statsLabel_, termsLink_, button_})
+             stepper_, enteredStyleLabel_, statsLabel_, termsLink_, button_})
         addChild(child);
     if (auto style = platform::StyleManager::getInstance().getStyleDeclaration(".yellowFont"))
         if (Value color = style->getStyle("color"); color.isNumber())
@@ -212,6 +220,14 @@ void MyStyleEntryComponent::setHasSubmissionPhaseEnded(bool v) {
     hasSubmissionPhaseEnded_ = v;
     invalidateViewState();
     dispatchEvent(std::make_shared<Event>(Text("propertyChange")));
+}
+
+int MyStyleEntryComponent::additionalStylesToAdd() const {
+    return admin_ ? stepper_->value() : 0;
+}
+
+void MyStyleEntryComponent::setAdditionalStylesToAdd(int v) {
+    stepper_->setValue(v);
 }
 
 // --- view state
@@ -296,6 +312,7 @@ void MyStyleEntryComponent::applyButtonsAndTexts() {
     const bool entering = is(state, ENTER_STYLE_STATE);
     selectCaption_->setVisible(entering);
     styleChooser_->setVisible(entering);
+    stepper_->setVisible(entering && admin_);
     enteredStyleLabel_->setVisible(is(state, DELETE_STYLE_STATE));
     statsLabel_->setVisible(is(state, STYLE_STATISTICS_STATE));
 }
@@ -332,6 +349,7 @@ void MyStyleEntryComponent::addedToStage() {
     if (!userTaken_) {
         userTaken_ = true;
         ownProfile_ = ownBaseProfile();
+        admin_ = ownUserIsAdmin();
     }
     avatarDirListener_.reset();
     if (auto events = std::dynamic_pointer_cast<WireEventSource>(ownProfile_))
@@ -358,6 +376,12 @@ std::shared_ptr<IBaseProfileInfo> MyStyleEntryComponent::ownBaseProfile() const 
     auto user = users ? users->as<IUserHost>().authUser() : nullptr;
     auto extended = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
     return extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
+}
+
+bool MyStyleEntryComponent::ownUserIsAdmin() const {
+    auto users = Contexts::available(contexts::User);
+    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    return user && user->hasPrivilege(Text(Privilege::ADMIN_VALUE));
 }
 
 // --- the saved styles
@@ -525,7 +549,7 @@ void MyStyleEntryComponent::confirm() {
         setButtonEnabled(false);
         dispatchEvent(std::make_shared<AvatarContestSubmitStyleEvent>(Text(AvatarContestSubmitStyleEvent::SUBMIT_STYLE),
                                                                       reference, selectedStyle_, previewBytes_,
-                                                                      additionalStylesToAdd_, true));
+                                                                      additionalStylesToAdd(), true));
     } else if (is(state, DELETE_STYLE_STATE)) {
         dispatchEvent(std::make_shared<Event>(Text(REMOVE_STYLE), true));
     }
@@ -618,6 +642,8 @@ void MyStyleEntryComponent::updateDisplayList(double w, double h) {
     selectCaption_->setActualSize(kTextColumnWidth, 20);
     styleChooser_->move(10, 182);
     styleChooser_->setActualSize(kTextColumnWidth, 24);
+    stepper_->move(10, 212);
+    stepper_->setActualSize(stepper_->getExplicitOrMeasuredWidth(), stepper_->getExplicitOrMeasuredHeight());
     enteredStyleLabel_->move(10, 160);
     enteredStyleLabel_->setActualSize(kTextColumnWidth, 20);
     statsLabel_->move(10, 160);

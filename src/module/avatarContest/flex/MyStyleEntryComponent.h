@@ -23,6 +23,7 @@ class Label;
 namespace uikit {
 class Button;
 class LinkLabel;
+class NumericStepper;
 }  // namespace uikit
 
 // The contest window's "myEntryState" panel: enters one of the user's saved styles in the
@@ -52,9 +53,10 @@ public:
     void setForceShowingStyleStatistics(bool v);
     bool hasSubmissionPhaseEnded() const { return hasSubmissionPhaseEnded_; }
     void setHasSubmissionPhaseEnded(bool v);
-    // The stepper of additional test entries; only administrators are offered it, 0 for all others.
-    int additionalStylesToAdd() const { return additionalStylesToAdd_; }
-    void setAdditionalStylesToAdd(int v) { additionalStylesToAdd_ = v < 0 ? 0 : v; }
+    // The stepper of additional test entries: only administrators are offered it (in
+    // "enterStyleState"); for all others the number is 0 whatever the stepper holds.
+    int additionalStylesToAdd() const;
+    void setAdditionalStylesToAdd(int v);
 
     // --- own state
     const std::shared_ptr<AvatarDescription>& avatarDescription() const { return avatarDescription_; }
@@ -90,6 +92,7 @@ public:
     // --- parts
     const std::shared_ptr<uikit::Button>& myStyleEntryConfirmationButton() const { return button_; }
     const std::shared_ptr<platform::ComboBox>& styleChooser() const { return styleChooser_; }
+    const std::shared_ptr<uikit::NumericStepper>& additionalStylesStepper() const { return stepper_; }
     const std::shared_ptr<platform::URLLoader>& previewLoader() const { return previewLoader_; }
 
 protected:
@@ -99,6 +102,8 @@ protected:
 
     // Where the own data comes from; tests stand in for the profile cache and the repository.
     virtual std::shared_ptr<IBaseProfileInfo> ownBaseProfile() const;
+    // Whether the signed-on user holds the administrator's privilege.
+    virtual bool ownUserIsAdmin() const;
     // The own description, or throws the pending-data error while it loads.
     virtual std::shared_ptr<AvatarDescription> loadAvatarDescription() const;
     virtual std::shared_ptr<platform::URLLoader> createPreviewLoader() const;
@@ -128,7 +133,6 @@ private:
     std::shared_ptr<ExtendedAvatarContestInfo> avatarContestInfo_;
     bool forceShowingStyleStatistics_ = false;
     bool hasSubmissionPhaseEnded_ = false;
-    int additionalStylesToAdd_ = 0;
     std::shared_ptr<AvatarDescription> avatarDescription_;
     std::vector<std::shared_ptr<AvatarStyle>> avatarStyles_;
     std::shared_ptr<AvatarStyle> selectedStyle_;
@@ -149,6 +153,7 @@ private:
     Text stateChosenDuringCreation_;
     bool userTaken_ = false;
     std::shared_ptr<IBaseProfileInfo> ownProfile_;
+    bool admin_ = false;
     uint64_t descriptionRound_ = 0;
 
     std::shared_ptr<platform::Label> header_;
@@ -158,6 +163,7 @@ private:
     std::shared_ptr<platform::Image> avatarStyleImage_;
     std::shared_ptr<platform::Label> selectCaption_;
     std::shared_ptr<platform::ComboBox> styleChooser_;
+    std::shared_ptr<uikit::NumericStepper> stepper_;
     std::shared_ptr<platform::Label> enteredStyleLabel_;
     std::shared_ptr<platform::Label> statsLabel_;
     std::shared_ptr<uikit::LinkLabel> termsLink_;
