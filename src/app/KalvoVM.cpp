@@ -619,8 +619,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerPenaltyGame,   &registerFourWins,
                                                   &registerFte,           &registerUserInteraction,
                                                   &registerAvatarContest, &registerSportBets,
-                                                  &registerGroups,
-                                                  &registerPetProfile})
+                                                  &registerGroups,        &registerPetProfile})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
