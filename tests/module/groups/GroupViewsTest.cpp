@@ -180,7 +180,7 @@ TEST_F(GroupViewsTest, TheLeagueFrameAndTheDivisionsStarsAreDrawnOverThePicture)
 TEST_F(GroupViewsTest, AnEmptyOrFailingAddressShowsThePlaceholder) {
     auto view = pictureView();
     EXPECT_TRUE(view->showsPlaceholder());
-    view->setGroupImageUrl(Text("http://127.0.0.1:9/crew.jpg"));
+    view->setGroupImageUrl(Text("nowhere://crew.jpg"));
     EXPECT_FALSE(view->showsPlaceholder());
     ASSERT_TRUE(ui.loop().runUntil([&] { return view->picture()->isBroken(); }, 10'000));
     EXPECT_TRUE(view->showsPlaceholder());
