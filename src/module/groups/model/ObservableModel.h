@@ -12,6 +12,11 @@ namespace kalvo::groups {
 // The base of the group display models: an observable field raises a property-change event
 // named after it when it takes a different value (objects by identity); the same value again
 // does nothing at all.
+// Value's inlined kind switch reads only the active member, which the optimiser cannot see.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 class ObservableModel : public platform::EventDispatcher {
 protected:
     template <class T>
@@ -24,5 +29,8 @@ protected:
         return true;
     }
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace kalvo::groups
