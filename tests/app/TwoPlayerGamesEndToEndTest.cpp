@@ -746,11 +746,16 @@ TEST_F(TwoPlayerGamesEndToEndTest, APenaltyShootOutOfOneGoalEachIsADrawOnBothSid
         ++round;
         SCOPED_TRACE(round);
         if (round == 1) {
-            // Her counter from the start of her first round: 10 in white, 3 in red seven ticks on
-            // (the two clients start their first rounds at their own moments).
+            // Her counter in her first round: white, then 3 in red. The two clients start their
+            // first rounds at their own moments, and her buttons may show a few ticks after her
+            // counter starts (the other client's answer crosses the network while the clocks run),
+            // so the value it starts from is read in the mediator's own cases, not here.
             ASSERT_TRUE(both(smalla, bobba, [&] { return choosing(smalla, mine, round); }));
-            EXPECT_EQ(counter(smalla, mine), std::pair(10, MessageDisplayContainer::WHITE));
-            step(smalla, 7000);
+            const auto start = counter(smalla, mine);
+            EXPECT_EQ(start.second, MessageDisplayContainer::WHITE);
+            EXPECT_LE(start.first, 10);
+            ASSERT_GT(start.first, 3);
+            step(smalla, (start.first - 3) * 1000);
             EXPECT_EQ(counter(smalla, mine), std::pair(3, MessageDisplayContainer::RED));
             pickIn(smalla, mine, m.smalla);
         }
