@@ -37,6 +37,11 @@ void drawArtPolygon(Graphics& g, std::initializer_list<Point> points) {
     g.lineTo(points.begin()->x, points.begin()->y);
 }
 
+uint32_t artDarker(uint32_t rgb) {
+    const auto part = [rgb](int shift) { return ((rgb >> shift) & 0xFF) * 3 / 5; };
+    return (part(16) << 16) | (part(8) << 8) | part(0);
+}
+
 void drawArtStar(Graphics& g, double size, uint32_t color) {
     const double c = size / 2, outer = size * 0.48, inner = size * 0.22;
     g.lineStyle(2, 0x9A6A00);

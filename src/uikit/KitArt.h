@@ -32,6 +32,8 @@ void drawArtStar(Graphics& g, double size, uint32_t color);
 void drawArtPolyline(Graphics& g, std::initializer_list<Point> points);
 // The same, closed by a line back to the first point, for outlines that are stroked all round.
 void drawArtPolygon(Graphics& g, std::initializer_list<Point> points);
+// The colour a shade darker (three fifths of each channel), for rims and glyphs.
+uint32_t artDarker(uint32_t rgb);
 
 // The kit's artwork: classes registered by name and drawn by code. Styles and catalogue keys
 // name these classes; a name that is not registered gives none, it is never loaded.

@@ -9,11 +9,6 @@ namespace {
 
 constexpr double S = RankingIcon::SIZE;
 
-uint32_t darker(uint32_t rgb) {
-    const auto part = [rgb](int shift) { return ((rgb >> shift) & 0xFF) * 3 / 5; };
-    return (part(16) << 16) | (part(8) << 8) | part(0);
-}
-
 }  // namespace
 
 void RankingIcon::drawMedal() {
@@ -22,7 +17,7 @@ void RankingIcon::drawMedal() {
     g.beginFill(IconContestRibbon::COLOR);
     g.drawRect(8, 0, 8, 9);
     g.endFill();
-    g.lineStyle(2, darker(color_));
+    g.lineStyle(2, artDarker(color_));
     g.beginFill(color_);
     g.drawCircle(S / 2, 15, 8);
     g.endFill();
@@ -56,7 +51,7 @@ HighscoreTabFamePoints::HighscoreTabFamePoints() : RankingIcon(COLOR) {
 HighscoreTabHomeValue::HighscoreTabHomeValue() : RankingIcon(COLOR) {
     Graphics& g = graphics();
     drawArtFrameBox(g, S, S);
-    g.lineStyle(2, darker(COLOR));
+    g.lineStyle(2, artDarker(COLOR));
     g.beginFill(COLOR);
     drawArtPolygon(g, {{2, 11}, {12, 2}, {22, 11}, {19, 11}, {19, 22}, {5, 22}, {5, 11}});
     g.endFill();
@@ -66,7 +61,7 @@ HighscoreTabHomeValue::HighscoreTabHomeValue() : RankingIcon(COLOR) {
 IconBooster24x24::IconBooster24x24() : RankingIcon(COLOR) {
     Graphics& g = graphics();
     drawArtFrameBox(g, S, S);
-    g.lineStyle(1, darker(COLOR));
+    g.lineStyle(1, artDarker(COLOR));
     g.beginFill(COLOR);
     drawArtPolygon(g, {{14, 1}, {5, 14}, {11, 14}, {9, 23}, {19, 9}, {13, 9}});
     g.endFill();
@@ -76,7 +71,7 @@ IconBooster24x24::IconBooster24x24() : RankingIcon(COLOR) {
 HighscoreTabLevel::HighscoreTabLevel() : RankingIcon(COLOR) {
     Graphics& g = graphics();
     drawArtFrameBox(g, S, S);
-    g.lineStyle(2, darker(COLOR));
+    g.lineStyle(2, artDarker(COLOR));
     g.beginFill(COLOR);
     g.moveTo(3, 3);
     g.lineTo(21, 3);
@@ -91,7 +86,7 @@ HighscoreTabLevel::HighscoreTabLevel() : RankingIcon(COLOR) {
 DimesGreyIcon24x24::DimesGreyIcon24x24() : RankingIcon(COLOR) {
     Graphics& g = graphics();
     drawArtFrameBox(g, S, S);
-    g.lineStyle(2, darker(COLOR));
+    g.lineStyle(2, artDarker(COLOR));
     g.beginFill(COLOR);
     g.drawCircle(S / 2, S / 2, 10);
     g.endFill();
@@ -102,7 +97,7 @@ DimesGreyIcon24x24::DimesGreyIcon24x24() : RankingIcon(COLOR) {
 HighscoreTabSocialPoints::HighscoreTabSocialPoints() : RankingIcon(COLOR) {
     Graphics& g = graphics();
     drawArtFrameBox(g, S, S);
-    g.lineStyle(1, darker(COLOR));
+    g.lineStyle(1, artDarker(COLOR));
     g.beginFill(COLOR);
     g.moveTo(12, 21);
     g.curveTo(1, 13, 3, 7);

@@ -10,16 +10,6 @@
 
 namespace kalvo {
 
-namespace {
-
-// The colour a shade darker, for rims and glyphs.
-uint32_t darker(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return ((r * 3 / 5) << 16) | ((g * 3 / 5) << 8) | (b * 3 / 5);
-}
-
-}  // namespace
-
 // --- the mark
 
 RewardActiveMarkAnimation::RewardActiveMarkAnimation() {
@@ -56,14 +46,14 @@ void RewardActiveMarkAnimation::draw() {
     const uint32_t color = kind_ == Kind::Reward ? REWARD_COLOR : HELP_COLOR;
     const double cx = WIDTH / 2, cy = BOB + RADIUS + 2 - lift_;
     // The pointer under the badge, toward the item.
-    g.beginFill(darker(color));
+    g.beginFill(artDarker(color));
     drawArtPolyline(g, {{cx - 6, cy + RADIUS - 3}, {cx + 6, cy + RADIUS - 3}, {cx, cy + RADIUS + 8}});
     g.endFill();
     if (marked_) {
         g.lineStyle(3, RING_COLOR);
         g.drawCircle(cx, cy, RADIUS + 1);
     }
-    g.lineStyle(2, darker(color));
+    g.lineStyle(2, artDarker(color));
     g.beginFill(color);
     g.drawCircle(cx, cy, RADIUS);
     g.endFill();
@@ -83,7 +73,7 @@ void RewardActiveMarkAnimation::draw() {
 
 void RewardIcon::drawDisc() {
     Graphics& g = graphics();
-    g.lineStyle(2, darker(color_));
+    g.lineStyle(2, artDarker(color_));
     g.beginFill(color_);
     g.drawCircle(SIZE / 2, SIZE / 2, SIZE / 2 - 1);
     g.endFill();
@@ -114,7 +104,7 @@ RewardIconFamePoints::RewardIconFamePoints() : RewardIcon(COLOR) {
 RewardIconSocialPoints::RewardIconSocialPoints() : RewardIcon(COLOR) {
     Graphics& g = graphics();
     drawArtFrameBox(g, SIZE, SIZE);
-    g.lineStyle(2, darker(COLOR));
+    g.lineStyle(2, artDarker(COLOR));
     g.beginFill(COLOR);
     g.moveTo(15, 27);
     g.curveTo(1, 17, 3, 9);
@@ -135,7 +125,7 @@ RewardIconDimes::RewardIconDimes() : RewardIcon(COLOR) {
 
 RewardIconFunctionalItem::RewardIconFunctionalItem() : RewardIcon(COLOR) {
     Graphics& g = graphics();
-    g.lineStyle(2, darker(COLOR));
+    g.lineStyle(2, artDarker(COLOR));
     g.beginFill(COLOR);
     g.drawRect(3, 7, 24, 20);
     g.endFill();

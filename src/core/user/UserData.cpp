@@ -11,6 +11,7 @@
 #include "core/logging/Trazer.h"
 #include "core/mvc/IFacade.h"
 #include "core/user/ViewPort.h"
+#include "core/utils/UserTasks.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/PrivilegeTest.h"
 #include "domain/profile/ProfileInfo.gen.h"
@@ -121,16 +122,8 @@ void UserData::requestFriendship(int32_t profileId, Text message, bool suppressT
     sendFriendshipRequest(profileId, std::move(message));
     if (suppressTaskTrigger) return;
     const Text caller = toString();
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [caller](const std::vector<Value>& proxies) {
-        auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        if (!proxy) return;
-        try {
-            IUserTaskManager::Stub(proxy).taskCompleted(Text(MAKE_A_FRIEND_TRIGGER));
-        } catch (const std::exception& e) {
-            // The request has gone out; the caller learns that the task could not be completed.
-            throw Error(Text(e.what()) + " " + caller + " error while taskCompleted " + Text(MAKE_A_FRIEND_TRIGGER));
-        }
-    });
+    // The request has gone out; the caller learns that the task could not be completed.
+    reportUserTask(MAKE_A_FRIEND_TRIGGER, caller.view());
 }
 
 void UserData::acceptFriendship(int32_t profileId) {

@@ -14,6 +14,7 @@
 #include "core/mapping/Mapping.h"
 #include "core/shop/MarkSource.h"
 #include "core/utils/UserTaskTrigger.h"
+#include "core/utils/UserTasks.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -121,16 +122,7 @@ void PendingGiftMediator::finishAcceptance(const std::shared_ptr<ILineItem>& lin
             office.markNotificationEnvelopeRead(key, false);
     });
     if (!fromSystem) return;
-    const Text trigger(UserTaskTrigger::TRIGGER_FETCH_SYSTEM_GIFT);
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>& proxies) {
-        auto tasks = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!tasks) return;
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(trigger);
-        } catch (const std::exception& e) {
-            throw Error(Text(std::string(e.what()) + "error while taskCompleted " + trigger.str()));
-        }
-    });
+    reportUserTask(UserTaskTrigger::TRIGGER_FETCH_SYSTEM_GIFT, "PendingGiftMediator");
 }
 
 void PendingGiftMediator::logMissingTag(const std::shared_ptr<Gift>& gift) {

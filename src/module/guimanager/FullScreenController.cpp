@@ -12,6 +12,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/user/UserHost.h"
 #include "core/utils/UserTaskTrigger.h"
+#include "core/utils/UserTasks.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -224,29 +225,7 @@ void FullScreenController::removeTeaser() {
 // --- switching
 
 void FullScreenController::reportTask() {
-    // The task manager may answer now or once its context is up; only a failure now has a caller.
-    struct Report {
-        bool inCall = true;
-        std::exception_ptr failure;
-    };
-    auto report = std::make_shared<Report>();
-    const Text trigger(UserTaskTrigger::TRIGGER_FULLSCREEN);
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [report, trigger](const std::vector<Value>& proxies) {
-        auto tasks = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!tasks) return;
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(trigger);
-        } catch (...) {
-            const std::string text = platform::errorMessage(std::current_exception()).str() + " " + NAME +
-                                     " error while taskCompleted " + trigger.str();
-            if (report->inCall)
-                report->failure = std::make_exception_ptr(Error(text));
-            else
-                logger().warn(text);
-        }
-    });
-    report->inCall = false;
-    if (report->failure) std::rethrow_exception(report->failure);
+    reportUserTask(UserTaskTrigger::TRIGGER_FULLSCREEN, NAME);
 }
 
 void FullScreenController::toggleFullscreen() {

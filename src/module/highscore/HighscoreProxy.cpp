@@ -8,15 +8,6 @@
 
 namespace kalvo {
 
-namespace {
-
-template <class T>
-Value objectValue(const std::shared_ptr<T>& v) {
-    return v ? Value(std::static_pointer_cast<Object>(v)) : Value::null();
-}
-
-}  // namespace
-
 HighscoreProxy::HighscoreProxy() : events_(std::make_shared<platform::EventDispatcher>()) {}
 
 HighscoreProxy::~HighscoreProxy() = default;
@@ -37,20 +28,20 @@ void HighscoreProxy::setIsLoadingData(bool v) {
 void HighscoreProxy::setCurrentCategory(std::shared_ptr<HighscoreCategory> v) {
     if (v == currentCategory_) return;
     auto old = std::exchange(currentCategory_, v);
-    changed("currentCategory", objectValue(old), objectValue(v));
+    changed("currentCategory", Value(old), Value(v));
 }
 
 void HighscoreProxy::setCurrentPeriod(std::shared_ptr<HighscoreType> v) {
     if (v == currentPeriod_) return;
     auto old = std::exchange(currentPeriod_, v);
-    changed("currentPeriod", objectValue(old), objectValue(v));
+    changed("currentPeriod", Value(old), Value(v));
 }
 
 void HighscoreProxy::setActualData(std::shared_ptr<HighscoreServerData> v) {
     // The same list again changes nothing: the window keeps its scroll position.
     if (v == actualData_) return;
     auto old = std::exchange(actualData_, v);
-    changed("actualData", objectValue(old), objectValue(v));
+    changed("actualData", Value(old), Value(v));
     events_->dispatchEvent(std::make_shared<platform::Event>(Text(ACTUAL_DATA_CHANGED)));
 }
 

@@ -62,10 +62,6 @@ ValueList listItems(const Value& list) {
     return {};
 }
 
-Value objectValue(const std::shared_ptr<Object>& object) {
-    return object ? Value(object) : Value::null();
-}
-
 std::shared_ptr<ILineItem> lineItemOf(const Value& value) {
     return std::dynamic_pointer_cast<ILineItem>(value.asObject());
 }
@@ -77,7 +73,7 @@ Value emptyResult() {
 
 Value resultWith(const std::vector<std::shared_ptr<ILineItem>>& items) {
     auto list = makeArray();
-    for (const auto& item : items) list->push(objectValue(std::dynamic_pointer_cast<Object>(item)));
+    for (const auto& item : items) list->push(Value(std::dynamic_pointer_cast<Object>(item)));
     return Value(
         std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(list)), nullptr, nullptr));
 }
@@ -197,7 +193,7 @@ void Inventory::purchase(Text tag, std::shared_ptr<ArrayCollection> items, std::
     record->type = type;
     sendPurchase(record, [this, record, tag, requests, type] {
         const Value args[] = {Value(tag), Value(std::static_pointer_cast<Object>(requests)),
-                              objectValue(std::static_pointer_cast<Object>(type))};
+                              Value(std::static_pointer_cast<Object>(type))};
         rpc_->as<IRPCManager>().callRemoteMethod(
             Text(kShopService), Text("purchase"),
             makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)),
@@ -216,7 +212,7 @@ void Inventory::purchaseByRequest(Text tag, std::shared_ptr<ArrayCollection> req
     auto list = makeArray(requests->items());
     sendPurchase(record, [this, record, tag, list, type] {
         const Value args[] = {Value(tag), Value(std::static_pointer_cast<Object>(list)),
-                              objectValue(std::static_pointer_cast<Object>(type))};
+                              Value(std::static_pointer_cast<Object>(type))};
         rpc_->as<IRPCManager>().callRemoteMethod(
             Text(kShopService), Text("purchase"),
             makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)),
@@ -305,7 +301,7 @@ void Inventory::purchaseResult(const std::shared_ptr<PurchaseOperationData>& rec
             if (!product) continue;
             auto notification = std::make_shared<PurchaseNotification>();
             notification->set(Text("sku"), Value(product->sku()));
-            notification->set(Text("type2"), objectValue(std::static_pointer_cast<Object>(product->type2())));
+            notification->set(Text("type2"), Value(std::static_pointer_cast<Object>(product->type2())));
             notifications.push_back(notification);
             const auto& attributes = product->attributes();
             if (attributes && ProductRules::isPositive(attributes->get("isUnique"))) {

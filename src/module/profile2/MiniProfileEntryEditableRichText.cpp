@@ -9,6 +9,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/utils/UserTasks.h"
 #include "domain/forms/FormBase.h"
 #include "domain/forms/FormEvent.h"
 #include "domain/forms/FormUtil.h"
@@ -322,15 +323,7 @@ void MiniProfileEntryEditableRichText::reportCompleteProfile() {
     const Value value = profile->get(field);
     // A missing value counts as a text; only the empty text does not.
     if (value.isText() && value.asText().empty()) return;
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [](const std::vector<Value>& proxies) {
-        auto tasks = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!tasks) return;
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(Text(COMPLETE_PROFILE_TRIGGER));
-        } catch (const std::exception& e) {
-            throw Error(Text(std::string(e.what()) + " error while taskCompleted " + COMPLETE_PROFILE_TRIGGER));
-        }
-    });
+    reportUserTask(COMPLETE_PROFILE_TRIGGER, "MiniProfileEntryEditableRichText");
 }
 
 void MiniProfileEntryEditableRichText::cancelEditing() {

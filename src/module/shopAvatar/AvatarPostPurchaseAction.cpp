@@ -15,6 +15,7 @@
 #include "core/or/ObjectStoreDescription.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
+#include "core/utils/UserTasks.h"
 #include "creatorAvatar/view/IAvatarRenderer.h"
 #include "domain/catalogue/Appearance.api.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -214,14 +215,9 @@ void AvatarPostPurchaseAction::onBaseUriFault(const Value& event) {
 
 void AvatarPostPurchaseAction::onStored(const Change& change, const Value& event) {
     if (SocialNetworkUtils::canPostToSocialNetwork()) showShareDialog();
-    if (auto tasks = Contexts::available(contexts::UserTaskManager)) {
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(Text(TASK_TRIGGER));
-        } catch (const std::exception& e) {
-            // The look is stored: the shop still hears so; the failed report is logged, not lost.
-            logger().error("{0}", {Value(Text(std::string(e.what()) + " error while taskCompleted " + TASK_TRIGGER))});
-        }
-    }
+    // The look is stored: the shop still hears so; a failed report is logged, not lost.
+    if (Contexts::has(contexts::UserTaskManager))
+        reportUserTask(TASK_TRIGGER, "AvatarPostPurchaseAction", TaskFailure::log);
     releaseRenderer();
     if (auto c = controller()) c->setHasChanges(false);
     answerResult(resultOf(event).isUndefined() ? event : resultOf(event));

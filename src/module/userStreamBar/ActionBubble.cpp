@@ -12,6 +12,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/utils/UserTasks.h"
 #include "module/userStreamBar/ActionBubbleActionDescription.h"
 #include "module/userStreamBar/ActionBubbleDescription.h"
 #include "module/userStreamBar/DecoratedImage.h"
@@ -429,17 +430,7 @@ void ActionBubble::followContentLink(const Text& link) {
 }
 
 void ActionBubble::completeProfileTask() {
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [name = name()](const std::vector<Value>& proxies) {
-        if (proxies.empty()) return;
-        auto proxy = proxies.front().as<CallProxy>();
-        if (!proxy) return;
-        try {
-            IUserTaskManager::Stub(proxy).taskCompleted(Text(TRIGGER_SOCIAL_STREAM_PROFILE));
-        } catch (const std::exception& e) {
-            throw Error(Text(std::string(e.what()) + " " + name.str() + " error while taskCompleted " +
-                             TRIGGER_SOCIAL_STREAM_PROFILE));
-        }
-    });
+    reportUserTask(TRIGGER_SOCIAL_STREAM_PROFILE, name().view());
 }
 
 void ActionBubble::raiseClose() {

@@ -93,7 +93,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::GiftManager", "com.kalvo.module.gift::PendingGiftMediator"},
         // Product tile lists and paged catalogue data for views outside a shop window.
         {"com.kalvo::ShopFactory", "com.kalvo.module.shop::ShopFactory"},
-        {"com.google::Analytics", "com.kalvo.core.analytics::Analytics"},
+        // The analytics events go to the desktop's sink, which drops them.
+        {"com.google::Analytics", "com.kalvo.core.analytics::Analytics com.kalvo.core.analytics::GoogleAnalytics"},
         {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
         {"com.kalvo::ResourceManager", "com.kalvo.module.resources::KalvoResourceManager"},
         {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},

@@ -48,10 +48,6 @@ bool payingUser() {
     return false;
 }
 
-Value objectValue(const std::shared_ptr<Object>& object) {
-    return object ? Value(object) : Value::null();
-}
-
 }  // namespace
 
 BillingWindow::BillingWindow() : teaserView_(std::make_shared<StandardView>()) {
@@ -185,7 +181,7 @@ void BillingWindow::setProxy(std::shared_ptr<BillingProxy> proxy) {
         proxyBundles_ = proxy_->addEventListener(Text(BillingProxy::COINS_BUNDLE_CHANGED),
                                                  weakly(this, &BillingWindow::bundlesChanged), platform::weakOf(this));
     }
-    dispatchPropertyChange(Text("proxy"), objectValue(old), objectValue(proxy_));
+    dispatchPropertyChange(Text("proxy"), Value(old), Value(proxy_));
 }
 
 void BillingWindow::providerChanged() {

@@ -35,10 +35,6 @@ const VipDealBox::Look DEAL_LOOKS[PremiumMembershipPanel::DEAL_COUNT] = {
     {"dealBoxGold", "deal6monthsLabel", 6, "vipMembershipMonths", "VIPDealGoldBox", "VIPDealGoldBoxHover", true, 340},
 };
 
-Value objectValue(const std::shared_ptr<Object>& object) {
-    return Value(object);
-}
-
 std::shared_ptr<PatchedText> copyText(const char* name, double width) {
     auto text = std::make_shared<PatchedText>();
     text->setName(Text(name));
@@ -144,7 +140,7 @@ void PremiumMembershipPanel::setGoldVipBundle(std::shared_ptr<GoldVipBundle> bun
     if (bundle == goldVipBundle_) return;
     auto old = std::move(goldVipBundle_);
     goldVipBundle_ = std::move(bundle);
-    changed("goldVipBundle", objectValue(old), objectValue(goldVipBundle_));
+    changed("goldVipBundle", Value(old), Value(goldVipBundle_));
     if (goldVipBundle_)
         setDerived(goldVipBundleCoinsAmountText_, "goldVipBundleCoinsAmountText",
                    AmountText::coins(goldVipBundle_->coins()));
@@ -154,7 +150,7 @@ void PremiumMembershipPanel::setSelectedBundle(std::shared_ptr<VipBundle> bundle
     if (bundle == selectedBundle_) return;
     auto old = std::move(selectedBundle_);
     selectedBundle_ = std::move(bundle);
-    changed("selectedBundle", objectValue(old), objectValue(selectedBundle_));
+    changed("selectedBundle", Value(old), Value(selectedBundle_));
     recomputeSelectedTexts();
 }
 
@@ -220,15 +216,14 @@ void PremiumMembershipPanel::dealClicked(std::size_t index) {
 }
 
 void PremiumMembershipPanel::handleGoldVipSubscription() {
-    dispatchEvent(
-        std::make_shared<KalvoVMDataEvent>(Text(OPEN_PAYMENT_WALL_SUBSCRIPTION), objectValue(goldVipBundle_)));
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(OPEN_PAYMENT_WALL_SUBSCRIPTION), Value(goldVipBundle_)));
 }
 
 void PremiumMembershipPanel::buyGoldVip() {
     // One purchase per showing of the options, as on the confirmation page.
     if (!buyVipButton_ || !buyVipButton_->enabled() || !selectedBundle_) return;
     buyVipButton_->setEnabled(false);
-    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(GET_VIP), objectValue(selectedBundle_)));
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(GET_VIP), Value(selectedBundle_)));
 }
 
 void PremiumMembershipPanel::resetView() {

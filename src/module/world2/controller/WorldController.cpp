@@ -23,6 +23,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/rpc/FireAndForgetResponder.h"
+#include "core/utils/UserTasks.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/Messages.gen.h"
 #include "domain/profile/BaseProfile.api.h"
@@ -870,14 +871,8 @@ void WorldController::commitEnteredRoom() {
     rememberClone(nextIsrn_);
     // 9. A failing task manager must not keep the entry from completing: it is logged.
     if (currentIsrn_.view() == "0-" + std::to_string(ownProfileId()) + "-0") {
-        if (auto tasks = availableContext(contexts::UserTaskManager)) {
-            try {
-                tasks->as<IUserTaskManager>().taskCompleted(Text(kEnterOwnRoomTrigger));
-            } catch (...) {
-                logger()->error("error while taskCompleted {0}: {1}",
-                                {textValue(kEnterOwnRoomTrigger), Value(Text(errorText(std::current_exception())))});
-            }
-        }
+        if (Contexts::has(contexts::UserTaskManager))
+            reportUserTask(kEnterOwnRoomTrigger, "WorldController", TaskFailure::log);
     }
     if (copy) sendRoomEnteredNotice(*copy);
     // The time log notes how long the entry took.

@@ -94,10 +94,6 @@ CreationState& creationState() {
     return platform::perRuntime<CreationState>();
 }
 
-Value objectValue(const std::shared_ptr<Object>& o) {
-    return o ? Value(o) : Value::null();
-}
-
 void callIf(const std::shared_ptr<Function>& fn, std::initializer_list<Value> args) {
     if (fn) fn->call(Args(args.begin(), args.size()));
 }
@@ -301,15 +297,15 @@ void WorldController::createAndJoinUserRoom(std::shared_ptr<ILineItem> roomItem,
     if (checkPrecondition) {
         auto replay =
             std::make_shared<Function>(weakly(&WorldController::replayUserRoomCreation), Text("createAndJoinUserRoom"));
-        ValueList args{objectValue(std::dynamic_pointer_cast<Object>(roomItem)),
-                       objectValue(interiorItems),
+        ValueList args{Value(std::dynamic_pointer_cast<Object>(roomItem)),
+                       Value(interiorItems),
                        Value::fromUint(slot),
                        Value(x),
                        Value(y),
                        Value(checkPrecondition),
-                       objectValue(onStarted),
-                       objectValue(onResult),
-                       objectValue(onFault)};
+                       Value(onStarted),
+                       Value(onResult),
+                       Value(onFault)};
         if (!checkRoomChangePrecondition(replay, std::move(args), true, false, suppressRoomStatus, onStarted)) return;
     }
     // 4. The default result handler enters the new room.
@@ -403,13 +399,8 @@ void WorldController::acceptUserRoom(uint32_t slot, int32_t x, int32_t y, bool c
     if (checkPrecondition) {
         auto replay =
             std::make_shared<Function>(weakly(&WorldController::replayUserRoomAcceptance), Text("acceptUserRoom"));
-        ValueList args{Value::fromUint(slot),
-                       Value(x),
-                       Value(y),
-                       Value(checkPrecondition),
-                       objectValue(onStarted),
-                       objectValue(onResult),
-                       objectValue(onFault)};
+        ValueList args{Value::fromUint(slot), Value(x),        Value(y),      Value(checkPrecondition),
+                       Value(onStarted),      Value(onResult), Value(onFault)};
         if (!checkRoomChangePrecondition(replay, std::move(args), true, false, suppressRoomStatus, onStarted)) return;
     }
     auto responder = makeResponder(weakly(&WorldController::passOn, onResult, true),

@@ -26,6 +26,7 @@
 #include "core/persistence/PersistenceUtil.h"
 #include "core/proxy/ObjectUtil.h"
 #include "core/rpc/FireAndForgetResponder.h"
+#include "core/utils/UserTasks.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/AttachmentInterfaces.h"
 #include "domain/content/Attachments.gen.h"
@@ -719,17 +720,7 @@ void World2RoomImpl::doAfterCycleMessage() {
 
 void World2RoomImpl::afterCycleTasks() {
     if (!Contexts::has(contexts::UserTaskManager)) return;
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [](const std::vector<Value>& proxies) {
-        auto tasks = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        if (!tasks) return;
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(Text("triggerEditUserroom"));
-            tasks->as<IUserTaskManager>().taskCompleted(Text("triggerFIRSTUserRoomEdit"));
-        } catch (const Error& e) {
-            throw Error(
-                Text(std::string(e.what()) + "error while taskCompleted triggerEditUserroom triggerFIRSTUserRoomEdit"));
-        }
-    });
+    reportUserTasks({"triggerEditUserroom", "triggerFIRSTUserRoomEdit"}, "World2RoomImpl");
 }
 
 // --- not valid

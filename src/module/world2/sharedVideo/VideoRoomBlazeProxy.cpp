@@ -10,6 +10,7 @@
 #include "core/context/Contexts.h"
 #include "core/mvc/INotifier.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
+#include "core/utils/UserTasks.h"
 #include "domain/room/VideoScreens.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/world2/ServiceAnswers.h"
@@ -259,19 +260,8 @@ void VideoRoomBlazeProxy::requestTemplateVideo(Text id, std::shared_ptr<VideoTyp
 }
 
 void VideoRoomBlazeProxy::reportPostedVideo() {
-    std::weak_ptr<VideoRoomBlazeProxy> weak = std::static_pointer_cast<VideoRoomBlazeProxy>(shared_from_this());
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [weak](const std::vector<Value>& proxies) {
-        auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!proxy) return;
-        try {
-            proxy->as<IUserTaskManager>().taskCompleted(Text(TRIGGER_POST_A_VIDEO));
-        } catch (...) {
-            // The video is queued whatever the task count does; the failure stays in the log.
-            if (auto self = weak.lock())
-                swallow(self->log(), std::string("error while taskCompleted ") + TRIGGER_POST_A_VIDEO,
-                        LogEventLevel::WARN);
-        }
-    });
+    // The video is queued whatever the task count does; a failure stays in the log.
+    reportUserTask(TRIGGER_POST_A_VIDEO, "VideoRoomBlazeProxy", TaskFailure::log);
 }
 
 void VideoRoomBlazeProxy::requestWebcam(std::shared_ptr<Object> webcam) {

@@ -15,6 +15,7 @@
 #include "core/logging/ErrorLevel.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/profile/ProfileHost.h"
+#include "core/utils/UserTasks.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/BaseProfile.api.h"
@@ -443,15 +444,7 @@ void MAVManager::sendCommand(const std::shared_ptr<World2PersistableObject>& obj
 void MAVManager::commandAnswered(const Text& trigger, const Value& answer) {
     const Value code = resultOf(answer);
     if (code.isNullish() || platform::toNumber(code) != 0 || trigger.isNull() || trigger.empty()) return;
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>& proxies) {
-        auto tasks = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        if (!tasks) return;
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(trigger);
-        } catch (const Error& e) {
-            throw Error(Text(std::string(e.what()) + " error while taskCompleted " + trigger.str()));
-        }
-    });
+    reportUserTask(trigger.view(), "MAVManager");
 }
 
 // --- dialogs, bubbles and repeated clicks
