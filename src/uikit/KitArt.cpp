@@ -7,6 +7,7 @@
 #include "platform/events/Event.h"
 #include "platform/value/ClassInfo.h"
 #include "uikit/GroupArt.h"
+#include "uikit/PetArt.h"
 #include "uikit/MarkgroupAssets.h"
 #include "uikit/RandomRewardBoxArt.h"
 #include "uikit/RankingArt.h"
@@ -187,6 +188,7 @@ void registerKitArt(platform::ClassRegistry& classes) {
     registerRewardArt(classes);
     registerRankingArt(classes);
     registerGroupArt(classes);
+    registerPetArt(classes);
 }
 
 DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {
