@@ -17,10 +17,10 @@ struct PetPictureSpec {
 };
 
 constexpr PetPictureSpec kPetPictures[] = {
-    {"IconPets18x18", 18, 0x8B5A2B},      {"IconPets24x24", 24, 0x8B5A2B},     {"PetProfilePaw", 28, 0xF2B33D},
-    {"PetProfileDown", 24, 0x4F7CAC},     {"PetProfileSit", 24, 0x5C9E52},     {"PetProfileWalk", 24, 0x3AA7A3},
+    {"IconPets18x18", 18, 0x8B5A2B},      {"IconPets24x24", 24, 0x8B5A2B},      {"PetProfilePaw", 28, 0xF2B33D},
+    {"PetProfileDown", 24, 0x4F7CAC},     {"PetProfileSit", 24, 0x5C9E52},      {"PetProfileWalk", 24, 0x3AA7A3},
     {"PetProfileComeHere", 24, 0x7E57C2}, {"PetProfilePlayDead", 24, 0x8D8D8D}, {"PetProfileFollow", 24, 0xE07B39},
-    {"PetProfileJump", 24, 0xD94F70},     {"PetProfileBeg", 24, 0xC9A227},     {"PetProfileTalk", 24, 0x2E86DE},
+    {"PetProfileJump", 24, 0xD94F70},     {"PetProfileBeg", 24, 0xC9A227},      {"PetProfileTalk", 24, 0x2E86DE},
     {"PetProfileBasket", 24, 0x9C6B3F},
 };
 constexpr std::size_t kPetPictureCount = std::size(kPetPictures);

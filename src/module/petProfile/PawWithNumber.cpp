@@ -7,8 +7,7 @@
 
 namespace kalvo {
 
-PawWithNumber::PawWithNumber()
-    : paw_(std::make_shared<LazyImage>()), number_(std::make_shared<platform::Label>()) {
+PawWithNumber::PawWithNumber() : paw_(std::make_shared<LazyImage>()), number_(std::make_shared<platform::Label>()) {
     setMouseEnabled(false);
     setMouseChildren(false);
     paw_->setSource(Value(Text(PAW)));

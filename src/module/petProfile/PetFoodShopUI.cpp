@@ -14,9 +14,9 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "module/shop/IShopProductsTile.h"
+#include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopConfigurationLoader.h"
 #include "module/shop/ShopEvents.h"
-#include "module/shop/ProductItemRenderer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/ui/State.h"
@@ -84,8 +84,7 @@ PetFoodShopUI::PetFoodShopUI()
     }));
     listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         if (auto self = weak.lock())
-            self->dispatchEvent(
-                std::make_shared<KalvoVMDataEvent>(Text("changeState"), Value(Text("profileState"))));
+            self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("changeState"), Value(Text("profileState"))));
     }));
     listening_.push_back(addEventListener(Text("creationComplete"), [weak](platform::Event& e) {
         if (auto self = weak.lock(); self && e.target() == self.get()) self->start();
@@ -155,8 +154,9 @@ void PetFoodShopUI::readConfiguration() {
         return;
     } catch (const Error& failed) {
         // The shop stays in its loading state.
-        Log::instance().getLogger("com.kalvo.petProfile.PetFoodShopUI")->warn(std::string("no pet food menu: ") +
-                                                                             failed.what());
+        Log::instance()
+            .getLogger("com.kalvo.petProfile.PetFoodShopUI")
+            ->warn(std::string("no pet food menu: ") + failed.what());
         return;
     }
     loader_->dispose();
@@ -227,8 +227,8 @@ void PetFoodShopUI::markSelection() {
 
 void PetFoodShopUI::feedNow() {
     if (!selectedProduct_) return;
-    dispatchEvent(std::make_shared<KalvoVMDataEvent>(
-        Text(FEED_PET), Value(std::dynamic_pointer_cast<Object>(selectedProduct_)), true));
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(FEED_PET),
+                                                     Value(std::dynamic_pointer_cast<Object>(selectedProduct_)), true));
 }
 
 }  // namespace kalvo

@@ -59,18 +59,29 @@ Text worldText(int32_t command) {
 
 std::string_view PetProfileMediator::trickIcon(int32_t command) {
     switch (command) {
-        case DOWN: return "PetProfileDown";
-        case SIT: return "PetProfileSit";
-        case WALK: return "PetProfileWalk";
-        case COME_HERE: return "PetProfileComeHere";
-        case PLAY_DEAD: return "PetProfilePlayDead";
+        case DOWN:
+            return "PetProfileDown";
+        case SIT:
+            return "PetProfileSit";
+        case WALK:
+            return "PetProfileWalk";
+        case COME_HERE:
+            return "PetProfileComeHere";
+        case PLAY_DEAD:
+            return "PetProfilePlayDead";
         case FOLLOW_ME:
-        case DONT_FOLLOW: return "PetProfileFollow";
-        case JUMP: return "PetProfileJump";
-        case BEG: return "PetProfileBeg";
-        case SPEAK: return "PetProfileTalk";
-        case BASKET: return "PetProfileBasket";
-        default: return "";
+        case DONT_FOLLOW:
+            return "PetProfileFollow";
+        case JUMP:
+            return "PetProfileJump";
+        case BEG:
+            return "PetProfileBeg";
+        case SPEAK:
+            return "PetProfileTalk";
+        case BASKET:
+            return "PetProfileBasket";
+        default:
+            return "";
     }
 }
 
@@ -100,8 +111,8 @@ void PetProfileMediator::doInitalization() {
         // The set-up needs the compact profile too (owner, name): it waits for it like for the full one.
         base = cache->getBasePetProfile(petId);
     } catch (ItemPendingError& pending) {
-        pending.addResponder(makeResponder(weakly(&PetProfileMediator::doInitalization),
-                                           weakly(&PetProfileMediator::initFailed)));
+        pending.addResponder(
+            makeResponder(weakly(&PetProfileMediator::doInitalization), weakly(&PetProfileMediator::initFailed)));
         return;
     }
     model_->setPetBaseProfile(base);
@@ -134,8 +145,8 @@ void PetProfileMediator::buildWindow() {
     if (pets && pets->isPetRegistered(petId)) {
         model_->setIsPetInRoom(true);
         if (const auto& full = model_->petProfile())
-            levelWatch_ = full->addEventListener(Text(PetProfile::PET_LEVEL_CHANGED),
-                                                 weakly(&PetProfileMediator::updateUnlocks));
+            levelWatch_ =
+                full->addEventListener(Text(PetProfile::PET_LEVEL_CHANGED), weakly(&PetProfileMediator::updateUnlocks));
     }
     if (pets) {
         const auto weak = weakSelf<PetProfileMediator>();
@@ -176,8 +187,8 @@ void PetProfileMediator::place() {
     if (!at || !viewPort) {
         window_->move((stageWidth - window_->width()) / 2, (stageHeight - window_->height()) / 2);
     } else if (auto* stage = window_->stage()) {
-        const auto fitted = AvatarContextWindow::fitPerfect2Screen(*at, *viewPort, stage->stageHeight(),
-                                                                  window_->height(), stageWidth);
+        const auto fitted =
+            AvatarContextWindow::fitPerfect2Screen(*at, *viewPort, stage->stageHeight(), window_->height(), stageWidth);
         window_->move(fitted.x, fitted.y);
     } else {
         window_->move(400, 100);
@@ -189,27 +200,27 @@ void PetProfileMediator::listenToWindow() {
     auto on = [&](const char* type, auto handler) {
         windowListening_.push_back(window_->addEventListener(Text(type), weakly(handler)));
     };
-    windowListening_.push_back(window_->addEventListener(Text("close"), [weak = weakSelf<PetProfileMediator>()](
-                                                                            platform::Event& e) {
-        e.stopImmediatePropagation();
-        if (auto self = weak.lock()) self->deleteContext();
-    }));
+    windowListening_.push_back(
+        window_->addEventListener(Text("close"), [weak = weakSelf<PetProfileMediator>()](platform::Event& e) {
+            e.stopImmediatePropagation();
+            if (auto self = weak.lock()) self->deleteContext();
+        }));
     on(KalvoWindow::MINIMIZE, &PetProfileMediator::minimize);
-    tricksCreated_ = window_->addEventListener(Text(PetProfileWindow::TRICKS_CREATED), [weak = weakSelf<PetProfileMediator>()](
-                                                                                           platform::Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->tricksCreated_.reset();
-        self->buildTricks();
-    });
-    windowListening_.push_back(window_->addEventListener(
-        Text(PetProfileWindow::TRICKS_ADDED), [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-            if (auto self = weak.lock()) self->watchFollowing(true);
-        }));
-    windowListening_.push_back(window_->addEventListener(
-        Text(PetProfileWindow::TRICKS_REMOVED), [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-            if (auto self = weak.lock()) self->watchFollowing(false);
-        }));
+    tricksCreated_ = window_->addEventListener(Text(PetProfileWindow::TRICKS_CREATED),
+                                               [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
+                                                   auto self = weak.lock();
+                                                   if (!self) return;
+                                                   self->tricksCreated_.reset();
+                                                   self->buildTricks();
+                                               });
+    windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_ADDED),
+                                                         [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
+                                                             if (auto self = weak.lock()) self->watchFollowing(true);
+                                                         }));
+    windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_REMOVED),
+                                                         [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
+                                                             if (auto self = weak.lock()) self->watchFollowing(false);
+                                                         }));
     on(PetProfileUI::PET_NAME_EDITED, &PetProfileMediator::announceName);
     on("feedPet", &PetProfileMediator::feedPet);
     on(DirectPurchasePetEvent::DIRECT_PURCHASE_PET.data(), &PetProfileMediator::directPurchase);
@@ -260,13 +271,15 @@ void PetProfileMediator::updateUnlocks() {
     if (!petTricksUICreated_) return;
     auto pets = available<IPetController>(contexts::PetController);
     const Text petId = model_->petProfileId();
-    for (const auto& button : trickButtons_) button->setTrickUnlocked(pets && pets->isTrickAllowed(button->trickId, petId));
+    for (const auto& button : trickButtons_)
+        button->setTrickUnlocked(pets && pets->isTrickAllowed(button->trickId, petId));
 }
 
 void PetProfileMediator::setFollowMode() {
     if (!followButton_ || !model_) return;
     auto profile = user_ ? user_->profile() : nullptr;
-    const bool follows = profile && !profile->followingPet().isNull() && profile->followingPet() == model_->petProfileId();
+    const bool follows =
+        profile && !profile->followingPet().isNull() && profile->followingPet() == model_->petProfileId();
     followButton_->trickId = follows ? DONT_FOLLOW : FOLLOW_ME;
     followButton_->setResourceName(Text("trick_" + std::to_string(followButton_->trickId)));
 }
@@ -277,7 +290,8 @@ void PetProfileMediator::watchFollowing(bool on) {
     setFollowMode();
     auto profile = std::dynamic_pointer_cast<platform::EventDispatcher>(user_ ? user_->profile() : nullptr);
     if (profile)
-        followWatch_ = profile->addEventListener(Text("followingPetChanged"), weakly(&PetProfileMediator::setFollowMode));
+        followWatch_ =
+            profile->addEventListener(Text("followingPetChanged"), weakly(&PetProfileMediator::setFollowMode));
 }
 
 void PetProfileMediator::trickClicked(const std::shared_ptr<TrickButton>& button) {
@@ -358,8 +372,8 @@ void PetProfileMediator::directPurchase(platform::Event& event) {
     auto profiles = remote<ProfileService>();
     if (!request || !profiles || !model_) return;
     const Text userName = request->userName;
-    profiles->getPetSkuByProfileId(makeResponder(weakly(&PetProfileMediator::skuArrived, userName), [](const Value&) {}),
-                                   model_->petProfileId());
+    profiles->getPetSkuByProfileId(
+        makeResponder(weakly(&PetProfileMediator::skuArrived, userName), [](const Value&) {}), model_->petProfileId());
 }
 
 void PetProfileMediator::skuArrived(const Text& userName, const Value& answer) {
@@ -448,7 +462,8 @@ void PetProfileMediator::dispose() {
     }
     levelWatch_.reset();
     if (watch_ && model_)
-        if (auto pets = available<IPetController>(contexts::PetController)) pets->unwatchPet(model_->petProfileId(), watch_);
+        if (auto pets = available<IPetController>(contexts::PetController))
+            pets->unwatchPet(model_->petProfileId(), watch_);
     if (productInfoOpener_) productInfoOpener_->dispose();
     productInfoOpener_.reset();
     watch_.reset();

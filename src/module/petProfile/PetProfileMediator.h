@@ -34,8 +34,8 @@ public:
     static constexpr const char* WORLD_SHOP = "WorldShop";
 
     // The trick list: the command numbers shared with the pet controller and the server.
-    static constexpr int32_t DOWN = 0, SIT = 1, WALK = 2, COME_HERE = 3, PLAY_DEAD = 4, FOLLOW_ME = 5,
-                             DONT_FOLLOW = 6, JUMP = 7, BEG = 8, SPEAK = 9, BASKET = 10;
+    static constexpr int32_t DOWN = 0, SIT = 1, WALK = 2, COME_HERE = 3, PLAY_DEAD = 4, FOLLOW_ME = 5, DONT_FOLLOW = 6,
+                             JUMP = 7, BEG = 8, SPEAK = 9, BASKET = 10;
     // The icon of a command's button ("PetProfileDown", ...).
     static std::string_view trickIcon(int32_t command);
 

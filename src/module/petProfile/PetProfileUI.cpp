@@ -296,7 +296,8 @@ void PetProfileUI::updateButtons() {
     const bool levelReached = baseAuthUser_ && baseAuthUser_->level() >= FEED_LEVEL;
     strokeButton_->setEnabled(isPetInRoom_ && !isStroking_);
     feedButton_->setEnabled(isPetInRoom_ && levelReached);
-    const Text name = profileProxy_ && profileProxy_->petBaseProfile() ? profileProxy_->petBaseProfile()->name() : Text("");
+    const Text name =
+        profileProxy_ && profileProxy_->petBaseProfile() ? profileProxy_->petBaseProfile()->name() : Text("");
     feedButton_->setToolTip(petText(levelReached ? "feed_tooltip" : "feedRestriction_tooltip", {Value(name)}));
     trickButton_->setEnabled(isPetInRoom_ && isOwnPetProfile_);
     shopButton_->setEnabled(true);
@@ -373,8 +374,8 @@ void PetProfileUI::directPurchase() {
         [&] {
             auto profile = cache->getBaseProfileInfo(owner);
             const Text name = profile ? profile->name() : Text();
-            dispatchEvent(
-                std::make_shared<DirectPurchasePetEvent>(Text(DirectPurchasePetEvent::DIRECT_PURCHASE_PET), name, true));
+            dispatchEvent(std::make_shared<DirectPurchasePetEvent>(Text(DirectPurchasePetEvent::DIRECT_PURCHASE_PET),
+                                                                   name, true));
         },
         [weak](const Value&) {
             if (auto self = weak.lock(); self && !self->closed_) self->directPurchase();
@@ -426,9 +427,10 @@ void PetProfileUI::createChildren() {
     if (petname_->parent()) return;
     for (const std::shared_ptr<platform::UIComponent>& child :
          std::initializer_list<std::shared_ptr<platform::UIComponent>>{
-             gender_, petname_, editButton_, petType_, ownerCaption_, petOwnerName_, preview_, purchaseImage_,
-             levelPaw_, xpBar_, happinessIcon_, happinessBar_, energyIcon_, energyBar_, ageLabel_, ageValue_,
-             strokedLabel_, strokedValue_, strokeButton_, feedButton_, shopButton_, trickButton_})
+             gender_,       petname_,       editButton_, petType_,    ownerCaption_,  petOwnerName_,
+             preview_,      purchaseImage_, levelPaw_,   xpBar_,      happinessIcon_, happinessBar_,
+             energyIcon_,   energyBar_,     ageLabel_,   ageValue_,   strokedLabel_,  strokedValue_,
+             strokeButton_, feedButton_,    shopButton_, trickButton_})
         addChild(child);
 }
 

@@ -12,6 +12,7 @@
 #include "module/petProfile/PetProfileUI.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/ui/controls/Alert.h"
@@ -20,7 +21,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
-#include "platform/remoting/ResultEvent.h"
 #include "uikit/Button.h"
 #include "uikit/Canvas.h"
 
@@ -109,15 +109,16 @@ PetProfileWindow::PetProfileWindow()
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::CloseEvent>(Text("close")));
     }));
     // The trick list tells the mediator when it is first made and each time it shows or goes.
-    listening_.push_back(petTricksUI_->addEventListener(Text(platform::Event::ADDED_TO_STAGE), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (!self || e.target() != self->petTricksUI_.get()) return;
-        if (!self->tricksCreated_) {
-            self->tricksCreated_ = true;
-            self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_CREATED)));
-        }
-        self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_ADDED)));
-    }));
+    listening_.push_back(
+        petTricksUI_->addEventListener(Text(platform::Event::ADDED_TO_STAGE), [weak](platform::Event& e) {
+            auto self = weak.lock();
+            if (!self || e.target() != self->petTricksUI_.get()) return;
+            if (!self->tricksCreated_) {
+                self->tricksCreated_ = true;
+                self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_CREATED)));
+            }
+            self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_ADDED)));
+        }));
     listening_.push_back(
         petTricksUI_->addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), [weak](platform::Event& e) {
             auto self = weak.lock();
@@ -181,16 +182,17 @@ void PetProfileWindow::changeState(const Text& target) {
     auto rooms = remoteService<RoomService>(RoomService::NAME);
     if (!rooms || !profileProxy_) return;
     const auto weak = platform::weakOf(this);
-    rooms->getCurrentFeedLimit(makeResponder([weak](const Value& answer) {
-                                   auto self = weak.lock();
-                                   if (!self) return;
-                                   self->setTimeLeftToNextFeed(platform::toInt32(platform::resultOf(answer)));
-                                   self->setCurrentState(Text(self->timeLeftToNextFeed_ == 0 ? FEED_STATE
-                                                                                            : OVERFEEDED_STATE));
-                               },
-                                             // The window stays where it is; the user may try again.
-                                             [](const Value&) {}),
-                               profileProxy_->petProfileId());
+    rooms->getCurrentFeedLimit(
+        makeResponder(
+            [weak](const Value& answer) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->setTimeLeftToNextFeed(platform::toInt32(platform::resultOf(answer)));
+                self->setCurrentState(Text(self->timeLeftToNextFeed_ == 0 ? FEED_STATE : OVERFEEDED_STATE));
+            },
+            // The window stays where it is; the user may try again.
+            [](const Value&) {}),
+        profileProxy_->petProfileId());
 }
 
 void PetProfileWindow::createChildren() {

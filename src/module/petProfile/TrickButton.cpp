@@ -15,13 +15,13 @@ TrickButton::TrickButton() : button_(std::make_shared<uikit::Button>()) {
     button_->setStyle(Text("paddingLeft"), Value(2));
     button_->setEnabled(trickUnlocked_);
     const auto weak = platform::weakOf(this);
-    localeChange_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) {
-                self->labelChanged_ = true;
-                self->invalidateProperties();
-            }
-        });
+    localeChange_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                                              [weak](platform::Event&) {
+                                                                                  if (auto self = weak.lock()) {
+                                                                                      self->labelChanged_ = true;
+                                                                                      self->invalidateProperties();
+                                                                                  }
+                                                                              });
 }
 
 TrickButton::~TrickButton() = default;
