@@ -205,12 +205,13 @@ int32_t PetProfileUI::ownerId() const {
     // The pet id starts with its owner's profile id.
     const std::string id = profileProxy_->petProfileId().isNull() ? std::string() : profileProxy_->petProfileId().str();
     const auto dash = id.find('-');
-    if (dash == std::string::npos || dash == 0) return 0;
-    try {
-        return std::stoi(id.substr(0, dash));
-    } catch (const std::exception&) {
-        return 0;
+    if (dash == std::string::npos || dash == 0 || dash > 9) return 0;
+    int32_t owner = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (id[i] < '0' || id[i] > '9') return 0;
+        owner = owner * 10 + (id[i] - '0');
     }
+    return owner;
 }
 
 void PetProfileUI::refresh() {
