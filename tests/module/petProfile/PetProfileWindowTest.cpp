@@ -15,6 +15,8 @@
 #include "module/petProfile/PetProfileUI.h"
 #include "module/petProfile/PetProfileWindow.h"
 #include "module/petProfile/TrickButton.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "support/client/CoreTest.h"
 #include "uikit/Button.h"
 #include "uikit/ColorProgressBar.h"
@@ -83,6 +85,9 @@ TEST_F(PetWindowPartsTest, EveryWindowIsFreshAndStartsOnTheCard) {
 }
 
 TEST_F(PetWindowPartsTest, ALockedTrickShowsItsLevelAndTakesNoClickUntilUnlocked) {
+    auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("petProfile"));
+    texts->set(Text("trickRestriction"), Value(Text("{0} needs level {1}")));
+    platform::ResourceManager::getInstance().addResourceBundle(texts);
     auto trick = std::make_shared<TrickButton>();
     trick->petName = Text("Rex");
     trick->setRequiredLevel(10);
@@ -92,7 +97,7 @@ TEST_F(PetWindowPartsTest, ALockedTrickShowsItsLevelAndTakesNoClickUntilUnlocked
     trick->paw()->validateNow();
     EXPECT_EQ(trick->paw()->shownText().str(), "10");
     EXPECT_FALSE(trick->button()->enabled());
-    EXPECT_FALSE(trick->button()->toolTip().empty()) << "the restriction tooltip";
+    EXPECT_EQ(trick->button()->toolTip().str(), "Rex needs level 10");
     trick->setRequiredLevel(8);
     trick->validateNow();
     trick->paw()->validateNow();
@@ -107,13 +112,13 @@ TEST_F(PetWindowPartsTest, ALockedTrickShowsItsLevelAndTakesNoClickUntilUnlocked
 }
 
 TEST_F(PetWindowPartsTest, APawShowsNoNumberUntilItIsGivenOne) {
-    PawWithNumber paw;
-    paw.validateNow();
-    EXPECT_EQ(paw.pawValue(), 12);
-    EXPECT_EQ(paw.shownText().str(), "");
-    paw.setPawValue(6);
-    paw.validateNow();
-    EXPECT_EQ(paw.shownText().str(), "6");
+    auto paw = std::make_shared<PawWithNumber>();
+    paw->validateNow();
+    EXPECT_EQ(paw->pawValue(), 12);
+    EXPECT_EQ(paw->shownText().str(), "");
+    paw->setPawValue(6);
+    paw->validateNow();
+    EXPECT_EQ(paw->shownText().str(), "6");
 }
 
 TEST_F(PetWindowPartsTest, ACareBarFillsItsShareOfTheRange) {
@@ -133,7 +138,8 @@ TEST_F(PetWindowPartsTest, ACareBarFillsItsShareOfTheRange) {
 }
 
 TEST_F(PetWindowPartsTest, TheCardTellsEveryPresenceAndTurnsItsButtonsOffOutsideTheRoom) {
-    PetProfileUI card;
+    auto owned = std::make_shared<PetProfileUI>();
+    PetProfileUI& card = *owned;
     int notices = 0;
     auto sub = card.addEventListener(Text(PetProfileUI::IS_PET_IN_ROOM_CHANGED), [&](platform::Event&) { ++notices; });
     card.setIsPetInRoom(true);
