@@ -8,6 +8,7 @@
 #include "platform/value/ClassInfo.h"
 #include "uikit/GroupArt.h"
 #include "uikit/MarkgroupAssets.h"
+#include "uikit/PetArt.h"
 #include "uikit/RandomRewardBoxArt.h"
 #include "uikit/RankingArt.h"
 #include "uikit/RewardArt.h"
@@ -192,6 +193,7 @@ void registerKitArt(platform::ClassRegistry& classes) {
     registerRewardArt(classes);
     registerRankingArt(classes);
     registerGroupArt(classes);
+    registerPetArt(classes);
 }
 
 DisplayObjectPtr createKitArt(const platform::ClassRegistry& classes, std::string_view qualifiedName) {

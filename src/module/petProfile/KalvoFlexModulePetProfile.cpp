@@ -1,11 +1,12 @@
 #include "module/petProfile/KalvoFlexModulePetProfile.h"
 
 #include "module/petProfile/PetProfileController.h"
+#include "module/petProfile/PetProfileMediator.h"
 
 namespace kalvo {
 
 std::vector<const ClassInfo*> KalvoFlexModulePetProfile::getClassList() const {
-    return {&PetProfileController::classInfoStatic()};
+    return {&PetProfileMediator::classInfoStatic(), &PetProfileController::classInfoStatic()};
 }
 
 }  // namespace kalvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "domain/catalogue/Catalogue.gen.h"
+#include "module/shop/ShopEvents.h"
 #include "module/shop/ShopItemRenderers.h"
 #include "platform/ui/collections/CollectionEvent.h"
 
@@ -12,6 +14,11 @@ ShopProductsTile::ShopProductsTile() {
     setItemRenderer(ShopItemRenderers::productItemRenderer());
     setColumnWidth(ShopItemRenderers::TILE_WIDTH + DEFAULT_GAP);
     setRowHeight(ShopItemRenderers::TILE_HEIGHT + DEFAULT_GAP);
+    choices_ = addEventListener(Text(ShopItemEvent::SHOP_ITEM_MOUSE_DOWN), [this](platform::Event& event) {
+        auto* press = dynamic_cast<ShopItemEvent*>(&event);
+        if (auto product = press ? press->product.as<IProduct>() : nullptr)
+            dispatchEvent(std::make_shared<AddProductEvent>(Text(AddProductEvent::ADD_PRODUCT), product, false));
+    });
 }
 
 double ShopProductsTile::horizontalGap() const {

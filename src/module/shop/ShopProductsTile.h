@@ -11,7 +11,8 @@ namespace kalvo {
 // The kit's tile list with a product tile per item: cells of the tile's size plus the styles
 // "horizontalGap" and "verticalGap", renderers from ShopItemRenderers (or the one given), reused
 // as the list changes. Each tile keeps its own size at the top left of its cell, so the gaps lie
-// between the tiles rather than inside them.
+// between the tiles rather than inside them. A press on a tile of a catalogue product chooses
+// it: the list raises AddProductEvent (not bubbling) with the product.
 class ShopProductsTile : public TileList, public IShopProductsTile {
 public:
     static constexpr double DEFAULT_GAP = 4;
@@ -42,6 +43,7 @@ private:
     double verticalGap() const;
     bool scrollBarsEnabled_ = true;
     Subscription listChanges_;
+    Subscription choices_;
 };
 
 using ShopProductsTilePtr = std::shared_ptr<ShopProductsTile>;

@@ -341,6 +341,11 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {}, {"stageView"});
     // The top bar, loaded when the tasks hand it their progress display.
     declare("com.kalvo::TopBar");
+    // The pet windows: the controller a click on a pet calls, and each pet's window context.
+    declare("com.kalvo::PetProfileController", "(add \"com.kalvo.petProfile::PetProfileController\")", {},
+            {"petProfile", "world"});
+    declare("com.kalvo::PetProfile", "(add \"com.kalvo.petProfile::PetProfileMediator\")", {},
+            {"petProfile", "world", "shop"});
     // The pet controller: one per client.
     declare(kPetController, "(add \"com.kalvo.world2.controller::PetController\")");
     // The manager of click-counter objects, loaded on the first click.
@@ -709,6 +714,31 @@ const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::markColours() {
 
 const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
     static const std::vector<PlantedRoom::Bundle> bundles{
+        // The pet windows' texts.
+        {"petProfile",
+         {{"title", "Pet profile"},
+          {"owner", "Owner:"},
+          {"age", "Age"},
+          {"ageDays", "days"},
+          {"stroked", "Stroked"},
+          {"strokeTimes", "times"},
+          {"level_tooltip", "Level of {0}"},
+          {"happiness_tooltip", "Happiness of {0}"},
+          {"energy_tooltip", "Strength of {0}"},
+          {"stroke_tooltip", "Stroke {0} ({1} left today)"},
+          {"feed_tooltip", "Feed {0}"},
+          {"feedRestriction_tooltip", "You can feed {0} from level 10 on"},
+          {"shop_tooltip", "Open the shop"},
+          {"trick_tooltip", "Do a trick"},
+          {"trickTitle", "Choose a trick!"},
+          {"trickRestriction", "{0} needs level {1} for this trick"},
+          {"navBack", "Back"},
+          {"close", "Close"},
+          {"feedButton", "Feed now"},
+          {"feedTitle", "Feed {0} now!"},
+          {"feedingRestricted", "{0} has had enough food for today. Feed again in {1} hours."},
+          {"PDG1", "Dachshund"},
+          {"PCT1", "Tabby cat"}}},
         // The avatar shop's texts.
         {"shopAvatar",
          {{"purchaseButton", "Buy Now"}, {"shopBreadcrumpLabel", "Avatar shop"}, {"shopMenuLabel", "Avatar shop"}}},
@@ -840,7 +870,19 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"CountryHR", "Croatia"},
           {"CountryOTHER", "Other countries"}}},
         {"world",
-         {{"youAreHere", "You are here"},
+         {{"trick_0", "down"},
+          {"trick_1", "sit"},
+          {"trick_2", "walk"},
+          {"trick_3", "come here"},
+          {"trick_4", "play dead"},
+          {"trick_5", "follow me"},
+          {"trick_6", "don't follow"},
+          {"trick_7", "jump"},
+          {"trick_8", "beg"},
+          {"trick_9", "speak"},
+          {"trick_10", "basket"},
+          {"trick_11", "dance"},
+          {"youAreHere", "You are here"},
           {"owner", "Owner: {0}"},
           {"linkLabel", "Go to {0}"},
           {"corruptedRoom", "This room cannot be shown."},

@@ -17,12 +17,14 @@
 
 #include "support/smallworld/GiftShops.h"
 #include "support/smallworld/LivingRoom.h"
+#include "support/smallworld/PetWindows.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/smallworld/WorldShops.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/NotificationService.h"
+#include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SearchService.h"
 #include "support/world/services/ShopService.h"
@@ -157,6 +159,9 @@ int main(int argc, char** argv) {
         kalvo::testing::WorldShops::plant(world, small);
         // The gift shops: Smalla, a VIP of level 30, gives gifts and coins to Bobba and his dog.
         const kalvo::testing::GiftShops giftShops(world, small);
+        // Smalla's dog Rex and Bobba's cat in the start room, and the pet food shop.
+        kalvo::testing::PetService pets(world, small.roomService(), small.profileService());
+        kalvo::testing::PetWindows::plant(world, small, pets);
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
         if (room)
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),

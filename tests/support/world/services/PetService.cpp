@@ -74,6 +74,12 @@ PetService::PetService(TestWorld& world, RoomService& rooms, ProfileService& pro
         const Call c = record(call);
         return WorldReply::ok(Value(Text(c.arguments.size() > 1 ? c.arguments[1] : std::string())));
     });
+    world.setHandler(RoomService::destination, "getCurrentFeedLimit", [state, record](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        const Call c = record(call);
+        const auto limit = state->feedLimits.find(c.arguments.empty() ? std::string() : c.arguments[0]);
+        return WorldReply::ok(Value(limit == state->feedLimits.end() ? 0 : limit->second));
+    });
     // A command for the pet: its new state with the command goes to its controller; the caller
     // gets the state as the server's answer.
     for (const char* op : {"playTrick", "feed", "stroke"})
@@ -84,6 +90,14 @@ PetService::PetService(TestWorld& world, RoomService& rooms, ProfileService& pro
             auto it = state->pets.find(petId);
             if (it == state->pets.end()) return WorldReply::failure("IllegalArgument.UnknownPet", "no pet " + petId);
             Pet& pet = it->second;
+            if (auto limit = state->feedLimits.find(petId);
+                c.operation == "feed" && limit != state->feedLimits.end() && limit->second > 0) {
+                WorldReply full = WorldReply::failure("IllegalState.FeedLimitExceeded", "pet " + petId + " has eaten");
+                auto data = makeObject();
+                data->set(Text("minutesRemaining"), Value(limit->second));
+                full.fault.extendedData = Value(data);
+                return full;
+            }
             const auto& refused = state->refused[petId];
             if (std::find(refused.begin(), refused.end(), c.operation) != refused.end())
                 return WorldReply::ok(typedObject("com.kalvo.domain.PetUpdateResult",
@@ -127,6 +141,11 @@ void PetService::addPet(Pet pet) {
 void PetService::refuse(const std::string& petId, const std::string& operation) {
     std::lock_guard lock(state_->mutex);
     state_->refused[petId].push_back(operation);
+}
+
+void PetService::setFeedLimit(const std::string& petId, int32_t minutes) {
+    std::lock_guard lock(state_->mutex);
+    state_->feedLimits[petId] = minutes;
 }
 
 void PetService::setProgress(const std::string& petId, int32_t level, int32_t xp) {

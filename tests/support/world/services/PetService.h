@@ -29,6 +29,9 @@ class RoomService;
 //   asked: its answer carries it); the caller gets "com.kalvo.domain.PetUpdateResult" {status true,
 //   update}. A refused operation (refuse) answers {status false, update without command} and
 //   sends nothing. Feeding raises the energy by 25 and a stroke the happiness by 10 (at most 100).
+// - "getCurrentFeedLimit" (pet id), on the unbound "RoomService": the minutes until the pet may eat
+//   again (setFeedLimit; 0 by default); while they are more than 0, "feed" is refused with
+//   "IllegalState.FeedLimitExceeded" and the extended data {minutesRemaining}.
 // - "acknowledgeCommand" (pet id, sequence id), "changePet" (pet id, changes) and
 //   "releaseController": recorded with their caller, answered without a result.
 // - "setPetBaseUri" (pet id, directory) of "ProfileService": recorded; answers the directory.
@@ -55,6 +58,8 @@ public:
     void addPet(Pet pet);
     // The operation ("playTrick", "feed" or "stroke") is refused for the pet from now on.
     void refuse(const std::string& petId, const std::string& operation);
+    // The minutes until the pet may be fed again, from now on.
+    void setFeedLimit(const std::string& petId, int32_t minutes);
     // The pet reaches the level and experience: its next state carries them (its profiles in the
     // profile service stay as they were, as a client's cached copy would).
     void setProgress(const std::string& petId, int32_t level, int32_t xp);
@@ -80,6 +85,7 @@ private:
         std::map<std::string, Pet> pets;
         std::map<std::string, int32_t> controllers;  // pet id -> profile id
         std::map<std::string, std::vector<std::string>> refused;
+        std::map<std::string, int32_t> feedLimits;  // pet id -> minutes
         std::vector<Call> calls;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -147,6 +147,16 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
         return WorldReply::ok(Value(Text(dir)));
     });
     world_.setHandler(destination, "setPetBaseUri", [this](const WorldCall& call) { return setPetBaseUri(call); });
+    world_.setHandler(destination, "updatePetProfile",
+                      [this](const WorldCall& call) { return updatePetProfile(call); });
+    world_.setHandler(destination, "getPetSkuByProfileId", [this](const WorldCall& call) {
+        const std::string id = call.arguments.empty() ? std::string() : textOf(call.arguments[0]);
+        std::lock_guard lock(mutex_);
+        record("getPetSkuByProfileId", {id});
+        auto pet = pets_.find(id);
+        return WorldReply::ok(pet == pets_.end() || pet->second.sku.empty() ? Value::null()
+                                                                            : Value(Text(pet->second.sku)));
+    });
     addWorldServiceHandlers();
     addProfileWindowHandlers();
     world_.setHandler(destination, BadWordLists::operation, badWords_.handler());
@@ -193,6 +203,34 @@ WorldReply ProfileService::setPetBaseUri(const WorldCall& call) {
         return WorldReply::failure("IllegalState.AccessDenied", "not the owner of pet " + id);
     pet->second.avatarDir = avatarHost_ + base;
     return WorldReply::ok(Value(Text(pet->second.avatarDir)));
+}
+
+WorldReply ProfileService::updatePetProfile(const WorldCall& call) {
+    const Value form = call.arguments.empty() ? Value() : call.arguments[0];
+    const std::string id = textOf(memberOf(form, "profileId"));
+    const Value nameValue = memberOf(form, "name");
+    const std::string name = nameValue.isNullish() ? std::string() : textOf(nameValue);
+    std::lock_guard lock(mutex_);
+    record("updatePetProfile", {id, name});
+    auto pet = pets_.find(id);
+    if (pet == pets_.end()) return WorldReply::failure("IllegalArgument.UnknownPet", "no pet " + id);
+    if (id.rfind(std::to_string(call.caller()) + "-", 0) != 0)
+        return WorldReply::failure("IllegalState.AccessDenied", "not the owner of pet " + id);
+    const auto length = Text(name).utf16Length();
+    const bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    const char* violation = blank         ? "com.kalvo.domain.NotBlankConstraintViolation"
+                            : length < 3  ? "com.kalvo.domain.MinLengthConstraintViolation"
+                            : length > 20 ? "com.kalvo.domain.MaxLengthConstraintViolation"
+                                          : nullptr;
+    if (violation) {
+        WorldReply refused = WorldReply::failure("IllegalArgument.ConstraintViolation", "name");
+        auto violations = makeObject();
+        violations->set(Text("name"), typedObject(violation, {}));
+        refused.fault.extendedData = Value(violations);
+        return refused;
+    }
+    pet->second.name = name;
+    return WorldReply::ok(form);
 }
 
 ProfileService::Pet ProfileService::pet(const std::string& petProfileId) const {

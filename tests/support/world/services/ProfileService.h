@@ -43,6 +43,13 @@ namespace kalvo::testing {
 // carries from then on; a pet unknown here or not of the caller is refused with
 // "IllegalArgument.UnknownPet" or "IllegalState.AccessDenied" and keeps its look.
 //
+// The pet windows: "updatePetProfile" (form {profileId, name}) renames the caller's own pet: a
+// name of 3 to 20 characters (not blank) is stored and answered (the compact profile carries it
+// from then on); another is refused with "IllegalArgument.ConstraintViolation" whose extended
+// data map "name" to the MinLength-, MaxLength- or NotBlankConstraintViolation; a pet unknown here
+// or not of the caller with "IllegalArgument.UnknownPet" or "IllegalState.AccessDenied".
+// "getPetSkuByProfileId" (pet id) answers the pet's sku (null without one). Both are recorded.
+//
 // The world services: "getHappyHours" and "getPromotions" answer the records set here.
 //
 // The visitors: "getTraces" answers a Traces record with the visitors of the user's rooms
@@ -105,6 +112,7 @@ public:
         std::string room = {};
         std::string type = {};       // its kind (PetProfile petType); empty: none sent
         std::string avatarDir = {};  // the public address of its look's folder; empty: none sent
+        std::string sku = {};        // the product it was bought as; empty: none
     };
 
     explicit ProfileService(TestWorld& world);
@@ -198,6 +206,7 @@ private:
     void record(const std::string& operation, std::vector<std::string> ids);
     WorldReply changeBlacklist(const WorldCall& call, bool add);
     WorldReply setPetBaseUri(const WorldCall& call);
+    WorldReply updatePetProfile(const WorldCall& call);
 
     TestWorld& world_;
     mutable std::mutex mutex_;

@@ -1,0 +1,234 @@
+#include "module/petProfile/PetFoodShopUI.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ShopQueries.gen.h"
+#include "module/shop/IShopProductsTile.h"
+#include "module/shop/ProductItemRenderer.h"
+#include "module/shop/ShopConfigurationLoader.h"
+#include "module/shop/ShopEvents.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/log/Log.h"
+#include "platform/ui/State.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/PerRuntime.h"
+#include "platform/value/Responder.h"
+#include "uikit/AbstractPageableData.h"
+#include "uikit/Button.h"
+#include "uikit/Canvas.h"
+#include "uikit/PageableDataPager.h"
+
+namespace kalvo {
+
+namespace {
+
+Text petText(const char* key, std::vector<Value> args = {}) {
+    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
+}
+
+struct FoodMenu {
+    std::shared_ptr<std::vector<std::shared_ptr<Object>>> nodes;
+};
+
+ValueList itemsOfList(const Value& list) {
+    if (auto collection = list.as<ArrayCollection>()) return collection->items();
+    if (auto array = list.as<Array>()) return array->items();
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<std::vector<std::shared_ptr<Object>>>& PetFoodShopUI::productTagNodes() {
+    return platform::perRuntime<FoodMenu>().nodes;
+}
+
+PetFoodShopUI::PetFoodShopUI()
+    : title_(std::make_shared<platform::Label>()),
+      tileListBackground_(std::make_shared<uikit::Canvas>()),
+      pager_(std::make_shared<PageableDataPager>()),
+      feedNow_(std::make_shared<uikit::Button>()),
+      backButton_(std::make_shared<uikit::Button>()) {
+    setName(Text("petFoodShop"));
+    title_->setName(Text("feedTitle"));
+    tileListBackground_->setName(Text("tileListBackground"));
+    pager_->setHasNumbersToPage(true);
+    pager_->setHasFirstAndLastPageLink(true);
+    feedNow_->setName(Text("feedNow"));
+    feedNow_->setLabel(petText("feedButton"));
+    backButton_->setName(Text("backButton"));
+    backButton_->setStyleName(Text("buttonGrey"));
+    backButton_->setLabel(petText("navBack"));
+    // While loading, neither the pager nor the feed button is of use.
+    addState({Text(INIT_STATE),
+              Text(),
+              {std::make_shared<platform::SetProperty>(pager_, Text("visible"), Value(false)),
+               std::make_shared<platform::SetProperty>(feedNow_, Text("enabled"), Value(false))}});
+    setCurrentState(Text(INIT_STATE));
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(feedNow_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->feedNow();
+    }));
+    listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock())
+            self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("changeState"), Value(Text("profileState"))));
+    }));
+    listening_.push_back(addEventListener(Text("creationComplete"), [weak](platform::Event& e) {
+        if (auto self = weak.lock(); self && e.target() == self.get()) self->start();
+    }));
+}
+
+PetFoodShopUI::~PetFoodShopUI() {
+    if (loader_) loader_->dispose();
+}
+
+void PetFoodShopUI::setPetName(Text name) {
+    petName_ = std::move(name);
+    title_->setText(petText("feedTitle", {Value(petName_)}));
+}
+
+void PetFoodShopUI::createChildren() {
+    if (title_->parent()) return;
+    addChild(title_);
+    addChild(tileListBackground_);
+    addChild(pager_);
+    addChild(feedNow_);
+    addChild(backButton_);
+    title_->setText(petText("feedTitle", {Value(petName_)}));
+}
+
+void PetFoodShopUI::updateDisplayList(double w, double h) {
+    title_->move(0, 0);
+    title_->setActualSize(w, 20);
+    tileListBackground_->move(0, 22);
+    tileListBackground_->setActualSize(w, LIST_HEIGHT);
+    if (shopTile_) {
+        auto& list = shopTile_->component();
+        list.move(std::max(0.0, (w - LIST_WIDTH) / 2), 0);
+        list.setActualSize(LIST_WIDTH, LIST_HEIGHT);
+    }
+    pager_->move(std::max(0.0, (w - 200) / 2), 22 + LIST_HEIGHT);
+    pager_->setActualSize(200, 20);
+    backButton_->move(0, h - uikit::Button::HEIGHT);
+    backButton_->setActualSize(80, uikit::Button::HEIGHT);
+    feedNow_->move(w - 100, h - uikit::Button::HEIGHT);
+    feedNow_->setActualSize(100, uikit::Button::HEIGHT);
+}
+
+void PetFoodShopUI::start() {
+    const auto weak = platform::weakOf(this);
+    Contexts::resolve({Text(contexts::ShopFactory)}, [weak](const std::vector<Value>& proxies) {
+        auto self = weak.lock();
+        auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+        if (!self || !proxy) return;
+        self->shopFactory_ = proxy;
+        if (productTagNodes()) return self->showProducts();
+        if (!self->loader_) self->loader_ = ShopConfigurationLoader::create(ShopType::PETFOOD);
+        self->readConfiguration();
+    });
+}
+
+void PetFoodShopUI::readConfiguration() {
+    if (!loader_) return;
+    std::shared_ptr<Object> config;
+    try {
+        config = std::static_pointer_cast<Object>(loader_->config());
+    } catch (ItemPendingError& pending) {
+        const auto weak = platform::weakOf(this);
+        pending.addResponder(makeResponder([weak](const Value&) {
+            if (auto self = weak.lock()) self->readConfiguration();
+        }));
+        return;
+    } catch (const Error& failed) {
+        // The shop stays in its loading state.
+        Log::instance()
+            .getLogger("com.kalvo.petProfile.PetFoodShopUI")
+            ->warn(std::string("no pet food menu: ") + failed.what());
+        return;
+    }
+    loader_->dispose();
+    loader_.reset();
+    auto menuConfiguration = config ? config->get("menuConfiguration").asObject() : nullptr;
+    const auto menu = itemsOfList(menuConfiguration ? menuConfiguration->get("menu") : Value());
+    auto nodes = std::make_shared<std::vector<std::shared_ptr<Object>>>();
+    if (auto first = menu.empty() ? nullptr : menu.front().asObject())
+        for (const Value& child : itemsOfList(first->get("children")))
+            if (auto node = child.asObject()) nodes->push_back(node);
+    productTagNodes() = nodes;
+    showProducts();
+}
+
+void PetFoodShopUI::showProducts() {
+    if (shopTile_ || !shopFactory_) return;
+    auto factory = shopFactory_->as<IShopFactory>();
+    shopTile_ = factory.getProductTileList();
+    if (!shopTile_) return;
+    auto& list = shopTile_->component();
+    list.setName(Text("shopTile"));
+    list.setWidth(LIST_WIDTH);
+    list.setHeight(LIST_HEIGHT);
+    list.setStyle(Text("paddingTop"), Value(0));
+    shopTile_->setScrollBarsEnabled(false);
+    auto tags = std::make_shared<ArrayCollection>();
+    const auto& nodes = productTagNodes();
+    if (nodes && !nodes->empty())
+        if (auto tag = nodes->front()->get("tag"); tag.asObject()) tags->addItem(tag);
+    // A menu without tag nodes leaves the shop without products.
+    if (tags->length() > 0) {
+        auto sort = std::make_shared<SortCriteria>();
+        sort->setType(SortType::DATE);
+        sort->setOrder(SortOrder::ASCENDING);
+        pageableProductData_ = factory.getPageableProductData(PRODUCTS_PER_PAGE, tags, Value(sort), AdminType::NONE);
+    }
+    if (pageableProductData_) {
+        shopTile_->setItemList(pageableProductData_->data());
+        pager_->setPageableData(pageableProductData_);
+        const auto weak = platform::weakOf(this);
+        // A new page brings new tiles: the chosen product stays marked wherever it shows.
+        tileChanges_ = pageableProductData_->addEventListener(Text("change"), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->markSelection();
+        });
+    }
+    const auto weak = platform::weakOf(this);
+    tileChoice_ = list.addEventListener(Text(AddProductEvent::ADD_PRODUCT), [weak](platform::Event& e) {
+        auto self = weak.lock();
+        auto* choice = dynamic_cast<AddProductEvent*>(&e);
+        if (self && choice) self->chooseProduct(choice->product);
+    });
+    tileListBackground_->addChild(std::dynamic_pointer_cast<platform::DisplayObject>(list.shared_from_this()));
+    setCurrentState(Text());
+    invalidateDisplayList();
+}
+
+void PetFoodShopUI::chooseProduct(const std::shared_ptr<IProduct>& product) {
+    selectedProduct_ = product;
+    markSelection();
+}
+
+void PetFoodShopUI::markSelection() {
+    if (!shopTile_) return;
+    for (int i = 0; i < shopTile_->tileCount(); ++i)
+        if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(shopTile_->tileAt(i)))
+            tile->setIsSelected(selectedProduct_ && tile->product() == selectedProduct_);
+}
+
+void PetFoodShopUI::feedNow() {
+    if (!selectedProduct_) return;
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(FEED_PET),
+                                                     Value(std::dynamic_pointer_cast<Object>(selectedProduct_)), true));
+}
+
+}  // namespace kalvo

@@ -1,0 +1,238 @@
+#include "module/petProfile/PetProfileWindow.h"
+
+#include <string>
+#include <utility>
+
+#include "core/events/KalvoVMEvent.h"
+#include "core/mvc/RemoteService.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "domain/services/RoomService.gen.h"
+#include "module/petProfile/PetFoodShopUI.h"
+#include "module/petProfile/PetProfileProxy.h"
+#include "module/petProfile/PetProfileUI.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/ui/State.h"
+#include "platform/ui/containers/Panel.h"
+#include "platform/ui/controls/Alert.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/Responder.h"
+#include "uikit/Button.h"
+#include "uikit/Canvas.h"
+
+namespace kalvo {
+
+namespace {
+
+Text petText(const char* key, std::vector<Value> args = {}) {
+    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
+}
+
+std::shared_ptr<uikit::Button> button(const char* name, const Text& label) {
+    auto b = std::make_shared<uikit::Button>();
+    b->setName(Text(name));
+    b->setLabel(label);
+    return b;
+}
+
+using platform::AddChild;
+
+}  // namespace
+
+PetProfileWindow::PetProfileWindow()
+    : petProfileUI_(std::make_shared<PetProfileUI>()),
+      petTricksLabel_(std::make_shared<platform::Label>()),
+      petTricksUI_(std::make_shared<uikit::Canvas>()),
+      foodShop_(std::make_shared<PetFoodShopUI>()),
+      overfeedOverlay_(std::make_shared<uikit::Canvas>()),
+      overfeedText_(std::make_shared<platform::Label>()),
+      backButton_(button("backButton", petText("navBack"))),
+      backButton2_(button("backButton2", petText("navBack"))),
+      closeButton2_(button("closeButton2", petText("close"))) {
+    setAutomationName(Text("PetProfileWindow"));
+    setTitle(petText("title"));
+    setWidth(WIDTH);
+    setHeight(HEIGHT);
+    setResizable(false);
+    setShowCloseButton(true);
+    setShowMinimizeButton(true);
+    setIsSticky(false);
+    setWindowTitleIcon(Value(Text(ICON)));
+    setStyle(Text("horizontalScrollPolicy"), Value(Text("off")));
+    setStyle(Text("verticalScrollPolicy"), Value(Text("off")));
+    petTricksLabel_->setName(Text("petTricksLabel"));
+    petTricksLabel_->setSelectable(false);
+    petTricksLabel_->setText(petText("trickTitle"));
+    petTricksUI_->setName(Text("petTricksUI"));
+    overfeedOverlay_->setName(Text("overfeedOverlay"));
+    overfeedText_->setName(Text("overfeedText"));
+    overfeedText_->setSelectable(false);
+    overfeedOverlay_->addChild(overfeedText_);
+    overfeedOverlay_->addChild(backButton2_);
+    overfeedOverlay_->addChild(closeButton2_);
+    // Each view puts its parts into the window; the card is the first.
+    const auto self = [](auto&& part) { return std::static_pointer_cast<platform::DisplayObject>(part); };
+    addState({Text(PROFILE_STATE), Text(), {std::make_shared<AddChild>(nullptr, self(petProfileUI_))}});
+    addState({Text(TRICK_STATE),
+              Text(),
+              {std::make_shared<AddChild>(nullptr, self(petTricksLabel_)),
+               std::make_shared<AddChild>(nullptr, self(petTricksUI_)),
+               std::make_shared<AddChild>(nullptr, self(backButton_))}});
+    addState({Text(FEED_STATE), Text(), {std::make_shared<AddChild>(nullptr, self(foodShop_))}});
+    addState({Text(OVERFEEDED_STATE), Text(), {std::make_shared<AddChild>(nullptr, self(overfeedOverlay_))}});
+    setCurrentState(Text(PROFILE_STATE));
+
+    const auto weak = platform::weakOf(this);
+    auto onChangeState = [weak](platform::Event& e) {
+        auto self = weak.lock();
+        auto* request = dynamic_cast<KalvoVMDataEvent*>(&e);
+        if (self && request) self->changeState(platform::coerceText(request->data));
+    };
+    listening_.push_back(petProfileUI_->addEventListener(Text(PetProfileUI::CHANGE_STATE), onChangeState));
+    listening_.push_back(foodShop_->addEventListener(Text(PetProfileUI::CHANGE_STATE), onChangeState));
+    listening_.push_back(
+        petProfileUI_->addEventListener(Text(PetProfileUI::IS_PET_IN_ROOM_CHANGED), [weak](platform::Event&) {
+            auto self = weak.lock();
+            if (self && self->profileProxy_ && !self->profileProxy_->isPetInRoom())
+                self->setCurrentState(Text(PROFILE_STATE));
+        }));
+    auto back = [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->setCurrentState(Text(PROFILE_STATE));
+    };
+    listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), back));
+    listening_.push_back(backButton2_->addEventListener(Text(platform::MouseEvent::CLICK), back));
+    listening_.push_back(closeButton2_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::CloseEvent>(Text("close")));
+    }));
+    // The trick list tells the mediator when it is first made and each time it shows or goes.
+    listening_.push_back(
+        petTricksUI_->addEventListener(Text(platform::Event::ADDED_TO_STAGE), [weak](platform::Event& e) {
+            auto self = weak.lock();
+            if (!self || e.target() != self->petTricksUI_.get()) return;
+            if (!self->tricksCreated_) {
+                self->tricksCreated_ = true;
+                self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_CREATED)));
+            }
+            self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_ADDED)));
+        }));
+    listening_.push_back(
+        petTricksUI_->addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), [weak](platform::Event& e) {
+            auto self = weak.lock();
+            if (self && e.target() == self->petTricksUI_.get())
+                self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_REMOVED)));
+        }));
+}
+
+PetProfileWindow::~PetProfileWindow() = default;
+
+void PetProfileWindow::setProfileProxy(std::shared_ptr<PetProfileProxy> proxy) {
+    if (proxy == profileProxy_) return;
+    const Value old(std::static_pointer_cast<Object>(profileProxy_));
+    profileProxy_ = std::move(proxy);
+    modelWatch_.clear();
+    if (profileProxy_) {
+        const auto weak = platform::weakOf(this);
+        modelWatch_.push_back(profileProxy_->addEventListener(Text("propertyChange"), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->modelChanged();
+        }));
+    }
+    petProfileUI_->setProfileProxy(profileProxy_);
+    modelChanged();
+    dispatchPropertyChange(Text("profileProxy"), old, Value(std::static_pointer_cast<Object>(profileProxy_)));
+}
+
+void PetProfileWindow::modelChanged() {
+    if (!profileProxy_) return;
+    if (petProfileUI_->isPetInRoom() != profileProxy_->isPetInRoom() || !petProfileUI_->profileProxy())
+        petProfileUI_->setIsPetInRoom(profileProxy_->isPetInRoom());
+    const auto& base = profileProxy_->petBaseProfile();
+    if (base) foodShop_->setPetName(base->name());
+    showOverfeedText();
+}
+
+void PetProfileWindow::setIsOwnPetProfile(bool v) {
+    isOwnPetProfile_ = v;
+    petProfileUI_->setIsOwnPetProfile(v);
+}
+
+void PetProfileWindow::setTimeLeftToNextFeed(int32_t minutes) {
+    const int32_t old = timeLeftToNextFeed_;
+    timeLeftToNextFeed_ = minutes;
+    showOverfeedText();
+    if (old != minutes) dispatchPropertyChange(Text("timeLeftToNextFeed"), Value(old), Value(minutes));
+}
+
+Text PetProfileWindow::getTimeLeft(int32_t minutes) {
+    const int32_t rest = minutes % 60;
+    return Text(std::to_string(minutes / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest));
+}
+
+void PetProfileWindow::showOverfeedText() {
+    const auto base = profileProxy_ ? profileProxy_->petBaseProfile() : nullptr;
+    const Text name = base && !base->name().isNull() ? base->name() : Text("");
+    overfeedText_->setText(petText("feedingRestricted", {Value(name), Value(getTimeLeft(timeLeftToNextFeed_))}));
+}
+
+void PetProfileWindow::changeState(const Text& target) {
+    if (target.view() != FEED_STATE) return setCurrentState(target);
+    auto rooms = remoteService<RoomService>(RoomService::NAME);
+    if (!rooms || !profileProxy_) return;
+    const auto weak = platform::weakOf(this);
+    rooms->getCurrentFeedLimit(
+        makeResponder(
+            [weak](const Value& answer) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->setTimeLeftToNextFeed(platform::toInt32(platform::resultOf(answer)));
+                self->setCurrentState(Text(self->timeLeftToNextFeed_ == 0 ? FEED_STATE : OVERFEEDED_STATE));
+            },
+            // The window stays where it is; the user may try again.
+            [](const Value&) {}),
+        profileProxy_->petProfileId());
+}
+
+void PetProfileWindow::createChildren() {
+    AvatarContextWindow::createChildren();
+}
+
+void PetProfileWindow::layoutTricks() {
+    // Two columns of trick buttons.
+    const auto& buttons = petTricksUI_->children();
+    constexpr double buttonWidth = 170, buttonHeight = 30, gap = 4;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* control = dynamic_cast<platform::UIComponent*>(buttons[i].get());
+        if (!control) continue;
+        control->move((i % 2) * (buttonWidth + gap), (i / 2) * (buttonHeight + gap));
+        control->setActualSize(buttonWidth, buttonHeight);
+    }
+}
+
+void PetProfileWindow::updateDisplayList(double w, double h) {
+    AvatarContextWindow::updateDisplayList(w, h);
+    const double innerWidth = w - 20, innerHeight = h - 50;
+    petProfileUI_->move(10, 5);
+    petProfileUI_->setActualSize(innerWidth, innerHeight);
+    petTricksLabel_->move(10, 5);
+    petTricksLabel_->setActualSize(innerWidth, 20);
+    petTricksUI_->move(10, 28);
+    petTricksUI_->setActualSize(innerWidth, innerHeight - 52);
+    layoutTricks();
+    backButton_->move(10, innerHeight - uikit::Button::HEIGHT + 5);
+    backButton_->setActualSize(80, uikit::Button::HEIGHT);
+    foodShop_->move(10, 5);
+    foodShop_->setActualSize(innerWidth, innerHeight);
+    overfeedOverlay_->move(10, 5);
+    overfeedOverlay_->setActualSize(innerWidth, innerHeight);
+    overfeedText_->move(10, 20);
+    overfeedText_->setActualSize(innerWidth - 20, 60);
+    backButton2_->move(10, innerHeight - uikit::Button::HEIGHT - 5);
+    backButton2_->setActualSize(80, uikit::Button::HEIGHT);
+    closeButton2_->move(innerWidth - 90, innerHeight - uikit::Button::HEIGHT - 5);
+    closeButton2_->setActualSize(80, uikit::Button::HEIGHT);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,163 @@
+// The pet window's parts: the waiting time as text, the placement beside the pet, the pool that
+// hands out fresh windows, the trick button's lock, the paw, the care bars and the card's
+// presence notice and button rules.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/user/ViewPort.h"
+#include "domain/room/Geometry.gen.h"
+#include "module/petProfile/PawWithNumber.h"
+#include "module/petProfile/PetCategoryButton.h"
+#include "module/petProfile/PetProfileComponentPool.h"
+#include "module/petProfile/PetProfileUI.h"
+#include "module/petProfile/PetProfileWindow.h"
+#include "module/petProfile/TrickButton.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "support/client/CoreTest.h"
+#include "uikit/Button.h"
+#include "uikit/ColorProgressBar.h"
+
+namespace kalvo {
+namespace {
+
+using PetWindowPartsTest = testing::CoreTest;
+
+TEST_F(PetWindowPartsTest, TheWaitingTimeShowsHoursAndTwoDigitMinutes) {
+    const struct {
+        int32_t minutes;
+        const char* shown;
+    } cases[] = {{0, "0:00"}, {1, "0:01"}, {30, "0:30"}, {61, "1:01"}, {600, "10:00"}, {1439, "23:59"}};
+    for (const auto& c : cases) EXPECT_EQ(PetProfileWindow::getTimeLeft(c.minutes).str(), c.shown) << c.minutes;
+}
+
+TEST_F(PetWindowPartsTest, TheWindowSitsBesideThePetAndStaysOnScreen) {
+    ViewPort view;
+    view.setX(10);
+    view.setY(20);
+    view.setScaleX(1);
+    view.setScaleY(1);
+    const struct {
+        double px, py, stageHeight, screenWidth;
+        double x, y;
+        const char* why;
+    } cases[] = {
+        {400, 500, 800, 1200, 460, 170, "50 right of and 350 above the pet on screen"},
+        {400, 100, 800, 1200, 460, 5, "above the screen: down to 5"},
+        {400, 900, 800, 1200, 460, 800 - 70 - 295, "near the bottom: ends 70 above it"},
+        {-200, 500, 800, 1200, 5, 170, "left of the screen: at 5"},
+        {900, 500, 800, 1200, 600, 170, "at most the screen width less 600"},
+        {400, 500, 800, 500, 5, 170, "a narrow screen keeps the left edge"},
+    };
+    for (const auto& c : cases) {
+        P2D at;
+        at.setX(c.px);
+        at.setY(c.py);
+        const auto placed = AvatarContextWindow::fitPerfect2Screen(at, view, c.stageHeight, 295, c.screenWidth);
+        EXPECT_EQ(placed.x, c.x) << c.why;
+        EXPECT_EQ(placed.y, c.y) << c.why;
+    }
+}
+
+TEST_F(PetWindowPartsTest, EveryWindowIsFreshAndStartsOnTheCard) {
+    auto& pool = PetProfileComponentPool::getInstance();
+    auto first = pool.getProfileFromPool();
+    auto second = pool.getProfileFromPool();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->currentState().str(), PetProfileWindow::PROFILE_STATE);
+    EXPECT_EQ(first->width(), PetProfileWindow::WIDTH);
+    EXPECT_EQ(first->height(), PetProfileWindow::HEIGHT);
+    EXPECT_FALSE(first->resizable());
+    EXPECT_FALSE(first->isSticky());
+    // A window given back waits its turn and comes back on its card.
+    first->setCurrentState(Text(PetProfileWindow::TRICK_STATE));
+    pool.returnProfileIntoPool(first);
+    pool.returnProfileIntoPool(second);
+    auto again = pool.getProfileFromPool();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->currentState().str(), PetProfileWindow::PROFILE_STATE);
+    EXPECT_EQ(pool.getProfileFromPool(), second);
+    EXPECT_EQ(pool.size(), 0u);
+}
+
+TEST_F(PetWindowPartsTest, ALockedTrickShowsItsLevelAndTakesNoClickUntilUnlocked) {
+    auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("petProfile"));
+    texts->set(Text("trickRestriction"), Value(Text("{0} needs level {1}")));
+    platform::ResourceManager::getInstance().addResourceBundle(texts);
+    auto trick = std::make_shared<TrickButton>();
+    trick->petName = Text("Rex");
+    trick->setRequiredLevel(10);
+    trick->setTrickUnlocked(false);
+    trick->validateNow();
+    ASSERT_TRUE(trick->paw());
+    trick->paw()->validateNow();
+    EXPECT_EQ(trick->paw()->shownText().str(), "10");
+    EXPECT_FALSE(trick->button()->enabled());
+    EXPECT_EQ(trick->button()->toolTip().str(), "Rex needs level 10");
+    trick->setRequiredLevel(8);
+    trick->validateNow();
+    trick->paw()->validateNow();
+    EXPECT_EQ(trick->paw()->shownText().str(), "8");
+    trick->setTrickUnlocked(true);
+    trick->validateNow();
+    EXPECT_EQ(trick->paw(), nullptr);
+    EXPECT_TRUE(trick->button()->enabled());
+    EXPECT_TRUE(trick->button()->toolTip().empty());
+    // Without a key the label is empty.
+    EXPECT_TRUE(trick->button()->label().empty());
+}
+
+TEST_F(PetWindowPartsTest, APawShowsNoNumberUntilItIsGivenOne) {
+    auto paw = std::make_shared<PawWithNumber>();
+    paw->validateNow();
+    EXPECT_EQ(paw->pawValue(), 12);
+    EXPECT_EQ(paw->shownText().str(), "");
+    paw->setPawValue(6);
+    paw->validateNow();
+    EXPECT_EQ(paw->shownText().str(), "6");
+}
+
+TEST_F(PetWindowPartsTest, ACareBarFillsItsShareOfTheRange) {
+    const struct {
+        double value, range;
+        bool formula;
+        double share;
+    } cases[] = {{50, 100, false, 0.5}, {0, 100, false, 0},     {150, 100, false, 1},
+                 {40, 0, false, 0},     {250, 100, true, 0.25}, {-5, 100, false, 0}};
+    for (const auto& c : cases) {
+        ColorProgressBar bar;
+        bar.setUseFormula(c.formula);
+        bar.setMaxProgressValue(c.range);
+        bar.setCurrentProgressValue(c.value);
+        EXPECT_DOUBLE_EQ(bar.filledShare(), c.share) << c.value << " of " << c.range;
+    }
+}
+
+TEST_F(PetWindowPartsTest, TheCardTellsEveryPresenceAndTurnsItsButtonsOffOutsideTheRoom) {
+    auto owned = std::make_shared<PetProfileUI>();
+    PetProfileUI& card = *owned;
+    int notices = 0;
+    auto sub = card.addEventListener(Text(PetProfileUI::IS_PET_IN_ROOM_CHANGED), [&](platform::Event&) { ++notices; });
+    card.setIsPetInRoom(true);
+    card.setIsPetInRoom(true);
+    EXPECT_EQ(notices, 2) << "an unchanged value is told too";
+    card.setIsOwnPetProfile(true);
+    EXPECT_TRUE(card.strokeButton()->enabled());
+    EXPECT_TRUE(card.trickButton()->enabled());
+    EXPECT_FALSE(card.feedButton()->enabled()) << "no signed-on user of level 10";
+    card.setIsPetInRoom(false);
+    EXPECT_FALSE(card.strokeButton()->enabled());
+    EXPECT_FALSE(card.trickButton()->enabled());
+    EXPECT_FALSE(card.feedButton()->enabled());
+    EXPECT_TRUE(card.shopButton()->enabled());
+    card.setIsPetInRoom(true);
+    card.setIsOwnPetProfile(false);
+    EXPECT_FALSE(card.trickButton()->enabled()) << "tricks are for the own pet";
+}
+
+}  // namespace
+}  // namespace kalvo

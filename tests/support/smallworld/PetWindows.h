@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kalvo::testing {
+
+class PetService;
+class SmallWorld;
+class TestWorld;
+
+// The pet windows of the small world: Smalla's dog Rex (level 6) and Bobba's cat Mia in the start
+// room, Rex bought as kRexSku, and the pet food shop: the PETFOOD menu with one category and nine
+// food products with their prices, 5 to 45 coins.
+class PetWindows {
+public:
+    static constexpr const char* kRex = "1001-5";
+    static constexpr const char* kRexName = "Rex";
+    static constexpr int32_t kRexLevel = 6;
+    static constexpr const char* kRexSku = "PET-DOG-DACHSHUND";
+    static constexpr const char* kMia = "1002-6";
+    static constexpr const char* kMiaName = "Mia";
+    static constexpr const char* kFoodTag = "type:petfoodmenu";
+    static constexpr int kFoods = 9;
+    // The food products "PETFOOD-1" to "PETFOOD-9"; food n costs 5 n coins.
+    static constexpr int32_t kFoodPriceStep = 5;
+
+    static void plant(TestWorld& world, SmallWorld& small, PetService& pets);
+};
+
+}  // namespace kalvo::testing
