@@ -16,6 +16,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/VipMembership.h"
+#include "uikit/PriceUtils.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/media/Loader.h"
@@ -200,7 +201,7 @@ Text InteractionButton::priceText() const {
 }
 
 int32_t InteractionButton::vipPrice(int32_t price, int32_t discountPercent) {
-    return static_cast<int32_t>(std::floor(static_cast<double>(price) * (100 - discountPercent) / 100 + 0.5));
+    return PriceUtils::getVipPrice(price, discountPercent);
 }
 
 void InteractionButton::setEnabled(bool v) {

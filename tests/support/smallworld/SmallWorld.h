@@ -220,6 +220,9 @@ public:
     static constexpr const char* kPetGiftShopContext = "com.kalvo::PetGiftShop";
     static constexpr const char* kStageViewContext = "com.kalvo.stageView::StageView";
     static constexpr int32_t kBobbaId = 1002;
+    static constexpr const char* kGroupId = "g-kalvo-crew";
+    static constexpr const char* kGroupName = "Kalvo Crew";
+    static constexpr int32_t kGroupProductId = 9311;
     static constexpr int32_t kTopEvent = 41;
     static constexpr int32_t kUserEvent = 42;
 
@@ -373,6 +376,8 @@ private:
     void plantEvents();
     void plantAvatarContests();
     void plantTournament();
+    // Smalla leads "Kalvo Crew" with Bobba, who joined during the running challenge, and Carl.
+    void plantGroups();
 };
 
 }  // namespace kalvo::testing
