@@ -8,7 +8,6 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/LogLevel.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -28,11 +27,11 @@
 #include "module/groups/view/InfoLeftBoxIn.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/ui/controls/Alert.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "uikit/ArrayCollectionPageableData.h"
-#include "uikit/KalvoAlert.h"
+#include "uikit/DialogTextProvider.h"
+#include "uikit/StandardDialog.h"
 #include "uikit/MinimizedItem.h"
 #include "uikit/TabConfig.h"
 
@@ -383,15 +382,7 @@ void GroupsMediator::otherGroupArrived(const Value& answer) {
     if (!group) return;
     if (proxy_) proxy_->setGroup(group);
     if (group->groupStatus() && group->groupStatus()->val().view() == GroupStatus::DELETED_VALUE) {
-        const Value name(group->name().isNull() ? Text("") : group->name());
-        deletedNotice_ = KalvoAlert::show(LogLevel::USER, groupsText("GroupWasDeletedPopUp", Args(&name, 1)), Text(""),
-                                          platform::Alert::OK, nullptr,
-                                          [weak = weakSelf<GroupsMediator>()](platform::CloseEvent&) {
-                                              if (auto self = weak.lock()) {
-                                                  self->deletedNotice_.reset();
-                                                  self->closeWindow();
-                                              }
-                                          });
+        showDeletedNotice(group->name().isNull() ? Text("") : group->name());
         return;
     }
     attachWindowHandlers();
@@ -401,6 +392,32 @@ void GroupsMediator::otherGroupArrived(const Value& answer) {
     window_->setSelectedIndex(0);
     window_->setUserGroupMemberInfo(proxy_ ? proxy_->visitingMemberInfo() : nullptr);
     requestOverview(group->id());
+}
+
+void GroupsMediator::showDeletedNotice(const Text& groupName) {
+    removeDeletedNotice();
+    deletedNotice_ = std::make_shared<StandardDialog>();
+    deletedNotice_->setName(Text("groupWasDeletedDialog"));
+    deletedNotice_->setDialogImageSource(Value(Text("com.kalvo.uikit.assets::ToolbarIconGroup")));
+    // The provider escapes the name: it is plain text inside the dialog's markup.
+    deletedNotice_->setCopyText(std::make_shared<DialogTextProvider>(
+        Text(BUNDLE), Text("GroupWasDeletedPopUp"),
+        std::vector<Value>{Value(groupName)}, Text()));
+    noticeButton_ = deletedNotice_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
+                                                     [weak = weakSelf<GroupsMediator>()](platform::Event&) {
+                                                         if (auto self = weak.lock()) {
+                                                             self->removeDeletedNotice();
+                                                             self->closeWindow();
+                                                         }
+                                                     });
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(deletedNotice_);
+}
+
+void GroupsMediator::removeDeletedNotice() {
+    noticeButton_.reset();
+    if (!deletedNotice_) return;
+    auto notice = std::exchange(deletedNotice_, nullptr);
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeModalDialog(notice);
 }
 
 // --- tabs
@@ -539,6 +556,7 @@ void GroupsMediator::closeWindow() {
 }
 
 void GroupsMediator::dispose() {
+    removeDeletedNotice();
     removeCreationBox();
     if (window_) {
         if (auto panel = window_->groupsInfoPanel()) panel->resetDropDownMenu();

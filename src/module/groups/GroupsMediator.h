@@ -16,9 +16,7 @@ class Group;
 class GroupLeague;
 class MinimizedItem;
 class MyGroupMemberInfo;
-namespace platform {
-class Alert;
-}
+class StandardDialog;
 }  // namespace kalvo
 
 namespace kalvo::groups {
@@ -67,7 +65,7 @@ public:
     const std::shared_ptr<LoadingOverlay>& loadingOverlay() const { return overlay_; }
     const std::shared_ptr<InfoBoxCreateGroup>& creationBox() const { return creationBox_; }
     const std::shared_ptr<MinimizedItem>& minimizedItem() const { return minimizedItem_; }
-    const std::shared_ptr<platform::Alert>& deletedNotice() const { return deletedNotice_; }
+    const std::shared_ptr<StandardDialog>& deletedNotice() const { return deletedNotice_; }
     bool openingView() const { return openingView_; }
     bool isCreatedById() const { return isCreatedById_; }
 
@@ -98,6 +96,8 @@ private:
     void historyArrived(const Value& answer);
     void historyFailed();
     void tabChanged(const Text& type);
+    void showDeletedNotice(const Text& groupName);
+    void removeDeletedNotice();
     void reloadChallengeOverview();
     void minimizeWindow();
     void closeWindow();
@@ -109,7 +109,8 @@ private:
     std::shared_ptr<MinimizedItem> minimizedItem_;
     std::shared_ptr<LoadingOverlay> overlay_;
     std::shared_ptr<InfoBoxCreateGroup> creationBox_;
-    std::shared_ptr<platform::Alert> deletedNotice_;
+    std::shared_ptr<StandardDialog> deletedNotice_;
+    Subscription noticeButton_;
     bool openingView_ = false;
     bool isCreatedById_ = false;
     bool ownGroupTabs_ = true;

@@ -19,6 +19,7 @@
 #include "core/mvc/KalvoFacade.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Groups.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ShopService.gen.h"
@@ -32,6 +33,7 @@
 #include "support/client/RecordingServiceRpc.h"
 #include "support/ui/UITestStage.h"
 #include "module/groups/GroupsFixture.h"
+#include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/MinimizedItem.h"
 
@@ -66,7 +68,10 @@ public:
         if (item && item->parent()) ui_.stage().removeChild(item);
         std::erase(bar, item);
     }
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject>, bool, bool, bool, bool) override { modal = true; }
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject>) override { modal = false; }
     int added = 0, fronts = 0;
+    bool modal = false;
     std::vector<std::shared_ptr<MinimizedItem>> bar;
 
 private:
@@ -127,6 +132,7 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
         registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
         registerServiceTypeBridges(TypeBridges::of(ui.runtime()));
+        registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<MapParameters>(), Value(), 0);
         facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},

@@ -16,7 +16,8 @@
 #include "module/groups/view/InfoBoxCreateGroup.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
 #include "module/groups/GroupWindowFixture.h"
-#include "platform/ui/controls/Alert.h"
+#include "uikit/DialogTextProvider.h"
+#include "uikit/StandardDialog.h"
 #include "platform/ui/controls/Button.h"
 #include "uikit/KalvoTextInputMX.h"
 #include "uikit/TabConfig.h"
@@ -176,9 +177,11 @@ TEST_F(GroupsMediatorTest, ADeletedGroupShowsItsNoticeWhoseOkEndsTheWindow) {
     EXPECT_EQ(last("getGroup").args.at(0).asText(), "g2");
     answer(last("getGroup"), Value(group("g2", "Old <b>Crew</b>", {}, "DELETED")));
     ASSERT_TRUE(mediator->deletedNotice());
-    EXPECT_EQ(mediator->deletedNotice()->text(), "The Group Old <b>Crew</b> was deleted!");
+    EXPECT_EQ(mediator->deletedNotice()->copyText()->resolve(), "The Group Old &lt;b&gt;Crew&lt;/b&gt; was deleted!");
+    EXPECT_TRUE(gui->modal);
     EXPECT_EQ(count("getGroupChallengeOverview"), 0u);
-    mediator->deletedNotice()->close(platform::Alert::OK);
+    mediator->deletedNotice()->dispatchEvent(std::make_shared<platform::Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
+    EXPECT_FALSE(gui->modal);
     EXPECT_FALSE(facade->contextExists(Text("com.kalvo.groupscontroller::g2")));
 }
 

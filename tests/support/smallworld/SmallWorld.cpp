@@ -481,8 +481,8 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // The functional item a group challenge may ask the members to collect.
     shop_->addProduct({.id = kGroupChallengeItemId, .sku = kGroupChallengeItemSku});
     // Founding a group.
-    shop_->addProduct({.id = kGroupProductId, .sku = "group",
-                       .attributes = {{"price", "5000"}}});
+    shop_->addProduct(
+        {.id = kGroupProductId, .sku = "group", .attributes = {{"price", "5000"}}, .tags = {"virtual:coins"}});
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
     profiles_->setUser({.id = kAliceId, .name = "Alice"});

@@ -32,6 +32,10 @@ GroupDropDownMenuItemRenderer::GroupDropDownMenuItemRenderer(double rowHeight)
     setMouseChildren(false);
     label_->setStyleName(Text("whiteFont14"));
     label_->setText(Text("---"));
+}
+
+void GroupDropDownMenuItemRenderer::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         auto self = weak.lock();
@@ -55,6 +59,7 @@ GroupDropDownMenuItemRenderer::GroupDropDownMenuItemRenderer(double rowHeight)
 
 void GroupDropDownMenuItemRenderer::createChildren() {
     UIComponent::createChildren();
+    if (listening_.empty()) listenToParts();
     if (!label_->parent()) addChild(label_);
 }
 

@@ -60,6 +60,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void listenToParts();
     double rowHeight_;
     bool over_ = false;
     std::shared_ptr<GroupDropDownMenuItem> data_;

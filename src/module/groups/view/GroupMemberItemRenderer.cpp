@@ -80,6 +80,12 @@ GroupMemberItemRenderer::GroupMemberItemRenderer()
     for (platform::DisplayObject* part : std::initializer_list<platform::DisplayObject*>{
              picture_.get(), name_.get(), role_.get(), bar_.get(), marker_.get(), iconHolder_.get()})
         part->setVisible(false);
+}
+
+GroupMemberItemRenderer::~GroupMemberItemRenderer() = default;
+
+void GroupMemberItemRenderer::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     const auto profileClick = [weak](platform::Event& e) {
         e.stopPropagation();
@@ -111,10 +117,9 @@ GroupMemberItemRenderer::GroupMemberItemRenderer()
     }));
 }
 
-GroupMemberItemRenderer::~GroupMemberItemRenderer() = default;
-
 void GroupMemberItemRenderer::createChildren() {
     UIComponent::createChildren();
+    if (listening_.empty()) listenToParts();
     if (area_->parent()) return;
     addChild(area_);
     area_->addChild(role_);
@@ -289,6 +294,10 @@ void GroupMemberItemRenderer::updateDisplayList(double w, double h) {
     // The separator: the lowest three pixel rows, 10 pixels in from each side.
     auto& ag = area_->graphics();
     ag.clear();
+    // The row area takes the pointer over its whole surface.
+    ag.beginFill(0x000000, 0);
+    ag.drawRect(0, 0, w, h);
+    ag.endFill();
     if (separator_) {
         const uint32_t colors[3] = {0x151C24, 0x4A5B6E, 0x151C24};
         for (int i = 0; i < 3; ++i) {

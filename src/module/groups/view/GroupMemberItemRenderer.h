@@ -76,6 +76,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void listenToParts();
     void lookUpProfile();
     void chooseIcon();
     void raiseProfileClicked();

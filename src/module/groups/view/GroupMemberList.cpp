@@ -72,6 +72,12 @@ GroupMemberList::GroupMemberList()
     list_->setItemRenderer([] { return std::static_pointer_cast<platform::UIComponent>(
                                     std::make_shared<GroupMemberItemRenderer>()); });
     menu_->setVisible(false);
+}
+
+GroupMemberList::~GroupMemberList() = default;
+
+void GroupMemberList::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     const auto onTab = [weak](Order order) {
         return [weak, order](platform::Event&) {
@@ -113,10 +119,9 @@ GroupMemberList::GroupMemberList()
     }));
 }
 
-GroupMemberList::~GroupMemberList() = default;
-
 void GroupMemberList::createChildren() {
     Canvas::createChildren();
+    if (listening_.empty()) listenToParts();
     if (list_->parent()) return;
     addChild(memberTab_);
     addChild(rankTab_);

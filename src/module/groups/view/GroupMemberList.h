@@ -75,6 +75,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void listenToParts();
     struct Change {
         int32_t profileId;
         std::weak_ptr<GroupMemberData> member;

@@ -16,6 +16,10 @@ GroupMemberTabView::GroupMemberTabView()
     caption_->setStyleName(Text("whiteFontBold14"));
     markLabel_->setStyleName(Text("whiteFontBold14"));
     setStyleName(backgroundStyle());
+}
+
+void GroupMemberTabView::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     click_ = addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(TAB_CLICKED_EVENT)));
@@ -24,6 +28,7 @@ GroupMemberTabView::GroupMemberTabView()
 
 void GroupMemberTabView::createChildren() {
     Canvas::createChildren();
+    if (!click_.active()) listenToParts();
     if (caption_->parent()) return;
     addChild(caption_);
     addChild(markLabel_);

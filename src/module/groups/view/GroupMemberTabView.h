@@ -40,6 +40,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void listenToParts();
     Text text_;
     Text sort_;
     std::shared_ptr<platform::Label> caption_;

@@ -59,6 +59,12 @@ GroupsInfoPanel::GroupsInfoPanel()
     headline_->setSelectable(false);
     groupMemberBox_->setName(Text("groupMemberBox"));
     memberList_->setName(Text("groupMemberList"));
+}
+
+GroupsInfoPanel::~GroupsInfoPanel() = default;
+
+void GroupsInfoPanel::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     // The picture changed in the info box: the challenge box shows the own group's new one.
     listening_.push_back(leftBoxIn_->addEventListener(Text(GroupImageView::IMAGE_CHANGED), [weak](platform::Event& e) {
@@ -87,10 +93,9 @@ GroupsInfoPanel::GroupsInfoPanel()
     }));
 }
 
-GroupsInfoPanel::~GroupsInfoPanel() = default;
-
 void GroupsInfoPanel::createChildren() {
     Canvas::createChildren();
+    if (listening_.empty()) listenToParts();
     if (leftBoxIn_->parent()) return;
     addChild(leftBoxIn_);
     addChild(headline_);

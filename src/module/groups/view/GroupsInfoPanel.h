@@ -68,6 +68,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void listenToParts();
     void buildRows();
     void updateInviteRight();
 

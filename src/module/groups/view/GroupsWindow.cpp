@@ -80,6 +80,12 @@ GroupsWindow::GroupsWindow()
     container_->setName(Text("container"));
     container_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     container_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+}
+
+GroupsWindow::~GroupsWindow() = default;
+
+void GroupsWindow::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     listening_.push_back(
         toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
@@ -89,10 +95,9 @@ GroupsWindow::GroupsWindow()
         }));
 }
 
-GroupsWindow::~GroupsWindow() = default;
-
 void GroupsWindow::createChildren() {
     KalvoWindowFullScreen::createChildren();
+    if (listening_.empty()) listenToParts();
     if (toggleButtonBar_->parent()) return;
     addChild(toggleButtonBar_);
     addChild(container_);

@@ -105,6 +105,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void listenToParts();
     void enterState(const char* state);
 
     std::shared_ptr<platform::ArrayCollection> tabConfig_;

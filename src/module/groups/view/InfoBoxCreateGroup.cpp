@@ -78,6 +78,12 @@ InfoBoxCreateGroup::InfoBoxCreateGroup()
     groupImageView_->setActualHeight(PICTURE_SIZE);
     groupImageView_->setImageButtonsEnabled(false);
     SoftKeyboardUtil::watch(*groupNameInput_);
+}
+
+InfoBoxCreateGroup::~InfoBoxCreateGroup() = default;
+
+void InfoBoxCreateGroup::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     listening_.push_back(groupNameInput_->addEventListener(Text(platform::Event::CHANGE), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->nameChanged();
@@ -94,10 +100,9 @@ InfoBoxCreateGroup::InfoBoxCreateGroup()
     }));
 }
 
-InfoBoxCreateGroup::~InfoBoxCreateGroup() = default;
-
 void InfoBoxCreateGroup::createChildren() {
     Canvas::createChildren();
+    if (listening_.empty()) listenToParts();
     if (headlineText_->parent()) return;
     for (const auto& part : std::initializer_list<std::shared_ptr<platform::UIComponent>>{
              headlineText_, descriptionText_, groupNameInput_, editButton_, groupImageView_, createButton_})

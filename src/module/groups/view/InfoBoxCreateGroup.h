@@ -58,6 +58,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void listenToParts();
     void productsArrived(const Value& result);
     void enterComingSoon();
     void enableEditing(bool on);

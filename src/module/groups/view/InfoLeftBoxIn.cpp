@@ -109,6 +109,13 @@ InfoLeftBoxIn::InfoLeftBoxIn()
     show(*saveButton_, false);
     show(*cancelButton_, false);
     SoftKeyboardUtil::watch(*groupNameInput_);
+    refresh();
+}
+
+InfoLeftBoxIn::~InfoLeftBoxIn() = default;
+
+void InfoLeftBoxIn::listenToParts() {
+    // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     const auto on = [&](const std::shared_ptr<platform::Button>& b, void (InfoLeftBoxIn::*method)()) {
         listening_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, method](platform::Event&) {
@@ -148,13 +155,11 @@ InfoLeftBoxIn::InfoLeftBoxIn()
             if (!self || !data || e.target() != self->groupImageView_.get()) return;
             self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(GroupImageView::IMAGE_CHANGED), data->data, true));
         }));
-    refresh();
 }
-
-InfoLeftBoxIn::~InfoLeftBoxIn() = default;
 
 void InfoLeftBoxIn::createChildren() {
     VBox::createChildren();
+    if (listening_.empty()) listenToParts();
     if (nameText_->parent()) return;
     auto nameRow = std::make_shared<platform::HBox>();
     nameRow->addChild(nameText_);

@@ -97,6 +97,7 @@ protected:
     void createChildren() override;
 
 private:
+    void listenToParts();
     void recompute();
     void refresh();
     void showRenaming(bool on);
