@@ -29,9 +29,7 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IGroupsController::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGroupsController::desc}; }
     void initialize() override;
     void dispose() override {}
 

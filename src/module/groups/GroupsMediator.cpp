@@ -31,8 +31,8 @@
 #include "platform/value/Coerce.h"
 #include "uikit/ArrayCollectionPageableData.h"
 #include "uikit/DialogTextProvider.h"
-#include "uikit/StandardDialog.h"
 #include "uikit/MinimizedItem.h"
+#include "uikit/StandardDialog.h"
 #include "uikit/TabConfig.h"
 
 namespace kalvo::groups {
@@ -55,13 +55,11 @@ constexpr Tab kTabs[] = {{"Top_ButtonBar_Label_Info", "GroupFeature_InfoIcon_24x
                          {"", "GroupIconRoomShop"},
                          {"", "GroupIconWorldShop"}};
 
-constexpr const char* kViewEvents[] = {GroupsViewEvent::GROUP_INFO_VIEW_CHANGE,
-                                       GroupsViewEvent::GROUP_CHALLENGE_HISTORY_VIEW_CHANGE,
-                                       GroupsViewEvent::GROUP_HIGHSCORE_VIEW_CHANGE,
-                                       GroupsViewEvent::GROUP_GLOBAL_HIGHSCORE_VIEW_CHANGE,
-                                       GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_AVATAR,
-                                       GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_ROOM,
-                                       GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_FURNITURE};
+constexpr const char* kViewEvents[] = {
+    GroupsViewEvent::GROUP_INFO_VIEW_CHANGE,          GroupsViewEvent::GROUP_CHALLENGE_HISTORY_VIEW_CHANGE,
+    GroupsViewEvent::GROUP_HIGHSCORE_VIEW_CHANGE,     GroupsViewEvent::GROUP_GLOBAL_HIGHSCORE_VIEW_CHANGE,
+    GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_AVATAR,   GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_ROOM,
+    GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_FURNITURE};
 
 constexpr const char* kLeaguesHighestFirst[] = {"MASTER", "DIAMOND", "PLATINUM", "GOLD", "SILVER", "BRONZE", "WOOD"};
 
@@ -76,9 +74,9 @@ std::shared_ptr<platform::ArrayCollection> collectionOf(const Value& v) {
 }
 
 std::shared_ptr<GroupInfoData> emptyInfo(bool withCategory) {
-    return std::make_shared<GroupInfoData>(Text(""), Text(""), Text(""),
-                                           withCategory ? std::make_shared<GroupRankingCategory>(Text("WOOD_0")) : nullptr,
-                                           0, 0, 0, nullptr);
+    return std::make_shared<GroupInfoData>(
+        Text(""), Text(""), Text(""), withCategory ? std::make_shared<GroupRankingCategory>(Text("WOOD_0")) : nullptr,
+        0, 0, 0, nullptr);
 }
 
 // The rows of a high-score list, a separator after every entry but the last.
@@ -148,10 +146,10 @@ void GroupsMediator::initialize() {
     minimizedItem_->setStyle(Text("icon"), Value(Text(std::string("com.kalvo.uikit.assets::") + MINIMIZED_ICON)));
     listening_.push_back(
         minimizedItem_->addEventListener(Text(MinimizedItem::CLOSE), weakly(&GroupsMediator::closeWindow)));
-    listening_.push_back(minimizedItem_->addEventListener(
-        Text(MinimizedItem::OPEN), [weak = weakSelf<GroupsMediator>()](platform::Event&) {
-            if (auto self = weak.lock()) self->maximizeGroupWindow();
-        }));
+    listening_.push_back(minimizedItem_->addEventListener(Text(MinimizedItem::OPEN),
+                                                          [weak = weakSelf<GroupsMediator>()](platform::Event&) {
+                                                              if (auto self = weak.lock()) self->maximizeGroupWindow();
+                                                          }));
     listening_.push_back(
         window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&GroupsMediator::minimizeWindow)));
     // The window's own controller, which registers this context's group model.
@@ -195,17 +193,18 @@ void GroupsMediator::updateBindings() {
 void GroupsMediator::attachWindowHandlers() {
     if (!windowHandlers_.empty() || !window_) return;
     for (const char* type : kViewEvents)
-        windowHandlers_.push_back(window_->addEventListener(
-            Text(type), [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
+        windowHandlers_.push_back(
+            window_->addEventListener(Text(type), [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
                 e.stopPropagation();
                 if (auto self = weak.lock()) self->tabChanged(e.type());
             }));
     windowHandlers_.push_back(window_->addEventListener(Text("close"), weakly(&GroupsMediator::closeWindow)));
-    windowHandlers_.push_back(window_->addEventListener(
-        Text(GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW), [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
-            e.stopImmediatePropagation();
-            if (auto self = weak.lock()) self->reloadChallengeOverview();
-        }));
+    windowHandlers_.push_back(window_->addEventListener(Text(GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW),
+                                                        [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
+                                                            e.stopImmediatePropagation();
+                                                            if (auto self = weak.lock())
+                                                                self->reloadChallengeOverview();
+                                                        }));
 }
 
 void GroupsMediator::detachWindowHandlers() {
@@ -330,23 +329,14 @@ void GroupsMediator::showOverview(const Value& result) {
     if (!window_) return;
     auto overview = result.as<GroupChallengeOverview>();
     const auto group = proxy_ ? proxy_->group() : nullptr;
-    if (overview) {
-        window_->setGroupChallengeData(GroupChallengeData::create(overview, group));
-        if (group)
-            window_->setGroupInfoData(std::make_shared<GroupInfoData>(
-                group->name(), group->id(), group->image(), group->rankingCategory(), group->globalRanking(),
-                static_cast<uint32_t>(std::max(0, group->rating())),
-                static_cast<uint32_t>(std::max(0, group->numberOfCurrentSlots())), collectionOf(group->get("members"))));
-    } else {
-        window_->setGroupChallengeData(GroupChallengeData::create(nullptr, nullptr));
-        if (group)
-            window_->setGroupInfoData(std::make_shared<GroupInfoData>(
-                group->name(), group->id(), group->image(), group->rankingCategory(), group->globalRanking(),
-                static_cast<uint32_t>(std::max(0, group->rating())),
-                static_cast<uint32_t>(std::max(0, group->numberOfCurrentSlots())), collectionOf(group->get("members"))));
-        else
-            window_->setGroupInfoData(emptyInfo(false));
-    }
+    window_->setGroupChallengeData(overview ? GroupChallengeData::create(overview, group)
+                                            : GroupChallengeData::create(nullptr, nullptr));
+    window_->setGroupInfoData(group ? std::make_shared<GroupInfoData>(
+                                          group->name(), group->id(), group->image(), group->rankingCategory(),
+                                          group->globalRanking(), static_cast<uint32_t>(std::max(0, group->rating())),
+                                          static_cast<uint32_t>(std::max(0, group->numberOfCurrentSlots())),
+                                          collectionOf(group->get("members")))
+                                    : emptyInfo(false));
     removeLoadingOverlay();
     openingView_ = false;
 }
@@ -400,9 +390,8 @@ void GroupsMediator::showDeletedNotice(const Text& groupName) {
     deletedNotice_->setName(Text("groupWasDeletedDialog"));
     deletedNotice_->setDialogImageSource(Value(Text("com.kalvo.uikit.assets::ToolbarIconGroup")));
     // The provider escapes the name: it is plain text inside the dialog's markup.
-    deletedNotice_->setCopyText(std::make_shared<DialogTextProvider>(
-        Text(BUNDLE), Text("GroupWasDeletedPopUp"),
-        std::vector<Value>{Value(groupName)}, Text()));
+    deletedNotice_->setCopyText(std::make_shared<DialogTextProvider>(Text(BUNDLE), Text("GroupWasDeletedPopUp"),
+                                                                     std::vector<Value>{Value(groupName)}, Text()));
     noticeButton_ = deletedNotice_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
                                                      [weak = weakSelf<GroupsMediator>()](platform::Event&) {
                                                          if (auto self = weak.lock()) {
@@ -465,12 +454,9 @@ void GroupsMediator::refreshArrived(const Value& answer) {
     auto service = remote<GroupService>();
     if (!service) return;
     const auto group = proxy_ ? proxy_->group() : nullptr;
+    // Another group shown stays that group; otherwise the own group (or the creation view) is loaded.
     if (group && membership && group->id() != membership->groupId()) {
         service->getGroup(responder(&GroupsMediator::otherGroupArrived, nullptr), group->id());
-        return;
-    }
-    if (group && membership) {
-        service->getOwnGroup(responder(&GroupsMediator::ownGroupArrived, &GroupsMediator::ownGroupFailed));
         return;
     }
     service->getOwnGroup(responder(&GroupsMediator::ownGroupArrived, &GroupsMediator::ownGroupFailed));
@@ -487,7 +473,8 @@ void GroupsMediator::leagueArrived(const Value& answer) {
         for (const auto& [league, value] : byLeague->members().entries()) {
             auto lists = value.as<Object>();
             if (!lists) continue;
-            window_->highScoreDataByLeague[league.str()] = highscoreRows(collectionOf(lists->get("groupHighscores")), shown);
+            window_->highScoreDataByLeague[league.str()] =
+                highscoreRows(collectionOf(lists->get("groupHighscores")), shown);
             window_->topMembersByLeague[league.str()] = pagedTopMembers(collectionOf(lists->get("topMembers")));
         }
     }

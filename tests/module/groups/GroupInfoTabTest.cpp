@@ -6,6 +6,7 @@
 
 #include "core/events/KalvoVMEvent.h"
 #include "core/logging/ErrorLevel.h"
+#include "domain/catalogue/ProductImpl.h"
 #include "module/groups/GroupWindowFixture.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
@@ -25,7 +26,6 @@
 #include "platform/display/Sprite.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
-#include "domain/catalogue/ProductImpl.h"
 #include "platform/value/Coerce.h"
 #include "uikit/KalvoTextInputMX.h"
 
@@ -99,7 +99,8 @@ protected:
     }
     static std::string order(const GroupMemberList& t) {
         std::string out;
-        for (const auto& item : t.data()->items()) out += (out.empty() ? "" : " ") + item.as<GroupMemberData>()->name().str();
+        for (const auto& item : t.data()->items())
+            out += (out.empty() ? "" : " ") + item.as<GroupMemberData>()->name().str();
         return out;
     }
     static std::string marks(const GroupMemberList& t) {
@@ -167,7 +168,8 @@ TEST_F(GroupInfoTabTest, OnlyOfficersAndAboveOfTheShownGroupMayInvite) {
     for (const auto& c : cases) {
         p->setUserGroupMemberInfo(membership(c.ownGroup, c.role));
         p->setGroupInfoData(info("g1"));
-        EXPECT_EQ(p->isAllowedToInvite(), c.allowed) << (c.ownGroup ? c.ownGroup : "-") << " " << (c.role ? c.role : "-");
+        EXPECT_EQ(p->isAllowedToInvite(), c.allowed)
+            << (c.ownGroup ? c.ownGroup : "-") << " " << (c.role ? c.role : "-");
     }
     p->setGroupInfoData(nullptr);
     EXPECT_FALSE(p->isAllowedToInvite());
@@ -199,9 +201,11 @@ TEST_F(GroupInfoTabTest, TheLeagueBarCountsFromTheLeagueReachedToTheNext) {
         const char* icon;
     };
     const Case cases[] = {
-        {0, 0, 100, "BRONZE_highscore"},    {50, 50, 100, "BRONZE_highscore"},
-        {500, 0, 500, "GOLD_highscore"},     // at a bound: that league, the bar starts empty
-        {2799, 799, 800, "MASTER_highscore"}, {2800, 2800, 2800, ""},  // from MASTER on: full, no icon
+        {0, 0, 100, "BRONZE_highscore"},
+        {50, 50, 100, "BRONZE_highscore"},
+        {500, 0, 500, "GOLD_highscore"},  // at a bound: that league, the bar starts empty
+        {2799, 799, 800, "MASTER_highscore"},
+        {2800, 2800, 2800, ""},  // from MASTER on: full, no icon
         {4000, 4000, 4000, ""},
     };
     for (const auto& c : cases) {
@@ -323,8 +327,10 @@ TEST_F(GroupInfoTabTest, TheCreationBoxShowsThePriceOrComingSoon) {
 // --- the member table
 
 TEST_F(GroupInfoTabTest, TheMenuOffersWhatTheViewersRoleAllows) {
-    const std::vector<Member> crew{{7, "Al", "LEADER", 0, 0},  {8, "Bo", "COLEADER", 0, 0},
-                                   {9, "Cy", "OFFICER", 0, 0}, {10, "Di", "MEMBER", 0, 0},
+    const std::vector<Member> crew{{7, "Al", "LEADER", 0, 0},
+                                   {8, "Bo", "COLEADER", 0, 0},
+                                   {9, "Cy", "OFFICER", 0, 0},
+                                   {10, "Di", "MEMBER", 0, 0},
                                    {11, "Ed", "NONE", 0, 0}};
     struct Case {
         const char* viewerGroup;
@@ -367,7 +373,9 @@ TEST_F(GroupInfoTabTest, ChatOpensTheMembersProfileOnItsPrivateChat) {
 
 TEST_F(GroupInfoTabTest, TabsSortTheMembersAndShowTheirMark) {
     auto t = table("g1", "LEADER",
-                   {{7, "al", "LEADER", 5, 0}, {8, "Bo", "MEMBER", 30, 0}, {9, "Cy", "MEMBER", 20, 0},
+                   {{7, "al", "LEADER", 5, 0},
+                    {8, "Bo", "MEMBER", 30, 0},
+                    {9, "Cy", "MEMBER", 20, 0},
                     {10, "Di", "OFFICER", 10, 0}},
                    65);
     EXPECT_EQ(order(*t), "al Di Bo Cy") << "handed over in role order, equal roles by contribution";
@@ -478,9 +486,8 @@ TEST_F(GroupInfoTabTest, ARowShowsTheContributionWhileTheChallengeRunsAndGreyWit
     EXPECT_EQ(profiles->batchedLookUps, 1);
     // Reused for a member of the same challenge: the picture is not loaded again.
     const int loads = row->iconLoads();
-    row->setData(Value(std::make_shared<GroupMemberData>(9, 2, 0, 0, false, false, Text("Cy"),
-                                                         std::make_shared<groups::GroupRankData>(2, role), Value(icon),
-                                                         false)));
+    row->setData(Value(std::make_shared<GroupMemberData>(
+        9, 2, 0, 0, false, false, Text("Cy"), std::make_shared<groups::GroupRankData>(2, role), Value(icon), false)));
     ui.validate();
     EXPECT_EQ(row->iconLoads(), loads);
     EXPECT_EQ(row->bar()->displayedProgressValue(), "") << "not running: no text";
@@ -497,9 +504,8 @@ TEST_F(GroupInfoTabTest, ARowTellsAClickOnThePersonFromAClickElsewhere) {
     auto row = ui.add(std::make_shared<groups::GroupMemberItemRenderer>());
     row->setWidth(600);
     auto role = std::make_shared<GroupRole>(Text("MEMBER"));
-    row->setData(Value(std::make_shared<GroupMemberData>(8, 1, 0, 0, false, false, Text("Bo"),
-                                                         std::make_shared<groups::GroupRankData>(1, role),
-                                                         Value::null(), false)));
+    row->setData(Value(std::make_shared<GroupMemberData>(
+        8, 1, 0, 0, false, false, Text("Bo"), std::make_shared<groups::GroupRankData>(1, role), Value::null(), false)));
     ui.validate();
     std::vector<std::string> seen;
     const auto note = [&](platform::Event& e) { seen.push_back(e.type().str()); };

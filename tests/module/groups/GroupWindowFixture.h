@@ -23,6 +23,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/groups/GroupsFixture.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -32,7 +33,6 @@
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingServiceRpc.h"
 #include "support/ui/UITestStage.h"
-#include "module/groups/GroupsFixture.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/MinimizedItem.h"
@@ -68,7 +68,9 @@ public:
         if (item && item->parent()) ui_.stage().removeChild(item);
         std::erase(bar, item);
     }
-    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject>, bool, bool, bool, bool) override { modal = true; }
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject>, bool, bool, bool, bool) override {
+        modal = true;
+    }
     void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject>) override { modal = false; }
     int added = 0, fronts = 0;
     bool modal = false;
@@ -147,10 +149,20 @@ protected:
         FeatureHost::getInstance().disableFeature("landscape");
         auto b = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("groups"));
         const std::map<std::string, std::string> texts{
-            {"DIAMOND_high", "2800"}, {"PLATINUM_high", "2000"}, {"GOLD_high", "1500"}, {"SILVER_high", "1000"},
-            {"BRONZE_high", "500"},   {"WOOD_high", "100"},      {"WOOD_low", "0"},     {"BRONZE_low", "100"},
-            {"SILVER_low", "500"},    {"GOLD_low", "1000"},      {"PLATINUM_low", "1500"}, {"DIAMOND_low", "2000"},
-            {"MASTER_low", "2800"},   {"GroupWasDeletedPopUp", "The Group {0} was deleted!"},
+            {"DIAMOND_high", "2800"},
+            {"PLATINUM_high", "2000"},
+            {"GOLD_high", "1500"},
+            {"SILVER_high", "1000"},
+            {"BRONZE_high", "500"},
+            {"WOOD_high", "100"},
+            {"WOOD_low", "0"},
+            {"BRONZE_low", "100"},
+            {"SILVER_low", "500"},
+            {"GOLD_low", "1000"},
+            {"PLATINUM_low", "1500"},
+            {"DIAMOND_low", "2000"},
+            {"MASTER_low", "2800"},
+            {"GroupWasDeletedPopUp", "The Group {0} was deleted!"},
             {"GroupCreationFault_NameAlreadyTaken", "We are sorry, but a group with this name already exists!"},
             {"GroupCreation_ComingSoon", "Coming Soon"},
             {"GroupCreation_CreateButton", "Create Group"},

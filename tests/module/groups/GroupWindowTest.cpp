@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "module/groups/GroupWindowFixture.h"
 #include "module/groups/GroupsController.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -15,11 +16,10 @@
 #include "module/groups/view/GroupsWindow.h"
 #include "module/groups/view/InfoBoxCreateGroup.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
-#include "module/groups/GroupWindowFixture.h"
-#include "uikit/DialogTextProvider.h"
-#include "uikit/StandardDialog.h"
 #include "platform/ui/controls/Button.h"
+#include "uikit/DialogTextProvider.h"
 #include "uikit/KalvoTextInputMX.h"
+#include "uikit/StandardDialog.h"
 #include "uikit/TabConfig.h"
 
 namespace kalvo {
@@ -33,8 +33,8 @@ class GroupsMediatorTest : public testing::GroupWindowTest {
 protected:
     void makeWindow(const char* suffix = "g1") {
         mediator = std::make_shared<GroupsMediator>();
-        context = facade->createContext(Text(std::string("com.kalvo.groupscontroller::") + suffix), Text(), {},
-                                        {mediator});
+        context =
+            facade->createContext(Text(std::string("com.kalvo.groupscontroller::") + suffix), Text(), {}, {mediator});
         window = mediator->flexView();
     }
     // The window's events of a kind, in order.
@@ -180,7 +180,8 @@ TEST_F(GroupsMediatorTest, ADeletedGroupShowsItsNoticeWhoseOkEndsTheWindow) {
     EXPECT_EQ(mediator->deletedNotice()->copyText()->resolve(), "The Group Old &lt;b&gt;Crew&lt;/b&gt; was deleted!");
     EXPECT_TRUE(gui->modal);
     EXPECT_EQ(count("getGroupChallengeOverview"), 0u);
-    mediator->deletedNotice()->dispatchEvent(std::make_shared<platform::Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
+    mediator->deletedNotice()->dispatchEvent(
+        std::make_shared<platform::Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
     EXPECT_FALSE(gui->modal);
     EXPECT_FALSE(facade->contextExists(Text("com.kalvo.groupscontroller::g2")));
 }

@@ -718,7 +718,15 @@ void SmallWorld::addUser(int32_t userId, const std::string& name) {
 }
 
 Value SmallWorld::ownProfile(const Value& profile) {
-    return withMembers(profile, {{"currentCountry", Value(Text(kUserCountry))}});
+    return withMembers(profile, {{"currentCountry", Value(Text(kUserCountry))},
+                                 {"groupMemberInfo", groupMembership(kGroupId, "LEADER")}});
+}
+
+Value SmallWorld::groupMembership(const std::string& groupId, const std::string& role) {
+    return typedObject("com.kalvo.domain.MyGroupMemberInfo",
+                       {{"groupId", Value(Text(groupId))},
+                        {"groupRole", typedObject("com.kalvo.domain.GroupRole", {{"val", Value(Text(role))}})},
+                        {"allowedToCreate", Value(true)}});
 }
 
 Value SmallWorld::signOnProfile(const Value& profile) const {

@@ -70,6 +70,8 @@ public:
     static constexpr const char* kClientEdition = "tamsel";
     // Smalla's own profile with her current country.
     static Value ownProfile(const Value& profile);
+    // The own membership record a profile carries: the group and the role there.
+    static Value groupMembership(const std::string& groupId, const std::string& role);
     // From now on Smalla's own profile names kClientEdition as her affiliate, which the signed-on
     // client takes as its edition: the run's client is that edition. Other cases keep the default one.
     void useClientEdition();

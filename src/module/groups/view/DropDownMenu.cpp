@@ -40,8 +40,8 @@ void GroupDropDownMenuItemRenderer::listenToParts() {
     listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         auto self = weak.lock();
         if (!self) return;
-        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
-            Text(ITEM_CLICKED), self->data_ ? Value(self->data_) : Value::null(), true));
+        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ITEM_CLICKED),
+                                                               self->data_ ? Value(self->data_) : Value::null(), true));
     }));
     listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
         if (auto self = weak.lock()) {
@@ -122,8 +122,8 @@ void DropDownMenu::rebuild() {
         y = (i == 0 ? 0 : y) + row->rowHeight();
         addChild(row);
         rows_.push_back(row);
-        listening_.push_back(row->addEventListener(
-            Text(GroupDropDownMenuItemRenderer::ITEM_CLICKED), [](platform::Event& e) {
+        listening_.push_back(
+            row->addEventListener(Text(GroupDropDownMenuItemRenderer::ITEM_CLICKED), [](platform::Event& e) {
                 auto* event = dynamic_cast<KalvoVMDataEvent*>(&e);
                 auto item = event ? event->data.as<GroupDropDownMenuItem>() : nullptr;
                 e.stopPropagation();

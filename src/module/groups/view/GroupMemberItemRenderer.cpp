@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
 #include "domain/Groups.gen.h"
 #include "domain/Profile.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -260,7 +260,8 @@ void GroupMemberItemRenderer::updateDisplayList(double w, double h) {
     box.createGradientBox(w, h);
     // The background: a dark-to-light blue-grey, or a light blue band under the pointer.
     if (over_)
-        g.beginGradientFill(platform::GradientType::Linear, {0xAACCFF, 0xAACCFF, 0xAACCFF}, {0, 1, 0}, {0, 127, 255}, box);
+        g.beginGradientFill(platform::GradientType::Linear, {0xAACCFF, 0xAACCFF, 0xAACCFF}, {0, 1, 0}, {0, 127, 255},
+                            box);
     else
         g.beginGradientFill(platform::GradientType::Linear, {0x1E2833, 0x3A4A5C}, {1, 1}, {0, 255}, box);
     g.drawRect(0, 0, w, h);
@@ -311,9 +312,9 @@ void GroupMemberItemRenderer::updateDisplayList(double w, double h) {
         bar_->setFilters({});
         const bool running = data_->isChallengeRunning();
         iconHolder_->setVisible(running);
-        bar_->setDisplayedProgressValue(running ? Text(GroupUtils::format(Value(own_)).str() + " / " +
-                                                       GroupUtils::format(Value(total_)).str())
-                                                : Text(""));
+        bar_->setDisplayedProgressValue(
+            running ? Text(GroupUtils::format(Value(own_)).str() + " / " + GroupUtils::format(Value(total_)).str())
+                    : Text(""));
     } else {
         bar_->setFilters({greyFilter()});
         bar_->setAlpha(0.5);

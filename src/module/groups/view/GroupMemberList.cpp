@@ -69,8 +69,8 @@ GroupMemberList::GroupMemberList()
     rankTab_->setText(groupsText("GroupInfo_Right_Table_GroupRank"));
     contributionTab_->setText(groupsText("GroupInfo_Right_Table_Contribution"));
     list_->setRowHeight(GroupMemberItemRenderer::ROW_HEIGHT);
-    list_->setItemRenderer([] { return std::static_pointer_cast<platform::UIComponent>(
-                                    std::make_shared<GroupMemberItemRenderer>()); });
+    list_->setItemRenderer(
+        [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<GroupMemberItemRenderer>()); });
     menu_->setVisible(false);
 }
 
@@ -113,7 +113,8 @@ void GroupMemberList::listenToParts() {
         auto self = weak.lock();
         if (!self) return;
         for (auto* at = dynamic_cast<platform::DisplayObject*>(e.target()); at; at = at->parent().get())
-            if (dynamic_cast<GroupMemberItemRenderer*>(at) || at == static_cast<platform::DisplayObject*>(self->menu_.get()))
+            if (dynamic_cast<GroupMemberItemRenderer*>(at) ||
+                at == static_cast<platform::DisplayObject*>(self->menu_.get()))
                 return;
         self->resetDropDownMenu();
     }));
@@ -296,12 +297,13 @@ void GroupMemberList::openMenuFor(const std::shared_ptr<GroupMemberData>& member
                                             : label == "Promote" ? &GroupMemberList::promote
                                             : label == "Demote"  ? &GroupMemberList::demote
                                                                  : &GroupMemberList::kick;
-        items->addItem(Value(std::make_shared<GroupDropDownMenuItem>(Text(label), [weak, action](GroupDropDownMenuItem&) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->resetDropDownMenu();
-            ((*self).*action)();
-        })));
+        items->addItem(
+            Value(std::make_shared<GroupDropDownMenuItem>(Text(label), [weak, action](GroupDropDownMenuItem&) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->resetDropDownMenu();
+                ((*self).*action)();
+            })));
     }
     menu_->setMenuData(items);
     menu_->move(x + 6, y - DropDownMenu::POINTER_TIP_Y);
@@ -313,8 +315,7 @@ void GroupMemberList::chat() {
     const int32_t id = chosenProfileId_;
     if (id == 0 || id == viewerProfileId()) return;
     if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(id, Text(), nullptr,
-                                                   Text(ProfileOpeningOptions::OPEN_PRIVATE_CHAT));
+        bus->as<IProfile2Controller>().showProfile(id, Text(), nullptr, Text(ProfileOpeningOptions::OPEN_PRIVATE_CHAT));
 }
 
 void GroupMemberList::profileClicked(int32_t profileId) {
@@ -387,8 +388,9 @@ void GroupMemberList::promotedToLeader(const Change& change) {
     for (std::size_t i = 0; i < data_->length(); ++i) {
         auto m = memberAt(*data_, i);
         if (m && roleIdOf(*m) == GroupUtils::GROUP_MEMBER_ROLE_ID_LEADER) {
-            m->setRank(std::make_shared<GroupRankData>(GroupUtils::GROUP_MEMBER_ROLE_ID_CO_LEADER,
-                                                       GroupUtils::idToRole(GroupUtils::GROUP_MEMBER_ROLE_ID_CO_LEADER)));
+            m->setRank(
+                std::make_shared<GroupRankData>(GroupUtils::GROUP_MEMBER_ROLE_ID_CO_LEADER,
+                                                GroupUtils::idToRole(GroupUtils::GROUP_MEMBER_ROLE_ID_CO_LEADER)));
             break;
         }
     }

@@ -18,13 +18,11 @@ namespace {
 
 constexpr const char* kStates[] = {GroupsWindow::INFO, GroupsWindow::CHALLENGE_HISTORY, GroupsWindow::HIGH_SCORE,
                                    GroupsWindow::GLOBAL_HIGH_SCORE};
-constexpr const char* kEvents[] = {GroupsViewEvent::GROUP_INFO_VIEW_CHANGE,
-                                   GroupsViewEvent::GROUP_CHALLENGE_HISTORY_VIEW_CHANGE,
-                                   GroupsViewEvent::GROUP_HIGHSCORE_VIEW_CHANGE,
-                                   GroupsViewEvent::GROUP_GLOBAL_HIGHSCORE_VIEW_CHANGE,
-                                   GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_AVATAR,
-                                   GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_ROOM,
-                                   GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_FURNITURE};
+constexpr const char* kEvents[] = {
+    GroupsViewEvent::GROUP_INFO_VIEW_CHANGE,          GroupsViewEvent::GROUP_CHALLENGE_HISTORY_VIEW_CHANGE,
+    GroupsViewEvent::GROUP_HIGHSCORE_VIEW_CHANGE,     GroupsViewEvent::GROUP_GLOBAL_HIGHSCORE_VIEW_CHANGE,
+    GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_AVATAR,   GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_ROOM,
+    GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_FURNITURE};
 
 }  // namespace
 

@@ -88,10 +88,9 @@ void InfoBoxCreateGroup::listenToParts() {
     listening_.push_back(groupNameInput_->addEventListener(Text(platform::Event::CHANGE), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->nameChanged();
     }));
-    listening_.push_back(
-        groupNameInput_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->clearPlaceholder();
-        }));
+    listening_.push_back(groupNameInput_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->clearPlaceholder();
+    }));
     listening_.push_back(editButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->editClicked();
     }));
@@ -252,7 +251,8 @@ void InfoBoxCreateGroup::createClicked() {
     const Text name = trimmed(groupNameInput_->text());
     groupNameInput_->setText(name);
     if (!lengthAllowed(name)) {
-        dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::CREATE_GROUP_FAULT), Value::null(), true));
+        dispatchEvent(
+            std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::CREATE_GROUP_FAULT), Value::null(), true));
         return;
     }
     auto payload = makeObject();

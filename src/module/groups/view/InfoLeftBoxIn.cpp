@@ -141,19 +141,22 @@ void InfoLeftBoxIn::listenToParts() {
                                                         announce(GroupsViewEvent::LEAVE_GROUP, false)));
     listening_.push_back(deleteButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                          announce(GroupsViewEvent::DELETE_GROUP, false)));
-    listening_.push_back(barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->showNextLeagueBubble();
-    }));
-    listening_.push_back(barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->hideNextLeagueBubble();
-    }));
+    listening_.push_back(
+        barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->showNextLeagueBubble();
+        }));
+    listening_.push_back(
+        barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->hideNextLeagueBubble();
+        }));
     // The picture view's change goes on to the panel, with the new picture or none.
     listening_.push_back(
         groupImageView_->addEventListener(Text(GroupImageView::IMAGE_CHANGED), [weak](platform::Event& e) {
             auto self = weak.lock();
             auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
             if (!self || !data || e.target() != self->groupImageView_.get()) return;
-            self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(GroupImageView::IMAGE_CHANGED), data->data, true));
+            self->dispatchEvent(
+                std::make_shared<KalvoVMDataEvent>(Text(GroupImageView::IMAGE_CHANGED), data->data, true));
         }));
 }
 
@@ -230,8 +233,8 @@ void InfoLeftBoxIn::refresh() {
     groupImageView_->setGroupRankingCategory(groupInfoData_->rankingCategory());
     const Value rank(groupInfoData_->globalRankingString());
     rankText_->setText(groupsText("GroupInfo_Left_Rank", Args(&rank, 1)));
-    scoreText_->setText(Text(groupsText("GroupInfo_Left_Score").str() + " " +
-                             std::to_string(groupInfoData_->rating())));
+    scoreText_->setText(
+        Text(groupsText("GroupInfo_Left_Score").str() + " " + std::to_string(groupInfoData_->rating())));
     const Value counts[2] = {Value(static_cast<double>(groupInfoData_->amountMembers())),
                              Value(static_cast<double>(groupInfoData_->numberOfCurrentSlots()))};
     membersText_->setText(groupsText("GroupInfo_Left_Members", Args(counts, 2)));
@@ -397,7 +400,8 @@ void InfoLeftBoxIn::renamed(Text name) {
 void InfoLeftBoxIn::renameFailed(const Value& info) {
     if (platform::faultCodeOf(info).view() == FAULT_NAME_TAKEN)
         if (auto errors = Contexts::available(contexts::ErrorManager))
-            errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, groupsText("GroupCreationFault_NameAlreadyTaken"));
+            errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING,
+                                                      groupsText("GroupCreationFault_NameAlreadyTaken"));
     onCancel();
 }
 
