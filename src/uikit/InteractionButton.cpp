@@ -22,6 +22,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "uikit/PriceUtils.h"
 #include "uikit/ProductUtils.h"
 #include "uikit/bubbles/IBubble.h"
 
@@ -200,7 +201,7 @@ Text InteractionButton::priceText() const {
 }
 
 int32_t InteractionButton::vipPrice(int32_t price, int32_t discountPercent) {
-    return static_cast<int32_t>(std::floor(static_cast<double>(price) * (100 - discountPercent) / 100 + 0.5));
+    return PriceUtils::getVipPrice(price, discountPercent);
 }
 
 void InteractionButton::setEnabled(bool v) {

@@ -811,6 +811,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.fte::FTEMediator",
         "com.kalvo.userInteraction::UserInteractionController",
         "com.kalvo.groups.model::GroupsProxy",
+        "com.kalvo.groups::GroupsController",
+        "com.kalvo.groups::GroupsMediator",
         "com.kalvo.petProfile::PetProfileController",
         "com.kalvo.petProfile::PetProfileProxy",
     };

@@ -190,4 +190,9 @@ Text BadwordsController::matchBadwords(Text text) {
     return text;
 }
 
+bool BadwordsController::badwordsUnavailable() {
+    const auto it = entries_.find(currentDomain_);
+    return it != entries_.end() && it->second.state == State::Failed;
+}
+
 }  // namespace kalvo

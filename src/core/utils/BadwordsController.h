@@ -51,6 +51,7 @@ public:
     // chosen, for an empty list and while the list cannot be had. Throws the domain's
     // pending-data error (and nothing else) while its list loads.
     Text matchBadwords(Text text) override;
+    bool badwordsUnavailable() override;
 
     // The current domain; -1 until one was chosen.
     int32_t currentDomain() const noexcept { return currentDomain_; }

@@ -256,6 +256,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kFriendsContext, "(add \"com.kalvo.module.friends::FriendsMediator\")",
             {{"share", std::string("(loadContext \"") + kShareContext + "\")"}}, {"friends"});
     declare(kShareContext, "(add \"com.kalvo.module.share::IncentivationMediator\")", {}, {"share"});
+    // The groups entry and every group's window, with their texts.
+    declare("com.kalvo::GroupsController", "(add \"com.kalvo.groups::GroupsController\")", {}, {"groups", "events"});
+    declare("com.kalvo::Groups", "(add \"com.kalvo.groups::GroupsMediator\")", {}, {"groups", "events"});
     declare(kHighscoreContext,
             "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
             " (add \"com.kalvo.highscore::HighscoreMediator\"))",
@@ -432,6 +435,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
         search_->setMembers(std::move(members));
     }
     plantTournament();
+    plantGroups();
     for (const char* category :
          {"FAME_POINTS", "HOME_VALUE", "BOOST", "LEVEL", "DIMES", "SOCIAL_POINTS", "PRODUCT", "PRESTIGE"}) {
         for (const char* period : {"DAILY", "WEEKLY"})
@@ -482,6 +486,9 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     profiles_ = std::make_unique<ProfileService>(world_);
     // The functional item a group challenge may ask the members to collect.
     shop_->addProduct({.id = kGroupChallengeItemId, .sku = kGroupChallengeItemSku});
+    // Founding a group.
+    shop_->addProduct(
+        {.id = kGroupProductId, .sku = "group", .attributes = {{"price", "5000"}}, .tags = {"virtual:coins"}});
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
     profiles_->setUser({.id = kAliceId, .name = "Alice"});
@@ -571,6 +578,40 @@ void SmallWorld::plantEvents() {
                        .description = "Questions and answers.",
                        .ownerProfileId = kUserId});
     events_->setGuests(kTopEvent, {{kUserId, kUserName, "YES"}});
+}
+
+void SmallWorld::plantGroups() {
+    using namespace std::chrono;
+    const double now = static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    const double day = 24 * 3600 * 1000.0;
+    const double begin = now - 2 * day, end = now + 5 * day;
+    groups_->addGroup({.id = kGroupId,
+                       .name = kGroupName,
+                       .rankingCategory = "GOLD_2",
+                       .globalRanking = 12,
+                       .rating = 1200,
+                       .numberOfCurrentSlots = 10,
+                       .members = {{kUserId, kUserName, "LEADER", 800, begin - 30 * day},
+                                   {kBobbaId, "Bobba", "MEMBER", 400, begin + day},
+                                   {kCarlId, "Carl", "MEMBER", 0, begin - 10 * day}}});
+    const auto enumOf = [](const char* alias, const char* value) {
+        return typedObject(alias, {{"val", Value(Text(value))}});
+    };
+    groups_->setChallengeOverview(
+        kGroupId,
+        typedObject("com.kalvo.domain.GroupChallengeOverview",
+                    {{"challengeStatus", enumOf("com.kalvo.domain.ChallengeStatus", "RUNNING")},
+                     {"name", Value(Text("Fame hunt"))},
+                     {"timeUntilTheChallengeEnd", Value(end - now)},
+                     {"challengeBegin", Value(begin)},
+                     {"challengeEnd", Value(end)},
+                     {"challengeObjectiveType", enumOf("com.kalvo.domain.GroupChallengeObjectiveType", "FAMEPOINTS")},
+                     {"challengePossibleWonGroupCoins", Value(50)},
+                     {"groupScore", Value(1200)},
+                     {"competitorGroupScore", Value(900)},
+                     {"competitorGroupId", Value(Text("g-rivals"))},
+                     {"competitorGroupName", Value(Text("Rivals"))},
+                     {"competitorRankingCategory", enumOf("com.kalvo.domain.GroupRankingCategory", "SILVER_1")}}));
 }
 
 void SmallWorld::plantTournament() {
@@ -683,7 +724,15 @@ void SmallWorld::addUser(int32_t userId, const std::string& name) {
 }
 
 Value SmallWorld::ownProfile(const Value& profile) {
-    return withMembers(profile, {{"currentCountry", Value(Text(kUserCountry))}});
+    return withMembers(profile, {{"currentCountry", Value(Text(kUserCountry))},
+                                 {"groupMemberInfo", groupMembership(kGroupId, "LEADER")}});
+}
+
+Value SmallWorld::groupMembership(const std::string& groupId, const std::string& role) {
+    return typedObject("com.kalvo.domain.MyGroupMemberInfo",
+                       {{"groupId", Value(Text(groupId))},
+                        {"groupRole", typedObject("com.kalvo.domain.GroupRole", {{"val", Value(Text(role))}})},
+                        {"allowedToCreate", Value(true)}});
 }
 
 Value SmallWorld::signOnProfile(const Value& profile) const {
@@ -1028,6 +1077,74 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"SelectFriendsText", "Make friends on Kalvo now"},
           {"SelectFriendsButton", "Ok"},
           {"SelectFriendsMessage", "I'm {0}. I'm also on Kalvo!"}}},
+        {"groups",
+         {{"Top_ButtonBar_Label_Info", "Info"},
+          {"Top_ButtonBar_Label_Challenge_History", "History"},
+          {"Top_ButtonBar_Label_HighScore", "High Score"},
+          {"Top_ButtonBar_Label_Global_HighScore", "Global"},
+          {"GroupWasDeletedPopUp", "The Group {0} was deleted!"},
+          {"GroupInfo_Right_Headline", "GROUP STATISTICS"},
+          {"GroupInfo_Right_Table_Member", "MEMBER"},
+          {"GroupInfo_Right_Table_GroupRank", "GROUP RANK"},
+          {"GroupInfo_Right_Table_Contribution", "CONTRIBUTION"},
+          {"GroupInfo_Right_Table_Role_None", "NONE"},
+          {"GroupInfo_Right_Table_Role_Member", "MEMBER"},
+          {"GroupInfo_Right_Table_Role_Officer", "OFFICER"},
+          {"GroupInfo_Right_Table_Role_CoLeader", "CO-TEAMLEADER"},
+          {"GroupInfo_Right_Table_Role_Leader", "TEAMLEADER"},
+          {"GroupInfo_Right_Table_NewMember_Text", "New"},
+          {"GroupInfo_Left_Rank", "RANK: {0}"},
+          {"GroupInfo_Left_RankToolTip",
+           "This is your rank on the highscore list. Included Domains: English, French, Italian, Latin American, "
+           "Polish, Spanish, Swedish and International"},
+          {"GroupInfo_Left_GlobalRank", "GLOBAL:"},
+          {"GroupInfo_Left_GlobalRankToolTip",
+           "This is your rank on the global highscore list. Included Domains: All Domains on the International List + "
+           "Greece, Lithuania and Turkey"},
+          {"GroupInfo_Left_Score", "SCORE:"},
+          {"GroupInfo_Left_Members", "MEMBERS: {0}/{1}"},
+          {"GroupInfo_Left_Report_Group_Button", "Report Group"},
+          {"GroupInfo_Left_LeaveButton", "Leave"},
+          {"GroupInfo_Left_DeleteButton", "Delete Group"},
+          {"nextLeagueBubbleOwn", "{0} points more and your group reaches {1}!"},
+          {"nextLeagueBubbleOther", "{0} points more and this group reaches {1}."},
+          {"GroupCreationFault_NameAlreadyTaken", "We are sorry, but a group with this name already exists!"},
+          {"GroupCreationFault_NameContainsInvalidChars",
+           "We are sorry, but special character aren't allowed. Please try again without using them!"},
+          {"GroupCreation_CreateFault_NotEnoughCharacters",
+           "Your chosen name for the group is to short. You need at least 3 letters."},
+          {"Group_Creation_BadWord_Warning", "The name {0} is not allowed. Please choose another one."},
+          {"Group_FaultDialog_DefaultText", "Something went wrong. Please try again later."},
+          {"GroupCreation_Headline", "GROUP CREATION"},
+          {"GroupCreation_Description",
+           "Enter the name of your group below, add a picture and press \"Create Group\"."},
+          {"GroupCreation_NameUndefined", "UNDEFINED"},
+          {"GroupCreation_CreateButton", "Create Group"},
+          {"GroupCreation_ComingSoon", "Coming Soon"},
+          {"Group_Blog_URL_Create", "/faq/groups/create-groups"},
+          {"Group_Blog_URL_Highscore", "/faq/groups/highscore"},
+          {"Group_Blog_URL_History", "/faq/groups/challenges"},
+          {"Group_Blog_URL_Info", "/faq/groups/group-information"},
+          {"MASTER", "Master"},
+          {"DIAMOND", "Diamond"},
+          {"PLATINUM", "Platinum"},
+          {"GOLD", "Gold"},
+          {"SILVER", "Silver"},
+          {"BRONZE", "Bronze"},
+          {"WOOD", "Wood"},
+          {"DIAMOND_high", "2800"},
+          {"PLATINUM_high", "2000"},
+          {"GOLD_high", "1500"},
+          {"SILVER_high", "1000"},
+          {"BRONZE_high", "500"},
+          {"WOOD_high", "100"},
+          {"WOOD_low", "0"},
+          {"BRONZE_low", "100"},
+          {"SILVER_low", "500"},
+          {"GOLD_low", "1000"},
+          {"PLATINUM_low", "1500"},
+          {"DIAMOND_low", "2000"},
+          {"MASTER_low", "2800"}}},
         {"highscore",
          {{"dialogTitle", "Leaderboard"},
           {"tabTitleFP", "Fame Points"},

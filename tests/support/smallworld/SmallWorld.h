@@ -70,6 +70,8 @@ public:
     static constexpr const char* kClientEdition = "tamsel";
     // Smalla's own profile with her current country.
     static Value ownProfile(const Value& profile);
+    // The own membership record a profile carries: the group and the role there.
+    static Value groupMembership(const std::string& groupId, const std::string& role);
     // From now on Smalla's own profile names kClientEdition as her affiliate, which the signed-on
     // client takes as its edition: the run's client is that edition. Other cases keep the default one.
     void useClientEdition();
@@ -220,6 +222,9 @@ public:
     static constexpr const char* kPetGiftShopContext = "com.kalvo::PetGiftShop";
     static constexpr const char* kStageViewContext = "com.kalvo.stageView::StageView";
     static constexpr int32_t kBobbaId = 1002;
+    static constexpr const char* kGroupId = "g-kalvo-crew";
+    static constexpr const char* kGroupName = "Kalvo Crew";
+    static constexpr int32_t kGroupProductId = 9311;
     static constexpr int32_t kTopEvent = 41;
     static constexpr int32_t kUserEvent = 42;
 
@@ -373,6 +378,8 @@ private:
     void plantEvents();
     void plantAvatarContests();
     void plantTournament();
+    // Smalla leads "Kalvo Crew" with Bobba, who joined during the running challenge, and Carl.
+    void plantGroups();
 };
 
 }  // namespace kalvo::testing

@@ -24,6 +24,25 @@ std::string argumentText(const WorldCall& call, std::size_t i) {
     return call.arguments.size() > i ? textOf(call.arguments[i]) : std::string();
 }
 
+// NONE 0 to LEADER 4; anything else -1.
+int rankOf(const std::string& role) {
+    static const char* const roles[] = {"NONE", "MEMBER", "OFFICER", "COLEADER", "LEADER"};
+    for (int i = 0; i < 5; ++i)
+        if (role == roles[i]) return i;
+    return -1;
+}
+
+const char* roleOfRank(int rank) {
+    static const char* const roles[] = {"NONE", "MEMBER", "OFFICER", "COLEADER", "LEADER"};
+    return rank >= 0 && rank < 5 ? roles[rank] : "NONE";
+}
+
+std::string enumText(const Value& v) {
+    if (v.isText()) return v.asText().str();
+    auto object = v.as<Object>();
+    return object ? textOf(object->get("val")) : std::string();
+}
+
 }  // namespace
 
 Value GroupService::memberValue(const Member& m) {
@@ -138,6 +157,61 @@ GroupService::GroupService(TestWorld& world) {
         }
         state->pictures.push_back(sides);
         group->image = kPictureBase + group->id + ".jpg";
+        return WorldReply::ok(Value::null());
+    });
+    // Role changes and kicks act on the caller's group: the target must be a lower member of it,
+    // and the new role the next one up or down that the caller may give.
+    const auto changeRole = [state = state_, ownGroup](const WorldCall& call, int step) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        const int32_t target = call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0]);
+        const int newRank = rankOf(call.arguments.size() > 1 ? enumText(call.arguments[1]) : std::string());
+        const int callerRank = rankOf(state->members[call.caller()].role);
+        const auto member = state->members.find(target);
+        if (member == state->members.end() || member->second.groupId != group->id)
+            return WorldReply::failure("IllegalArgument.NotAMember", "not a member of the group");
+        const int targetRank = rankOf(member->second.role);
+        const bool allowed = targetRank < callerRank && newRank == targetRank + step && newRank >= 1 &&
+                             (callerRank == 4 || (callerRank == 3 && newRank <= 2));
+        if (!allowed) return WorldReply::failure("IllegalArgument.RoleNotAllowed", "role not allowed");
+        const auto setRole = [&](int32_t id, int rank) {
+            state->members[id].role = roleOfRank(rank);
+            for (auto& m : group->members)
+                if (m.profileId == id) m.role = roleOfRank(rank);
+        };
+        // A new leader: the old one steps down to co-leader.
+        if (newRank == 4) setRole(call.caller(), 3);
+        setRole(target, newRank);
+        return WorldReply::ok(Value::null());
+    };
+    world.setHandler(destination, "promote", [changeRole](const WorldCall& call) { return changeRole(call, 1); });
+    world.setHandler(destination, "demote", [changeRole](const WorldCall& call) { return changeRole(call, -1); });
+    world.setHandler(destination, "kick", [state = state_, ownGroup](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        const int32_t target = call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0]);
+        const auto member = state->members.find(target);
+        if (member == state->members.end() || member->second.groupId != group->id ||
+            rankOf(member->second.role) >= rankOf(state->members[call.caller()].role) ||
+            rankOf(state->members[call.caller()].role) < 2)
+            return WorldReply::failure("IllegalArgument.RoleNotAllowed", "may not kick");
+        state->members.erase(member);
+        std::erase_if(group->members, [&](const Member& m) { return m.profileId == target; });
+        return WorldReply::ok(Value::null());
+    });
+    world.setHandler(destination, "updateGroupName", [state = state_, ownGroup](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        if (state->members[call.caller()].role != "LEADER")
+            return WorldReply::failure("IllegalArgument.RoleNotAllowed", "only the leader renames");
+        const std::string name = argumentText(call, 0);
+        for (const auto& [id, other] : state->groups)
+            if (id != group->id && other.name == name)
+                return WorldReply::failure("IllegalArgument.GroupAlreadyExists", "name taken");
+        group->name = name;
         return WorldReply::ok(Value::null());
     });
     world.setHandler(destination, "deletePicture", [state = state_, ownGroup](const WorldCall& call) {

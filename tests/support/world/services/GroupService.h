@@ -24,7 +24,11 @@ namespace kalvo::testing {
 // "getGroupChallengeOverview" (id) the overview set for it or null, "getGroupChallengeHistory"
 // (id) its list, "getLeagueHighscores" and "getGlobalHighscores" what is set. "setPicture" (three
 // JPEGs) gives the caller's group the picture address "<picture base><id>.jpg" and keeps the
-// sizes; "deletePicture" clears it.
+// sizes; "deletePicture" clears it. "promote" and "demote" (profile id, GroupRole) move a lower
+// member of the caller's group one role up or down as the caller's role allows (a new leader
+// makes the caller co-leader), "kick" (profile id) removes a lower member, "updateGroupName"
+// (name) renames the leader's group; a refused change is the fault "IllegalArgument.RoleNotAllowed",
+// a name another group has "IllegalArgument.GroupAlreadyExists".
 class GroupService {
 public:
     static constexpr const char* destination = "GroupService";

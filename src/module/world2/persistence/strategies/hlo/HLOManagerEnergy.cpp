@@ -27,6 +27,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
+#include "uikit/PriceUtils.h"
 
 namespace kalvo {
 
@@ -37,15 +38,15 @@ std::shared_ptr<IUserData> authUser() {
     return user ? user->as<IUserHost>().authUser() : nullptr;
 }
 
-// (100 - the discount) / 100 for a VIP member, else 1.
-double vipFactor() {
+// The discount percentage of a VIP member, else 0.
+int32_t vipDiscount() {
     auto user = authUser();
     auto profile = user ? user->profile() : nullptr;
     auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(profile);
     auto base = extended ? extended->baseProfileInfo() : nullptr;
     const bool vip = base && base->vipStatus() && !base->vipStatus()->val().isNull() &&
                      base->vipStatus()->val() != VipStatus::NONE_VALUE;
-    return vip ? (100.0 - profile->vipDiscount()) / 100.0 : 1.0;
+    return vip ? profile->vipDiscount() : 0;
 }
 
 Text attribute(const IProduct& product, std::string_view name) {
@@ -81,7 +82,8 @@ std::shared_ptr<IProduct> energyProduct() {
 
 int32_t HLOManager::energyPrice(const IProduct& product) {
     const double unit = platform::toInt32(Value(attribute(product, "price")));
-    return static_cast<int32_t>(std::lround(unit * ENERGY_AMOUNT * vipFactor()));
+    const auto full = static_cast<int32_t>(std::lround(unit * ENERGY_AMOUNT));
+    return PriceUtils::getVipPrice(full, vipDiscount());
 }
 
 void HLOManager::aquireEnergy() {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "core/module/IKalvoModule.h"
+
+namespace kalvo::groups {
+
+// The module entry of the groups: the window's mediator, the groups entry and the group model,
+// with the texts of the bundles "groups" and "events".
+class KalvoFlexModuleGroups : public IKalvoModule {
+public:
+    std::vector<const ClassInfo*> getClassList() const override;
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text("groups"), Text("events")}; }
+    Text getRevision() const override { return Text("0"); }
+};
+
+}  // namespace kalvo::groups
