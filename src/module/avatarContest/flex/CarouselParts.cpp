@@ -38,10 +38,6 @@ AvatarStyleVoteTeaser::AvatarStyleVoteTeaser() {
     label_->setFilters({DropShadowFilter{.distance = 0, .blurX = 5, .blurY = 5, .strength = 10}});
     arrow_ = clipOf(YellowArrowAnimation::NAME);
     readText();
-    localeListener_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak = platform::weakOf(this)](platform::Event&) {
-            if (auto self = weak.lock()) self->readText();
-        });
 }
 
 void AvatarStyleVoteTeaser::readText() {
@@ -50,6 +46,10 @@ void AvatarStyleVoteTeaser::readText() {
 
 void AvatarStyleVoteTeaser::createChildren() {
     platform::UIComponent::createChildren();
+    localeListener_ = platform::ResourceManager::getInstance().addEventListener(
+        Text(platform::ResourceManager::CHANGE), [weak = platform::weakOf(this)](platform::Event&) {
+            if (auto self = weak.lock()) self->readText();
+        });
     if (arrow_) addChild(arrow_);
     addChild(label_);
 }

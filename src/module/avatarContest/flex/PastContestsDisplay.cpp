@@ -19,11 +19,10 @@ namespace kalvo {
 
 PastStylesContestTile::PastStylesContestTile() {
     setName(Text("pastStylesContestTile"));
-    stageListener_ = addEventListener(Text(platform::Event::ADDED_TO_STAGE),
-                                      [weak = platform::weakOf(this)](platform::Event& e) {
-                                          auto self = weak.lock();
-                                          if (self && e.target() == self.get()) self->addedToStage();
-                                      });
+    // Its own event, held by its own subscription.
+    stageListener_ = addEventListener(Text(platform::Event::ADDED_TO_STAGE), [this](platform::Event& e) {
+        if (e.target() == this) addedToStage();
+    });
 }
 
 PastStylesContestTile::~PastStylesContestTile() = default;
