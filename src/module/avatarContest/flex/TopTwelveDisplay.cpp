@@ -127,6 +127,8 @@ void TopTwelveStyle::createChildren() {
 
 void TopTwelveStyle::applyEntrant() {
     const uint64_t round = ++entrantRound_;
+    // The former entrant's name never stands beside a new entry.
+    setWinnerNickname(Text(""));
     if (!entry_) return;
     const Text address = previewAddress(*entry_);
     const bool acceptable = AvatarViewUtils::isValidAvatarPath(address);
