@@ -59,7 +59,8 @@ protected:
         for (const char* type : {"vote", "deleteStyleConfirmed", "deleteStyleCanceled", "standardBackFromModalEvent",
                                  "showPastContests", "showStatistics", "showUpcomingContest", "openProfile",
                                  "doDirectPurchase", "openTopTwelveOfCurrentContest"})
-            subs.push_back(panel->addEventListener(Text(type), [this](platform::Event& e) { raised.push_back(e.clone()); }));
+            subs.push_back(
+                panel->addEventListener(Text(type), [this](platform::Event& e) { raised.push_back(e.clone()); }));
         ui.validate();
     }
     void state(const char* s) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "domain/Shared.gen.h"
+#include "module/avatarContest/ContestViewFixture.h"
 #include "module/avatarContest/data/AnimationCurve.h"
 #include "module/avatarContest/flex/AvatarStyleBoxes.h"
 #include "module/avatarContest/flex/AvatarStyleRenderer.h"
@@ -13,7 +14,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
-#include "module/avatarContest/ContestViewFixture.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {

@@ -100,7 +100,8 @@ TEST_F(TopTwelveDisplayTest, ASlotsMedalNameAndTryOn) {
     std::vector<platform::EventPtr> raised;
     std::vector<Subscription> subs;
     for (const char* type : {"openProfile", "doDirectPurchase"})
-        subs.push_back(ui.stage().addEventListener(Text(type), [&](platform::Event& e) { raised.push_back(e.clone()); }));
+        subs.push_back(
+            ui.stage().addEventListener(Text(type), [&](platform::Event& e) { raised.push_back(e.clone()); }));
     struct Case {
         int place;
         const char* medal;

@@ -80,8 +80,12 @@ void drawIcon(Graphics& g, const IconSpec& s) {
             g.drawCircle(w / 2, h / 2, w / 2 - 3);
             g.endFill();
             g.beginFill(0xFFFFFF);
-            drawArtPolygon(g, {{w * 0.22, h * 0.5}, {w * 0.32, h * 0.4}, {w * 0.43, h * 0.55}, {w * 0.7, h * 0.25},
-                               {w * 0.8, h * 0.35}, {w * 0.43, h * 0.75}});
+            drawArtPolygon(g, {{w * 0.22, h * 0.5},
+                               {w * 0.32, h * 0.4},
+                               {w * 0.43, h * 0.55},
+                               {w * 0.7, h * 0.25},
+                               {w * 0.8, h * 0.35},
+                               {w * 0.43, h * 0.75}});
             g.endFill();
             break;
         case IconShape::Logo:
@@ -150,10 +154,9 @@ public:
 
 void registerContestArt(platform::ClassRegistry& classes) {
     registerIcons(classes, std::make_index_sequence<kIconCount>());
-    for (const ClassInfo* info :
-         {&ContestBackground::classInfoStatic(), &ContestAvatarDefault::classInfoStatic(),
-          &BurstAnimation::classInfoStatic(), &YellowArrowAnimation::classInfoStatic(),
-          &ContestImagePreloader::classInfoStatic()})
+    for (const ClassInfo* info : {&ContestBackground::classInfoStatic(), &ContestAvatarDefault::classInfoStatic(),
+                                  &BurstAnimation::classInfoStatic(), &YellowArrowAnimation::classInfoStatic(),
+                                  &ContestImagePreloader::classInfoStatic()})
         if (!classes.findClass(info->qualifiedName())) classes.registerClass(*info);
 }
 
@@ -200,8 +203,18 @@ ContestAvatarDefault::ContestAvatarDefault() {
     drawArtFrameBox(g, WIDTH, HEIGHT);
     g.beginFill(COLOR);
     g.drawCircle(50, 40, 26);
-    drawArtPolygon(g, {{22, 75}, {78, 75}, {90, 180}, {74, 180}, {70, 300}, {54, 300}, {50, 200}, {46, 200},
-                       {42, 300}, {26, 300}, {22, 180}, {10, 180}});
+    drawArtPolygon(g, {{22, 75},
+                       {78, 75},
+                       {90, 180},
+                       {74, 180},
+                       {70, 300},
+                       {54, 300},
+                       {50, 200},
+                       {46, 200},
+                       {42, 300},
+                       {26, 300},
+                       {22, 180},
+                       {10, 180}});
     g.endFill();
 }
 

@@ -32,10 +32,10 @@ void PastStylesContestTile::setTilePageableData(std::shared_ptr<PastContestsPage
     pageChanges_.reset();
     pages_ = std::move(pages);
     if (pages_)
-        pageChanges_ = pages_->addEventListener(Text(platform::Event::CHANGE), [weak = platform::weakOf(this)](
-                                                                                   platform::Event&) {
-            if (auto self = weak.lock()) self->handleDataChange();
-        });
+        pageChanges_ =
+            pages_->addEventListener(Text(platform::Event::CHANGE), [weak = platform::weakOf(this)](platform::Event&) {
+                if (auto self = weak.lock()) self->handleDataChange();
+            });
     dispatchPropertyChange(Text("tilePageableData"), Value(), Value());
 }
 

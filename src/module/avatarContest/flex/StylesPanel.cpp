@@ -56,10 +56,8 @@ StylesPanel::StylesPanel() {
     mask_->setName(Text("figureMask"));
 }
 
-StylesPanel::~StylesPanel() {
-    for (const auto& figure : {left_, middle_, right_, leaving_, lastMiddle_})
-        if (figure) Tweens::current().killTweensOf(figure.get());
-}
+// Tweens hold their targets weakly: the figures go with the carousel.
+StylesPanel::~StylesPanel() = default;
 
 void StylesPanel::setStyles(std::shared_ptr<platform::ArrayCollection> styles) {
     // The same list again: the carousel goes on following it.
@@ -197,10 +195,10 @@ void StylesPanel::styleVoted() {
     auto& tweens = Tweens::current();
     auto weak = platform::weakOf(this);
     const AvatarStyleRenderer* voted = right_.get();
-    tweens.to(right_, MOVE_SECONDS, {xOnPath(RIGHT.x)},
-              {.ease = Easing::sineIn, .onComplete = [weak, voted] {
-                   if (auto self = weak.lock()) self->votedMovementEnded(voted);
-               }});
+    tweens.to(right_, MOVE_SECONDS, {xOnPath(RIGHT.x)}, {.ease = Easing::sineIn, .onComplete = [weak, voted] {
+                                                             if (auto self = weak.lock())
+                                                                 self->votedMovementEnded(voted);
+                                                         }});
     tweens.to(right_, RESIZE_SECONDS, size(RIGHT.width, RIGHT.height, false), {.ease = Easing::circIn});
     if (leaving_) tweens.to(leaving_, MOVE_SECONDS, {xOnly(leaving_->x() + LEAVE_DISTANCE)}, {.ease = Easing::sineIn});
     rightMoving_ = true;
@@ -233,11 +231,11 @@ void StylesPanel::addNextStyleToVote(std::shared_ptr<AvatarContestEntry> entry) 
         addFigure(left_);
         const AvatarStyleRenderer* entering = left_.get();
         tweens.to(left_, MOVE_SECONDS, {xOnly(LEFT.x)}, {.ease = Easing::sineIn, .onComplete = [weak, entering] {
-                                                              auto self = weak.lock();
-                                                              if (!self || self->left_.get() != entering) return;
-                                                              self->leftMoving_ = false;
-                                                              self->invalidateDisplayList();
-                                                          }});
+                                                             auto self = weak.lock();
+                                                             if (!self || self->left_.get() != entering) return;
+                                                             self->leftMoving_ = false;
+                                                             self->invalidateDisplayList();
+                                                         }});
         leftMoving_ = true;
     }
     middleMoving_ = true;

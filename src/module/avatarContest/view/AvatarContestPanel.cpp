@@ -75,7 +75,8 @@ constexpr EnglishText kEnglish[] = {
     {kBundle, "GenericError", "The contest cannot be shown right now.<br/>Please try again later."},
     {kBundle, "GoBackButton", "Go back"},
     {kBundle, "EnterContestDeleteEntryTitle", "Remove Entry"},
-    {kBundle, "EnterContestDeleteEntryDescription", "Are you sure you want to remove your style from the next contest?"},
+    {kBundle, "EnterContestDeleteEntryDescription",
+     "Are you sure you want to remove your style from the next contest?"},
     {kBundle, "EnterContestYesButton", "Yes"},
     {kBundle, "EnterContestNoButton", "No"},
     {kBundle, "EnterContestConfirmationTitle", "Thanks for entering the {0} Contest!"},
@@ -251,16 +252,16 @@ AvatarContestPanel::AvatarContestPanel() {
     topTwelveDisplay_ = std::make_shared<TopTwelveDisplay>();
     leaveTopStylesButton_ = button("leaveContestResultStateButton");
 
-    const auto voting = std::vector<DisplayObjectPtr>{stylePanel_,   votePositiveButton_, voteSkipButton_,
-                                                      positiveBurst_, skipBurst_,         myRankButton_};
+    const auto voting = std::vector<DisplayObjectPtr>{stylePanel_,    votePositiveButton_, voteSkipButton_,
+                                                      positiveBurst_, skipBurst_,          myRankButton_};
     stateParts_ = {
         {S::VOTING, voting},
         {S::VOTING_ANIMATED, voting},
         {S::NO_USERS_TO_VOTE, {hintNoUserToVote_}},
         {S::WAIT_FOR_WINNER, {hintWaitForWinners_, bigCountdownCaption_, bigCountdownLabel_}},
         {S::WINNER_ANNOUNCED,
-         {trophy_, theWinnerAvatar_, bigWinnerLabel_, winnerListingLabel_, winnerImage_, winnerNameLabel_,
-          winnerText_, tryOnWinnerButton_}},
+         {trophy_, theWinnerAvatar_, bigWinnerLabel_, winnerListingLabel_, winnerImage_, winnerNameLabel_, winnerText_,
+          tryOnWinnerButton_}},
         {S::NO_ACTUAL_CONTEST, {hintNoActualContest_}},
         {S::GENERIC_ERROR, {hintGenericError_}},
         {S::MY_ENTRY, {myStyleEntryComponent_, leaveMyEntryButton_}},
@@ -320,8 +321,8 @@ void AvatarContestPanel::modelChanged(Event& e) {
         upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible());
         const auto& upcoming = proxy_->upcomingContestInfo();
         upcomingContestNameLabel_->setText(upcoming ? upcoming->contestName() : Text(""));
-        editOrDeleteEntryButton_->setLabel(text(upcoming && upcoming->participating() ? "EditEntryButton"
-                                                                                        : "EnterNowButton"));
+        editOrDeleteEntryButton_->setLabel(
+            text(upcoming && upcoming->participating() ? "EditEntryButton" : "EnterNowButton"));
         contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
         countdownLabel_->setCountDownName(countdownCaption());
     }
@@ -395,11 +396,15 @@ void AvatarContestPanel::showWinner() {
 void AvatarContestPanel::showTopStyles() {
     const auto& result = proxy_->extendedPastContestResultData();
     topTwelveDisplay_->setBestOfContestData(result ? result->topStyles : nullptr);
+    showPeriod();
+}
+
+void AvatarContestPanel::showPeriod() {
+    const auto& result = proxy_->extendedPastContestResultData();
     Text color = proxy_->greyFontColor();
     if (color.isNull() || color.empty()) color = Text("#666666");
-    contestPeriodLabel_->setHtmlText(result ? text("Timeframe", dateText(result->contestStart()),
-                                                   dateText(result->contestEnd()), color)
-                                            : Text(""));
+    contestPeriodLabel_->setHtmlText(
+        result ? text("Timeframe", dateText(result->contestStart()), dateText(result->contestEnd()), color) : Text(""));
     contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
 }
 
@@ -442,7 +447,9 @@ Text AvatarContestPanel::countdownCaption() const {
 }
 
 Text AvatarContestPanel::countdownText(const std::vector<Text>& timeLeft, std::string_view format) {
-    const auto at = [&](std::size_t i) { return i < timeLeft.size() && !timeLeft[i].isNull() ? timeLeft[i].str() : ""; };
+    const auto at = [&](std::size_t i) {
+        return i < timeLeft.size() && !timeLeft[i].isNull() ? timeLeft[i].str() : "";
+    };
     if (timeLeft.empty()) return Text("");
     if (format == "mm:ss") return Text(at(1) + " : " + at(2));
     return Text(at(0) + " : " + at(1) + " : " + at(2));
@@ -453,8 +460,7 @@ Text AvatarContestPanel::dateText(double ms) {
     const std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000));
     std::tm local{};
     localtime_r(&seconds, &local);
-    const Text month =
-        localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, {});
+    const Text month = localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, {});
     return Text(std::to_string(local.tm_mday) + " " + month.str() + " " + std::to_string(local.tm_year + 1900));
 }
 
@@ -529,12 +535,12 @@ void AvatarContestPanel::localeChanged() {
     buildTermsAndConditions();
     if (proxy_) {
         const auto& upcoming = proxy_->upcomingContestInfo();
-        editOrDeleteEntryButton_->setLabel(text(upcoming && upcoming->participating() ? "EditEntryButton"
-                                                                                        : "EnterNowButton"));
+        editOrDeleteEntryButton_->setLabel(
+            text(upcoming && upcoming->participating() ? "EditEntryButton" : "EnterNowButton"));
         countdownLabel_->setCountDownName(countdownCaption());
         computeReward();
         showSubmission();
-        showTopStyles();
+        showPeriod();
     } else {
         editOrDeleteEntryButton_->setLabel(text("EnterNowButton"));
     }
@@ -696,7 +702,8 @@ void AvatarContestPanel::createChildren() {
         const auto& winner = p.proxy_ ? p.proxy_->actualContestWinnerEntry() : nullptr;
         if (!winner) return;
         p.dispatchEvent(std::make_shared<AvatarContestDirectPurchaseEvent>(
-            Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE), winner->avatarConfigRef(), winner->profileId()));
+            Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE), winner->avatarConfigRef(),
+            winner->profileId()));
     });
     listeners_.push_back(winnerText_->addEventListener(Text(platform::TextEvent::LINK), [weak](Event& e) {
         e.stopPropagation();

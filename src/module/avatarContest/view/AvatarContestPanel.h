@@ -130,6 +130,7 @@ private:
     void showPastWinners();
     void showWinner();
     void showTopStyles();
+    void showPeriod();
     void showSubmission();
     void computeReward();
     void buildTermsAndConditions();
