@@ -92,8 +92,8 @@ TEST_F(TasksEndToEndTest, TheOpenTasksLoadAtLogin) {
     smalla.in([] {
         auto list = openTasks();
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->sortedTaskList()->length(), 4u);
-        EXPECT_EQ(list->filteredTaskList()->length(), 3u);
+        EXPECT_EQ(list->sortedTaskList()->length(), 5u);
+        EXPECT_EQ(list->filteredTaskList()->length(), 4u);
         auto hidden = list->taskByTrigger(Text("triggerFIRSTUserRoomEdit"));
         ASSERT_TRUE(hidden);
         EXPECT_FALSE(hidden->showTaskTeaser()) << "a hidden task is no teaser";

@@ -675,7 +675,14 @@ void SmallWorld::plantTasks() {
                                 .order = 4,
                                 .hidden = true,
                                 .shortDescription = "Your first furnishing",
-                                .rewardDescription = "A lamp"}});
+                                .rewardDescription = "A lamp"},
+                               {.id = 5,
+                                .trigger = "triggerStyleVote",
+                                .order = 5,
+                                .shortDescription = "Vote in the style contest",
+                                .rewardDescription = "10 fame points",
+                                .action = "action://openAvatarContest",
+                                .actionName = "To the contest"}});
 }
 
 std::string SmallWorld::avatarPath(int32_t userId) {

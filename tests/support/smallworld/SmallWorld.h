@@ -308,8 +308,8 @@ public:
     // The user tasks: none open unless a test or plantTasks sets them.
     UserTaskService& taskService() { return *tasks_; }
     // The run's progress of the small world's user: level 30, 20 fame points short of level 31,
-    // with open tasks (two chat lines, the own room, one that opens the tasks window, one hidden);
-    // the fame points of the chat task make level 31.
+    // with open tasks (two chat lines, the own room, one that opens the tasks window, one hidden,
+    // one whose button opens the style contest); the fame points of the chat task make level 31.
     void plantTasks();
     // The stored notifications and read marks: none stored at first.
     NotificationService& notificationService() { return *notifications_; }

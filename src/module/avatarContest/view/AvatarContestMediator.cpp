@@ -13,8 +13,10 @@
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/events/AvatarContestSubmitStyleEvent.h"
+#include "module/avatarContest/flex/StylesPanel.h"
 #include "module/avatarContest/model/AvatarContestProxy.h"
 #include "module/avatarContest/view/AvatarContestController.h"
+#include "module/avatarContest/view/AvatarContestPanel.h"
 #include "platform/value/Coerce.h"
 #include "uikit/KalvoWindow.h"
 
@@ -44,7 +46,6 @@ AvatarContestMediator::~AvatarContestMediator() = default;
 
 void AvatarContestMediator::initialize() {
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
-    if (!view_) setView(std::make_shared<KalvoWindow>());
     // The declaration puts the model and the controller in before this member.
     if (auto context = facade()) {
         if (!avatarContestProxy_)
@@ -54,6 +55,22 @@ void AvatarContestMediator::initialize() {
             avatarContestController_ = std::dynamic_pointer_cast<AvatarContestController>(
                 context->retrieveMediator(Text(AvatarContestController::NAME)));
     }
+    if (!view_) setView(std::make_shared<AvatarContestPanel>());
+    if (auto* panel = this->panel()) panel->setProxy(avatarContestProxy_);
+}
+
+AvatarContestPanel* AvatarContestMediator::panel() const {
+    return dynamic_cast<AvatarContestPanel*>(view_.get());
+}
+
+void AvatarContestMediator::isLoadingData(bool on) {
+    isLoadingData_ = on;
+    if (auto* panel = this->panel()) panel->setIsLoadingData(on);
+}
+
+void AvatarContestMediator::displayVoteResults(std::shared_ptr<Votes> votes) {
+    lastVoteResults_ = votes;
+    if (auto* panel = this->panel()) panel->stylePanel()->displayVoteResults(std::move(votes));
 }
 
 void AvatarContestMediator::dispose() {
@@ -142,6 +159,7 @@ void AvatarContestMediator::onClose(platform::Event&) {
 void AvatarContestMediator::onVote(platform::Event& e) {
     auto* vote = dynamic_cast<AvatarContestVoteEvent*>(&e);
     if (!vote || !vote->entry || !avatarContestController_) return;
+    if (auto* panel = this->panel()) panel->stylePanel()->styleVoted();
     avatarContestController_->vote(vote->entry->profileId(), vote->vote);
 }
 

@@ -11,6 +11,7 @@
 namespace kalvo {
 
 class AvatarContestController;
+class AvatarContestPanel;
 class AvatarContestProxy;
 class IUserData;
 class KalvoWindow;
@@ -22,7 +23,7 @@ class EventDispatcher;
 
 // The member "AvatarContestMediator" of "com.kalvo::AvatarContest": opens the contest window and
 // turns the requests the window raises into calls of the controller. The window listened to is the
-// view it is given (a bare window unless one is set before start).
+// view it is given (the contest window unless another is set before start).
 class AvatarContestMediator : public Mediator, public IAvatarContestView {
 public:
     static constexpr std::string_view NAME = "AvatarContestMediator";
@@ -49,8 +50,8 @@ public:
     }
 
     // --- what the controller calls
-    void isLoadingData(bool on) { isLoadingData_ = on; }
-    void displayVoteResults(std::shared_ptr<Votes> votes) { lastVoteResults_ = std::move(votes); }
+    void isLoadingData(bool on);
+    void displayVoteResults(std::shared_ptr<Votes> votes);
 
     // --- what tests look at
     bool loadingShown() const { return isLoadingData_; }
@@ -70,6 +71,8 @@ private:
     void onBackFromModal(platform::Event& e);
     void onDeleteConfirmed(platform::Event& e);
     KalvoWindow* window() const;
+    // The view when it is the contest window.
+    AvatarContestPanel* panel() const;
 
     std::shared_ptr<platform::EventDispatcher> view_;
     std::shared_ptr<AvatarContestProxy> avatarContestProxy_;

@@ -22,7 +22,8 @@ Value record(const UserTaskService::Task& t) {
                                                          {"openDialog", Value(t.openDialog)},
                                                          {"shortDescription", Value(Text(t.shortDescription))},
                                                          {"rewardDescription", Value(Text(t.rewardDescription))},
-                                                         {"action", Value(Text(t.action))}});
+                                                         {"action", Value(Text(t.action))},
+                                                         {"actionName", Value(Text(t.actionName))}});
 }
 
 void pushTo(TestWorld& world, int32_t profileId, const char* type, Value body) {

@@ -39,6 +39,7 @@ public:
         std::string shortDescription = {};
         std::string rewardDescription = {};
         std::string action = {};
+        std::string actionName = {};  // the caption of the task's action button
         std::string rku = {};
         bool levelUpTriggered = false;
         double famePoints = 0;  // the reward of each completion, added to the user's total

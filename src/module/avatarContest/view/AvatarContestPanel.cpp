@@ -1,0 +1,815 @@
+#include "module/avatarContest/view/AvatarContestPanel.h"
+
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "core/events/KalvoVMEvent.h"
+#include "core/features/FeatureHost.h"
+#include "core/loader/DeviceHelper.h"
+#include "core/profile/ProfileHost.h"
+#include "domain/Shared.gen.h"
+#include "domain/content/References.gen.h"
+#include "domain/profile/BaseProfile.api.h"
+#include "domain/support/WireEnum.h"
+#include "module/avatarContest/data/AvatarContestPhase.h"
+#include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
+#include "module/avatarContest/events/AvatarContestEvents.h"
+#include "module/avatarContest/flex/CarouselParts.h"
+#include "module/avatarContest/flex/ContestArt.h"
+#include "module/avatarContest/flex/CountdownLabel.h"
+#include "module/avatarContest/flex/MyStyleEntryComponent.h"
+#include "module/avatarContest/flex/PastContestsDisplay.h"
+#include "module/avatarContest/flex/SmallProfilePreview.h"
+#include "module/avatarContest/flex/StylesPanel.h"
+#include "module/avatarContest/flex/TopTwelveDisplay.h"
+#include "module/avatarContest/model/AvatarContestProxy.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/TextEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/ui/containers/Canvas.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/ui/style/StyleManager.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+#include "uikit/AmountText.h"
+#include "uikit/Button.h"
+#include "uikit/FadeableButtonImage.h"
+#include "uikit/LazyImage.h"
+#include "uikit/LinkLabel.h"
+#include "uikit/LocaleText.h"
+#include "uikit/PatchedText.h"
+
+namespace kalvo {
+
+namespace {
+
+using platform::DisplayObjectPtr;
+using platform::Event;
+using S = AvatarContestStates;
+
+constexpr std::string_view kBundle = "avatarContest";
+constexpr EnglishText kEnglish[] = {
+    {kBundle, "Title", "Style Contest"},
+    {kBundle, "NextContestTeaser", "Next contest:"},
+    {kBundle, "EnterNowButton", "Enter Now"},
+    {kBundle, "EditEntryButton", "Edit Entry"},
+    {kBundle, "StatsButton", "Check your stats"},
+    {kBundle, "StylePoolEmpty", "There are currently no<br/>more styles to vote on"},
+    {kBundle, "VotingOver", "Voting for this contest has ended"},
+    {kBundle, "CountdownToWinner", "Winner will be announced in:"},
+    {kBundle, "WinnerBig", "WINNER!"},
+    {kBundle, "WinnerListing", "WINNER:"},
+    {kBundle, "WinnerText",
+     "We have a winner! Results are in, go check if your style managed to get into the <a "
+     "href='event:openTopTwelve'>Top 12</a>."},
+    {kBundle, "TryOnButton", "Try on outfit"},
+    {kBundle, "NoActualContest", "The next contest starts soon.<br/>Enter your style now!"},
+    {kBundle, "GenericError", "The contest cannot be shown right now.<br/>Please try again later."},
+    {kBundle, "GoBackButton", "Go back"},
+    {kBundle, "EnterContestDeleteEntryTitle", "Remove Entry"},
+    {kBundle, "EnterContestDeleteEntryDescription",
+     "Are you sure you want to remove your style from the next contest?"},
+    {kBundle, "EnterContestYesButton", "Yes"},
+    {kBundle, "EnterContestNoButton", "No"},
+    {kBundle, "EnterContestConfirmationTitle", "Thanks for entering the {0} Contest!"},
+    {kBundle, "EnterContestConfirmationDetails", "This Style Contest starts on {0} at {1}."},
+    {kBundle, "EnterContestOkButton", "Ok"},
+    {kBundle, "EnterContestErrorContestStartTitle", "The contest just started!"},
+    {kBundle, "EnterContestErrorContestStartDescription", "You can enter your style for the next contest!"},
+    {kBundle, "PastWinnersTitle", "Past winners:"},
+    {kBundle, "PastWinnersLink", "See all past winners"},
+    {kBundle, "WinnerDetailViewTitle", "Top 12 Winners"},
+    {kBundle, "OverlayTitlePastWinners", "<< Past winners"},
+    {kBundle, "Timeframe", "Contest period: <font color=\"{2}\">{0}</font> to <font color=\"{2}\">{1}</font>"},
+    {kBundle, "TimeLeftEnd", "Voting ends in"},
+    {kBundle, "TimeLeftBegin", "Next contest starts in"},
+    {kBundle, "ThemeRulesTitle", "Themes"},
+    {kBundle, "ThemeRules", "Every contest has a theme: vote for the styles that suit it best."},
+    {kBundle, "EntryRulesTitle", "Eligibility"},
+    {kBundle, "EntryRules",
+     "You may enter one style per contest, from level 10. Themes, duration and prizes may change until voting "
+     "begins."},
+    {kBundle, "RewardRulesTitle", "Rewards"},
+    {kBundle, "RewardRules", "Rewards may take a while to reach you after the contest."},
+    {kBundle, "CheatRulesTitle", "A Little Fine Print"},
+    {kBundle, "CheatRules", "Anyone who cheats is disqualified."},
+};
+
+template <class... P>
+Text text(std::string_view key, P... params) {
+    const std::array<Value, sizeof...(P)> values{Value(params)...};
+    return localeText(kBundle, key, Args(values), kEnglish);
+}
+
+bool is(const Text& a, std::string_view b) {
+    return !a.isNull() && a.view() == b;
+}
+
+Text logoOf(const std::shared_ptr<ResourceRef>& logo) {
+    if (!logo) return {};
+    const Text url = logo->publicUrl();
+    return url.isNull() || url.empty() ? Text() : url;
+}
+
+Text rewardTypeName(const Value& type) {
+    if (type.isText()) return type.asText();
+    if (auto e = type.as<WireEnum>()) return e->val();
+    return {};
+}
+
+// The reward kinds the window names: the amount text of the count (none: the bare count) and
+// the icon.
+struct RewardLook {
+    std::string_view type;
+    Text (*amount)(double, const AmountTextParam&);
+    const char* icon;
+};
+const RewardLook kRewardLooks[] = {
+    {RewardType::COINS_VALUE, &AmountText::coins, "CoinsStandard"},
+    {RewardType::DIMES_VALUE, &AmountText::dimes, "DimesIcon18x18"},
+    {RewardType::FAME_POINTS_VALUE, &AmountText::famepoints, nullptr},
+    {RewardType::FUNCTIONAL_ITEM_VALUE, nullptr, "EnergyIconStandard"},
+    {RewardType::VIP_STATUS_VALUE, nullptr, nullptr},
+};
+
+// The energy icon is the kit's; the others are the contest's own.
+Value rewardIconSource(const Text& icon) {
+    if (icon.isNull()) return Value::null();
+    if (icon.view() == "EnergyIconStandard") return Value(Text("com.kalvo.uikit.assets::EnergyIconStandard"));
+    return contestArt(icon.view());
+}
+
+template <class T>
+std::shared_ptr<T> named(std::shared_ptr<T> part, const char* name) {
+    part->setName(Text(name));
+    return part;
+}
+
+std::shared_ptr<platform::Label> label(const char* name, const char* style = nullptr) {
+    auto l = named(std::make_shared<platform::Label>(), name);
+    if (style) l->setStyleName(Text(style));
+    return l;
+}
+
+std::shared_ptr<uikit::Button> button(const char* name) {
+    return named(std::make_shared<uikit::Button>(), name);
+}
+
+// The views that lay the overlay panel over the frame.
+bool showsOverlay(std::string_view state) {
+    return state == S::MY_ENTRY || state == S::DELETE_STYLE_CONFIRMATION || state == S::STYLE_ADDED_CONFIRMATION ||
+           state == S::TERMS_AND_CONDITIONS || state == S::CONTEST_ALREADY_STARTED || state == S::PAST_CONTEST ||
+           state == S::TOP_STYLES;
+}
+
+}  // namespace
+
+AvatarContestPanel::AvatarContestPanel() {
+    setAutomationName(Text("AvatarContestPanel"));
+    setWidth(WIDTH);
+    setHeight(HEIGHT);
+    setIsSticky(true);
+    setShowCloseButton(true);
+    setResizable(false);
+    setIsModalOnPopupFocus(true);
+    setLayout(platform::PanelLayout::Absolute);
+    setTitle(text("Title"));
+
+    background_ = named(std::make_shared<LazyImage>(), "contestBackground");
+    background_->setScaleContent(false);
+    bottomBar_ = named(std::make_shared<platform::Canvas>(), "bottomBar");
+    overlayCanvas_ = named(std::make_shared<platform::Canvas>(), "overlayCanvas");
+    overlayCanvas_->setStyle(Text("backgroundColor"), Value(0xFFFFFF));
+    overlayCanvas_->setStyle(Text("backgroundAlpha"), Value(0.92));
+    overlayCanvas_->setVisible(false);
+    contestTheme_ = named(std::make_shared<LazyImage>(), "contestTheme");
+    countdownLabel_ = named(std::make_shared<CountdownLabel>(), "countdownLabel");
+    pastWinnersCanvas_ = named(std::make_shared<platform::Canvas>(), "pastWinnersCanvas");
+    pastWinnersCanvas_->setButtonMode(true);
+    pastWinnersCanvas_->setUseHandCursor(true);
+    for (int i = 0; i < 3; ++i) pastWinners_.push_back(std::make_shared<SmallProfilePreview>());
+    pastWinnersLink_ = named(std::make_shared<uikit::LinkLabel>(), "pastWinnersLink");
+    upcomingContestCanvas_ = named(std::make_shared<platform::Canvas>(), "upcomingContestCanvas");
+    upcomingContestLabel_ = label("upcomingContestLabel");
+    upcomingContestNameLabel_ = label("upcomingContestNameLabel");
+    editOrDeleteEntryButton_ = button("editOrDeleteEntryButton");
+    coinsImage_ = named(std::make_shared<LazyImage>(), "coinsImage");
+    rewardLabel_ = label("rewardLabel");
+
+    stylePanel_ = std::make_shared<StylesPanel>();
+    votePositiveButton_ = named(std::make_shared<FadeableButtonImage>(), "votePositiveButton");
+    voteSkipButton_ = named(std::make_shared<FadeableButtonImage>(), "voteSkipButton");
+    positiveBurst_ = named(std::make_shared<BurstAnimatonContainer>(), "positiveBurst");
+    skipBurst_ = named(std::make_shared<BurstAnimatonContainer>(), "skipBurst");
+    myRankButton_ = button("myRankButton");
+
+    hintNoUserToVote_ = label("yellowHintWaitNoUserToVote", "yellowFont24Bold");
+    hintWaitForWinners_ = label("yellowHintWaitForWinners", "yellowFont24Bold");
+    hintNoActualContest_ = label("yellowHintWaitNoActualContest", "yellowFont24Bold");
+    hintGenericError_ = label("yellowHintGenericError", "yellowFont24Bold");
+    bigCountdownCaption_ = label("bigCountdownCaption", "yellowFont");
+    bigCountdownLabel_ = label("bigCountdownLabel", "yellowFont24Bold");
+
+    theWinnerAvatar_ = named(std::make_shared<LazyImage>(), "theWinnerAvatar");
+    theWinnerAvatar_->setButtonMode(true);
+    trophy_ = named(std::make_shared<LazyImage>(), "avatarContestTrophyImage");
+    bigWinnerLabel_ = label("bigWinnerLabel", "yellowFont24Bold");
+    winnerListingLabel_ = label("winnerListingLabel");
+    winnerImage_ = named(std::make_shared<SmallProfilePreview>(), "winnerImage");
+    winnerImage_->setButtonMode(true);
+    winnerNameLabel_ = named(std::make_shared<uikit::LinkLabel>(), "winnerNameLabel");
+    winnerText_ = label("winnerText");
+    tryOnWinnerButton_ = button("tryOnWinnerButton");
+
+    myStyleEntryComponent_ = std::make_shared<MyStyleEntryComponent>();
+    leaveMyEntryButton_ = button("leaveMyEntryState");
+    deleteHeader_ = label("deleteStyleConfirmationHeader", "blackFont16");
+    deleteDescription_ = label("deleteStyleConfirmationDescription");
+    deleteConfirmButton_ = button("deleteStyleConfirmButton");
+    deleteCancelButton_ = button("deleteStyleCancelButton");
+    submitHeader_ = label("submitStyleConfirmationHeader", "blackFont16");
+    submitDescription_ = label("submitStyleConfirmationDescription");
+    submitOkButton_ = button("submitedStyleConfirmButton");
+    termsText_ = label("termsAndConditionsTextText");
+    leaveTermsButton_ = button("leaveTermsAndConditionsButton");
+    alreadyStartedTitle_ = label("alreadyStartedTitle", "blackFont16");
+    alreadyStartedDescription_ = label("alreadyStartedDescription");
+    alreadyStartedOkButton_ = button("alreadyStartedConfirmButton");
+
+    pastWinnersLabel_ = label("pastWinnersLabel", "blackFont16");
+    pastContestsDisplay_ = std::make_shared<PastContestsDisplay>();
+    leavePastButton_ = button("leavePastContestsStateButton");
+    past12WinnersLabel_ = label("past12WinnersLabel", "blackFont16");
+    contestPeriodLabel_ = label("contestPeriodLabel");
+    topTwelveDisplay_ = std::make_shared<TopTwelveDisplay>();
+    leaveTopStylesButton_ = button("leaveContestResultStateButton");
+
+    const auto voting = std::vector<DisplayObjectPtr>{stylePanel_,    votePositiveButton_, voteSkipButton_,
+                                                      positiveBurst_, skipBurst_,          myRankButton_};
+    stateParts_ = {
+        {S::VOTING, voting},
+        {S::VOTING_ANIMATED, voting},
+        {S::NO_USERS_TO_VOTE, {hintNoUserToVote_}},
+        {S::WAIT_FOR_WINNER, {hintWaitForWinners_, bigCountdownCaption_, bigCountdownLabel_}},
+        {S::WINNER_ANNOUNCED,
+         {trophy_, theWinnerAvatar_, bigWinnerLabel_, winnerListingLabel_, winnerImage_, winnerNameLabel_, winnerText_,
+          tryOnWinnerButton_}},
+        {S::NO_ACTUAL_CONTEST, {hintNoActualContest_}},
+        {S::GENERIC_ERROR, {hintGenericError_}},
+        {S::MY_ENTRY, {myStyleEntryComponent_, leaveMyEntryButton_}},
+        {S::DELETE_STYLE_CONFIRMATION, {deleteHeader_, deleteDescription_, deleteConfirmButton_, deleteCancelButton_}},
+        {S::STYLE_ADDED_CONFIRMATION, {submitHeader_, submitDescription_, submitOkButton_}},
+        {S::TERMS_AND_CONDITIONS, {termsText_, leaveTermsButton_}},
+        {S::CONTEST_ALREADY_STARTED, {alreadyStartedTitle_, alreadyStartedDescription_, alreadyStartedOkButton_}},
+        {S::PAST_CONTEST, {pastWinnersLabel_, pastContestsDisplay_, leavePastButton_}},
+        {S::TOP_STYLES, {past12WinnersLabel_, contestPeriodLabel_, topTwelveDisplay_, leaveTopStylesButton_}},
+    };
+    for (const auto& [name, parts] : stateParts_) addState(platform::State{Text(name), Text(), {}});
+    localeChanged();
+}
+
+AvatarContestPanel::~AvatarContestPanel() = default;
+
+// --- the model
+
+void AvatarContestPanel::setProxy(std::shared_ptr<AvatarContestProxy> proxy) {
+    if (proxy == proxy_) return;
+    modelListener_.reset();
+    proxy_ = std::move(proxy);
+    if (proxy_)
+        modelListener_ = proxy_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                                  weakly(this, &AvatarContestPanel::modelChanged));
+    dispatchPropertyChange(Text("proxy"), Value(), Value());
+    showModel();
+}
+
+void AvatarContestPanel::modelChanged(Event& e) {
+    auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+    if (!change) return;
+    const std::string_view property = change->property().view();
+    if (property == "currentState") {
+        applyViewState(proxy_->currentState());
+    } else if (property == "upcomingContestInfo") {
+        raise(UPCOMING_CONTEST_INFO_CHANGED);
+        computeReward();
+        invalidateDisplayList();
+    } else if (property == "timeLeft") {
+        showTimeLeft();
+    } else if (property == "pastContestWinners") {
+        showPastWinners();
+    } else if (property == "avatarsToVote") {
+        stylePanel_->setStyles(proxy_->avatarsToVote());
+    } else if (property == "actualContestWinnerEntry") {
+        showWinner();
+    } else if (property == "extendedPastContestResultData") {
+        showTopStyles();
+    } else if (property == "contestOfSubmissionData") {
+        showSubmission();
+    } else if (property == "isParticipatingInContest") {
+        myRankButton_->setVisible(proxy_->isParticipatingInContest());
+    }
+    if (property == "actualContestInfo" || property == "upcomingContestVisible" || property == "upcomingContestInfo" ||
+        property == "isShowingStatistics" || property == "currentState") {
+        upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible());
+        const auto& upcoming = proxy_->upcomingContestInfo();
+        upcomingContestNameLabel_->setText(upcoming ? upcoming->contestName() : Text(""));
+        editOrDeleteEntryButton_->setLabel(
+            text(upcoming && upcoming->participating() ? "EditEntryButton" : "EnterNowButton"));
+        contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
+        countdownLabel_->setCountDownName(countdownCaption());
+    }
+}
+
+void AvatarContestPanel::showModel() {
+    if (!proxy_) return;
+    stylePanel_->setStyles(proxy_->avatarsToVote());
+    myRankButton_->setVisible(proxy_->isParticipatingInContest());
+    showTimeLeft();
+    showPastWinners();
+    showWinner();
+    showTopStyles();
+    showSubmission();
+    computeReward();
+    upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible());
+    applyViewState(proxy_->currentState());
+}
+
+void AvatarContestPanel::showTimeLeft() {
+    const auto& left = proxy_->timeLeft();
+    countdownLabel_->setCountDownValue(left);
+    bigCountdownLabel_->setText(countdownText(left, CountdownLabel::STANDARD));
+}
+
+void AvatarContestPanel::showPastWinners() {
+    const auto& winners = proxy_->pastContestWinners();
+    for (std::size_t i = 0; i < pastWinners_.size(); ++i) {
+        int32_t id = 0;
+        if (winners && i < winners->length()) {
+            const Value item = winners->getItemAt(i);
+            if (auto result = item.as<PastContestResult>())
+                id = result->contestWinner();
+            else if (auto entry = item.as<AvatarContestEntry>())
+                id = entry->profileId();
+            else if (item.isNumber())
+                id = platform::toInt32(item);
+        }
+        pastWinners_[i]->setProfileId(id);
+        pastWinners_[i]->setVisible(id > 0);
+    }
+}
+
+void AvatarContestPanel::showWinner() {
+    const auto& winner = proxy_->actualContestWinnerEntry();
+    const uint64_t round = ++winnerRound_;
+    winnerImage_->setProfileId(winner ? winner->profileId() : 0);
+    const Text preview = winner && winner->preview() ? winner->preview()->publicUrl() : Text();
+    theWinnerAvatar_->setSource(preview.isNull() || preview.empty() ? contestArt(ContestAvatarDefault::NAME)
+                                                                    : Value(preview));
+    winnerNameLabel_->setText(Text(""));
+    auto host = winner ? ProfileHost::getInstance() : nullptr;
+    if (!host) return;
+    try {
+        if (auto profile = host->getBaseProfileInfo(winner->profileId(), true))
+            winnerNameLabel_->setText(profile->name());
+    } catch (const ItemPendingError& pending) {
+        auto weak = platform::weakOf(this);
+        ItemPendingError wait = pending;
+        wait.addResponder(makeResponder(
+            [weak, round](const Value&) {
+                if (auto self = weak.lock(); self && self->winnerRound_ == round) {
+                    --self->winnerRound_;
+                    self->showWinner();
+                }
+            },
+            [](const Value&) {}));
+    }
+}
+
+void AvatarContestPanel::showTopStyles() {
+    const auto& result = proxy_->extendedPastContestResultData();
+    topTwelveDisplay_->setBestOfContestData(result ? result->topStyles : nullptr);
+    showPeriod();
+}
+
+void AvatarContestPanel::showPeriod() {
+    const auto& result = proxy_->extendedPastContestResultData();
+    Text color = proxy_->greyFontColor();
+    if (color.isNull() || color.empty()) color = Text("#666666");
+    contestPeriodLabel_->setHtmlText(
+        result ? text("Timeframe", dateText(result->contestStart()), dateText(result->contestEnd()), color) : Text(""));
+    contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
+}
+
+void AvatarContestPanel::showSubmission() {
+    const auto& data = proxy_->contestOfSubmissionData();
+    const auto at = [&](std::size_t i) { return i < data.size() && !data[i].isNull() ? data[i] : Text(""); };
+    submitHeader_->setText(text("EnterContestConfirmationTitle", at(0)));
+    submitDescription_->setText(text("EnterContestConfirmationDetails", at(1), at(2)));
+}
+
+// --- rules
+
+Text AvatarContestPanel::logoUrl() const {
+    if (!proxy_) return {};
+    const std::string_view state = proxy_->currentState().isNull() ? "" : proxy_->currentState().view();
+    const auto& running = proxy_->actualContestInfo();
+    if (state == S::MY_ENTRY) {
+        if (proxy_->isShowingStatistics() && running) return logoOf(running->contestLogo());
+        if (const auto& upcoming = proxy_->upcomingContestInfo()) return logoOf(upcoming->contestLogo());
+        return {};
+    }
+    if (state == S::TOP_STYLES) {
+        const auto& result = proxy_->extendedPastContestResultData();
+        if (result) {
+            const Text logo = logoOf(result->contestLogo());
+            if (!logo.isNull()) return logo;
+        }
+    }
+    return running ? logoOf(running->contestLogo()) : Text();
+}
+
+Text AvatarContestPanel::countdownCaption() const {
+    if (!proxy_) return Text("");
+    const Text& state = proxy_->currentState();
+    if (is(state, S::VOTING) || is(state, S::VOTING_ANIMATED) || is(state, S::NO_USERS_TO_VOTE))
+        return text("TimeLeftEnd");
+    if (is(state, S::WINNER_ANNOUNCED)) return text("TimeLeftBegin");
+    if (is(state, S::MY_ENTRY)) return text(proxy_->isShowingStatistics() ? "TimeLeftEnd" : "TimeLeftBegin");
+    return Text("");
+}
+
+Text AvatarContestPanel::countdownText(const std::vector<Text>& timeLeft, std::string_view format) {
+    const auto at = [&](std::size_t i) {
+        return i < timeLeft.size() && !timeLeft[i].isNull() ? timeLeft[i].str() : "";
+    };
+    if (timeLeft.empty()) return Text("");
+    if (format == "mm:ss") return Text(at(1) + " : " + at(2));
+    return Text(at(0) + " : " + at(1) + " : " + at(2));
+}
+
+Text AvatarContestPanel::dateText(double ms) {
+    if (!std::isfinite(ms)) return Text("");
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const Text month = localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, {});
+    return Text(std::to_string(local.tm_mday) + " " + month.str() + " " + std::to_string(local.tm_year + 1900));
+}
+
+void AvatarContestPanel::computeReward() {
+    rewardText_ = Text("");
+    rewardIcon_ = Text();
+    const auto& upcoming = proxy_ ? proxy_->upcomingContestInfo() : nullptr;
+    const auto base = upcoming ? upcoming->contestBaseInfo() : nullptr;
+    auto reward = base ? base->contestReward().as<Object>() : nullptr;
+    if (reward) {
+        const Text type = rewardTypeName(reward->get("type"));
+        const double count = platform::toInt32(reward->get("count"));
+        for (const RewardLook& look : kRewardLooks) {
+            if (!is(type, look.type)) continue;
+            const Value parameter = look.amount ? Value(look.amount(count, {})) : Value(count);
+            const std::array<Value, 1> params{parameter};
+            rewardText_ = localeText("toolbar", "Reward_" + std::string(look.type), Args(params), {});
+            if (look.icon) rewardIcon_ = Text(look.icon);
+        }
+    }
+    rewardLabel_->setText(rewardText_);
+    coinsImage_->setSource(rewardIconSource(rewardIcon_));
+}
+
+void AvatarContestPanel::buildTermsAndConditions() {
+    Text color;
+    if (auto style = platform::StyleManager::getInstance().getStyleDeclaration(".yellowFont"))
+        if (Value c = style->getStyle("color"); c.isNumber())
+            color = TextWithPseudoSelectorsInHTML::colorText(platform::toUint32(c));
+    if (color.isNull()) color = Text("#FFCC00");
+    constexpr std::pair<const char*, const char*> sections[] = {{"ThemeRulesTitle", "ThemeRules"},
+                                                                {"EntryRulesTitle", "EntryRules"},
+                                                                {"RewardRulesTitle", "RewardRules"},
+                                                                {"CheatRulesTitle", "CheatRules"}};
+    std::string html;
+    for (const auto& [title, body] : sections) {
+        if (!html.empty()) html += "<br /><br />";
+        html += "<font color=\"" + color.str() + "\">" + text(title).str() + "</font><br />" + text(body).str();
+    }
+    termsAndConditionsText_ = Text(html);
+    termsText_->setHtmlText(termsAndConditionsText_);
+}
+
+void AvatarContestPanel::localeChanged() {
+    setTitle(text("Title"));
+    upcomingContestLabel_->setText(text("NextContestTeaser"));
+    myRankButton_->setLabel(text("StatsButton"));
+    pastWinnersLink_->setText(text("PastWinnersLink"));
+    hintNoUserToVote_->setHtmlText(text("StylePoolEmpty"));
+    hintWaitForWinners_->setText(text("VotingOver"));
+    hintNoActualContest_->setHtmlText(text("NoActualContest"));
+    hintGenericError_->setHtmlText(text("GenericError"));
+    bigCountdownCaption_->setText(text("CountdownToWinner"));
+    bigWinnerLabel_->setText(text("WinnerBig"));
+    winnerListingLabel_->setText(text("WinnerListing"));
+    winnerText_->setHtmlText(text("WinnerText"));
+    tryOnWinnerButton_->setLabel(text("TryOnButton"));
+    leaveMyEntryButton_->setLabel(text("GoBackButton"));
+    deleteHeader_->setText(text("EnterContestDeleteEntryTitle"));
+    deleteDescription_->setText(text("EnterContestDeleteEntryDescription"));
+    deleteConfirmButton_->setLabel(text("EnterContestYesButton"));
+    deleteCancelButton_->setLabel(text("EnterContestNoButton"));
+    submitOkButton_->setLabel(text("EnterContestOkButton"));
+    leaveTermsButton_->setLabel(text("GoBackButton"));
+    alreadyStartedTitle_->setText(text("EnterContestErrorContestStartTitle"));
+    alreadyStartedDescription_->setText(text("EnterContestErrorContestStartDescription"));
+    alreadyStartedOkButton_->setLabel(text("EnterContestOkButton"));
+    pastWinnersLabel_->setText(text("PastWinnersTitle"));
+    leavePastButton_->setLabel(text("GoBackButton"));
+    past12WinnersLabel_->setText(text("WinnerDetailViewTitle"));
+    leaveTopStylesButton_->setLabel(text("OverlayTitlePastWinners"));
+    buildTermsAndConditions();
+    if (proxy_) {
+        const auto& upcoming = proxy_->upcomingContestInfo();
+        editOrDeleteEntryButton_->setLabel(
+            text(upcoming && upcoming->participating() ? "EditEntryButton" : "EnterNowButton"));
+        countdownLabel_->setCountDownName(countdownCaption());
+        computeReward();
+        showSubmission();
+        showPeriod();
+    } else {
+        editOrDeleteEntryButton_->setLabel(text("EnterNowButton"));
+    }
+}
+
+// --- view states
+
+bool AvatarContestPanel::shows(const DisplayObjectPtr& part) const {
+    return part && part->parent() != nullptr && part->visible();
+}
+
+void AvatarContestPanel::applyViewState(const Text& state) {
+    const std::string next = state.isNull() ? std::string() : state.str();
+    if (next == shownState_) return;
+    leaveState(shownState_);
+    shownState_ = next;
+    enterState(shownState_);
+    setCurrentState(Text(next));
+    contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
+    countdownLabel_->setCountDownName(countdownCaption());
+    invalidateDisplayList();
+}
+
+void AvatarContestPanel::leaveState(const std::string& state) {
+    auto it = stateParts_.find(state);
+    if (it == stateParts_.end()) return;
+    for (const auto& part : it->second)
+        if (part->parent()) removeChild(part);
+    if (state == S::DELETE_STYLE_CONFIRMATION) {
+        deleteConfirmButton_->setEnabled(true);
+        deleteCancelButton_->setEnabled(true);
+    }
+}
+
+void AvatarContestPanel::enterState(const std::string& state) {
+    overlayCanvas_->setVisible(showsOverlay(state));
+    auto it = stateParts_.find(state);
+    if (it == stateParts_.end()) return;
+    if (state == S::DELETE_STYLE_CONFIRMATION) {
+        deleteConfirmButton_->setEnabled(true);
+        deleteCancelButton_->setEnabled(true);
+    }
+    if (state == S::MY_ENTRY && proxy_) {
+        const bool statistics = proxy_->isShowingStatistics();
+        myStyleEntryComponent_->setHasSubmissionPhaseEnded(statistics || proxy_->hasSubmissionPhaseOfUpcomingEnded());
+        myStyleEntryComponent_->setForceShowingStyleStatistics(statistics);
+        myStyleEntryComponent_->setAvatarContestInfo(statistics ? proxy_->actualContestInfo()
+                                                                : proxy_->upcomingContestInfo());
+    }
+    if (state == S::TERMS_AND_CONDITIONS && (termsAndConditionsText_.isNull() || termsAndConditionsText_.empty()))
+        buildTermsAndConditions();
+    for (const auto& part : it->second)
+        if (!part->parent()) addChild(part);
+    // The loading cover stays above every view.
+    if (loadingCover_ && loadingCover_->parent()) {
+        removeChild(loadingCover_);
+        addChild(loadingCover_);
+    }
+}
+
+// --- clicks
+
+void AvatarContestPanel::raise(const char* type) {
+    dispatchEvent(std::make_shared<Event>(Text(type)));
+}
+
+void AvatarContestPanel::voteClicked(bool yes) {
+    if (!proxy_ || !proxy_->voteButtonEnabled() || stylePanel_->isVotingAnimationRunning()) return;
+    auto entry = stylePanel_->getCurrentStyleToVote();
+    if (!entry) return;
+    // Skip plays the positive burst and yes the skip burst; each stands at the button that plays it.
+    (yes ? skipBurst_ : positiveBurst_)->playBurst();
+    dispatchEvent(std::make_shared<AvatarContestVoteEvent>(Text(AvatarContestVoteEvent::VOTE), entry, yes));
+}
+
+void AvatarContestPanel::deleteConfirmClicked(bool yes) {
+    if (!deleteConfirmButton_->enabled() || !deleteCancelButton_->enabled()) return;
+    raise(yes ? DELETE_CONFIRMED : DELETE_CANCELED);
+    deleteConfirmButton_->setEnabled(false);
+    deleteCancelButton_->setEnabled(false);
+}
+
+void AvatarContestPanel::openWinnerProfile() {
+    const auto& winner = proxy_ ? proxy_->actualContestWinnerEntry() : nullptr;
+    if (!winner) return;
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(OPEN_PROFILE), Value(winner->profileId()), true));
+}
+
+void AvatarContestPanel::listenTo(const DisplayObjectPtr& part, void (AvatarContestPanel::*handler)()) {
+    auto weak = platform::weakOf(this);
+    listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak, handler](Event&) {
+        if (auto self = weak.lock()) (self.get()->*handler)();
+    }));
+}
+
+void AvatarContestPanel::createChildren() {
+    KalvoWindow::createChildren();
+    if (background_->parent()) return;
+    // On an iPhone the picture is left out.
+    if (!(FeatureHost::getInstance().haveFeature("mobile") && DeviceHelper::isIphone())) {
+        background_->setSource(contestArt(ContestBackground::NAME));
+        addChild(background_);
+    }
+    trophy_->setSource(contestArt("AvatarContestTrophy"));
+    votePositiveButton_->setSource(contestArt("VoteYesButton"));
+    voteSkipButton_->setSource(contestArt("VoteSkipButton"));
+    addChild(bottomBar_);
+    addChild(overlayCanvas_);
+    addChild(contestTheme_);
+    addChild(countdownLabel_);
+    for (const auto& preview : pastWinners_) pastWinnersCanvas_->addChild(preview);
+    pastWinnersCanvas_->addChild(pastWinnersLink_);
+    addChild(pastWinnersCanvas_);
+    upcomingContestCanvas_->addChild(upcomingContestLabel_);
+    upcomingContestCanvas_->addChild(upcomingContestNameLabel_);
+    upcomingContestCanvas_->addChild(editOrDeleteEntryButton_);
+    upcomingContestCanvas_->addChild(coinsImage_);
+    upcomingContestCanvas_->addChild(rewardLabel_);
+    addChild(upcomingContestCanvas_);
+
+    auto weak = platform::weakOf(this);
+    const auto on = [&](const DisplayObjectPtr& part, auto fn) {
+        listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak, fn](Event&) {
+            if (auto self = weak.lock()) fn(*self);
+        }));
+    };
+    on(votePositiveButton_, [](AvatarContestPanel& p) { p.voteClicked(true); });
+    on(voteSkipButton_, [](AvatarContestPanel& p) { p.voteClicked(false); });
+    on(myRankButton_, [](AvatarContestPanel& p) {
+        p.dispatchEvent(std::make_shared<AvatarContestUIEvent>(Text(AvatarContestUIEvent::SHOW_STATISTICS)));
+    });
+    on(pastWinnersCanvas_, [](AvatarContestPanel& p) {
+        p.dispatchEvent(std::make_shared<AvatarContestUIEvent>(Text(AvatarContestUIEvent::SHOW_PAST_CONTESTS)));
+    });
+    on(leaveTopStylesButton_, [](AvatarContestPanel& p) {
+        p.dispatchEvent(std::make_shared<AvatarContestUIEvent>(Text(AvatarContestUIEvent::SHOW_PAST_CONTESTS)));
+    });
+    on(editOrDeleteEntryButton_, [](AvatarContestPanel& p) {
+        p.dispatchEvent(std::make_shared<AvatarContestUIEvent>(Text(AvatarContestUIEvent::SHOW_UPCOMING_CONTEST)));
+    });
+    on(leaveTermsButton_, [](AvatarContestPanel& p) {
+        const bool statistics = p.proxy_ && p.proxy_->isShowingStatistics();
+        p.dispatchEvent(std::make_shared<AvatarContestUIEvent>(
+            Text(statistics ? AvatarContestUIEvent::SHOW_STATISTICS : AvatarContestUIEvent::SHOW_UPCOMING_CONTEST)));
+    });
+    on(leavePastButton_, [](AvatarContestPanel& p) {
+        p.raise(STANDARD_BACK);
+        // The next visit starts again on the first page.
+        p.pastContestsDisplay_->pastStylesContestTile()->setTilePageableData(nullptr);
+    });
+    for (const auto& leave : {leaveMyEntryButton_, submitOkButton_, alreadyStartedOkButton_})
+        on(leave, [](AvatarContestPanel& p) { p.raise(STANDARD_BACK); });
+    on(deleteConfirmButton_, [](AvatarContestPanel& p) { p.deleteConfirmClicked(true); });
+    on(deleteCancelButton_, [](AvatarContestPanel& p) { p.deleteConfirmClicked(false); });
+    listenTo(theWinnerAvatar_, &AvatarContestPanel::openWinnerProfile);
+    listenTo(winnerImage_, &AvatarContestPanel::openWinnerProfile);
+    listenTo(winnerNameLabel_, &AvatarContestPanel::openWinnerProfile);
+    on(tryOnWinnerButton_, [](AvatarContestPanel& p) {
+        const auto& winner = p.proxy_ ? p.proxy_->actualContestWinnerEntry() : nullptr;
+        if (!winner) return;
+        p.dispatchEvent(std::make_shared<AvatarContestDirectPurchaseEvent>(
+            Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE), winner->avatarConfigRef(),
+            winner->profileId()));
+    });
+    listeners_.push_back(winnerText_->addEventListener(Text(platform::TextEvent::LINK), [weak](Event& e) {
+        e.stopPropagation();
+        if (auto self = weak.lock()) self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
+    }));
+    listeners_.push_back(platform::ResourceManager::getInstance().addEventListener(
+        Text(platform::ResourceManager::CHANGE), [weak](Event&) {
+            if (auto self = weak.lock()) self->localeChanged();
+        }));
+    if (proxy_) showModel();
+}
+
+void AvatarContestPanel::setIsLoadingData(bool on) {
+    if (on == isLoadingData_) return;
+    isLoadingData_ = on;
+    loadingChanged_ = true;
+    invalidateProperties();
+}
+
+void AvatarContestPanel::commitProperties() {
+    KalvoWindow::commitProperties();
+    if (!loadingChanged_) return;
+    loadingChanged_ = false;
+    if (isLoadingData_) {
+        if (!loadingCover_) loadingCover_ = std::make_shared<PreloaderBlend>();
+        if (!loadingCover_->parent()) addChild(loadingCover_);
+    } else if (loadingCover_ && loadingCover_->parent()) {
+        removeChild(loadingCover_);
+    }
+    invalidateDisplayList();
+}
+
+// --- layout
+
+void AvatarContestPanel::updateDisplayList(double w, double h) {
+    KalvoWindow::updateDisplayList(w, h);
+    const auto vm = viewMetrics();
+    const double cw = std::max(0.0, w - vm.left - vm.right), ch = std::max(0.0, h - vm.top - vm.bottom);
+    const auto put = [](const auto& part, double x, double y, double pw, double ph) {
+        part->move(x, y);
+        part->setActualSize(pw, ph);
+    };
+    const auto natural = [](const auto& part, double x, double y) {
+        part->move(x, y);
+        part->setActualSize(part->getExplicitOrMeasuredWidth(), part->getExplicitOrMeasuredHeight());
+    };
+    put(background_, 0, 0, cw, ch);
+    put(bottomBar_, 0, ch - BAR_HEIGHT, cw, BAR_HEIGHT);
+    put(overlayCanvas_, 13, 17, std::max(0.0, cw - 26), std::max(0.0, ch - 17 - 47));
+    put(contestTheme_, 10, 5, 170, 60);
+    put(countdownLabel_, cw - 180, 8, 170, 24);
+    // The frame's boxes along the bottom: past winners on the left, the upcoming contest on the right.
+    put(pastWinnersCanvas_, 10, ch - 78 - 4, 170, 78);
+    for (std::size_t i = 0; i < pastWinners_.size(); ++i) put(pastWinners_[i], 4 + i * 38.0, 4, 32, 32);
+    put(pastWinnersLink_, 4, 42, 160, 20);
+    put(upcomingContestCanvas_, cw - 190, ch - 130, 180, 126);
+    put(upcomingContestLabel_, 0, 0, 180, 18);
+    put(upcomingContestNameLabel_, 0, 18, 180, 18);
+    put(coinsImage_, 0, 40, 18, 18);
+    put(rewardLabel_, 22, 40, 158, 18);
+    put(editOrDeleteEntryButton_, 5, 78, 170, 43);
+    // Voting: the carousel over the window, its buttons under the middle figure.
+    put(stylePanel_, 0, 0, StylesPanel::WIDTH, std::min(StylesPanel::HEIGHT, ch));
+    put(voteSkipButton_, 250, ch - 98, 60, 60);
+    put(votePositiveButton_, 450, ch - 98, 60, 60);
+    put(positiveBurst_, 250 + 30 - 50, ch - 98 + 30 - 49, 101, 98);
+    put(skipBurst_, 450 + 30 - 50, ch - 98 + 30 - 49, 101, 98);
+    natural(myRankButton_, 330, ch - 40);
+    for (const auto& hint : {hintNoUserToVote_, hintWaitForWinners_, hintNoActualContest_, hintGenericError_})
+        put(hint, 180, 150, 400, 70);
+    put(bigCountdownCaption_, 180, 230, 400, 20);
+    put(bigCountdownLabel_, 180, 254, 400, 32);
+    // The winner.
+    put(trophy_, 120, 150, 120, 150);
+    put(theWinnerAvatar_, 330, 60, 100, 300);
+    put(bigWinnerLabel_, 460, 80, 260, 32);
+    put(winnerListingLabel_, 460, 130, 80, 20);
+    put(winnerImage_, 540, 124, 32, 32);
+    put(winnerNameLabel_, 578, 130, 150, 20);
+    put(winnerText_, 460, 170, 270, 60);
+    natural(tryOnWinnerButton_, 460, 240);
+    // The overlay views, inside the overlay panel.
+    const double ox = 23, oy = 27, ow = std::max(0.0, cw - 46);
+    put(myStyleEntryComponent_, ox, oy, ow, std::max(0.0, ch - 17 - 47 - 20 - 40));
+    natural(leaveMyEntryButton_, ox, ch - 47 - 34);
+    put(deleteHeader_, ox, oy + 40, ow, 24);
+    put(deleteDescription_, ox, oy + 80, ow, 40);
+    natural(deleteConfirmButton_, ox, oy + 140);
+    natural(deleteCancelButton_, ox + 100, oy + 140);
+    put(submitHeader_, ox, oy + 40, ow, 24);
+    put(submitDescription_, ox, oy + 80, ow, 40);
+    natural(submitOkButton_, ox, oy + 140);
+    put(termsText_, ox, oy, ow, std::max(0.0, ch - 17 - 47 - 20 - 40));
+    natural(leaveTermsButton_, ox, ch - 47 - 34);
+    put(alreadyStartedTitle_, ox, oy + 40, ow, 24);
+    put(alreadyStartedDescription_, ox, oy + 80, ow, 40);
+    natural(alreadyStartedOkButton_, ox, oy + 140);
+    put(pastWinnersLabel_, ox, oy, ow, 24);
+    put(pastContestsDisplay_, ox - 10, oy + 28, ow + 20, PastStylesContestTile::HEIGHT);
+    natural(leavePastButton_, ox, ch - 47 - 34);
+    put(past12WinnersLabel_, ox, oy, 300, 24);
+    put(contestPeriodLabel_, ox + 300, oy, ow - 300, 24);
+    put(topTwelveDisplay_, ox - 23, oy + 28, TopTwelveDisplay::FORWARD_X + TopTwelveDisplay::ARROW_SIZE,
+        TopTwelveStyle::HEIGHT);
+    natural(leaveTopStylesButton_, ox, ch - 47 - 34);
+    if (loadingCover_) put(loadingCover_, 0, 0, cw, ch);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/utils/ActionUtil.h"
+#include "domain/Shared.gen.h"
+#include "module/avatarContest/data/AvatarContestPhase.h"
+#include "module/avatarContest/flex/AvatarStyleRenderer.h"
+#include "module/avatarContest/flex/StylesPanel.h"
+#include "module/avatarContest/flex/TopTwelveDisplay.h"
+#include "module/avatarContest/model/AvatarContestProxy.h"
+#include "module/avatarContest/view/AvatarContestMediator.h"
+#include "module/avatarContest/view/AvatarContestPanel.h"
+#include "module/tasks/OpenTasksWindow.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/remoting/AsyncMessage.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/controls/Button.h"
+#include "support/avatars/AvatarFiles.h"
+#include "support/client/WorldClient.h"
+#include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/AvatarContestService.h"
+#include "uikit/LazyImage.h"
+#include "uikit/LinkLabel.h"
+#include "uikit/RankingArt.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::AvatarContestService;
+using testing::SmallWorld;
+using States = AvatarContestStates;
+
+constexpr int32_t kCyraId = 1003;
+
+// The contest window of Smalla's client against the small world, looked at in pixels. The
+// screens are written to $KALVO_SCREENSHOT_DIR when it is set.
+class AvatarContestWindowEndToEndTest : public ::testing::Test {
+protected:
+    static std::shared_ptr<CallProxy> context() { return Contexts::available(SmallWorld::kAvatarContestContext); }
+    static std::shared_ptr<AvatarContestMediator> mediator() {
+        auto c = context();
+        return c ? std::dynamic_pointer_cast<AvatarContestMediator>(
+                       c->facade()->retrieveMediator(Text(AvatarContestMediator::NAME)))
+                 : nullptr;
+    }
+    static std::shared_ptr<AvatarContestPanel> panel() {
+        auto m = mediator();
+        return m ? std::dynamic_pointer_cast<AvatarContestPanel>(m->view()) : nullptr;
+    }
+    static std::string state() {
+        auto p = panel();
+        return p && p->proxy() && !p->proxy()->currentState().isNull() ? p->proxy()->currentState().str() : "";
+    }
+    std::string preview(int32_t id) {
+        return small.avatarFiles().directory(SmallWorld::avatarPath(id)) + "/thumb/preview_300.png";
+    }
+    static void enter(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    }
+    static void open(WorldClient& client) {
+        client.in([] {
+            FeatureHost::getInstance().disableFeature("reducedAnimations");
+            ActionUtil::execute(Text("action://openAvatarContest"));
+        });
+    }
+    // The screen, written under name when screenshots are asked for.
+    static std::shared_ptr<platform::BitmapData> shoot(WorldClient& client, const std::string& name) {
+        platform::Renderer renderer;
+        auto shot = renderer.snapshot(*client.stage());
+        if (const char* dir = std::getenv("KALVO_SCREENSHOT_DIR"))
+            platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+        return shot;
+    }
+    // How many pixels of the area (in stage coordinates) are near one of the colours.
+    static int near(const platform::BitmapData& shot, const platform::Rectangle& area,
+                    const std::vector<uint32_t>& colours) {
+        int n = 0;
+        for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y)
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x)
+                if (x >= 0 && y >= 0 && x < shot.width() && y < shot.height() &&
+                    SmallWorld::nearColour(colours, shot.getPixel(x, y) & 0xFFFFFF, 12))
+                    ++n;
+        return n;
+    }
+
+    testing::TestWorld world;  // outlives every client
+    SmallWorld small{world};
+};
+
+TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheirPlaces) {
+    // A third entrant, Cyra, wearing Bobba's look: Smalla has two entries to vote on.
+    AvatarContestService::Contest running{
+        .id = SmallWorld::kRunningContest,
+        .name = "Beach style",
+        .description = "Sun, sand and sea.",
+        .timeline = {-86400, -3600, 7200, 10800},
+        .votingActive = true,
+        .entries = {{SmallWorld::kUserId, "Beach", preview(SmallWorld::kUserId), false, 0, ""},
+                    {SmallWorld::kBobbaId, "Surf", preview(SmallWorld::kBobbaId), false, 0, ""},
+                    {kCyraId, "Dune", preview(SmallWorld::kBobbaId), false, 0, ""}}};
+    small.avatarContestService().setRunning(std::move(running));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla);
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto p = panel();
+            if (!p || state() != States::VOTING_ANIMATED) return false;
+            const auto& carousel = p->stylePanel();
+            return carousel->styleToVote() && carousel->nextStyleToVote() && carousel->styleToVote()->preview() &&
+                   carousel->nextStyleToVote()->preview();
+        });
+    })) << smalla.in([] { return state(); });
+    smalla.advance(200);
+    const auto bobba = SmallWorld::lookColours(SmallWorld::kBobbaId);
+    smalla.in([&] {
+        auto p = panel();
+        const auto& carousel = p->stylePanel();
+        const auto& middle = carousel->styleToVote();
+        const auto& left = carousel->nextStyleToVote();
+        EXPECT_EQ(middle->x(), 380);
+        EXPECT_EQ(middle->y(), 365);
+        EXPECT_EQ(middle->width(), 100);
+        EXPECT_EQ(middle->height(), 300);
+        EXPECT_EQ(left->x(), 100);
+        EXPECT_EQ(left->y(), 290);
+        EXPECT_EQ(left->width(), 50);
+        EXPECT_EQ(left->height(), 150);
+        EXPECT_TRUE(carousel->teaserShown());
+        auto shot = shoot(smalla, "animatedVotingState");
+        const auto stage = smalla.stage().get();
+        // Each figure's picture stands above its feet in its own size, in the look's colours.
+        const auto middleArea = middle->picture()->getBounds(stage);
+        EXPECT_NEAR(middleArea.height, 300, 1);
+        EXPECT_GT(near(*shot, middleArea, bobba), 300);
+        const auto leftArea = left->picture()->getBounds(stage);
+        EXPECT_NEAR(leftArea.height, 150, 1);
+        EXPECT_GT(near(*shot, leftArea, bobba), 75);
+        const auto feet = carousel->localToGlobal({380, 365});
+        EXPECT_NEAR(middleArea.y + middleArea.height, feet.y, 1);
+    });
+}
+
+TEST_F(AvatarContestWindowEndToEndTest, TheAnnouncedWinnerShowsTheWinnersPreview) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return state() == States::VOTING_ANIMATED; }); }));
+    auto message = std::make_shared<platform::AsyncMessage>();
+    message->setHeader("KalvoType", Value("com.kalvo.service.usrmsg.AvatarContestResultMessage"));
+    message->body = testing::typedObject(
+        "com.kalvo.domain.AvatarContestResult",
+        {{"contestResult", AvatarContestService::contestResult(SmallWorld::kRunningContest, SmallWorld::kBobbaId,
+                                                               preview(SmallWorld::kBobbaId))}});
+    world.push("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId), Value(std::move(message)));
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto p = panel();
+            return state() == States::WINNER_ANNOUNCED && p->theWinnerAvatar()->content() &&
+                   !p->winnerNameLabel()->text().empty();
+        });
+    })) << smalla.in([] { return state(); });
+    smalla.advance(200);
+    const auto bobba = SmallWorld::lookColours(SmallWorld::kBobbaId);
+    smalla.in([&] {
+        auto p = panel();
+        EXPECT_TRUE(p->shows(p->theWinnerAvatar()));
+        EXPECT_TRUE(p->shows(p->winnerText()));
+        EXPECT_EQ(p->winnerNameLabel()->text().str(), "Bobba");
+        auto shot = shoot(smalla, "winnerAnnouncedState");
+        EXPECT_GT(near(*shot, p->theWinnerAvatar()->getBounds(smalla.stage().get()), bobba), 300);
+    });
+}
+
+TEST_F(AvatarContestWindowEndToEndTest, TheTopStylesStandInFourSlotsWithTheGoldMedalFirst) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return state() == States::VOTING_ANIMATED; }); }));
+    smalla.in([] { mediator()->openTopTwelveOfContest(SmallWorld::kNewestPastContest); });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto p = panel();
+            const auto& data = p ? p->topTwelveDisplay()->bestOfContestData() : nullptr;
+            return state() == States::TOP_STYLES && data && data->size() == 12;
+        });
+    })) << smalla.in([] { return state(); });
+    smalla.advance(500);
+    smalla.in([&] {
+        auto p = panel();
+        const auto& top = p->topTwelveDisplay();
+        const double xs[] = {33, 206, 379, 552};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(top->slots()[k]->x(), xs[k]);
+            EXPECT_TRUE(top->slots()[k]->visible());
+            EXPECT_EQ(top->slots()[k]->placeReached(), static_cast<int32_t>(k + 1));
+        }
+        EXPECT_TRUE(top->forwardArrow()->visible());
+        EXPECT_FALSE(top->backwardArrow()->visible());
+        auto shot = shoot(smalla, "topStylesState");
+        const auto medal = top->slots()[0]->medal()->getBounds(smalla.stage().get());
+        EXPECT_GT(near(*shot, medal, {IconContestGold::COLOR}), 20);
+        const auto silver = top->slots()[1]->medal()->getBounds(smalla.stage().get());
+        EXPECT_GT(near(*shot, silver, {IconContestSilver::COLOR}), 20);
+    });
+}
+
+TEST_F(AvatarContestWindowEndToEndTest, TheContestTasksButtonOpensTheContest) {
+    small.plantTasks();
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    smalla.in([] {
+        FeatureHost::getInstance().disableFeature("reducedAnimations");
+        if (auto tasks = Contexts::available(SmallWorld::kTasksContext))
+            tasks->as<ITasksUi>().showTaskDetailsByTrigger(Text("triggerStyleVote"));
+    });
+    std::shared_ptr<OpenTasksWindow> tasksWindow;
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([&] {
+            for (int i = 0; i < smalla.stage()->numChildren() && !tasksWindow; ++i)
+                tasksWindow = std::dynamic_pointer_cast<OpenTasksWindow>(smalla.stage()->getChildAt(i));
+            return tasksWindow && tasksWindow->taskButtonVisible();
+        });
+    }));
+    smalla.in([&] {
+        EXPECT_EQ(tasksWindow->taskButton()->label().str(), "To the contest");
+        tasksWindow->taskButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto p = panel();
+            return p && p->stage() && state() == States::VOTING_ANIMATED;
+        });
+    })) << smalla.in([] { return state(); });
+    tasksWindow.reset();
+}
+
+}  // namespace
+}  // namespace kalvo::app
