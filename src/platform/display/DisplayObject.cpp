@@ -30,8 +30,12 @@ void DisplayObject::composeMatrix() {
         sn = std::round(sn);
         cs = std::round(cs);
     }
-    matrix_.a = scaleX_ * cs;
-    matrix_.b = scaleX_ * sn;
+    // A turn about the vertical axis shortens the x axis; quarter turns stay exact.
+    double squeeze = std::cos(rotationY_ * kPi / 180.0);
+    if (rotationY_ == 0 || rotationY_ == 90 || rotationY_ == -90 || rotationY_ == 180 || rotationY_ == -180)
+        squeeze = std::round(squeeze);
+    matrix_.a = scaleX_ * cs * squeeze;
+    matrix_.b = scaleX_ * sn * squeeze;
     matrix_.c = -scaleY_ * sn;
     matrix_.d = scaleY_ * cs;
 }
@@ -51,8 +55,22 @@ void DisplayObject::setRotation(double degrees) {
     composeMatrix();
 }
 
+void DisplayObject::setRotationY(double degrees) {
+    rotationY_ = normaliseDegrees(degrees);
+    composeMatrix();
+}
+
+void DisplayObject::resetTo2D() {
+    projection_.reset();
+    if (rotationY_ == 0) return;
+    rotationY_ = 0;
+    composeMatrix();
+}
+
 void DisplayObject::setMatrix(const Matrix& m) {
     matrix_ = m;
+    rotationY_ = 0;
+    projection_.reset();
     scaleX_ = std::hypot(m.a, m.b);
     scaleY_ = std::hypot(m.c, m.d);
     if (m.determinant() < 0) scaleY_ = -scaleY_;

@@ -41,8 +41,25 @@ public:
     void setScaleX(double v);
     void setScaleY(double v);
     void setRotation(double degrees);
+    // Degrees about the vertical axis through the origin, kept in -180 .. 180. It is drawn, hit
+    // and measured as a squeeze of the x axis by cos(rotationY) about the origin; the perspective
+    // of a projection adds no foreshortening here.
+    double rotationY() const { return rotationY_; }
+    void setRotationY(double degrees);
+    // The projection under which a turned object is seen, centred on a point of the parent's space.
+    struct PerspectiveProjection {
+        Point projectionCenter;
+        double fieldOfView = 55;
+    };
+    const std::optional<PerspectiveProjection>& perspectiveProjection() const { return projection_; }
+    void setPerspectiveProjection(std::optional<PerspectiveProjection> p) { projection_ = p; }
+    // Turned about the vertical axis or under a projection.
+    bool is3D() const { return rotationY_ != 0 || projection_.has_value(); }
+    // Back to the flat placement: no turn about the vertical axis and no projection.
+    void resetTo2D();
     const Matrix& matrix() const { return matrix_; }
-    // Scale and rotation are read back from the matrix (skew is kept in the matrix only).
+    // Scale and rotation are read back from the matrix (skew is kept in the matrix only); the
+    // object becomes flat.
     void setMatrix(const Matrix& m);
 
     double alpha() const { return colorTransform_.alphaMultiplier; }
@@ -129,7 +146,8 @@ private:
 
     Text name_;
     Matrix matrix_;
-    double scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    double scaleX_ = 1, scaleY_ = 1, rotation_ = 0, rotationY_ = 0;
+    std::optional<PerspectiveProjection> projection_;
     ColorTransform colorTransform_;
     FilterList filters_;
     BlendMode blendMode_ = BlendMode::Normal;

@@ -53,13 +53,14 @@ public:
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGameController::desc}; }
     void initialize() override {}
     void dispose() override {}
-    // "playerReady round 1", "playerResult 2 round 1", "playerMove 5,3": the sub-type, the move
-    // (or the beginner) sent, the round.
+    // "playerReady round 1", "playerResult 2 round 1", "playerMove 5,3", "cardChoosen 12": the
+    // sub-type, the move (or the beginner, card, deck, next player or question) sent, the round.
     void sendMessage(Value body, Value headers) override {
         auto h = headers.asObject();
         auto b = body.asObject();
         std::string line = h ? platform::toDisplayText(h->get("gameMessageSubType")).str() : "?";
-        for (const char* field : {"opponentMove", "move", "beginner"})
+        for (const char* field :
+             {"opponentMove", "move", "beginner", "cardId", "deck", "nextPlayer", "currentQuestion"})
             if (b && b->has(field)) line += " " + shown(b->get(field));
         if (b && b->has("currentRound")) line += " round " + platform::toDisplayText(b->get("currentRound")).str();
         sent.push_back(line);
@@ -71,6 +72,10 @@ public:
     void cancel() override {
         log_->append("cancel");
         if (watcher) watcher->setState(Text(GameWatcherEvent::STATE_CANCELED));
+    }
+    void timeout() override {
+        log_->append("timeout");
+        if (watcher) watcher->setState(Text(GameWatcherEvent::STATE_TIMEOUT));
     }
     std::shared_ptr<GameWatcher> watcher;
     std::vector<std::string> sent;
