@@ -91,6 +91,7 @@ void List::drawCaretIndicator(platform::Graphics& g, double x, double y, double 
 }
 
 void List::selectItem(int index, bool shiftKey, bool ctrlKey) {
+    if (!selectable) return;
     // Each click toggles its item, as with the control key held.
     if (useOneClickMultiselect) return platform::ListBase::selectItem(index, false, true);
     platform::ListBase::selectItem(index, shiftKey, ctrlKey);

@@ -29,6 +29,8 @@ public:
     bool displayListCaretIndicator = true;
     bool displayListHighlightIndicator = true;
     bool displayListSelectionIndicator = false;
+    // Off: a press selects nothing, for lists whose rows act on their own clicks.
+    bool selectable = true;
     // Rows given before initialisation, as a layout declares them.
     std::vector<ListRenderFactoryDefinitionPtr> initRenderFactoryDefinitions;
 

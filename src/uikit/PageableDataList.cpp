@@ -32,10 +32,6 @@ void PageableDataList::showPage() {
     collectionChanged(Text("reset"));
 }
 
-void PageableDataList::selectItem(int index, bool shiftKey, bool ctrlKey) {
-    if (selectable) List::selectItem(index, shiftKey, ctrlKey);
-}
-
 void PageableDataList::clicked(Event& e) {
     if (!enabled()) return;
     // The row is the renderer the click came through, wherever inside it the click landed.

@@ -29,8 +29,7 @@ public:
 
 // The kit's list over paged data: its rows are the current page's items, taken again at every
 // "change" of the data (a new page may come as a new list), and it is a page tall. A click on a
-// row raises "itemClick" with the row's index in the page. With `selectable` off a press selects
-// nothing, for lists whose rows act on their own.
+// row raises "itemClick" with the row's index in the page.
 class PageableDataList : public List {
 public:
     PageableDataList();
@@ -38,14 +37,9 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    bool selectable = true;
-
     const IPageableDataPtr& pageableData() const { return pageableData_; }
     // Null shows no rows; the old data is no longer followed.
     void setPageableData(IPageableDataPtr data);
-
-protected:
-    void selectItem(int index, bool shiftKey, bool ctrlKey) override;
 
 private:
     void showPage();

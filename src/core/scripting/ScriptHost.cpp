@@ -254,6 +254,26 @@ void ScriptHost::registerBuiltinCommands() {
     add("loadContext", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
         return Value(Contexts::load(textArg(a, 0).view()));
     });
+    // (callContext context operation args...): resolves another context, loading it when needed,
+    // and calls the operation on it once it is ready; how a declaration leads one context's event
+    // to another context's operation. The call runs in a later turn, so its failure is logged.
+    add("callContext", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
+        const Text name = textArg(a, 0);
+        const Text operation = textArg(a, 1);
+        ValueList rest;
+        for (std::size_t i = 2; i < a.size(); ++i) rest.push_back(a[i]);
+        Contexts::resolve({name}, [name, operation, rest](const std::vector<Value>& proxies) {
+            auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+            if (!proxy) return;
+            try {
+                proxy->call(operation.view(), Args(rest));
+            } catch (...) {
+                logger().error("callContext " + name.str() + " " + operation.str() + ": " +
+                               platform::errorMessage(std::current_exception()).str());
+            }
+        });
+        return Value();
+    });
     // Relays a named event on the scope's context, so its scripts for that event run.
     add("dispatch", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
         return Value(f->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::RELAY, textArg(a, 0))));

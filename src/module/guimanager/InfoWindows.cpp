@@ -8,6 +8,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "core/events/KalvoVMEvent.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
@@ -178,7 +179,10 @@ void GuiManager::onOpenInvite(platform::Event& event) {
     if (!authUser) return;
     const Text room = authUser->currentRoom();
     if (room.empty()) return;
-    if (facade()) facade()->dispatchEvent(std::make_shared<platform::Event>(Text("invite")));
+    if (!facade()) return;
+    facade()->dispatchEvent(std::make_shared<platform::Event>(Text("invite")));
+    // The context's declaration says where an invitation leads: its "invite" scripts run.
+    facade()->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text("invite")));
 }
 
 void GuiManager::onOpenPromotion(platform::Event& event) {

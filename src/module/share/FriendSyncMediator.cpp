@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/mapping/Mapping.h"
 #include "core/mapping/MappingChangeEvent.h"
@@ -67,12 +68,25 @@ void FriendSyncMediator::initialize() {
     }
     importWait_ = mapping.staticEventDispatcher().addEventListener(Text(MappingChangeEvent::PROPERTY_CHANGE),
                                                                    weakly(&FriendSyncMediator::importDone));
+    // The importer deletes its context when it is done, with its flag set or after a fault.
+    if (auto importer = Contexts::available(contexts::SocialNetworkFriendsLoader))
+        if (auto context = importer->facade())
+            importerGone_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_DELETED),
+                                                      weakly(&FriendSyncMediator::importerGone));
+}
+
+void FriendSyncMediator::importerGone(platform::Event&) {
+    importerGone_.reset();
+    if (Mapping::getInstance().socialNetworkFriendInfosLoaded() || !importWait_.active()) return;
+    importWait_.reset();
+    end();
 }
 
 void FriendSyncMediator::importDone(platform::Event& e) {
     auto* change = dynamic_cast<MappingChangeEvent*>(&e);
     if (!change || change->property() != "socialNetworkFriendInfosLoaded" || !change->newValue().asBool()) return;
     importWait_.reset();
+    importerGone_.reset();
     askForOpenRequests();
 }
 
@@ -222,6 +236,7 @@ void FriendSyncMediator::dispose() {
         if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeModalDialog(panel_);
     listening_.clear();
     importWait_.reset();
+    importerGone_.reset();
     panel_.reset();
     user_.reset();
 }

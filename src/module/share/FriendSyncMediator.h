@@ -19,8 +19,8 @@ class Event;
 // The member "FriendSyncMediator" of its own context, started at sign-on: once the network
 // friends are imported it offers those already in the world, not yet friends here and without an
 // open request, all ticked, in a dialog that waits behind any other. Confirming asks each one
-// chosen for friendship; closing, or having nobody to offer, ends the member and loads the
-// promotions.
+// chosen for friendship; closing, having nobody to offer, or an import that ends without its
+// result, ends the member and loads the promotions.
 class FriendSyncMediator : public Mediator {
 public:
     static constexpr std::string_view NAME = "FriendSyncMediator";
@@ -41,6 +41,8 @@ public:
 
 private:
     void importDone(platform::Event& e);
+    // The importer's context went: without the flag set, no import will come.
+    void importerGone(platform::Event& e);
     void askForOpenRequests();
     void openRequests(const Value& result);
     void requestsFailed(const Value&);
@@ -57,6 +59,7 @@ private:
     bool disposed_ = false;
     std::vector<Subscription> listening_;
     Subscription importWait_;
+    Subscription importerGone_;
 };
 
 }  // namespace kalvo

@@ -13,6 +13,8 @@
 #include "domain/profile/Privilege.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/friends/data/FriendsListHeader.h"
+#include "module/friends/flex/FriendsItem.h"
+#include "module/friends/flex/FriendsListComponent.h"
 #include "module/friends/view/FriendsMediator.h"
 #include "platform/value/Coerce.h"
 #include "support/client/ProfileCacheTest.h"
@@ -47,6 +49,25 @@ protected:
             if (auto header = v.as<FriendsListHeader>()) {
                 out.push_back("#" + header->label.str());
             } else if (auto record = v.as<UserProfileData>()) {
+                auto profile = host->hasBaseProfileInfo(record->profileId()) ? record->baseProfileInfo() : nullptr;
+                out.push_back(profile ? profile->name().str() : "?" + std::to_string(record->profileId()));
+            }
+        }
+        return out;
+    }
+    // The room tab's rows in view after a layout, in a window tall enough for every row.
+    std::vector<std::shared_ptr<FriendsItem>> shownRows() const {
+        mediator->window()->setHeight(600);
+        mediator->window()->selectTab(FriendsMediator::ROOM_TAB);
+        mediator->window()->validateNow();
+        return mediator->window()->roomRows();
+    }
+    std::vector<std::string> shownNames() const {
+        std::vector<std::string> out;
+        for (const auto& row : shownRows()) {
+            if (auto header = row->data().as<FriendsListHeader>()) {
+                out.push_back("#" + header->label.str());
+            } else if (auto record = row->friendProfileData()) {
                 auto profile = host->hasBaseProfileInfo(record->profileId()) ? record->baseProfileInfo() : nullptr;
                 out.push_back(profile ? profile->name().str() : "?" + std::to_string(record->profileId()));
             }

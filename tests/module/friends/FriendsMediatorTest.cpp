@@ -62,8 +62,8 @@ TEST_F(FriendsRoomListTest, FriendsComeFirstUnderTheirHeaderThenTheOthersByLower
         EXPECT_EQ(roomList(), c.list);
         EXPECT_EQ(mediator->window()->userListTeaserState().str(), c.teaser);
         EXPECT_EQ(mediator->window()->teaser()->buttonRoomChange()->visible(), std::string(c.teaser) != "none");
-        // The window shows one entry per row, headers by their text.
-        EXPECT_EQ(mediator->window()->roomRows().size(), c.list.size());
+        // The window's list shows one entry per row, headers by their text.
+        EXPECT_EQ(shownNames(), c.list);
     }
 }
 
@@ -77,6 +77,13 @@ TEST_F(FriendsRoomListTest, EnteringAndLeavingUsersTakeTheirPlaceAndTheFriendsHe
     enter(kDora);
     EXPECT_EQ(roomList(), (Names{"#onlineFriendsInRoom", "Alice", "bob", "#onlineUsersInRoom", "ann", "Carl", "dora"}));
     EXPECT_EQ(mediator->countFriendsInRoom(), 2);
+    // The list's rows follow each insert and removal in place: the entries in view are kept.
+    const auto before = shownRows();
+    leave(kCarl);
+    EXPECT_EQ(shownNames(), (Names{"#onlineFriendsInRoom", "Alice", "bob", "#onlineUsersInRoom", "ann", "dora"}));
+    EXPECT_EQ(shownRows()[1], before[1]);
+    enter(kCarl);
+    EXPECT_EQ(shownNames(), roomList());
     leave(kBob);
     leave(kAlice);
     EXPECT_EQ(roomList(), (Names{"#onlineUsersInRoom", "ann", "Carl", "dora"}));
@@ -182,7 +189,7 @@ TEST_F(FriendsTest, TheWindowsEventsReachTheProfileTheInvitationAndTheRoomChange
         if (auto* relayed = dynamic_cast<KalvoVMEvent*>(&e)) shared.push_back(relayed->trgName.str());
     });
     // A click on an entry asks the world bus for the profile window with the id and name.
-    auto& rows = mediator->window()->roomRows();
+    const auto rows = shownRows();
     ASSERT_EQ(rows.size(), 3u);
     ASSERT_TRUE(rows[2]->friendProfileData());
     EXPECT_EQ(rows[2]->friendProfileData()->profileId(), kBob);

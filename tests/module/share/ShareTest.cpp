@@ -278,6 +278,21 @@ TEST_F(FriendSyncTest, ItWaitsForTheImportAndEndsAtOnceWithNobodyToOffer) {
     EXPECT_EQ(calls->count("addModalDialog"), 0u);
 }
 
+TEST_F(FriendSyncTest, AnImportThatEndsWithoutItsResultEndsItAtOnce) {
+    addFriend(21, false, true);
+    auto importer = std::make_shared<kalvo::testing::RecordingMember<ISocialNetworkFriendsLoader>>(
+        "SocialNetworkFriendsLoader", calls);
+    facade->createContext(Text(contexts::SocialNetworkFriendsLoader), Text(), {}, {importer});
+    startSync();
+    settle();
+    ASSERT_TRUE(Contexts::has("com.kalvo.share::FriendSync"));
+    // The importer gives up (a fault): its context goes and the flag stays unset.
+    facade->deleteContext(Text(contexts::SocialNetworkFriendsLoader));
+    ASSERT_TRUE(wait([&] { return !Contexts::has("com.kalvo.share::FriendSync"); }));
+    EXPECT_EQ(world.callCount("ProfileService", "getOpenFriendshipRequests"), 0);
+    EXPECT_EQ(calls->count("addModalDialog"), 0u);
+}
+
 TEST_F(FriendSyncTest, ARowShowsTheNetworkNameAboveTheWorldNameAndATooltipWithTheAge) {
     auto entry = addFriend(21, false, true);
     auto info = std::make_shared<SocialNetworkInfo>();

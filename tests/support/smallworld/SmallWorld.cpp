@@ -204,13 +204,18 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
         }
         file.declarations.push_back(d);
     };
-    for (const auto& name : loadedContexts()) declare(name);
+    // The toolbar's invitation, raised on the GUI manager's context, opens the invitation of friends.
+    const std::string openInvitation = std::string("(callContext \"") + kShareContext + "\" \"openInvitation\")";
+    for (const auto& name : loadedContexts())
+        declare(name, {},
+                name == "com.kalvo::GuiManager" ? std::vector<std::pair<std::string, std::string>>{{"invite", openInvitation}}
+                                                : std::vector<std::pair<std::string, std::string>>{});
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
     // main context.
     declare(kMainContext, {},
             {{"login", std::string("(seq (loadContext \"") + kWorldContext + "\") (loadContext \"" + kTasksContext +
                            "\") (loadContext \"" + kYoutubeContext + "\") (loadContext \"" + kProfileController +
-                           "\") (loadContext \"" + kGameContext + "\")" +
+                           "\") (loadContext \"" + kGameContext + "\") (loadContext \"" + kFriendSyncContext + "\")" +
                            (options.streamBar ? std::string(" (loadContext \"") + kStreamBarActivationContext + "\")"
                                               : std::string()) +
                            ")"}},
@@ -253,12 +258,14 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The world rankings: the model before the controller, both before the mediator that loads the
     // first list.
     // The friends window; its "share" leads to the invitation of friends.
-    declare(kFriendsContext, "(add \"com.kalvo.module.friends::FriendsMediator\")",
-            {{"share", std::string("(loadContext \"") + kShareContext + "\")"}}, {"friends"});
+    declare(kFriendsContext, "(add \"com.kalvo.module.friends::FriendsMediator\")", {{"share", openInvitation}},
+            {"friends"});
     declare(kShareContext, "(add \"com.kalvo.module.share::IncentivationMediator\")", {}, {"share"});
     // The groups entry and every group's window, with their texts.
     declare("com.kalvo::GroupsController", "(add \"com.kalvo.groups::GroupsController\")", {}, {"groups", "events"});
     declare("com.kalvo::Groups", "(add \"com.kalvo.groups::GroupsMediator\")", {}, {"groups", "events"});
+    declare(kFriendSyncContext, "(add \"com.kalvo.module.share::FriendSyncMediator\")", {}, {"share"});
+    declare(kPromotionContext, "(add \"com.kalvo.world2.advertisement::PromotionMediator\")");
     declare(kHighscoreContext,
             "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
             " (add \"com.kalvo.highscore::HighscoreMediator\"))",

@@ -188,9 +188,13 @@ public:
     // search service holds kSearchMembers members (ids from kFirstMember, "member1" ...), half with a
     // picture; Alice (kAliceId) and Carl (kCarlId) are users a test puts in the start room.
     static constexpr const char* kFriendsContext = "com.kalvo::Friends";
-    // The invitation of friends, loaded by the GUI manager's "invite" and the friends window's
-    // "share"; texts of "share".
+    // The invitation of friends: the GUI manager's "invite" and the friends window's "share" open
+    // it (loading it first); texts of "share".
     static constexpr const char* kShareContext = "com.kalvo::Share";
+    // The friend synchronisation, loaded at sign-on; the promotions, loaded at sign-on and when the
+    // synchronisation ends (the world offers none by default, so the context deletes itself).
+    static constexpr const char* kFriendSyncContext = "com.kalvo.module.share::FriendSync";
+    static constexpr const char* kPromotionContext = "com.kalvo::Promotion";
     static constexpr int32_t kSearchMembers = 15;
     static constexpr int32_t kFirstMember = 2001;
     static constexpr int32_t kAliceId = 1101;

@@ -32,7 +32,6 @@ Text friendsText(const Text& key) {
 }
 
 constexpr double PICTURE_SIZE = 30;
-constexpr double ROW_HEIGHT = 34;
 constexpr double GAP = 4;
 
 }  // namespace
@@ -101,7 +100,7 @@ void FriendItemBase::rollOut() {
 // --- FriendsItem
 
 FriendsItem::FriendsItem() {
-    setHeight(ROW_HEIGHT);
+    setHeight(FriendsItem::ROW_HEIGHT);
     setPercentWidth(100);
     setButtonMode(true);
     setUseHandCursor(true);

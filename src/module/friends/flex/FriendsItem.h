@@ -74,6 +74,7 @@ class FriendsItem : public FriendItemBase, public platform::IListItemRenderer {
 public:
     static constexpr std::string_view SHOW_PROFILE = "showProfile";
     static constexpr std::string_view OPEN_STAGE_VIEW = "openStageView";
+    static constexpr double ROW_HEIGHT = 34;
 
     FriendsItem();
     ~FriendsItem() override;

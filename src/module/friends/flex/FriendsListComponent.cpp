@@ -14,6 +14,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/IconToggleButtonBar.h"
+#include "uikit/List.h"
 
 namespace kalvo {
 
@@ -62,10 +63,16 @@ FriendsListComponent::FriendsListComponent() {
     teaser_ = std::make_shared<FriendsTeaser>();
     teaser_->setName(Text("friendsTeaser"));
     teaser_->setMinHeight(0);
-    roomList_ = std::make_shared<platform::VBox>();
+    roomList_ = std::make_shared<kalvo::List>();
     roomList_->setName(Text("roomList"));
     roomList_->setPercentWidth(100);
     roomList_->setPercentHeight(100);
+    roomList_->setItemRenderer([] { return std::make_shared<FriendsItem>(); });
+    roomList_->setRowHeight(FriendsItem::ROW_HEIGHT);
+    // The entries act on their own clicks: no selection, no roll-over light.
+    roomList_->selectable = false;
+    roomList_->displayListHighlightIndicator = false;
+    roomList_->displayListCaretIndicator = false;
     roomPage_->addChild(teaser_);
     roomPage_->addChild(roomList_);
 }
@@ -118,7 +125,7 @@ void FriendsListComponent::setRoomUserCollection(std::shared_ptr<ArrayCollection
                     if (self && change) self->roomUsersChanged(change->change());
                 });
     }
-    rebuildRoomRows();
+    roomList_->setDataProvider(roomUsers_);
 }
 
 void FriendsListComponent::setUserListTeaserState(const Text& state) {
@@ -159,40 +166,25 @@ void FriendsListComponent::place(double parentWidth, double parentHeight) {
 
 void FriendsListComponent::roomUsersChanged(const platform::CollectionChange& change) {
     using Kind = platform::CollectionChangeKind;
-    const auto at = static_cast<std::size_t>(std::max(0, change.location));
-    // A user entering or leaving moves one row; anything else builds the rows anew.
-    if (change.kind == Kind::Add && at <= roomRows_.size()) {
-        for (std::size_t i = 0; i < change.items.size(); ++i) {
-            auto row = std::make_shared<FriendsItem>();
-            row->setData(change.items[i]);
-            roomList_->addChildAt(row, static_cast<int>(at + i));
-            roomRows_.insert(roomRows_.begin() + static_cast<std::ptrdiff_t>(at + i), std::move(row));
-        }
-        invalidateDisplayList();
-        return;
+    const int count = static_cast<int>(change.items.size());
+    // A user entering or leaving moves the rows below by one; the renderers in view are reused.
+    switch (change.kind) {
+        case Kind::Add: roomList_->collectionChanged(Text("add"), change.location, count); break;
+        case Kind::Remove: roomList_->collectionChanged(Text("remove"), change.location, count); break;
+        case Kind::Replace: roomList_->collectionChanged(Text("replace"), change.location, count); break;
+        case Kind::Update: roomList_->collectionChanged(Text("update"), change.location, count); break;
+        case Kind::Move: roomList_->collectionChanged(Text("move"), change.location, count); break;
+        case Kind::Refresh: roomList_->collectionChanged(Text("refresh")); break;
+        default: roomList_->collectionChanged(Text("reset")); break;
     }
-    if (change.kind == Kind::Remove && at + change.items.size() <= roomRows_.size()) {
-        for (std::size_t i = 0; i < change.items.size(); ++i) {
-            roomList_->removeChild(roomRows_[at]);
-            roomRows_.erase(roomRows_.begin() + static_cast<std::ptrdiff_t>(at));
-        }
-        invalidateDisplayList();
-        return;
-    }
-    rebuildRoomRows();
+    roomList_->invalidateDisplayList();
 }
 
-void FriendsListComponent::rebuildRoomRows() {
-    roomList_->removeAllChildren();
-    roomRows_.clear();
-    if (roomUsers_)
-        for (const Value& item : roomUsers_->items()) {
-            auto row = std::make_shared<FriendsItem>();
-            row->setData(item);
-            roomList_->addChild(row);
-            roomRows_.push_back(std::move(row));
-        }
-    invalidateDisplayList();
+std::vector<std::shared_ptr<FriendsItem>> FriendsListComponent::roomRows() const {
+    std::vector<std::shared_ptr<FriendsItem>> rows;
+    for (const auto& r : roomList_->visibleRenderers())
+        if (auto item = std::dynamic_pointer_cast<FriendsItem>(r)) rows.push_back(std::move(item));
+    return rows;
 }
 
 void FriendsListComponent::createChildren() {

@@ -13,6 +13,7 @@ namespace kalvo {
 class FriendsItem;
 class FriendsTeaser;
 class IconToggleButtonBar;
+class List;
 class PageableSearchDataProvider;
 class UserSearchCanvas;
 namespace platform {
@@ -54,15 +55,16 @@ public:
     const std::shared_ptr<UserSearchCanvas>& searchView() const { return searchView_; }
     const std::shared_ptr<platform::VBox>& roomPage() const { return roomPage_; }
     const std::shared_ptr<FriendsTeaser>& teaser() const { return teaser_; }
-    // The room list's entries, one per row of roomUserCollection, in its order.
-    const std::vector<std::shared_ptr<FriendsItem>>& roomRows() const { return roomRows_; }
+    // The list of roomUserCollection: one FriendsItem per row in view, reused as rows come and go.
+    const std::shared_ptr<kalvo::List>& roomList() const { return roomList_; }
+    // The entries of the rows in view, top first (as of the last layout).
+    std::vector<std::shared_ptr<FriendsItem>> roomRows() const;
 
 protected:
     void createChildren() override;
 
 private:
     void listenToParts();
-    void rebuildRoomRows();
     void roomUsersChanged(const platform::CollectionChange& change);
 
     std::shared_ptr<ArrayCollection> tabConfigs_;
@@ -75,8 +77,7 @@ private:
     std::shared_ptr<platform::Canvas> pages_;
     std::shared_ptr<platform::VBox> roomPage_;
     std::shared_ptr<FriendsTeaser> teaser_;
-    std::shared_ptr<platform::VBox> roomList_;
-    std::vector<std::shared_ptr<FriendsItem>> roomRows_;
+    std::shared_ptr<kalvo::List> roomList_;
     std::vector<Subscription> listening_;
     Subscription roomUserChanges_;
 };

@@ -40,11 +40,21 @@ int32_t idOf(const Value& v) {
     return static_cast<int32_t>(platform::toInt32(v));
 }
 
-std::string lowerName(const IBaseProfileInfo& p) {
-    std::string name = p.name().isNull() ? std::string() : p.name().str();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
-    return name;
+// Names by character code in lower case, without a copy: the list compares them at every step.
+int compareLowerCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c; };
+        const unsigned char ca = lower(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = lower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+std::string_view nameOf(const IBaseProfileInfo& p) {
+    return p.name().isNull() ? std::string_view() : p.name().view();
 }
 
 int byId(const UserProfileData& a, const UserProfileData& b) {
@@ -53,11 +63,29 @@ int byId(const UserProfileData& a, const UserProfileData& b) {
 }
 
 // The group of a row: the friends' header, friends, the users' header, other users.
-int groupOf(const Value& v) {
-    if (auto header = v.as<FriendsListHeader>())
+template <class IsFriend>
+int groupOf(const Value& v, const IsFriend& isFriend) {
+    if (auto* header = dynamic_cast<const FriendsListHeader*>(v.isObject() ? v.asObject().get() : nullptr))
         return header->label == FriendsListHeader::ONLINE_FRIENDS_IN_ROOM ? 0 : 2;
-    if (auto record = v.as<UserProfileData>()) return FriendsUtil::isKalvoFriend(record->profileId()) ? 1 : 3;
+    if (auto* record = dynamic_cast<const UserProfileData*>(v.isObject() ? v.asObject().get() : nullptr))
+        return isFriend(record->profileId()) ? 1 : 3;
     return 4;
+}
+
+template <class IsFriend>
+int compareItems(const Value& a, const Value& b, const IsFriend& isFriend) {
+    if (platform::strictEquals(a, b)) return 0;
+    const int ga = groupOf(a, isFriend);
+    const int gb = groupOf(b, isFriend);
+    if (ga != gb) return ga < gb ? -1 : 1;
+    auto* ra = dynamic_cast<UserProfileData*>(a.isObject() ? a.asObject().get() : nullptr);
+    auto* rb = dynamic_cast<UserProfileData*>(b.isObject() ? b.asObject().get() : nullptr);
+    if (ra && rb) return FriendsMediator::compareByUsername(*ra, *rb);
+    return 0;
+}
+
+bool isKalvoFriend(int32_t profileId) {
+    return FriendsUtil::isKalvoFriend(static_cast<uint32_t>(profileId));
 }
 
 std::shared_ptr<SocialNetworkFriendInfo> friendEntryOf(const Value& v) {
@@ -76,22 +104,19 @@ int FriendsMediator::compareByUsername(UserProfileData& a, UserProfileData& b) {
     if (!pa && !pb) return byId(a, b);
     if (!pa) return 1;
     if (!pb) return -1;
-    // Names are compared by character code in lower case; equal names by id, so the order is strict.
-    const std::string na = lowerName(*pa);
-    const std::string nb = lowerName(*pb);
-    if (na != nb) return na < nb ? -1 : 1;
+    // Equal names by id, so the order is strict.
+    if (const int byName = compareLowerCase(nameOf(*pa), nameOf(*pb))) return byName;
     return byId(a, b);
 }
 
 int FriendsMediator::compareUserItems(const Value& a, const Value& b) {
-    if (platform::strictEquals(a, b)) return 0;
-    const int ga = groupOf(a);
-    const int gb = groupOf(b);
-    if (ga != gb) return ga < gb ? -1 : 1;
-    auto ra = a.as<UserProfileData>();
-    auto rb = b.as<UserProfileData>();
-    if (ra && rb) return compareByUsername(*ra, *rb);
-    return 0;
+    return compareItems(a, b, isKalvoFriend);
+}
+
+int FriendsMediator::compareRows(const Value& a, const Value& b) const {
+    // The ids counted as friends are the friend list's answer as of the last change that the list
+    // took in; asking the own profile at every comparison would cost a call each.
+    return compareItems(a, b, [this](int32_t id) { return friendsInRoom_.count(id) > 0; });
 }
 
 void FriendsMediator::initialize() {
@@ -239,7 +264,7 @@ void FriendsMediator::setRoomUserProfileIds(std::shared_ptr<ArrayCollection> ids
             followProfile(record);
         }
         std::stable_sort(items.begin(), items.end(),
-                         [](const Value& a, const Value& b) { return compareUserItems(a, b) < 0; });
+                         [this](const Value& a, const Value& b) { return compareRows(a, b) < 0; });
         roomUserData_->setSource(makeArray(std::move(items)));
         idsChanges_ = collectionEvents(*roomUserProfileIds_)
                           .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
@@ -279,9 +304,10 @@ void FriendsMediator::addUser(int32_t profileId) {
     auto record = profileHost_ ? profileHost_->getUserProfileData(profileId) : nullptr;
     if (!record || inRoom(record.get())) return;
     records_.insert(record.get());
+    // Counted first: the count is what places the record in its group.
+    if (isKalvoFriend(profileId)) friendsInRoom_.insert(profileId);
     insertSorted(Value(std::static_pointer_cast<Object>(record)));
     followProfile(record);
-    if (FriendsUtil::isKalvoFriend(static_cast<uint32_t>(profileId))) friendsInRoom_.insert(profileId);
 }
 
 void FriendsMediator::removeUser(int32_t profileId) {
@@ -294,22 +320,26 @@ void FriendsMediator::removeUser(int32_t profileId) {
     if (roomUserProfileIds_)
         for (const Value& id : roomUserProfileIds_->items())
             if (idOf(id) == profileId) return;
-    const Value item(std::static_pointer_cast<Object>(record));
-    const int32_t at = sortedIndexOf(item);
-    if (at >= 0) {
-        roomUserData_->removeItemAt(static_cast<std::size_t>(at));
-    } else {
-        const auto& items = roomUserData_->items();
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (platform::strictEquals(items[i], item)) {
-                roomUserData_->removeItemAt(i);
-                break;
-            }
-        resort();
-    }
+    removeRow(Value(std::static_pointer_cast<Object>(record)));
     records_.erase(record.get());
     waitingForProfile_.erase(record.get());
     friendsInRoom_.erase(profileId);
+}
+
+void FriendsMediator::removeRow(const Value& item) {
+    const int32_t at = sortedIndexOf(item);
+    if (at >= 0) {
+        roomUserData_->removeItemAt(static_cast<std::size_t>(at));
+        return;
+    }
+    // A record whose profile arrived while it kept its place is found by identity.
+    const auto& items = roomUserData_->items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (platform::strictEquals(items[i], item)) {
+            roomUserData_->removeItemAt(i);
+            break;
+        }
+    resort();
 }
 
 void FriendsMediator::followProfile(const std::shared_ptr<UserProfileData>& record) {
@@ -337,14 +367,14 @@ void FriendsMediator::itemUpdated(int32_t profileId) {
 void FriendsMediator::insertSorted(const Value& item) {
     const auto& items = roomUserData_->items();
     const auto at = std::lower_bound(items.begin(), items.end(), item,
-                                     [](const Value& a, const Value& b) { return compareUserItems(a, b) < 0; });
+                                     [this](const Value& a, const Value& b) { return compareRows(a, b) < 0; });
     roomUserData_->addItemAt(item, static_cast<std::size_t>(at - items.begin()));
 }
 
 int32_t FriendsMediator::sortedIndexOf(const Value& item) const {
     const auto& items = roomUserData_->items();
     const auto at = std::lower_bound(items.begin(), items.end(), item,
-                                     [](const Value& a, const Value& b) { return compareUserItems(a, b) < 0; });
+                                     [this](const Value& a, const Value& b) { return compareRows(a, b) < 0; });
     if (at == items.end() || !platform::strictEquals(*at, item)) return -1;
     return static_cast<int32_t>(at - items.begin());
 }
@@ -352,7 +382,7 @@ int32_t FriendsMediator::sortedIndexOf(const Value& item) const {
 void FriendsMediator::resort() {
     ValueList items = roomUserData_->items();
     std::stable_sort(items.begin(), items.end(),
-                     [](const Value& a, const Value& b) { return compareUserItems(a, b) < 0; });
+                     [this](const Value& a, const Value& b) { return compareRows(a, b) < 0; });
     roomUserData_->setSource(makeArray(std::move(items)));
 }
 
@@ -416,18 +446,13 @@ void FriendsMediator::friendChanged(int32_t profileId) {
     const bool isFriend = FriendsUtil::isKalvoFriend(static_cast<uint32_t>(profileId));
     const bool counted = friendsInRoom_.count(profileId) > 0;
     if (isFriend == counted) return;
+    // The record's group changes: it leaves its place in the old one and moves to the other.
+    const Value item(std::static_pointer_cast<Object>(record));
+    removeRow(item);
     if (isFriend)
         friendsInRoom_.insert(profileId);
     else
         friendsInRoom_.erase(profileId);
-    // The record's group changed: it moves to its place in the other one.
-    const Value item(std::static_pointer_cast<Object>(record));
-    const auto& items = roomUserData_->items();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (platform::strictEquals(items[i], item)) {
-            roomUserData_->removeItemAt(i);
-            break;
-        }
     insertSorted(item);
 }
 

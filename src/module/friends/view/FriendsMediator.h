@@ -62,6 +62,8 @@ public:
     // a user without a profile yet last; ties by profile id.
     static int compareUserItems(const Value& a, const Value& b);
     static int compareByUsername(UserProfileData& a, UserProfileData& b);
+    // The same order, with the friends as this list counts them.
+    int compareRows(const Value& a, const Value& b) const;
 
     // What tests and the benchmark look at.
     const std::shared_ptr<ArrayCollection>& roomUserData() const { return roomUserData_; }
@@ -81,6 +83,8 @@ private:
     void friendChanged(int32_t profileId);
     void itemUpdated(int32_t profileId);
     void insertSorted(const Value& item);
+    // Takes the item out by the sorted lookup, else by identity and a re-sort.
+    void removeRow(const Value& item);
     int32_t sortedIndexOf(const Value& item) const;
     void resort();
     void followProfile(const std::shared_ptr<UserProfileData>& record);
