@@ -181,6 +181,8 @@ AvatarContestPanel::AvatarContestPanel() {
     setResizable(false);
     setIsModalOnPopupFocus(true);
     setLayout(platform::PanelLayout::Absolute);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setTitle(text("Title"));
 
     background_ = named(std::make_shared<LazyImage>(), "contestBackground");
@@ -742,14 +744,14 @@ void AvatarContestPanel::updateDisplayList(double w, double h) {
     KalvoWindow::updateDisplayList(w, h);
     const auto vm = viewMetrics();
     const double cw = std::max(0.0, w - vm.left - vm.right), ch = std::max(0.0, h - vm.top - vm.bottom);
+    // Explicit sizes: the containers lay their children out at them.
     const auto put = [](const auto& part, double x, double y, double pw, double ph) {
         part->move(x, y);
+        if (part->explicitWidth() != pw) part->setWidth(pw);
+        if (part->explicitHeight() != ph) part->setHeight(ph);
         part->setActualSize(pw, ph);
     };
-    const auto natural = [](const auto& part, double x, double y) {
-        part->move(x, y);
-        part->setActualSize(part->getExplicitOrMeasuredWidth(), part->getExplicitOrMeasuredHeight());
-    };
+    const auto natural = [&put](const auto& part, double x, double y) { put(part, x, y, 170, 30); };
     put(background_, 0, 0, cw, ch);
     put(bottomBar_, 0, ch - BAR_HEIGHT, cw, BAR_HEIGHT);
     put(overlayCanvas_, 13, 17, std::max(0.0, cw - 26), std::max(0.0, ch - 17 - 47));
@@ -792,7 +794,7 @@ void AvatarContestPanel::updateDisplayList(double w, double h) {
     put(deleteHeader_, ox, oy + 40, ow, 24);
     put(deleteDescription_, ox, oy + 80, ow, 40);
     natural(deleteConfirmButton_, ox, oy + 140);
-    natural(deleteCancelButton_, ox + 100, oy + 140);
+    natural(deleteCancelButton_, ox + 190, oy + 140);
     put(submitHeader_, ox, oy + 40, ow, 24);
     put(submitDescription_, ox, oy + 80, ow, 40);
     natural(submitOkButton_, ox, oy + 140);
