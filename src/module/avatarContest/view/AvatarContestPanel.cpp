@@ -103,6 +103,14 @@ constexpr EnglishText kEnglish[] = {
     {kBundle, "CheatRules", "Anyone who cheats is disqualified."},
 };
 
+// Month names for a locale whose "toolbar" bundle has none.
+constexpr EnglishText kMonths[] = {
+    {"toolbar", "Month0", "January"}, {"toolbar", "Month1", "February"},  {"toolbar", "Month2", "March"},
+    {"toolbar", "Month3", "April"},   {"toolbar", "Month4", "May"},       {"toolbar", "Month5", "June"},
+    {"toolbar", "Month6", "July"},    {"toolbar", "Month7", "August"},    {"toolbar", "Month8", "September"},
+    {"toolbar", "Month9", "October"}, {"toolbar", "Month10", "November"}, {"toolbar", "Month11", "December"},
+};
+
 template <class... P>
 Text text(std::string_view key, P... params) {
     const std::array<Value, sizeof...(P)> values{Value(params)...};
@@ -320,7 +328,7 @@ void AvatarContestPanel::modelChanged(Event& e) {
     }
     if (property == "actualContestInfo" || property == "upcomingContestVisible" || property == "upcomingContestInfo" ||
         property == "isShowingStatistics" || property == "currentState") {
-        upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible());
+        upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible() && !showsOverlay(shownState_));
         const auto& upcoming = proxy_->upcomingContestInfo();
         upcomingContestNameLabel_->setText(upcoming ? upcoming->contestName() : Text(""));
         editOrDeleteEntryButton_->setLabel(
@@ -340,7 +348,7 @@ void AvatarContestPanel::showModel() {
     showTopStyles();
     showSubmission();
     computeReward();
-    upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible());
+    upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible() && !showsOverlay(shownState_));
     applyViewState(proxy_->currentState());
 }
 
@@ -462,7 +470,7 @@ Text AvatarContestPanel::dateText(double ms) {
     const std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000));
     std::tm local{};
     localtime_r(&seconds, &local);
-    const Text month = localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, {});
+    const Text month = localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, kMonths);
     return Text(std::to_string(local.tm_mday) + " " + month.str() + " " + std::to_string(local.tm_year + 1900));
 }
 
@@ -578,7 +586,11 @@ void AvatarContestPanel::leaveState(const std::string& state) {
 }
 
 void AvatarContestPanel::enterState(const std::string& state) {
-    overlayCanvas_->setVisible(showsOverlay(state));
+    // The overlay views cover the frame's boxes.
+    const bool overlay = showsOverlay(state);
+    overlayCanvas_->setVisible(overlay);
+    pastWinnersCanvas_->setVisible(!overlay);
+    upcomingContestCanvas_->setVisible(!overlay && proxy_ && proxy_->upcomingContestVisible());
     auto it = stateParts_.find(state);
     if (it == stateParts_.end()) return;
     if (state == S::DELETE_STYLE_CONFIRMATION) {
