@@ -167,6 +167,13 @@ std::shared_ptr<platform::Label> label(const char* name, const char* style = nul
     return l;
 }
 
+// Text that wraps at its width.
+std::shared_ptr<platform::Label> lines(const char* name, const char* style = nullptr) {
+    std::shared_ptr<platform::Label> l = named(std::make_shared<platform::TextControl>(), name);
+    if (style) l->setStyleName(Text(style));
+    return l;
+}
+
 std::shared_ptr<uikit::Button> button(const char* name) {
     return named(std::make_shared<uikit::Button>(), name);
 }
@@ -221,10 +228,10 @@ AvatarContestPanel::AvatarContestPanel() {
     skipBurst_ = named(std::make_shared<BurstAnimatonContainer>(), "skipBurst");
     myRankButton_ = button("myRankButton");
 
-    hintNoUserToVote_ = label("yellowHintWaitNoUserToVote", "yellowFont24Bold");
-    hintWaitForWinners_ = label("yellowHintWaitForWinners", "yellowFont24Bold");
-    hintNoActualContest_ = label("yellowHintWaitNoActualContest", "yellowFont24Bold");
-    hintGenericError_ = label("yellowHintGenericError", "yellowFont24Bold");
+    hintNoUserToVote_ = lines("yellowHintWaitNoUserToVote", "yellowFont24Bold");
+    hintWaitForWinners_ = lines("yellowHintWaitForWinners", "yellowFont24Bold");
+    hintNoActualContest_ = lines("yellowHintWaitNoActualContest", "yellowFont24Bold");
+    hintGenericError_ = lines("yellowHintGenericError", "yellowFont24Bold");
     bigCountdownCaption_ = label("bigCountdownCaption", "yellowFont");
     bigCountdownLabel_ = label("bigCountdownLabel", "yellowFont24Bold");
 
@@ -236,22 +243,22 @@ AvatarContestPanel::AvatarContestPanel() {
     winnerImage_ = named(std::make_shared<SmallProfilePreview>(), "winnerImage");
     winnerImage_->setButtonMode(true);
     winnerNameLabel_ = named(std::make_shared<uikit::LinkLabel>(), "winnerNameLabel");
-    winnerText_ = label("winnerText");
+    winnerText_ = lines("winnerText");
     tryOnWinnerButton_ = button("tryOnWinnerButton");
 
     myStyleEntryComponent_ = std::make_shared<MyStyleEntryComponent>();
     leaveMyEntryButton_ = button("leaveMyEntryState");
     deleteHeader_ = label("deleteStyleConfirmationHeader", "blackFont16");
-    deleteDescription_ = label("deleteStyleConfirmationDescription");
+    deleteDescription_ = lines("deleteStyleConfirmationDescription");
     deleteConfirmButton_ = button("deleteStyleConfirmButton");
     deleteCancelButton_ = button("deleteStyleCancelButton");
     submitHeader_ = label("submitStyleConfirmationHeader", "blackFont16");
-    submitDescription_ = label("submitStyleConfirmationDescription");
+    submitDescription_ = lines("submitStyleConfirmationDescription");
     submitOkButton_ = button("submitedStyleConfirmButton");
-    termsText_ = label("termsAndConditionsTextText");
+    termsText_ = lines("termsAndConditionsTextText");
     leaveTermsButton_ = button("leaveTermsAndConditionsButton");
     alreadyStartedTitle_ = label("alreadyStartedTitle", "blackFont16");
-    alreadyStartedDescription_ = label("alreadyStartedDescription");
+    alreadyStartedDescription_ = lines("alreadyStartedDescription");
     alreadyStartedOkButton_ = button("alreadyStartedConfirmButton");
 
     pastWinnersLabel_ = label("pastWinnersLabel", "blackFont16");
