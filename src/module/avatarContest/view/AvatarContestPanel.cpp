@@ -805,7 +805,7 @@ void AvatarContestPanel::updateDisplayList(double w, double h) {
     put(winnerImage_, 540, 124, 32, 32);
     put(winnerNameLabel_, 578, 130, 150, 20);
     put(winnerText_, 460, 170, 270, 60);
-    natural(tryOnWinnerButton_, 460, 240);
+    natural(tryOnWinnerButton_, 460, 250);
     // The overlay views, inside the overlay panel.
     const double ox = 23, oy = 27, ow = std::max(0.0, cw - 46);
     put(myStyleEntryComponent_, ox, oy, ow, std::max(0.0, ch - 17 - 47 - 20 - 40));
