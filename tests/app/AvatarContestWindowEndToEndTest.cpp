@@ -13,6 +13,7 @@
 #include "core/utils/ActionUtil.h"
 #include "domain/Shared.gen.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
+#include "module/avatarContest/flex/AvatarStyleBoxes.h"
 #include "module/avatarContest/flex/AvatarStyleRenderer.h"
 #include "module/avatarContest/flex/StylesPanel.h"
 #include "module/avatarContest/flex/TopTwelveDisplay.h"
@@ -33,6 +34,7 @@
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AvatarContestService.h"
+#include "uikit/FadeableButtonImage.h"
 #include "uikit/LazyImage.h"
 #include "uikit/LinkLabel.h"
 #include "uikit/RankingArt.h"
@@ -176,6 +178,37 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheir
         EXPECT_GT(near(*shot, leftArea, bobba), 75);
         const auto feet = carousel->localToGlobal({380, 365});
         EXPECT_NEAR(middleArea.y + middleArea.height, feet.y, 1);
+    });
+
+    // Yes on the middle figure: it walks right and shows its votes and its try-on box there; the
+    // left one takes the middle.
+    int32_t votedOn = 0;
+    smalla.in([&] {
+        auto p = panel();
+        votedOn = p->stylePanel()->getCurrentStyleToVote()->profileId();
+        p->votePositiveButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        EXPECT_TRUE(p->stylePanel()->isVotingAnimationRunning());
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            const auto& carousel = panel()->stylePanel();
+            const auto& voted = carousel->votedStyle();
+            return voted && voted->voteResultsShown() && voted->tryOnBoxShown() &&
+                   !carousel->isVotingAnimationRunning() && carousel->styleToVote();
+        });
+    }));
+    EXPECT_EQ(small.avatarContestService().votes(), std::vector<std::string>{std::to_string(votedOn) + ":yes"});
+    smalla.advance(600);  // the boxes have faded in
+    smalla.in([&] {
+        const auto& carousel = panel()->stylePanel();
+        EXPECT_EQ(carousel->votedStyle()->style()->profileId(), votedOn);
+        EXPECT_EQ(carousel->votedStyle()->x(), StylesPanel::RIGHT.x);
+        EXPECT_EQ(carousel->styleToVote()->x(), StylesPanel::MIDDLE.x);
+        EXPECT_EQ(carousel->styleToVote()->height(), StylesPanel::MIDDLE.height);
+        EXPECT_EQ(carousel->votedStyle()->tryOnBox()->alpha(), 1);
+        EXPECT_EQ(carousel->votedStyle()->voteResultBox()->alpha(), 1);
+        shoot(smalla, "votedStyle");
     });
 }
 

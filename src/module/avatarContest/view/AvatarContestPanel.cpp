@@ -775,7 +775,8 @@ void AvatarContestPanel::updateDisplayList(double w, double h) {
     put(bottomBar_, 0, ch - BAR_HEIGHT, cw, BAR_HEIGHT);
     put(overlayCanvas_, 13, 17, std::max(0.0, cw - 26), std::max(0.0, ch - 17 - 47));
     put(contestTheme_, 10, 5, 170, 60);
-    put(countdownLabel_, cw - 180, 8, 170, 24);
+    // Beside the logo, clear of the boxes over the right figure.
+    put(countdownLabel_, 190, 8, 170, 24);
     // The frame's boxes along the bottom: past winners on the left, the upcoming contest on the right.
     put(pastWinnersCanvas_, 10, ch - 78 - 4, 170, 78);
     for (std::size_t i = 0; i < pastWinners_.size(); ++i) put(pastWinners_[i], 4 + i * 38.0, 4, 32, 32);
