@@ -13,6 +13,7 @@
 #include "core/utils/ActionUtil.h"
 #include "domain/Shared.gen.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
+#include "module/avatarContest/flex/AvatarStyleBoxes.h"
 #include "module/avatarContest/flex/AvatarStyleRenderer.h"
 #include "module/avatarContest/flex/StylesPanel.h"
 #include "module/avatarContest/flex/TopTwelveDisplay.h"
@@ -20,6 +21,7 @@
 #include "module/avatarContest/view/AvatarContestMediator.h"
 #include "module/avatarContest/view/AvatarContestPanel.h"
 #include "module/tasks/OpenTasksWindow.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
@@ -32,6 +34,7 @@
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AvatarContestService.h"
+#include "uikit/FadeableButtonImage.h"
 #include "uikit/LazyImage.h"
 #include "uikit/LinkLabel.h"
 #include "uikit/RankingArt.h"
@@ -64,8 +67,10 @@ protected:
         auto p = panel();
         return p && p->proxy() && !p->proxy()->currentState().isNull() ? p->proxy()->currentState().str() : "";
     }
+    // The saved look's picture, beside its "swf" folder.
     std::string preview(int32_t id) {
-        return small.avatarFiles().directory(SmallWorld::avatarPath(id)) + "/thumb/preview_300.png";
+        std::string base = small.avatarFiles().directory(SmallWorld::avatarPath(id));
+        return base.substr(0, base.size() - 4) + "/thumb/preview_300.png";
     }
     static void enter(WorldClient& client) {
         ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
@@ -75,6 +80,17 @@ protected:
             FeatureHost::getInstance().disableFeature("reducedAnimations");
             ActionUtil::execute(Text("action://openAvatarContest"));
         });
+    }
+    // The first object of class T in the display tree below container.
+    template <class T>
+    static std::shared_ptr<T> findBelow(const platform::DisplayObjectContainer& container) {
+        for (int i = 0; i < container.numChildren(); ++i) {
+            const auto child = container.getChildAt(i);
+            if (auto found = std::dynamic_pointer_cast<T>(child)) return found;
+            if (auto inner = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(child))
+                if (auto found = findBelow<T>(*inner)) return found;
+        }
+        return nullptr;
     }
     // The screen, written under name when screenshots are asked for.
     static std::shared_ptr<platform::BitmapData> shoot(WorldClient& client, const std::string& name) {
@@ -98,6 +114,8 @@ protected:
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
+    // Bobba's saved look is served, so his entry's preview loads.
+    const bool bobbaServed = (small.addUser(SmallWorld::kBobbaId, "Bobba"), true);
 };
 
 TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheirPlaces) {
@@ -115,16 +133,23 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheir
     WorldClient smalla(small, "smalla");
     enter(smalla);
     open(smalla);
-    ASSERT_TRUE(smalla.settle([&] {
+    // Both figures draw their loaded previews.
+    const auto ready = [&] {
         return smalla.in([] {
             auto p = panel();
             if (!p || state() != States::VOTING_ANIMATED) return false;
             const auto& carousel = p->stylePanel();
-            return carousel->styleToVote() && carousel->nextStyleToVote() && carousel->styleToVote()->preview() &&
-                   carousel->nextStyleToVote()->preview();
+            const auto drawn = [](const std::shared_ptr<AvatarStyleRenderer>& f) {
+                return f && f->preview() && f->picture()->numChildren() == 1 &&
+                       std::dynamic_pointer_cast<platform::Bitmap>(f->picture()->getChildAt(0));
+            };
+            return drawn(carousel->styleToVote()) && drawn(carousel->nextStyleToVote());
         });
-    })) << smalla.in([] { return state(); });
-    smalla.advance(200);
+    };
+    ASSERT_TRUE(smalla.settle(ready)) << smalla.in([] { return state(); });
+    // The window has faded in.
+    smalla.advance(1000);
+    ASSERT_TRUE(smalla.settle(ready));
     const auto bobba = SmallWorld::lookColours(SmallWorld::kBobbaId);
     smalla.in([&] {
         auto p = panel();
@@ -143,14 +168,47 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheir
         auto shot = shoot(smalla, "animatedVotingState");
         const auto stage = smalla.stage().get();
         // Each figure's picture stands above its feet in its own size, in the look's colours.
+        // The window may be scaled to the screen: heights are measured through the carousel.
+        const double scale = carousel->localToGlobal({0, 100}).y - carousel->localToGlobal({0, 0}).y;
         const auto middleArea = middle->picture()->getBounds(stage);
-        EXPECT_NEAR(middleArea.height, 300, 1);
+        EXPECT_NEAR(middleArea.height, 3 * scale, 1);
         EXPECT_GT(near(*shot, middleArea, bobba), 300);
         const auto leftArea = left->picture()->getBounds(stage);
-        EXPECT_NEAR(leftArea.height, 150, 1);
+        EXPECT_NEAR(leftArea.height, 1.5 * scale, 1);
         EXPECT_GT(near(*shot, leftArea, bobba), 75);
         const auto feet = carousel->localToGlobal({380, 365});
         EXPECT_NEAR(middleArea.y + middleArea.height, feet.y, 1);
+    });
+
+    // Yes on the middle figure: it walks right and shows its votes and its try-on box there; the
+    // left one takes the middle.
+    int32_t votedOn = 0;
+    smalla.in([&] {
+        auto p = panel();
+        votedOn = p->stylePanel()->getCurrentStyleToVote()->profileId();
+        p->votePositiveButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        EXPECT_TRUE(p->stylePanel()->isVotingAnimationRunning());
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            const auto& carousel = panel()->stylePanel();
+            const auto& voted = carousel->votedStyle();
+            return voted && voted->voteResultsShown() && voted->tryOnBoxShown() &&
+                   !carousel->isVotingAnimationRunning() && carousel->styleToVote();
+        });
+    }));
+    EXPECT_EQ(small.avatarContestService().votes(), std::vector<std::string>{std::to_string(votedOn) + ":yes"});
+    smalla.advance(600);  // the boxes have faded in
+    smalla.in([&] {
+        const auto& carousel = panel()->stylePanel();
+        EXPECT_EQ(carousel->votedStyle()->style()->profileId(), votedOn);
+        EXPECT_EQ(carousel->votedStyle()->x(), StylesPanel::RIGHT.x);
+        EXPECT_EQ(carousel->styleToVote()->x(), StylesPanel::MIDDLE.x);
+        EXPECT_EQ(carousel->styleToVote()->height(), StylesPanel::MIDDLE.height);
+        EXPECT_EQ(carousel->votedStyle()->tryOnBox()->alpha(), 1);
+        EXPECT_EQ(carousel->votedStyle()->voteResultBox()->alpha(), 1);
+        shoot(smalla, "votedStyle");
     });
 }
 
@@ -173,7 +231,7 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnnouncedWinnerShowsTheWinnersPreview
                    !p->winnerNameLabel()->text().empty();
         });
     })) << smalla.in([] { return state(); });
-    smalla.advance(200);
+    smalla.advance(1000);
     const auto bobba = SmallWorld::lookColours(SmallWorld::kBobbaId);
     smalla.in([&] {
         auto p = panel();
@@ -198,7 +256,7 @@ TEST_F(AvatarContestWindowEndToEndTest, TheTopStylesStandInFourSlotsWithTheGoldM
             return state() == States::TOP_STYLES && data && data->size() == 12;
         });
     })) << smalla.in([] { return state(); });
-    smalla.advance(500);
+    smalla.advance(1000);
     smalla.in([&] {
         auto p = panel();
         const auto& top = p->topTwelveDisplay();
@@ -230,8 +288,7 @@ TEST_F(AvatarContestWindowEndToEndTest, TheContestTasksButtonOpensTheContest) {
     std::shared_ptr<OpenTasksWindow> tasksWindow;
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([&] {
-            for (int i = 0; i < smalla.stage()->numChildren() && !tasksWindow; ++i)
-                tasksWindow = std::dynamic_pointer_cast<OpenTasksWindow>(smalla.stage()->getChildAt(i));
+            tasksWindow = findBelow<OpenTasksWindow>(*smalla.stage());
             return tasksWindow && tasksWindow->taskButtonVisible();
         });
     }));

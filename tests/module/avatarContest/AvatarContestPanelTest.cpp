@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,7 @@ TEST_F(AvatarContestPanelTest, EachViewStateShowsItsParts) {
         EXPECT_TRUE(panel->shows(c.shown));
         EXPECT_FALSE(panel->shows(c.hidden));
         EXPECT_EQ(panel->overlayCanvas()->visible(), c.overlay);
+        EXPECT_EQ(panel->pastWinnersCanvas()->visible(), !c.overlay);
     }
     // The guidelines: four sections, each title in the highlight colour.
     const std::string terms = panel->termsAndConditionsText().str();
@@ -191,6 +193,10 @@ TEST_F(AvatarContestPanelTest, TheCountdownCaptionByState) {
     // The big countdown's text.
     EXPECT_EQ(AvatarContestPanel::countdownText({Text("1"), Text("02"), Text("05")}, "standard").str(), "1 : 02 : 05");
     EXPECT_EQ(AvatarContestPanel::countdownText({Text("1"), Text("02"), Text("05")}, "mm:ss").str(), "02 : 05");
+    // Dates: day, the month's name (English where the bundle has none) and the year.
+    const std::string mid = AvatarContestPanel::dateText(1781524800000.0).str();
+    EXPECT_NE(mid.find(" June 2026"), std::string::npos) << mid;
+    EXPECT_EQ(AvatarContestPanel::dateText(std::nan("")).str(), "");
 }
 
 TEST_F(AvatarContestPanelTest, TheUpcomingContestsRewardByType) {

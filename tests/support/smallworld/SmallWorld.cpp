@@ -516,8 +516,11 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
 
 void SmallWorld::plantAvatarContests() {
     avatarContest_ = std::make_unique<AvatarContestService>(world_);
+    // The saved look's picture lies beside its "swf" folder, under the avatar's base path.
     auto preview = [this](int32_t id) {
-        return (avatars_ ? avatars_->directory(avatarPath(id)) : std::string()) + "/thumb/preview_300.png";
+        std::string base = avatars_ ? avatars_->directory(avatarPath(id)) : std::string();
+        if (base.ends_with("/swf")) base.resize(base.size() - 4);
+        return base + "/thumb/preview_300.png";
     };
     // Timelines in seconds from each reply: voting ends in two hours, the next contest's in a day.
     AvatarContestService::Contest running{.id = kRunningContest,

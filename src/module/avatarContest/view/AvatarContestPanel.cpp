@@ -103,6 +103,14 @@ constexpr EnglishText kEnglish[] = {
     {kBundle, "CheatRules", "Anyone who cheats is disqualified."},
 };
 
+// Month names for a locale whose "toolbar" bundle has none.
+constexpr EnglishText kMonths[] = {
+    {"toolbar", "Month0", "January"}, {"toolbar", "Month1", "February"},  {"toolbar", "Month2", "March"},
+    {"toolbar", "Month3", "April"},   {"toolbar", "Month4", "May"},       {"toolbar", "Month5", "June"},
+    {"toolbar", "Month6", "July"},    {"toolbar", "Month7", "August"},    {"toolbar", "Month8", "September"},
+    {"toolbar", "Month9", "October"}, {"toolbar", "Month10", "November"}, {"toolbar", "Month11", "December"},
+};
+
 template <class... P>
 Text text(std::string_view key, P... params) {
     const std::array<Value, sizeof...(P)> values{Value(params)...};
@@ -159,6 +167,13 @@ std::shared_ptr<platform::Label> label(const char* name, const char* style = nul
     return l;
 }
 
+// Text that wraps at its width.
+std::shared_ptr<platform::Label> lines(const char* name, const char* style = nullptr) {
+    std::shared_ptr<platform::Label> l = named(std::make_shared<platform::TextControl>(), name);
+    if (style) l->setStyleName(Text(style));
+    return l;
+}
+
 std::shared_ptr<uikit::Button> button(const char* name) {
     return named(std::make_shared<uikit::Button>(), name);
 }
@@ -181,6 +196,8 @@ AvatarContestPanel::AvatarContestPanel() {
     setResizable(false);
     setIsModalOnPopupFocus(true);
     setLayout(platform::PanelLayout::Absolute);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setTitle(text("Title"));
 
     background_ = named(std::make_shared<LazyImage>(), "contestBackground");
@@ -211,10 +228,10 @@ AvatarContestPanel::AvatarContestPanel() {
     skipBurst_ = named(std::make_shared<BurstAnimatonContainer>(), "skipBurst");
     myRankButton_ = button("myRankButton");
 
-    hintNoUserToVote_ = label("yellowHintWaitNoUserToVote", "yellowFont24Bold");
-    hintWaitForWinners_ = label("yellowHintWaitForWinners", "yellowFont24Bold");
-    hintNoActualContest_ = label("yellowHintWaitNoActualContest", "yellowFont24Bold");
-    hintGenericError_ = label("yellowHintGenericError", "yellowFont24Bold");
+    hintNoUserToVote_ = lines("yellowHintWaitNoUserToVote", "yellowFont24Bold");
+    hintWaitForWinners_ = lines("yellowHintWaitForWinners", "yellowFont24Bold");
+    hintNoActualContest_ = lines("yellowHintWaitNoActualContest", "yellowFont24Bold");
+    hintGenericError_ = lines("yellowHintGenericError", "yellowFont24Bold");
     bigCountdownCaption_ = label("bigCountdownCaption", "yellowFont");
     bigCountdownLabel_ = label("bigCountdownLabel", "yellowFont24Bold");
 
@@ -226,22 +243,22 @@ AvatarContestPanel::AvatarContestPanel() {
     winnerImage_ = named(std::make_shared<SmallProfilePreview>(), "winnerImage");
     winnerImage_->setButtonMode(true);
     winnerNameLabel_ = named(std::make_shared<uikit::LinkLabel>(), "winnerNameLabel");
-    winnerText_ = label("winnerText");
+    winnerText_ = lines("winnerText");
     tryOnWinnerButton_ = button("tryOnWinnerButton");
 
     myStyleEntryComponent_ = std::make_shared<MyStyleEntryComponent>();
     leaveMyEntryButton_ = button("leaveMyEntryState");
     deleteHeader_ = label("deleteStyleConfirmationHeader", "blackFont16");
-    deleteDescription_ = label("deleteStyleConfirmationDescription");
+    deleteDescription_ = lines("deleteStyleConfirmationDescription");
     deleteConfirmButton_ = button("deleteStyleConfirmButton");
     deleteCancelButton_ = button("deleteStyleCancelButton");
     submitHeader_ = label("submitStyleConfirmationHeader", "blackFont16");
-    submitDescription_ = label("submitStyleConfirmationDescription");
+    submitDescription_ = lines("submitStyleConfirmationDescription");
     submitOkButton_ = button("submitedStyleConfirmButton");
-    termsText_ = label("termsAndConditionsTextText");
+    termsText_ = lines("termsAndConditionsTextText");
     leaveTermsButton_ = button("leaveTermsAndConditionsButton");
     alreadyStartedTitle_ = label("alreadyStartedTitle", "blackFont16");
-    alreadyStartedDescription_ = label("alreadyStartedDescription");
+    alreadyStartedDescription_ = lines("alreadyStartedDescription");
     alreadyStartedOkButton_ = button("alreadyStartedConfirmButton");
 
     pastWinnersLabel_ = label("pastWinnersLabel", "blackFont16");
@@ -318,7 +335,7 @@ void AvatarContestPanel::modelChanged(Event& e) {
     }
     if (property == "actualContestInfo" || property == "upcomingContestVisible" || property == "upcomingContestInfo" ||
         property == "isShowingStatistics" || property == "currentState") {
-        upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible());
+        upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible() && !showsOverlay(shownState_));
         const auto& upcoming = proxy_->upcomingContestInfo();
         upcomingContestNameLabel_->setText(upcoming ? upcoming->contestName() : Text(""));
         editOrDeleteEntryButton_->setLabel(
@@ -338,7 +355,7 @@ void AvatarContestPanel::showModel() {
     showTopStyles();
     showSubmission();
     computeReward();
-    upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible());
+    upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible() && !showsOverlay(shownState_));
     applyViewState(proxy_->currentState());
 }
 
@@ -460,7 +477,7 @@ Text AvatarContestPanel::dateText(double ms) {
     const std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000));
     std::tm local{};
     localtime_r(&seconds, &local);
-    const Text month = localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, {});
+    const Text month = localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, kMonths);
     return Text(std::to_string(local.tm_mday) + " " + month.str() + " " + std::to_string(local.tm_year + 1900));
 }
 
@@ -576,7 +593,11 @@ void AvatarContestPanel::leaveState(const std::string& state) {
 }
 
 void AvatarContestPanel::enterState(const std::string& state) {
-    overlayCanvas_->setVisible(showsOverlay(state));
+    // The overlay views cover the frame's boxes.
+    const bool overlay = showsOverlay(state);
+    overlayCanvas_->setVisible(overlay);
+    pastWinnersCanvas_->setVisible(!overlay);
+    upcomingContestCanvas_->setVisible(!overlay && proxy_ && proxy_->upcomingContestVisible());
     auto it = stateParts_.find(state);
     if (it == stateParts_.end()) return;
     if (state == S::DELETE_STYLE_CONFIRMATION) {
@@ -742,19 +763,20 @@ void AvatarContestPanel::updateDisplayList(double w, double h) {
     KalvoWindow::updateDisplayList(w, h);
     const auto vm = viewMetrics();
     const double cw = std::max(0.0, w - vm.left - vm.right), ch = std::max(0.0, h - vm.top - vm.bottom);
+    // Explicit sizes: the containers lay their children out at them.
     const auto put = [](const auto& part, double x, double y, double pw, double ph) {
         part->move(x, y);
+        if (part->explicitWidth() != pw) part->setWidth(pw);
+        if (part->explicitHeight() != ph) part->setHeight(ph);
         part->setActualSize(pw, ph);
     };
-    const auto natural = [](const auto& part, double x, double y) {
-        part->move(x, y);
-        part->setActualSize(part->getExplicitOrMeasuredWidth(), part->getExplicitOrMeasuredHeight());
-    };
+    const auto natural = [&put](const auto& part, double x, double y) { put(part, x, y, 170, 30); };
     put(background_, 0, 0, cw, ch);
     put(bottomBar_, 0, ch - BAR_HEIGHT, cw, BAR_HEIGHT);
     put(overlayCanvas_, 13, 17, std::max(0.0, cw - 26), std::max(0.0, ch - 17 - 47));
     put(contestTheme_, 10, 5, 170, 60);
-    put(countdownLabel_, cw - 180, 8, 170, 24);
+    // Beside the logo, clear of the boxes over the right figure.
+    put(countdownLabel_, 190, 8, 170, 24);
     // The frame's boxes along the bottom: past winners on the left, the upcoming contest on the right.
     put(pastWinnersCanvas_, 10, ch - 78 - 4, 170, 78);
     for (std::size_t i = 0; i < pastWinners_.size(); ++i) put(pastWinners_[i], 4 + i * 38.0, 4, 32, 32);
@@ -784,7 +806,7 @@ void AvatarContestPanel::updateDisplayList(double w, double h) {
     put(winnerImage_, 540, 124, 32, 32);
     put(winnerNameLabel_, 578, 130, 150, 20);
     put(winnerText_, 460, 170, 270, 60);
-    natural(tryOnWinnerButton_, 460, 240);
+    natural(tryOnWinnerButton_, 460, 250);
     // The overlay views, inside the overlay panel.
     const double ox = 23, oy = 27, ow = std::max(0.0, cw - 46);
     put(myStyleEntryComponent_, ox, oy, ow, std::max(0.0, ch - 17 - 47 - 20 - 40));
@@ -792,7 +814,7 @@ void AvatarContestPanel::updateDisplayList(double w, double h) {
     put(deleteHeader_, ox, oy + 40, ow, 24);
     put(deleteDescription_, ox, oy + 80, ow, 40);
     natural(deleteConfirmButton_, ox, oy + 140);
-    natural(deleteCancelButton_, ox + 100, oy + 140);
+    natural(deleteCancelButton_, ox + 190, oy + 140);
     put(submitHeader_, ox, oy + 40, ow, 24);
     put(submitDescription_, ox, oy + 80, ow, 40);
     natural(submitOkButton_, ox, oy + 140);

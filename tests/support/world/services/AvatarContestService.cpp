@@ -87,9 +87,12 @@ AvatarContestService::AvatarContestService(TestWorld& world) {
         });
     };
     handle(destination, "getContestsOverview", [](State& s, const WorldCall& call) {
+        // The newest three finished contests stand for the past winners.
+        auto winners = std::make_shared<platform::ArrayCollection>();
+        for (std::size_t i = 0; i < s.past.size() && i < 3; ++i) winners->addItem(pastValue(s.past[i]));
         return WorldReply::ok(typedObject(
             "com.kalvo.domain.AvatarStyleContestsOverview",
-            {{"pastContestWinners", Value(std::make_shared<platform::ArrayCollection>())},
+            {{"pastContestWinners", Value(winners)},
              {"currentContestInfo", s.running.id ? contestValue(s.running, call.caller()) : Value::null()},
              {"upcomingContestInfo", s.upcoming.id ? contestValue(s.upcoming, call.caller()) : Value::null()}}));
     });

@@ -54,7 +54,8 @@ public:
 
     explicit AvatarContestService(TestWorld& world);
 
-    // The finished contests, newest first, served in pages; their top styles by contest id.
+    // The finished contests, newest first, served in pages (the overview's past winners are the
+    // newest three); their top styles by contest id.
     void setPastContests(std::vector<Past> past);
     void setWinners(int32_t contestId, std::vector<Entry> winners);
 
