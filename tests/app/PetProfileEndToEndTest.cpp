@@ -20,6 +20,8 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "module/chat/ChatMediator.h"
+#include "module/chat/ChatPanel.h"
 #include "module/petProfile/PetCategoryButton.h"
 #include "module/petProfile/PetFoodShopUI.h"
 #include "module/petProfile/PetProfileMediator.h"
@@ -129,6 +131,16 @@ protected:
         auto w = window(client);
         return w && client.in([&] { return w->currentState().view() == state; });
     }
+    static std::vector<std::string> chatRows(WorldClient& client) {
+        return client.in([] {
+            auto chat = Contexts::available(SmallWorld::kChatContext);
+            auto facade = chat ? chat->facade() : nullptr;
+            auto m = facade
+                         ? std::dynamic_pointer_cast<ChatMediator>(facade->retrieveMediator(Text(ChatMediator::NAME)))
+                         : nullptr;
+            return m ? m->panel()->chatContainer()->rows() : std::vector<std::string>{};
+        });
+    }
     std::vector<std::string> publishedOfType(const std::string& type) const {
         std::vector<std::string> out;
         for (const auto& p : world.published())
@@ -180,7 +192,12 @@ TEST_F(PetProfileEndToEndTest, ATrickGoesOutAsAChatLineAndLockedTricksShowTheirL
     ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return tricks[1]->button()->enabled(); }); }, 5000));
     click(*ann, tricks[1]);
     ASSERT_TRUE(ann->settle([&] { return !onScreen(*ann); })) << "a trick minimises the window";
-    ASSERT_TRUE(bob->settle([&] { return !publishedOfType("Rex sit").empty(); })) << "Rex sit is said in the room";
+    // The line goes out as Ann's public chat line; Bob's chat lists it.
+    ASSERT_TRUE(ann->settle([&] { return !publishedOfType("Rex sit").empty(); }));
+    ASSERT_TRUE(bob->settle([&] {
+        const auto rows = chatRows(*bob);
+        return std::find(rows.begin(), rows.end(), std::string("Smalla: Rex sit")) != rows.end();
+    })) << ::testing::PrintToString(chatRows(*bob));
 }
 
 TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
@@ -204,7 +221,15 @@ TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
             auto data = shop->pageableProductData();
             return data && data->data()->length() == 8u;
         });
-    })) << "8 foods a page";
+    })) << "8 foods a page "
+        << ann->in([&] {
+               auto nodes = PetFoodShopUI::productTagNodes();
+               auto data = shop->pageableProductData();
+               return std::string("nodes=") + (nodes ? std::to_string(nodes->size()) : "null") +
+                      " tile=" + (shop->shopTile() ? "yes" : "no") +
+                      " data=" + (data ? std::to_string(data->data()->length()) : "null") +
+                      " created=" + (shop->creationCompleted() ? "yes" : "no") + " state=" + shop->currentState().str();
+           });
     // The dearest food of the first page costs more than Ann has: the purchase is offered, no feeding.
     auto food = [&](int index) {
         return ann->in([&] { return shop->pageableProductData()->data()->items()[index].as<IProduct>(); });
