@@ -41,6 +41,7 @@
 #include "support/world/services/PaymentService.h"
 #include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"
+#include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "uikit/AbstractPageableData.h"
 #include "uikit/Button.h"
@@ -221,15 +222,7 @@ TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
             auto data = shop->pageableProductData();
             return data && data->data()->length() == 8u;
         });
-    })) << "8 foods a page "
-        << ann->in([&] {
-               auto nodes = PetFoodShopUI::productTagNodes();
-               auto data = shop->pageableProductData();
-               return std::string("nodes=") + (nodes ? std::to_string(nodes->size()) : "null") +
-                      " tile=" + (shop->shopTile() ? "yes" : "no") +
-                      " data=" + (data ? std::to_string(data->data()->length()) : "null") +
-                      " created=" + (shop->creationCompleted() ? "yes" : "no") + " state=" + shop->currentState().str();
-           });
+    })) << "8 foods a page";
     // The dearest food of the first page costs more than Ann has: the purchase is offered, no feeding.
     auto food = [&](int index) {
         return ann->in([&] { return shop->pageableProductData()->data()->items()[index].as<IProduct>(); });
