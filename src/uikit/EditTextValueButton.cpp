@@ -19,15 +19,14 @@ EditTextValueButton::EditTextValueButton()
     button_->setLabel(Text("..."));
     input_->setName(Text("editInput"));
     input_->setVisible(false);
-    const auto weak = platform::weakOf(this);
-    listening_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
+    listening_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        auto* self = this;
         if (!self) return;
         self->dispatchEvent(std::make_shared<platform::Event>(Text(EDIT_CLICKED)));
         self->openInput();
     }));
-    auto done = [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->closeInput();
+    auto done = [this](platform::Event&) {
+        if (auto* self = this) self->closeInput();
     };
     listening_.push_back(input_->addEventListener(Text(platform::TextInput::ENTER), done));
     listening_.push_back(input_->addEventListener(Text(platform::FocusEvent::FOCUS_OUT), done));

@@ -78,16 +78,15 @@ PetFoodShopUI::PetFoodShopUI()
               {std::make_shared<platform::SetProperty>(pager_, Text("visible"), Value(false)),
                std::make_shared<platform::SetProperty>(feedNow_, Text("enabled"), Value(false))}});
     setCurrentState(Text(INIT_STATE));
-    const auto weak = platform::weakOf(this);
-    listening_.push_back(feedNow_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->feedNow();
+    listening_.push_back(feedNow_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        if (auto* self = this) self->feedNow();
     }));
-    listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock())
+    listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        if (auto* self = this)
             self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("changeState"), Value(Text("profileState"))));
     }));
-    listening_.push_back(addEventListener(Text("creationComplete"), [weak](platform::Event& e) {
-        if (auto self = weak.lock(); self && e.target() == self.get()) self->start();
+    listening_.push_back(addEventListener(Text("creationComplete"), [this](platform::Event& e) {
+        if (auto* self = this; self && e.target() == self) self->start();
     }));
 }
 

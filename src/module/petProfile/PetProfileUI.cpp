@@ -133,41 +133,43 @@ PetProfileUI::PetProfileUI()
     listenClick(preview_, &PetProfileUI::pictureClicked);
     listenClick(purchaseImage_, &PetProfileUI::purchaseImageClicked);
     listenClick(petOwnerName_, &PetProfileUI::ownerClicked);
-    const auto weak = platform::weakOf(this);
     controls_.push_back(
-        editButton_->addEventListener(Text(EditTextValueButton::EDIT_CLICKED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->editClicked();
+        editButton_->addEventListener(Text(EditTextValueButton::EDIT_CLICKED), [this](platform::Event&) {
+            if (auto* self = this) self->editClicked();
         }));
-    controls_.push_back(editButton_->addEventListener(Text(EditTextValueButton::CHANGE), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->invalidateDisplayList();
+    controls_.push_back(editButton_->addEventListener(Text(EditTextValueButton::CHANGE), [this](platform::Event&) {
+        if (auto* self = this) self->invalidateDisplayList();
     }));
     // The picture brightens under the pointer.
-    controls_.push_back(preview_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        auto self = weak.lock();
+    controls_.push_back(preview_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [this](platform::Event&) {
+        auto* self = this;
         if (!self) return;
         ColorTransform bright;
         bright.redOffset = bright.greenOffset = bright.blueOffset = 25;
         self->preview_->setColorTransform(bright);
     }));
-    controls_.push_back(preview_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->preview_->setColorTransform(ColorTransform{});
+    controls_.push_back(preview_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [this](platform::Event&) {
+        if (auto* self = this) self->preview_->setColorTransform(ColorTransform{});
     }));
-    loadBaseAuthUser();
     updateButtons();
 }
 
 PetProfileUI::~PetProfileUI() = default;
 
 void PetProfileUI::listenClick(const std::shared_ptr<platform::UIComponent>& control, void (PetProfileUI::*action)()) {
-    const auto weak = platform::weakOf(this);
-    controls_.push_back(control->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
-        if (auto self = weak.lock(); self && !self->closed_) ((*self).*action)();
+    controls_.push_back(control->addEventListener(Text(platform::MouseEvent::CLICK), [this, action](platform::Event&) {
+        if (auto* self = this; self && !self->closed_) ((*self).*action)();
     }));
 }
 
 // --- inputs
 
 void PetProfileUI::setProfileProxy(std::shared_ptr<PetProfileProxy> proxy) {
+    // The signed-on user's compact profile is taken once, when the card is first given its pet.
+    if (!authUserAsked_ && !closed_) {
+        authUserAsked_ = true;
+        loadBaseAuthUser();
+    }
     if (proxy == profileProxy_) return;
     profileProxy_ = std::move(proxy);
     watchModel();

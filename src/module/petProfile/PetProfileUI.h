@@ -114,6 +114,7 @@ private:
     std::shared_ptr<IBaseProfileInfo> baseAuthUser_;
     bool isStroking_ = false;
     bool closed_ = false;
+    bool authUserAsked_ = false;
 
     std::shared_ptr<platform::Label> gender_, petname_, petType_, ownerCaption_;
     std::shared_ptr<EditTextValueButton> editButton_;

@@ -86,32 +86,31 @@ PetProfileWindow::PetProfileWindow()
     addState({Text(OVERFEEDED_STATE), Text(), {std::make_shared<AddChild>(nullptr, self(overfeedOverlay_))}});
     setCurrentState(Text(PROFILE_STATE));
 
-    const auto weak = platform::weakOf(this);
-    auto onChangeState = [weak](platform::Event& e) {
-        auto self = weak.lock();
+    auto onChangeState = [this](platform::Event& e) {
+        auto* self = this;
         auto* request = dynamic_cast<KalvoVMDataEvent*>(&e);
         if (self && request) self->changeState(platform::coerceText(request->data));
     };
     listening_.push_back(petProfileUI_->addEventListener(Text(PetProfileUI::CHANGE_STATE), onChangeState));
     listening_.push_back(foodShop_->addEventListener(Text(PetProfileUI::CHANGE_STATE), onChangeState));
     listening_.push_back(
-        petProfileUI_->addEventListener(Text(PetProfileUI::IS_PET_IN_ROOM_CHANGED), [weak](platform::Event&) {
-            auto self = weak.lock();
+        petProfileUI_->addEventListener(Text(PetProfileUI::IS_PET_IN_ROOM_CHANGED), [this](platform::Event&) {
+            auto* self = this;
             if (self && self->profileProxy_ && !self->profileProxy_->isPetInRoom())
                 self->setCurrentState(Text(PROFILE_STATE));
         }));
-    auto back = [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->setCurrentState(Text(PROFILE_STATE));
+    auto back = [this](platform::Event&) {
+        if (auto* self = this) self->setCurrentState(Text(PROFILE_STATE));
     };
     listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), back));
     listening_.push_back(backButton2_->addEventListener(Text(platform::MouseEvent::CLICK), back));
-    listening_.push_back(closeButton2_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::CloseEvent>(Text("close")));
+    listening_.push_back(closeButton2_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        if (auto* self = this) self->dispatchEvent(std::make_shared<platform::CloseEvent>(Text("close")));
     }));
     // The trick list tells the mediator when it is first made and each time it shows or goes.
     listening_.push_back(
-        petTricksUI_->addEventListener(Text(platform::Event::ADDED_TO_STAGE), [weak](platform::Event& e) {
-            auto self = weak.lock();
+        petTricksUI_->addEventListener(Text(platform::Event::ADDED_TO_STAGE), [this](platform::Event& e) {
+            auto* self = this;
             if (!self || e.target() != self->petTricksUI_.get()) return;
             if (!self->tricksCreated_) {
                 self->tricksCreated_ = true;
@@ -120,8 +119,8 @@ PetProfileWindow::PetProfileWindow()
             self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_ADDED)));
         }));
     listening_.push_back(
-        petTricksUI_->addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), [weak](platform::Event& e) {
-            auto self = weak.lock();
+        petTricksUI_->addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), [this](platform::Event& e) {
+            auto* self = this;
             if (self && e.target() == self->petTricksUI_.get())
                 self->dispatchEvent(std::make_shared<platform::Event>(Text(TRICKS_REMOVED)));
         }));

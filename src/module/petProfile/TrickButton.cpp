@@ -14,10 +14,9 @@ TrickButton::TrickButton() : button_(std::make_shared<uikit::Button>()) {
     button_->setStyle(Text("textAlign"), Value(Text("left")));
     button_->setStyle(Text("paddingLeft"), Value(2));
     button_->setEnabled(trickUnlocked_);
-    const auto weak = platform::weakOf(this);
     localeChange_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
-                                                                              [weak](platform::Event&) {
-                                                                                  if (auto self = weak.lock()) {
+                                                                              [this](platform::Event&) {
+                                                                                  if (auto* self = this) {
                                                                                       self->labelChanged_ = true;
                                                                                       self->invalidateProperties();
                                                                                   }

@@ -356,6 +356,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {"petProfile", "world"});
     declare("com.kalvo::PetProfile", "(add \"com.kalvo.petProfile::PetProfileMediator\")", {},
             {"petProfile", "world", "shop"});
+    // The pet food shop's product tiles and pages.
+    declare("com.kalvo::ShopFactory", {}, {}, {"shop"});
     // The pet controller: one per client.
     declare(kPetController, "(add \"com.kalvo.world2.controller::PetController\")");
     // The manager of click-counter objects, loaded on the first click.

@@ -133,7 +133,12 @@ void PetService::addPet(Pet pet) {
                                                                                 {"petClass", Value(Text(pet.petClass))},
                                                                                 {"isFollowing", Value(false)},
                                                                                 {"homeIsrn", Value(Text(pet.room))}}));
-    profiles_.setPet({.id = pet.id, .name = pet.name, .level = pet.level, .room = pet.room});
+    profiles_.setPet({.id = pet.id,
+                      .name = pet.name,
+                      .level = pet.level,
+                      .room = pet.room,
+                      .energy = pet.energy,
+                      .happiness = pet.happiness});
     std::lock_guard lock(state_->mutex);
     state_->pets[pet.id] = std::move(pet);
 }

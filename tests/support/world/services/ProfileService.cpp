@@ -561,10 +561,13 @@ WorldReply ProfileService::answer(const WorldCall& call) {
         auto pet = pets_.find(ids[0]);
         if (pet == pets_.end() || !known(ids[0]))
             return WorldReply::failure("IllegalArgument.UnknownPet", "no pet " + ids[0]);
-        return WorldReply::ok(typedObject("com.kalvo.domain.PetProfile", {{"profileId", Value(Text(ids[0]))},
-                                                                          {"isrn", textOrNull(pet->second.room)},
-                                                                          {"level", Value(pet->second.level)},
-                                                                          {"petType", textOrNull(pet->second.type)}}));
+        return WorldReply::ok(
+            typedObject("com.kalvo.domain.PetProfile", {{"profileId", Value(Text(ids[0]))},
+                                                        {"isrn", textOrNull(pet->second.room)},
+                                                        {"level", Value(pet->second.level)},
+                                                        {"petType", textOrNull(pet->second.type)},
+                                                        {"energy", Value(pet->second.energy)},
+                                                        {"happiness", Value(pet->second.happiness)}}));
     }
     if (op == "getUserIdsByExternalUserId") {
         auto map = makeObject();

@@ -110,9 +110,10 @@ public:
         std::string name = {};
         int32_t level = 1;
         std::string room = {};
-        std::string type = {};       // its kind (PetProfile petType); empty: none sent
-        std::string avatarDir = {};  // the public address of its look's folder; empty: none sent
-        std::string sku = {};        // the product it was bought as; empty: none
+        std::string type = {};              // its kind (PetProfile petType); empty: none sent
+        std::string avatarDir = {};         // the public address of its look's folder; empty: none sent
+        std::string sku = {};               // the product it was bought as; empty: none
+        int32_t energy = 0, happiness = 0;  // its care values, 0 to 100
     };
 
     explicit ProfileService(TestWorld& world);

@@ -255,7 +255,11 @@ void RoomService::addPlayer(const std::string& isrn, Value avatar) {
     std::lock_guard lock(state_->mutex);
     auto& players = state_->rooms[isrn].players;
     const int32_t who = profileIdOf(avatar);
-    auto present = std::find_if(players.begin(), players.end(), [&](const Player& p) { return p.profileId == who; });
+    // A pet's id ("owner-item") is no number: avatars are told apart by their whole id.
+    const Value id = memberOf(avatar, "profileId");
+    auto present = std::find_if(players.begin(), players.end(), [&](const Player& p) {
+        return p.profileId == who && platform::strictEquals(memberOf(p.avatar, "profileId"), id);
+    });
     if (present != players.end())
         present->avatar = std::move(avatar);
     else

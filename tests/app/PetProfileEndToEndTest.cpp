@@ -1,0 +1,316 @@
+// The pet windows over loopback, two clients in the start room: Ann (Smalla, 1001) owns Rex, Bob
+// (1002) visits. A click on Rex opens its window beside it; tricks go out as chat lines, feeding
+// goes through the feed limit and the pet food shop, a new name is stored and told to the room,
+// and Bob reaches only what a visitor may.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/forms/Forms.gen.h"
+#include "domain/profile/PetProfile.gen.h"
+#include "module/chat/ChatMediator.h"
+#include "module/chat/ChatPanel.h"
+#include "module/petProfile/PetCategoryButton.h"
+#include "module/petProfile/PetFoodShopUI.h"
+#include "module/petProfile/PetProfileMediator.h"
+#include "module/petProfile/PetProfileProxy.h"
+#include "module/petProfile/PetProfileUI.h"
+#include "module/petProfile/PetProfileWindow.h"
+#include "module/petProfile/TrickButton.h"
+#include "module/world2/controller/PetController.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/render/PngCodec.h"
+#include "platform/ui/controls/Label.h"
+#include "support/client/WorldClient.h"
+#include "support/smallworld/PetWindows.h"
+#include "support/world/TestWorld.h"
+#include "support/world/services/PaymentService.h"
+#include "support/world/services/PetService.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/ShopService.h"
+#include "support/world/services/SignOnService.h"
+#include "uikit/AbstractPageableData.h"
+#include "uikit/Button.h"
+#include "uikit/Canvas.h"
+#include "uikit/ColorProgressBar.h"
+#include "uikit/EditTextValueButton.h"
+#include "uikit/KalvoTextInputMX.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::PetWindows;
+using testing::SmallWorld;
+using testing::WorldReply;
+
+constexpr const char* kBobToken = "bob-sign-on-token";
+constexpr int32_t kBob = SmallWorld::kBobbaId;
+const std::string kRoom = SmallWorld::kStartRoom;
+const std::string kRexWindow = std::string("com.kalvo.petProfileController::petProfile") + PetWindows::kRex;
+
+class PetProfileEndToEndTest : public ::testing::Test {
+protected:
+    PetProfileEndToEndTest() {
+        small.addUser(kBob, "Bob");
+        small.signOnService().setReply(kBobToken, WorldReply::ok(testing::SignOnService::profile(kBob, "Bob")));
+        // Ann may feed (level 12) and has coins for the cheaper foods.
+        small.profileService().setProgress(SmallWorld::kUserId, 12, 0);
+        small.paymentService().setBalance(SmallWorld::kUserId, 20);
+        PetWindows::plant(world, small, pets);
+    }
+
+    static bool showsRex(WorldClient& client) {
+        return client.in([] {
+            auto context = Contexts::available(PetController::CONTEXT_NAME);
+            auto facade = context ? context->facade() : nullptr;
+            auto pc =
+                facade ? std::dynamic_pointer_cast<PetController>(facade->retrieveMediator(Text(PetController::NAME)))
+                       : nullptr;
+            return pc && pc->isPetRegistered(Text(PetWindows::kRex));
+        });
+    }
+    void enter(std::optional<WorldClient>& client, const char* name, const char* token = nullptr) {
+        if (token)
+            client.emplace(small, name, token);
+        else
+            client.emplace(small, name);
+        ASSERT_TRUE(client->settle([&] { return client->roomStatus() == "roomEntered" && showsRex(*client); }))
+            << client->roomStatus();
+    }
+    // What the pet overlay's click does.
+    static void clickOnRex(WorldClient& client) {
+        client.in([] {
+            Contexts::resolve({Text(contexts::PetProfileController)}, [](const std::vector<Value>& proxies) {
+                if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+                    proxy->as<IPetProfileController>().showPetProfile(Text(PetWindows::kRex));
+            });
+        });
+    }
+    static std::shared_ptr<PetProfileMediator> mediator(WorldClient& client) {
+        return client.in([]() -> std::shared_ptr<PetProfileMediator> {
+            auto context = Contexts::available(kRexWindow);
+            auto facade = context ? context->facade() : nullptr;
+            return facade ? std::dynamic_pointer_cast<PetProfileMediator>(
+                                facade->retrieveMediator(Text(PetProfileMediator::NAME)))
+                          : nullptr;
+        });
+    }
+    static std::shared_ptr<PetProfileWindow> window(WorldClient& client) {
+        auto m = mediator(client);
+        return m ? client.in([&] { return m->window(); }) : nullptr;
+    }
+    static bool onScreen(WorldClient& client) {
+        auto w = window(client);
+        return w && client.in([&] { return w->stage() != nullptr; });
+    }
+    std::shared_ptr<PetProfileWindow> openRex(WorldClient& client) {
+        clickOnRex(client);
+        EXPECT_TRUE(client.settle([&] { return onScreen(client); }));
+        return window(client);
+    }
+    static void click(WorldClient& client, const std::shared_ptr<platform::DisplayObject>& target) {
+        client.in([&] {
+            auto event = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true);
+            target->dispatchEvent(event);
+        });
+    }
+    bool inState(WorldClient& client, const char* state) {
+        auto w = window(client);
+        return w && client.in([&] { return w->currentState().view() == state; });
+    }
+    static std::vector<std::string> chatRows(WorldClient& client) {
+        return client.in([] {
+            auto chat = Contexts::available(SmallWorld::kChatContext);
+            auto facade = chat ? chat->facade() : nullptr;
+            auto m = facade
+                         ? std::dynamic_pointer_cast<ChatMediator>(facade->retrieveMediator(Text(ChatMediator::NAME)))
+                         : nullptr;
+            return m ? m->panel()->chatContainer()->rows() : std::vector<std::string>{};
+        });
+    }
+    std::vector<std::string> publishedOfType(const std::string& type) const {
+        std::vector<std::string> out;
+        for (const auto& p : world.published())
+            if (p.message.find(type) != std::string::npos) out.push_back(p.subtopic + " " + p.message);
+        return out;
+    }
+
+    testing::TestWorld world;
+    SmallWorld small{world, true};
+    testing::PetService pets{world, small.roomService(), small.profileService()};
+    std::optional<WorldClient> ann, bob;
+};
+
+TEST_F(PetProfileEndToEndTest, AClickOnRexOpensItsWindowOnceAndASecondClickRestoresIt) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(ann->hasContext(kRexWindow));
+    EXPECT_EQ(ann->in([&] { return w->width(); }), PetProfileWindow::WIDTH);
+    EXPECT_EQ(ann->in([&] { return w->height(); }), PetProfileWindow::HEIGHT);
+    EXPECT_TRUE(ann->in([&] { return w->isOwnPetProfile(); }));
+    EXPECT_EQ(ann->in([&] { return w->petProfileUI()->petname()->text().str(); }), PetWindows::kRexName);
+    // Minimised, it goes to the bar; the next click brings the same window back.
+    ann->in([&] { mediator(*ann)->minimize(); });
+    ASSERT_TRUE(ann->settle([&] { return !onScreen(*ann); }));
+    clickOnRex(*ann);
+    ASSERT_TRUE(ann->settle([&] { return onScreen(*ann); }));
+    EXPECT_EQ(window(*ann), w);
+}
+
+TEST_F(PetProfileEndToEndTest, ATrickGoesOutAsAChatLineAndLockedTricksShowTheirLevel) {
+    enter(bob, "bob", kBobToken);
+    if (HasFatalFailure()) return;
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    ann->in([&] { w->changeState(Text(PetProfileWindow::TRICK_STATE)); });
+    ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return mediator(*ann)->petTricksUICreated(); }); }));
+    auto tricks = ann->in([&] { return mediator(*ann)->trickButtons(); });
+    ASSERT_EQ(tricks.size(), 10u) << "ten buttons for eleven commands";
+    EXPECT_EQ(ann->in([&] { return tricks[5]->trickId; }), PetProfileMediator::FOLLOW_ME);
+    EXPECT_EQ(ann->in([&] { return tricks[6]->trickId; }), PetProfileMediator::JUMP);
+    // Rex (level 6) may not jump yet (level 10): the paw shows the level, the button is off.
+    ann->settle([&] { return ann->in([&] { return tricks[6]->paw() != nullptr; }); }, 2000);
+    EXPECT_TRUE(ann->in([&] { return tricks[6]->paw() && !tricks[6]->button()->enabled(); }));
+    EXPECT_TRUE(ann->in([&] { return tricks[1]->trickUnlocked(); })) << "sit needs level 2";
+    ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return tricks[1]->button()->enabled(); }); }, 5000));
+    click(*ann, tricks[1]);
+    ASSERT_TRUE(ann->settle([&] { return !onScreen(*ann); })) << "a trick minimises the window";
+    // The line goes out as Ann's public chat line; Bob's chat lists it.
+    ASSERT_TRUE(ann->settle([&] { return !publishedOfType("Rex sit").empty(); }));
+    ASSERT_TRUE(bob->settle([&] {
+        const auto rows = chatRows(*bob);
+        return std::find(rows.begin(), rows.end(), std::string("Smalla: Rex sit")) != rows.end();
+    })) << ::testing::PrintToString(chatRows(*bob));
+}
+
+TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    pets.setFeedLimit(PetWindows::kRex, 61);
+    ann->in([&] { w->changeState(Text(PetProfileWindow::FEED_STATE)); });
+    ASSERT_TRUE(ann->settle([&] { return inState(*ann, PetProfileWindow::OVERFEEDED_STATE); }));
+    EXPECT_NE(ann->in([&] { return w->overfeedText()->text().str(); }).find("1:01"), std::string::npos);
+    click(*ann, w->backButton2());
+    EXPECT_TRUE(inState(*ann, PetProfileWindow::PROFILE_STATE));
+
+    pets.setFeedLimit(PetWindows::kRex, 0);
+    ann->in([&] { w->changeState(Text(PetProfileWindow::FEED_STATE)); });
+    ASSERT_TRUE(ann->settle([&] { return inState(*ann, PetProfileWindow::FEED_STATE); }));
+    auto shop = w->foodShop();
+    ASSERT_TRUE(ann->settle([&] {
+        return ann->in([&] {
+            auto data = shop->pageableProductData();
+            return data && data->data()->length() == 8u;
+        });
+    })) << "8 foods a page";
+    // The dearest food of the first page costs more than Ann has: the purchase is offered, no feeding.
+    auto food = [&](int index) {
+        return ann->in([&] { return shop->pageableProductData()->data()->items()[index].as<IProduct>(); });
+    };
+    ann->in([&] {
+        shop->chooseProduct(food(7));
+        shop->feedNow();
+    });
+    ann->advance(500);
+    EXPECT_TRUE(pets.calls("feed").empty());
+    ann->in([&] {
+        shop->chooseProduct(food(0));
+        shop->feedNow();
+    });
+    ASSERT_TRUE(ann->settle([&] { return !onScreen(*ann); })) << "a feeding minimises the window";
+    ASSERT_EQ(pets.calls("feed").size(), 1u);
+    EXPECT_EQ(pets.calls("feed")[0].arguments, (std::vector<std::string>{PetWindows::kRex, "PETFOOD-1"}));
+}
+
+TEST_F(PetProfileEndToEndTest, TheOwnersNewNameIsStoredAndToldToTheRoom) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    auto card = w->petProfileUI();
+    ann->in([&] {
+        card->editClicked();
+        auto input = card->editButton();
+        input->openInput();
+        input->textInput()->setText(Text("Rexy"));
+        input->closeInput();
+    });
+    ASSERT_TRUE(ann->settle([&] { return small.profileService().pet(PetWindows::kRex).name == "Rexy"; }));
+    ASSERT_TRUE(ann->settle([&] { return !publishedOfType("BasePetProfileChangedMessage").empty(); }));
+    const auto told = publishedOfType("BasePetProfileChangedMessage");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("room." + kRoom, 0), 0u) << told[0];
+    EXPECT_NE(told[0].find("Rexy"), std::string::npos) << told[0];
+    EXPECT_EQ(ann->in([&] { return card->petname()->text().str(); }), "Rexy");
+    // A name too short is refused and changes nothing.
+    ann->in([&] {
+        auto input = card->editButton();
+        input->openInput();
+        input->textInput()->setText(Text("Rx"));
+        input->closeInput();
+    });
+    ann->advance(1000);
+    EXPECT_EQ(small.profileService().pet(PetWindows::kRex).name, "Rexy");
+}
+
+TEST_F(PetProfileEndToEndTest, BobSeesRexWithoutTricksOrRenaming) {
+    enter(bob, "bob", kBobToken);
+    if (HasFatalFailure()) return;
+    auto w = openRex(*bob);
+    ASSERT_TRUE(w);
+    auto card = w->petProfileUI();
+    EXPECT_FALSE(bob->in([&] { return w->isOwnPetProfile(); }));
+    EXPECT_FALSE(bob->in([&] { return card->trickButton()->enabled(); }));
+    EXPECT_FALSE(bob->in([&] { return card->editButton()->visible(); }));
+    EXPECT_TRUE(bob->in([&] { return card->shopButton()->enabled(); }));
+}
+
+TEST_F(PetProfileEndToEndTest, TheCardDrawsItsEnergyBarHalfFull) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    ann->advance(500);
+    auto bar = w->petProfileUI()->energyBar();
+    ASSERT_DOUBLE_EQ(ann->in([&] { return bar->filledShare(); }), 0.5);
+    auto shot = ann->in([&] {
+        auto picture = std::make_shared<platform::BitmapData>(ann->stage()->stageWidth(), ann->stage()->stageHeight(),
+                                                              false, 0xFF000000);
+        picture->draw(*ann->stage());
+        return picture;
+    });
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/pet-window.png");
+    const auto [left, right] = ann->in([&] {
+        const double y = bar->height() / 2;
+        return std::make_pair(bar->localToGlobal({bar->width() * 0.25, y}),
+                              bar->localToGlobal({bar->width() * 0.75, y}));
+    });
+    EXPECT_EQ(shot->getPixel(static_cast<int>(left.x), static_cast<int>(left.y)), 0x6BBF3Au) << "the filled half";
+    EXPECT_EQ(shot->getPixel(static_cast<int>(right.x), static_cast<int>(right.y)),
+              ColorProgressBar::DEFAULT_TRACK_COLOR)
+        << "the empty half";
+}
+
+}  // namespace
+}  // namespace kalvo::app
