@@ -111,6 +111,19 @@ TEST_F(GroupsEndToEndTest, TheToolbarEntryOpensTheOwnGroupAndASecondClickReloads
         [&] { return world.callCount(GroupService::destination, "getMyGroupMemberInfo") == before + 1; }));
     EXPECT_TRUE(smalla.hasContext(windowName(SmallWorld::kGroupId)));
     EXPECT_FALSE(smalla.hasContext(windowName("newgroup")));
+    // Once a group was founded in this session the toolbar keeps to the "newgroup" window, until a
+    // group window closes.
+    withEntry(smalla, [](IGroupsController::Stub entry) {
+        entry.setOwnGroupCreatedInThisSession(true);
+        entry.openOwnView();
+    });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown("newgroup"); }) == "Kalvo Crew"; }));
+    smalla.in(
+        [] { mediator("newgroup")->flexView()->dispatchEvent(std::make_shared<platform::Event>(Text("close"))); });
+    ASSERT_TRUE(smalla.settle([&] { return !smalla.hasContext(windowName("newgroup")); }));
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    smalla.advance(1000);
+    EXPECT_FALSE(smalla.hasContext(windowName("newgroup")));
 }
 
 TEST_F(GroupsEndToEndTest, HeadlessTheRedNewMarkerLiesOverBobbasGreenBar) {

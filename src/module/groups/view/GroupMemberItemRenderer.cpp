@@ -61,6 +61,11 @@ GroupMemberItemRenderer::GroupMemberItemRenderer()
       icon_(std::make_shared<platform::CachedImage>()) {
     setHeight(ROW_HEIGHT);
     area_->setName(Text(ROW_BODY));
+    // The turned marker and the badge may reach past their holders: nothing scrolls in a row.
+    for (auto* part : {area_.get(), iconHolder_.get()}) {
+        part->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+        part->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    }
     area_->setMouseChildren(false);
     area_->setButtonMode(true);
     area_->setUseHandCursor(true);

@@ -72,6 +72,8 @@ GroupMemberList::GroupMemberList()
     list_->setItemRenderer(
         [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<GroupMemberItemRenderer>()); });
     menu_->setVisible(false);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
 }
 
 GroupMemberList::~GroupMemberList() = default;

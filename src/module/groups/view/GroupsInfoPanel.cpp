@@ -59,6 +59,10 @@ GroupsInfoPanel::GroupsInfoPanel()
     headline_->setSelectable(false);
     groupMemberBox_->setName(Text("groupMemberBox"));
     memberList_->setName(Text("groupMemberList"));
+    memberList_->setPercentWidth(100);
+    memberList_->setPercentHeight(100);
+    groupMemberBox_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    groupMemberBox_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
 }
 
 GroupsInfoPanel::~GroupsInfoPanel() = default;
@@ -113,7 +117,6 @@ void GroupsInfoPanel::updateDisplayList(double w, double h) {
     const double listHeight = std::max(0.0, h - CHALLENGE_BOX_HEIGHT - 50);
     groupMemberBox_->setActualSize(listWidth, listHeight);
     groupMemberBox_->move(LEFT_WIDTH + 20, 36);
-    memberList_->setActualSize(listWidth, listHeight);
 }
 
 void GroupsInfoPanel::setUserGroupMemberInfo(std::shared_ptr<MyGroupMemberInfo> info) {

@@ -1,5 +1,6 @@
 #include "module/groups/view/GroupsWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "module/groups/events/GroupsViewEvent.h"
@@ -105,6 +106,8 @@ void GroupsWindow::updateDisplayList(double w, double h) {
     KalvoWindowFullScreen::updateDisplayList(w, h);
     toggleButtonBar_->move(10, 4);
     container_->move(0, TAB_BAR_HEIGHT);
+    // The views fill the area under the tab bar.
+    container_->setActualSize(w, std::max(0.0, h - TAB_BAR_HEIGHT));
 }
 
 void GroupsWindow::setTabConfig(std::shared_ptr<platform::ArrayCollection> tabs) {

@@ -87,6 +87,8 @@ InfoLeftBoxIn::InfoLeftBoxIn()
         const Text low = groupsText((std::string(league) + "_low").c_str());
         leagueLevels_.push_back({league, static_cast<uint32_t>(std::max(0, platform::toInt32(Value(low))))});
     }
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     nameText_->setStyleName(Text("whiteFontBold14"));
     nameText_->setStyle(Text("textAlign"), Value(Text("center")));
     groupNameInput_->setStyle(Text("borderStyle"), Value(Text("none")));
