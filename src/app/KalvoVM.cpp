@@ -62,6 +62,7 @@
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
+#include "module/flirtGame/FlirtGameClientClasses.gen.h"
 #include "module/fourWins/FourWinsClientClasses.gen.h"
 #include "module/friends/FriendsClientClasses.gen.h"
 #include "module/fte/FteClientClasses.gen.h"
@@ -80,6 +81,7 @@
 #include "module/logging/LoggingClientClasses.gen.h"
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
+#include "module/memory/MemoryClientClasses.gen.h"
 #include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
 #include "module/petProfile/PetProfileClientClasses.gen.h"
 #include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
@@ -619,7 +621,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerPenaltyGame,   &registerFourWins,
                                                   &registerFte,           &registerUserInteraction,
                                                   &registerAvatarContest, &registerSportBets,
-                                                  &registerGroups,        &registerPetProfile})
+                                                  &registerGroups,        &registerPetProfile,
+                                                  &registerMemory,        &registerFlirtGame})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

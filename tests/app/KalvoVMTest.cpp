@@ -815,6 +815,10 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.groups::GroupsMediator",
         "com.kalvo.petProfile::PetProfileController",
         "com.kalvo.petProfile::PetProfileProxy",
+        "com.kalvo.module.memory::MemoryProxy",
+        "com.kalvo.module.memory::MemoryMediator",
+        "com.kalvo.module.flirtGame::FlirtGameProxy",
+        "com.kalvo.module.flirtGame::FlirtGameMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -2,7 +2,8 @@
 // from the profile left to run out, the offers an invited client refuses, rock-paper-scissors
 // played by clicks to 3 : 1 (the posts, the task, the badges, the screen) and by the automatic
 // moves, the ends of a session (a close during a round or after the end, the opponent in no
-// room, a forged or false cancel), a penalty shoot-out drawn 1 : 1 and four in a row.
+// room, a forged or false cancel), a penalty shoot-out drawn 1 : 1, four in a row, memory and the
+// question game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,10 @@
 #include "core/mvc/KalvoFacade.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/room/Avatars.gen.h"
+#include "module/flirtGame/FlirtGameMediator.h"
+#include "module/flirtGame/FlirtGamePanel.h"
+#include "module/flirtGame/FlirtGameParts.h"
+#include "module/flirtGame/FlirtGameProxy.h"
 #include "module/fourWins/FourWinsMediator.h"
 #include "module/fourWins/FourWinsPanel.h"
 #include "module/fourWins/FourWinsParts.h"
@@ -34,6 +39,10 @@
 #include "module/games/GameWatcher.h"
 #include "module/games/GameWatcherEvent.h"
 #include "module/games/GamesSiegerPokal.h"
+#include "module/memory/MemoryMediator.h"
+#include "module/memory/MemoryPanel.h"
+#include "module/memory/MemoryParts.h"
+#include "module/memory/MemoryProxy.h"
 #include "module/penaltyGame/PenaltyGameMediator.h"
 #include "module/penaltyGame/PenaltyGameMove.h"
 #include "module/penaltyGame/PenaltyGameParts.h"
@@ -922,6 +931,313 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
     EXPECT_EQ(badges(), (std::vector<std::vector<std::string>>{{"4inaRow"}, {"4inaRow"}}));
     EXPECT_EQ(small.taskService().completions(kSmalla), std::vector<int32_t>{kWonAGameTask});
     EXPECT_TRUE(small.taskService().completions(kBobba).empty());
+    smalla.in([&] { mine.reset(); });
+    bobba.in([&] { theirs.reset(); });
+}
+
+// Four in a row: Smalla begins and does not move; after 40 ticks of 500 ms her stone drops by
+// itself into column 3 with the notice for 2000 ms, and it lands on both boards.
+TEST_F(TwoPlayerGamesEndToEndTest, FourInARowOwnTimeRunsOutIntoColumnThree) {
+    using fourWins::CurrentPlayer;
+    using fourWins::FourWinsMediator;
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    smalla.in([] { controller()->offerGame(kBobba, Text("FourWins")); });
+    ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }));
+    uint64_t seed = 1;
+    for (platform::Random probe(seed); probe.next() >= 0.5; probe = platform::Random(++seed)) {
+    }
+    bobba.in([] { click(controller()->popUp()->acceptButton()); });
+    std::shared_ptr<FourWinsMediator> mine, theirs;
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        mine = mine ? mine : game<FourWinsMediator>(smalla);
+        theirs = theirs ? theirs : game<FourWinsMediator>(bobba);
+        const bool running = mine && state(smalla, mine->gameWatcher()) == W::STATE_RUNNING;
+        if (!running) smalla.in([&] { smalla.loop().random().reseed(seed); });
+        return running && theirs;
+    }));
+    auto turn = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
+        return client.in([&] { return g->proxy()->currentPlayer().str(); });
+    };
+    ASSERT_TRUE(both(smalla, bobba, [&] { return turn(smalla, mine) == CurrentPlayer::SELF; }));
+    auto timer = smalla.in([&] { return mine->gameTimer(); });
+    EXPECT_EQ(smalla.in([&] { return timer->repeatCount(); }), FourWinsMediator::TICKS);
+    EXPECT_DOUBLE_EQ(smalla.in([&] { return timer->delay(); }), FourWinsMediator::OWN_TICK_MS);
+    // One tick before the end nothing has moved.
+    step(smalla, static_cast<int64_t>((39 - smalla.in([&] { return timer->currentCount(); })) * 500));
+    EXPECT_EQ(turn(smalla, mine), CurrentPlayer::SELF);
+    EXPECT_FALSE(smalla.in([&] { return mine->errorPanel() != nullptr; }));
+    step(smalla, 500);
+    EXPECT_EQ(turn(smalla, mine), CurrentPlayer::PENDING);
+    EXPECT_TRUE(smalla.in([&] { return mine->errorPanel() != nullptr; })) << "the automatic move's notice";
+    step(smalla, FourWinsMediator::NOTICE_MS);
+    EXPECT_FALSE(smalla.in([&] { return mine->errorPanel() != nullptr; })) << "gone after 2000 ms";
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return smalla.in([&] { return mine->proxy()->at(5, 3)->data(); }) == fourWins::FieldStatus::OWN_STONE &&
+               bobba.in([&] { return theirs->proxy()->at(5, 3)->data(); }) == fourWins::FieldStatus::OPPONENT_STONE;
+    }));
+    EXPECT_EQ(turn(bobba, theirs), CurrentPlayer::SELF);
+    smalla.in([&] {
+        timer.reset();
+        mine.reset();
+    });
+    bobba.in([&] { theirs.reset(); });
+}
+
+// Memory: Bobba, invited, deals and moves first. His pair (1, 12) scores 1 : 0 on both screens
+// and keeps his move; his miss passes it; Smalla lets her 7 s run out and her two automatic picks
+// reach his board as ordinary ones; from then on she misses and he finds every pair: 11 pairs end
+// in his win and her loss, each posted once, his task, and "Memory" counted by both.
+TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndATimeOut) {
+    using memory::CardInfo;
+    using memory::MemoryMediator;
+    using P = memory::CurrentPlayer;
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    std::shared_ptr<MemoryMediator> mine, theirs;
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "Memory", mine, theirs));
+    auto view = [](WorldClient& client, const std::shared_ptr<MemoryMediator>& g) {
+        return client.in([&] {
+            auto& m = *g->proxy();
+            return m.currentPlayer().str() + " " + std::to_string(m.ownScore()) + ":" +
+                   std::to_string(m.opponentScore()) + " " +
+                   (m.statusTextResource().isNull() ? std::string("-") : m.statusTextResource().str());
+        });
+    };
+    // The mover's turn has begun on its side: its timer runs, nothing of the last turn shows and
+    // the board takes clicks.
+    auto moving = [](WorldClient& client, const std::shared_ptr<MemoryMediator>& g) {
+        return client.in([&] {
+            const auto& cards = g->panel()->memoryTile()->cards();
+            return g->proxy()->currentPlayer().view() == P::SELF && g->chosenCards().empty() &&
+                   !g->waitTillAnimationEnd() && g->gameTimer() && g->gameTimer()->running() &&
+                   std::any_of(cards.begin(), cards.end(), [](const auto& c) { return c->takesClicks(); });
+        });
+    };
+    auto clickCard = [](WorldClient& client, const std::shared_ptr<MemoryMediator>& g, int32_t id) {
+        client.in([&] {
+            for (const auto& card : g->panel()->memoryTile()->cards())
+                if (card->cardInfo()->cardId() == id) click(card);
+        });
+    };
+    auto deckOf = [](WorldClient& client, const std::shared_ptr<MemoryMediator>& g) {
+        return client.in([&] {
+            std::vector<int32_t> ids;
+            for (const auto& c : g->proxy()->cardDeck()) ids.push_back(c->cardId());
+            return ids;
+        });
+    };
+    ASSERT_TRUE(both(smalla, bobba, [&] { return deckOf(smalla, mine).size() == 22; }));
+    EXPECT_EQ(deckOf(smalla, mine), deckOf(bobba, theirs)) << "both show the dealer's order";
+    ASSERT_TRUE(both(smalla, bobba, [&] { return moving(bobba, theirs); }));
+    ASSERT_TRUE(both(smalla, bobba, [&] { return view(smalla, mine) == "opponentsMove 0:0 message2"; }));
+    // Her screen: every card shows its back in its cell, 8, 8, then 3, two empty cells, 3.
+    smalla.in([&] {
+        platform::BitmapData shot(smalla.stage()->stageWidth(), smalla.stage()->stageHeight(), false, 0xFF000000);
+        shot.draw(*smalla.stage());
+        if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+            platform::PngCodec::writeFile(shot, std::string(dir) + "/memory.png");
+        const uint32_t back = memory::AssetsClass::BACK_COLOR & 0xFFFFFF;
+        const auto& cards = mine->panel()->memoryTile()->cards();
+        ASSERT_EQ(cards.size(), 22u);
+        for (const auto& card : cards) EXPECT_GT(pixelsOf(shot, *card, back), 1000) << card->name().str();
+        EXPECT_DOUBLE_EQ(cards[8]->y() - cards[0]->y(), 77);
+        EXPECT_DOUBLE_EQ(cards[16]->y() - cards[8]->y(), 77);
+        EXPECT_DOUBLE_EQ(cards[19]->y(), cards[16]->y());
+        const auto left = cards[18]->getBounds(nullptr);
+        int inGaps = 0;
+        for (int y = int(left.y); y < int(left.y + left.height); ++y)
+            for (int x = int(left.x + 57); x < int(left.x + 3 * 57); ++x) inGaps += shot.getPixel(x, y) == back;
+        EXPECT_EQ(inGaps, 0) << "the two cells before the twentieth card stay empty";
+        EXPECT_DOUBLE_EQ(cards[19]->x() - cards[18]->x(), 3 * 57.0);
+    });
+    clickCard(bobba, theirs, 1);
+    clickCard(bobba, theirs, 12);
+    ASSERT_TRUE(both(smalla, bobba, [&] { return view(smalla, mine) == "pendingOpponent 0:1 message7"; }));
+    EXPECT_EQ(view(bobba, theirs), "pendingSelf 1:0 message4");
+    ASSERT_TRUE(both(smalla, bobba, [&] { return moving(bobba, theirs); })) << "a pair keeps the move";
+    clickCard(bobba, theirs, 2);
+    clickCard(bobba, theirs, 4);
+    ASSERT_TRUE(both(smalla, bobba, [&] { return view(smalla, mine) == "pendingOpponent 0:1 message8"; }));
+    EXPECT_EQ(view(bobba, theirs), "pendingSelf 1:0 message5");
+    ASSERT_TRUE(both(smalla, bobba, [&] { return moving(smalla, mine); })) << "a miss passes the move";
+    // Her time runs out: two automatic picks, seen by him as two picks.
+    ASSERT_TRUE(both(smalla, bobba, [&] { return smalla.in([&] { return mine->chosenCards().size() == 2; }); }));
+    EXPECT_EQ(smalla.in([&] { return mine->proxy()->statusTextResource().str(); }), "message3");
+    const auto autoPicks = smalla.in([&] {
+        return std::vector<int32_t>{mine->chosenCards()[0]->cardId(), mine->chosenCards()[1]->cardId()};
+    });
+    EXPECT_NE(autoPicks[0], autoPicks[1]);
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return bobba.in([&] {
+            auto& m = *theirs->proxy();
+            return m.getCardInfo(autoPicks[0])->cardState() == CardInfo::CARD_STATE_CHOOSEN &&
+                   m.getCardInfo(autoPicks[1])->cardState() == CardInfo::CARD_STATE_CHOOSEN;
+        });
+    }));
+    // On: she misses on purpose, he takes the lowest pair on the table.
+    auto table = [](WorldClient& client, const std::shared_ptr<MemoryMediator>& g) {
+        return client.in([&] {
+            std::vector<int32_t> ids;
+            for (const auto& c : g->proxy()->cardDeckAvailableOnly()) ids.push_back(c->cardId());
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        });
+    };
+    auto ended = [&] {
+        return smalla.in([&] { return !mine->gameResult().isNull(); }) &&
+               bobba.in([&] { return !theirs->gameResult().isNull(); });
+    };
+    for (int turn = 0; turn < 30 && !ended(); ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(both(smalla, bobba, [&] { return ended() || moving(smalla, mine) || moving(bobba, theirs); }));
+        if (ended()) break;
+        const bool hers = moving(smalla, mine);
+        auto& client = hers ? smalla : bobba;
+        auto& g = hers ? mine : theirs;
+        const auto ids = table(client, g);
+        ASSERT_GE(ids.size(), 2u);
+        if (hers) {
+            // Two cards that are no pair, when there are any.
+            int32_t second = ids[1];
+            for (int32_t id : ids)
+                if (id != ids[0] && !CardInfo::isPair(ids[0], id)) second = id;
+            clickCard(client, g, ids[0]);
+            clickCard(client, g, second);
+        } else {
+            clickCard(client, g, ids[0]);
+            clickCard(client, g, ids[0] + 11);
+        }
+    }
+    ASSERT_TRUE(both(smalla, bobba, ended));
+    EXPECT_EQ(smalla.in([&] { return mine->gameResult().str(); }), "lostGame");
+    EXPECT_EQ(bobba.in([&] { return theirs->gameResult().str(); }), "wonGame");
+    const auto scores =
+        bobba.in([&] { return std::pair(theirs->proxy()->ownScore(), theirs->proxy()->opponentScore()); });
+    EXPECT_EQ(scores.first + scores.second, 11);
+    EXPECT_EQ(smalla.in([&] { return std::pair(mine->proxy()->opponentScore(), mine->proxy()->ownScore()); }), scores);
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return posted(kSmalla, "postDualPlayerGameActivity Memory 1002 LOSE") &&
+               posted(kBobba, "postDualPlayerGameActivity Memory 1001 WIN") && badges().size() == 2 &&
+               !small.taskService().completions(kBobba).empty();
+    }));
+    EXPECT_EQ(badges(), (std::vector<std::vector<std::string>>{{"Memory"}, {"Memory"}}));
+    EXPECT_TRUE(small.taskService().completions(kSmalla).empty());
+    // Her result overlay shows the lost picture once it has dropped in.
+    idle(smalla, bobba, 1500);
+    smalla.in([&] {
+        ASSERT_TRUE(mine->resultOverlay());
+        platform::BitmapData shot(smalla.stage()->stageWidth(), smalla.stage()->stageHeight(), false, 0xFF000000);
+        shot.draw(*smalla.stage());
+        EXPECT_GT(pixelsOf(shot, *mine->resultOverlay()->resultPicture(), 0x6C757D), 1000) << "the lost picture";
+    });
+    smalla.in([&] { mine.reset(); });
+    bobba.in([&] { theirs.reset(); });
+}
+
+// The question game: after the 5 s start both see the inviter's question; both pick 2 at once,
+// each commits once, and it is a match; four matches give the kiss at (15, 45) on both, then the
+// end button, the finish and "FlirtGame" counted by both, without a post or a task.
+TEST_F(TwoPlayerGamesEndToEndTest, FourMatchesInTheQuestionGameEndInAKissOnBothSides) {
+    using flirtGame::FlirtGameMediator;
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    std::shared_ptr<FlirtGameMediator> mine, theirs;
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "FlirtGame", mine, theirs));
+    auto asking = [](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g, uint32_t round) {
+        return client.in([&] {
+            auto& m = *g->proxy();
+            return m.currentRound() == round && m.currentSelection() == -1 && !g->inGameResult() &&
+                   g->panel()->lastResult().isNull();
+        });
+    };
+    auto shownQuestion = [](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g) {
+        return client.in([&] {
+            auto& p = *g->panel();
+            return (p.canvas1Question().empty() ? p.canvas2Question() : p.canvas1Question()).str();
+        });
+    };
+    auto pickIn = [](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g, int32_t answer) {
+        client.in([&] {
+            auto& p = *g->panel();
+            auto canvas = p.canvas1Question().empty() ? p.questionCanvas2() : p.questionCanvas1();
+            click(canvas->button(answer));
+        });
+    };
+    auto result = [](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g) {
+        return client.in(
+            [&] { return g->panel()->lastResult().isNull() ? std::string() : g->panel()->lastResult().str(); });
+    };
+    for (uint32_t round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(both(smalla, bobba, [&] { return asking(smalla, mine, round) && asking(bobba, theirs, round); }));
+        EXPECT_EQ(shownQuestion(smalla, mine), shownQuestion(bobba, theirs));
+        pickIn(smalla, mine, 2);
+        pickIn(bobba, theirs, 2);
+        ASSERT_TRUE(
+            both(smalla, bobba, [&] { return !result(smalla, mine).empty() && !result(bobba, theirs).empty(); }));
+        EXPECT_EQ(result(smalla, mine), "matching");
+        EXPECT_EQ(result(bobba, theirs), "matching");
+        if (round == 1) {
+            EXPECT_EQ(sentTo(kBobba, "playerResult"), 1) << "one commit each";
+            EXPECT_EQ(sentTo(kSmalla, "playerResult"), 1);
+        }
+    }
+    auto kissing = [](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g) {
+        return client.in([&] {
+            auto kiss = g->kissAnimation();
+            return kiss && kiss->parent() && kiss->x() == 15 && kiss->y() == 45 && g->panel()->isKissing();
+        });
+    };
+    // Each side's kiss, seen while it plays.
+    bool herKiss = false, hisKiss = false;
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        herKiss = herKiss || kissing(smalla, mine);
+        hisKiss = hisKiss || kissing(bobba, theirs);
+        return herKiss && hisKiss;
+    }));
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return smalla.in([&] { return mine->gameEndButton() != nullptr; }) &&
+               bobba.in([&] { return theirs->gameEndButton() != nullptr; }) && badges().size() == 2;
+    }));
+    EXPECT_EQ(state(smalla, mine->gameWatcher()), W::STATE_FINISHED);
+    EXPECT_EQ(state(bobba, theirs->gameWatcher()), W::STATE_FINISHED);
+    EXPECT_EQ(badges(), (std::vector<std::vector<std::string>>{{"FlirtGame"}, {"FlirtGame"}}));
+    EXPECT_EQ(smalla.in([&] { return mine->proxy()->matches(); }), 4u);
+    idle(smalla, bobba, 2000);
+    EXPECT_EQ(posts(kSmalla), 0);
+    EXPECT_EQ(posts(kBobba), 0);
+    EXPECT_TRUE(small.taskService().completions(kSmalla).empty());
+    EXPECT_TRUE(small.taskService().completions(kBobba).empty());
+    smalla.in([&] { mine.reset(); });
+    bobba.in([&] { theirs.reset(); });
+}
+
+// Bobba leaves the first question unanswered for 30 s: his side times out and says so, and
+// Smalla's says that he did.
+TEST_F(TwoPlayerGamesEndToEndTest, ASilentPlayerTimesOutTheQuestionGame) {
+    using flirtGame::FlirtGameMediator;
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    std::shared_ptr<FlirtGameMediator> mine, theirs;
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "FlirtGame", mine, theirs));
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return smalla.in([&] { return mine->proxy()->currentRound() == 1; }) &&
+               bobba.in([&] { return theirs->proxy()->currentRound() == 1; });
+    }));
+    smalla.in([&] {
+        auto& p = *mine->panel();
+        click((p.canvas1Question().empty() ? p.questionCanvas2() : p.questionCanvas1())->button(1));
+    });
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return shown(bobba, theirs, "gameNotice") == "game_selfTimedOut" &&
+               shown(smalla, mine, "gameNotice") == "game_opponentTimedOut";
+    }));
+    EXPECT_TRUE(badges().empty());
     smalla.in([&] { mine.reset(); });
     bobba.in([&] { theirs.reset(); });
 }
