@@ -33,6 +33,11 @@ void Friendships::addUser(int32_t profileId, int32_t level, bool closedDomain) {
     users_[profileId] = {level, closedDomain};
 }
 
+void Friendships::befriend(int32_t a, int32_t b) {
+    std::lock_guard lock(mutex_);
+    friends_.insert(pairOf(a, b));
+}
+
 bool Friendships::areFriends(int32_t a, int32_t b) const {
     std::lock_guard lock(mutex_);
     return friends_.count(pairOf(a, b)) > 0;
