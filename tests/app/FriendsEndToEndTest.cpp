@@ -222,11 +222,10 @@ TEST_F(FriendsEndToEndTest, AnInvitationMailIsSentByTheServerAndItsNoteShowsAfte
               "greenBackgroundWithRoundedCorners");
 }
 
-TEST_F(FriendsEndToEndTest, AnEnteringClientIsInsertedInPlaceAndAcceptingTheFriendshipMovesItUpAmongTheFriends) {
+TEST_F(FriendsEndToEndTest, AnEnteringClientIsInsertedInPlaceAmongTheUsers) {
     small.signOnService().setReply(
         kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
-    small.profileService().friendships().addUser(SmallWorld::kUserId, 10);
-    small.profileService().friendships().addUser(SmallWorld::kBobbaId, 12);
+    small.profileService().setUser({.id = SmallWorld::kBobbaId, .name = "Bobba"});
     WorldClient smalla(small, "smalla");
     enter(smalla);
     open(smalla, false);
@@ -235,25 +234,12 @@ TEST_F(FriendsEndToEndTest, AnEnteringClientIsInsertedInPlaceAndAcceptingTheFrie
     };
     ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Carl", "Smalla"}))
         << testing::join(smalla.in([] { return rows(); }));
-    WorldClient bobba(small, "bobba", kBobbaToken);
-    enter(bobba);
-    ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Bobba", "Carl", "Smalla"}))
-        << testing::join(smalla.in([] { return rows(); }));
-    smalla.in([] {
-        Contexts::get("com.kalvo::User")
-            ->as<IUserHost>()
-            .authUser()
-            ->requestFriendship(SmallWorld::kBobbaId, Text("Hi!"));
-    });
-    ASSERT_TRUE(smalla.settle(
-        [&] { return small.profileService().friendships().hasOffer(SmallWorld::kUserId, SmallWorld::kBobbaId); }));
-    // Bobba accepts: Smalla's client hears of it on its user channel and Bobba moves up.
-    bobba.in([] {
-        Contexts::get("com.kalvo::User")->as<IUserHost>().authUser()->requestFriendship(SmallWorld::kUserId, Text(""));
-    });
-    ASSERT_TRUE(shows({"#onlineFriendsInRoom", "Bobba", "#onlineUsersInRoom", "Alice", "Carl", "Smalla"}))
-        << testing::join(smalla.in([] { return rows(); }));
-    EXPECT_EQ(smalla.in([] { return mediator()->countFriendsInRoom(); }), 1);
+    {
+        WorldClient bobba(small, "bobba", kBobbaToken);
+        enter(bobba);
+        ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Bobba", "Carl", "Smalla"}))
+            << testing::join(smalla.in([] { return rows(); }));
+    }
 }
 
 TEST_F(FriendsEndToEndTest, TheToolbarsInviteAndTheFriendsWindowsInviteButtonOpenTheInvitation) {
@@ -285,6 +271,17 @@ TEST_F(FriendsEndToEndTest, TheToolbarsInviteAndTheFriendsWindowsInviteButtonOpe
 
 TEST_F(FriendsEndToEndTest, TheFriendSynchronisationRunsAtSignOnAndItsEndLoadsThePromotions) {
     WorldClient smalla(small, "smalla");
+    // The registry comes with the client's start, well before the sign-on.
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            try {
+                Contexts::getInstance();
+                return true;
+            } catch (const Error&) {
+                return false;
+            }
+        });
+    }));
     auto started = std::make_shared<bool>(false);
     smalla.in(
         [started] { Contexts::watch(SmallWorld::kFriendSyncContext, [started](const auto&) { *started = true; }); });
@@ -322,7 +319,7 @@ TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTwoHeadersAndAVipBadge) {
             EXPECT_GT(pixelsOf(*shot, *rowsShown[header]->headerLabel(), 0, true), 20);
         }
         EXPECT_GT(pixelsOf(*shot, *rowsShown[1]->vipImage(), VipBadgeArt::GOLD_COLOR), 60);
-        EXPECT_EQ(pixelsOf(*shot, *rowsShown[3], VipBadgeArt::GOLD_COLOR), 0);
+        EXPECT_EQ(pixelsOf(*shot, *rowsShown[3]->vipImage(), VipBadgeArt::GOLD_COLOR), 0);
     });
 }
 

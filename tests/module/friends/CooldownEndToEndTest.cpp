@@ -138,7 +138,10 @@ TEST_F(CooldownStoreTest, AFaultReachesEveryWaiterAndTheNextQueryAsksAgain) {
     profiles.setCooldownEntriesFailing(false);
     auto next = pendingOf([&] { cooldowns->isInCooldown(Text("1002"), HELP); });
     ASSERT_TRUE(next);
-    EXPECT_TRUE(wait([&] { return requests() == 2; }));
+    auto again = listen(*next);
+    ASSERT_TRUE(wait([&] { return !again->events.empty(); }));
+    EXPECT_EQ(again->events, std::vector<std::string>{"result"});
+    EXPECT_EQ(requests(), 2);
 }
 
 TEST_F(CooldownStoreTest, DisposalEndsEveryCountdownInOneCallWithoutCompleteOrChange) {
