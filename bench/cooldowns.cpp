@@ -7,6 +7,8 @@
 
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
+#include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/KalvoFacade.h"
 #include "core/utils/ITickState.h"
@@ -33,6 +35,7 @@ struct Store {
 
     Store() {
         EventLoop::install(runtime, loop);
+        registerCoreTypeBridges(TypeBridges::of(runtime));
         facade.createContext(Text(TickProvider::CONTEXT), Text(), {}, {ticks});
         facade.createContext(Text("com.kalvo.module.friends::Cooldown"), Text(), {}, {store});
         for (int i = 0; i < kEntries; ++i) store->addToCooldown(Text(std::to_string(2000 + i)), CooldownType::HELP);
