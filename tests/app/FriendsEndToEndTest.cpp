@@ -17,19 +17,30 @@
 #include "module/friends/data/PageableSearchDataProvider.h"
 #include "module/friends/flex/FriendsItem.h"
 #include "module/friends/flex/FriendsListComponent.h"
+#include "module/friends/flex/FriendsTeaser.h"
 #include "module/friends/flex/UserSearchCanvas.h"
 #include "module/friends/view/FriendsMediator.h"
+#include "module/guimanager/GuiContainer.h"
+#include "module/guimanager/GuiManager.h"
+#include "module/guimanager/Toolbar.h"
 #include "module/share/IncentivationMediator.h"
 #include "module/share/IncentivationPanel.h"
 #include "module/share/InvitationCanvas.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/render/PngCodec.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
 #include "support/client/WorldClient.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/Friendships.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SearchService.h"
+#include "support/world/services/SignOnService.h"
+#include "uikit/LazyVIPImage.h"
 #include "uikit/PageableDataList.h"
 #include "uikit/TeaserPanel.h"
 
@@ -38,6 +49,37 @@ namespace {
 
 using testing::SmallWorld;
 using Names = std::vector<std::string>;
+
+constexpr const char* kBobbaToken = "bobba-sign-on-token";
+
+// Pixels of the object's box on the screen: near the colour, or far from the box's first pixel
+// (what is drawn on its background).
+int pixelsOf(const platform::BitmapData& shot, const platform::DisplayObject& object, uint32_t color,
+             bool ink = false) {
+    const auto at = object.localToGlobal({0, 0});
+    const int x0 = static_cast<int>(at.x), y0 = static_cast<int>(at.y);
+    if (x0 < 0 || y0 < 0 || x0 >= shot.width() || y0 >= shot.height()) return 0;
+    if (ink) color = shot.getPixel(x0, y0);
+    auto distance = [](uint32_t a, uint32_t b) {
+        int d = 0;
+        for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        return d;
+    };
+    int n = 0;
+    for (int y = y0; y < y0 + static_cast<int>(object.height()) && y < shot.height(); ++y)
+        for (int x = x0; x < x0 + static_cast<int>(object.width()) && x < shot.width(); ++x)
+            n += ink ? distance(shot.getPixel(x, y), color) > 80 : distance(shot.getPixel(x, y), color) <= 24;
+    return n;
+}
+
+// The invitation panel of the share context, once it is made.
+std::shared_ptr<IncentivationPanel> invitationPanel() {
+    auto context = Contexts::available(SmallWorld::kShareContext);
+    auto mediator = context ? std::dynamic_pointer_cast<IncentivationMediator>(
+                                  context->facade()->retrieveMediator(Text(IncentivationMediator::NAME)))
+                            : nullptr;
+    return mediator ? mediator->panel() : nullptr;
+}
 
 // Smalla's client with the friends window, opened as the toolbar's search opens it; Alice (a
 // friend) and Carl stand in the start room.
@@ -158,13 +200,7 @@ TEST_F(FriendsEndToEndTest, AnInvitationMailIsSentByTheServerAndItsNoteShowsAfte
                 share->as<IIncentivation>().openInvitation();
         });
     });
-    auto panel = [] {
-        auto context = Contexts::available(SmallWorld::kShareContext);
-        auto mediator = context ? std::dynamic_pointer_cast<IncentivationMediator>(
-                                      context->facade()->retrieveMediator(Text(IncentivationMediator::NAME)))
-                                : nullptr;
-        return mediator ? mediator->panel() : nullptr;
-    };
+    auto panel = [] { return invitationPanel(); };
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return panel() && panel()->onStage(); }); }));
     smalla.in([&] {
         auto p = panel();
@@ -184,6 +220,107 @@ TEST_F(FriendsEndToEndTest, AnInvitationMailIsSentByTheServerAndItsNoteShowsAfte
     smalla.advance(2000);
     EXPECT_EQ(smalla.in([&] { return panel()->invitationCanvas()->messageStyleName().str(); }),
               "greenBackgroundWithRoundedCorners");
+}
+
+TEST_F(FriendsEndToEndTest, AnEnteringClientIsInsertedInPlaceAmongTheUsers) {
+    small.signOnService().setReply(
+        kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    small.profileService().setUser({.id = SmallWorld::kBobbaId, .name = "Bobba"});
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla, false);
+    auto shows = [&](const Names& expected) {
+        return smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; });
+    };
+    ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Carl", "Smalla"}))
+        << testing::join(smalla.in([] { return rows(); }));
+    {
+        WorldClient bobba(small, "bobba", kBobbaToken);
+        enter(bobba);
+        ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Bobba", "Carl", "Smalla"}))
+            << testing::join(smalla.in([] { return rows(); }));
+    }
+}
+
+TEST_F(FriendsEndToEndTest, TheToolbarsInviteAndTheFriendsWindowsInviteButtonOpenTheInvitation) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    auto onStage = [&] {
+        return smalla.settle(
+            [&] { return smalla.in([] { return invitationPanel() && invitationPanel()->onStage(); }); });
+    };
+    smalla.in([] {
+        auto gui = std::dynamic_pointer_cast<GuiManager>(
+            Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(GuiManager::NAME)));
+        ASSERT_TRUE(gui && gui->guiContainer()->toolbar);
+        gui->guiContainer()->toolbar->dispatchEvent(
+            std::make_shared<platform::Event>(Text(Toolbar::OPEN_INVITE), true));
+    });
+    ASSERT_TRUE(onStage());
+    smalla.in(
+        [] { invitationPanel()->dispatchEvent(std::make_shared<platform::Event>(Text(IncentivationPanel::CLOSE))); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return !invitationPanel()->onStage(); }); }));
+    open(smalla, false);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return mediator() && mediator()->window()->onStage(); }); }));
+    smalla.in([] {
+        mediator()->window()->teaser()->buttonInvite()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+    });
+    ASSERT_TRUE(onStage());
+}
+
+TEST_F(FriendsEndToEndTest, TheFriendSynchronisationRunsAtSignOnAndItsEndLoadsThePromotions) {
+    WorldClient smalla(small, "smalla");
+    // The registry comes with the client's start, well before the sign-on.
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            try {
+                Contexts::getInstance();
+                return true;
+            } catch (const Error&) {
+                return false;
+            }
+        });
+    }));
+    auto started = std::make_shared<bool>(false);
+    smalla.in(
+        [started] { Contexts::watch(SmallWorld::kFriendSyncContext, [started](const auto&) { *started = true; }); });
+    enter(smalla);
+    // No network is connected: it ends at once, and the promotions (none here) are asked for.
+    ASSERT_TRUE(smalla.settle([&] {
+        return *started && smalla.in([] { return !Contexts::has(SmallWorld::kFriendSyncContext); }) &&
+               world.callCount("ProfileService", "getPromotions") >= 1;
+    }));
+}
+
+TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTwoHeadersAndAVipBadge) {
+    small.profileService().setUser({.id = SmallWorld::kAliceId, .name = "Alice", .vipStatus = "GOLD_VIP"});
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    befriendAlice(smalla);
+    open(smalla, false);
+    const Names expected{"#onlineFriendsInRoom", "Alice", "#onlineUsersInRoom", "Carl", "Smalla"};
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; }))
+        << testing::join(smalla.in([] { return rows(); }));
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] { return mediator()->window()->roomRows()[1]->vipImage()->vipStatus() == "GOLD_VIP"; });
+    }));
+    smalla.advance(1000);
+    platform::Renderer renderer;
+    auto shot = smalla.in([&] { return renderer.snapshot(*smalla.stage()); });
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/friends-room-tab.png");
+    smalla.in([&] {
+        const auto rowsShown = mediator()->window()->roomRows();
+        // Both headers carry their text; the friend's row its gold badge, the others none.
+        for (int header : {0, 2}) {
+            SCOPED_TRACE(header);
+            EXPECT_TRUE(rowsShown[header]->headerLabel()->visible());
+            EXPECT_GT(pixelsOf(*shot, *rowsShown[header]->headerLabel(), 0, true), 20);
+        }
+        EXPECT_GT(pixelsOf(*shot, *rowsShown[1]->vipImage(), VipBadgeArt::GOLD_COLOR), 60);
+        EXPECT_EQ(pixelsOf(*shot, *rowsShown[3]->vipImage(), VipBadgeArt::GOLD_COLOR), 0);
+    });
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "module/friends/KalvoFlexModuleFriends.h"
 
+#include "module/friends/data/CooldownController.h"
 #include "module/friends/view/FriendsMediator.h"
+#include "module/friends/view/ask/AskFriendsMediator.h"
 
 namespace kalvo {
 
-// The cool-down store and the asking of friends come with this module too; they are listed once
-// they are built.
 std::vector<const ClassInfo*> KalvoFlexModuleFriends::getClassList() const {
-    return {&FriendsMediator::classInfoStatic()};
+    return {&FriendsMediator::classInfoStatic(), &CooldownController::classInfoStatic(),
+            &AskFriendsMediator::classInfoStatic()};
 }
 
 }  // namespace kalvo

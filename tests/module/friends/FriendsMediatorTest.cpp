@@ -9,10 +9,12 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/friends/FriendsFixture.h"
 #include "module/friends/KalvoFlexModuleFriends.h"
+#include "module/friends/data/CooldownController.h"
 #include "module/friends/flex/FriendsItem.h"
 #include "module/friends/flex/FriendsListComponent.h"
 #include "module/friends/flex/FriendsTeaser.h"
 #include "module/friends/flex/UserSearchCanvas.h"
+#include "module/friends/view/ask/AskFriendsMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
@@ -206,8 +208,10 @@ TEST_F(FriendsTest, TheWindowsEventsReachTheProfileTheInvitationAndTheRoomChange
 
 TEST_F(FriendsTest, TheModuleListsItsMembersAndItsBundle) {
     KalvoFlexModuleFriends module;
-    ASSERT_EQ(module.getClassList().size(), 1u);
+    ASSERT_EQ(module.getClassList().size(), 3u);
     EXPECT_EQ(module.getClassList()[0], &FriendsMediator::classInfoStatic());
+    EXPECT_EQ(module.getClassList()[1], &CooldownController::classInfoStatic());
+    EXPECT_EQ(module.getClassList()[2], &AskFriendsMediator::classInfoStatic());
     EXPECT_EQ(module.getResourceBundleDependencies(), std::vector<Text>{Text("friends")});
     EXPECT_EQ(module.getRevision().str(), "0");
 }

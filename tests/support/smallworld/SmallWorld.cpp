@@ -208,8 +208,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     const std::string openInvitation = std::string("(callContext \"") + kShareContext + "\" \"openInvitation\")";
     for (const auto& name : loadedContexts())
         declare(name, {},
-                name == "com.kalvo::GuiManager" ? std::vector<std::pair<std::string, std::string>>{{"invite", openInvitation}}
-                                                : std::vector<std::pair<std::string, std::string>>{});
+                name == "com.kalvo::GuiManager"
+                    ? std::vector<std::pair<std::string, std::string>>{{"invite", openInvitation}}
+                    : std::vector<std::pair<std::string, std::string>>{});
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
     // main context.
     declare(kMainContext, {},
@@ -266,7 +267,13 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The world rankings: the model before the controller, both before the mediator that loads the
     // first list.
     // The friends window; its "share" leads to the invitation of friends.
-    declare(kFriendsContext, "(add \"com.kalvo.module.friends::FriendsMediator\")", {{"share", openInvitation}},
+    declare(kFriendsContext,
+            "(seq (add \"com.kalvo.module.friends::FriendsMediator\")"
+            " (add \"com.kalvo.module.friends::AskFriendsMediator\"))",
+            {{"share", openInvitation}}, {"friends"});
+    // The cool-downs of help requests, group invitations and stream comments: the store, loaded on
+    // first use by whoever asks it.
+    declare("com.kalvo.module.friends::Cooldown", "(add \"com.kalvo.module.friends::CooldownController\")", {},
             {"friends"});
     declare(kShareContext, "(add \"com.kalvo.module.share::IncentivationMediator\")", {}, {"share"});
     // The groups entry and every group's window, with their texts.

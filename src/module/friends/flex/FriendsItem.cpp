@@ -108,6 +108,8 @@ FriendsItem::FriendsItem() {
     image_->setWidth(PICTURE_SIZE);
     image_->setHeight(PICTURE_SIZE);
     vip_ = std::make_shared<LazyVIPImage>();
+    // The badge art comes in sizes; without one it shows nothing.
+    vip_->setVipSize(Text(LazyVIPImage::VIP_IMAGE_SIZE_SMALL));
     textLabel_ = std::make_shared<platform::Label>();
     textLabel_->setName(Text("textLabel"));
     textLabel_->setMouseEnabled(false);

@@ -169,13 +169,27 @@ void FriendsListComponent::roomUsersChanged(const platform::CollectionChange& ch
     const int count = static_cast<int>(change.items.size());
     // A user entering or leaving moves the rows below by one; the renderers in view are reused.
     switch (change.kind) {
-        case Kind::Add: roomList_->collectionChanged(Text("add"), change.location, count); break;
-        case Kind::Remove: roomList_->collectionChanged(Text("remove"), change.location, count); break;
-        case Kind::Replace: roomList_->collectionChanged(Text("replace"), change.location, count); break;
-        case Kind::Update: roomList_->collectionChanged(Text("update"), change.location, count); break;
-        case Kind::Move: roomList_->collectionChanged(Text("move"), change.location, count); break;
-        case Kind::Refresh: roomList_->collectionChanged(Text("refresh")); break;
-        default: roomList_->collectionChanged(Text("reset")); break;
+        case Kind::Add:
+            roomList_->collectionChanged(Text("add"), change.location, count);
+            break;
+        case Kind::Remove:
+            roomList_->collectionChanged(Text("remove"), change.location, count);
+            break;
+        case Kind::Replace:
+            roomList_->collectionChanged(Text("replace"), change.location, count);
+            break;
+        case Kind::Update:
+            roomList_->collectionChanged(Text("update"), change.location, count);
+            break;
+        case Kind::Move:
+            roomList_->collectionChanged(Text("move"), change.location, count);
+            break;
+        case Kind::Refresh:
+            roomList_->collectionChanged(Text("refresh"));
+            break;
+        default:
+            roomList_->collectionChanged(Text("reset"));
+            break;
     }
     roomList_->invalidateDisplayList();
 }

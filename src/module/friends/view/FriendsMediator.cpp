@@ -44,7 +44,9 @@ int32_t idOf(const Value& v) {
 int compareLowerCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c; };
+        auto lower = [](unsigned char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+        };
         const unsigned char ca = lower(static_cast<unsigned char>(a[i]));
         const unsigned char cb = lower(static_cast<unsigned char>(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;

@@ -33,6 +33,11 @@ void Friendships::addUser(int32_t profileId, int32_t level, bool closedDomain) {
     users_[profileId] = {level, closedDomain};
 }
 
+void Friendships::befriend(int32_t a, int32_t b) {
+    std::lock_guard lock(mutex_);
+    friends_.insert(pairOf(a, b));
+}
+
 bool Friendships::areFriends(int32_t a, int32_t b) const {
     std::lock_guard lock(mutex_);
     return friends_.count(pairOf(a, b)) > 0;
@@ -44,14 +49,13 @@ bool Friendships::hasOffer(int32_t from, int32_t to) const {
 }
 
 bool Friendships::caller(const WorldCall& call, int32_t& id, WorldReply& fault) const {
-    if (call.loggedInUser.empty()) {
+    if (call.loggedInUser.empty() && call.profileId == 0) {
         fault = WorldReply::failure("Client.Authentication", "no user signed on");
         return false;
     }
-    const char* begin = call.loggedInUser.data();
-    const char* end = begin + call.loggedInUser.size();
-    const auto parsed = std::from_chars(begin, end, id);
-    if (parsed.ec != std::errc() || parsed.ptr != end || !users_.count(id)) {
+    // The profile the session signed on as, else its login read as a profile id.
+    id = call.caller();
+    if (id == 0 || !users_.count(id)) {
         fault = WorldReply::failure("IllegalState.UnknownUser", "no user " + call.loggedInUser);
         return false;
     }

@@ -38,6 +38,8 @@ public:
 
     void addUser(int32_t profileId, int32_t level, bool closedDomain = false);
     bool areFriends(int32_t a, int32_t b) const;
+    // Makes two users friends at once, as a test's starting point.
+    void befriend(int32_t a, int32_t b);
     bool hasOffer(int32_t from, int32_t to) const;
     // The other side of every open offer the user made or was made, by id.
     std::vector<int32_t> openRequests(int32_t profileId) const;

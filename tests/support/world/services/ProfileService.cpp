@@ -158,6 +158,7 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
                                                                             : Value(Text(pet->second.sku)));
     });
     addWorldServiceHandlers();
+    addHelpHandlers();
     addProfileWindowHandlers();
     world_.setHandler(destination, BadWordLists::operation, badWords_.handler());
     world_.setHandler(destination, "requestFriendship",
@@ -177,6 +178,83 @@ ProfileService::ProfileService(TestWorld& world) : world_(world), friendships_(w
         ValueList ids;
         for (int32_t id : friendships_.openRequests(call.caller())) ids.push_back(Value(id));
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray(std::move(ids)))));
+    });
+}
+
+void ProfileService::setCooldownEntries(int32_t caller, const std::string& type,
+                                        std::map<std::string, int32_t> entries) {
+    std::lock_guard lock(mutex_);
+    cooldowns_[{caller, type}] = std::move(entries);
+}
+
+void ProfileService::setCooldownEntriesFailing(bool failing) {
+    std::lock_guard lock(mutex_);
+    cooldownsFailing_ = failing;
+}
+
+void ProfileService::setAskForHelpFailing(bool failing) {
+    std::lock_guard lock(mutex_);
+    askForHelpFailing_ = failing;
+}
+
+std::vector<std::vector<std::string>> ProfileService::helpRequests() const {
+    std::lock_guard lock(mutex_);
+    return helpRequests_;
+}
+
+void ProfileService::addHelpHandlers() {
+    // An enumeration arrives as its value, or as an object that carries it.
+    const auto typeOf = [](const Value& v) { return v.isText() ? v.asText().str() : textOf(memberOf(v, "val")); };
+    world_.setHandler(destination, "getCooldownEntries", [this, typeOf](const WorldCall& call) {
+        const std::string type = call.arguments.empty() ? std::string() : typeOf(call.arguments[0]);
+        std::lock_guard lock(mutex_);
+        if (cooldownsFailing_) return WorldReply::failure("Server.Error", "no cool-downs now");
+        const auto found = cooldowns_.find({call.caller(), type});
+        std::vector<std::string> names;
+        std::vector<std::pair<const char*, Value>> members;
+        if (found != cooldowns_.end()) {
+            for (const auto& [id, seconds] : found->second) names.push_back(id);
+            std::size_t i = 0;
+            for (const auto& [id, seconds] : found->second) members.emplace_back(names[i++].c_str(), Value(seconds));
+        }
+        return WorldReply::ok(typedObject("", std::move(members)));
+    });
+    // Only the caller's friends are answered: the client's choice protects nobody.
+    const auto friendsAmong = [this](const WorldCall& call, const Value& ids, int32_t helpsNeeded) {
+        std::vector<std::string> sent;
+        ValueList answered;
+        for (const Value& v : itemsOf(ids)) {
+            const int32_t id = platform::toInt32(v);
+            sent.push_back(std::to_string(id));
+            if (!friendships_.areFriends(call.caller(), id)) continue;
+            if (helpsNeeded > 0) {
+                const auto user = users_.find(id);
+                if (user == users_.end() || user->second.helps < helpsNeeded) continue;
+            }
+            answered.push_back(Value(id));
+        }
+        return std::make_pair(sent, answered);
+    };
+    world_.setHandler(destination, "getHelpfulFriends", [this, friendsAmong](const WorldCall& call) {
+        const int32_t needed = call.arguments.size() > 1 ? platform::toInt32(call.arguments[1]) : 0;
+        std::lock_guard lock(mutex_);
+        auto [sent, helpful] =
+            friendsAmong(call, call.arguments.empty() ? Value() : call.arguments[0], std::max(1, needed));
+        record("getHelpfulFriends", sent);
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray(std::move(helpful)))));
+    });
+    world_.setHandler(destination, "askFriendsForHelp", [this, friendsAmong](const WorldCall& call) {
+        auto text = [&](std::size_t i) {
+            return i < call.arguments.size() ? textOf(call.arguments[i]) : std::string();
+        };
+        std::lock_guard lock(mutex_);
+        auto [sent, asked] = friendsAmong(call, call.arguments.empty() ? Value() : call.arguments[0], 0);
+        record("askFriendsForHelp", sent);
+        std::string ids;
+        for (const auto& id : sent) ids += (ids.empty() ? "" : ",") + id;
+        helpRequests_.push_back({ids, text(1), text(2), text(3)});
+        if (askForHelpFailing_) return WorldReply::failure("Server.Error", "nobody asked now");
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(makeArray(std::move(asked)))));
     });
 }
 

@@ -104,6 +104,7 @@ public:
         std::vector<Badge> badges = {};
         bool blacklistable = true;
         double bgPictureVersion = 0;
+        int32_t helps = 0;  // the Helps the user can give; "getHelpfulFriends" compares it
     };
     struct Pet {
         std::string id = {};  // the owner's profile id, "-" and the line item id
@@ -193,6 +194,18 @@ public:
     std::vector<Invitation> invitations() const;
     void setInvitationMailFailing(bool failing);
 
+    // --- cool-downs and asking friends for help
+    // "getCooldownEntries" (type) answers the caller's entries of that type set here (user id to
+    // seconds left; none by default), or "Server.Error" while failing. "getHelpfulFriends" (ids,
+    // helps needed) answers the ids sent of the caller's friends whose helps reach the number;
+    // "askFriendsForHelp" (ids, room id, room name, object key) answers the ids sent of the
+    // caller's friends, or "Server.Error" while failing. Both record their ids (requests()).
+    void setCooldownEntries(int32_t caller, const std::string& type, std::map<std::string, int32_t> entries);
+    void setCooldownEntriesFailing(bool failing);
+    void setAskForHelpFailing(bool failing);
+    // The arguments of each "askFriendsForHelp": ids joined by ",", room id, room name, key.
+    std::vector<std::vector<std::string>> helpRequests() const;
+
     // The ids of each call of operation, in order of arrival, as texts.
     std::vector<std::vector<std::string>> requests(const std::string& operation) const;
 
@@ -203,6 +216,7 @@ public:
 private:
     WorldReply answer(const WorldCall& call);
     void addWorldServiceHandlers();
+    void addHelpHandlers();
     void addProfileWindowHandlers();
     void record(const std::string& operation, std::vector<std::string> ids);
     WorldReply changeBlacklist(const WorldCall& call, bool add);
@@ -224,6 +238,10 @@ private:
     std::vector<PromotionRecord> promotions_;
     std::vector<Visit> roomVisitors_;
     std::vector<Visit> profileVisitors_;
+    std::map<std::pair<int32_t, std::string>, std::map<std::string, int32_t>> cooldowns_;
+    bool cooldownsFailing_ = false;
+    bool askForHelpFailing_ = false;
+    std::vector<std::vector<std::string>> helpRequests_;
     std::map<int32_t, std::vector<int32_t>> blacklists_;
     std::map<int32_t, std::vector<uint8_t>> backgrounds_;
     BadWordLists badWords_;

@@ -1,0 +1,154 @@
+#include "module/friends/flex/ask/AskFriendProfileRenderer.h"
+
+#include <string>
+
+#include "core/events/KalvoVMEvent.h"
+#include "domain/profile/BaseProfile.api.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "module/friends/data/AskFriendInfo.h"
+#include "module/friends/flex/ask/AskArt.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "uikit/BackgroundContainer.h"
+#include "uikit/CheckBox.h"
+#include "uikit/ProfileImage.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr double PICTURE_SIZE = 50;
+constexpr double GAP = 6;
+
+Text text(const char* bundle, const char* key) {
+    return platform::ResourceManager::getInstance().getString(Text(bundle), Text(key));
+}
+
+}  // namespace
+
+AskFriendProfileRenderer::AskFriendProfileRenderer() {
+    setWidth(WIDTH);
+    setHeight(HEIGHT);
+    setButtonMode(true);
+    setUseHandCursor(true);
+    background_ = std::make_shared<BackgroundContainer>(Text(OFFLINE_SKIN));
+    background_->setMouseEnabled(false);
+    checkBox_ = std::make_shared<CheckBox>();
+    // It only shows the entry's selection: the tile's own click toggles it.
+    checkBox_->setMouseEnabled(false);
+    image_ = std::make_shared<ProfileImage>();
+    image_->size = Text("M");
+    image_->setWidth(PICTURE_SIZE);
+    image_->setHeight(PICTURE_SIZE);
+    name_ = std::make_shared<platform::Label>();
+    name_->setName(Text("nameLabel"));
+    info_ = std::make_shared<platform::Label>();
+    info_->setName(Text("infoLabel"));
+    for (const auto& label : {name_, info_}) {
+        label->setStyle(Text("fontWeight"), Value(Text("bold")));
+        label->setMouseEnabled(false);
+    }
+    buoy_ = std::make_shared<HelpBuoy>();
+    buoy_->setVisible(false);
+    clicks_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) { clicked(); }));
+}
+
+AskFriendProfileRenderer::~AskFriendProfileRenderer() = default;
+
+void AskFriendProfileRenderer::createChildren() {
+    platform::Canvas::createChildren();
+    if (background_->parent()) return;
+    for (const auto& child :
+         std::initializer_list<platform::DisplayObjectPtr>{background_, checkBox_, image_, name_, info_, buoy_})
+        addChild(child);
+}
+
+void AskFriendProfileRenderer::setData(const Value& item) {
+    auto entry = item.as<AskFriendInfo>();
+    if (!entry) return;
+    data_ = item;
+    entry_ = std::move(entry);
+    show();
+}
+
+Text AskFriendProfileRenderer::toolTipText(const AskFriendInfo& entry) {
+    const auto& profile = entry.baseProfileInfo();
+    if (!profile) return Text();
+    std::string out;
+    if (!profile->city().isNull() && !profile->city().view().empty()) out += profile->city().str() + ", ";
+    out += std::to_string(profile->age()) + " " + text("toolbar", "years").str() + ", ";
+    const Text sex = profile->sex() ? profile->sex()->val() : Text();
+    out += text("toolbar", sex == "MALE" ? "male" : sex == "FEMALE" ? "female" : "unknown").str();
+    return Text(out);
+}
+
+void AskFriendProfileRenderer::show() {
+    if (!entry_) return;
+    setToolTip(toolTipText(*entry_));
+    checkBox_->setSelected(entry_->selected);
+    const auto& profile = entry_->baseProfileInfo();
+    image_->setProfileId(entry_->profileId());
+    name_->setText(profile ? profile->name() : Text(""));
+    background_->setStyleName(Text(entry_->isOnline() ? ONLINE_SKIN : OFFLINE_SKIN));
+    buoy_->setVisible(entry_->isHelpful);
+    info_->setText(entry_->isHelpful ? text("friends", "friendIsHelpfulProfileLabel") : Text(""));
+    invalidateDisplayList();
+}
+
+void AskFriendProfileRenderer::clicked() {
+    if (!entry_ || !mouseEnabled()) return;
+    entry_->selected = !entry_->selected;
+    checkBox_->setSelected(entry_->selected);
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(FRIEND_SELECTED), data_, true, true));
+}
+
+void AskFriendProfileRenderer::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    background_->setActualSize(w, h);
+    background_->move(0, 0);
+    checkBox_->setActualSize(CheckBox::BOX_SIZE, CheckBox::BOX_SIZE);
+    checkBox_->move(GAP, (h - CheckBox::BOX_SIZE) / 2);
+    const double imageX = GAP * 2 + CheckBox::BOX_SIZE;
+    image_->setActualSize(PICTURE_SIZE, PICTURE_SIZE);
+    image_->move(imageX, (h - PICTURE_SIZE) / 2);
+    const double textX = imageX + PICTURE_SIZE + GAP;
+    const double textW = std::max(0.0, w - textX - GAP - HelpBuoy::SIZE);
+    name_->setActualSize(textW, name_->measuredHeight());
+    name_->move(textX, GAP);
+    info_->setActualSize(textW, info_->measuredHeight());
+    info_->move(textX, h / 2);
+    buoy_->setX(w - HelpBuoy::SIZE - 2);
+    buoy_->setY(2);
+}
+
+// --- the cool-down tile
+
+AskCooldownFriendProfileRenderer::AskCooldownFriendProfileRenderer() {
+    clock_ = std::make_shared<CooldownClock>();
+    setButtonMode(false);
+    setUseHandCursor(false);
+    setMouseEnabled(false);
+    setMouseChildren(false);
+}
+
+void AskCooldownFriendProfileRenderer::createChildren() {
+    AskFriendProfileRenderer::createChildren();
+    if (!clock_->parent()) addChild(clock_);
+}
+
+void AskCooldownFriendProfileRenderer::show() {
+    AskFriendProfileRenderer::show();
+    if (!entry_) return;
+    checkBox_->setVisible(false);
+    buoy_->setVisible(false);
+    info_->setText(text("friends", "friendIsInCooldownProfileLabel"));
+}
+
+void AskCooldownFriendProfileRenderer::updateDisplayList(double w, double h) {
+    AskFriendProfileRenderer::updateDisplayList(w, h);
+    clock_->setX(w - CooldownClock::SIZE - 2);
+    clock_->setY(2);
+}
+
+}  // namespace kalvo
