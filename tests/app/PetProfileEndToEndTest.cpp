@@ -38,7 +38,7 @@
 #include "support/client/WorldClient.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
-#include "support/world/services/PaymentService.h"
+#include "support/world/services/AccountingService.h"
 #include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/ShopService.h"
@@ -69,7 +69,8 @@ protected:
         small.signOnService().setReply(kBobToken, WorldReply::ok(testing::SignOnService::profile(kBob, "Bob")));
         // Ann may feed (level 12) and has coins for the cheaper foods.
         small.profileService().setProgress(SmallWorld::kUserId, 12, 0);
-        small.paymentService().setBalance(SmallWorld::kUserId, 20);
+        world.script(testing::AccountingService::destination, testing::AccountingService::transientBalanceOperation, 0,
+                     WorldReply::ok(testing::AccountingService::transientBalance(20, 0, 1)));
         PetWindows::plant(world, small, pets);
     }
 
