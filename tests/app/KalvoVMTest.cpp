@@ -813,6 +813,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.groups.model::GroupsProxy",
         "com.kalvo.petProfile::PetProfileController",
         "com.kalvo.petProfile::PetProfileProxy",
+        "com.kalvo.petProfile::PetProfileMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());
