@@ -819,6 +819,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.memory::MemoryMediator",
         "com.kalvo.module.flirtGame::FlirtGameProxy",
         "com.kalvo.module.flirtGame::FlirtGameMediator",
+        "com.kalvo.petProfile::PetProfileMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -22,6 +22,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
+#include "module/petProfile/PawWithNumber.h"
 #include "module/petProfile/PetCategoryButton.h"
 #include "module/petProfile/PetFoodShopUI.h"
 #include "module/petProfile/PetProfileMediator.h"
@@ -38,7 +39,7 @@
 #include "support/client/WorldClient.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
-#include "support/world/services/PaymentService.h"
+#include "support/world/services/AccountingService.h"
 #include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/ShopService.h"
@@ -69,7 +70,8 @@ protected:
         small.signOnService().setReply(kBobToken, WorldReply::ok(testing::SignOnService::profile(kBob, "Bob")));
         // Ann may feed (level 12) and has coins for the cheaper foods.
         small.profileService().setProgress(SmallWorld::kUserId, 12, 0);
-        small.paymentService().setBalance(SmallWorld::kUserId, 20);
+        world.script(testing::AccountingService::destination, testing::AccountingService::transientBalanceOperation, 0,
+                     WorldReply::ok(testing::AccountingService::transientBalance(20, 0, 1)));
         PetWindows::plant(world, small, pets);
     }
 
@@ -285,7 +287,7 @@ TEST_F(PetProfileEndToEndTest, BobSeesRexWithoutTricksOrRenaming) {
     EXPECT_TRUE(bob->in([&] { return card->shopButton()->enabled(); }));
 }
 
-TEST_F(PetProfileEndToEndTest, TheCardDrawsItsEnergyBarHalfFull) {
+TEST_F(PetProfileEndToEndTest, TheCardDrawsItsEnergyBarHalfFullAndALockedTrickItsPaw) {
     enter(ann, "ann");
     if (HasFatalFailure()) return;
     auto w = openRex(*ann);
@@ -310,6 +312,27 @@ TEST_F(PetProfileEndToEndTest, TheCardDrawsItsEnergyBarHalfFull) {
     EXPECT_EQ(shot->getPixel(static_cast<int>(right.x), static_cast<int>(right.y)),
               ColorProgressBar::DEFAULT_TRACK_COLOR)
         << "the empty half";
+
+    // The trick list: jumping needs level 10, so its button carries the paw with the level.
+    ann->in([&] { w->changeState(Text(PetProfileWindow::TRICK_STATE)); });
+    ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return mediator(*ann)->petTricksUICreated(); }); }));
+    auto jump = ann->in([&] { return mediator(*ann)->trickButtons()[6]; });
+    ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return jump->paw() && jump->paw()->stage() != nullptr; }); }));
+    ann->advance(500);
+    auto tricksShot = ann->in([&] {
+        auto picture = std::make_shared<platform::BitmapData>(ann->stage()->stageWidth(), ann->stage()->stageHeight(),
+                                                              false, 0xFF000000);
+        picture->draw(*ann->stage());
+        return picture;
+    });
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*tricksShot, std::string(dir) + "/pet-window-tricks.png");
+    // The paw's left toe, above the number.
+    const auto toe = ann->in([&] {
+        const double size = PawWithNumber::SIZE;
+        return jump->paw()->localToGlobal({size * 0.16, size * 0.36});
+    });
+    EXPECT_EQ(tricksShot->getPixel(static_cast<int>(toe.x), static_cast<int>(toe.y)), 0xF2B33Du) << "the paw";
 }
 
 }  // namespace

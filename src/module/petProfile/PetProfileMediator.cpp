@@ -43,6 +43,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Object.h"
 #include "platform/value/Runtime.h"
+#include "uikit/Canvas.h"
 #include "uikit/MinimizedItem.h"
 #include "uikit/ProductUtils.h"
 #include "uikit/ShopProductInfoOpener.h"
@@ -258,6 +259,7 @@ void PetProfileMediator::buildTricks() {
             ++n;  // DONT_FOLLOW shares the follow button
         }
     }
+    window_->petTricksUI()->invalidateDisplayList();
     window_->invalidateDisplayList();
     const auto weak = weakSelf<PetProfileMediator>();
     Contexts::resolve({Text(contexts::Chat)}, [weak](const std::vector<Value>& proxies) {

@@ -447,15 +447,15 @@ void PetProfileUI::placeRenameControl() {
 
 void PetProfileUI::updateDisplayList(double w, double h) {
     gender_->move(0, 0);
-    gender_->setActualSize(16, 18);
-    petname_->move(20, 0);
+    gender_->setActualSize(20, 18);
+    petname_->move(22, 0);
     petname_->setActualSize(NAME_WIDTH, 18);
     placeRenameControl();
-    petType_->move(20, 20);
+    petType_->move(22, 20);
     petType_->setActualSize(170, 18);
     ownerCaption_->move(0, 40);
-    ownerCaption_->setActualSize(50, 18);
-    petOwnerName_->move(52, 40);
+    ownerCaption_->setActualSize(60, 18);
+    petOwnerName_->move(62, 40);
     petOwnerName_->setActualSize(140, 18);
     const double previewX = std::max(200.0, w - 150);
     preview_->move(previewX, 0);

@@ -10,6 +10,7 @@
 #include "module/petProfile/PetFoodShopUI.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "module/petProfile/PetProfileUI.h"
+#include "module/petProfile/TrickButton.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -41,12 +42,31 @@ std::shared_ptr<uikit::Button> button(const char* name, const Text& label) {
 
 using platform::AddChild;
 
+// The trick list: its buttons in two columns, in the order they were added.
+class TrickTile : public uikit::Canvas {
+protected:
+    void layoutContent(double w, double h) override {
+        uikit::Canvas::layoutContent(w, h);
+        constexpr double buttonWidth = 170, buttonHeight = 30, gap = 4;
+        std::size_t i = 0;
+        for (const auto& child : contentChildren()) {
+            auto* control = dynamic_cast<TrickButton*>(child.get());
+            if (!control) continue;
+            control->move(static_cast<double>(i % 2) * (buttonWidth + gap),
+                          static_cast<double>(i / 2) * (buttonHeight + gap));
+            control->setActualSize(buttonWidth, buttonHeight);
+            ++i;
+        }
+    }
+};
+
 }  // namespace
 
 PetProfileWindow::PetProfileWindow()
-    : petProfileUI_(std::make_shared<PetProfileUI>()),
+    : views_(std::make_shared<uikit::Canvas>()),
+      petProfileUI_(std::make_shared<PetProfileUI>()),
       petTricksLabel_(std::make_shared<platform::Label>()),
-      petTricksUI_(std::make_shared<uikit::Canvas>()),
+      petTricksUI_(std::make_shared<TrickTile>()),
       foodShop_(std::make_shared<PetFoodShopUI>()),
       overfeedOverlay_(std::make_shared<uikit::Canvas>()),
       overfeedText_(std::make_shared<platform::Label>()),
@@ -76,14 +96,13 @@ PetProfileWindow::PetProfileWindow()
     overfeedOverlay_->addChild(closeButton2_);
     // Each view puts its parts into the window; the card is the first.
     const auto self = [](auto&& part) { return std::static_pointer_cast<platform::DisplayObject>(part); };
-    addState({Text(PROFILE_STATE), Text(), {std::make_shared<AddChild>(nullptr, self(petProfileUI_))}});
-    addState({Text(TRICK_STATE),
-              Text(),
-              {std::make_shared<AddChild>(nullptr, self(petTricksLabel_)),
-               std::make_shared<AddChild>(nullptr, self(petTricksUI_)),
-               std::make_shared<AddChild>(nullptr, self(backButton_))}});
-    addState({Text(FEED_STATE), Text(), {std::make_shared<AddChild>(nullptr, self(foodShop_))}});
-    addState({Text(OVERFEEDED_STATE), Text(), {std::make_shared<AddChild>(nullptr, self(overfeedOverlay_))}});
+    // The views go into one holder in the window's content area.
+    views_->setName(Text("views"));
+    const auto in = [this](auto&& part) { return std::make_shared<AddChild>(views_, part); };
+    addState({Text(PROFILE_STATE), Text(), {in(self(petProfileUI_))}});
+    addState({Text(TRICK_STATE), Text(), {in(self(petTricksLabel_)), in(self(petTricksUI_)), in(self(backButton_))}});
+    addState({Text(FEED_STATE), Text(), {in(self(foodShop_))}});
+    addState({Text(OVERFEEDED_STATE), Text(), {in(self(overfeedOverlay_))}});
     setCurrentState(Text(PROFILE_STATE));
 
     auto onChangeState = [this](platform::Event& e) {
@@ -196,30 +215,20 @@ void PetProfileWindow::changeState(const Text& target) {
 
 void PetProfileWindow::createChildren() {
     AvatarContextWindow::createChildren();
-}
-
-void PetProfileWindow::layoutTricks() {
-    // Two columns of trick buttons.
-    const auto& buttons = petTricksUI_->children();
-    constexpr double buttonWidth = 170, buttonHeight = 30, gap = 4;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto* control = dynamic_cast<platform::UIComponent*>(buttons[i].get());
-        if (!control) continue;
-        control->move((i % 2) * (buttonWidth + gap), (i / 2) * (buttonHeight + gap));
-        control->setActualSize(buttonWidth, buttonHeight);
-    }
+    if (!views_->parent()) addChild(views_);
 }
 
 void PetProfileWindow::updateDisplayList(double w, double h) {
     AvatarContextWindow::updateDisplayList(w, h);
     const double innerWidth = w - 20, innerHeight = h - 50;
+    views_->move(0, 0);
+    views_->setActualSize(w, innerHeight + 10);
     petProfileUI_->move(10, 5);
     petProfileUI_->setActualSize(innerWidth, innerHeight);
     petTricksLabel_->move(10, 5);
     petTricksLabel_->setActualSize(innerWidth, 20);
     petTricksUI_->move(10, 28);
     petTricksUI_->setActualSize(innerWidth, innerHeight - 52);
-    layoutTricks();
     backButton_->move(10, innerHeight - uikit::Button::HEIGHT + 5);
     backButton_->setActualSize(80, uikit::Button::HEIGHT);
     foodShop_->move(10, 5);

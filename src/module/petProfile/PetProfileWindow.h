@@ -70,11 +70,11 @@ protected:
 private:
     void modelChanged();
     void showOverfeedText();
-    void layoutTricks();
 
     std::shared_ptr<PetProfileProxy> profileProxy_;
     bool isOwnPetProfile_ = false;
     int32_t timeLeftToNextFeed_ = 0;
+    std::shared_ptr<uikit::Canvas> views_;
     std::shared_ptr<PetProfileUI> petProfileUI_;
     std::shared_ptr<platform::Label> petTricksLabel_;
     std::shared_ptr<uikit::Canvas> petTricksUI_;
