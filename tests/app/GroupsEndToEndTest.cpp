@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "domain/profile/CommonLinkInfo.gen.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/model/GroupMemberData.h"
@@ -21,6 +23,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/List.h"
+#include "support/RecordingPageHost.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -152,6 +155,37 @@ TEST_F(GroupsEndToEndTest, HeadlessTheRedNewMarkerLiesOverBobbasGreenBar) {
         const uint32_t below = shot->getPixel(static_cast<int>(bar.x) + 3, static_cast<int>(bar.y + bar.height) - 2);
         EXPECT_GT((below >> 8) & 0xFF, (below >> 16) & 0xFF) << std::hex << below;
     });
+}
+
+TEST_F(GroupsEndToEndTest, TheHelpPageOpensOnTheSiteInThePagesOverlayOrTheBrowser) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    const std::string base = smalla.in([] {
+        auto links = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser()->commonLinkInfo();
+        return links->baseUrl().str();
+    });
+    ASSERT_FALSE(base.empty());
+    const auto overlays = [&] {
+        std::vector<std::string> out;
+        for (const auto& call : smalla.page()->calls)
+            if (call.function == "client_overlay") out.push_back(call.args.at(0).asText().str());
+        return out;
+    };
+    smalla.page()->pageAvailable = true;
+    withEntry(smalla, [](IGroupsController::Stub entry) {
+        entry.openFAQ(Text("/faq/groups/create-groups"));
+        entry.openFAQ(Text("//evil.example/x"));  // not a path on the site: nothing opens
+    });
+    ASSERT_TRUE(smalla.settle([&] { return !overlays().empty(); }));
+    EXPECT_EQ(overlays(), std::vector<std::string>{base + "/kalvo-web/overlay/overlay.do?url=/faq/groups/create-groups"
+                                                          "?kalvo_content=true"});
+    smalla.page()->pageAvailable = false;
+    const auto navigated = smalla.page()->navigations.size();
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openFAQ(Text("/faq/groups/highscore")); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.page()->navigations.size() > navigated; }));
+    EXPECT_EQ(smalla.page()->navigations.back().url, base + "/faq/groups/highscore?kalvo_content=true");
+    EXPECT_EQ(smalla.page()->navigations.back().window, "_blank");
+    EXPECT_EQ(overlays().size(), 1u);
 }
 
 TEST_F(GroupsEndToEndTest, TwoHighScoreClicksBeforeTheModuleIsReadyOpenEachItsGroup) {
