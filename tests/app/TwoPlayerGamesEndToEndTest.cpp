@@ -1181,8 +1181,18 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourMatchesInTheQuestionGameEndInAKissOnBothS
         EXPECT_EQ(shownQuestion(smalla, mine), shownQuestion(bobba, theirs));
         pickIn(smalla, mine, 2);
         pickIn(bobba, theirs, 2);
+        auto where = [&](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g) {
+            return client.in([&] {
+                auto& m = *g->proxy();
+                return std::to_string(m.currentSelection()) + "/" + std::to_string(m.opponentReady()) + "/" +
+                       std::to_string(g->inGameResult()) + "/" + std::to_string(g->gameWatcher()->queuedMessages());
+            });
+        };
         ASSERT_TRUE(
-            both(smalla, bobba, [&] { return !result(smalla, mine).empty() && !result(bobba, theirs).empty(); }));
+            both(smalla, bobba, [&] { return !result(smalla, mine).empty() && !result(bobba, theirs).empty(); }))
+            << where(smalla, mine) << " " << where(bobba, theirs) << " " << sentTo(kBobba, "playerReady") << " "
+            << sentTo(kSmalla, "playerReady") << " " << sentTo(kBobba, "playerResult") << " "
+            << sentTo(kSmalla, "playerResult");
         EXPECT_EQ(result(smalla, mine), "matching");
         EXPECT_EQ(result(bobba, theirs), "matching");
         if (round == 1) {
