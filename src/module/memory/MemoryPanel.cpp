@@ -70,6 +70,8 @@ std::shared_ptr<platform::Label> MemoryPanel::label(const char* name, const char
     auto l = std::make_shared<platform::Label>();
     l->setName(Text(name));
     l->setStyleName(Text(style));
+    // Light on the dark boxes.
+    l->setStyle(Text("color"), Value(static_cast<double>(0xFFFFFF)));
     l->move(x, BOX_Y + 8);
     l->setWidth(width);
     container_->addChild(l);
