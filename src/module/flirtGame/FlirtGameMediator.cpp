@@ -59,6 +59,7 @@ void FlirtGameMediator::initialize() {
         proxy_ = std::make_shared<FlirtGameProxy>();
         facade()->registerProxy(proxy_);
     }
+    proxy_->refreshQuestions();
     panel_->setProxy(proxy_);
     const auto weak = weakSelf<FlirtGameMediator>();
     if (gameWatcher())
@@ -266,6 +267,7 @@ bool FlirtGameMediator::handleMessage(const std::shared_ptr<platform::AsyncMessa
     if (subType == GET_CURRENT_QUESTION) {
         const Value number = field(message->body, "currentQuestion");
         const Text text = number.isText() ? number.asText() : Text();
+        proxy_->refreshQuestions();
         // Only the inviting side draws, and only numbers of the own bundle are shown.
         if ((gameWatcher() && gameWatcher()->iInitiated) || !proxy_->questionNumber(text)) {
             log().warn("dropped a question number that is not one of this client's questions");

@@ -58,7 +58,10 @@ void FlirtGamePanel::createChildren() {
     container_->setPercentHeight(100);
     container_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     container_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    // The content fills the window: no banner below it and no scroll bars.
     container_->setHideBanners(true);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     addChild(container_);
 
     // The top bar: the seconds left, the question's number and the matches, and one heart per

@@ -55,6 +55,14 @@ void FlirtGameProxy::getNewQuestion() {
     log().debug(NO_QUESTION);
 }
 
+void FlirtGameProxy::refreshQuestions() {
+    if (questionAmount_ > 0) return;
+    questionAmount_ = countQuestions();
+    if (questionAmount_ == 0) return;
+    questionsAsked_.clear();
+    getNewQuestion();
+}
+
 std::optional<int32_t> FlirtGameProxy::questionNumber(const Text& text) const {
     if (text.isNull() || text.empty() || text.size() > 9) return std::nullopt;
     int32_t n = 0;

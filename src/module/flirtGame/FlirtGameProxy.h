@@ -43,6 +43,9 @@ public:
     // Draws a question not drawn before into currentQuestion: floor(r * N) for up to 1000 random
     // numbers r; when all were drawn before, "Found no Question" and the question stays.
     void getNewQuestion();
+    // Counts the questions again when none were found before (the bundle may arrive after the
+    // model is made) and then draws the first question anew.
+    void refreshQuestions();
     // The question number as a whole number from 0 to N - 1; none for anything else.
     std::optional<int32_t> questionNumber(const Text& text) const;
 

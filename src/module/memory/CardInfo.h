@@ -33,7 +33,10 @@ public:
     // Null while the card lies face down and can be picked.
     const Text& cardState() const { return cardState_; }
     void setCardState(const Text& state);
-    bool faceDown() const { return cardState_.isNull() || cardState_.empty(); }
+    // Never picked, or turned down again after a miss.
+    bool faceDown() const {
+        return cardState_.isNull() || cardState_.empty() || cardState_.view() == CARD_STATE_COVERED;
+    }
     // 1 to 11: the id, less 11 above 11.
     int32_t pictureNumber() const { return cardId_ > PAIRS ? cardId_ - PAIRS : cardId_; }
     static bool isPair(int32_t a, int32_t b) { return a - b == PAIRS || b - a == PAIRS; }

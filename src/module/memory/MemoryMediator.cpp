@@ -477,7 +477,8 @@ void MemoryMediator::receivePick(const Value& cardId) {
     // A pick counts only in the opponent's move, for a face-down card on the table, two a turn.
     if (!card || !card->faceDown() || !proxy_->onTable(*card) ||
         !is(proxy_->currentPlayer(), CurrentPlayer::OPPONENT) || chosen_.size() >= 2 || gameFinished()) {
-        log().warn("dropped a pick of the opponent out of turn or of no card on the table");
+        log().warn("dropped a pick of the opponent out of turn or of no card on the table: {0} in {1}",
+                   {cardId, Value(proxy_->currentPlayer())});
         return;
     }
     handleChoosenCard(card);

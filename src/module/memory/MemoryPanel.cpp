@@ -70,6 +70,8 @@ std::shared_ptr<platform::Label> MemoryPanel::label(const char* name, const char
     auto l = std::make_shared<platform::Label>();
     l->setName(Text(name));
     l->setStyleName(Text(style));
+    // Light on the dark boxes.
+    l->setStyle(Text("color"), Value(static_cast<double>(0xFFFFFF)));
     l->move(x, BOX_Y + 8);
     l->setWidth(width);
     container_->addChild(l);
@@ -82,11 +84,14 @@ void MemoryPanel::createChildren() {
     container_ = std::make_shared<CanvasSurroundedByAdverts>();
     container_->setName(Text("container"));
     container_->setSupportsLandscape(false);
-    container_->setWidth(WIDTH);
+    container_->setPercentWidth(100);
     container_->setPercentHeight(100);
-    container_->setStyle(Text("horizontalCenter"), Value(0));
     container_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     container_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    // The board fills the window: no banner below it and no scroll bars.
+    container_->setHideBanners(true);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     addChild(container_);
 
     background_ = std::make_shared<Bitmap>(backgroundPicture());

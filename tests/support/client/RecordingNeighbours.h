@@ -83,6 +83,7 @@ public:
         log_.push_back("addSound " + name.str());
     }
     void playSound(Text name, double) override { log_.push_back("playSound " + name.str()); }
+    void stopSound(Text name) override { log_.push_back("stopSound " + name.str()); }
 
 private:
     std::vector<std::string>& log_;
