@@ -796,6 +796,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.highscore::HighscoreProxy",
         "com.kalvo.highscore::HighscoreController",
         "com.kalvo.highscore::HighscoreMediator",
+        "com.kalvo.module.friends::AskFriendsMediator",
+        "com.kalvo.module.friends::CooldownController",
         "com.kalvo.module.friends::FriendsMediator",
         "com.kalvo.module.share::IncentivationMediator",
         "com.kalvo.module.share::FriendSyncMediator",

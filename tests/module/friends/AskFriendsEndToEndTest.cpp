@@ -2,6 +2,7 @@
 // window's tiles and selection, the request and the cool-downs it starts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,10 @@
 #include "module/friends/flex/ask/AskFriendsWindow.h"
 #include "module/friends/view/ask/AskForHelpController.h"
 #include "module/friends/view/ask/AskFriendsMediator.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -196,6 +200,35 @@ TEST_F(AskFriendsTest, WithNobodyOnlineNoHelpfulFriendsAreAskedAbout) {
     EXPECT_TRUE(profiles.requests("getHelpfulFriends").empty());
     EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "C", "D", "Z", "E!"}));
     EXPECT_FALSE(ask->window()->hasSelected());
+}
+
+TEST_F(AskFriendsTest, OnTheScreenAHelpfulTileShowsItsBuoyAndACooldownTileItsClock) {
+    openAndWait();
+    stage->addChild(ask->window());
+    auto shown = tiles();
+    ASSERT_EQ(shown.size(), 6u);
+    platform::Renderer renderer;
+    auto shot = renderer.snapshot(*stage);
+    // Pixels of the colour (within a small distance) in the object's box on the screen.
+    auto count = [&](const platform::DisplayObject& object, uint32_t color) {
+        const auto at = object.localToGlobal({0, 0});
+        int n = 0;
+        for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y) + 20 && y < shot->height(); ++y)
+            for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x) + 20 && x < shot->width(); ++x) {
+                const uint32_t p = shot->getPixel(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((p >> shift) & 0xFF) - int((color >> shift) & 0xFF)) <= 24;
+                n += near;
+            }
+        return n;
+    };
+    EXPECT_GT(count(*shown[0]->helpIcon(), HelpBuoy::RED), 30);
+    auto cooling = std::dynamic_pointer_cast<AskCooldownFriendProfileRenderer>(shown[5]);
+    ASSERT_TRUE(cooling);
+    EXPECT_GT(count(*cooling->clock(), CooldownClock::FACE), 100);
+    // B is not helpful: no buoy where A's is.
+    EXPECT_EQ(count(*shown[2]->helpIcon(), HelpBuoy::RED), 0);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ constexpr double GAP = 4;
 
 FriendListItemBase::FriendListItemBase() {
     setStyleName(Text(FriendItemBase::SKIN));
+    // An entry lays its parts out itself: it never scrolls.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
 }
 
 void FriendListItemBase::setFriendProfileData(std::shared_ptr<UserProfileData> record) {

@@ -32,6 +32,8 @@ AskFriendProfileRenderer::AskFriendProfileRenderer() {
     setHeight(HEIGHT);
     setButtonMode(true);
     setUseHandCursor(true);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     background_ = std::make_shared<BackgroundContainer>(Text(OFFLINE_SKIN));
     background_->setMouseEnabled(false);
     checkBox_ = std::make_shared<CheckBox>();

@@ -102,7 +102,8 @@ void AskFriendsWindow::askClicked() {
     auto ids = makeArray();
     if (friends_)
         for (const Value& v : friends_->items())
-            if (auto entry = v.as<AskFriendInfo>(); entry && entry->selected) ids->push(Value(static_cast<double>(entry->profileId())));
+            if (auto entry = v.as<AskFriendInfo>(); entry && entry->selected)
+                ids->push(Value(static_cast<double>(entry->profileId())));
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ASK_FRIENDS), Value(ids)));
 }
 
