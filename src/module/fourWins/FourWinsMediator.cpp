@@ -12,6 +12,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/utils/UserTaskTrigger.h"
+#include "core/utils/UserTasks.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -432,17 +433,8 @@ void FourWinsMediator::handleGameFinish2() {
                                                         ? DualPlayerGameResult::LOSE
                                                         : DualPlayerGameResult::DRAW;
     if (gameResult_.view() == GameResult::WON) {
-        const Text trigger(UserTaskTrigger::TRIGGER_WON_A_GAME);
         try {
-            Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>&) {
-                auto tasks = Contexts::available(contexts::UserTaskManager);
-                if (!tasks) return;
-                try {
-                    tasks->as<IUserTaskManager>().taskCompleted(trigger);
-                } catch (const std::exception& e) {
-                    throw Error(std::string(e.what()) + " FourWinsMediator error while taskCompleted " + trigger.str());
-                }
-            });
+            reportUserTask(UserTaskTrigger::TRIGGER_WON_A_GAME, "FourWinsMediator");
         } catch (...) {
             triggerFailure = std::current_exception();
         }

@@ -10,6 +10,7 @@
 #include "core/context/Contexts.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/utils/UserTaskTrigger.h"
+#include "core/utils/UserTasks.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -257,17 +258,8 @@ void ThreeChoicesGameBaseMediator::handleGameFinish() {
         addGameResultOverlay(Text(GameResult::WON));
         playSound(wonGameSoundName);
         outcome = DualPlayerGameResult::WIN;
-        const Text trigger(UserTaskTrigger::TRIGGER_WON_A_GAME);
         try {
-            Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>&) {
-                auto tasks = Contexts::available(contexts::UserTaskManager);
-                if (!tasks) return;
-                try {
-                    tasks->as<IUserTaskManager>().taskCompleted(trigger);
-                } catch (const std::exception& e) {
-                    throw Error("error while taskCompleted " + trigger.str() + ": " + e.what());
-                }
-            });
+            reportUserTask(UserTaskTrigger::TRIGGER_WON_A_GAME, "ThreeChoicesGameBaseMediator");
         } catch (...) {
             // The game is still posted and finished; the failure is raised after that.
             triggerFailure = std::current_exception();

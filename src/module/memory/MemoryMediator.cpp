@@ -13,6 +13,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/utils/UserTaskTrigger.h"
+#include "core/utils/UserTasks.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -376,17 +377,8 @@ void MemoryMediator::showGameEnd() {
     std::exception_ptr triggerFailure;
     // A game cancelled during its last pair counts for nobody: no task and no post.
     if (own > other && !canceled) {
-        const Text trigger(UserTaskTrigger::TRIGGER_WON_A_GAME);
         try {
-            Contexts::resolve({Text(contexts::UserTaskManager)}, [trigger](const std::vector<Value>&) {
-                auto tasks = Contexts::available(contexts::UserTaskManager);
-                if (!tasks) return;
-                try {
-                    tasks->as<IUserTaskManager>().taskCompleted(trigger);
-                } catch (const std::exception& e) {
-                    throw Error(std::string(e.what()) + " MemoryMediator error while taskCompleted " + trigger.str());
-                }
-            });
+            reportUserTask(UserTaskTrigger::TRIGGER_WON_A_GAME, "MemoryMediator");
         } catch (...) {
             triggerFailure = std::current_exception();
         }

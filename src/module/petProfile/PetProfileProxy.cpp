@@ -9,15 +9,6 @@
 
 namespace kalvo {
 
-namespace {
-
-template <class T>
-Value objectValue(const std::shared_ptr<T>& v) {
-    return v ? Value(std::static_pointer_cast<Object>(v)) : Value::null();
-}
-
-}  // namespace
-
 PetProfileProxy::PetProfileProxy() : events_(std::make_shared<platform::EventDispatcher>()) {}
 
 PetProfileProxy::~PetProfileProxy() = default;
@@ -45,19 +36,19 @@ void PetProfileProxy::setPetProfileId(Text v) {
 void PetProfileProxy::setCurrentp2D(std::shared_ptr<P2D> v) {
     if (v == currentp2D_) return;
     auto old = std::exchange(currentp2D_, v);
-    changed("currentp2D", objectValue(old), objectValue(v));
+    changed("currentp2D", Value(old), Value(v));
 }
 
 void PetProfileProxy::setPetProfile(std::shared_ptr<PetProfile> v) {
     if (v == petProfile_) return;
     auto old = std::exchange(petProfile_, v);
-    changed("petProfile", objectValue(old), objectValue(v));
+    changed("petProfile", Value(old), Value(v));
 }
 
 void PetProfileProxy::setPetBaseProfile(std::shared_ptr<BasePetProfile> v) {
     if (v == petBaseProfile_) return;
     auto old = std::exchange(petBaseProfile_, v);
-    changed("petBaseProfile", objectValue(old), objectValue(v));
+    changed("petBaseProfile", Value(old), Value(v));
 }
 
 void PetProfileProxy::setIsPetInRoom(bool v) {

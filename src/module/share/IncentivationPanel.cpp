@@ -12,6 +12,7 @@
 #include "core/external/HostingPage.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/features/FeatureHost.h"
+#include "core/utils/UserTasks.h"
 #include "domain/profile/UserTask.gen.h"
 #include "module/share/InvitationCanvas.h"
 #include "module/share/ShowRoomCanvas.h"
@@ -155,25 +156,7 @@ void IncentivationPanel::socialNetworkClicked() {
     else if (auto bridge = FirebaseBridge::instance())
         bridge->openVirality(Text("inviteUsers"), FixedFirebaseWebDimensions::VIRALITY());
     // A failure of the task manager within the click ends it, before the tracking.
-    struct Report {
-        bool inCall = true;
-        std::exception_ptr failure;
-    };
-    auto report = std::make_shared<Report>();
-    const Text trigger(INVITE_TRIGGER);
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [report, trigger](const std::vector<Value>& proxies) {
-        auto tasks = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!tasks) return;
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(trigger);
-        } catch (...) {
-            const Text text(platform::errorMessage(std::current_exception()).str() +
-                            " IncentivationPanel error while taskCompleted " + trigger.str());
-            if (report->inCall) report->failure = std::make_exception_ptr(Error(text));
-        }
-    });
-    report->inCall = false;
-    if (report->failure) std::rethrow_exception(report->failure);
+    reportUserTask(INVITE_TRIGGER, "IncentivationPanel");
     track("VIRAL_HOOK_CLICK");
     if (auto analytics = Contexts::available(contexts::Analytics))
         analytics->as<IAnalytics>().trackPage(

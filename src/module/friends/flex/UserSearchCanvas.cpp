@@ -12,6 +12,7 @@
 #include "core/context/Contexts.h"
 #include "core/logging/ErrorLevel.h"
 #include "core/utils/UserTaskTrigger.h"
+#include "core/utils/UserTasks.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -276,25 +277,7 @@ void UserSearchCanvas::doSearch(bool first) {
     provider_->searchUser(request);
     if (first) return;
     // The task manager may answer now or once its context is up; only a failure now reaches the caller.
-    struct Report {
-        bool inCall = true;
-        std::exception_ptr failure;
-    };
-    auto report = std::make_shared<Report>();
-    const Text trigger(UserTaskTrigger::TRIGGER_SEARCH_USER);
-    Contexts::resolve({Text(contexts::UserTaskManager)}, [report, trigger](const std::vector<Value>& proxies) {
-        auto tasks = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!tasks) return;
-        try {
-            tasks->as<IUserTaskManager>().taskCompleted(trigger);
-        } catch (...) {
-            const Text text(platform::errorMessage(std::current_exception()).str() +
-                            " UserSearchCanvas error while taskCompleted " + trigger.str());
-            if (report->inCall) report->failure = std::make_exception_ptr(Error(text));
-        }
-    });
-    report->inCall = false;
-    if (report->failure) std::rethrow_exception(report->failure);
+    reportUserTask(UserTaskTrigger::TRIGGER_SEARCH_USER, "UserSearchCanvas");
 }
 
 void UserSearchCanvas::clearNothingFound() {
