@@ -152,6 +152,10 @@ void GroupsMediator::initialize() {
                                                           }));
     listening_.push_back(
         window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&GroupsMediator::minimizeWindow)));
+    // On a phone the shop tabs come and go with the orientation.
+    if (FeatureHost::getInstance().haveFeature("mobile"))
+        listening_.push_back(FeatureHost::getInstance().addEventListener(
+            Text("landscapeChanged"), weakly(&GroupsMediator::orientationChanged)));
     // The window's own controller, which registers this context's group model.
     auto controller = std::make_shared<GroupsController>();
     if (auto context = facade()) {
@@ -242,6 +246,13 @@ void GroupsMediator::removeCreationBox() {
     if (!creationBox_) return;
     auto box = std::exchange(creationBox_, nullptr);
     if (box->parent() && window_) window_->container()->removeChild(box);
+}
+
+void GroupsMediator::orientationChanged() {
+    if (!window_) return;
+    const int index = window_->selectedIndex();
+    setTabs(ownGroupTabs_);
+    window_->setSelectedIndex(index);
 }
 
 void GroupsMediator::setTabs(bool ownGroupTabs) {

@@ -100,6 +100,8 @@ private:
     void removeDeletedNotice();
     void reloadChallengeOverview();
     void minimizeWindow();
+    // Rebuilds the tab list for the new orientation and keeps the selected tab.
+    void orientationChanged();
     void closeWindow();
     void requestOverview(const Text& groupId);
     std::shared_ptr<MyGroupMemberInfo> membershipOf(const Value& answer) const;
