@@ -5,14 +5,20 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/profile/UserProfileData.h"
+#include "domain/Shared.gen.h"
+#include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/alert/AlertContainerV2.h"
+#include "module/alert/AlertsMediator.h"
+#include "module/alert/providers/AlertView.h"
 #include "module/friends/data/FriendsListHeader.h"
 #include "module/friends/data/PageableSearchDataProvider.h"
 #include "module/friends/flex/FriendsItem.h"
@@ -79,6 +85,29 @@ std::shared_ptr<IncentivationPanel> invitationPanel() {
                                   context->facade()->retrieveMediator(Text(IncentivationMediator::NAME)))
                             : nullptr;
     return mediator ? mediator->panel() : nullptr;
+}
+
+std::shared_ptr<AlertView> alertViewIn(const std::shared_ptr<platform::DisplayObject>& object) {
+    if (auto view = std::dynamic_pointer_cast<AlertView>(object)) return view;
+    auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(object);
+    for (int i = 0; container && i < container->numChildren(); ++i)
+        if (auto view = alertViewIn(container->getChildAt(i))) return view;
+    return nullptr;
+}
+
+// The alert of the friendship offer on the screen, once it shows.
+std::shared_ptr<AlertView> offerAlert() {
+    auto context = Contexts::available(contexts::Alert);
+    auto alerts =
+        context
+            ? std::dynamic_pointer_cast<AlertsMediator>(context->facade()->retrieveMediator(Text(AlertsMediator::NAME)))
+            : nullptr;
+    if (!alerts || !alerts->container()) return nullptr;
+    for (const auto& envelope : alerts->container()->shownEnvelopes()) {
+        if (!envelope->content().as<FriendshipOfferMessage>()) continue;
+        if (auto view = alertViewIn(alerts->container()->alertOf(*envelope))) return view;
+    }
+    return nullptr;
 }
 
 // Smalla's client with the friends window, opened as the toolbar's search opens it; Alice (a
@@ -240,6 +269,34 @@ TEST_F(FriendsEndToEndTest, AnEnteringClientIsInsertedInPlaceAmongTheUsers) {
         ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Bobba", "Carl", "Smalla"}))
             << testing::join(smalla.in([] { return rows(); }));
     }
+}
+
+TEST_F(FriendsEndToEndTest, BAcceptingAsFriendshipMovesBUnderTheFriendsHeaderOnAsList) {
+    small.signOnService().setReply(
+        kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    small.profileService().setUser({.id = SmallWorld::kBobbaId, .name = "Bobba"});
+    auto& friendships = small.profileService().friendships();
+    for (int32_t id : {SmallWorld::kUserId, SmallWorld::kBobbaId, SmallWorld::kAliceId, SmallWorld::kCarlId})
+        friendships.addUser(id, 1);
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    WorldClient bobba(small, "bobba", kBobbaToken);
+    enter(bobba);
+    open(smalla, false);
+    auto shows = [&](const Names& expected) {
+        return smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; });
+    };
+    ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Bobba", "Carl", "Smalla"}))
+        << testing::join(smalla.in([] { return rows(); }));
+    auto user = [] { return Contexts::get("com.kalvo::User")->as<IUserHost>().authUser(); };
+    smalla.in([&] { user()->requestFriendship(SmallWorld::kBobbaId, Text("Hi"), true); });
+    ASSERT_TRUE(smalla.settle([&] { return friendships.hasOffer(SmallWorld::kUserId, SmallWorld::kBobbaId); }));
+    // Bobba's client shows the offer's alert; Bobba clicks its "Accept".
+    ASSERT_TRUE(bobba.settle([] { return offerAlert() != nullptr; }));
+    bobba.in([] { offerAlert()->clickButton(0); });
+    ASSERT_TRUE(bobba.settle([&] { return friendships.areFriends(SmallWorld::kUserId, SmallWorld::kBobbaId); }));
+    ASSERT_TRUE(shows({"#onlineFriendsInRoom", "Bobba", "#onlineUsersInRoom", "Alice", "Carl", "Smalla"}))
+        << testing::join(smalla.in([] { return rows(); }));
 }
 
 TEST_F(FriendsEndToEndTest, TheToolbarsInviteAndTheFriendsWindowsInviteButtonOpenTheInvitation) {
