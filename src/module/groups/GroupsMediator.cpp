@@ -154,8 +154,8 @@ void GroupsMediator::initialize() {
         window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&GroupsMediator::minimizeWindow)));
     // On a phone the shop tabs come and go with the orientation.
     if (FeatureHost::getInstance().haveFeature("mobile"))
-        listening_.push_back(FeatureHost::getInstance().addEventListener(
-            Text("landscapeChanged"), weakly(&GroupsMediator::orientationChanged)));
+        listening_.push_back(FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
+                                                                         weakly(&GroupsMediator::orientationChanged)));
     // The window's own controller, which registers this context's group model.
     auto controller = std::make_shared<GroupsController>();
     if (auto context = facade()) {
