@@ -77,7 +77,7 @@ const std::vector<ServiceFacts>& facts() {
          46,
          {"createPublicRoom", "updatePublicRoom", "createUserRoom", "updateUserRoom", "updateStageViewName"},
          {}},
-        {"RoomService", 30, {"lockProperty"}, {}},
+        {"RoomService", 30, {"lockProperty"}, {}, {"feed"}},
         {"RouletteService", 5, {}, {}},
         {"S3Service", 2, {}, {}},
         {"SearchService", 3, {}, {}},
