@@ -123,43 +123,17 @@ struct PangoTextLayout::Laid : TextMeasurer::CachedLayout {
     std::string utf8;
     std::vector<int> byteAt;
     ColorTransform ct;
-    // A field that does not wrap but aligns its lines gets a layout width to align them in;
-    // the context serial that width was fitted under (0: none yet).
-    mutable guint fittedSerial = 0;
 };
-
-// Pango breaks any line wider than the layout's width, and a line's width follows the
-// context's transform (glyph positions round to device pixels). So a field that does not
-// wrap gets its box's inner width only while every line fits in it, and else the widest
-// line's width: lines break only where the text does. Fitted again whenever the context
-// changes, because the widths change with it.
-void PangoTextLayout::fitWidth(const TextField& field, const Laid& laid) const {
-    if (field.wordWrap()) return;
-    PangoLayout* l = laid.layout.get();
-    if (pango_layout_get_alignment(l) == PANGO_ALIGN_LEFT && !pango_layout_get_justify(l)) return;
-    const guint serial = pango_context_get_serial(context_);
-    if (laid.fittedSerial == serial) return;
-    pango_layout_set_width(l, -1);
-    int natural = 0, height = 0;
-    pango_layout_get_size(l, &natural, &height);
-    const int inner = int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE);
-    pango_layout_set_width(l, natural <= inner ? inner : natural + 1);
-    laid.fittedSerial = serial;
-}
 
 const PangoTextLayout::Laid& PangoTextLayout::laidOut(const TextField& field, const ColorTransform* ct) const {
     // A layout of another context (another measurer) is not reused.
     auto* kept = dynamic_cast<const Laid*>(field.cachedLayout());
-    if (kept && pango_layout_get_context(kept->layout.get()) == context_ && (!ct || kept->ct == *ct)) {
-        fitWidth(field, *kept);
-        return *kept;
-    }
+    if (kept && pango_layout_get_context(kept->layout.get()) == context_ && (!ct || kept->ct == *ct)) return *kept;
     auto laid = std::make_unique<Laid>();
     toUtf8(field.displayedText(), laid->utf8, laid->byteAt);
     if (ct) laid->ct = *ct;
     laid->layout = build(field, laid->utf8, laid->byteAt, laid->ct);
     const Laid& out = *laid;
-    fitWidth(field, out);
     field.setCachedLayout(std::move(laid));
     return out;
 }
@@ -188,6 +162,8 @@ PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const 
                                         : align == TextFormatAlign::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_LEFT);
     if (align == TextFormatAlign::Justify) pango_layout_set_justify(l.get(), TRUE);
+    if (!field.wordWrap() && align != TextFormatAlign::Left)
+        pango_layout_set_width(l.get(), int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE));
 
     PangoAttrList* attrs = pango_attr_list_new();
     auto add = [&](PangoAttribute* a, int b, int e) {

@@ -54,8 +54,6 @@ private:
     // The field's kept layout made with this context (any colours when ct is null), else a
     // new one, which the field keeps.
     const Laid& laidOut(const TextField& field, const ColorTransform* ct) const;
-    // Gives a field that does not wrap a layout width its lines fit in, for the current context.
-    void fitWidth(const TextField& field, const Laid& laid) const;
     LayoutPtr build(const TextField& field, const std::string& utf8, const std::vector<int>& byteAt,
                     const ColorTransform& ct) const;
 
