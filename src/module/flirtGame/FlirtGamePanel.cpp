@@ -5,6 +5,7 @@
 
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/games/GameWindowParts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -35,13 +36,7 @@ std::shared_ptr<platform::Label> label(const char* name, double x, double y, dou
 }  // namespace
 
 FlirtGamePanel::FlirtGamePanel() {
-    setAutomationName(Text("flirtGameWindow"));
-    setWidth(WIDTH);
-    setHeight(HEIGHT);
-    setResizable(false);
-    setShowCloseButton(true);
-    setShowMinimizeButton(false);
-    setIsSticky(true);
+    setUpGameWindow(*this, "flirtGameWindow", WIDTH, HEIGHT);
     addState(platform::State{Text(QUESTION_STATE), Text(), {}});
     addState(platform::State{Text(RESULT_STATE), Text(), {}});
 }
@@ -51,18 +46,7 @@ FlirtGamePanel::~FlirtGamePanel() = default;
 void FlirtGamePanel::createChildren() {
     KalvoWindow::createChildren();
     setTitle(text("windowTitle"));
-    container_ = std::make_shared<CanvasSurroundedByAdverts>();
-    container_->setName(Text("container"));
-    container_->setSupportsLandscape(false);
-    container_->setPercentWidth(100);
-    container_->setPercentHeight(100);
-    container_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
-    container_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    // The content fills the window: no banner below it and no scroll bars.
-    container_->setHideBanners(true);
-    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
-    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    addChild(container_);
+    container_ = addGameContainer(*this, true);
 
     // The top bar: the seconds left, the question's number and the matches, and one heart per
     // question that lights up for a match.

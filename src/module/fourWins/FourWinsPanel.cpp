@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "module/games/GameWindowParts.h"
 #include "module/games/MoveChoosenEvent.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
@@ -41,13 +42,7 @@ std::shared_ptr<platform::Label> plate(const char* name, double top) {
 }  // namespace
 
 FourWinsPanel::FourWinsPanel() {
-    setAutomationName(Text("fourWinsWindow"));
-    setWidth(WIDTH);
-    setHeight(HEIGHT);
-    setResizable(false);
-    setShowCloseButton(true);
-    setShowMinimizeButton(false);
-    setIsSticky(true);
+    setUpGameWindow(*this, "fourWinsWindow", WIDTH, HEIGHT);
 }
 
 FourWinsPanel::~FourWinsPanel() = default;
@@ -55,14 +50,7 @@ FourWinsPanel::~FourWinsPanel() = default;
 void FourWinsPanel::createChildren() {
     KalvoWindow::createChildren();
     setTitle(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("windowTitle")));
-    container_ = std::make_shared<CanvasSurroundedByAdverts>();
-    container_->setName(Text("container"));
-    container_->setSupportsLandscape(false);
-    container_->setPercentWidth(100);
-    container_->setPercentHeight(100);
-    container_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
-    container_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    addChild(container_);
+    container_ = addGameContainer(*this, false);
     // The advert stands in its own box beside the board, not in a banner below it.
     container_->setHideBanners(true);
 

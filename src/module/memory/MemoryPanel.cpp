@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "module/games/GameWindowParts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -55,13 +56,7 @@ bool opponentSide(std::string_view player) {
 }  // namespace
 
 MemoryPanel::MemoryPanel() {
-    setAutomationName(Text("memoryWindow"));
-    setWidth(WIDTH);
-    setHeight(HEIGHT);
-    setResizable(false);
-    setShowCloseButton(true);
-    setShowMinimizeButton(false);
-    setIsSticky(true);
+    setUpGameWindow(*this, "memoryWindow", WIDTH, HEIGHT);
 }
 
 MemoryPanel::~MemoryPanel() = default;
@@ -81,18 +76,7 @@ std::shared_ptr<platform::Label> MemoryPanel::label(const char* name, const char
 void MemoryPanel::createChildren() {
     KalvoWindow::createChildren();
     setTitle(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("windowTitle")));
-    container_ = std::make_shared<CanvasSurroundedByAdverts>();
-    container_->setName(Text("container"));
-    container_->setSupportsLandscape(false);
-    container_->setPercentWidth(100);
-    container_->setPercentHeight(100);
-    container_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
-    container_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    // The board fills the window: no banner below it and no scroll bars.
-    container_->setHideBanners(true);
-    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
-    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    addChild(container_);
+    container_ = addGameContainer(*this, true);
 
     background_ = std::make_shared<Bitmap>(backgroundPicture());
     background_->setName(Text("backgroundImage"));
