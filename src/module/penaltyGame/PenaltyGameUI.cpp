@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
+#include "module/games/GameWindowParts.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameParts.h"
 #include "module/penaltyGame/PenaltyGameProxy.h"
@@ -37,15 +38,9 @@ void atLastFrame(MovieClip& clip, std::function<void(MovieClip&)> then) {
 }  // namespace
 
 PenaltyGameUI::PenaltyGameUI() {
-    setAutomationName(Text("PenaltyGameWindow"));
+    setUpGameWindow(*this, "PenaltyGameWindow", WIDTH, HEIGHT);
     setTitle(bundleText("windowTitle"));
     setWindowTitleIcon(Value(std::static_pointer_cast<Object>(penaltyPicture("HeaderKickerMatch"))));
-    setWidth(WIDTH);
-    setHeight(HEIGHT);
-    setResizable(false);
-    setShowCloseButton(true);
-    setShowMinimizeButton(false);
-    setIsSticky(true);
 }
 
 PenaltyGameUI::~PenaltyGameUI() = default;
@@ -58,12 +53,7 @@ Text PenaltyGameUI::ownUserName() const {
 
 void PenaltyGameUI::createChildren() {
     KalvoWindow::createChildren();
-    container_ = std::make_shared<CanvasSurroundedByAdverts>();
-    container_->setName(Text("container"));
-    container_->setSupportsLandscape(false);
-    container_->setPercentWidth(100);
-    container_->setPercentHeight(100);
-    addChild(container_);
+    container_ = addGameContainer(*this, false);
     if (const auto& banner = container_->banner()) {
         banner->setWidth(470);
         banner->setHeight(60);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "module/games/GameWindowParts.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/MoveButton.h"
 #include "module/rockPaperScissors/RockPaperScissorsMove.h"
@@ -27,13 +28,7 @@ Text bundleText(const char* key) {
 }  // namespace
 
 RockPaperScissorsPanel::RockPaperScissorsPanel() {
-    setAutomationName(Text("rockPaperScissorsWindow"));
-    setWidth(WIDTH);
-    setHeight(HEIGHT);
-    setResizable(false);
-    setShowCloseButton(true);
-    setShowMinimizeButton(false);
-    setIsSticky(true);
+    setUpGameWindow(*this, "rockPaperScissorsWindow", WIDTH, HEIGHT);
 }
 
 RockPaperScissorsPanel::~RockPaperScissorsPanel() = default;
@@ -56,12 +51,7 @@ std::shared_ptr<platform::Canvas> RockPaperScissorsPanel::mark() const {
 
 void RockPaperScissorsPanel::createChildren() {
     KalvoWindow::createChildren();
-    container_ = std::make_shared<CanvasSurroundedByAdverts>();
-    container_->setName(Text("container"));
-    container_->setSupportsLandscape(false);
-    container_->setPercentWidth(100);
-    container_->setPercentHeight(100);
-    addChild(container_);
+    container_ = addGameContainer(*this, false);
     // One advert for the whole game: it does not rotate.
     if (const auto& banner = container_->banner()) banner->setRefreshInterval(0);
 
