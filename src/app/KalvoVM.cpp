@@ -82,6 +82,7 @@
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
 #include "module/memory/MemoryClientClasses.gen.h"
+#include "module/dualPlayerNextGen/DualPlayerNextGenClientClasses.gen.h"
 #include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
 #include "module/petProfile/PetProfileClientClasses.gen.h"
 #include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
@@ -622,7 +623,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerFte,           &registerUserInteraction,
                                                   &registerAvatarContest, &registerSportBets,
                                                   &registerGroups,        &registerPetProfile,
-                                                  &registerMemory,        &registerFlirtGame})
+                                                  &registerMemory,        &registerFlirtGame,
+                                                  &registerDualPlayerNextGen})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
