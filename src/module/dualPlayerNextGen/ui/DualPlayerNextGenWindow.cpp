@@ -102,7 +102,7 @@ void DualPlayerNextGenWindow::raiseClose() {
 void DualPlayerNextGenWindow::addGame(const std::shared_ptr<platform::DisplayObject>& game) {
     if (!game) return;
     if (!gameImage_) createChildren();
-    gameImage_->removeChildren();
+    gameImage_->removeAllChildren();
     gameImage_->addChild(game);
     const auto [w, h] = sizeOf(*game);
     gameImage_->setWidth(finite(w));
@@ -114,7 +114,7 @@ void DualPlayerNextGenWindow::addGame(const std::shared_ptr<platform::DisplayObj
 }
 
 void DualPlayerNextGenWindow::removeGame() {
-    if (gameImage_) gameImage_->removeChildren();
+    if (gameImage_) gameImage_->removeAllChildren();
 }
 
 void DualPlayerNextGenWindow::setActive(bool active) {
