@@ -82,6 +82,9 @@ public:
     const std::shared_ptr<DualPlayerNextGenProxy>& proxy() const { return proxy_; }
     const std::shared_ptr<AbstractDualPlayerGameController>& host() const;
     bool closed() const { return closed_; }
+    // The last message of each kind that arrived before the host existed.
+    const std::shared_ptr<GameMessage>& storedFirstControlMessage() const { return storedFirstControlMessage_; }
+    const std::shared_ptr<GameMessage>& storedFirstGameMessage() const { return storedFirstGameMessage_; }
     bool resultReported() const { return resultReported_; }
     const std::shared_ptr<platform::Sprite>& playerImageSprite() const { return playerImageSprite_; }
     const std::shared_ptr<platform::Sprite>& opponentImageSprite() const { return opponentImageSprite_; }
