@@ -59,6 +59,7 @@
 #include "module/billingV2/BillingV2ClientClasses.gen.h"
 #include "module/builtin/BuiltinClientClasses.gen.h"
 #include "module/chat/ChatClientClasses.gen.h"
+#include "module/dualPlayerNextGen/DualPlayerNextGenClientClasses.gen.h"
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/events/EventsClientClasses.gen.h"
@@ -82,7 +83,6 @@
 #include "module/logindialog/LoginMediator.h"
 #include "module/logindialog/LogindialogClientClasses.gen.h"
 #include "module/memory/MemoryClientClasses.gen.h"
-#include "module/dualPlayerNextGen/DualPlayerNextGenClientClasses.gen.h"
 #include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
 #include "module/petProfile/PetProfileClientClasses.gen.h"
 #include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
@@ -597,33 +597,60 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // 27. The member classes compiled into the client, nameable by declaration scripts: each
         // library registers the members its declaration file lists.
         Runtime& runtime = Runtime::current();
-        for (void (*registerMembers)(Runtime&) : {&registerCore,          &registerUikit,
-                                                  &registerResources,     &registerError,
-                                                  &registerGuimanager,    &registerBuiltin,
-                                                  &registerUser,          &registerLock,
-                                                  &registerState,         &registerLogging,
-                                                  &registerProperties,    &registerWorld2Hlo,
-                                                  &registerWorld2Objects, &registerWorld2Persistence,
-                                                  &registerWorld2Avatar,  &registerWorld2Room,
-                                                  &registerCreatorAvatar, &registerLogindialog,
-                                                  &registerStageView2,    &registerRoomchooser2,
-                                                  &registerChat,          &registerActivity,
-                                                  &registerAlert,         &registerTasks,
-                                                  &registerYoutube,       &registerBillingV2,
-                                                  &registerInventory,     &registerGift,
-                                                  &registerEvents,        &registerPremiumMembership,
-                                                  &registerShopWorld,     &registerShopFurniture,
-                                                  &registerShopRoom,      &registerShopAvatar,
-                                                  &registerShopPet,       &registerProfile2,
-                                                  &registerGiftShop,      &registerShop,
-                                                  &registerGames,         &registerRockPaperScissors,
-                                                  &registerUserStreamBar, &registerHighscore,
-                                                  &registerFriends,       &registerShare,
-                                                  &registerPenaltyGame,   &registerFourWins,
-                                                  &registerFte,           &registerUserInteraction,
-                                                  &registerAvatarContest, &registerSportBets,
-                                                  &registerGroups,        &registerPetProfile,
-                                                  &registerMemory,        &registerFlirtGame,
+        for (void (*registerMembers)(Runtime&) : {&registerCore,
+                                                  &registerUikit,
+                                                  &registerResources,
+                                                  &registerError,
+                                                  &registerGuimanager,
+                                                  &registerBuiltin,
+                                                  &registerUser,
+                                                  &registerLock,
+                                                  &registerState,
+                                                  &registerLogging,
+                                                  &registerProperties,
+                                                  &registerWorld2Hlo,
+                                                  &registerWorld2Objects,
+                                                  &registerWorld2Persistence,
+                                                  &registerWorld2Avatar,
+                                                  &registerWorld2Room,
+                                                  &registerCreatorAvatar,
+                                                  &registerLogindialog,
+                                                  &registerStageView2,
+                                                  &registerRoomchooser2,
+                                                  &registerChat,
+                                                  &registerActivity,
+                                                  &registerAlert,
+                                                  &registerTasks,
+                                                  &registerYoutube,
+                                                  &registerBillingV2,
+                                                  &registerInventory,
+                                                  &registerGift,
+                                                  &registerEvents,
+                                                  &registerPremiumMembership,
+                                                  &registerShopWorld,
+                                                  &registerShopFurniture,
+                                                  &registerShopRoom,
+                                                  &registerShopAvatar,
+                                                  &registerShopPet,
+                                                  &registerProfile2,
+                                                  &registerGiftShop,
+                                                  &registerShop,
+                                                  &registerGames,
+                                                  &registerRockPaperScissors,
+                                                  &registerUserStreamBar,
+                                                  &registerHighscore,
+                                                  &registerFriends,
+                                                  &registerShare,
+                                                  &registerPenaltyGame,
+                                                  &registerFourWins,
+                                                  &registerFte,
+                                                  &registerUserInteraction,
+                                                  &registerAvatarContest,
+                                                  &registerSportBets,
+                                                  &registerGroups,
+                                                  &registerPetProfile,
+                                                  &registerMemory,
+                                                  &registerFlirtGame,
                                                   &registerDualPlayerNextGen})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.

@@ -106,7 +106,8 @@ protected:
                            : nullptr;
         });
     }
-    static std::shared_ptr<TestDiceGame> dice(WorldClient& client, const std::shared_ptr<DualPlayerNextGenMediator>& m) {
+    static std::shared_ptr<TestDiceGame> dice(WorldClient& client,
+                                              const std::shared_ptr<DualPlayerNextGenMediator>& m) {
         return client.in([&] { return m ? std::dynamic_pointer_cast<TestDiceGame>(m->game()) : nullptr; });
     }
     // Smalla offers the game, Bobba accepts; both windows are open.
@@ -196,7 +197,10 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
     const auto onSlave = [&](const std::function<void(dualPlayerNextGen::ISlaveController&)>& f) {
         bobba.in([&] { f(*slaveGame->host()); });
     };
-    const auto until = [&](std::size_t n) { return both(smalla, bobba, [&] { return done.size() >= n; }, 20000); };
+    const auto until = [&](std::size_t n) {
+        return both(
+            smalla, bobba, [&] { return done.size() >= n; }, 20000);
+    };
 
     // A slave round of 3 s that runs out: the slave's game counts down and times out.
     onMaster([&](auto& m) { m.startSlaveRound(3, report("slave"), Text("r1")); });
@@ -225,12 +229,14 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
     ASSERT_TRUE(until(5));
     EXPECT_EQ(done.back(), "zero true");
     onMaster([&](auto& m) { m.startMasterRound(-1, report("open"), Text("o")); });
-    both(smalla, bobba, [] { return false; }, 5000);
+    both(
+        smalla, bobba, [] { return false; }, 5000);
     EXPECT_EQ(done.size(), 5u) << "a round without a limit does not end by itself";
     EXPECT_EQ(from(seen(smalla, masterGame), "start o"), (Seen{"start o"})) << "and has no ticks";
     const Seen slaveSaw = seen(bobba, slaveGame);
-    EXPECT_TRUE(std::none_of(slaveSaw.begin(), slaveSaw.end(), [](const std::string& l) { return l.rfind("tick other", 0) == 0; }))
-        << "the slave counts no master round down that has no time or none left";
+    EXPECT_TRUE(std::none_of(slaveSaw.begin(), slaveSaw.end(), [](const std::string& l) {
+        return l.rfind("tick other", 0) == 0;
+    })) << "the slave counts no master round down that has no time or none left";
     onMaster([](auto& m) { m.finishRound(); });
     ASSERT_TRUE(until(6));
     EXPECT_EQ(done.back(), "open false");
@@ -240,13 +246,18 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
     onMaster([](auto& m) { m.sendGameMessage(std::make_shared<dualPlayerNextGen::GameMessage>(Value(Text("hi")))); });
     onSlave([](auto& s) { s.sendGameMessage(std::make_shared<dualPlayerNextGen::GameMessage>(Value(4))); });
     ASSERT_TRUE(both(smalla, bobba, [&] {
-        return !from(seen(bobba, slaveGame), "message hi").empty() && !from(seen(smalla, masterGame), "message 4").empty();
+        return !from(seen(bobba, slaveGame), "message hi").empty() &&
+               !from(seen(smalla, masterGame), "message 4").empty();
     }));
-    onMaster([](auto& m) { m.sendGameMessage(std::make_shared<dualPlayerNextGen::ControlMessage>(Text("closeGame"))); });
-    ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([&] { return theirs->controller()->host()->isActive() == false; }); }));
-    both(smalla, bobba, [] { return false; }, 1000);
+    onMaster(
+        [](auto& m) { m.sendGameMessage(std::make_shared<dualPlayerNextGen::ControlMessage>(Text("closeGame"))); });
+    ASSERT_TRUE(both(smalla, bobba,
+                     [&] { return bobba.in([&] { return theirs->controller()->host()->isActive() == false; }); }));
+    both(
+        smalla, bobba, [] { return false; }, 1000);
     onSlave([](auto& s) { s.sendGameMessage(std::make_shared<dualPlayerNextGen::GameMessage>(Value(9))); });
-    both(smalla, bobba, [] { return false; }, 1000);
+    both(
+        smalla, bobba, [] { return false; }, 1000);
     EXPECT_TRUE(from(seen(smalla, masterGame), "message 9").empty()) << "the closed game's messages stay home";
     EXPECT_TRUE(smalla.in([&] { return mine->window()->stage() != nullptr; })) << "both windows stay open";
 
@@ -261,14 +272,16 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
     EXPECT_EQ(posts(kBobba), (std::vector<std::string>{"postDualPlayerGameActivity testdice 1001 LOSE"}));
     EXPECT_EQ(small.taskService().completions(kSmalla), std::vector<int32_t>{kWonAGameTask});
     EXPECT_TRUE(small.taskService().completions(kBobba).empty());
-    auto watcher = smalla.in([&] { return std::dynamic_pointer_cast<GameWatcher>(mine->facade()->retrieveProxy(Text("GameWatcher"))); });
+    auto watcher = smalla.in(
+        [&] { return std::dynamic_pointer_cast<GameWatcher>(mine->facade()->retrieveProxy(Text("GameWatcher"))); });
     EXPECT_EQ(smalla.in([&] { return watcher->state().str(); }), W::STATE_FINISHED);
 
     // Closing Smalla's window after the result cancels nothing: Bobba sees no notice; her
     // game's context goes with the window.
     const Text context = smalla.in([&] { return mine->facade()->getContext(); });
     smalla.in([&] { mine->window()->dispatchEvent(std::make_shared<platform::Event>(Text("closeEvent"))); });
-    both(smalla, bobba, [] { return false; }, 2000);
+    both(
+        smalla, bobba, [] { return false; }, 2000);
     EXPECT_FALSE(smalla.in([&] { return Contexts::available(context.str()) != nullptr; }));
     EXPECT_EQ(bobba.in([&] { return theirs->window()->statusPanel(); }), nullptr);
     smalla.in([&] { watcher.reset(); });
@@ -303,7 +316,8 @@ TEST_F(DualPlayerGamesEndToEndTest, MessagesBeforeTheGameHasLoadedWaitForIt) {
         });
     };
     send("dpGameMessage", {{"content", Value(1)}});
-    send("dpControlMessage", {{"type", Value(Text("startRound"))}, {"content", Value(-1)}, {"content2", Value(Text("first"))}});
+    send("dpControlMessage",
+         {{"type", Value(Text("startRound"))}, {"content", Value(-1)}, {"content2", Value(Text("first"))}});
     send("dpGameMessage", {{"content", Value(2)}});
     send("dpControlMessage", {{"type", Value(Text("masterGameResult"))}, {"content", Value(Text("win"))}});
     send("dpGameMessage", {{"content", Value(3)}});
@@ -315,12 +329,14 @@ TEST_F(DualPlayerGamesEndToEndTest, MessagesBeforeTheGameHasLoadedWaitForIt) {
             return stored && platform::toDisplayText(stored->content()).str() == "3";
         });
     }));
-    both(smalla, bobba, [] { return false; }, 1000);
+    both(
+        smalla, bobba, [] { return false; }, 1000);
     EXPECT_EQ(bobba.in([&] { return theirs->window()->loadText()->visible(); }), true) << "still loading";
     small.repositoryService().release(ShopService::kTestDiceGameUri);
     ASSERT_TRUE(both(smalla, bobba, [&] { return (slaveGame = dice(bobba, theirs)) != nullptr; }));
     ASSERT_TRUE(both(smalla, bobba, [&] { return seen(bobba, slaveGame).size() >= 2; }));
-    both(smalla, bobba, [] { return false; }, 1000);
+    both(
+        smalla, bobba, [] { return false; }, 1000);
     // The second control message is the result: the game ends with it, so the third game message,
     // which comes after it, is no longer taken.
     EXPECT_EQ(seen(bobba, slaveGame), (Seen{"initSlaveGame", "result lose"}));
@@ -338,7 +354,8 @@ TEST_F(DualPlayerGamesEndToEndTest, ClosingTheWindowWhileTheGameLoadsCancelsTheS
     small.repositoryService().hold(ShopService::kTestDiceGameUri);
     small.repositoryService().put(ShopService::kTestDiceGameUri, "dpg_testdice\n");
     ASSERT_NO_FATAL_FAILURE(offer(smalla, bobba));
-    both(smalla, bobba, [] { return false; }, 2000);
+    both(
+        smalla, bobba, [] { return false; }, 2000);
     const Text context = smalla.in([&] { return mine->facade()->getContext(); });
     auto window = smalla.in([&] { return mine->window(); });
     smalla.in([&] {
@@ -347,13 +364,15 @@ TEST_F(DualPlayerGamesEndToEndTest, ClosingTheWindowWhileTheGameLoadsCancelsTheS
         EXPECT_TRUE(window->loadText()->visible());
         window->dispatchEvent(std::make_shared<platform::Event>(Text("closeEvent")));
     });
-    ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([&] { return theirs->window()->statusPanel() != nullptr; }); }));
+    ASSERT_TRUE(
+        both(smalla, bobba, [&] { return bobba.in([&] { return theirs->window()->statusPanel() != nullptr; }); }));
     EXPECT_EQ(bobba.in([&] { return theirs->window()->statusPanel()->copyText()->resource.str(); }),
               "game_opponentCanceledGame");
     EXPECT_FALSE(smalla.in([&] { return Contexts::available(context.str()) != nullptr; }));
     EXPECT_EQ(smalla.in([&] { return window->stage(); }), nullptr);
     small.repositoryService().release(ShopService::kTestDiceGameUri);
-    both(smalla, bobba, [] { return false; }, 2000);
+    both(
+        smalla, bobba, [] { return false; }, 2000);
     EXPECT_TRUE(smalla.in([&] { return window->gameImage()->numChildren() == 0; })) << "the game never starts";
     smalla.in([&] { window.reset(); });
     release(smalla, bobba);
@@ -362,14 +381,17 @@ TEST_F(DualPlayerGamesEndToEndTest, ClosingTheWindowWhileTheGameLoadsCancelsTheS
 // A product whose file names a game this client does not have: the window keeps loading.
 TEST_F(DualPlayerGamesEndToEndTest, AGameFileNamingNoGameOfThisClientKeepsTheWindowLoading) {
     small.repositoryService().put("resource:/dualPlayerGames/unknown.game", "dpg_chess");
-    small.shopService().setDualPlayerGameProducts(
-        {{.sku = "dpg_chess", .identifier = "chess", .title = "Chess", .game = "resource:/dualPlayerGames/unknown.game"}});
+    small.shopService().setDualPlayerGameProducts({{.sku = "dpg_chess",
+                                                    .identifier = "chess",
+                                                    .title = "Chess",
+                                                    .game = "resource:/dualPlayerGames/unknown.game"}});
     WorldClient smalla(small, "smalla");
     WorldClient bobba(small, "bobba", kBobToken);
     ASSERT_NO_FATAL_FAILURE(enter(smalla));
     ASSERT_NO_FATAL_FAILURE(enter(bobba));
     ASSERT_NO_FATAL_FAILURE(offer(smalla, bobba, "dpg_chess"));
-    both(smalla, bobba, [] { return false; }, 3000);
+    both(
+        smalla, bobba, [] { return false; }, 3000);
     EXPECT_TRUE(smalla.in([&] { return mine->window()->loadText()->visible() && mine->game() == nullptr; }));
     EXPECT_TRUE(bobba.in([&] { return theirs->window()->loadText()->visible() && theirs->game() == nullptr; }));
     release(smalla, bobba);

@@ -115,7 +115,8 @@ TEST_F(DualPlayerNextGenWindowTest, TestControlsShowOnlyWhenAskedAndAreRaisedAga
     std::vector<std::string> raised;
     std::vector<Subscription> listening;
     for (const char* type : DummyControls::types())
-        listening.push_back(window->addEventListener(Text(type), [&](platform::Event& e) { raised.push_back(e.type().str()); }));
+        listening.push_back(
+            window->addEventListener(Text(type), [&](platform::Event& e) { raised.push_back(e.type().str()); }));
     window->showDummyControls();
     ui.runFrames(2);
     EXPECT_TRUE(controls->visible());

@@ -47,8 +47,9 @@ public:
     }
     void fault(const Value& v) override {
         auto event = v.as<platform::FaultEvent>();
-        lines.push_back(event && event->fault ? "fault " + event->fault->faultCode.str() + " " + event->fault->faultString.str()
-                                              : std::string("fault"));
+        lines.push_back(event && event->fault
+                            ? "fault " + event->fault->faultCode.str() + " " + event->fault->faultString.str()
+                            : std::string("fault"));
     }
     std::vector<std::string> lines;
 };
@@ -90,8 +91,8 @@ protected:
                         Value(product("dpg_trashed", false, true))};
         if (extra) items.push_back(Value(product(extra)));
         auto list = std::make_shared<ArrayCollection>(items);
-        loads().at(index).responder->result(
-            Value(std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(list)), nullptr, nullptr)));
+        loads().at(index).responder->result(Value(
+            std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(list)), nullptr, nullptr)));
     }
     // The sku's product, or the pending error's text with `heard` added to it.
     std::string lookUp(const char* sku, const std::shared_ptr<Heard>& heard) {
@@ -172,8 +173,8 @@ TEST_F(DualPlayerProductControllerTest, FailedLoadsAnswerTheirCallersAndTheNextC
         pending.addResponder(list);
     }
     EXPECT_EQ(lookUp("dpg_dice", sku), "DualPlayerGameProducts pending!");
-    auto down = std::make_shared<platform::FaultEvent>(std::make_shared<platform::Fault>(Text("Server.Down"), Text("down")),
-                                                       nullptr, nullptr);
+    auto down = std::make_shared<platform::FaultEvent>(
+        std::make_shared<platform::Fault>(Text("Server.Down"), Text("down")), nullptr, nullptr);
     loads().at(0).responder->fault(Value(down));
     EXPECT_EQ(list->lines, (std::vector<std::string>{"fault Server.Down down"}));
     EXPECT_EQ(sku->lines, (std::vector<std::string>{"fault Server.Down down"}));
@@ -192,8 +193,8 @@ TEST_F(DualPlayerProductControllerTest, WhichGamesMayBeOffered) {
         bool offered;
     };
     const Case cases[] = {
-        {"dpg_dice", false, true},    {"dpg_dice", true, true},     {"dpg_hidden", false, false},
-        {"dpg_hidden", true, true},   {"dpg_trashed", false, false}, {"dpg_trashed", true, false},
+        {"dpg_dice", false, true},  {"dpg_dice", true, true},      {"dpg_hidden", false, false},
+        {"dpg_hidden", true, true}, {"dpg_trashed", false, false}, {"dpg_trashed", true, false},
     };
     for (const auto& c : cases) {
         user->privileges.clear();

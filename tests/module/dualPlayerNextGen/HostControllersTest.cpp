@@ -82,8 +82,8 @@ struct Pair {
                 inFlight.push_back([to, message] { to->processMessage(message); });
                 if (!holding) deliver();
             }));
-        subscriptions.push_back(
-            from.addEventListener(Text("close"), [this, name](platform::Event&) { events.push_back(name + " closes"); }));
+        subscriptions.push_back(from.addEventListener(
+            Text("close"), [this, name](platform::Event&) { events.push_back(name + " closes"); }));
     }
     void deliver() {
         while (!inFlight.empty()) {
@@ -157,8 +157,9 @@ TEST(HostControllersTest, RoundsAsBothGamesSeeThem) {
          {"covered"}},
         {"a double round: the master finishes, then the slave's time runs out",
          [](Pair& p) {
-             p.master->startDoubleRound(3, [&p](bool m, bool s) { p.masterLog.push_back("double " + std::to_string(m) + std::to_string(s)); },
-                                        Text("d"));
+             p.master->startDoubleRound(
+                 3, [&p](bool m, bool s) { p.masterLog.push_back("double " + std::to_string(m) + std::to_string(s)); },
+                 Text("d"));
              p.advance(1500);
              p.master->finishRound();
              p.advance(1500);
@@ -168,8 +169,9 @@ TEST(HostControllersTest, RoundsAsBothGamesSeeThem) {
         {"a double round: the master's time runs out, then the slave finishes",
          [](Pair& p) {
              p.holding = true;
-             p.master->startDoubleRound(3, [&p](bool m, bool s) { p.masterLog.push_back("double " + std::to_string(m) + std::to_string(s)); },
-                                        Text("d"));
+             p.master->startDoubleRound(
+                 3, [&p](bool m, bool s) { p.masterLog.push_back("double " + std::to_string(m) + std::to_string(s)); },
+                 Text("d"));
              p.advance(500);
              p.deliver();
              p.advance(2500);
@@ -269,8 +271,8 @@ TEST(HostControllersTest, WhatTheGamesSendToEachOther) {
     EXPECT_EQ(p.slaveLog, (Log{"message hello"}));
     EXPECT_EQ(p.masterLog, (Log{"message 4"}));
     p.events.clear();
-    for (const char* type : {"startRound", "masterStartedRound", "masterStartedDoubleRound", "masterGameResult",
-                             "enemyFinished"}) {
+    for (const char* type :
+         {"startRound", "masterStartedRound", "masterStartedDoubleRound", "masterGameResult", "enemyFinished"}) {
         p.slave->sendGameMessage(std::make_shared<ControlMessage>(Text(type), Value(Text("win"))));
         p.master->sendGameMessage(std::make_shared<ControlMessage>(Text(type), Value(3)));
     }
@@ -289,12 +291,13 @@ TEST(HostControllersTest, WhatTheGamesSendToEachOther) {
 // Round seconds from the other client: the fraction cut, held to -1..3600, not a number as 0.
 TEST(HostControllersTest, RoundSecondsFromTheOtherClient) {
     const std::pair<Value, int32_t> cases[] = {
-        {Value(3.7), 3},   {Value(-0.5), 0},     {Value(-5), -1},           {Value(99999), 3600},
-        {Value(3600), 3600}, {Value(Text("x")), 0}, {Value::null(), 0},       {Value(Text("12")), 12},
-        {Value(std::nan("")), 0},
+        {Value(3.7), 3},      {Value(-0.5), 0},        {Value(-5), -1},
+        {Value(99999), 3600}, {Value(3600), 3600},     {Value(Text("x")), 0},
+        {Value::null(), 0},   {Value(Text("12")), 12}, {Value(std::nan("")), 0},
     };
     for (const auto& [content, seconds] : cases)
-        EXPECT_EQ(AbstractDualPlayerGameController::roundSecondsOf(content), seconds) << platform::toDisplayText(content).str();
+        EXPECT_EQ(AbstractDualPlayerGameController::roundSecondsOf(content), seconds)
+            << platform::toDisplayText(content).str();
     // The slave takes them so: a huge round counts down from 3600.
     Pair p;
     p.master->processMessage(std::make_shared<ControlMessage>(Text("enemyFinished")));

@@ -64,7 +64,8 @@ public:
         seen.push_back("start " + (roundId.isNull() ? std::string("none") : roundId.str()));
         if (!throwing) return;
         // A throw takes a moment: the round's start has gone out before its end.
-        throw_ = platform::EventLoop::current().setTimeout(THROW_MS, platform::weakly(platform::weakOf(this), &TestDiceGame::throwDie));
+        throw_ = platform::EventLoop::current().setTimeout(
+            THROW_MS, platform::weakly(platform::weakOf(this), &TestDiceGame::throwDie));
     }
     void onFinishRound() override { seen.push_back("finishRound"); }
     void onGameResult(Text result) override { seen.push_back("result " + result.str()); }
@@ -146,8 +147,9 @@ private:
 
 // Links the dice game into the runtime's game registry, as a client's own games are.
 inline void registerTestDiceGame(Runtime& runtime) {
-    dualPlayerNextGen::DualPlayerGameRegistry::of(runtime).add(
-        TestDiceGame::NAME, [] { return std::static_pointer_cast<platform::DisplayObject>(std::make_shared<TestDiceGame>()); });
+    dualPlayerNextGen::DualPlayerGameRegistry::of(runtime).add(TestDiceGame::NAME, [] {
+        return std::static_pointer_cast<platform::DisplayObject>(std::make_shared<TestDiceGame>());
+    });
 }
 
 }  // namespace kalvo::testing

@@ -258,8 +258,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.module.flirtGame::FlirtGameMediator\"))",
             {}, {"world", "flirtGame"});
     // A loadable game's session: its window member, which makes the session controller.
-    declare("com.kalvo::DualPlayerNextGen", "(add \"com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenMediator\")", {},
-            {"world", "dualPlayerNextGen"});
+    declare("com.kalvo::DualPlayerNextGen", "(add \"com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenMediator\")",
+            {}, {"world", "dualPlayerNextGen"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     // The profile windows: the controller, and each window's mediator, with their texts.
     declare(kProfileController, "(add \"com.kalvo.profile::Profile2Controller\")", {}, {"prfile"});

@@ -74,9 +74,9 @@ void AbstractDualPlayerGameController::startOwnRoundTimer(int32_t seconds) {
     auto weak = platform::weakOf(this);
     ownRoundTimerEvents_.push_back(ownRoundTimer_->addEventListener(
         Text(platform::TimerEvent::TIMER), platform::weakly(weak, &AbstractDualPlayerGameController::onOwnTick)));
-    ownRoundTimerEvents_.push_back(
-        ownRoundTimer_->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
-                                         platform::weakly(weak, &AbstractDualPlayerGameController::onOwnRoundTimerComplete)));
+    ownRoundTimerEvents_.push_back(ownRoundTimer_->addEventListener(
+        Text(platform::TimerEvent::TIMER_COMPLETE),
+        platform::weakly(weak, &AbstractDualPlayerGameController::onOwnRoundTimerComplete)));
     ownRoundTimer_->start();
 }
 
@@ -98,9 +98,9 @@ void AbstractDualPlayerGameController::startEnemyRoundTimer(int32_t seconds) {
     if (seconds <= 0) return;
     game_->onTickRoundTime(false, seconds);
     enemyRoundTimer_ = std::make_shared<platform::Timer>(TICK_MS, static_cast<uint32_t>(seconds));
-    enemyRoundTimerTick_ =
-        enemyRoundTimer_->addEventListener(Text(platform::TimerEvent::TIMER),
-                                           platform::weakly(platform::weakOf(this), &AbstractDualPlayerGameController::onEnemyTick));
+    enemyRoundTimerTick_ = enemyRoundTimer_->addEventListener(
+        Text(platform::TimerEvent::TIMER),
+        platform::weakly(platform::weakOf(this), &AbstractDualPlayerGameController::onEnemyTick));
     enemyRoundTimer_->start();
 }
 

@@ -30,9 +30,8 @@ DualPlayerGameRegistry& DualPlayerGameRegistry::current() {
 
 bool DualPlayerGameRegistry::validName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
 }
 
 void DualPlayerGameRegistry::add(std::string_view name, Factory factory) {

@@ -38,6 +38,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
+#include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Random.h"
 #include "platform/media/Loader.h"
@@ -58,7 +59,8 @@ using W = GameWatcherEvent;
 constexpr std::string_view kWorld = "world";
 
 Value resultCarrying(Value value) {
-    return Value(std::static_pointer_cast<Object>(std::make_shared<platform::ResultEvent>(std::move(value), nullptr, nullptr)));
+    return Value(
+        std::static_pointer_cast<Object>(std::make_shared<platform::ResultEvent>(std::move(value), nullptr, nullptr)));
 }
 
 Value faultOf(std::string_view code, const std::string& text) {
@@ -116,11 +118,12 @@ void DualPlayerNextGenController::initialize() {
         log().error("no GameWatcher in the game context: the game cannot start");
         return;
     }
-    stateChanged_ = watcher_->addEventListener(Text(W::GAME_STATE_CHANGED), [weak = weakSelf<DualPlayerNextGenController>()](
-                                                                              platform::Event& e) {
-        auto self = weak.lock();
-        if (auto* event = dynamic_cast<GameWatcherEvent*>(&e); self && event) self->handleStateChanges(*event);
-    });
+    stateChanged_ = watcher_->addEventListener(Text(W::GAME_STATE_CHANGED),
+                                               [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
+                                                   auto self = weak.lock();
+                                                   if (auto* event = dynamic_cast<GameWatcherEvent*>(&e); self && event)
+                                                       self->handleStateChanges(*event);
+                                               });
     messageAvailable_ = watcher_->addEventListener(Text(W::MESSAGE_AVAILABLE),
                                                    weakly(&DualPlayerNextGenController::handleGameMessages));
 }
@@ -161,18 +164,20 @@ std::shared_ptr<ClientDualPlayerGameProduct> DualPlayerNextGenController::retrie
         } catch (ItemPendingError& pending) {
             if (!proxy_->dualPlayerGameProductIpe) {
                 hold(proxy_->dualPlayerGameProductIpe, "DualPlayerGameProduct pending...");
-                pending.addResponder(makeResponder(weakly(&DualPlayerNextGenController::retryProduct),
-                                                   [weak = weakSelf<DualPlayerNextGenController>()](const Value& fault) {
-                                                       if (auto self = weak.lock(); self && self->proxy_)
-                                                           answer(self->proxy_->dualPlayerGameProductIpe, fault, true);
-                                                   }));
+                pending.addResponder(
+                    makeResponder(weakly(&DualPlayerNextGenController::retryProduct),
+                                  [weak = weakSelf<DualPlayerNextGenController>()](const Value& fault) {
+                                      if (auto self = weak.lock(); self && self->proxy_)
+                                          answer(self->proxy_->dualPlayerGameProductIpe, fault, true);
+                                  }));
             }
             throw *proxy_->dualPlayerGameProductIpe;
         }
-        if (!proxy_->dualPlayerGameProduct) throw Error("no product for the game " + (watcher_ ? watcher_->game : Text()));
+        if (!proxy_->dualPlayerGameProduct)
+            throw Error("no product for the game " + (watcher_ ? watcher_->game : Text()));
     }
-    answer(proxy_->dualPlayerGameProductIpe, resultCarrying(Value(std::static_pointer_cast<Object>(proxy_->dualPlayerGameProduct))),
-           false);
+    answer(proxy_->dualPlayerGameProductIpe,
+           resultCarrying(Value(std::static_pointer_cast<Object>(proxy_->dualPlayerGameProduct))), false);
     return proxy_->dualPlayerGameProduct;
 }
 
@@ -180,7 +185,7 @@ void DualPlayerNextGenController::retryProduct() {
     try {
         retrieveDualPlayerGameProduct();
     } catch (const ItemPendingError&) {
-        // Still pending: the next answer retries.
+        swallow(log(), "the product is still pending: its next answer retries");
     } catch (const std::exception& e) {
         answer(proxy_->dualPlayerGameProductIpe, faultOf("Error", e.what()), true);
     }
@@ -211,11 +216,13 @@ std::shared_ptr<platform::DisplayObject> DualPlayerNextGenController::retrieveGa
         hold(proxy_->gameRefIpe, "GameRef pending...");
         loaderEvents_.push_back(gameLoader_->addEventListener(Text(platform::Event::COMPLETE),
                                                               weakly(&DualPlayerNextGenController::onGameComplete)));
-        loaderEvents_.push_back(gameLoader_->addEventListener(
-            Text(platform::IOErrorEvent::IO_ERROR), [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
-                auto* error = dynamic_cast<platform::IOErrorEvent*>(&e);
-                if (auto self = weak.lock()) self->onGameError(error ? error->text : Text("load failed"));
-            }));
+        loaderEvents_.push_back(
+            gameLoader_->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
+                                          [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
+                                              auto* error = dynamic_cast<platform::IOErrorEvent*>(&e);
+                                              if (auto self = weak.lock())
+                                                  self->onGameError(error ? error->text : Text("load failed"));
+                                          }));
     }
     throw hold(proxy_->gameRefIpe, "GameRef pending...");
 }
@@ -224,7 +231,7 @@ void DualPlayerNextGenController::retryGame() {
     try {
         retrieveGame();
     } catch (const ItemPendingError&) {
-        // The file is on its way.
+        swallow(log(), "the game file is on its way: its load answers");
     } catch (const std::exception& e) {
         failGame(faultOf(GAME_LOAD_ERROR, std::string("Error loading game: ") + e.what()));
     }
@@ -248,7 +255,8 @@ void DualPlayerNextGenController::onGameComplete() {
 
 void DualPlayerNextGenController::onGameError(const Text& description) {
     loaderEvents_.clear();
-    log().warn("the game file of {0} did not load: {1}", {Value(watcher_ ? watcher_->game : Text()), Value(description)});
+    log().warn("the game file of {0} did not load: {1}",
+               {Value(watcher_ ? watcher_->game : Text()), Value(description)});
     failGame(faultOf(GAME_LOAD_ERROR, "Error loading game: " + description.str()));
 }
 
@@ -306,7 +314,8 @@ std::shared_ptr<Object> DualPlayerNextGenController::buildResources() const {
     auto resources = makeObject();
     auto& texts = platform::ResourceManager::getInstance();
     std::string names = texts.getString(Text(BUNDLE), Text(IN_GAME_RESOURCES)).str();
-    names.erase(std::remove_if(names.begin(), names.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
                 names.end());
     for (std::size_t at = 0; !names.empty() && at <= names.size();) {
         std::size_t end = names.find(',', at);
@@ -340,12 +349,12 @@ void DualPlayerNextGenController::loadProfileImage(const char* name, int32_t pro
     auto image = std::make_shared<LazyImage>();
     image->setName(Text(name));
     images_.push_back(image);
-    imageEvents_.push_back(image->addEventListener(Text(LazyImage::IMAGE_LOADED),
-                                                   [weak = weakSelf<DualPlayerNextGenController>(),
-                                                    held = std::weak_ptr<LazyImage>(image)](platform::Event&) {
-                                                       auto self = weak.lock();
-                                                       if (auto shown = held.lock(); self && shown) self->onImageLoaded(shown);
-                                                   }));
+    imageEvents_.push_back(image->addEventListener(
+        Text(LazyImage::IMAGE_LOADED),
+        [weak = weakSelf<DualPlayerNextGenController>(), held = std::weak_ptr<LazyImage>(image)](platform::Event&) {
+            auto self = weak.lock();
+            if (auto shown = held.lock(); self && shown) self->onImageLoaded(shown);
+        }));
     if (auto loader = reference ? reference->getLoader<QueuedLoader>(image) : nullptr)
         image->setSource(Value(std::static_pointer_cast<Object>(loader)));
 }
@@ -483,7 +492,7 @@ void DualPlayerNextGenController::handleStateChanges(GameWatcherEvent& event) {
     if (closed_) return;
     if (broken)
         if (auto h = host()) h->dispose();
-    showPanel(state == W::STATE_CANCELED      ? "game_opponentCanceledGame"
+    showPanel(state == W::STATE_CANCELED       ? "game_opponentCanceledGame"
               : state == W::STATE_OPPONENTLEFT ? "game_opponentLeftRoom"
               : state == W::STATE_SELFLEFT     ? "game_selfLeftRoom"
                                                : "game_opponentTimedOut");
@@ -516,7 +525,9 @@ void DualPlayerNextGenController::closeGame() {
 void DualPlayerNextGenController::processDummyControl(std::string_view type) {
     auto master = std::dynamic_pointer_cast<MasterController>(host());
     if (!master) return;
-    const auto roundId = [this] { return Text("Round" + platform::toDisplayText(Value(loop().random().next())).str()); };
+    const auto roundId = [this] {
+        return Text("Round" + platform::toDisplayText(Value(loop().random().next())).str());
+    };
     const auto report = [weak = weakSelf<DualPlayerNextGenController>()](const std::string& text) {
         auto self = weak.lock();
         if (!self) return;
@@ -525,11 +536,11 @@ void DualPlayerNextGenController::processDummyControl(std::string_view type) {
     };
     const auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     if (type == DualPlayerDummyControlEvent::START_SLAVE_ROUND) {
-        master->startSlaveRound(DUMMY_ROUND_SECONDS, [report, flag](bool t) { report("onSlaveRoundComplete: " + flag(t)); },
-                                roundId());
+        master->startSlaveRound(
+            DUMMY_ROUND_SECONDS, [report, flag](bool t) { report("onSlaveRoundComplete: " + flag(t)); }, roundId());
     } else if (type == DualPlayerDummyControlEvent::START_MASTER_ROUND) {
-        master->startMasterRound(DUMMY_ROUND_SECONDS,
-                                 [report, flag](bool t) { report("onMasterRoundComplete: " + flag(t)); }, roundId());
+        master->startMasterRound(
+            DUMMY_ROUND_SECONDS, [report, flag](bool t) { report("onMasterRoundComplete: " + flag(t)); }, roundId());
     } else if (type == DualPlayerDummyControlEvent::START_DOUBLE_ROUND) {
         master->startDoubleRound(
             DUMMY_ROUND_SECONDS,

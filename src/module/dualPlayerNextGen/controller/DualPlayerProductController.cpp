@@ -4,11 +4,12 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/proxy/ObjectPoolManager.h"
-#include "domain/services/Services.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/content/DictionaryCollection.h"
+#include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "platform/log/Swallow.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
@@ -32,8 +33,8 @@ std::vector<std::shared_ptr<IResponder>> release(const ItemPendingError& error) 
 }
 
 Value resultCarrying(const std::shared_ptr<ClientDualPlayerGameProduct>& product) {
-    return Value(std::static_pointer_cast<Object>(std::make_shared<platform::ResultEvent>(
-        Value(std::static_pointer_cast<Object>(product)), nullptr, nullptr)));
+    return Value(std::static_pointer_cast<Object>(
+        std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(product)), nullptr, nullptr)));
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ void DualPlayerProductController::initialize() {
     try {
         getDualPlayerGameProducts();
     } catch (const ItemPendingError&) {
-        // The list's own answer fills it in.
+        swallow(log(), "the list is asked for: its answer fills it in");
     }
 }
 
@@ -101,13 +102,15 @@ void DualPlayerProductController::listFailed(const Value& fault) {
 }
 
 std::shared_ptr<ClientDualPlayerGameProduct> DualPlayerProductController::productOf(const std::string& sku) const {
-    return dualPlayerGameProducts_ ? dualPlayerGameProducts_->itemByKey(Value(Text(sku))).as<ClientDualPlayerGameProduct>()
-                                   : nullptr;
+    return dualPlayerGameProducts_
+               ? dualPlayerGameProducts_->itemByKey(Value(Text(sku))).as<ClientDualPlayerGameProduct>()
+               : nullptr;
 }
 
 std::shared_ptr<ClientDualPlayerGameProduct> DualPlayerProductController::getDualPlayerGameProduct(Text skuText) {
     const std::string sku = skuText.isNull() ? std::string() : skuText.str();
-    if (auto waiting = itemPendingErrorsBySku_.find(sku); waiting != itemPendingErrorsBySku_.end()) throw waiting->second;
+    if (auto waiting = itemPendingErrorsBySku_.find(sku); waiting != itemPendingErrorsBySku_.end())
+        throw waiting->second;
     try {
         getDualPlayerGameProducts();
     } catch (ItemPendingError& list) {
@@ -166,7 +169,9 @@ void DualPlayerProductController::reloadArrived(const std::string& sku, const Va
         return;
     }
     auto fault = std::make_shared<platform::Fault>(Text(FaultCodes::WARNING), Text(notADualPlayerGame(sku)));
-    answerSku(sku, Value(std::static_pointer_cast<Object>(std::make_shared<platform::FaultEvent>(fault, nullptr, nullptr))), true);
+    answerSku(sku,
+              Value(std::static_pointer_cast<Object>(std::make_shared<platform::FaultEvent>(fault, nullptr, nullptr))),
+              true);
 }
 
 void DualPlayerProductController::reloadFailed(const std::string& sku, const Value& fault) {

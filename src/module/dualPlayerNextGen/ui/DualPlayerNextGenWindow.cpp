@@ -46,10 +46,10 @@ DualPlayerNextGenWindow::~DualPlayerNextGenWindow() = default;
 void DualPlayerNextGenWindow::createChildren() {
     KalvoWindow::createChildren();
     updateTitle();
-    closeButton_ = addEventListener(Text(platform::TitleWindow::CLOSE),
-                                    [weak = platform::weakOf(this)](platform::Event&) {
-                                        if (auto self = weak.lock()) self->raiseClose();
-                                    });
+    closeButton_ =
+        addEventListener(Text(platform::TitleWindow::CLOSE), [weak = platform::weakOf(this)](platform::Event&) {
+            if (auto self = weak.lock()) self->raiseClose();
+        });
     loadText_ = std::make_shared<platform::Label>();
     loadText_->setName(Text("loadText"));
     loadText_->setText(Text(LOAD_TEXT));
@@ -74,10 +74,12 @@ void DualPlayerNextGenWindow::createChildren() {
     dummyControls_->setVisible(false);
     dummyControls_->setIncludeInLayout(false);
     for (const char* type : DummyControls::types())
-        dummyEvents_.push_back(dummyControls_->addEventListener(Text(type), [weak = platform::weakOf(this)](platform::Event& e) {
-            // The window raises each test control again, for its mediator.
-            if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<DualPlayerDummyControlEvent>(e.type()));
-        }));
+        dummyEvents_.push_back(
+            dummyControls_->addEventListener(Text(type), [weak = platform::weakOf(this)](platform::Event& e) {
+                // The window raises each test control again, for its mediator.
+                if (auto self = weak.lock())
+                    self->dispatchEvent(std::make_shared<DualPlayerDummyControlEvent>(e.type()));
+            }));
     addChild(dummyControls_);
 }
 
@@ -127,7 +129,8 @@ void DualPlayerNextGenWindow::addErrorPanel(const Text& bundle, const Text& key,
     auto dialog = std::make_shared<StandardDialog>();
     dialog->setName(Text("statusPanel"));
     dialog->setCopyText(std::make_shared<DialogTextProvider>(bundle, key));
-    dialog->setButtonLabelProvider(std::make_shared<DialogTextProvider>(Text("world"), Text("game_okayAfterGameButton")));
+    dialog->setButtonLabelProvider(
+        std::make_shared<DialogTextProvider>(Text("world"), Text("game_okayAfterGameButton")));
     if (closeOnButton)
         statusButton_ = dialog->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
                                                  [weak = platform::weakOf(this)](platform::Event&) {

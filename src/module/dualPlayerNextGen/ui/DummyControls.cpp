@@ -20,8 +20,8 @@ DummyControls::DummyControls() {
 DummyControls::~DummyControls() = default;
 
 const std::vector<const char*>& DummyControls::types() {
-    static const std::vector<const char*> order{E::WIN, E::LOSE, E::DRAW, E::START_MASTER_ROUND, E::START_SLAVE_ROUND,
-                                                E::START_DOUBLE_ROUND};
+    static const std::vector<const char*> order{
+        E::WIN, E::LOSE, E::DRAW, E::START_MASTER_ROUND, E::START_SLAVE_ROUND, E::START_DOUBLE_ROUND};
     return order;
 }
 
@@ -36,10 +36,11 @@ void DummyControls::createChildren() {
         button->setWidth(BUTTON_WIDTH);
         button->setHeight(BUTTON_HEIGHT);
         x += BUTTON_WIDTH + GAP;
-        clicks_.push_back(button->addEventListener(
-            Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(this), type](platform::Event&) {
-                if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<E>(Text(type)));
-            }));
+        clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                   [weak = platform::weakOf(this), type](platform::Event&) {
+                                                       if (auto self = weak.lock())
+                                                           self->dispatchEvent(std::make_shared<E>(Text(type)));
+                                                   }));
         buttons_.push_back(button);
         addChild(button);
     }

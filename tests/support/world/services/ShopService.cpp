@@ -469,9 +469,17 @@ void ShopService::addInteractionHandlers() {
 void ShopService::addDualPlayerGameHandlers() {
     dualPlayerGames_ = {
         {.sku = "dpg_testdice", .identifier = "testdice", .title = "Dice", .game = kTestDiceGameUri, .date = 1},
-        {.sku = "dpg_hidden", .identifier = "hidden", .title = "Hidden", .game = kTestDiceGameUri, .hidden = true,
+        {.sku = "dpg_hidden",
+         .identifier = "hidden",
+         .title = "Hidden",
+         .game = kTestDiceGameUri,
+         .hidden = true,
          .date = 2},
-        {.sku = "dpg_trashed", .identifier = "trashed", .title = "Trashed", .game = kTestDiceGameUri, .trash = true,
+        {.sku = "dpg_trashed",
+         .identifier = "trashed",
+         .title = "Trashed",
+         .game = kTestDiceGameUri,
+         .trash = true,
          .date = 3},
     };
     world_.setHandler(destination, "getDualPlayerGameProducts", [this](const WorldCall& call) {
@@ -496,7 +504,8 @@ void ShopService::addDualPlayerGameHandlers() {
                                                                {"hidden", Value(p.hidden)},
                                                                {"trash", Value(p.trash)}};
             if (!p.game.empty())
-                members.emplace_back("game", typedObject("com.kalvo.domain.ResourceRef", {{"uri", Value(Text(p.game))}}));
+                members.emplace_back("game",
+                                     typedObject("com.kalvo.domain.ResourceRef", {{"uri", Value(Text(p.game))}}));
             auto attributes = makeObject();
             for (const auto& [key, value] : p.gameAttributes) attributes->set(Text(key), Value(Text(value)));
             members.emplace_back("gameAttributes", Value(std::move(attributes)));
