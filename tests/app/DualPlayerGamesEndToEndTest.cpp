@@ -288,6 +288,44 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
     release(smalla, bobba);
 }
 
+// The dice game played by itself: a slave, a master and a double round, then the higher total
+// wins on both sides; the product's game attributes go to the game over the bundle's texts.
+TEST_F(DualPlayerGamesEndToEndTest, TheDiceGamePlaysItsThreeRoundsAndTheHigherTotalWins) {
+    small.shopService().setDualPlayerGameProducts({{.sku = "dpg_testdice",
+                                                    .identifier = "testdice",
+                                                    .title = "Dice",
+                                                    .game = ShopService::kTestDiceGameUri,
+                                                    .gameAttributes = {{"autoplay", "true"}, {"yourTurn", "Dein Zug"}}}});
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enter(smalla));
+    ASSERT_NO_FATAL_FAILURE(enter(bobba));
+    ASSERT_NO_FATAL_FAILURE(play(smalla, bobba));
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return posts(kSmalla).size() == 1 && posts(kBobba).size() == 1;
+    })) << "the game ends by itself";
+    const auto ownResult = [&](WorldClient& c, const std::shared_ptr<TestDiceGame>& g) {
+        auto result = from(seen(c, g), "result win");
+        if (result.empty()) result = from(seen(c, g), "result lose");
+        if (result.empty()) result = from(seen(c, g), "result draw");
+        return result.empty() ? std::string() : result.front();
+    };
+    const int32_t smallaTotal = smalla.in([&] { return masterGame->ownTotal; });
+    const int32_t bobbaTotal = bobba.in([&] { return slaveGame->ownTotal; });
+    EXPECT_EQ(smalla.in([&] { return masterGame->opponentTotal; }), bobbaTotal) << "every throw reached the other game";
+    EXPECT_EQ(bobba.in([&] { return slaveGame->opponentTotal; }), smallaTotal);
+    const char* expected = smallaTotal > bobbaTotal ? "win" : smallaTotal < bobbaTotal ? "lose" : "draw";
+    EXPECT_EQ(ownResult(smalla, masterGame), std::string("result ") + expected);
+    EXPECT_EQ(ownResult(bobba, slaveGame),
+              std::string("result ") + (smallaTotal < bobbaTotal ? "win" : smallaTotal > bobbaTotal ? "lose" : "draw"));
+    EXPECT_EQ(from(seen(bobba, slaveGame), "start slave").front(), "start slave");
+    EXPECT_FALSE(from(seen(bobba, slaveGame), "start double").empty());
+    EXPECT_FALSE(from(seen(smalla, masterGame), "start master").empty());
+    EXPECT_EQ(bobba.in([&] { return platform::toDisplayText(slaveGame->host()->resources()->get("yourTurn")).str(); }),
+              "Dein Zug");
+    release(smalla, bobba);
+}
+
 // What Smalla's client sends before Bobba's game has loaded waits: the last control message
 // and the last game message reach his host once his game is there; a stored result is
 // replayed to his game without a post of its own.
