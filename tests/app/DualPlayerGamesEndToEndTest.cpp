@@ -291,19 +291,19 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
 // The dice game played by itself: a slave, a master and a double round, then the higher total
 // wins on both sides; the product's game attributes go to the game over the bundle's texts.
 TEST_F(DualPlayerGamesEndToEndTest, TheDiceGamePlaysItsThreeRoundsAndTheHigherTotalWins) {
-    small.shopService().setDualPlayerGameProducts({{.sku = "dpg_testdice",
-                                                    .identifier = "testdice",
-                                                    .title = "Dice",
-                                                    .game = ShopService::kTestDiceGameUri,
-                                                    .gameAttributes = {{"autoplay", "true"}, {"yourTurn", "Dein Zug"}}}});
+    small.shopService().setDualPlayerGameProducts(
+        {{.sku = "dpg_testdice",
+          .identifier = "testdice",
+          .title = "Dice",
+          .game = ShopService::kTestDiceGameUri,
+          .gameAttributes = {{"autoplay", "true"}, {"yourTurn", "Dein Zug"}}}});
     WorldClient smalla(small, "smalla");
     WorldClient bobba(small, "bobba", kBobToken);
     ASSERT_NO_FATAL_FAILURE(enter(smalla));
     ASSERT_NO_FATAL_FAILURE(enter(bobba));
     ASSERT_NO_FATAL_FAILURE(play(smalla, bobba));
-    ASSERT_TRUE(both(smalla, bobba, [&] {
-        return posts(kSmalla).size() == 1 && posts(kBobba).size() == 1;
-    })) << "the game ends by itself";
+    ASSERT_TRUE(both(smalla, bobba, [&] { return posts(kSmalla).size() == 1 && posts(kBobba).size() == 1; }))
+        << "the game ends by itself";
     const auto ownResult = [&](WorldClient& c, const std::shared_ptr<TestDiceGame>& g) {
         auto result = from(seen(c, g), "result win");
         if (result.empty()) result = from(seen(c, g), "result lose");
@@ -316,8 +316,9 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGamePlaysItsThreeRoundsAndTheHigherTo
     EXPECT_EQ(bobba.in([&] { return slaveGame->opponentTotal; }), smallaTotal);
     const char* expected = smallaTotal > bobbaTotal ? "win" : smallaTotal < bobbaTotal ? "lose" : "draw";
     EXPECT_EQ(ownResult(smalla, masterGame), std::string("result ") + expected);
-    EXPECT_EQ(ownResult(bobba, slaveGame),
-              std::string("result ") + (smallaTotal < bobbaTotal ? "win" : smallaTotal > bobbaTotal ? "lose" : "draw"));
+    EXPECT_EQ(ownResult(bobba, slaveGame), std::string("result ") + (smallaTotal < bobbaTotal   ? "win"
+                                                                     : smallaTotal > bobbaTotal ? "lose"
+                                                                                                : "draw"));
     EXPECT_EQ(from(seen(bobba, slaveGame), "start slave").front(), "start slave");
     EXPECT_FALSE(from(seen(bobba, slaveGame), "start double").empty());
     EXPECT_FALSE(from(seen(smalla, masterGame), "start master").empty());

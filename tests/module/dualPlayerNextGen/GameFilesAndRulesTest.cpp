@@ -20,20 +20,26 @@ TEST(GameFilesAndRulesTest, AGameFileNamesARegisteredGameAndNothingElse) {
     const std::pair<const char*, std::optional<std::string>> names[] = {
         {"dpg_testdice", "dpg_testdice"},
         {"  dpg_testdice\r\n", "dpg_testdice"},
-        {"\xEF\xBB\xBF" "dpg-dice\n", "dpg-dice"},
+        {"\xEF\xBB\xBF"
+         "dpg-dice\n",
+         "dpg-dice"},
         {"", std::nullopt},
         {"dpg testdice", std::nullopt},
         {"../dpg_testdice", std::nullopt},
         {"dpg_testdice;rm -rf /", std::nullopt},
         {"<script>dpg</script>", std::nullopt},
-        {"\x7F" "ELF", std::nullopt},
+        {"\x7F"
+         "ELF",
+         std::nullopt},
     };
     for (const auto& [text, name] : names) EXPECT_EQ(DualPlayerGameRegistry::nameInFile(text), name) << text;
 
     platform::Runtime runtime;
     auto& registry = DualPlayerGameRegistry::of(runtime);
     EXPECT_EQ(&registry, &DualPlayerGameRegistry::of(runtime)) << "one per runtime";
-    registry.add("dpg_sprite", [] { return std::static_pointer_cast<platform::DisplayObject>(std::make_shared<platform::Sprite>()); });
+    registry.add("dpg_sprite", [] {
+        return std::static_pointer_cast<platform::DisplayObject>(std::make_shared<platform::Sprite>());
+    });
     EXPECT_TRUE(registry.create("dpg_sprite\n"));
     EXPECT_THROW(registry.create("dpg_chess"), Error) << "not linked into this client";
     EXPECT_THROW(registry.create("not a name"), Error);
@@ -46,7 +52,8 @@ TEST(GameFilesAndRulesTest, AGameFileNamesARegisteredGameAndNothingElse) {
 
 TEST(GameFilesAndRulesTest, ResultsSeenFromTheOtherClientAndPictureScales) {
     const std::pair<const char*, std::optional<std::string_view>> results[] = {
-        {"win", "lose"}, {"lose", "win"}, {"draw", "draw"}, {"Win", std::nullopt}, {"", std::nullopt}, {"null", std::nullopt},
+        {"win", "lose"},       {"lose", "win"},    {"draw", "draw"},
+        {"Win", std::nullopt}, {"", std::nullopt}, {"null", std::nullopt},
     };
     for (const auto& [result, inverted] : results) EXPECT_EQ(GameResultState::inverted(result), inverted) << result;
     // 130 over the larger side, only for a picture larger than 130 either way.
