@@ -20,6 +20,7 @@
 #include "module/dualPlayerNextGen/controller/DualPlayerNextGenController.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
 #include "module/dualPlayerNextGen/ui/DualPlayerNextGenWindow.h"
+#include "module/dualPlayerNextGen/ui/DummyControls.h"
 #include "module/dualPlayerNextGen/view/DualPlayerNextGenMediator.h"
 #include "module/games/GameController.h"
 #include "module/games/GameOfferPopup.h"
@@ -38,6 +39,7 @@
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
+#include "uikit/Button.h"
 #include "uikit/StandardDialog.h"
 
 namespace kalvo::app {
@@ -241,6 +243,34 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
     ASSERT_TRUE(until(6));
     EXPECT_EQ(done.back(), "open false");
 
+    // The test controls show only when the game asks; on Bobba's side they do nothing, on
+    // Smalla's "startSlaveRound" starts a 10 s slave round with a new round id.
+    const auto press = [](WorldClient& c, const std::shared_ptr<DualPlayerNextGenMediator>& m, const char* name) {
+        c.in([&] {
+            for (const auto& button : m->window()->dummyControls()->buttons())
+                if (button->name().view() == name)
+                    button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        });
+    };
+    EXPECT_FALSE(bobba.in([&] { return theirs->window()->dummyControls()->visible(); }));
+    bobba.in([&] { slaveGame->askForTestControls(); });
+    smalla.in([&] { masterGame->askForTestControls(); });
+    EXPECT_TRUE(bobba.in([&] { return theirs->window()->dummyControls()->visible(); }));
+    const std::size_t before = seen(smalla, masterGame).size();
+    press(bobba, theirs, "win");
+    press(bobba, theirs, "startMasterRound");
+    both(
+        smalla, bobba, [] { return false; }, 1000);
+    EXPECT_EQ(seen(smalla, masterGame).size(), before) << "the slave's test controls do nothing";
+    press(smalla, mine, "startSlaveRound");
+    ASSERT_TRUE(both(smalla, bobba, [&] { return !from(seen(bobba, slaveGame), "tick own 10").empty(); }));
+    const Seen round = from(seen(bobba, slaveGame), "tick own 10");
+    ASSERT_GE(round.size(), 2u);
+    EXPECT_EQ(round[1].rfind("start Round0", 0), 0u) << round[1];
+    onSlave([](auto& s) { s.finishRound(); });
+    both(
+        smalla, bobba, [] { return false; }, 1000);
+
     // Game messages both ways; then the master's game closes the slave's game only: Bobba's
     // game no longer reaches Smalla's, Smalla's still reaches his.
     onMaster([](auto& m) { m.sendGameMessage(std::make_shared<dualPlayerNextGen::GameMessage>(Value(Text("hi")))); });
@@ -331,56 +361,77 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGamePlaysItsThreeRoundsAndTheHigherTo
 // and the last game message reach his host once his game is there; a stored result is
 // replayed to his game without a post of its own.
 TEST_F(DualPlayerGamesEndToEndTest, MessagesBeforeTheGameHasLoadedWaitForIt) {
-    WorldClient smalla(small, "smalla");
-    WorldClient bobba(small, "bobba", kBobToken);
-    ASSERT_NO_FATAL_FAILURE(enter(smalla));
-    ASSERT_NO_FATAL_FAILURE(enter(bobba));
-    small.repositoryService().hold(ShopService::kTestDiceGameUri);
-    small.repositoryService().put(ShopService::kTestDiceGameUri, "dpg_testdice\n");
-    ASSERT_NO_FATAL_FAILURE(offer(smalla, bobba));
-    ASSERT_TRUE(both(smalla, bobba, [&] {
-        return bobba.in([&] {
-            auto watcher = std::dynamic_pointer_cast<GameWatcher>(theirs->facade()->retrieveProxy(Text("GameWatcher")));
-            return watcher && watcher->state().view() == W::STATE_RUNNING;
-        });
-    }));
-    // As Smalla's host would send them: three game messages and two control messages between them.
-    const auto send = [&](const char* subType, std::vector<std::pair<const char*, Value>> body) {
-        smalla.in([&] {
-            auto b = makeObject();
-            for (const auto& [k, v] : body) b->set(Text(k), v);
-            auto h = makeObject();
-            h->set(Text("gameMessageSubType"), Value(Text(subType)));
-            Contexts::get(SmallWorld::kGameContext)->as<IGameController>().sendMessage(Value(b), Value(h));
-        });
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Value>> secondControl;
+        Seen seen;
     };
-    send("dpGameMessage", {{"content", Value(1)}});
-    send("dpControlMessage",
-         {{"type", Value(Text("startRound"))}, {"content", Value(-1)}, {"content2", Value(Text("first"))}});
-    send("dpGameMessage", {{"content", Value(2)}});
-    send("dpControlMessage", {{"type", Value(Text("masterGameResult"))}, {"content", Value(Text("win"))}});
-    send("dpGameMessage", {{"content", Value(3)}});
-    send("otherSubType", {{"content", Value(4)}});
-    // All of them have reached Bobba's client, which keeps the last of each kind.
-    ASSERT_TRUE(both(smalla, bobba, [&] {
-        return bobba.in([&] {
-            auto stored = theirs->controller()->storedFirstGameMessage();
-            return stored && platform::toDisplayText(stored->content()).str() == "3";
-        });
-    }));
-    both(
-        smalla, bobba, [] { return false; }, 1000);
-    EXPECT_EQ(bobba.in([&] { return theirs->window()->loadText()->visible(); }), true) << "still loading";
-    small.repositoryService().release(ShopService::kTestDiceGameUri);
-    ASSERT_TRUE(both(smalla, bobba, [&] { return (slaveGame = dice(bobba, theirs)) != nullptr; }));
-    ASSERT_TRUE(both(smalla, bobba, [&] { return seen(bobba, slaveGame).size() >= 2; }));
-    both(
-        smalla, bobba, [] { return false; }, 1000);
-    // The second control message is the result: the game ends with it, so the third game message,
-    // which comes after it, is no longer taken.
-    EXPECT_EQ(seen(bobba, slaveGame), (Seen{"initSlaveGame", "result lose"}));
-    EXPECT_TRUE(posts(kBobba).empty()) << "a replayed result is no report";
-    release(smalla, bobba);
+    const Case cases[] = {
+        {"a round: then the third game message",
+         {{"type", Value(Text("startRound"))}, {"content", Value(-1)}, {"content2", Value(Text("second"))}},
+         {"initSlaveGame", "start second", "message 3"}},
+        // The game ends with the result, so the third game message after it is no longer taken.
+        {"the result: replayed without a post",
+         {{"type", Value(Text("masterGameResult"))}, {"content", Value(Text("win"))}},
+         {"initSlaveGame", "result lose"}},
+    };
+    int session = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A file of its own per session, held until the messages are there.
+        const std::string file = "resource:/dualPlayerGames/early" + std::to_string(++session) + ".game";
+        small.repositoryService().hold(file);
+        small.repositoryService().put(file, "dpg_testdice\n");
+        small.shopService().setDualPlayerGameProducts(
+            {{.sku = "dpg_testdice", .identifier = "testdice", .title = "Dice", .game = file}});
+        WorldClient smalla(small, "smalla");
+        WorldClient bobba(small, "bobba", kBobToken);
+        ASSERT_NO_FATAL_FAILURE(enter(smalla));
+        ASSERT_NO_FATAL_FAILURE(enter(bobba));
+        ASSERT_NO_FATAL_FAILURE(offer(smalla, bobba));
+        ASSERT_TRUE(both(smalla, bobba, [&] {
+            return bobba.in([&] {
+                auto watcher =
+                    std::dynamic_pointer_cast<GameWatcher>(theirs->facade()->retrieveProxy(Text("GameWatcher")));
+                return watcher && watcher->state().view() == W::STATE_RUNNING;
+            });
+        }));
+        // As Smalla's host would send them: three game messages and two control messages between them.
+        const auto send = [&](const char* subType, const std::vector<std::pair<const char*, Value>>& body) {
+            smalla.in([&] {
+                auto b = makeObject();
+                for (const auto& [k, v] : body) b->set(Text(k), v);
+                auto h = makeObject();
+                h->set(Text("gameMessageSubType"), Value(Text(subType)));
+                Contexts::get(SmallWorld::kGameContext)->as<IGameController>().sendMessage(Value(b), Value(h));
+            });
+        };
+        send("dpGameMessage", {{"content", Value(1)}});
+        send("dpControlMessage",
+             {{"type", Value(Text("masterStartedRound"))}, {"content", Value(5)}, {"content2", Value(Text("first"))}});
+        send("dpGameMessage", {{"content", Value(2)}});
+        send("dpControlMessage", c.secondControl);
+        send("dpGameMessage", {{"content", Value(3)}});
+        send("otherSubType", {{"content", Value(4)}});
+        // All of them have reached Bobba's client, which keeps the last of each kind.
+        ASSERT_TRUE(both(smalla, bobba, [&] {
+            return bobba.in([&] {
+                auto stored = theirs->controller()->storedFirstGameMessage();
+                return stored && platform::toDisplayText(stored->content()).str() == "3";
+            });
+        }));
+        both(
+            smalla, bobba, [] { return false; }, 1000);
+        EXPECT_TRUE(bobba.in([&] { return theirs->window()->loadText()->visible(); })) << "still loading";
+        small.repositoryService().release(file);
+        ASSERT_TRUE(both(smalla, bobba, [&] { return (slaveGame = dice(bobba, theirs)) != nullptr; }));
+        ASSERT_TRUE(both(smalla, bobba, [&] { return seen(bobba, slaveGame).size() >= c.seen.size(); }));
+        both(
+            smalla, bobba, [] { return false; }, 1000);
+        EXPECT_EQ(seen(bobba, slaveGame), c.seen);
+        EXPECT_TRUE(posts(kBobba).empty()) << "no report";
+        release(smalla, bobba);
+    }
 }
 
 // Closing the window while the game file loads cancels the session (Bobba is told) and the game
