@@ -822,6 +822,10 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.flirtGame::FlirtGameProxy",
         "com.kalvo.module.flirtGame::FlirtGameMediator",
         "com.kalvo.petProfile::PetProfileMediator",
+        "com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenMediator",
+        "com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenController",
+        "com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenProxy",
+        "com.kalvo.module.dualPlayerNextGen::DualPlayerProductController",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -30,6 +30,7 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/ItemPendingError.h"
 
 namespace kalvo {
 
@@ -113,6 +114,20 @@ bool GameController::blacklisted(int32_t profileId) const {
     return false;
 }
 
+bool GameController::loadableGamePlayable(const Text& sku) const {
+    auto products = available<IDualPlayerProductController>(contexts::DualPlayerProductController);
+    if (!products || sku.isNull()) return false;
+    try {
+        return products->gameProductIsBuyAndSendable(sku);
+    } catch (const ItemPendingError&) {
+        // The list asked for at start-up has not come: no game of it is known yet.
+        return false;
+    } catch (const Error& e) {
+        log().warn("the loadable game {0} cannot be checked: {1}", {Value(sku), Value(Text(e.what()))});
+        return false;
+    }
+}
+
 bool GameController::paused() const {
     return !std::isnan(disabledUntil_) && disabledUntil_ > loop().getTimer();
 }
@@ -168,7 +183,7 @@ void GameController::onOffer(platform::MessageEvent& event) {
         raise(INVITATION_DENIED, game);
         return;
     }
-    if (!DualPlayerGameUtils::isPlayable(game.view())) {
+    if (offer->isDualPlayerNextGen() ? !loadableGamePlayable(game) : !DualPlayerGameUtils::isPlayable(game.view())) {
         refuse(GameWatcherEvent::STATE_REJECTED_BLACKLIST);
         return;
     }

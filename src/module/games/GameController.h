@@ -98,6 +98,8 @@ private:
     std::shared_ptr<IUserData> user() const;
     int32_t ownProfileId() const;
     bool blacklisted(int32_t profileId) const;
+    // A loadable game may be played when the loaded product list holds it and it may be offered.
+    bool loadableGamePlayable(const Text& sku) const;
     bool gameContextUses(const Text& offerId) const;
     Text gameContextName(const Text& offerId) const;
 

@@ -112,6 +112,8 @@ const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
         {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
         {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
         {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
+        // The two-player games sold as products, asked for at start so that offers of them are known.
+        {"com.kalvo::DualPlayerProductController", "com.kalvo.module.dualPlayerNextGen::DualPlayerProductController"},
         // The happy hours the profile service answers (none unless a test sets them).
         {"com.kalvo::HappyHour", "com.kalvo.world2.happyHour::HappyHourController"},
         // Every interaction a user sends goes through its controller.
@@ -255,6 +257,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.module.flirtGame::FlirtGameProxy\")"
             " (add \"com.kalvo.module.flirtGame::FlirtGameMediator\"))",
             {}, {"world", "flirtGame"});
+    // A loadable game's session: its window member, which makes the session controller.
+    declare("com.kalvo::DualPlayerNextGen", "(add \"com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenMediator\")",
+            {}, {"world", "dualPlayerNextGen"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     // The profile windows: the controller, and each window's mediator, with their texts.
     declare(kProfileController, "(add \"com.kalvo.profile::Profile2Controller\")", {}, {"prfile"});
@@ -488,6 +493,8 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     roomService_ = std::make_unique<RoomService>(world_);
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
+    // The file of the loadable game the shop sells: it names the game that test support links in.
+    repository_->put(ShopService::kTestDiceGameUri, "dpg_testdice\n");
     notifications_ = std::make_unique<NotificationService>(world_);
     payments_ = std::make_unique<PaymentService>(world_, kWebBase);
     accounting_ = std::make_unique<AccountingService>(world_, *payments_);
@@ -1073,6 +1080,12 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"message8", "{0} did not find a pair"},
           {"gameEndWin", "You won!"},
           {"gameEndLose", "You did not win! Sorry!"}}},
+        // The texts a loadable game is given, by the names "inGameResources" lists.
+        {"dualPlayerNextGen",
+         {{"inGameResources", " yourTurn, waitForOpponent ,roundLabel"},
+          {"yourTurn", "Your turn"},
+          {"waitForOpponent", "Wait for {0}"},
+          {"roundLabel", "Round"}}},
         // The question game's texts and six questions, numbered from 0.
         {"flirtGame",
          {{"windowTitle", "Questions"},

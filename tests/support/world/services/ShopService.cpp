@@ -125,6 +125,7 @@ ShopService::ShopService(TestWorld& world)
     : world_(world), functionalItems_(world), itemPurchases_(world), lineItemPurchases_(world) {
     addDimesHandlers();
     addInteractionHandlers();
+    addDualPlayerGameHandlers();
     installDomainLookup();
     world_.setHandler(destination, "getLineItems", [this](const WorldCall& call) {
         std::lock_guard lock(mutex_);
@@ -463,6 +464,65 @@ void ShopService::addInteractionHandlers() {
         if (!interactionFault_.empty()) return WorldReply::failure(interactionFault_, "not enough to pay for it");
         return WorldReply::ok();
     });
+}
+
+void ShopService::addDualPlayerGameHandlers() {
+    dualPlayerGames_ = {
+        {.sku = "dpg_testdice", .identifier = "testdice", .title = "Dice", .game = kTestDiceGameUri, .date = 1},
+        {.sku = "dpg_hidden",
+         .identifier = "hidden",
+         .title = "Hidden",
+         .game = kTestDiceGameUri,
+         .hidden = true,
+         .date = 2},
+        {.sku = "dpg_trashed",
+         .identifier = "trashed",
+         .title = "Trashed",
+         .game = kTestDiceGameUri,
+         .trash = true,
+         .date = 3},
+    };
+    world_.setHandler(destination, "getDualPlayerGameProducts", [this](const WorldCall& call) {
+        std::lock_guard lock(mutex_);
+        const Value sort = call.arguments.empty() ? Value() : call.arguments[0];
+        const auto name = [](const Value& v) {
+            // An enumeration arrives as its record, with its name in "val".
+            return v.isText() ? v.asText().str() : textOf(memberOf(v, "val"));
+        };
+        const std::string type = name(memberOf(sort, "type"));
+        const std::string order = name(memberOf(sort, "order"));
+        dualPlayerGameRequests_.push_back(type + " " + order);
+        auto products = dualPlayerGames_;
+        std::stable_sort(products.begin(), products.end(), [&](const auto& a, const auto& b) {
+            return order == "DESCENDING" ? a.date > b.date : a.date < b.date;
+        });
+        auto list = makeArray();
+        for (const auto& p : products) {
+            std::vector<std::pair<const char*, Value>> members{{"sku", Value(Text(p.sku))},
+                                                               {"identifier", Value(Text(p.identifier))},
+                                                               {"title", Value(Text(p.title))},
+                                                               {"hidden", Value(p.hidden)},
+                                                               {"trash", Value(p.trash)}};
+            if (!p.game.empty())
+                members.emplace_back("game",
+                                     typedObject("com.kalvo.domain.ResourceRef", {{"uri", Value(Text(p.game))}}));
+            auto attributes = makeObject();
+            for (const auto& [key, value] : p.gameAttributes) attributes->set(Text(key), Value(Text(value)));
+            members.emplace_back("gameAttributes", Value(std::move(attributes)));
+            list->push(typedObject("com.kalvo.domain.ClientDualPlayerGameProduct", members));
+        }
+        return WorldReply::ok(Value(std::static_pointer_cast<Object>(list)));
+    });
+}
+
+void ShopService::setDualPlayerGameProducts(std::vector<DualPlayerGameProduct> products) {
+    std::lock_guard lock(mutex_);
+    dualPlayerGames_ = std::move(products);
+}
+
+std::vector<std::string> ShopService::dualPlayerGameProductRequests() const {
+    std::lock_guard lock(mutex_);
+    return dualPlayerGameRequests_;
 }
 
 void ShopService::addInteraction(InteractionProduct product) {

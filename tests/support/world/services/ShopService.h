@@ -129,7 +129,29 @@ public:
     // The fault every later send answers; empty: none.
     void setInteractionFault(const std::string& code);
 
+    // --- two-player games sold as products: "getDualPlayerGameProducts" (sort criteria) answers
+    // the products set here as ClientDualPlayerGameProduct records {sku, identifier, title, game,
+    // gameAttributes, hidden, trash}, by date, ascending or as the sort asks; the sort of each
+    // request is recorded as "TYPE ORDER". By default it sells "dpg_testdice" (file
+    // kTestDiceGameUri), a hidden "dpg_hidden" and a trashed "dpg_trashed".
+    static constexpr const char* kTestDiceGameUri = "resource:/dualPlayerGames/dpg_testdice.game";
+    struct DualPlayerGameProduct {
+        std::string sku;
+        std::string identifier = {};
+        std::string title = {};
+        std::string game = {};  // the game file's repository uri; empty: none
+        std::map<std::string, std::string> gameAttributes = {};
+        bool hidden = false;
+        bool trash = false;
+        int32_t date = 0;  // the order the shop lists them in
+    };
+    void setDualPlayerGameProducts(std::vector<DualPlayerGameProduct> products);
+    std::vector<std::string> dualPlayerGameProductRequests() const;
+
 private:
+    void addDualPlayerGameHandlers();
+    std::vector<DualPlayerGameProduct> dualPlayerGames_;
+    std::vector<std::string> dualPlayerGameRequests_;
     void addDimesHandlers();
     void addInteractionHandlers();
     std::vector<InteractionProduct> interactions_;
