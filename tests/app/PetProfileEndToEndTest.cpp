@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "callproxy/CallProxy.h"
@@ -30,12 +31,17 @@
 #include "module/petProfile/PetProfileUI.h"
 #include "module/petProfile/PetProfileWindow.h"
 #include "module/petProfile/TrickButton.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/BaseAvatarMediator.h"
 #include "module/world2/controller/PetController.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/render/PngCodec.h"
 #include "platform/ui/controls/Label.h"
+#include "support/avatars/AvatarFiles.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
@@ -156,6 +162,59 @@ protected:
     testing::PetService pets{world, small.roomService(), small.profileService()};
     std::optional<WorldClient> ann, bob;
 };
+
+// The room's clip of a pet ("Pet" + its id among the room's avatars).
+std::shared_ptr<BaseAvatarMC> petClip(WorldClient& client, const std::string& petId) {
+    return client.in([&]() -> std::shared_ptr<BaseAvatarMC> {
+        auto room = Contexts::available(std::string("com.kalvo.world::Room") + kRoom);
+        auto model =
+            room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model"))) : nullptr;
+        auto pet = model && model->avatarsById() ? model->avatarsById()->get("Pet" + petId).asObject() : nullptr;
+        auto context = pet ? seating::contextOf(pet.get()) : nullptr;
+        auto view =
+            context
+                ? std::dynamic_pointer_cast<BaseAvatarMediator>(context->retrieveMediator(Text("World2AvatarMediator")))
+                : nullptr;
+        return view ? view->avatarMC() : nullptr;
+    });
+}
+
+TEST_F(PetProfileEndToEndTest, BothPetsOfTheRoomShowTheirLooksFromTheirOwnersFolders) {
+    std::string host = small.avatarFiles().directory("");
+    host.erase(host.size() - 4);
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    // Rex is Ann's own pet (its folder passes her check), Mia Bobba's.
+    for (const auto& [petId, owner] :
+         {std::pair{PetWindows::kRex, SmallWorld::kUserId}, std::pair{PetWindows::kMia, SmallWorld::kBobbaId}}) {
+        SCOPED_TRACE(petId);
+        std::shared_ptr<BaseAvatarMC> clip;
+        ASSERT_TRUE(ann->settle([&] {
+            clip = petClip(*ann, petId);
+            return clip && ann->in([&] { return clip->mc() != nullptr && !clip->isShadow(); });
+        })) << "the look never showed";
+        ann->in([&] {
+            EXPECT_EQ(clip->avatarDir().str(), host + PetWindows::lookPath(owner));
+            EXPECT_EQ(clip->mcWidth(), 40) << "the look's figure, not the placeholder";
+        });
+    }
+    // Drawn in the room in their colours, a little above their feet.
+    ann->advance(500);
+    auto shot = ann->in([&] {
+        auto picture = std::make_shared<platform::BitmapData>(ann->stage()->stageWidth(), ann->stage()->stageHeight(),
+                                                              false, 0xFF000000);
+        picture->draw(*ann->stage());
+        return picture;
+    });
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/pets-in-room.png");
+    for (const auto& [petId, colour] :
+         {std::pair{PetWindows::kRex, PetWindows::kRexColour}, std::pair{PetWindows::kMia, PetWindows::kMiaColour}}) {
+        auto clip = petClip(*ann, petId);
+        const auto at = ann->in([&] { return clip->localToGlobal({0, -14}); });
+        EXPECT_EQ(shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour & 0xFFFFFFu) << petId;
+    }
+}
 
 TEST_F(PetProfileEndToEndTest, AClickOnRexOpensItsWindowOnceAndASecondClickRestoresIt) {
     enter(ann, "ann");

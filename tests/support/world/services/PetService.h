@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,8 @@ public:
         int32_t xp = 0;
         int32_t totalStrokes = 0;
         int32_t nextCommand = 1;  // the sequence id of the pet's next command
+        // Where it stands in the room (x, y); none: at the room's default place.
+        std::optional<std::pair<double, double>> place = std::nullopt;
     };
 
     PetService(TestWorld& world, RoomService& rooms, ProfileService& profiles);
