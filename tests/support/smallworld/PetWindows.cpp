@@ -75,6 +75,13 @@ void PetWindows::plant(TestWorld& world, SmallWorld& small, PetService& pets) {
     mia.avatarDir = host + lookPath(SmallWorld::kBobbaId);
     profiles.setPet(mia);
     ShopService& shop = small.shopService();
+    // The product Rex was bought as, which a visitor's direct purchase offers.
+    ShopService::Product dog{.id = 7650, .sku = kRexSku, .type2 = "PET"};
+    dog.attributes = {{"title", "Dachshund"}, {"price", "250"}};
+    dog.tags = {"virtual:coins"};
+    dog.image = std::string("resource:/Products/Pet/") + kRexSku + ".png";
+    small.repositoryService().putPicture(dog.image, 74, 94, 0x8B5A2B);
+    shop.addCatalogProduct(std::move(dog));
     shop.setShopConfiguration("PETFOOD", {{.id = "type:petfoodroot",
                                            .label = "Pet food",
                                            .children = {{.id = kFoodTag, .tag = kFoodTag, .label = "Food"}}}});

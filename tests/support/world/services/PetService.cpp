@@ -170,6 +170,21 @@ void PetService::setProgress(const std::string& petId, int32_t level, int32_t xp
     pet->second.xp = xp;
 }
 
+void PetService::pushProgress(const std::string& petId, int32_t level, int32_t xp) {
+    Value update;
+    std::string room;
+    {
+        std::lock_guard lock(state_->mutex);
+        auto pet = state_->pets.find(petId);
+        if (pet == state_->pets.end()) return;
+        pet->second.level = level;
+        pet->second.xp = xp;
+        update = stateOf(pet->second, Value::null());
+        room = pet->second.room;
+    }
+    world_.push(kMessaging, "room." + room, roomMessage(kUpdate, {update}));
+}
+
 bool PetService::assign(const std::string& room) {
     int32_t first = 0;
     for (int32_t id : rooms_.players(room))
