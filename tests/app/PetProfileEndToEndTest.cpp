@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "callproxy/CallProxy.h"
@@ -22,6 +23,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
+#include "module/giftShop/PetGiftShopMediator.h"
 #include "module/petProfile/PawWithNumber.h"
 #include "module/petProfile/PetCategoryButton.h"
 #include "module/petProfile/PetFoodShopUI.h"
@@ -30,18 +32,27 @@
 #include "module/petProfile/PetProfileUI.h"
 #include "module/petProfile/PetProfileWindow.h"
 #include "module/petProfile/TrickButton.h"
+#include "module/shop/ShopMediator.h"
+#include "module/shop/ShopProxy.h"
+#include "module/shopWorld/WorldShopAssembler.h"
+#include "module/world2/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/BaseAvatarMediator.h"
 #include "module/world2/controller/PetController.h"
+#include "module/world2/objects/composites/SeatMediator.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/render/PngCodec.h"
 #include "platform/ui/controls/Label.h"
+#include "support/avatars/AvatarFiles.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"
+#include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "uikit/AbstractPageableData.h"
@@ -157,6 +168,59 @@ protected:
     std::optional<WorldClient> ann, bob;
 };
 
+// The room's clip of a pet ("Pet" + its id among the room's avatars).
+std::shared_ptr<BaseAvatarMC> petClip(WorldClient& client, const std::string& petId) {
+    return client.in([&]() -> std::shared_ptr<BaseAvatarMC> {
+        auto room = Contexts::available(std::string("com.kalvo.world::Room") + kRoom);
+        auto model =
+            room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model"))) : nullptr;
+        auto pet = model && model->avatarsById() ? model->avatarsById()->get("Pet" + petId).asObject() : nullptr;
+        auto context = pet ? seating::contextOf(pet.get()) : nullptr;
+        auto view =
+            context
+                ? std::dynamic_pointer_cast<BaseAvatarMediator>(context->retrieveMediator(Text("World2AvatarMediator")))
+                : nullptr;
+        return view ? view->avatarMC() : nullptr;
+    });
+}
+
+TEST_F(PetProfileEndToEndTest, BothPetsOfTheRoomShowTheirLooksFromTheirOwnersFolders) {
+    std::string host = small.avatarFiles().directory("");
+    host.erase(host.size() - 4);
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    // Rex is Ann's own pet (its folder passes her check), Mia Bobba's.
+    for (const auto& [petId, owner] :
+         {std::pair{PetWindows::kRex, SmallWorld::kUserId}, std::pair{PetWindows::kMia, SmallWorld::kBobbaId}}) {
+        SCOPED_TRACE(petId);
+        std::shared_ptr<BaseAvatarMC> clip;
+        ASSERT_TRUE(ann->settle([&] {
+            clip = petClip(*ann, petId);
+            return clip && ann->in([&] { return clip->mc() != nullptr && !clip->isShadow(); });
+        })) << "the look never showed";
+        ann->in([&] {
+            EXPECT_EQ(clip->avatarDir().str(), host + PetWindows::lookPath(owner));
+            EXPECT_EQ(clip->mcWidth(), 40) << "the look's figure, not the placeholder";
+        });
+    }
+    // Drawn in the room in their colours, a little above their feet.
+    ann->advance(500);
+    auto shot = ann->in([&] {
+        auto picture = std::make_shared<platform::BitmapData>(ann->stage()->stageWidth(), ann->stage()->stageHeight(),
+                                                              false, 0xFF000000);
+        picture->draw(*ann->stage());
+        return picture;
+    });
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/pets-in-room.png");
+    for (const auto& [petId, colour] :
+         {std::pair{PetWindows::kRex, PetWindows::kRexColour}, std::pair{PetWindows::kMia, PetWindows::kMiaColour}}) {
+        auto clip = petClip(*ann, petId);
+        const auto at = ann->in([&] { return clip->localToGlobal({0, -14}); });
+        EXPECT_EQ(shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour & 0xFFFFFFu) << petId;
+    }
+}
+
 TEST_F(PetProfileEndToEndTest, AClickOnRexOpensItsWindowOnceAndASecondClickRestoresIt) {
     enter(ann, "ann");
     if (HasFatalFailure()) return;
@@ -208,12 +272,17 @@ TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
     if (HasFatalFailure()) return;
     auto w = openRex(*ann);
     ASSERT_TRUE(w);
-    pets.setFeedLimit(PetWindows::kRex, 61);
-    ann->in([&] { w->changeState(Text(PetProfileWindow::FEED_STATE)); });
-    ASSERT_TRUE(ann->settle([&] { return inState(*ann, PetProfileWindow::OVERFEEDED_STATE); }));
-    EXPECT_NE(ann->in([&] { return w->overfeedText()->text().str(); }).find("1:01"), std::string::npos);
-    click(*ann, w->backButton2());
-    EXPECT_TRUE(inState(*ann, PetProfileWindow::PROFILE_STATE));
+    // While Rex may not eat, the window says for how long (hours and minutes).
+    for (const auto& [minutes, shown] : {std::pair{61, "1:01"}, std::pair{600, "10:00"}}) {
+        SCOPED_TRACE(minutes);
+        pets.setFeedLimit(PetWindows::kRex, minutes);
+        ann->in([&] { w->changeState(Text(PetProfileWindow::FEED_STATE)); });
+        ASSERT_TRUE(ann->settle([&] { return inState(*ann, PetProfileWindow::OVERFEEDED_STATE); }));
+        EXPECT_NE(ann->in([&] { return w->overfeedText()->text().str(); }).find(shown), std::string::npos)
+            << ann->in([&] { return w->overfeedText()->text().str(); });
+        click(*ann, w->backButton2());
+        EXPECT_TRUE(inState(*ann, PetProfileWindow::PROFILE_STATE));
+    }
 
     pets.setFeedLimit(PetWindows::kRex, 0);
     ann->in([&] { w->changeState(Text(PetProfileWindow::FEED_STATE)); });
@@ -235,13 +304,38 @@ TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
     });
     ann->advance(500);
     EXPECT_TRUE(pets.calls("feed").empty());
+    // Rex ate meanwhile: the server refuses and says for how long, and the window shows it.
+    pets.setFeedLimit(PetWindows::kRex, 30);
     ann->in([&] {
         shop->chooseProduct(food(0));
         shop->feedNow();
     });
+    ASSERT_TRUE(ann->settle([&] { return inState(*ann, PetProfileWindow::OVERFEEDED_STATE); }));
+    EXPECT_NE(ann->in([&] { return w->overfeedText()->text().str(); }).find("0:30"), std::string::npos)
+        << ann->in([&] { return w->overfeedText()->text().str(); });
+    EXPECT_TRUE(onScreen(*ann)) << "a refused feeding keeps the window";
+    const auto configurations = small.shopService().configurationRequests();
+
+    pets.setFeedLimit(PetWindows::kRex, 0);
+    ann->in([&] { w->changeState(Text(PetProfileWindow::FEED_STATE)); });
+    ASSERT_TRUE(ann->settle([&] { return inState(*ann, PetProfileWindow::FEED_STATE); }));
+    auto second = w->foodShop();
+    ASSERT_TRUE(ann->settle([&] {
+        return ann->in([&] {
+            auto data = second->pageableProductData();
+            return data && data->data()->length() == 8u;
+        });
+    }));
+    EXPECT_EQ(small.shopService().configurationRequests(), configurations)
+        << "the second shop of the run asks for no configuration";
+    ann->in([&] {
+        second->chooseProduct(second->pageableProductData()->data()->items()[0].as<IProduct>());
+        second->feedNow();
+    });
     ASSERT_TRUE(ann->settle([&] { return !onScreen(*ann); })) << "a feeding minimises the window";
-    ASSERT_EQ(pets.calls("feed").size(), 1u);
-    EXPECT_EQ(pets.calls("feed")[0].arguments, (std::vector<std::string>{PetWindows::kRex, "PETFOOD-1"}));
+    const auto fed = pets.calls("feed");
+    ASSERT_EQ(fed.size(), 2u) << "the refused one and this one";
+    EXPECT_EQ(fed[1].arguments, (std::vector<std::string>{PetWindows::kRex, "PETFOOD-1"}));
 }
 
 TEST_F(PetProfileEndToEndTest, TheOwnersNewNameIsStoredAndToldToTheRoom) {
@@ -285,6 +379,95 @@ TEST_F(PetProfileEndToEndTest, BobSeesRexWithoutTricksOrRenaming) {
     EXPECT_FALSE(bob->in([&] { return card->trickButton()->enabled(); }));
     EXPECT_FALSE(bob->in([&] { return card->editButton()->visible(); }));
     EXPECT_TRUE(bob->in([&] { return card->shopButton()->enabled(); }));
+
+    // His shop button opens the gift shop for Rex.
+    click(*bob, card->shopButton()->button());
+    ASSERT_TRUE(bob->settle([&] {
+        return bob->in([] {
+            auto context = Contexts::available(SmallWorld::kPetGiftShopContext);
+            auto facade = context ? context->facade() : nullptr;
+            auto shop = facade ? std::dynamic_pointer_cast<giftShop::PetGiftShopMediator>(
+                                     facade->retrieveMediator(Text(giftShop::PetGiftShopMediator::NAME)))
+                               : nullptr;
+            return shop && shop->receiverPetBaseProfileInfo() &&
+                   shop->receiverPetBaseProfileInfo()->profileId().view() == PetWindows::kRex;
+        });
+    })) << "the gift shop's receiver is Rex";
+
+    // The picture starts the direct purchase of Rex's product, in a shop of the window's context.
+    auto worldShop = [&] {
+        return bob->in([&]() -> std::shared_ptr<WorldShopAssembler> {
+            auto m = mediator(*bob);
+            auto facade = m ? m->facade() : nullptr;
+            return facade ? std::dynamic_pointer_cast<WorldShopAssembler>(
+                                facade->retrieveMediator(Text(PetProfileMediator::WORLD_SHOP)))
+                          : nullptr;
+        });
+    };
+    click(*bob, card->preview());
+    std::shared_ptr<WorldShopAssembler> shop;
+    ASSERT_TRUE(bob->settle([&] {
+        shop = worldShop();
+        return shop && bob->in([&] { return shop->shopMediator() && shop->shopMediator()->isShown(); });
+    }));
+    EXPECT_EQ(small.profileService().requests("getPetSkuByProfileId"),
+              (std::vector<std::vector<std::string>>{{PetWindows::kRex}}));
+    bob->in([&] {
+        auto skus = shop->shopMediator()->shopProxy->directPurchaseData().as<Array>();
+        ASSERT_TRUE(skus);
+        ASSERT_EQ(skus->length(), 1u);
+        EXPECT_EQ(skus->items()[0].asText().str(), PetWindows::kRexSku);
+    });
+    // A second click while that shop is registered opens no other.
+    click(*bob, card->preview());
+    ASSERT_TRUE(bob->settle([&] { return small.profileService().requests("getPetSkuByProfileId").size() == 2u; }));
+    bob->advance(500);
+    EXPECT_EQ(worldShop(), shop);
+}
+
+// Bob strokes Rex: the button is off until the answer, and the count goes up on his card.
+TEST_F(PetProfileEndToEndTest, AStrokeTurnsTheButtonOffUntilItsAnswerAndCountsOnTheCard) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    enter(bob, "bob", kBobToken);
+    if (HasFatalFailure()) return;
+    auto w = openRex(*bob);
+    ASSERT_TRUE(w);
+    auto card = w->petProfileUI();
+    ASSERT_TRUE(bob->settle([&] { return bob->in([&] { return card->strokeButton()->enabled(); }); }));
+    world.script(testing::RoomService::destination, "stroke", 1, WorldReply::asUsual().held("stroke"));
+    click(*bob, card->strokeButton()->button());
+    ASSERT_TRUE(bob->settle([&] { return world.waitingCount("stroke") == 1; }));
+    bob->advance(500);
+    EXPECT_FALSE(bob->in([&] { return card->strokeButton()->enabled(); })) << "off while the stroke is on its way";
+    world.release("stroke");
+    ASSERT_TRUE(bob->settle([&] { return pets.calls("stroke").size() == 1u; }));
+    EXPECT_EQ(pets.calls("stroke")[0].arguments[0], PetWindows::kRex);
+    ASSERT_TRUE(bob->settle([&] { return bob->in([&] { return card->strokeButton()->enabled(); }); }));
+    ASSERT_TRUE(bob->settle([&] {
+        return bob->in([&] { return card->strokedValue()->text().str().find('1') != std::string::npos; });
+    })) << bob->in([&] { return card->strokedValue()->text().str(); });
+}
+
+// Rex reaches level 10 while Ann's trick list is open: jumping unlocks at once.
+TEST_F(PetProfileEndToEndTest, ALevelUpUnlocksItsTrickAtOnce) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(pets.assign(kRoom));
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    ann->in([&] { w->changeState(Text(PetProfileWindow::TRICK_STATE)); });
+    ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return mediator(*ann)->petTricksUICreated(); }); }));
+    auto tricks = ann->in([&] { return mediator(*ann)->trickButtons(); });
+    auto jump = tricks[6];
+    ASSERT_EQ(ann->in([&] { return jump->trickId; }), PetProfileMediator::JUMP);
+    EXPECT_FALSE(ann->in([&] { return jump->trickUnlocked(); }));
+    // The server tells the room of his new level.
+    pets.pushProgress(PetWindows::kRex, 10, 0);
+    ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return jump->trickUnlocked(); }); }, 20000))
+        << "jumping needs level 10";
+    ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return jump->button()->enabled(); }); }));
+    EXPECT_EQ(ann->in([&] { return jump->paw(); }), nullptr) << "no level paw on an unlocked trick";
 }
 
 TEST_F(PetProfileEndToEndTest, TheCardDrawsItsEnergyBarHalfFullAndALockedTrickItsPaw) {

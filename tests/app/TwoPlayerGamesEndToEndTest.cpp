@@ -935,8 +935,9 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
     bobba.in([&] { theirs.reset(); });
 }
 
-// Four in a row: Smalla begins and does not move; after 40 ticks of 500 ms her stone drops by
-// itself into column 3 with the notice for 2000 ms, and the move goes to Bobba.
+// Four in a row: Smalla does not move in her turn; after 40 ticks of 500 ms her stone drops by
+// itself into column 3 with the notice for 2000 ms, and the move goes to Bobba, whose board shows it
+// as hers in the same cell.
 TEST_F(TwoPlayerGamesEndToEndTest, FourInARowOwnTimeRunsOutIntoColumnThree) {
     using fourWins::CurrentPlayer;
     using fourWins::FourWinsMediator;
@@ -960,6 +961,16 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowOwnTimeRunsOutIntoColumnThree) {
     auto turn = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
         return client.in([&] { return g->proxy()->currentPlayer().str(); });
     };
+    // The seed is her client's, which other parts draw from too: when Bobba begins after all, he drops
+    // a stone into column 0 and her turn follows, with column 3 still empty.
+    if (smalla.in([&] { return mine->proxy()->startingPlayer().str(); }) != CurrentPlayer::SELF) {
+        ASSERT_TRUE(both(smalla, bobba, [&] { return turn(bobba, theirs) == CurrentPlayer::SELF; }));
+        bobba.in([&] {
+            auto button = theirs->panel()->columnButtons().at(0);
+            button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
+            click(button);
+        });
+    }
     ASSERT_TRUE(both(smalla, bobba, [&] { return turn(smalla, mine) == CurrentPlayer::SELF; }));
     auto timer = smalla.in([&] { return mine->gameTimer(); });
     EXPECT_EQ(smalla.in([&] { return timer->repeatCount(); }), FourWinsMediator::TICKS);
@@ -973,8 +984,21 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowOwnTimeRunsOutIntoColumnThree) {
     EXPECT_TRUE(smalla.in([&] { return mine->errorPanel() != nullptr; })) << "the automatic move's notice";
     step(smalla, FourWinsMediator::NOTICE_MS);
     EXPECT_FALSE(smalla.in([&] { return mine->errorPanel() != nullptr; })) << "gone after 2000 ms";
-    // The automatic move goes to Bobba's channel, as a clicked one would.
+    // The automatic move goes to Bobba's channel, as a clicked one would, and lands in (5, 3) on both
+    // boards: hers on her board, the opponent's on his.
     ASSERT_TRUE(both(smalla, bobba, [&] { return sentTo(kBobba, "playerMove") == 1; }));
+    auto at53 = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
+        return client.in([&] { return g->proxy()->at(5, 3)->data(); });
+    };
+    ASSERT_TRUE(both(smalla, bobba,
+                     [&] {
+                         return at53(smalla, mine) != fourWins::FieldStatus::EMPTY &&
+                                at53(bobba, theirs) != fourWins::FieldStatus::EMPTY;
+                     }))
+        << at53(smalla, mine) << " " << at53(bobba, theirs);
+    EXPECT_EQ(at53(smalla, mine), fourWins::FieldStatus::OWN_STONE);
+    EXPECT_EQ(at53(bobba, theirs), fourWins::FieldStatus::OPPONENT_STONE);
+    EXPECT_EQ(turn(bobba, theirs), CurrentPlayer::SELF) << "then it is his turn";
     smalla.in([&] {
         timer.reset();
         mine.reset();
@@ -1144,9 +1168,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndA
 // The question game: after the 5 s start both see the inviter's question; both pick 2 at once,
 // each commits once, and it is a match; four matches give the kiss at (15, 45) on both, then the
 // end button, the finish and "FlirtGame" counted by both, without a post or a task.
-// Switched off: under load a round sometimes ends with both answers picked and no result on
-// either side; until that is found it would fail the run at random.
-TEST_F(TwoPlayerGamesEndToEndTest, DISABLED_FourMatchesInTheQuestionGameEndInAKissOnBothSides) {
+TEST_F(TwoPlayerGamesEndToEndTest, FourMatchesInTheQuestionGameEndInAKissOnBothSides) {
     using flirtGame::FlirtGameMediator;
     WorldClient smalla(small, "smalla");
     WorldClient bobba(small, "bobba", kBobToken);
@@ -1186,17 +1208,30 @@ TEST_F(TwoPlayerGamesEndToEndTest, DISABLED_FourMatchesInTheQuestionGameEndInAKi
         auto where = [&](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g) {
             return client.in([&] {
                 auto& m = *g->proxy();
-                return std::to_string(m.currentSelection()) + "/" + std::to_string(m.opponentReady()) + "/" +
-                       std::to_string(g->inGameResult()) + "/" + std::to_string(g->gameWatcher()->queuedMessages());
+                return std::to_string(m.currentRound()) + "/" + std::to_string(m.currentSelection()) + "/" +
+                       std::to_string(m.opponentReady()) + "/" + std::to_string(g->inGameResult()) + "/" +
+                       std::to_string(g->gameWatcher()->queuedMessages());
             });
         };
-        ASSERT_TRUE(
-            both(smalla, bobba, [&] { return !result(smalla, mine).empty() && !result(bobba, theirs).empty(); }))
+        // Each side's result, seen on its own: the messages take real time while the clocks go on, so
+        // one side may already be in the next question when the other shows its result (and the
+        // invited side, whose next question came during its reveal, goes on from its result at once).
+        auto revealed = [&](WorldClient& client, const std::shared_ptr<FlirtGameMediator>& g) {
+            return !result(client, g).empty() || client.in([&] { return g->proxy()->currentRound() > round; });
+        };
+        bool herResult = false, hisResult = false;
+        ASSERT_TRUE(both(smalla, bobba,
+                         [&] {
+                             herResult = herResult || revealed(smalla, mine);
+                             hisResult = hisResult || revealed(bobba, theirs);
+                             return herResult && hisResult;
+                         }))
             << where(smalla, mine) << " " << where(bobba, theirs) << " " << sentTo(kBobba, "playerReady") << " "
             << sentTo(kSmalla, "playerReady") << " " << sentTo(kBobba, "playerResult") << " "
             << sentTo(kSmalla, "playerResult");
-        EXPECT_EQ(result(smalla, mine), "matching");
-        EXPECT_EQ(result(bobba, theirs), "matching");
+        // A match counts on both sides ("matching" shows with it).
+        EXPECT_EQ(smalla.in([&] { return mine->proxy()->matches(); }), round);
+        EXPECT_EQ(bobba.in([&] { return theirs->proxy()->matches(); }), round);
         if (round == 1) {
             EXPECT_EQ(sentTo(kBobba, "playerResult"), 1) << "one commit each";
             EXPECT_EQ(sentTo(kSmalla, "playerResult"), 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kalvo::testing {
 
@@ -10,7 +11,8 @@ class TestWorld;
 
 // The pet windows of the small world: Smalla's dog Rex (level 6) and Bobba's cat Mia in the start
 // room, Rex bought as kRexSku, and the pet food shop: the PETFOOD menu with one category and nine
-// food products with their prices, 5 to 45 coins.
+// food products with their prices, 5 to 45 coins. Both pets have a look in their owners' folders:
+// Rex brown, Mia grey.
 class PetWindows {
 public:
     static constexpr const char* kRex = "1001-5";
@@ -23,6 +25,12 @@ public:
     static constexpr int kFoods = 9;
     // The food products "PETFOOD-1" to "PETFOOD-9"; food n costs 5 n coins.
     static constexpr int32_t kFoodPriceStep = 5;
+
+    static constexpr uint32_t kRexColour = 0xFF8B5A2B;
+    static constexpr uint32_t kMiaColour = 0xFF9A9AA8;
+    static constexpr const char* kLookStamp = "1700000000000";
+    // The folder of the owner's pet look ("/User/000/001/001/Pets/1700000000000").
+    static std::string lookPath(int32_t ownerId);
 
     static void plant(TestWorld& world, SmallWorld& small, PetService& pets);
 };

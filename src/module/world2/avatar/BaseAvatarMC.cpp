@@ -345,7 +345,9 @@ void BaseAvatarMC::nextFrame() {
     if (!mc_) {
         // Error-level entries also reach the server's log: one report per wait, not one per step,
         // or a look that never loads would send a dozen a second for as long as the avatar stays.
-        if (missingMcReported_) {
+        // A clip in shadow mode shows its placeholder while its look is on the way: nothing is
+        // missing yet.
+        if (missingMcReported_ || isShadow()) {
             logger()->debug(kMissingMcText);
         } else {
             missingMcReported_ = true;

@@ -6,6 +6,7 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
@@ -127,9 +128,17 @@ PetService::PetService(TestWorld& world, RoomService& rooms, ProfileService& pro
 }
 
 void PetService::addPet(Pet pet) {
+    Value actions = Value::null();
+    if (pet.place)
+        actions = RoomBuilder::list({typedObject(
+            "com.kalvo.domain.AvatarPositionAction",
+            {{"position", RoomBuilder::point(pet.place->first, pet.place->second)},
+             {"attitude", typedObject("com.kalvo.domain.Attitude", {{"roll", Value(0.0)}})},
+             {"sequenceId", Value(int32_t(0))},
+             {"type", typedObject("com.kalvo.domain.AvatarActionType", {{"val", Value(Text("STAND"))}})}})});
     rooms_.addPlayer(pet.room, typedObject("com.kalvo.domain.World2PetAvatar", {{"profileId", Value(Text(pet.id))},
                                                                                 {"type", Value(Text("Pet"))},
-                                                                                {"actionQueue", Value::null()},
+                                                                                {"actionQueue", actions},
                                                                                 {"petClass", Value(Text(pet.petClass))},
                                                                                 {"isFollowing", Value(false)},
                                                                                 {"homeIsrn", Value(Text(pet.room))}}));
@@ -159,6 +168,21 @@ void PetService::setProgress(const std::string& petId, int32_t level, int32_t xp
     if (pet == state_->pets.end()) return;
     pet->second.level = level;
     pet->second.xp = xp;
+}
+
+void PetService::pushProgress(const std::string& petId, int32_t level, int32_t xp) {
+    Value update;
+    std::string room;
+    {
+        std::lock_guard lock(state_->mutex);
+        auto pet = state_->pets.find(petId);
+        if (pet == state_->pets.end()) return;
+        pet->second.level = level;
+        pet->second.xp = xp;
+        update = stateOf(pet->second, Value::null());
+        room = pet->second.room;
+    }
+    world_.push(kMessaging, "room." + room, roomMessage(kUpdate, {update}));
 }
 
 bool PetService::assign(const std::string& room) {

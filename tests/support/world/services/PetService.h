@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,8 @@ public:
         int32_t xp = 0;
         int32_t totalStrokes = 0;
         int32_t nextCommand = 1;  // the sequence id of the pet's next command
+        // Where it stands in the room (x, y); none: at the room's default place.
+        std::optional<std::pair<double, double>> place = std::nullopt;
     };
 
     PetService(TestWorld& world, RoomService& rooms, ProfileService& profiles);
@@ -63,6 +66,9 @@ public:
     // The pet reaches the level and experience: its next state carries them (its profiles in the
     // profile service stay as they were, as a client's cached copy would).
     void setProgress(const std::string& petId, int32_t level, int32_t xp);
+    // Sets the pet's level and experience and tells its room at once (a ControllerUpdateMessage
+    // without a command), as the server does when the pet levels up between commands.
+    void pushProgress(const std::string& petId, int32_t level, int32_t xp);
     // Sends the room's pets to the first user there; that user controls them from now on. False
     // when the room has no user or no pets.
     bool assign(const std::string& room);

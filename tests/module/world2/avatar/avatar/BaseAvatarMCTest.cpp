@@ -387,6 +387,13 @@ TEST_F(BaseAvatarMCTest, AClipWaitingForItsAnimationReportsTheWaitOnceAtErrorLev
         return n;
     };
     const int before = reported();
+    // In shadow mode the placeholder stands in for the look that is on its way: no report.
+    auto waiting = makeClip();
+    waiting->shadow = true;
+    for (int i = 0; i < 3; ++i) waiting->nextFrame();
+    EXPECT_EQ(recorder->levels, (std::vector<LogEventLevel>(3, LogEventLevel::DEBUG)));
+    EXPECT_EQ(reported(), before);
+    recorder->levels.clear();
     auto clip = makeClip();
     for (int i = 0; i < 5; ++i) clip->nextFrame();
     EXPECT_EQ(recorder->levels,
