@@ -9,9 +9,22 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/ui/controls/Image.h"
 #include "uikit/FIDefaultIcon.h"
+#include "uikit/LazyImage.h"
 #include "uikit/ProductUtils.h"
 
 namespace kalvo::groups {
+
+namespace {
+
+// A lazy image takes its source through its own setter, which translates it.
+void setSource(platform::Image& image, const Value& source) {
+    if (auto* lazy = dynamic_cast<LazyImage*>(&image))
+        lazy->setSource(source);
+    else
+        image.setSource(source);
+}
+
+}  // namespace
 
 void removeChallengeBadge(platform::DisplayObjectContainer& holder, std::shared_ptr<BadgeDisplay>& badge) {
     if (badge && badge->parentRaw() == &holder) holder.removeChild(badge);
@@ -22,7 +35,7 @@ ChallengePictureKind showChallengePicture(const Value& record, platform::Image& 
                                           platform::DisplayObjectContainer& holder,
                                           std::shared_ptr<BadgeDisplay>& badge, const std::shared_ptr<Object>& owner,
                                           const ChallengePictureOptions& options) {
-    image.setSource(Value::null());
+    setSource(image, Value::null());
     removeChallengeBadge(holder, badge);
     auto object = record.as<Object>();
     if (!object) return ChallengePictureKind::None;
@@ -35,13 +48,13 @@ ChallengePictureKind showChallengePicture(const Value& record, platform::Image& 
     if (icon) {
         Value source = object->get("image");
         if (source.isNullish()) source = Value(std::static_pointer_cast<Object>(std::make_shared<FIDefaultIcon>()));
-        image.setSource(source);
+        setSource(image, source);
         return ChallengePictureKind::Icon;
     }
     if (t == T::FI_VALUE) {
         auto product = std::dynamic_pointer_cast<IProduct>(object->get("product").asObject());
         if (!product) return ChallengePictureKind::None;
-        if (auto picture = ProductUtils::getImage(product.get(), owner)) image.setSource(Value(picture));
+        if (auto picture = ProductUtils::getImage(product.get(), owner)) setSource(image, Value(picture));
         return ChallengePictureKind::Product;
     }
     if (t == T::BADGE_VALUE) {
