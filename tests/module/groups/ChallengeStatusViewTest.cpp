@@ -37,7 +37,8 @@ class ChallengeStatusViewTest : public testing::ChallengeTest {
 protected:
     std::shared_ptr<ChallengeStatusView> box() {
         auto view = ui.add(std::make_shared<ChallengeStatusView>());
-        view->setActualSize(560, 110);
+        view->setWidth(560);
+        view->setHeight(110);
         reloads = view->addEventListener(Text(groups::GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW),
                                          [this](platform::Event&) { reloadTimes.push_back(clockMs()); });
         return view;
