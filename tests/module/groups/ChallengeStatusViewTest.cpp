@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "module/groups/ChallengeFixture.h"
+#include "module/groups/GroupsMediator.h"
+#include "module/groups/view/GroupsInfoPanel.h"
+#include "module/groups/view/GroupsWindow.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/view/BadgeDisplay.h"
@@ -363,6 +366,37 @@ TEST_F(ChallengeStatusViewTest, TheRewardProductIsLoadedWhenItArrivesAndItsTileR
     EXPECT_EQ(seen, (std::vector<std::string>{"shopItemRollOver", "shopItemRollOver", "shopItemRollOut"}));
     EXPECT_EQ(products.back().asObject(), std::dynamic_pointer_cast<Object>(chest));
     view->dispose();
+}
+
+TEST_F(ChallengeStatusViewTest, TheWindowFetchesTheOverviewAgainOnlyWhenItShowsAGroup) {
+    struct Case {
+        const char* suffix;
+        const char* groupId;
+        std::size_t reloads;
+    };
+    for (const Case c : {Case{"g1", "g1", 1}, Case{"newgroup", nullptr, 0}}) {
+        SCOPED_TRACE(c.suffix);
+        rpc->calls.clear();
+        auto mediator = std::make_shared<groups::GroupsMediator>();
+        auto context =
+            facade->createContext(Text(std::string("com.kalvo.groupscontroller::") + c.suffix), Text(), {}, {mediator});
+        mediator->openView();
+        answer(last("getMyGroupMemberInfo"), Value(membership(c.groupId, c.groupId ? "LEADER" : "NONE")));
+        if (c.groupId) {
+            answer(last("getOwnGroup"), Value(group(c.groupId, "Crew")));
+            answer(last("getGroupChallengeOverview"), Value::null());
+        }
+        const std::size_t before = count("getGroupChallengeOverview");
+        ui.validate();
+        pass(10000);
+        EXPECT_EQ(count("getGroupChallengeOverview"), before);
+        pass(1000);
+        EXPECT_EQ(count("getGroupChallengeOverview"), before + c.reloads);
+        if (c.reloads) {
+            EXPECT_EQ(last("getGroupChallengeOverview").args.at(0).asText().str(), c.groupId);
+        }
+        context->deleteContext();
+    }
 }
 
 }  // namespace

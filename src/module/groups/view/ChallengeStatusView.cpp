@@ -298,10 +298,21 @@ void ChallengeStatusView::showImage() {
 // --- the reward product
 
 void ChallengeStatusView::loadRewardProduct() {
+    const uint64_t request = productRequest_;
+    const auto weak = platform::weakOf(this);
+    // The functional items' data load on first use; only the data still shown take the product.
+    Contexts::resolve({Text(contexts::HLONeedsPool), Text(contexts::HLOFIProductCache)},
+                      [weak, request](const std::vector<Value>& proxies) {
+                          auto self = weak.lock();
+                          if (!self || !self->data_ || self->productRequest_ != request || proxies.size() < 2) return;
+                          self->readRewardProduct(proxies[0].as<CallProxy>(), proxies[1].as<CallProxy>());
+                      });
+}
+
+void ChallengeStatusView::readRewardProduct(const std::shared_ptr<CallProxy>& pool,
+                                            const std::shared_ptr<CallProxy>& cache) {
     const Text sku = data_->chestSku();
     const uint64_t request = productRequest_;
-    auto pool = Contexts::available(contexts::HLONeedsPool);
-    auto cache = Contexts::available(contexts::HLOFIProductCache);
     if (!cache) return;
     if (pool) pool->as<IHLONeedsPool>().loadHLObjectDescriptors(makeArray({Value(sku)}));
     const auto weak = platform::weakOf(this);
@@ -315,10 +326,9 @@ void ChallengeStatusView::loadRewardProduct() {
                 if (auto image = ProductUtils::getImage(rewardProduct_.get(), shared_from_this()))
                     productImage_->setSource(Value(image));
         },
-        // Only the data still shown take the product when it arrives.
-        [weak, request](const Value&) {
+        [weak, request, pool, cache](const Value&) {
             if (auto self = weak.lock(); self && self->data_ && self->productRequest_ == request)
-                self->loadRewardProduct();
+                self->readRewardProduct(pool, cache);
         });
 }
 

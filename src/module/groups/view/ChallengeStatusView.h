@@ -9,6 +9,7 @@
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
+class CallProxy;
 class IProduct;
 class ISimpleBubble;
 class LazyQueuedImage;
@@ -96,6 +97,7 @@ private:
     void listenToParts();
     void showImage();
     void loadRewardProduct();
+    void readRewardProduct(const std::shared_ptr<CallProxy>& pool, const std::shared_ptr<CallProxy>& cache);
     void updateLastResult();
     Text computeChallengeText() const;
     void applyLayout();
