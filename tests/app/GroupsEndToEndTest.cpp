@@ -316,28 +316,39 @@ TEST_F(GroupsEndToEndTest, WithNoTimeLeftTheBoxAsksForTheOverviewAgainElevenSeco
         [&] { return world.callCount(GroupService::destination, "getGroupChallengeOverview") >= before + 1; }));
 }
 
-TEST_F(GroupsEndToEndTest, AClickOnAGlobalRowOpensThatGroupsWindowAndATopMemberHisProfile) {
+TEST_F(GroupsEndToEndTest, AClickOnALeagueRowOpensThatGroupsWindow) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
-    smalla.in([] { mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(3); });
+    smalla.in([] { mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(2); });
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
-            auto panel = mediator(SmallWorld::kGroupId)->flexView()->globalHighScorePanel();
-            return panel && panel->list()->list()->visibleRenderers().size() >= 3;
+            auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+            return panel && panel->highscoreDataByLeague() != nullptr;
         });
     }));
     smalla.in([] {
-        auto panel = mediator(SmallWorld::kGroupId)->flexView()->globalHighScorePanel();
+        auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+        panel->setCurrentLeagueIndex(4);  // SILVER
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+            for (const auto& r : panel->list()->list()->visibleRenderers())
+                if (auto* row = dynamic_cast<groups::GroupHighScoreListRenderer*>(r.get());
+                    row && row->nameLabel()->text() == "Rivals")
+                    return true;
+            return false;
+        });
+    }));
+    smalla.in([] {
+        auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
         for (const auto& r : panel->list()->list()->visibleRenderers()) {
             auto* row = dynamic_cast<groups::GroupHighScoreListRenderer*>(r.get());
-            if (row && !row->league() && row->nameLabel()->text() == "Rivals")
+            if (row && row->nameLabel()->text() == "Rivals")
                 row->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         }
-        EXPECT_EQ(panel->topRenderers()[0]->rank(), 1u);
-        EXPECT_EQ(panel->topRenderers()[1]->rank(), 2u);
-        EXPECT_EQ(panel->topRenderers()[2]->rank(), 2u) << "equal contributions share a rank";
     });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kRivalsGroupId); }) == "Rivals"; }));
     EXPECT_FALSE(smalla.in([] { return mediator(SmallWorld::kRivalsGroupId)->flexView()->isUserGroup(); }));

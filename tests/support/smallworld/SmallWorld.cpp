@@ -512,6 +512,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     shop_->addProduct({.id = kGroupChallengeItemId, .sku = kGroupChallengeItemSku});
     // The chest a group wins in the weekly challenge.
     shop_->addProduct({.id = kGroupChestId, .sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
+    shop_->functionalItems().addProduct({.sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
     // Founding a group.
     shop_->addProduct(
         {.id = kGroupProductId, .sku = "group", .attributes = {{"price", "5000"}}, .tags = {"virtual:coins"}});
@@ -628,7 +629,7 @@ void SmallWorld::plantGroups() {
                        .rankingCategory = "SILVER_1",
                        .globalRanking = 30,
                        .rating = 900,
-                       .members = {{kAliceId, "Alice", "LEADER", 900, begin - 40 * day}}});
+                       .members = {{kFirstMember, "member1", "LEADER", 900, begin - 40 * day}}});
     groups_->setChallengeOverview(
         kGroupId, GroupService::overviewValue({.status = "RUNNING",
                                                .name = "Hammer hunt",
