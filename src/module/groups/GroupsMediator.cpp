@@ -10,6 +10,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/Groups.gen.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/groups/GroupsController.h"
@@ -25,7 +26,6 @@
 #include "module/groups/view/GroupsWindow.h"
 #include "module/groups/view/InfoBoxCreateGroup.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
-#include "domain/catalogue/Catalogue.api.h"
 #include "module/shop/ShopEvents.h"
 #include "module/world2/persistence/strategies/hlo/HLOBubbleManager.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -214,8 +214,8 @@ void GroupsMediator::attachWindowHandlers() {
                                                         }));
     windowHandlers_.push_back(window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER),
                                                         weakly(&GroupsMediator::productRolledOver)));
-    windowHandlers_.push_back(window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT),
-                                                        weakly(&GroupsMediator::productRolledOut)));
+    windowHandlers_.push_back(
+        window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), weakly(&GroupsMediator::productRolledOut)));
 }
 
 void GroupsMediator::detachWindowHandlers() {

@@ -7,14 +7,14 @@
 
 #include "module/groups/ChallengeFixture.h"
 #include "module/groups/GroupsMediator.h"
-#include "module/groups/view/GroupsInfoPanel.h"
-#include "module/groups/view/GroupsWindow.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ChallengeStatusView.h"
 #include "module/groups/view/GroupChallengeRewardBubble.h"
 #include "module/groups/view/GroupImageView.h"
+#include "module/groups/view/GroupsInfoPanel.h"
+#include "module/groups/view/GroupsWindow.h"
 #include "module/shop/ShopEvents.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Image.h"
@@ -58,11 +58,11 @@ TEST_F(ChallengeStatusViewTest, TheCountdownRunsToZeroAndAsksForTheOverviewTenSe
     struct Case {
         const char* name;
         double first;
-        int64_t at;            // when something happens (0: nothing)
-        double next;           // new data then (negative: none)
-        bool disposeThen;      // dispose then
-        bool answerWithZero;   // every reload is answered with new data with 0 seconds
-        int64_t zeroAt;        // when the countdown shows 0
+        int64_t at;           // when something happens (0: nothing)
+        double next;          // new data then (negative: none)
+        bool disposeThen;     // dispose then
+        bool answerWithZero;  // every reload is answered with new data with 0 seconds
+        int64_t zeroAt;       // when the countdown shows 0
         std::vector<int64_t> expected;
     };
     const Case cases[] = {
@@ -227,8 +227,8 @@ TEST_F(ChallengeStatusViewTest, TheObjectivePictureFollowsTheObjectiveType) {
         bool source, badge, productSized;
     };
     const Case cases[] = {{"FAMEPOINTS", false, true, false, false}, {"HELP", false, true, false, false},
-                          {"FI", true, true, false, true},          {"FI", false, false, false, false},
-                          {"BADGE", false, false, true, false},     {"PRESTIGE", false, false, false, false},
+                          {"FI", true, true, false, true},           {"FI", false, false, false, false},
+                          {"BADGE", false, false, true, false},      {"PRESTIGE", false, false, false, false},
                           {"PET", false, false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.withProduct ? " with product" : ""));

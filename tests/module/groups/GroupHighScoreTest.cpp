@@ -80,13 +80,15 @@ TEST_F(GroupHighScoreTest, TheLeagueShownIsTheOwnGroupsOrTheFirstWithGroups) {
         bool userGroup;
         uint32_t league;
     };
-    const GroupHighScorePanel::LeagueLists gold{{"DIAMOND", rowsOf({"Others"})},
-                                                {"GOLD", rowsOf({"Top", "Crew"})},
-                                                {"WOOD", rowsOf({})}};
+    const GroupHighScorePanel::LeagueLists gold{
+        {"DIAMOND", rowsOf({"Others"})}, {"GOLD", rowsOf({"Top", "Crew"})}, {"WOOD", rowsOf({})}};
     const Case cases[] = {
         {"own group in GOLD", gold, true, 3},
         {"another group's window", gold, false, 1},
-        {"the name in two leagues: the higher", {{"PLATINUM", rowsOf({"Crew"})}, {"SILVER", rowsOf({"Crew"})}}, true, 2},
+        {"the name in two leagues: the higher",
+         {{"PLATINUM", rowsOf({"Crew"})}, {"SILVER", rowsOf({"Crew"})}},
+         true,
+         2},
         {"every league empty", {{"GOLD", rowsOf({})}}, true, 0},
         {"no league at all", {}, true, 0},
     };
@@ -106,7 +108,10 @@ TEST_F(GroupHighScoreTest, TheLeagueShownIsTheOwnGroupsOrTheFirstWithGroups) {
         }
         auto shown = c.lists.find(GroupHighScorePanel::LEAGUES[c.league]);
         EXPECT_EQ(p->list()->data(), shown == c.lists.end() ? nullptr : shown->second);
-        EXPECT_EQ(p->headlineText().str(), c.league == 3 ? "GOLD" : c.league == 1 ? "DIAMOND" : c.league == 2 ? "PLATINUM" : "MASTER");
+        EXPECT_EQ(p->headlineText().str(), c.league == 3   ? "GOLD"
+                                           : c.league == 1 ? "DIAMOND"
+                                           : c.league == 2 ? "PLATINUM"
+                                                           : "MASTER");
         ui.stage().removeChild(p);
     }
 }
@@ -121,7 +126,8 @@ TEST_F(GroupHighScoreTest, TopMembersShareARankByContributionOverEveryPage) {
     const char* firstIcons[] = {"IconContestGold", "IconContestGold", "IconContestSilver"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(top[i]->rank(), firstPage[i]);
-        EXPECT_EQ(top[i]->rankImage()->source().asText().str(), std::string("com.kalvo.uikit.assets::") + firstIcons[i]);
+        EXPECT_EQ(top[i]->rankImage()->source().asText().str(),
+                  std::string("com.kalvo.uikit.assets::") + firstIcons[i]);
     }
     EXPECT_FALSE(p->previousButton()->enabled()) << "on the first page";
     EXPECT_TRUE(p->nextButton()->enabled());
@@ -152,7 +158,8 @@ TEST_F(GroupHighScoreTest, ATopMemberTellsContributionAndRewardAndOpensTheProfil
     over(*first->nameLabel());
     ASSERT_EQ(bubbles->made.size(), 1u);
     EXPECT_EQ(bubbles->made[0]->bubbleContent().asText().str(), "Rank 1: 900 fame points, 50 fame");
-    EXPECT_EQ(bubbles->made[0]->bubbleOwner().get(), static_cast<platform::DisplayObjectContainer*>(first->profileImage().get()));
+    EXPECT_EQ(bubbles->made[0]->bubbleOwner().get(),
+              static_cast<platform::DisplayObjectContainer*>(first->profileImage().get()));
     out(*first->nameLabel());
     EXPECT_TRUE(bubbles->open.empty());
     first->pictureArea()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
@@ -230,8 +237,8 @@ TEST_F(GroupHighScoreTest, TheGlobalTabDrawsTheGoldDividerAndARiseInGreen) {
             for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
                 const uint32_t c = picture->getPixel(x, y);
                 const auto near = [&](int shift) {
-                    return std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <=
-                           tolerance;
+                    return std::abs(static_cast<int>((c >> shift) & 0xFF) -
+                                    static_cast<int>((colour >> shift) & 0xFF)) <= tolerance;
                 };
                 if (near(16) && near(8) && near(0)) return true;
             }

@@ -93,7 +93,8 @@ ChallengeStatusView::ChallengeStatusView()
       autoWinImage_(std::make_shared<platform::Image>()) {
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    for (auto* c : {ownImageCanvas_.get(), challengeTextCanvas_.get(), objectiveHolder_.get(), otherImageCanvas_.get()}) {
+    for (auto* c :
+         {ownImageCanvas_.get(), challengeTextCanvas_.get(), objectiveHolder_.get(), otherImageCanvas_.get()}) {
         c->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
         c->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     }
@@ -142,14 +143,14 @@ void ChallengeStatusView::listenToParts() {
         listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OVER), over));
         listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OUT), out));
     }
-    listening_.push_back(productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
-                                                         [weak](platform::Event&) {
-                                                             if (auto self = weak.lock()) self->productRollOver(true);
-                                                         }));
-    listening_.push_back(productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
-                                                         [weak](platform::Event&) {
-                                                             if (auto self = weak.lock()) self->productRollOver(false);
-                                                         }));
+    listening_.push_back(
+        productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->productRollOver(true);
+        }));
+    listening_.push_back(
+        productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->productRollOver(false);
+        }));
 }
 
 void ChallengeStatusView::createChildren() {
@@ -401,8 +402,8 @@ void ChallengeStatusView::tick() {
 
 void ChallengeStatusView::reloadDue() {
     stopTimers();
-    dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW), Value::null(),
-                                                    true));
+    dispatchEvent(
+        std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW), Value::null(), true));
 }
 
 void ChallengeStatusView::stopTimers() {

@@ -89,10 +89,10 @@ void ExpandingItemRenderer::setData(std::shared_ptr<GroupChallengeHistoryData> i
     updateInformationOnHeader();
     if (data_) {
         const auto weak = platform::weakOf(this);
-        imageListening_ = data_->addEventListener(Text(GroupChallengeHistoryData::CHALLENGE_IMAGE_CHANGED),
-                                                  [weak](platform::Event&) {
-                                                      if (auto self = weak.lock()) self->onChallengeImageChanged();
-                                                  });
+        imageListening_ =
+            data_->addEventListener(Text(GroupChallengeHistoryData::CHALLENGE_IMAGE_CHANGED), [weak](platform::Event&) {
+                if (auto self = weak.lock()) self->onChallengeImageChanged();
+            });
     }
     onChallengeImageChanged();
 }
@@ -135,7 +135,9 @@ void ExpandingItemRenderer::updateInformationOnHeader() {
         parameters = own ? std::vector<Value>{month, day, year} : std::vector<Value>{group, month, day, year};
     } else {
         const uint32_t ours = d.groupScore(), theirs = d.competitorGroupScore();
-        colour = ours > theirs ? ContributionBar::GREEN : ours == theirs ? ContributionBar::AMBER : ContributionBar::RED;
+        colour = ours > theirs    ? ContributionBar::GREEN
+                 : ours == theirs ? ContributionBar::AMBER
+                                  : ContributionBar::RED;
         suffix = ours > theirs ? "Win" : ours == theirs ? "Draw" : "Lose";
         const auto& mine = d.challengeContrahentStatus();
         const auto& other = d.competitorChallengeContrahentStatus();
@@ -155,12 +157,13 @@ void ExpandingItemRenderer::updateInformationOnHeader() {
     }
     resultKey_ = Text(prefix + suffix);
     // Group and challenge names stay plain text.
-    result_->setText(platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), resultKey_,
-                                                                         Args(parameters)));
+    result_->setText(
+        platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), resultKey_, Args(parameters)));
     bar_->setBarClassName(colour ? Text(colour) : Text());
     bar_->setCurrentProgressValue(d.groupScore());
     bar_->setMaxProgressValue(std::max<uint32_t>(d.groupScore(), d.competitorGroupScore()));
-    bar_->setDisplayedProgressValue(d.isAutoWin() ? Text("") : GroupUtils::format(Value(static_cast<double>(d.groupScore()))));
+    bar_->setDisplayedProgressValue(d.isAutoWin() ? Text("")
+                                                  : GroupUtils::format(Value(static_cast<double>(d.groupScore()))));
 }
 
 void ExpandingItemRenderer::onChallengeImageChanged() {

@@ -48,7 +48,7 @@ GroupChallengeRewardBubble::GroupChallengeRewardBubble()
     title_->setStyle(Text("textAlign"), Value(Text("center")));
     title_->setWidth(TABLE_WIDTH);
     title_->setText(platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE),
-                                                                        Text("GroupChallengeReward_Title")));
+                                                                       Text("GroupChallengeReward_Title")));
     table_->setName(Text("rewardTable"));
     table_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     table_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);

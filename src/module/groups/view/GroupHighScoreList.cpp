@@ -33,8 +33,7 @@ GroupHighScoreList::GroupHighScoreList() : list_(std::make_shared<platform::List
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     for (const auto& header : kHeaders) {
         auto cell = std::make_shared<GroupMemberTabView>();
-        cell->setText(
-            platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(header.key)));
+        cell->setText(platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(header.key)));
         cell->setUseHandCursor(false);
         headers_.push_back(cell);
     }
@@ -43,9 +42,8 @@ GroupHighScoreList::GroupHighScoreList() : list_(std::make_shared<platform::List
     list_->setStyle(Text("borderStyle"), Value(Text("solid")));
     list_->setStyle(Text("borderColor"), Value(0x000000));
     list_->setStyle(Text("borderThickness"), Value(1));
-    list_->setItemRenderer([] {
-        return std::static_pointer_cast<platform::UIComponent>(std::make_shared<GroupHighScoreListRenderer>());
-    });
+    list_->setItemRenderer(
+        [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<GroupHighScoreListRenderer>()); });
 }
 
 GroupHighScoreList::~GroupHighScoreList() = default;

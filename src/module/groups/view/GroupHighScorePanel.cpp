@@ -335,9 +335,10 @@ void GroupHighScorePanel::showLeagueBubble(std::string_view league,
     // Leaving the bubble itself applies the closing rule too.
     if (auto shown = std::dynamic_pointer_cast<platform::DisplayObject>(leagueBubble_)) {
         const auto weak = platform::weakOf(this);
-        leagueBubbleListening_ = shown->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->removeLeagueBubble();
-        });
+        leagueBubbleListening_ =
+            shown->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+                if (auto self = weak.lock()) self->removeLeagueBubble();
+            });
     }
 }
 
@@ -349,8 +350,7 @@ void GroupHighScorePanel::removeLeagueBubble() {
             return;
     leagueBubbleListening_.reset();
     auto bubble = std::exchange(leagueBubble_, nullptr);
-    if (auto bubbles = Contexts::available(contexts::BubbleManager))
-        bubbles->as<IBubbleManager>().removeBubble(bubble);
+    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(bubble);
 }
 
 // --- layout

@@ -169,8 +169,7 @@ void GroupHighscoreTop3Renderer::rolledOver() {
 void GroupHighscoreTop3Renderer::closeBubble() {
     if (!bubble_) return;
     auto bubble = std::exchange(bubble_, nullptr);
-    if (auto bubbles = Contexts::available(contexts::BubbleManager))
-        bubbles->as<IBubbleManager>().removeBubble(bubble);
+    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(bubble);
 }
 
 void GroupHighscoreTop3Renderer::clicked() {

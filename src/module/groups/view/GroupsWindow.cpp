@@ -150,7 +150,8 @@ void GroupsWindow::enterState(const char* state) {
                                         static_cast<platform::UIComponent*>(historyPanel_.get()),
                                         static_cast<platform::UIComponent*>(leaguePanel_.get()),
                                         static_cast<platform::UIComponent*>(globalPanel_.get())})
-        if (view && view->parentRaw() == container_.get()) container_->removeChild(std::static_pointer_cast<platform::DisplayObject>(view->shared_from_this()));
+        if (view && view->parentRaw() == container_.get())
+            container_->removeChild(std::static_pointer_cast<platform::DisplayObject>(view->shared_from_this()));
     const auto show = [this](const std::shared_ptr<platform::UIComponent>& view) {
         view->setPercentWidth(100);
         view->setPercentHeight(100);

@@ -324,12 +324,12 @@ Value GroupService::overviewValue(const Overview& o) {
     const Value next = o.nextBeginsMs < 0 ? Value::null()
                                           : typedObject("com.kalvo.domain.GroupNextChallengeOverview",
                                                         {{"timeChallengeBegin", Value(o.nextBeginsMs)}});
-    const Value last = !o.withLast ? Value::null()
-                                   : typedObject("com.kalvo.domain.GroupLastChallengeOverview",
-                                                 {{"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus",
-                                                                                o.lastStatus)},
-                                                  {"ownSummary", summaryValue(o.own)},
-                                                  {"competitorSummary", summaryValue(o.competitor)}});
+    const Value last =
+        !o.withLast ? Value::null()
+                    : typedObject("com.kalvo.domain.GroupLastChallengeOverview",
+                                  {{"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus", o.lastStatus)},
+                                   {"ownSummary", summaryValue(o.own)},
+                                   {"competitorSummary", summaryValue(o.competitor)}});
     return typedObject(
         "com.kalvo.domain.GroupChallengeOverview",
         {{"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus", o.status)},
@@ -361,10 +361,17 @@ GroupService::Overview GroupService::overviewCase(const std::string& name) {
     const double hour = 3600 * 1000.0;
     const auto lastOne = [&](bool dummy, const char* ownResult, const char* theirResult, int32_t reward) {
         o.withLast = true;
-        o.own = {.id = "g-own", .name = "Own", .rankingCategory = "GOLD_2", .result = ownResult, .score = 300,
+        o.own = {.id = "g-own",
+                 .name = "Own",
+                 .rankingCategory = "GOLD_2",
+                 .result = ownResult,
+                 .score = 300,
                  .reward = reward};
-        o.competitor = {.id = dummy ? "DUMMY-1" : "g-last", .name = "Last rivals", .rankingCategory = "BRONZE_0",
-                        .result = theirResult, .score = 200};
+        o.competitor = {.id = dummy ? "DUMMY-1" : "g-last",
+                        .name = "Last rivals",
+                        .rankingCategory = "BRONZE_0",
+                        .result = theirResult,
+                        .score = 200};
     };
     const char first = name.empty() ? '?' : name[0];
     const int n = name.size() > 1 ? name[1] - '0' : 0;
@@ -396,19 +403,19 @@ Value GroupService::historyValue(const History& h) {
                                       {"contribution", Value(m.contribution)},
                                       {"role", enumValue("com.kalvo.domain.GroupRole", m.role)}}));
     return withMembers(
-        typedObject("com.kalvo.domain.GroupChallengeHistory",
-                    {{"name", Value(Text(h.name))},
-                     {"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus", h.status)},
-                     {"to", Value(h.endMs)},
-                     {"groupScore", Value(h.score)},
-                     {"competitorScore", Value(h.competitorScore)},
-                     {"competitorName", Value(Text(h.competitorName))},
-                     {"challengeContrahentStatus", enumValue("com.kalvo.domain.ChallengeContrahentStatus", h.ownStatus)},
-                     {"competitorChallengeContrahentStatus",
-                      enumValue("com.kalvo.domain.ChallengeContrahentStatus", h.competitorStatus)},
-                     {"challengeObjectiveType",
-                      enumValue("com.kalvo.domain.GroupChallengeObjectiveType", h.objectiveType)},
-                     {"challengeObjectiveId", textOrNull(h.objectiveId)}}),
+        typedObject(
+            "com.kalvo.domain.GroupChallengeHistory",
+            {{"name", Value(Text(h.name))},
+             {"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus", h.status)},
+             {"to", Value(h.endMs)},
+             {"groupScore", Value(h.score)},
+             {"competitorScore", Value(h.competitorScore)},
+             {"competitorName", Value(Text(h.competitorName))},
+             {"challengeContrahentStatus", enumValue("com.kalvo.domain.ChallengeContrahentStatus", h.ownStatus)},
+             {"competitorChallengeContrahentStatus",
+              enumValue("com.kalvo.domain.ChallengeContrahentStatus", h.competitorStatus)},
+             {"challengeObjectiveType", enumValue("com.kalvo.domain.GroupChallengeObjectiveType", h.objectiveType)},
+             {"challengeObjectiveId", textOrNull(h.objectiveId)}}),
         {{"members", Value(std::static_pointer_cast<Object>(members))}});
 }
 
@@ -423,21 +430,21 @@ Value GroupService::leagueHighscoresValue(
                                            {{"groupHighscores", Value(std::static_pointer_cast<Object>(rows))},
                                             {"topMembers", topMembersList(lists.second)}}));
     }
-    return typedObject("com.kalvo.domain.GroupLeagueHighscoresWithTopMembers",
-                       {{"highscoresByLeague", Value(std::static_pointer_cast<Object>(map))},
-                        {"groupChallengeObjectiveType",
-                         enumValue("com.kalvo.domain.GroupChallengeObjectiveType", objectiveType)}});
+    return typedObject(
+        "com.kalvo.domain.GroupLeagueHighscoresWithTopMembers",
+        {{"highscoresByLeague", Value(std::static_pointer_cast<Object>(map))},
+         {"groupChallengeObjectiveType", enumValue("com.kalvo.domain.GroupChallengeObjectiveType", objectiveType)}});
 }
 
 Value GroupService::globalHighscoresValue(std::vector<Value> rows, const std::vector<TopMember>& top,
                                           const std::string& objectiveType) {
     auto list = std::make_shared<platform::ArrayCollection>();
     for (auto& row : rows) list->addItem(std::move(row));
-    return typedObject("com.kalvo.domain.GroupHighscoresWithTopMembers",
-                       {{"groupHighscores", Value(std::static_pointer_cast<Object>(list))},
-                        {"topMembers", topMembersList(top)},
-                        {"groupChallengeObjectiveType",
-                         enumValue("com.kalvo.domain.GroupChallengeObjectiveType", objectiveType)}});
+    return typedObject(
+        "com.kalvo.domain.GroupHighscoresWithTopMembers",
+        {{"groupHighscores", Value(std::static_pointer_cast<Object>(list))},
+         {"topMembers", topMembersList(top)},
+         {"groupChallengeObjectiveType", enumValue("com.kalvo.domain.GroupChallengeObjectiveType", objectiveType)}});
 }
 
 }  // namespace kalvo::testing

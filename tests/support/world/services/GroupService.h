@@ -109,7 +109,7 @@ public:
         std::string status = "FINISHED";  // a ChallengeStatus value
         double endMs = 0;
         int32_t score = 0, competitorScore = 0;
-        std::string competitorName = "Rivals";  // exactly "DUMMY": no opponent
+        std::string competitorName = "Rivals";              // exactly "DUMMY": no opponent
         std::string ownStatus = {}, competitorStatus = {};  // ChallengeContrahentStatus values; empty: none
         std::string objectiveType = "FAMEPOINTS", objectiveId = {};
         std::vector<HistoryMember> members = {};
@@ -124,8 +124,9 @@ public:
         std::string badgeTitle = {};
     };
     // The league lists (a league's val to its rows and top members) and the global list.
-    static Value leagueHighscoresValue(const std::map<std::string, std::pair<std::vector<Value>, std::vector<TopMember>>>& byLeague,
-                                       const std::string& objectiveType);
+    static Value leagueHighscoresValue(
+        const std::map<std::string, std::pair<std::vector<Value>, std::vector<TopMember>>>& byLeague,
+        const std::string& objectiveType);
     static Value globalHighscoresValue(std::vector<Value> rows, const std::vector<TopMember>& top,
                                        const std::string& objectiveType);
 
