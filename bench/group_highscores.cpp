@@ -52,7 +52,8 @@ void BM_GroupHighscoresGlobalList(benchmark::State& state) {
         groups::GroupsMediator::insertLeagueDividers(*list);
         screen.panel->setGlobalHighscoreData(list);
         // The list takes the rows in this frame and scrolls to the shown group in the next.
-        screen.draw();
+        platform::EventLoop::current().runFrames(1);
+        platform::EventLoop::current().runFrames(1);
         screen.draw();
     }
     const auto& view = screen.panel->list()->list();
