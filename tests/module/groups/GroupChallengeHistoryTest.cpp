@@ -17,6 +17,7 @@
 #include "module/groups/view/GroupChallengeHistoryMemberList.h"
 #include "module/groups/view/GroupChallengeHistoryMemberRenderer.h"
 #include "module/groups/view/GroupsChallengeHistoryPanel.h"
+#include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
 #include "module/groups/view/TwistyCheckBoxSkin.h"
 #include "platform/ui/controls/CachedImage.h"
@@ -355,6 +356,8 @@ TEST_F(GroupChallengeHistoryTest, ChangingTabClosesEveryUnfoldedRow) {
     ui.validate();
     auto panel = window->challengeHistoryPanel();
     ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->parent()) << "the history shows";
+    EXPECT_FALSE(window->groupsInfoPanel()->parent()) << "in place of the info tab";
     EXPECT_TRUE(panel->isOwnGroup());
     const auto& rows = panel->historyList()->rows();
     ASSERT_EQ(rows.size(), 2u);

@@ -106,6 +106,10 @@ ChallengeStatusView::ChallengeStatusView()
     otherGroupImageView_->setButtonMode(true);
     challengeImage_->setName(Text("lazyQueuedChallengeImage"));
     challengeImage_->setVisible(false);
+    for (auto* row : {remainingTimeTextCanvas_.get(), statusTextCanvas_.get()}) {
+        row->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+        row->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    }
     remainingTimeTextCanvas_->setName(Text("remainingTimeTextCanvas"));
     remainingTimeTextCanvas_->setStyle(Text("verticalAlign"), Value(Text("middle")));
     coinsImage_->setName(Text("coinsImage"));
@@ -159,8 +163,6 @@ void ChallengeStatusView::createChildren() {
     if (ownImageCanvas_->parent()) return;
     ownImageCanvas_->addChild(ownGroupImageView_);
     addChild(ownImageCanvas_);
-    challengeTextCanvas_->addChild(challengeText_);
-    addChild(challengeTextCanvas_);
     objectiveHolder_->addChild(challengeImage_);
     addChild(objectiveHolder_);
     statusTextCanvas_->addChild(statusOwnText_);
@@ -176,6 +178,9 @@ void ChallengeStatusView::createChildren() {
     otherImageCanvas_->addChild(otherGroupImageView_);
     otherImageCanvas_->addChild(autoWinImage_);
     addChild(otherImageCanvas_);
+    // The challenge text lies over the other parts.
+    challengeTextCanvas_->addChild(challengeText_);
+    addChild(challengeTextCanvas_);
 }
 
 // --- data

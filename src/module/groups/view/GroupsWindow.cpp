@@ -108,8 +108,8 @@ void GroupsWindow::updateDisplayList(double w, double h) {
     KalvoWindowFullScreen::updateDisplayList(w, h);
     toggleButtonBar_->move(10, 4);
     container_->move(0, TAB_BAR_HEIGHT);
-    // The views fill the area under the tab bar.
-    container_->setActualSize(w, std::max(0.0, h - TAB_BAR_HEIGHT));
+    // The views fill the area under the tab bar, which starts below the window's header.
+    container_->setActualSize(w, std::max(0.0, h - getHeaderHeight() - TAB_BAR_HEIGHT));
 }
 
 void GroupsWindow::setTabConfig(std::shared_ptr<platform::ArrayCollection> tabs) {
@@ -150,7 +150,7 @@ void GroupsWindow::enterState(const char* state) {
                                         static_cast<platform::UIComponent*>(historyPanel_.get()),
                                         static_cast<platform::UIComponent*>(leaguePanel_.get()),
                                         static_cast<platform::UIComponent*>(globalPanel_.get())})
-        if (view && view->parentRaw() == container_.get())
+        if (view && view->parent())
             container_->removeChild(std::static_pointer_cast<platform::DisplayObject>(view->shared_from_this()));
     const auto show = [this](const std::shared_ptr<platform::UIComponent>& view) {
         view->setPercentWidth(100);
