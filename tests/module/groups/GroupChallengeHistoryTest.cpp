@@ -328,11 +328,13 @@ TEST_F(GroupChallengeHistoryTest, TheDetailsBoxTurnsItsMarkAndFillsBlackUnderThe
     }
     // The kit's check box draws with the skin in its own state.
     auto r = row(entry({}));
-    r->showDetails()->setSelected(true);
-    ui.validate();
-    auto* skin = dynamic_cast<groups::TwistyCheckBoxSkin*>(r->showDetails()->getChildAt(0).get());
-    ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(skin->drawnState().str(), "upAndSelected");
+    for (const bool selected : {false, true}) {
+        r->showDetails()->setSelected(selected);
+        ui.validate();
+        auto* skin = dynamic_cast<groups::TwistyCheckBoxSkin*>(r->showDetails()->getChildAt(0).get());
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->drawnState().str(), selected ? "upAndSelected" : "up");
+    }
 }
 
 TEST_F(GroupChallengeHistoryTest, ChangingTabClosesEveryUnfoldedRow) {

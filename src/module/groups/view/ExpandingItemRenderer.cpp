@@ -50,7 +50,11 @@ ExpandingItemRenderer::ExpandingItemRenderer()
     icon_->setScaleContent(true);
     bar_->setName(Text("resultBar"));
     showDetails_->setName(Text("showDetails"));
-    showDetails_->setStyle(Text("skin"), platform::classValue(TwistyCheckBoxSkin::classInfoStatic()));
+    // Every state of the details box takes the disclosure skin, whatever the style sheet gives.
+    for (const char* state : {"up", "over", "down", "disabled", "upAndSelected", "overAndSelected", "downAndSelected",
+                              "disabledAndSelected"})
+        showDetails_->setStyle(Text(std::string(state) + "Skin"),
+                               platform::classValue(TwistyCheckBoxSkin::classInfoStatic()));
     members_->setName(Text("historyList"));
     members_->setVisible(false);
     members_->setIncludeInLayout(false);
