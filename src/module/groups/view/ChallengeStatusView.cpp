@@ -486,15 +486,19 @@ void ChallengeStatusView::updateDisplayList(double w, double h) {
     ownGroupImageView_->setActualSize(PICTURE_SIZE, PICTURE_SIZE);
     otherImageCanvas_->setActualSize(AUTO_WIN_SIZE, AUTO_WIN_SIZE);
     otherImageCanvas_->move(w - AUTO_WIN_SIZE, std::max(0.0, (h - AUTO_WIN_SIZE) / 2));
-    otherGroupImageView_->setActualSize(PICTURE_SIZE, PICTURE_SIZE);
+    otherGroupImageView_->setWidth(PICTURE_SIZE);
+    otherGroupImageView_->setHeight(PICTURE_SIZE);
     otherGroupImageView_->move(1, 1);
-    autoWinImage_->setActualSize(AUTO_WIN_SIZE, AUTO_WIN_SIZE);
+    autoWinImage_->setWidth(AUTO_WIN_SIZE);
+    autoWinImage_->setHeight(AUTO_WIN_SIZE);
     const double left = ownWidth;
     const double middle = std::max(0.0, w - ownWidth - otherWidth);
     const double textHeight = 24;
     challengeTextCanvas_->setActualSize(middle, textHeight);
     challengeTextCanvas_->move(left, challengeTextCentred_ ? std::max(0.0, (h - textHeight) / 2) : 0);
-    challengeText_->setActualSize(middle, textHeight);
+    // Inside its own canvas the text keeps an explicit size.
+    challengeText_->setWidth(middle);
+    challengeText_->setHeight(textHeight);
     objectiveHolder_->setActualSize(OBJECTIVE_SIZE, OBJECTIVE_SIZE);
     objectiveHolder_->move(left + kGap, kStatusTop);
     statusTextCanvas_->setActualSize(middle, kRowHeight);

@@ -244,7 +244,8 @@ void ExpandingItemRenderer::updateDisplayList(double w, double h) {
     bar_->move(barX, 14);
     iconHolder_->setActualSize(30, 30);
     iconHolder_->move(barX + ContributionBar::DEFAULT_WIDTH + 10, 10);
-    icon_->setActualSize(30, 30);
+    icon_->setWidth(30);
+    icon_->setHeight(30);
     members_->setActualSize(w, expanded() ? memberListHeight() : 0);
     members_->move(0, HEADER_HEIGHT);
     // Each state has its own background behind the header: the row under the pointer is lighter.

@@ -168,7 +168,8 @@ void GroupChallengeHistoryMemberRenderer::updateDisplayList(double w, double h) 
     bar_->move(barX, 14);
     iconHolder_->setActualSize(30, 30);
     iconHolder_->move(barX + ContributionBar::DEFAULT_WIDTH + 10, 10);
-    icon_->setActualSize(30, 30);
+    icon_->setWidth(30);
+    icon_->setHeight(30);
     auto& g = graphics();
     g.clear();
     g.beginFill(0x1B2430, 1);

@@ -188,11 +188,15 @@ void GroupHighscoreTop3Renderer::updateDisplayList(double w, double h) {
     g.beginFill(0x000000, 1);
     g.drawRect(0, 0, 37, 37);
     g.endFill();
-    profileImage_->setActualSize(35, 35);
+    // The picture area lays its parts out itself: they keep explicit sizes.
+    profileImage_->setWidth(35);
+    profileImage_->setHeight(35);
     profileImage_->move(1, 1);
-    rankImage_->setActualSize(30, 25);
+    rankImage_->setWidth(30);
+    rankImage_->setHeight(25);
     rankImage_->move(AREA_SIZE - 30, AREA_SIZE - 25);
-    rankLabel_->setActualSize(30, 20);
+    rankLabel_->setWidth(30);
+    rankLabel_->setHeight(20);
     rankLabel_->move(AREA_SIZE - 30, AREA_SIZE - 23);
     name_->setActualSize(std::min(NAME_WIDTH, std::max(0.0, w - AREA_SIZE - 6)), 22);
     name_->move(AREA_SIZE + 6, 12);

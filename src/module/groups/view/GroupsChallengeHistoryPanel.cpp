@@ -92,9 +92,11 @@ void GroupsChallengeHistoryPanel::updateDisplayList(double w, double h) {
     constexpr double width = 200, pictureHeight = 90, textHeight = 60;
     coffeeCanvas_->setActualSize(width, pictureHeight + textHeight);
     coffeeCanvas_->move((w - width) / 2, h / 2 - 20);
-    coffeeImage_->setActualSize(120, pictureHeight);
+    coffeeImage_->setWidth(120);
+    coffeeImage_->setHeight(pictureHeight);
     coffeeImage_->move((width - 120) / 2, 0);
-    coffeeText_->setActualSize(width, textHeight);
+    coffeeText_->setWidth(width);
+    coffeeText_->setHeight(textHeight);
     coffeeText_->move(0, pictureHeight + 5);
 }
 
