@@ -3,115 +3,32 @@
 // reports, as counters, the profile requests per frame (one batch at most) and the rows made.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "core/bridges/CoreTypeBridges.h"
-#include "core/mvc/KalvoFacade.h"
-#include "core/profile/ProfileHost.h"
-#include "domain/DomainTypeBridges.h"
+#include "BenchScreen.h"
 #include "domain/profile/Friends.gen.h"
-#include "domain/services/CallerServices.gen.h"
-#include "domain/services/ProfileService.gen.h"
-#include "domain/services/RoomManagementService.gen.h"
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/model/GroupRankData.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupMemberList.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
-#include "platform/render/Renderer.h"
-#include "platform/text/PangoTextLayout.h"
-#include "platform/ui/LayoutManager.h"
 #include "platform/ui/controls/List.h"
-#include "platform/ui/style/StyleManager.h"
 #include "platform/value/ArrayCollection.h"
-#include "platform/value/Runtime.h"
 
 namespace {
 
 using namespace kalvo;
 
-std::filesystem::path testFonts() {
-    const auto file = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/platform/render/fonts.conf";
-    if (file.is_absolute()) return file;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? file : (exe.parent_path().parent_path() / file).lexically_normal();
-}
-
-// Counts the remote calls the profile cache sends; none is answered.
-class CountingCalls : public IKalvoRPCManager {
-public:
-    int calls = 0;
-    void callRemoteMethod(Text, Text, std::shared_ptr<IResponder>, Args) override { ++calls; }
-    void callRemoteMethodUninterceptable(Text, Text, std::shared_ptr<IResponder>, Args) override { ++calls; }
-};
-
-class Rpc : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit Rpc(std::shared_ptr<CountingCalls> calls) : calls_(std::move(calls)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        std::shared_ptr<IKalvoService> service;
-        if (name == "ProfileService") service = std::make_shared<ProfileService>();
-        if (name == "RoomManagementService") service = std::make_shared<RoomManagementService>();
-        if (service) service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-        return service;
-    }
-
-private:
-    std::shared_ptr<CountingCalls> calls_;
-};
-
-class NoParameters : public ILaunchParameters {
-public:
-    Text parameter(std::string_view) const override { return Text(); }
-};
-
-struct Screen {
-    platform::Runtime rt;
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
-    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(800, 700);
-    platform::BitmapData frame{800, 700, false, 0xFF000000};
-    platform::Renderer renderer;
-    std::shared_ptr<CountingCalls> calls = std::make_shared<CountingCalls>();
-    std::shared_ptr<groups::GroupMemberList> table;
+struct Screen : bench::BenchScreen {
+    std::shared_ptr<groups::GroupMemberList> table = std::make_shared<groups::GroupMemberList>();
     int generation = 0;
 
     Screen() {
-        setenv("FONTCONFIG_FILE", testFonts().c_str(), 1);
-        platform::PangoTextLayout::install(rt);
-        platform::EventLoop::install(rt, std::make_shared<platform::EventLoop>(std::make_shared<ManualClock>(), 1));
-        platform::StyleManager::of(rt).loadStyleSheet(
-            "global { fontFamily: \"_sans\"; fontSize: 12; color: #000000; }");
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
-        registerPlatformTypeBridges(TypeBridges::of(rt));
-        registerCoreTypeBridges(TypeBridges::of(rt));
-        registerDomainTypeBridges(TypeBridges::of(rt));
-        registerServiceTypeBridges(TypeBridges::of(rt));
-        auto rpc = std::make_shared<Rpc>(calls);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {ProfileHost::create(rpc, stage)});
-        table = std::make_shared<groups::GroupMemberList>();
         table->setActualSize(560, 600);
         stage->addChild(table);
         reload();
         draw();
     }
-    ~Screen() { stage->removeChildren(); }
     // A new collection of 200 members, each with its own role, name and contribution.
     void reload() {
         ++generation;
@@ -125,12 +42,6 @@ struct Screen {
                 std::make_shared<groups::GroupRankData>(roleId, role), Value::null(), true)));
         }
         table->setData(members);
-    }
-    void draw() {
-        stage->tick();
-        platform::LayoutManager::of(rt).validateNow();
-        renderer.renderStage(*stage, frame);
-        benchmark::DoNotOptimize(frame.data());
     }
 };
 

@@ -54,6 +54,12 @@ constexpr GroupPictureSpec kGroupPictures[] = {
     {"EnergyIconStandard", 40, 40, 0xFFD200, 2, 0},
     {"HomeValueIcon", 40, 40, 0x3BAA5C, 2, 0},
     {"HelpBuoy", 40, 40, 0xE8453C, 2, 0},
+    {"GroupCoins_24x24", 24, 24, 0xE8B730, 2, 0},
+    {"GroupChallengeAutoWin", 106, 106, 0x6BBF3A, 1, 3},
+    {"GroupRewardHeadWin", 80, 37, 0x6BBF3A, 0, 0},
+    {"GroupRewardHeadDraw", 80, 37, 0xF0A830, 0, 0},
+    {"GroupRewardHeadLoss", 80, 37, 0xD9403A, 0, 0},
+    {"GroupHistoryEmpty", 120, 90, 0x6F4E37, 2, 0},
 };
 constexpr std::size_t kGroupPictureCount = std::size(kGroupPictures);
 

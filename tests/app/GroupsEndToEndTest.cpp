@@ -9,19 +9,30 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/model/GroupMemberData.h"
+#include "module/groups/view/ChallengeStatusView.h"
 #include "module/groups/view/ContributionBar.h"
 #include "module/groups/view/DropDownMenu.h"
+#include "module/groups/view/ExpandingItemRenderer.h"
+#include "module/groups/view/GroupChallengeHistoryList.h"
+#include "module/groups/view/GroupHighScoreList.h"
+#include "module/groups/view/GroupHighScoreListRenderer.h"
+#include "module/groups/view/GroupHighScorePanel.h"
+#include "module/groups/view/GroupHighscoreTop3Renderer.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberList.h"
+#include "module/groups/view/GroupsChallengeHistoryPanel.h"
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/List.h"
 #include "support/RecordingPageHost.h"
 #include "support/client/WorldClient.h"
@@ -73,6 +84,11 @@ protected:
         auto m = mediator(id);
         auto w = m ? m->flexView() : nullptr;
         if (!w || m->loadingOverlay() || !w->groupInfoData() || !w->groupsInfoPanel()) return {};
+        // The member rows may wait for the running challenge's picture.
+        const auto& data = w->groupsInfoPanel()->groupMemberList()->data();
+        if (w->groupInfoData()->members() && w->groupInfoData()->members()->length() > 0 &&
+            (!data || data->length() == 0))
+            return {};
         return w->groupInfoData()->name().str();
     }
     // "name ROLE" of the member rows, in the table's order.
@@ -233,6 +249,109 @@ TEST_F(GroupsEndToEndTest, SmallaPromotesBobbaWhoseReloadedWindowOffersKickOnCar
         table->openMenuFor(row(SmallWorld::kGroupId, "Smalla"), 10, 60);
         EXPECT_EQ(table->menu()->labels(), (std::vector<std::string>{"Chat"}));
     });
+}
+
+TEST_F(GroupsEndToEndTest, SmallasChallengeShowsTheChestHerHistoryAndHerGroupInGold) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
+    // The reward product arrives through the functional items' product cache.
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto box = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->challengeStatusView();
+            return box->rewardProduct() && box->rewardProduct()->sku() == SmallWorld::kGroupChestSku;
+        });
+    }));
+    smalla.in([] {
+        auto box = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->challengeStatusView();
+        EXPECT_EQ(box->challengeTextValue().str(), "Hammer hunt");
+        EXPECT_EQ(box->statusOwnText()->text().str(), "1.200");
+        EXPECT_TRUE(box->countdownTicking());
+        mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(1);
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto panel = mediator(SmallWorld::kGroupId)->flexView()->challengeHistoryPanel();
+            return panel && panel->historyList()->rows().size() == 2;
+        });
+    }));
+    smalla.in([] {
+        const auto& rows = mediator(SmallWorld::kGroupId)->flexView()->challengeHistoryPanel()->historyList()->rows();
+        EXPECT_EQ(rows[0]->resultKey().str(), "Group_Challenge_History_Result_Draw") << "newest first";
+        EXPECT_EQ(rows[1]->resultKey().str(), "Group_Challenge_History_Result_AutoWin");
+        mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(2);
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+            return panel && panel->highscoreDataByLeague() != nullptr;
+        });
+    }));
+    smalla.in([] {
+        auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+        EXPECT_EQ(panel->currentLeagueIndex(), 3u) << "GOLD";
+        EXPECT_EQ(panel->headlineText().str(), "GOLD");
+    });
+}
+
+TEST_F(GroupsEndToEndTest, WithNoTimeLeftTheBoxAsksForTheOverviewAgainElevenSecondsLater) {
+    small.groupService().setChallengeOverview(SmallWorld::kGroupId,
+                                              GroupService::overviewValue(GroupService::overviewCase("R6")));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto box = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->challengeStatusView();
+            return box->challengeTextValue() == "The results will be announced shortly.";
+        });
+    }));
+    const int before = world.callCount(GroupService::destination, "getGroupChallengeOverview");
+    smalla.advance(10000);
+    EXPECT_EQ(world.callCount(GroupService::destination, "getGroupChallengeOverview"), before);
+    smalla.advance(1500);
+    ASSERT_TRUE(smalla.settle(
+        [&] { return world.callCount(GroupService::destination, "getGroupChallengeOverview") >= before + 1; }));
+}
+
+TEST_F(GroupsEndToEndTest, AClickOnALeagueRowOpensThatGroupsWindow) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
+    smalla.in([] { mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(2); });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+            return panel && panel->highscoreDataByLeague() != nullptr;
+        });
+    }));
+    smalla.in([] {
+        auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+        panel->setCurrentLeagueIndex(4);  // SILVER
+    });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+            for (const auto& r : panel->list()->list()->visibleRenderers())
+                if (auto* row = dynamic_cast<groups::GroupHighScoreListRenderer*>(r.get());
+                    row && row->nameLabel()->text() == "Rivals")
+                    return true;
+            return false;
+        });
+    }));
+    smalla.in([] {
+        auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+        for (const auto& r : panel->list()->list()->visibleRenderers()) {
+            auto* row = dynamic_cast<groups::GroupHighScoreListRenderer*>(r.get());
+            if (row && row->nameLabel()->text() == "Rivals")
+                row->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        }
+    });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kRivalsGroupId); }) == "Rivals"; }));
+    EXPECT_FALSE(smalla.in([] { return mediator(SmallWorld::kRivalsGroupId)->flexView()->isUserGroup(); }));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/Groups.gen.h"
+#include "domain/catalogue/Catalogue.api.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/groups/GroupsController.h"
@@ -25,6 +26,8 @@
 #include "module/groups/view/GroupsWindow.h"
 #include "module/groups/view/InfoBoxCreateGroup.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
+#include "module/shop/ShopEvents.h"
+#include "module/world2/persistence/strategies/hlo/HLOBubbleManager.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -209,6 +212,10 @@ void GroupsMediator::attachWindowHandlers() {
                                                             if (auto self = weak.lock())
                                                                 self->reloadChallengeOverview();
                                                         }));
+    windowHandlers_.push_back(window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER),
+                                                        weakly(&GroupsMediator::productRolledOver)));
+    windowHandlers_.push_back(
+        window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), weakly(&GroupsMediator::productRolledOut)));
 }
 
 void GroupsMediator::detachWindowHandlers() {
@@ -424,10 +431,8 @@ void GroupsMediator::removeDeletedNotice() {
 
 void GroupsMediator::tabChanged(const Text& type) {
     if (!window_) return;
-    if (auto panel = window_->groupsInfoPanel()) {
-        panel->resetDropDownMenu();
-        window_->dispose();
-    }
+    if (auto panel = window_->groupsInfoPanel()) panel->resetDropDownMenu();
+    window_->dispose();
     removeCreationBox();
     const std::string_view t = type.view();
     auto service = remote<GroupService>();
@@ -491,6 +496,7 @@ void GroupsMediator::leagueArrived(const Value& answer) {
     }
     window_->hasLeagueLists = true;
     window_->lastGroupChallengeObjectiveType = result->groupChallengeObjectiveType();
+    window_->updateListViews();
     removeLoadingOverlay();
 }
 
@@ -503,6 +509,7 @@ void GroupsMediator::globalArrived(const Value& answer) {
     window_->globalHighscoreData = rows;
     window_->globalTopMembers = pagedTopMembers(result->topMembers());
     window_->lastGroupChallengeObjectiveType = result->groupChallengeObjectiveType();
+    window_->updateListViews();
     removeLoadingOverlay();
 }
 
@@ -519,6 +526,7 @@ void GroupsMediator::historyArrived(const Value& answer) {
             if (auto record = list->getItemAt(i).as<GroupChallengeHistory>())
                 rows.emplace_back(GroupChallengeHistoryData::fromRecord(*record, own, name));
         window_->groupChallengeHistoryDataArray = std::make_shared<platform::ArrayCollection>(std::move(rows));
+        window_->updateListViews();
     }
     removeLoadingOverlay();
 }
@@ -530,6 +538,21 @@ void GroupsMediator::historyFailed() {
 void GroupsMediator::reloadChallengeOverview() {
     const auto group = proxy_ ? proxy_->group() : nullptr;
     if (group && nonEmpty(group->id())) requestOverview(group->id());
+}
+
+void GroupsMediator::productRolledOver(platform::Event& e) {
+    e.stopPropagation();
+    auto* item = dynamic_cast<ShopItemEvent*>(&e);
+    auto product = item ? std::dynamic_pointer_cast<IProduct>(item->product.asObject()) : nullptr;
+    auto tile = item ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock()) : nullptr;
+    if (!product || !tile || !facade()) return;
+    if (!productBubbles_) productBubbles_ = std::make_shared<HLOBubbleManager>(facade());
+    productBubbles_->showBubbleIfHLO(tile, product, 0, Text("auto"), true);
+}
+
+void GroupsMediator::productRolledOut(platform::Event& e) {
+    e.stopPropagation();
+    if (productBubbles_) productBubbles_->removeBubble();
 }
 
 // --- minimise, maximise, close
@@ -555,6 +578,8 @@ void GroupsMediator::closeWindow() {
 
 void GroupsMediator::dispose() {
     removeDeletedNotice();
+    if (productBubbles_) productBubbles_->dispose();
+    productBubbles_.reset();
     removeCreationBox();
     if (window_) {
         if (auto panel = window_->groupsInfoPanel()) panel->resetDropDownMenu();

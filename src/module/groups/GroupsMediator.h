@@ -14,6 +14,7 @@
 namespace kalvo {
 class Group;
 class GroupLeague;
+class HLOBubbleManager;
 class MinimizedItem;
 class MyGroupMemberInfo;
 class StandardDialog;
@@ -68,6 +69,7 @@ public:
     const std::shared_ptr<StandardDialog>& deletedNotice() const { return deletedNotice_; }
     bool openingView() const { return openingView_; }
     bool isCreatedById() const { return isCreatedById_; }
+    const std::shared_ptr<HLOBubbleManager>& productBubbles() const { return productBubbles_; }
 
 private:
     void attachWindowHandlers();
@@ -99,6 +101,9 @@ private:
     void showDeletedNotice(const Text& groupName);
     void removeDeletedNotice();
     void reloadChallengeOverview();
+    // The reward product's bubble under the pointer.
+    void productRolledOver(platform::Event& e);
+    void productRolledOut(platform::Event& e);
     void minimizeWindow();
     // Rebuilds the tab list for the new orientation and keeps the selected tab.
     void orientationChanged();
@@ -112,6 +117,7 @@ private:
     std::shared_ptr<LoadingOverlay> overlay_;
     std::shared_ptr<InfoBoxCreateGroup> creationBox_;
     std::shared_ptr<StandardDialog> deletedNotice_;
+    std::shared_ptr<HLOBubbleManager> productBubbles_;
     Subscription noticeButton_;
     bool openingView_ = false;
     bool isCreatedById_ = false;

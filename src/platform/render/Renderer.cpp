@@ -249,6 +249,8 @@ struct Renderer::Impl {
         }
         setMatrix(cr, m);
         Surface s = wrapSource(*src);
+        // A picture cairo cannot wrap draws nothing: cairo would keep the failed source for good.
+        if (cairo_surface_status(s.s) != CAIRO_STATUS_SUCCESS || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
         cairo_set_source_surface(cr, s.s, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr),
                                  plain || !(b.smoothing() || smoothAll) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);

@@ -517,6 +517,9 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     profiles_ = std::make_unique<ProfileService>(world_);
     // The functional item a group challenge may ask the members to collect.
     shop_->addProduct({.id = kGroupChallengeItemId, .sku = kGroupChallengeItemSku});
+    // The chest a group wins in the weekly challenge.
+    shop_->addProduct({.id = kGroupChestId, .sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
+    shop_->functionalItems().addProduct({.sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
     // Founding a group.
     shop_->addProduct(
         {.id = kGroupProductId, .sku = "group", .attributes = {{"price", "5000"}}, .tags = {"virtual:coins"}});
@@ -628,24 +631,52 @@ void SmallWorld::plantGroups() {
                        .members = {{kUserId, kUserName, "LEADER", 800, begin - 30 * day},
                                    {kBobbaId, "Bobba", "MEMBER", 400, begin + day},
                                    {kCarlId, "Carl", "MEMBER", 0, begin - 10 * day}}});
-    const auto enumOf = [](const char* alias, const char* value) {
-        return typedObject(alias, {{"val", Value(Text(value))}});
-    };
+    groups_->addGroup({.id = kRivalsGroupId,
+                       .name = "Rivals",
+                       .rankingCategory = "SILVER_1",
+                       .globalRanking = 30,
+                       .rating = 900,
+                       .members = {{kFirstMember, "member1", "LEADER", 900, begin - 40 * day}}});
     groups_->setChallengeOverview(
-        kGroupId,
-        typedObject("com.kalvo.domain.GroupChallengeOverview",
-                    {{"challengeStatus", enumOf("com.kalvo.domain.ChallengeStatus", "RUNNING")},
-                     {"name", Value(Text("Fame hunt"))},
-                     {"timeUntilTheChallengeEnd", Value(end - now)},
-                     {"challengeBegin", Value(begin)},
-                     {"challengeEnd", Value(end)},
-                     {"challengeObjectiveType", enumOf("com.kalvo.domain.GroupChallengeObjectiveType", "FAMEPOINTS")},
-                     {"challengePossibleWonGroupCoins", Value(50)},
-                     {"groupScore", Value(1200)},
-                     {"competitorGroupScore", Value(900)},
-                     {"competitorGroupId", Value(Text("g-rivals"))},
-                     {"competitorGroupName", Value(Text("Rivals"))},
-                     {"competitorRankingCategory", enumOf("com.kalvo.domain.GroupRankingCategory", "SILVER_1")}}));
+        kGroupId, GroupService::overviewValue({.status = "RUNNING",
+                                               .name = "Hammer hunt",
+                                               .timeLeftMs = end - now,
+                                               .beginMs = begin,
+                                               .endMs = end,
+                                               .objectiveType = "FI",
+                                               .objectiveId = kGroupChallengeItemSku,
+                                               .coins = 50,
+                                               .groupScore = 1200,
+                                               .competitorScore = 900,
+                                               .competitorId = kRivalsGroupId,
+                                               .competitorName = "Rivals",
+                                               .competitorCategory = "SILVER_1",
+                                               .rewards = {{"GOLD_2", {1500, 700, 100}}, {"SILVER_1", {1000, 500, 50}}},
+                                               .chestSku = kGroupChestSku}));
+    // The server lists the past challenges oldest first.
+    groups_->setHistory(
+        kGroupId, {GroupService::historyValue({.name = "Fame week",
+                                               .endMs = begin - 14 * day,
+                                               .score = 300,
+                                               .competitorName = "DUMMY",
+                                               .members = {{kUserId, 200, "LEADER"}, {kBobbaId, 100}}}),
+                   GroupService::historyValue({.name = "Help week",
+                                               .endMs = begin - 7 * day,
+                                               .score = 800,
+                                               .competitorScore = 800,
+                                               .ownStatus = "ACTIVE",
+                                               .competitorStatus = "ACTIVE",
+                                               .objectiveType = "HELP",
+                                               .members = {{kUserId, 400, "LEADER"}, {kBobbaId, 400}, {kCarlId, 0}}})});
+    const auto crew = groups_->group(kGroupId), rivals = groups_->group(kRivalsGroupId);
+    const std::vector<GroupService::TopMember> top = {
+        {kUserId, 800, 120, "Hammer Queen"}, {kBobbaId, 400, 60}, {kAliceId, 400}, {kCarlId, 10}};
+    groups_->setLeagueHighscores(GroupService::leagueHighscoresValue(
+        {{"GOLD", {{GroupService::highscoreValue(crew, 12, 2, 20)}, top}},
+         {"SILVER", {{GroupService::highscoreValue(rivals, 30, -1, 20)}, {{kAliceId, 900}}}}},
+        "FI"));
+    groups_->setGlobalHighscores(GroupService::globalHighscoresValue(
+        {GroupService::highscoreValue(crew, 12, 2, 20), GroupService::highscoreValue(rivals, 30, -1, 20)}, top, "FI"));
 }
 
 void SmallWorld::plantTournament() {
@@ -1253,7 +1284,56 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"GOLD_low", "1000"},
           {"PLATINUM_low", "1500"},
           {"DIAMOND_low", "2000"},
-          {"MASTER_low", "2800"}}},
+          {"MASTER_low", "2800"},
+          {"GroupChallengeOverview_CalculatingResult", "The results will be announced shortly."},
+          {"GroupChallengeOverview_ToBeAnnounced", "Next Challenge: To be announced!"},
+          {"GroupChallengeOverview_ChallengeStart", "Next Challenge starting in {0}"},
+          {"GroupChallengeOverview_LastChallengeWon", "Last Challenge: Win"},
+          {"GroupChallengeOverview_LastChallengeDraw", "Last Challenge: Draw"},
+          {"GroupChallengeOverview_LastChallengeLost", "Last Challenge: Loss"},
+          {"GroupChallengeOverview_Reward", "Reward: {0}"},
+          {"GroupChallengeOverview_WinnersReward", "Winner's Reward: {0}"},
+          {"GroupChallengeReward_Title", "Weekly Challenge Rewards"},
+          {"GroupInfo_Bottom_Challenge_Time_Remaining", "Time Remaining:"},
+          {"GroupInfo_Bottom_Challenge_Next", "Next Challenge:"},
+          {"GroupInfo_Bottom_Challenge_Weekly", "Weekly Challenge:"},
+          {"GroupInfo_Bottom_Challenge_Disqualified", "Disqualified"},
+          {"GroupInfo_Bottom_Challenge_Versus", "VS"},
+          {"GroupInfo_Bottom_Challenge_ChallengeCancelled", "Challenge cancelled"},
+          {"Group_Challenge_History_Headline", "PREVIOUS CHALLENGES"},
+          {"GroupChallengeHistory_No_History_Yet_Text", "Your Group does not have a Challenge History yet!"},
+          {"GroupChallengeHistory_No_History_Yet_Other_Text", "This group does not have a challenge history yet."},
+          {"Group_Challenge_History_Result_Cancelled", "The Challenge was cancelled at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_AutoWin", "We won automatically at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_Win", "We won against {3} at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_Draw", "A draw against {3} at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_Lose", "We lost against {3} at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_DisqualifiedWin", "{3} was disqualified at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_DisqualifiedLose", "We were disqualified at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_OtherView_Cancelled", "The Challenge was cancelled at {0}/{1}/{2}."},
+          {"Group_Challenge_History_Result_OtherView_AutoWin", "{0} won automatically at {1}/{2}/{3}."},
+          {"Group_Challenge_History_Result_OtherView_Win", "{0} won against {4} at {1}/{2}/{3}."},
+          {"Group_Challenge_History_Result_OtherView_Draw", "{0} drew against {4} at {1}/{2}/{3}."},
+          {"Group_Challenge_History_Result_OtherView_Lose", "{0} lost against {4} at {1}/{2}/{3}."},
+          {"Group_Challenge_History_Result_OtherView_DisqualifiedWin", "{4} was disqualified at {1}/{2}/{3}."},
+          {"Group_Challenge_History_Result_OtherView_DisqualifiedLose", "{0} was disqualified at {1}/{2}/{3}."},
+          {"Group_Global", "GLOBAL"},
+          {"Group_HighScore_TopMembers", "TOP MEMBERS"},
+          {"Group_HighScore_Groups", "GROUPS"},
+          {"Group_HighScore_List_Tab_Rank", "RANK"},
+          {"Group_HighScore_List_Tab_Name", "NAME"},
+          {"Group_HighScore_List_Tab_Members", "MEMBERS"},
+          {"Group_HighScore_List_Tab_Rating", "RATING"},
+          {"Group_HighScore_Rank", "Rank "},
+          {"Group_HighScore_Bubble", "{0}: {1} {2} earned {3} fame points"},
+          {"Group_HighScoreBadge_Bubble", "{0}: {1} {2} earned {3} fame points and the badge {4}"},
+          {"Group_HighScore_Bubble_noreward", "{0}: {1} {2}"},
+          {"highscoreLeagueInfoMaster", "{0}: a rating of {1} or more"},
+          {"highscoreLeagueInfoWood", "{0}: a rating below {1}"},
+          {"highscoreLeagueInfo", "{0}: a rating from {1} to {2}"},
+          {"FI", "items collected"},
+          {"FAMEPOINTS", "fame points"},
+          {"HELP", "helps"}}},
         {"highscore",
          {{"dialogTitle", "Leaderboard"},
           {"tabTitleFP", "Fame Points"},

@@ -229,6 +229,12 @@ public:
     static constexpr const char* kGroupId = "g-kalvo-crew";
     static constexpr const char* kGroupName = "Kalvo Crew";
     static constexpr int32_t kGroupProductId = 9311;
+    // Smalla's group runs an FI challenge (collect the hammer) against "Rivals" with the chest as
+    // reward product; it has two past challenges (the older against "DUMMY", no opponent) and
+    // stands in GOLD of the league and global high scores, with kRivalsGroupId in SILVER.
+    static constexpr int32_t kGroupChestId = 9312;
+    static constexpr const char* kGroupChestSku = "group_challenge_chest";
+    static constexpr const char* kRivalsGroupId = "g-rivals";
     static constexpr int32_t kTopEvent = 41;
     static constexpr int32_t kUserEvent = 42;
 

@@ -92,8 +92,8 @@ void GroupHighScoreListRenderer::setState(const char* state) {
     if (highlight_) highlight_->setVisible(state_.view() == HOVERED);
 }
 
-void GroupHighScoreListRenderer::setData(Value data) {
-    data_ = std::move(data);
+void GroupHighScoreListRenderer::setData(const Value& data) {
+    data_ = data;
     dataChanged_ = true;
     invalidateProperties();
 }

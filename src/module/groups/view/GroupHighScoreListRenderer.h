@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
+#include "platform/ui/controls/ListItemRenderer.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
@@ -25,7 +26,7 @@ class GroupImageView;
 // clicked; or, for a league, a divider in the league's colour whose parts report the pointer
 // ("leagueBarRollOver" with the part, "leagueBarRollOut") so the list can explain the league.
 // The row of the shown group stays highlighted.
-class GroupHighScoreListRenderer : public platform::UIComponent {
+class GroupHighScoreListRenderer : public platform::UIComponent, public IListItemRenderer {
 public:
     static constexpr double ROW_HEIGHT = 50;
     static constexpr const char* NORMAL = "normal";
@@ -41,8 +42,8 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    const Value& data() const { return data_; }
-    void setData(Value data);
+    const Value& data() const override { return data_; }
+    void setData(const Value& data) override;
     bool portrait() const { return portrait_; }
     void setPortrait(bool v);
 

@@ -11,6 +11,7 @@
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/model/GroupRankData.h"
 #include "module/groups/utils/GroupUtils.h"
+#include "module/groups/view/ChallengeStatusView.h"
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
@@ -48,7 +49,9 @@ GroupsInfoPanel::GroupsInfoPanel()
       leftBoxIn_(std::make_shared<InfoLeftBoxIn>()),
       headline_(std::make_shared<platform::Label>()),
       groupMemberBox_(std::make_shared<platform::VBox>()),
-      memberList_(std::make_shared<GroupMemberList>()) {
+      memberList_(std::make_shared<GroupMemberList>()),
+      challengeStatus_(std::make_shared<ChallengeStatusView>()) {
+    challengeStatus_->setName(Text("challengeStatusView"));
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     leftBoxIn_->setName(Text("leftBoxIn"));
@@ -74,7 +77,10 @@ void GroupsInfoPanel::listenToParts() {
     listening_.push_back(leftBoxIn_->addEventListener(Text(GroupImageView::IMAGE_CHANGED), [weak](platform::Event& e) {
         auto self = weak.lock();
         auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-        if (self && data) self->groupImage_ = data->data.as<platform::ByteArray>();
+        if (self && data) {
+            self->groupImage_ = data->data.as<platform::ByteArray>();
+            self->challengeStatus_->setGroupImageByteArray(self->groupImage_);
+        }
     }));
     listening_.push_back(
         memberList_->addEventListener(Text(GroupsViewEvent::PROMOTE_TO_LEADER), [weak](platform::Event&) {
@@ -105,6 +111,7 @@ void GroupsInfoPanel::createChildren() {
     addChild(headline_);
     groupMemberBox_->addChild(memberList_);
     addChild(groupMemberBox_);
+    addChild(challengeStatus_);
 }
 
 void GroupsInfoPanel::updateDisplayList(double w, double h) {
@@ -117,6 +124,9 @@ void GroupsInfoPanel::updateDisplayList(double w, double h) {
     const double listHeight = std::max(0.0, h - CHALLENGE_BOX_HEIGHT - 50);
     groupMemberBox_->setActualSize(listWidth, listHeight);
     groupMemberBox_->move(LEFT_WIDTH + 20, 36);
+    // The weekly challenge fills the bottom of the tab.
+    challengeStatus_->setActualSize(std::max(0.0, w - 20), CHALLENGE_BOX_HEIGHT - 15);
+    challengeStatus_->move(10, std::max(0.0, h - CHALLENGE_BOX_HEIGHT + 5));
 }
 
 void GroupsInfoPanel::setUserGroupMemberInfo(std::shared_ptr<MyGroupMemberInfo> info) {
@@ -136,6 +146,7 @@ void GroupsInfoPanel::setGroupInfoData(std::shared_ptr<GroupInfoData> data) {
 
 void GroupsInfoPanel::setGroupChallengeData(std::shared_ptr<GroupChallengeData> data) {
     groupChallengeData_ = std::move(data);
+    challengeStatus_->setGroupChallengeData(groupChallengeData_);
 }
 
 void GroupsInfoPanel::updateInviteRight() {
@@ -202,6 +213,7 @@ void GroupsInfoPanel::resetDropDownMenu() {
 
 void GroupsInfoPanel::dispose() {
     leftBoxIn_->dispose();
+    challengeStatus_->dispose();
     imageWait_.reset();
     imageTimeout_.reset();
 }

@@ -20,6 +20,7 @@ class VBox;
 
 namespace kalvo::groups {
 
+class ChallengeStatusView;
 class GroupChallengeData;
 class GroupInfoData;
 class GroupMemberList;
@@ -62,6 +63,7 @@ public:
     const std::shared_ptr<InfoLeftBoxIn>& leftBoxIn() const { return leftBoxIn_; }
     const std::shared_ptr<GroupMemberList>& groupMemberList() const { return memberList_; }
     const std::shared_ptr<platform::Label>& headline() const { return headline_; }
+    const std::shared_ptr<ChallengeStatusView>& challengeStatusView() const { return challengeStatus_; }
 
 protected:
     void createChildren() override;
@@ -84,6 +86,7 @@ private:
     std::shared_ptr<platform::Label> headline_;
     std::shared_ptr<platform::VBox> groupMemberBox_;
     std::shared_ptr<GroupMemberList> memberList_;
+    std::shared_ptr<ChallengeStatusView> challengeStatus_;
     Subscription imageWait_;
     platform::PendingTimer imageTimeout_;
     std::vector<Subscription> listening_;

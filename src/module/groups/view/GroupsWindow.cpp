@@ -6,7 +6,9 @@
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/model/GroupInfoData.h"
+#include "module/groups/view/GroupHighScorePanel.h"
 #include "module/groups/view/GroupMemberList.h"
+#include "module/groups/view/GroupsChallengeHistoryPanel.h"
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/util/WeakSelf.h"
@@ -106,8 +108,8 @@ void GroupsWindow::updateDisplayList(double w, double h) {
     KalvoWindowFullScreen::updateDisplayList(w, h);
     toggleButtonBar_->move(10, 4);
     container_->move(0, TAB_BAR_HEIGHT);
-    // The views fill the area under the tab bar.
-    container_->setActualSize(w, std::max(0.0, h - TAB_BAR_HEIGHT));
+    // The views fill the area under the tab bar, which starts below the window's header.
+    container_->setActualSize(w, std::max(0.0, h - getHeaderHeight() - TAB_BAR_HEIGHT));
 }
 
 void GroupsWindow::setTabConfig(std::shared_ptr<platform::ArrayCollection> tabs) {
@@ -144,7 +146,30 @@ void GroupsWindow::switchToFirstTab(bool) {
 
 void GroupsWindow::enterState(const char* state) {
     state_ = Text(state);
-    if (infoPanel_ && infoPanel_->parent()) container_->removeChild(infoPanel_);
+    for (platform::UIComponent* view : {static_cast<platform::UIComponent*>(infoPanel_.get()),
+                                        static_cast<platform::UIComponent*>(historyPanel_.get()),
+                                        static_cast<platform::UIComponent*>(leaguePanel_.get()),
+                                        static_cast<platform::UIComponent*>(globalPanel_.get())})
+        if (view && view->parent())
+            container_->removeChild(std::static_pointer_cast<platform::DisplayObject>(view->shared_from_this()));
+    const auto show = [this](const std::shared_ptr<platform::UIComponent>& view) {
+        view->setPercentWidth(100);
+        view->setPercentHeight(100);
+        container_->addChild(view);
+    };
+    if (state_.view() == CHALLENGE_HISTORY) {
+        if (!historyPanel_) historyPanel_ = std::make_shared<GroupsChallengeHistoryPanel>();
+        updateListViews();
+        show(historyPanel_);
+        return;
+    }
+    if (state_.view() == HIGH_SCORE || state_.view() == GLOBAL_HIGH_SCORE) {
+        auto& panel = state_.view() == HIGH_SCORE ? leaguePanel_ : globalPanel_;
+        if (!panel) panel = std::make_shared<GroupHighScorePanel>();
+        updateListViews();
+        show(panel);
+        return;
+    }
     if (state_.view() != INFO) return;
     if (!infoPanel_) {
         infoPanel_ = std::make_shared<GroupsInfoPanel>();
@@ -182,6 +207,30 @@ void GroupsWindow::setGroupChallengeData(std::shared_ptr<GroupChallengeData> dat
 
 void GroupsWindow::dispose() {
     if (infoPanel_) infoPanel_->dispose();
+    // Every unfolded challenge closes with a change of tab.
+    if (historyPanel_) historyPanel_->reset();
+}
+
+void GroupsWindow::updateListViews() {
+    const Text ownName = groupInfoData_ ? groupInfoData_->name() : Text();
+    if (historyPanel_) {
+        historyPanel_->setIsOwnGroup(isUserGroup_);
+        historyPanel_->setChallengeHistoryDataArray(groupChallengeHistoryDataArray);
+    }
+    if (leaguePanel_) {
+        leaguePanel_->isUserGroup = isUserGroup_;
+        leaguePanel_->ownGroupName = ownName;
+        leaguePanel_->lastGroupChallengeObjectiveType = lastGroupChallengeObjectiveType;
+        leaguePanel_->setTopMembersByLeague(topMembersByLeague);
+        if (hasLeagueLists) leaguePanel_->setHighscoreDataByLeague(highScoreDataByLeague);
+    }
+    if (globalPanel_) {
+        globalPanel_->isUserGroup = isUserGroup_;
+        globalPanel_->ownGroupName = ownName;
+        globalPanel_->lastGroupChallengeObjectiveType = lastGroupChallengeObjectiveType;
+        globalPanel_->setGlobalTopMembers(globalTopMembers);
+        globalPanel_->setGlobalHighscoreData(globalHighscoreData);
+    }
 }
 
 }  // namespace kalvo::groups

@@ -21,7 +21,9 @@ class Preloader;
 namespace kalvo::groups {
 
 class GroupChallengeData;
+class GroupHighScorePanel;
 class GroupInfoData;
+class GroupsChallengeHistoryPanel;
 class GroupsInfoPanel;
 
 // The translucent dark layer with a spinner that covers the window while its data load.
@@ -90,11 +92,16 @@ public:
     std::map<std::string, Value> topMembersByLeague;
     bool hasLeagueLists = false;
     std::shared_ptr<GroupChallengeObjectiveType> lastGroupChallengeObjectiveType;
+    // Hands the lists above to the views of their tabs (made once their tab is entered).
+    void updateListViews();
 
     const std::shared_ptr<IconToggleButtonBar>& toggleButtonBar() const { return toggleButtonBar_; }
     const std::shared_ptr<platform::Canvas>& container() const { return container_; }
     // Made the first time the info view is entered.
     const std::shared_ptr<GroupsInfoPanel>& groupsInfoPanel() const { return infoPanel_; }
+    const std::shared_ptr<GroupsChallengeHistoryPanel>& challengeHistoryPanel() const { return historyPanel_; }
+    const std::shared_ptr<GroupHighScorePanel>& highScorePanel() const { return leaguePanel_; }
+    const std::shared_ptr<GroupHighScorePanel>& globalHighScorePanel() const { return globalPanel_; }
 
     // The view state of a tab index ("" for the shop tabs) and the event a change to it raises.
     static const char* stateOf(uint32_t index);
@@ -112,6 +119,8 @@ private:
     std::shared_ptr<IconToggleButtonBar> toggleButtonBar_;
     std::shared_ptr<platform::Canvas> container_;
     std::shared_ptr<GroupsInfoPanel> infoPanel_;
+    std::shared_ptr<GroupsChallengeHistoryPanel> historyPanel_;
+    std::shared_ptr<GroupHighScorePanel> leaguePanel_, globalPanel_;
     Text state_;
     std::shared_ptr<MyGroupMemberInfo> userGroupMemberInfo_;
     std::shared_ptr<GroupInfoData> groupInfoData_;

@@ -276,3 +276,175 @@ std::vector<std::string> GroupService::pictures() const {
 }
 
 }  // namespace kalvo::testing
+
+namespace kalvo::testing {
+
+namespace {
+
+Value summaryValue(const GroupService::Side& s) {
+    return typedObject("com.kalvo.domain.GroupChallengeSummary",
+                       {{"id", textOrNull(s.id)},
+                        {"name", textOrNull(s.name)},
+                        {"image", textOrNull(s.image)},
+                        {"rankingCategory", enumValue("com.kalvo.domain.GroupRankingCategory", s.rankingCategory)},
+                        {"score", Value(s.score)},
+                        {"groupChallengeResult", enumValue("com.kalvo.domain.GroupChallengeResult", s.result)},
+                        {"reward", Value(s.reward)}});
+}
+
+Value topMembersList(const std::vector<GroupService::TopMember>& top) {
+    auto list = std::make_shared<platform::ArrayCollection>();
+    for (const auto& m : top) {
+        Value challenger = Value::null();
+        if (m.famepoints >= 0)
+            challenger = typedObject("com.kalvo.domain.TopChallenger",
+                                     {{"famepoints", Value(m.famepoints)}, {"badgeTitle", textOrNull(m.badgeTitle)}});
+        list->addItem(typedObject("com.kalvo.domain.GroupChallengeMember", {{"profileId", Value(m.profileId)},
+                                                                            {"contribution", Value(m.contribution)},
+                                                                            {"topChallenger", challenger}}));
+    }
+    return Value(std::static_pointer_cast<Object>(list));
+}
+
+}  // namespace
+
+Value GroupService::overviewValue(const Overview& o) {
+    Value rewards = Value::null();
+    if (!o.rewards.empty()) {
+        auto map = makeObject();
+        for (const auto& [category, coins] : o.rewards) {
+            auto amounts = makeObject();
+            amounts->set(Text("WIN"), Value(coins[0]));
+            amounts->set(Text("DRAW"), Value(coins[1]));
+            amounts->set(Text("LOOSE"), Value(coins[2]));
+            map->set(Text(category), Value(std::static_pointer_cast<Object>(amounts)));
+        }
+        rewards = Value(std::static_pointer_cast<Object>(map));
+    }
+    const Value next = o.nextBeginsMs < 0 ? Value::null()
+                                          : typedObject("com.kalvo.domain.GroupNextChallengeOverview",
+                                                        {{"timeChallengeBegin", Value(o.nextBeginsMs)}});
+    const Value last =
+        !o.withLast ? Value::null()
+                    : typedObject("com.kalvo.domain.GroupLastChallengeOverview",
+                                  {{"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus", o.lastStatus)},
+                                   {"ownSummary", summaryValue(o.own)},
+                                   {"competitorSummary", summaryValue(o.competitor)}});
+    return typedObject(
+        "com.kalvo.domain.GroupChallengeOverview",
+        {{"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus", o.status)},
+         {"name", Value(Text(o.name))},
+         {"timeUntilTheChallengeEnd", Value(o.timeLeftMs)},
+         {"challengeBegin", Value(o.beginMs)},
+         {"challengeEnd", Value(o.endMs)},
+         {"challengeObjectiveType", enumValue("com.kalvo.domain.GroupChallengeObjectiveType", o.objectiveType)},
+         {"challengeObjectiveId", textOrNull(o.objectiveId)},
+         {"challengePossibleWonGroupCoins", Value(o.coins)},
+         {"groupScore", Value(o.groupScore)},
+         {"competitorGroupScore", Value(o.competitorScore)},
+         {"groupImage", textOrNull(o.groupImage)},
+         {"competitorGroupId", textOrNull(o.competitorId)},
+         {"competitorGroupName", textOrNull(o.competitorName)},
+         {"competitorGroupImage", textOrNull(o.competitorImage)},
+         {"competitorRankingCategory", enumValue("com.kalvo.domain.GroupRankingCategory", o.competitorCategory)},
+         {"rewardsByRatingCategory", rewards},
+         {"chestSku", textOrNull(o.chestSku)},
+         {"nextChallenge", next},
+         {"lastChallenge", last}});
+}
+
+GroupService::Overview GroupService::overviewCase(const std::string& name) {
+    Overview o;
+    o.coins = 50;
+    o.groupScore = 1200;
+    o.competitorScore = 900;
+    const double hour = 3600 * 1000.0;
+    const auto lastOne = [&](bool dummy, const char* ownResult, const char* theirResult, int32_t reward) {
+        o.withLast = true;
+        o.own = {.id = "g-own",
+                 .name = "Own",
+                 .rankingCategory = "GOLD_2",
+                 .result = ownResult,
+                 .score = 300,
+                 .reward = reward};
+        o.competitor = {.id = dummy ? "DUMMY-1" : "g-last",
+                        .name = "Last rivals",
+                        .rankingCategory = "BRONZE_0",
+                        .result = theirResult,
+                        .score = 200};
+    };
+    const char first = name.empty() ? '?' : name[0];
+    const int n = name.size() > 1 ? name[1] - '0' : 0;
+    if (first == 'R') {
+        o.status = "RUNNING";
+        if (n <= 3) o.competitorId = "DUMMY";
+        if (n == 1 || n == 5) o.nextBeginsMs = hour;
+        if (n == 2) lastOne(true, "WIN", "LOOSE", 40);
+        if (n == 4) o.timeLeftMs = 2 * hour;
+    } else if (first == 'C') {
+        o.status = "CANCELED";
+        if (n == 1) o.competitorId = "DUMMY";
+        if (n != 3) o.nextBeginsMs = hour;
+    } else if (first == 'X') {
+        o.status = "FINISHED";
+    } else if (first == 'P') {
+        if (n <= 3) o.nextBeginsMs = hour;
+        if (n == 1) lastOne(false, "WIN", "LOOSE", 40);
+        if (n == 3 || n == 4) lastOne(true, "WIN", "LOOSE", 40);
+    }
+    return o;
+}
+
+Value GroupService::historyValue(const History& h) {
+    auto members = std::make_shared<platform::ArrayCollection>();
+    for (const auto& m : h.members)
+        members->addItem(typedObject("com.kalvo.domain.ChallengeHistoryGroupMember",
+                                     {{"profileId", Value(m.profileId)},
+                                      {"contribution", Value(m.contribution)},
+                                      {"role", enumValue("com.kalvo.domain.GroupRole", m.role)}}));
+    return withMembers(
+        typedObject(
+            "com.kalvo.domain.GroupChallengeHistory",
+            {{"name", Value(Text(h.name))},
+             {"challengeStatus", enumValue("com.kalvo.domain.ChallengeStatus", h.status)},
+             {"to", Value(h.endMs)},
+             {"groupScore", Value(h.score)},
+             {"competitorScore", Value(h.competitorScore)},
+             {"competitorName", Value(Text(h.competitorName))},
+             {"challengeContrahentStatus", enumValue("com.kalvo.domain.ChallengeContrahentStatus", h.ownStatus)},
+             {"competitorChallengeContrahentStatus",
+              enumValue("com.kalvo.domain.ChallengeContrahentStatus", h.competitorStatus)},
+             {"challengeObjectiveType", enumValue("com.kalvo.domain.GroupChallengeObjectiveType", h.objectiveType)},
+             {"challengeObjectiveId", textOrNull(h.objectiveId)}}),
+        {{"members", Value(std::static_pointer_cast<Object>(members))}});
+}
+
+Value GroupService::leagueHighscoresValue(
+    const std::map<std::string, std::pair<std::vector<Value>, std::vector<TopMember>>>& byLeague,
+    const std::string& objectiveType) {
+    auto map = makeObject();
+    for (const auto& [league, lists] : byLeague) {
+        auto rows = std::make_shared<platform::ArrayCollection>();
+        for (const auto& row : lists.first) rows->addItem(row);
+        map->set(Text(league), typedObject("com.kalvo.domain.HighscoresWithTopMembers",
+                                           {{"groupHighscores", Value(std::static_pointer_cast<Object>(rows))},
+                                            {"topMembers", topMembersList(lists.second)}}));
+    }
+    return typedObject(
+        "com.kalvo.domain.GroupLeagueHighscoresWithTopMembers",
+        {{"highscoresByLeague", Value(std::static_pointer_cast<Object>(map))},
+         {"groupChallengeObjectiveType", enumValue("com.kalvo.domain.GroupChallengeObjectiveType", objectiveType)}});
+}
+
+Value GroupService::globalHighscoresValue(std::vector<Value> rows, const std::vector<TopMember>& top,
+                                          const std::string& objectiveType) {
+    auto list = std::make_shared<platform::ArrayCollection>();
+    for (auto& row : rows) list->addItem(std::move(row));
+    return typedObject(
+        "com.kalvo.domain.GroupHighscoresWithTopMembers",
+        {{"groupHighscores", Value(std::static_pointer_cast<Object>(list))},
+         {"topMembers", topMembersList(top)},
+         {"groupChallengeObjectiveType", enumValue("com.kalvo.domain.GroupChallengeObjectiveType", objectiveType)}});
+}
+
+}  // namespace kalvo::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,6 +69,66 @@ public:
     Group group(const std::string& id) const;
     // The sides of the pictures of every setPicture, "40x30 110x82 150x112" each.
     std::vector<std::string> pictures() const;
+
+    // The weekly challenge's overview as the server sends it (durations in milliseconds).
+    struct Side {
+        std::string id = {}, name = {}, image = {}, rankingCategory = {}, result = {};  // result: GroupChallengeResult
+        int32_t score = 0, reward = 0;
+    };
+    struct Overview {
+        std::string status = {};  // a ChallengeStatus value; empty: none sent
+        std::string name = "Weekly challenge";
+        double timeLeftMs = 0;
+        double beginMs = 0, endMs = 0;
+        std::string objectiveType = "FAMEPOINTS", objectiveId = {};
+        int32_t coins = 0, groupScore = 0, competitorScore = 0;
+        std::string groupImage = {};
+        std::string competitorId = "g-rivals", competitorName = "Rivals", competitorImage = {};
+        std::string competitorCategory = "SILVER_1";
+        // A ranking category to the group coins of a win, a draw and a loss.
+        std::map<std::string, std::array<int32_t, 3>> rewards = {};
+        std::string chestSku = {};
+        double nextBeginsMs = -1;  // below 0: no next challenge
+        bool withLast = false;
+        std::string lastStatus = "FINISHED";
+        Side own = {}, competitor = {};
+    };
+    static Value overviewValue(const Overview& overview);
+    // An overview of each state the client reduces overviews to: "R1" to "R6" (running), "C1" to
+    // "C3" (cancelled), "X" (a status the client does not know) and "P1" to "P5" (no status).
+    static Overview overviewCase(const std::string& name);
+
+    // A past challenge with its members' contributions.
+    struct HistoryMember {
+        int32_t profileId = 0;
+        double contribution = 0;
+        std::string role = "MEMBER";
+    };
+    struct History {
+        std::string name = "Weekly challenge";
+        std::string status = "FINISHED";  // a ChallengeStatus value
+        double endMs = 0;
+        int32_t score = 0, competitorScore = 0;
+        std::string competitorName = "Rivals";              // exactly "DUMMY": no opponent
+        std::string ownStatus = {}, competitorStatus = {};  // ChallengeContrahentStatus values; empty: none
+        std::string objectiveType = "FAMEPOINTS", objectiveId = {};
+        std::vector<HistoryMember> members = {};
+    };
+    static Value historyValue(const History& history);
+
+    // The best contributors of the last challenge; famepoints below 0 sends no top challenger.
+    struct TopMember {
+        int32_t profileId = 0;
+        double contribution = 0;
+        int32_t famepoints = -1;
+        std::string badgeTitle = {};
+    };
+    // The league lists (a league's val to its rows and top members) and the global list.
+    static Value leagueHighscoresValue(
+        const std::map<std::string, std::pair<std::vector<Value>, std::vector<TopMember>>>& byLeague,
+        const std::string& objectiveType);
+    static Value globalHighscoresValue(std::vector<Value> rows, const std::vector<TopMember>& top,
+                                       const std::string& objectiveType);
 
     // A member record, a Group and a GroupHighscore as the server sends them.
     static Value memberValue(const Member& member);
