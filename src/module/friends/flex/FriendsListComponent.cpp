@@ -47,6 +47,9 @@ FriendsListComponent::FriendsListComponent() {
     searchView_->setName(Text("userSearchCanvas"));
     tabBar_->setPercentWidth(100);
     tabBar_->setHeight(TAB_BAR_HEIGHT);
+    // The tabs share the bar's width (updateDisplayList); the bar itself never scrolls.
+    tabBar_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    tabBar_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     searchView_->setPercentWidth(100);
     searchView_->setPercentHeight(100);
     roomPage_ = std::make_shared<platform::VBox>();
@@ -199,6 +202,12 @@ std::vector<std::shared_ptr<FriendsItem>> FriendsListComponent::roomRows() const
     for (const auto& r : roomList_->visibleRenderers())
         if (auto item = std::dynamic_pointer_cast<FriendsItem>(r)) rows.push_back(std::move(item));
     return rows;
+}
+
+void FriendsListComponent::updateDisplayList(double w, double h) {
+    StaticKalvoWindow::updateDisplayList(w, h);
+    const double row = tabBar_->width();
+    if (row > 0 && row != tabBar_->limitWidth()) tabBar_->setLimitWidth(row);
 }
 
 void FriendsListComponent::createChildren() {

@@ -62,6 +62,7 @@ public:
 
 protected:
     void createChildren() override;
+    void updateDisplayList(double w, double h) override;
 
 private:
     void listenToParts();
