@@ -46,6 +46,7 @@
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SearchService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/IconToggleButtonBar.h"
 #include "uikit/LazyVIPImage.h"
 #include "uikit/PageableDataList.h"
 #include "uikit/TeaserPanel.h"
@@ -372,7 +373,7 @@ TEST_F(FriendsEndToEndTest, TheFriendSynchronisationRunsAtSignOnAndItsEndLoadsTh
     }));
 }
 
-TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTwoHeadersAndAVipBadge) {
+TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTabsWholeItsTwoHeadersAndAVipBadge) {
     small.profileService().setUser({.id = SmallWorld::kAliceId, .name = "Alice", .vipStatus = "GOLD_VIP"});
     WorldClient smalla(small, "smalla");
     enter(smalla);
@@ -385,6 +386,16 @@ TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTwoHeadersAndAVipBadge) {
         return smalla.in([] { return mediator()->window()->roomRows()[1]->vipImage()->vipStatus() == "GOLD_VIP"; });
     }));
     smalla.advance(1000);
+    // Both tab labels stand on one line, and the tabs fit in the bar: nothing to scroll to.
+    smalla.in([] {
+        const auto& bar = mediator()->window()->tabBar();
+        double used = 0;
+        for (const auto& button : bar->buttons()) {
+            EXPECT_LE(button->height(), bar->height()) << button->label().str();
+            used += button->width();
+        }
+        EXPECT_LE(used, bar->width());
+    });
     platform::Renderer renderer;
     auto shot = smalla.in([&] { return renderer.snapshot(*smalla.stage()); });
     if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))

@@ -62,7 +62,6 @@ public:
 
 protected:
     void createChildren() override;
-    void updateDisplayList(double w, double h) override;
 
 private:
     void listenToParts();
