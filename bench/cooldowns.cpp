@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -37,7 +38,7 @@ struct Store {
         EventLoop::install(runtime, loop);
         registerCoreTypeBridges(TypeBridges::of(runtime));
         facade.createContext(Text(TickProvider::CONTEXT), Text(), {}, {ticks});
-        facade.createContext(Text("com.kalvo.module.friends::Cooldown"), Text(), {}, {store});
+        facade.createContext(Text(contexts::Cooldown), Text(), {}, {store});
         for (int i = 0; i < kEntries; ++i) store->addToCooldown(Text(std::to_string(2000 + i)), CooldownType::HELP);
     }
     // Every countdown one second from its end.

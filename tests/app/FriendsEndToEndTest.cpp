@@ -46,6 +46,7 @@
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SearchService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/IconToggleButtonBar.h"
 #include "uikit/LazyVIPImage.h"
 #include "uikit/PageableDataList.h"
 #include "uikit/TeaserPanel.h"
@@ -121,15 +122,9 @@ protected:
     static void enter(WorldClient& client) {
         ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     }
-    // Alice becomes a friend of the own user's friend list, as the user data keeps it.
-    static void befriendAlice(WorldClient& client) {
-        client.in([] {
-            auto profile = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser()->profile();
-            auto entry = std::make_shared<SocialNetworkFriendInfo>();
-            entry->setProfileId(SmallWorld::kAliceId);
-            entry->setIsKalvoFriend(true);
-            profile->socialNetworkFriendInfos()->addItem(Value(std::static_pointer_cast<Object>(entry)));
-        });
+    // Smalla's friends (Bobba, Alice, Cetta) in the own friend list.
+    static void putFriendList(WorldClient& client) {
+        client.in([] { SmallWorld::putFriendList(); });
     }
     static void open(WorldClient& client, bool search) {
         client.in([search] {
@@ -175,7 +170,7 @@ protected:
 TEST_F(FriendsEndToEndTest, TheRoomTabListsTheFriendUnderItsHeaderThenTheOthersByName) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    befriendAlice(smalla);
+    putFriendList(smalla);
     open(smalla, false);
     const Names expected{"#onlineFriendsInRoom", "Alice", "#onlineUsersInRoom", "Carl", "Smalla"};
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; }))
@@ -271,6 +266,32 @@ TEST_F(FriendsEndToEndTest, AnEnteringClientIsInsertedInPlaceAmongTheUsers) {
     }
 }
 
+TEST_F(FriendsEndToEndTest, ALeavingFriendIsRemovedAndTheLastFriendTakesTheFriendsHeaderWithIt) {
+    small.signOnService().setReply(
+        kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    putFriendList(smalla);
+    open(smalla, false);
+    auto shows = [&](const Names& expected) {
+        return smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; });
+    };
+    ASSERT_TRUE(shows({"#onlineFriendsInRoom", "Alice", "#onlineUsersInRoom", "Carl", "Smalla"}))
+        << testing::join(smalla.in([] { return rows(); }));
+    {
+        WorldClient bobba(small, "bobba", kBobbaToken);
+        enter(bobba);
+        ASSERT_TRUE(shows({"#onlineFriendsInRoom", "Alice", "Bobba", "#onlineUsersInRoom", "Carl", "Smalla"}))
+            << testing::join(smalla.in([] { return rows(); }));
+    }
+    // Bobba's client has closed and left the room: its row goes, the friends header stays for Alice.
+    ASSERT_TRUE(shows({"#onlineFriendsInRoom", "Alice", "#onlineUsersInRoom", "Carl", "Smalla"}))
+        << testing::join(smalla.in([] { return rows(); }));
+    // The visitor Alice leaves too: with the last friend the header goes.
+    alice.leave();
+    ASSERT_TRUE(shows({"#onlineUsersInRoom", "Carl", "Smalla"})) << testing::join(smalla.in([] { return rows(); }));
+}
+
 TEST_F(FriendsEndToEndTest, BAcceptingAsFriendshipMovesBUnderTheFriendsHeaderOnAsList) {
     small.signOnService().setReply(
         kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
@@ -278,6 +299,8 @@ TEST_F(FriendsEndToEndTest, BAcceptingAsFriendshipMovesBUnderTheFriendsHeaderOnA
     auto& friendships = small.profileService().friendships();
     for (int32_t id : {SmallWorld::kUserId, SmallWorld::kBobbaId, SmallWorld::kAliceId, SmallWorld::kCarlId})
         friendships.addUser(id, 1);
+    // Here Smalla and Bobba start as strangers.
+    friendships.unfriend(SmallWorld::kUserId, SmallWorld::kBobbaId);
     WorldClient smalla(small, "smalla");
     enter(smalla);
     WorldClient bobba(small, "bobba", kBobbaToken);
@@ -350,11 +373,11 @@ TEST_F(FriendsEndToEndTest, TheFriendSynchronisationRunsAtSignOnAndItsEndLoadsTh
     }));
 }
 
-TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTwoHeadersAndAVipBadge) {
+TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTabsWholeItsTwoHeadersAndAVipBadge) {
     small.profileService().setUser({.id = SmallWorld::kAliceId, .name = "Alice", .vipStatus = "GOLD_VIP"});
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    befriendAlice(smalla);
+    putFriendList(smalla);
     open(smalla, false);
     const Names expected{"#onlineFriendsInRoom", "Alice", "#onlineUsersInRoom", "Carl", "Smalla"};
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; }))
@@ -363,6 +386,16 @@ TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTwoHeadersAndAVipBadge) {
         return smalla.in([] { return mediator()->window()->roomRows()[1]->vipImage()->vipStatus() == "GOLD_VIP"; });
     }));
     smalla.advance(1000);
+    // Both tab labels stand on one line, and the tabs fit in the bar: nothing to scroll to.
+    smalla.in([] {
+        const auto& bar = mediator()->window()->tabBar();
+        double used = 0;
+        for (const auto& button : bar->buttons()) {
+            EXPECT_LE(button->height(), bar->height()) << button->label().str();
+            used += button->width();
+        }
+        EXPECT_LE(used, bar->width());
+    });
     platform::Renderer renderer;
     auto shot = smalla.in([&] { return renderer.snapshot(*smalla.stage()); });
     if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "core/utils/TickEvent.h"
@@ -75,6 +76,8 @@ private:
         raise(TickEvent::DONE);
     }
     void raise(std::string_view type) {
+        // Most counts have nobody listening for their ticks: no event is made for nobody.
+        if (!hasEventListener(type)) return;
         auto self = std::static_pointer_cast<TickState>(shared_from_this());
         dispatchEvent(std::make_shared<TickEvent>(Text(type), self));
     }
@@ -97,11 +100,13 @@ TickProvider::~TickProvider() = default;
 void TickProvider::dispose() {
     auto all = std::move(registrations_);
     registrations_.clear();
+    places_.clear();
     for (auto& r : all) std::static_pointer_cast<TickState>(r.state)->unregistered();
 }
 
 std::shared_ptr<ITickState> TickProvider::add(Value registrant, std::shared_ptr<ITickState> state) {
     registrations_.push_back({std::move(registrant), state});
+    places_[state.get()] = std::prev(registrations_.end());
     std::static_pointer_cast<TickState>(state)->run();
     return state;
 }
@@ -122,10 +127,10 @@ std::shared_ptr<ITickState> TickProvider::registerTargetTimer(Value registrant, 
 }
 
 void TickProvider::unregisterState(std::shared_ptr<ITickState> state) {
-    auto it = std::find_if(registrations_.begin(), registrations_.end(),
-                           [&](const Registration& r) { return r.state == state; });
-    if (it == registrations_.end()) return;
-    registrations_.erase(it);
+    auto place = places_.find(state.get());
+    if (place == places_.end()) return;
+    registrations_.erase(place->second);
+    places_.erase(place);
     std::static_pointer_cast<TickState>(state)->unregistered();
 }
 
@@ -133,6 +138,7 @@ void TickProvider::unregisterAllStatesByRegistee(Value registrant) {
     std::vector<std::shared_ptr<ITickState>> ended;
     std::erase_if(registrations_, [&](const Registration& r) {
         if (!strictEquals(r.registrant, registrant)) return false;
+        places_.erase(r.state.get());
         ended.push_back(r.state);
         return true;
     });

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <list>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
@@ -53,7 +55,10 @@ private:
     };
     std::shared_ptr<ITickState> add(Value registrant, std::shared_ptr<ITickState> state);
 
-    std::vector<Registration> registrations_;
+    // In the order of registration; each state's place found by its address, so one state
+    // leaves without a search.
+    std::list<Registration> registrations_;
+    std::unordered_map<const ITickState*, std::list<Registration>::iterator> places_;
 };
 
 }  // namespace kalvo

@@ -49,6 +49,7 @@ void Dictionary::set(const Value& key, Value value) {
         return;
     }
     entries_.emplace_back(key, std::move(value));
+    if (holes_ > 0) removed_.push_back(false);
 }
 
 bool Dictionary::remove(const Value& key) {
@@ -56,19 +57,43 @@ bool Dictionary::remove(const Value& key) {
     if (it == index_.end()) return false;
     const std::size_t at = it->second;
     index_.erase(it);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [k, i] : index_)
-        if (i > at) --i;
+    if (at + 1 == entries_.size() && holes_ == 0) {
+        entries_.pop_back();
+        return true;
+    }
+    if (holes_ == 0) removed_.assign(entries_.size(), false);
+    removed_[at] = true;
+    ++holes_;
+    entries_[at] = Entry();  // what it held is let go at once
+    // Kept to at most as many holes as entries, so the table never grows by removals.
+    if (holes_ > entries_.size() / 2) closeHoles();
     return true;
+}
+
+void Dictionary::closeHoles() const {
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < entries_.size(); ++from) {
+        if (removed_[from]) continue;
+        if (to != from) {
+            entries_[to] = std::move(entries_[from]);
+            index_.find(entries_[to].first)->second = to;
+        }
+        ++to;
+    }
+    entries_.resize(to);
+    removed_.clear();
+    holes_ = 0;
 }
 
 void Dictionary::clearEntries() {
     index_.clear();
     entries_.clear();
+    removed_.clear();
+    holes_ = 0;
 }
 
 void Dictionary::forEachOwnChild(const std::function<void(const Value&)>& visit) const {
-    for (const auto& [k, v] : entries_) {
+    for (const auto& [k, v] : entries()) {
         visit(k);
         visit(v);
     }

@@ -12,7 +12,8 @@ namespace kalvo::platform {
 // A map whose keys are any values: objects by identity, everything else by value (numbers
 // across kinds, so 1 and 1.0 are one key; NaN is one key). Entries keep their insertion order,
 // so a dictionary read from the wire goes out again in the same order. The weak-keys flag is
-// kept for the wire; keys are held strongly.
+// kept for the wire; keys are held strongly. A removal leaves a hole that the next read of the
+// entries closes, so removing many entries one by one costs no renumbering each.
 class Dictionary : public Object {
 public:
     using Entry = std::pair<Value, Value>;
@@ -23,8 +24,12 @@ public:
 
     bool weakKeys() const { return weakKeys_; }
     void setWeakKeys(bool w) { weakKeys_ = w; }
-    std::size_t size() const { return entries_.size(); }
-    const std::vector<Entry>& entries() const { return entries_; }
+    std::size_t size() const { return entries_.size() - holes_; }
+    // In insertion order, without the holes of removed entries.
+    const std::vector<Entry>& entries() const {
+        if (holes_ > 0) closeHoles();
+        return entries_;
+    }
     // Undefined when the key is absent.
     Value get(const Value& key) const;
     const Value* find(const Value& key) const;
@@ -43,8 +48,14 @@ private:
         bool operator()(const Value& a, const Value& b) const noexcept;
     };
 
-    std::vector<Entry> entries_;
-    std::unordered_map<Value, std::size_t, KeyHash, KeyEq> index_;
+    // Moves the live entries together in their order and points the index at their new places.
+    void closeHoles() const;
+
+    // Both change when a read closes the holes; what they hold is the same before and after.
+    mutable std::vector<Entry> entries_;
+    mutable std::vector<bool> removed_;  // per place in entries_, while holes_ > 0
+    mutable std::size_t holes_ = 0;
+    mutable std::unordered_map<Value, std::size_t, KeyHash, KeyEq> index_;
     bool weakKeys_;
 };
 

@@ -111,6 +111,31 @@ TEST_F(TickProviderTest, UnregisteringARegistreeRaisesUnregisteredOnEachOfItsSta
     EXPECT_EQ(hOther.events.size(), 3u);
 }
 
+TEST_F(TickProviderTest, StatesLeavingOneByOneKeepTheOthersInTheOrderTheyCame) {
+    std::vector<std::shared_ptr<ITickState>> states;
+    for (int i = 0; i < 6; ++i) states.push_back(ticks().registerEndlessTimer(Value(Text("me")), i));
+    auto startsOfMine = [&] {
+        std::vector<double> starts;
+        const auto mine = ticks().getStatesByRegistee(Value(Text("me")));
+        for (const Value& v : mine->items()) starts.push_back(v.as<ITickState>()->startSeconds());
+        return starts;
+    };
+    // The first, a middle one and the last leave; a state left already is ignored.
+    for (int i : {0, 3, 5, 3}) ticks().unregisterState(states[i]);
+    EXPECT_EQ(startsOfMine(), (std::vector<double>{1, 2, 4}));
+    auto late = ticks().registerEndlessTimer(Value(Text("me")), 9);
+    EXPECT_EQ(startsOfMine(), (std::vector<double>{1, 2, 4, 9}));
+    std::vector<Heard> heard(2);
+    heard[0].follow(states[0]);
+    heard[1].follow(states[1]);
+    provider->dispose();
+    EXPECT_TRUE(heard[0].events.empty()) << "a state that left is not told again";
+    EXPECT_EQ(heard[1].events, std::vector<std::string>{"UNREGISTERED"});
+    EXPECT_EQ(startsOfMine(), std::vector<double>{});
+    // Unregistering after the end finds nothing and raises nothing.
+    ticks().unregisterState(late);
+}
+
 TEST(TickEventTest, ACloneCarriesTheSameTypeStateAndFlags) {
     Runtime runtime;
     auto provider = std::make_shared<TickProvider>();

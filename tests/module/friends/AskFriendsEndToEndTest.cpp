@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/utils/TickProvider.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/friends/FriendsFixture.h"
@@ -59,7 +61,7 @@ protected:
         me->socialNetworkFriendInfos()->addItem(Value(std::static_pointer_cast<Object>(contact)));
         profiles.setCooldownEntries(kCaller, "HELP", {{std::to_string(kE), 600}});
         facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
-        facade->createContext(Text("com.kalvo.module.friends::Cooldown"), Text(), {}, {store});
+        facade->createContext(Text(contexts::Cooldown), Text(), {}, {store});
         askFacade = facade->createContext(Text("com.kalvo::Friends"), Text(), {}, {ask});
         room->setIsrn(Text("room-7"));
         room->setName(Text(""));
@@ -171,7 +173,7 @@ TEST_F(AskFriendsTest, TheRequestCarriesTheSelectionInListOrderAndTheServersIdsE
     ASSERT_TRUE(until([&] { return calls->count("removeWindow") == 1; }));
     EXPECT_EQ(profiles.helpRequests(),
               (std::vector<std::vector<std::string>>{{"11,13,16,14", "room-7", "Beach house", "obj-1"}}));
-    auto cooldowns = Contexts::get("com.kalvo.module.friends::Cooldown")->as<ICooldown>();
+    auto cooldowns = Contexts::get(contexts::Cooldown)->as<ICooldown>();
     for (int32_t id : {kA, kC, kD}) EXPECT_TRUE(cooldowns.isInCooldown(Text(std::to_string(id)), CooldownType::HELP));
     EXPECT_FALSE(cooldowns.isInCooldown(Text(std::to_string(kZ)), CooldownType::HELP));
     EXPECT_FALSE(ask->window());
@@ -188,9 +190,8 @@ TEST_F(AskFriendsTest, AFailedRequestClosesTheWindowAndAReplacedControllerIsDone
     EXPECT_EQ(listed().size(), 6u);
     ask->window()->askClicked();
     ASSERT_TRUE(until([&] { return calls->count("removeWindow") == 1; }));
-    EXPECT_FALSE(Contexts::get("com.kalvo.module.friends::Cooldown")
-                     ->as<ICooldown>()
-                     .isInCooldown(Text(std::to_string(kA)), CooldownType::HELP));
+    EXPECT_FALSE(
+        Contexts::get(contexts::Cooldown)->as<ICooldown>().isInCooldown(Text(std::to_string(kA)), CooldownType::HELP));
 }
 
 TEST_F(AskFriendsTest, WithNobodyOnlineNoHelpfulFriendsAreAskedAbout) {
@@ -229,6 +230,39 @@ TEST_F(AskFriendsTest, OnTheScreenAHelpfulTileShowsItsBuoyAndACooldownTileItsClo
     EXPECT_GT(count(*cooling->clock(), CooldownClock::FACE), 100);
     // B is not helpful: no buoy where A's is.
     EXPECT_EQ(count(*shown[2]->helpIcon(), HelpBuoy::RED), 0);
+}
+
+// A tile names the friend's city (when set), age and sex on hover, the cool-down tile too.
+TEST_F(AskFriendsTest, ATilesToolTipGivesTheCityWhenSetThenTheAgeAndTheSex) {
+    struct Case {
+        const char* city;  // null: none sent
+        const char* sex;   // null: none sent
+        bool cooling;
+        const char* tip;
+    };
+    // The texts of the bundle "toolbar" are their keys here.
+    auto toolbar = platform::ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("toolbar"));
+    for (const char* key : {"years", "male", "female", "unknown"}) toolbar->set(Text(key), Value(Text(key)));
+    const Case cases[] = {{"Berlin", "MALE", false, "Berlin, 25 years, male"},
+                          {"", "FEMALE", false, "25 years, female"},
+                          {nullptr, nullptr, true, "25 years, unknown"},
+                          {"Hamburg", "OTHER", true, "Hamburg, 25 years, unknown"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        auto profile = compact(40, "Berta");
+        if (c.city) profile->setCity(Text(c.city));
+        profile->setAge(25);
+        if (c.sex) profile->setSex(std::make_shared<Sex>(Text(c.sex)));
+        auto entry = std::make_shared<SocialNetworkFriendInfo>();
+        entry->setProfileId(40);
+        std::shared_ptr<AskFriendInfo> info = c.cooling ? std::make_shared<AskCooldownFriendInfo>(profile, entry)
+                                                        : std::make_shared<AskFriendInfo>(profile, entry);
+        std::shared_ptr<AskFriendProfileRenderer> tile = c.cooling
+                                                             ? std::make_shared<AskCooldownFriendProfileRenderer>()
+                                                             : std::make_shared<AskFriendProfileRenderer>();
+        tile->setData(Value(std::static_pointer_cast<Object>(info)));
+        EXPECT_EQ(tile->toolTip().str(), c.tip);
+    }
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/utils/ITickState.h"
 #include "core/utils/TickEvent.h"
 #include "core/utils/TickProvider.h"
+#include "domain/Shared.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "module/friends/data/CooldownController.h"
 #include "platform/value/Dictionary.h"
@@ -27,8 +29,8 @@ class CooldownStoreTest : public profiletest::ProfileCacheTest {
 protected:
     CooldownStoreTest() {
         facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {ticks});
-        facade->createContext(Text("com.kalvo.module.friends::Cooldown"), Text(), {}, {store});
-        cooldowns = Contexts::get("com.kalvo.module.friends::Cooldown")->as<ICooldown>();
+        facade->createContext(Text(contexts::Cooldown), Text(), {}, {store});
+        cooldowns = Contexts::get(contexts::Cooldown)->as<ICooldown>();
     }
     int requests() const { return world.callCount("ProfileService", "getCooldownEntries"); }
     // Events raised on a countdown, by type.
@@ -85,7 +87,7 @@ TEST_F(CooldownStoreTest, AnEntryAddedBeforeTheLoadAnswersAtOnceAndTheServersEnt
     cooldowns->addToCooldown(Text("1005"), CooldownType::STREAM_COMMENT);
     EXPECT_TRUE(cooldowns->isInCooldown(Text("1002"), CooldownType::STREAM_COMMENT));
     auto own = cooldowns->getCooldownTickState(Text("1002"), CooldownType::STREAM_COMMENT);
-    EXPECT_EQ(own->currentSeconds(), CooldownController::STREAM_COMMENT_DURATION);
+    EXPECT_EQ(own->currentSeconds(), CooldownDuration::STREAM_COMMENT);
     auto seen = watch(own);
     ASSERT_TRUE(wait([&] { return requests() == 1 && !seen->empty(); }));
     EXPECT_EQ(*seen, std::vector<std::string>{"change"});
@@ -116,12 +118,12 @@ TEST_F(CooldownStoreTest, ACountdownLeavesTheTableThenCompletesAndARestartOnlyCh
     cooldowns->addToCooldown(Text("1002"), HELP);
     ASSERT_NE(table->find(Value(Text("1002"))), nullptr);
     auto again = cooldowns->getCooldownTickState(Text("1002"), HELP);
-    EXPECT_EQ(again->currentSeconds(), CooldownController::HELP_DURATION);
+    EXPECT_EQ(again->currentSeconds(), CooldownDuration::HELP);
     auto seenAgain = watch(again);
     tick(5);
     cooldowns->addToCooldown(Text("1002"), HELP);
     EXPECT_EQ(*seenAgain, std::vector<std::string>{"change"});
-    EXPECT_EQ(cooldowns->getCooldownTickState(Text("1002"), HELP)->currentSeconds(), CooldownController::HELP_DURATION);
+    EXPECT_EQ(cooldowns->getCooldownTickState(Text("1002"), HELP)->currentSeconds(), CooldownDuration::HELP);
     EXPECT_EQ(ticks->getStatesByRegistee(Value(std::static_pointer_cast<Object>(store)))->length(), 1u);
     EXPECT_EQ(requests(), 1);
 }
@@ -152,7 +154,7 @@ TEST_F(CooldownStoreTest, DisposalEndsEveryCountdownInOneCallWithoutCompleteOrCh
     subs.push_back(state->addEventListener(Text(TickEvent::UNREGISTERED), [&](platform::Event&) { ++unregistered; }));
     const Value registrant(std::static_pointer_cast<Object>(store));
     EXPECT_EQ(ticks->getStatesByRegistee(registrant)->length(), 3u);
-    facade->deleteContext(Text("com.kalvo.module.friends::Cooldown"));
+    facade->deleteContext(Text(contexts::Cooldown));
     EXPECT_EQ(ticks->getStatesByRegistee(registrant)->length(), 0u);
     EXPECT_EQ(unregistered, 1);
     EXPECT_TRUE(seen->empty());

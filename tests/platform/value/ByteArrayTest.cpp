@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/value/ByteArray.h"
 #include "platform/value/Dictionary.h"
@@ -74,6 +77,82 @@ TEST(DictionaryTest, ObjectsByIdentityOthersByValue) {
     EXPECT_TRUE(d.remove(Value(a)));
     EXPECT_EQ(d.entries()[0].first.identity(), b.get());  // insertion order kept
     EXPECT_EQ(d.get(Value("1")).asText(), "text");
+}
+
+// Entries removed in any order leave the others in their insertion order and findable; a key
+// set again after its removal goes to the end.
+TEST(DictionaryTest, RemovalsKeepTheOrderAndTheLookupsOfTheRest) {
+    struct Case {
+        const char* name;
+        std::vector<int> removed;
+        bool readBetween;  // the entries are read after each removal
+        std::vector<int> readded;
+    };
+    const std::vector<Case> cases{
+        {"from the front", {0, 1, 2, 3, 4, 5, 6}, false, {}},
+        {"from the back", {9, 8, 7}, false, {}},
+        {"every other", {1, 3, 5, 7, 9}, false, {}},
+        {"every other, read between", {0, 2, 4, 6, 8}, true, {}},
+        {"all", {4, 0, 9, 1, 8, 2, 7, 3, 6, 5}, false, {}},
+        {"middle, then set again", {5, 2, 6}, false, {5, 11}},
+        {"all, then set again", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dictionary d;
+        std::vector<int> expected;
+        for (int i = 0; i < 10; ++i) {
+            d.set(Value(i), Value(i * 10));
+            expected.push_back(i);
+        }
+        for (int key : c.removed) {
+            EXPECT_TRUE(d.remove(Value(key)));
+            EXPECT_FALSE(d.remove(Value(key)));
+            std::erase(expected, key);
+            if (c.readBetween) {
+                EXPECT_EQ(d.entries().size(), expected.size());
+            }
+        }
+        for (int key : c.readded) {
+            d.set(Value(key), Value(key * 10));
+            expected.push_back(key);
+        }
+        ASSERT_EQ(d.size(), expected.size());
+        std::vector<int> order;
+        for (const auto& [key, value] : d.entries()) {
+            order.push_back(key.asInt());
+            EXPECT_EQ(value.asInt(), key.asInt() * 10);
+        }
+        EXPECT_EQ(order, expected);
+        for (int key = 0; key < 12; ++key) {
+            const bool present = std::find(expected.begin(), expected.end(), key) != expected.end();
+            EXPECT_EQ(d.find(Value(key)) != nullptr, present) << key;
+            if (present) {
+                EXPECT_EQ(d.get(Value(key)).asInt(), key * 10) << key;
+            }
+        }
+        // A value set in place after the removals lands on its own entry.
+        if (!expected.empty()) {
+            d.set(Value(expected.back()), Value(-1));
+            EXPECT_EQ(d.entries().back().second.asInt(), -1);
+        }
+    }
+}
+
+// A removed entry lets go of its key and value at once, not only when the holes close.
+TEST(DictionaryTest, ARemovedEntryReleasesWhatItHeld) {
+    Dictionary d;
+    auto key = makeObject();
+    auto value = makeObject();
+    d.set(Value(key), Value(value));
+    d.set(Value(1), Value(1));
+    std::weak_ptr<Object> weakKey = key, weakValue = value;
+    key.reset();
+    value.reset();
+    EXPECT_TRUE(d.remove(Value(weakKey.lock())));
+    EXPECT_TRUE(weakKey.expired());
+    EXPECT_TRUE(weakValue.expired());
+    EXPECT_EQ(d.size(), 1u);
 }
 
 }  // namespace

@@ -8,8 +8,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/ContextDeclarationFile.h"
+#include "core/context/Contexts.h"
 #include "core/scripting/Script.h"
+#include "domain/profile/MyProfileInfo.api.h"
+#include "domain/profile/SocialNetwork.gen.h"
 #include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/display/BitmapData.h"
 #include "platform/render/JpegCodec.h"
@@ -25,6 +31,7 @@
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/StateIconPictures.h"
+#include "support/world/UserPictures.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/ActivityStreams.h"
@@ -278,8 +285,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {{"share", openInvitation}}, {"friends"});
     // The cool-downs of help requests, group invitations and stream comments: the store, loaded on
     // first use by whoever asks it.
-    declare("com.kalvo.module.friends::Cooldown", "(add \"com.kalvo.module.friends::CooldownController\")", {},
-            {"friends"});
+    declare(std::string(contexts::Cooldown), "(add \"com.kalvo.module.friends::CooldownController\")", {}, {"friends"});
     declare(kShareContext, "(add \"com.kalvo.module.share::IncentivationMediator\")", {}, {"share"});
     // The groups entry and every group's window, with their texts.
     declare("com.kalvo::GroupsController", "(add \"com.kalvo.groups::GroupsController\")", {}, {"groups", "events"});
@@ -525,8 +531,16 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
         {.id = kGroupProductId, .sku = "group", .attributes = {{"price", "5000"}}, .tags = {"virtual:coins"}});
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
-    profiles_->setUser({.id = kAliceId, .name = "Alice"});
+    profiles_->setUser({.id = kAliceId, .name = "Alice", .room = kStartRoom});
     profiles_->setUser({.id = kCarlId, .name = "Carl"});
+    profiles_->setUser({.id = kBobbaId, .name = "Bobba", .room = kStartRoom});
+    profiles_->setUser({.id = kCettaId, .name = "Cetta"});
+    for (int32_t id : {kBobbaId, kAliceId, kCettaId}) profiles_->friendships().befriend(kUserId, id);
+    // Every user's list entry, tile and profile shows a picture of its own colour.
+    for (const auto& [id, rgb] :
+         {std::pair{kUserId, 0x3C78D8u}, std::pair{kBobbaId, 0xE09A3Cu}, std::pair{kAliceId, 0xD85A8Cu},
+          std::pair{kCarlId, 0x5AA05Au}, std::pair{kCettaId, 0x8C5AD8u}})
+        UserPictures::putProfilePictures(*repository_, id, rgb);
     tasks_ = std::make_unique<UserTaskService>(world_, profiles_.get());
     videoRooms_ = std::make_unique<VideoRoomService>(world_);
     videoRooms_->setScreen(kYoutubeScreen, {"YOUTUBE"});
@@ -779,6 +793,17 @@ bool SmallWorld::nearColour(const std::vector<uint32_t>& colours, uint32_t rgb, 
             if (std::abs(int(rgb >> shift & 0xFF) - int(c >> shift & 0xFF)) > tolerance) return false;
         return true;
     });
+}
+
+void SmallWorld::putFriendList() {
+    auto profile = Contexts::get(contexts::User)->as<IUserHost>().authUser()->profile();
+    for (int32_t id : {kBobbaId, kAliceId, kCettaId}) {
+        auto entry = std::make_shared<SocialNetworkFriendInfo>();
+        entry->setProfileId(id);
+        entry->setIsKalvoFriend(true);
+        entry->setIsOnline(id != kCettaId);
+        profile->socialNetworkFriendInfos()->addItem(Value(std::static_pointer_cast<Object>(entry)));
+    }
 }
 
 void SmallWorld::addUser(int32_t userId, const std::string& name) {

@@ -199,6 +199,14 @@ public:
     static constexpr int32_t kFirstMember = 2001;
     static constexpr int32_t kAliceId = 1101;
     static constexpr int32_t kCarlId = 1102;
+    // Smalla's friends: Bobba and Alice, online (in the start room, for the profile service), and
+    // Cetta (kCettaId), offline. The world counts them as Smalla's friends (who may be asked for
+    // Helps); a client learns of its friends from the world only as friendships are made, so a
+    // case that wants them in the signed-on client's friend list calls putFriendList there.
+    static constexpr int32_t kCettaId = 1103;
+    // Inside the signed-on client (WorldClient::in): Bobba, Alice and Cetta become friends of the
+    // own friend list, the first two online.
+    static void putFriendList();
     // The style contest, loaded on first use by an "openAvatarContest" link; texts of
     // "avatarContest". The running contest kRunningContest is voting, with entries of Smalla and
     // Bobba; the upcoming kUpcomingContest takes entries (none yet).

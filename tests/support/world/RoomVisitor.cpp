@@ -35,6 +35,10 @@ RoomVisitor::RoomVisitor(TestWorld& world, RoomService& rooms, std::string isrn,
     rooms_.addPlayer(isrn_, record());
 }
 
+void RoomVisitor::leave() {
+    rooms_.removePlayer(isrn_, profileId_);
+}
+
 Value RoomVisitor::action(const char* alias, const char* type, double x, double y, double roll) {
     return typedObject(alias,
                        {{"position", RoomBuilder::point(x, y)},

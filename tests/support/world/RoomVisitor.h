@@ -32,6 +32,8 @@ public:
     void walkTo(double x, double y);
     // Says the line in the room's chat.
     void say(const std::string& line);
+    // Leaves the room: the room service lists it no more, and the room's clients see it go.
+    void leave();
 
     std::pair<double, double> position() const;
     int32_t profileId() const { return profileId_; }

@@ -9,6 +9,7 @@
 #include "core/proxy/ObjectPoolManager.h"
 #include "core/utils/ITickState.h"
 #include "core/utils/TickEvent.h"
+#include "domain/Shared.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "module/friends/data/CooldownIdForTick.h"
@@ -23,9 +24,9 @@ CooldownController::CooldownController() = default;
 CooldownController::~CooldownController() = default;
 
 int32_t CooldownController::durationOf(std::string_view typeName) {
-    if (typeName == CooldownType::HELP_VALUE) return HELP_DURATION;
-    if (typeName == CooldownType::GROUP_INVITE_VALUE) return GROUP_INVITE_DURATION;
-    if (typeName == CooldownType::STREAM_COMMENT_VALUE) return STREAM_COMMENT_DURATION;
+    if (typeName == CooldownType::HELP_VALUE) return CooldownDuration::HELP;
+    if (typeName == CooldownType::GROUP_INVITE_VALUE) return CooldownDuration::GROUP_INVITE;
+    if (typeName == CooldownType::STREAM_COMMENT_VALUE) return CooldownDuration::STREAM_COMMENT;
     return 0;
 }
 
@@ -168,7 +169,7 @@ void CooldownController::countdownDone(const std::shared_ptr<ITickState>& state)
         // Only the entry's own countdown removes it; a replaced one has left already.
         if (held && held->as<ITickState>() == state) it->second.table->remove(Value(id->userId()));
     }
-    state->dispatchEvent(std::make_shared<platform::Event>(Text(COMPLETE)));
+    if (state->hasEventListener(COMPLETE)) state->dispatchEvent(std::make_shared<platform::Event>(Text(COMPLETE)));
 }
 
 }  // namespace kalvo

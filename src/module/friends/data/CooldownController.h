@@ -27,13 +27,6 @@ class ITickState;
 class CooldownController : public Mediator, public ICooldown {
 public:
     static constexpr std::string_view NAME = "CooldownController";
-    static constexpr std::string_view CONTEXT = "com.kalvo.module.friends::Cooldown";
-    // The full cool-down of each type in seconds, for entries the client itself starts: a day
-    // for a help request, four days for a group invitation (as long as the group notice), a
-    // minute between stream comments.
-    static constexpr int32_t HELP_DURATION = 86400;
-    static constexpr int32_t GROUP_INVITE_DURATION = 345600;
-    static constexpr int32_t STREAM_COMMENT_DURATION = 60;
     static constexpr std::string_view CHANGE = "change";
     static constexpr std::string_view COMPLETE = "complete";
     static constexpr std::string_view NOT_LOADED = "data not yet loaded";
@@ -52,7 +45,7 @@ public:
     std::shared_ptr<ITickState> getCooldownTickState(Text key, std::shared_ptr<CooldownType> kind) override;
     std::shared_ptr<Dictionary> getCooldownTickStates(std::shared_ptr<CooldownType> kind) override;
 
-    // The full cool-down of a type by the type's name; 0 for none.
+    // The full cool-down of a type (CooldownDuration) by the type's name; 0 for none.
     static int32_t durationOf(std::string_view typeName);
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/IconToggleButtonBar.h"
@@ -21,6 +22,7 @@ namespace kalvo {
 namespace {
 
 constexpr double TAB_BAR_HEIGHT = 30;
+constexpr double TAB_PADDING = 3;
 // The lean layout's margins: below the top bar, above the bottom bar (and the chat in portrait).
 constexpr double LEAN_TOP = 95;
 constexpr double LEAN_BOTTOM = 68;
@@ -47,6 +49,9 @@ FriendsListComponent::FriendsListComponent() {
     searchView_->setName(Text("userSearchCanvas"));
     tabBar_->setPercentWidth(100);
     tabBar_->setHeight(TAB_BAR_HEIGHT);
+    // Tabs wider than the bar are never scrolled to: the bar shows no scroll bar.
+    tabBar_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    tabBar_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     searchView_->setPercentWidth(100);
     searchView_->setPercentHeight(100);
     roomPage_ = std::make_shared<platform::VBox>();
@@ -104,6 +109,14 @@ void FriendsListComponent::listenToParts() {
 void FriendsListComponent::setTabConfigs(std::shared_ptr<ArrayCollection> tabs) {
     tabConfigs_ = std::move(tabs);
     tabBar_->setTabConfigs(tabConfigs_);
+    // A label's text is laid out flush left, on one line: the button centres the label itself (a
+    // centred text field that does not wrap still broke its text at the field's first width, which
+    // cut the second tab's label into words). Narrow paddings keep both labels within the window.
+    for (const auto& button : tabBar_->buttons()) {
+        button->setStyle(Text("textAlign"), Value(Text("left")));
+        button->setStyle(Text("paddingLeft"), Value(TAB_PADDING));
+        button->setStyle(Text("paddingRight"), Value(TAB_PADDING));
+    }
     if (tabConfigs_) tabBar_->setSelectedIndex(selectedTab_);
 }
 

@@ -38,6 +38,11 @@ void Friendships::befriend(int32_t a, int32_t b) {
     friends_.insert(pairOf(a, b));
 }
 
+void Friendships::unfriend(int32_t a, int32_t b) {
+    std::lock_guard lock(mutex_);
+    friends_.erase(pairOf(a, b));
+}
+
 bool Friendships::areFriends(int32_t a, int32_t b) const {
     std::lock_guard lock(mutex_);
     return friends_.count(pairOf(a, b)) > 0;

@@ -40,6 +40,8 @@ public:
     bool areFriends(int32_t a, int32_t b) const;
     // Makes two users friends at once, as a test's starting point.
     void befriend(int32_t a, int32_t b);
+    // Ends their friendship at once, without a word to either.
+    void unfriend(int32_t a, int32_t b);
     bool hasOffer(int32_t from, int32_t to) const;
     // The other side of every open offer the user made or was made, by id.
     std::vector<int32_t> openRequests(int32_t profileId) const;

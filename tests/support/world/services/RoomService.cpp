@@ -52,6 +52,15 @@ WorldReply refusal(const char* code, const std::string& text) {
     return WorldReply::failure(code, text);
 }
 
+// Those still in the room see the avatar go, as they saw it come in.
+void pushLeft(TestWorld& world, const std::string& isrn, int32_t profileId) {
+    auto left = std::make_shared<platform::AsyncMessage>();
+    left->setHeader("KalvoType", Value(Text(RoomService::kAvatarLeft)));
+    left->body = typedObject(RoomService::kAvatarLeft,
+                             {{"profileId", Value(Text(std::to_string(profileId)))}, {"type", Value(Text("Avatar"))}});
+    world.push("serviceMessagingDestination", "room." + isrn, Value(std::move(left)));
+}
+
 }  // namespace
 
 Value RoomService::avatar(int32_t profileId, const std::string& type) {
@@ -170,12 +179,14 @@ RoomService::RoomService(TestWorld& world) : world_(&world) {
                                                                                 {"players", Value(players)}})));
     });
 
-    auto leave = [state, identify, record](const WorldCall& call) {
+    auto leave = [&world, state, identify, record](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const Context c = identify(*state, call);
         if (auto room = state->rooms.find(c.isrn); room != state->rooms.end() && c.caller != 0) {
-            std::erase_if(room->second.players, [&](const Player& p) { return p.profileId == c.caller; });
+            const auto gone =
+                std::erase_if(room->second.players, [&](const Player& p) { return p.profileId == c.caller; });
             std::erase_if(room->second.reservations, [&](const auto& r) { return profileIdOf(r.second) == c.caller; });
+            if (gone > 0) pushLeft(world, c.isrn, c.caller);
         }
         return record(*state, call, c, WorldReply::ok());
     };
@@ -264,6 +275,14 @@ void RoomService::addPlayer(const std::string& isrn, Value avatar) {
         present->avatar = std::move(avatar);
     else
         players.push_back({who, std::move(avatar)});
+}
+
+void RoomService::removePlayer(const std::string& isrn, int32_t profileId) {
+    std::lock_guard lock(state_->mutex);
+    auto room = state_->rooms.find(isrn);
+    if (room == state_->rooms.end()) return;
+    if (std::erase_if(room->second.players, [&](const Player& p) { return p.profileId == profileId; }) > 0)
+        pushLeft(*world_, isrn, profileId);
 }
 
 std::vector<RoomService::Call> RoomService::calls() const {

@@ -31,7 +31,9 @@ namespace kalvo::testing {
 //   room's subscribers as "com.kalvo.service.room.message.AvatarEnteredMessage" (its record).
 // - "getRoomState" (room id): "com.kalvo.domain.RoomState" {propertyStates, players}: the
 //   property states set here and the avatars present, in the order they entered.
-// - "leave" and "leaveRoom": the caller's avatar leaves the room; its reservation ends.
+// - "leave" and "leaveRoom": the caller's avatar leaves the room; its reservation ends. An avatar
+//   that was present is pushed to the room's subscribers as
+//   "com.kalvo.service.room.message.AvatarLeftMessage" {profileId, type "Avatar"}.
 // - "changeAvatar" (changes): each member given is set on the caller's avatar record.
 // - "getLastChatLogs" and "getAggregatedRoomActivities": the room's chat history
 //   ("com.kalvo.domain.ChatLogs") and recent activities (a list of "com.kalvo.domain.RoomActivity")
@@ -47,6 +49,7 @@ public:
     static constexpr const char* kRoomFull = "IllegalState.RoomFull";
     static constexpr const char* kNoReservation = "IllegalState.NoReservation";
     static constexpr const char* kAvatarEntered = "com.kalvo.service.room.message.AvatarEnteredMessage";
+    static constexpr const char* kAvatarLeft = "com.kalvo.service.room.message.AvatarLeftMessage";
 
     explicit RoomService(TestWorld& world);
 
@@ -57,6 +60,8 @@ public:
     // An avatar present in the room without a client of its own (a user of another server); set
     // again for the same profile: its record replaced in its place.
     void addPlayer(const std::string& isrn, Value avatar);
+    // Such an avatar leaves the room; those in it are told as of a "leave".
+    void removePlayer(const std::string& isrn, int32_t profileId);
     // What getLastChatLogs and getAggregatedRoomActivities answer for the room.
     void setChatLogs(const std::string& isrn, Value chatLogs);
     void setRoomActivities(const std::string& isrn, Value activities);

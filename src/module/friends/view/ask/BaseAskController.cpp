@@ -50,7 +50,7 @@ void BaseAskController::askFriends(const std::vector<uint32_t>&) {
 
 void BaseAskController::loadCooldowns(std::shared_ptr<CooldownType> type) {
     auto self = weakSelf<BaseAskController>();
-    Contexts::resolve({Text(CooldownController::CONTEXT)}, [self, type](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::Cooldown)}, [self, type](const std::vector<Value>& proxies) {
         auto controller = self.lock();
         if (!controller || controller->disposed_ || proxies.empty()) return;
         controller->cooldowns_ = proxies.front().as<CallProxy>();
