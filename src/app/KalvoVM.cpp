@@ -106,6 +106,7 @@
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
 #include "module/sportBets/SportBetsClientClasses.gen.h"
+#include "module/skillBasedGames/SkillBasedGamesClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
 #include "module/state/StateClientClasses.gen.h"
@@ -622,7 +623,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerFte,           &registerUserInteraction,
                                                   &registerAvatarContest, &registerSportBets,
                                                   &registerGroups,        &registerPetProfile,
-                                                  &registerMemory,        &registerFlirtGame})
+                                                  &registerMemory,        &registerFlirtGame,
+                                                  &registerSkillBasedGames})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
