@@ -37,14 +37,6 @@ FBHooksDialogSBG::FBHooksDialogSBG()
     button_->setLabel(resources.getString(Text("share"), Text("incentivationWindowTitleHighScore")));
     closeButton_->setName(Text("closeButton"));
     hookAvailable_ = SkillBasedGamesMediator::facebookHookAvailable();
-    const auto weak = platform::weakOf(this);
-    listening_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(VIRAL)));
-    }));
-    listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock())
-            self->dispatchEvent(std::make_shared<platform::Event>(Text(platform::CloseEvent::CLOSE)));
-    }));
 }
 
 FBHooksDialogSBG::~FBHooksDialogSBG() = default;
@@ -57,8 +49,21 @@ void FBHooksDialogSBG::setConfig(std::shared_ptr<ShareRlpObjectConfig> config) {
         part->setVisible(config_ != nullptr);
 }
 
+void FBHooksDialogSBG::listen() {
+    if (!listening_.empty()) return;
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(VIRAL)));
+    }));
+    listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock())
+            self->dispatchEvent(std::make_shared<platform::Event>(Text(platform::CloseEvent::CLOSE)));
+    }));
+}
+
 void FBHooksDialogSBG::createChildren() {
     Panel::createChildren();
+    listen();
     if (image_->parent()) return;
     for (const auto& part :
          std::vector<std::shared_ptr<platform::UIComponent>>{image_, foTitle_, foDescription_, button_, closeButton_})

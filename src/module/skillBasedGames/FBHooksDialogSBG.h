@@ -47,6 +47,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    // The listeners on its own parts, made once it is owned (a weak pointer to it exists).
+    void listen();
     Text gameId_;
     std::shared_ptr<ShareRlpObjectConfig> config_;
     bool hookAvailable_ = false;

@@ -28,16 +28,15 @@ PagePointer::PagePointer() : normal_(arrow(0xF2C200)), hover_(arrow(0xFFF07A)) {
     setButtonMode(true);
     setUseHandCursor(true);
     setMouseChildren(false);
+    hover_->setVisible(false);
+}
+
+void PagePointer::createChildren() {
+    UIComponent::createChildren();
+    listen();
+    if (normal_->parent()) return;
     addChild(normal_);
     addChild(hover_);
-    hover_->setVisible(false);
-    const auto weak = platform::weakOf(this);
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->setHasMouseOver(true);
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->setHasMouseOver(false);
-    }));
 }
 
 PagePointer::~PagePointer() = default;
@@ -65,6 +64,17 @@ bool PagePointer::showsHover() const {
 void PagePointer::setEnabled(bool v) {
     UIComponent::setEnabled(v);
     invalidateProperties();
+}
+
+void PagePointer::listen() {
+    if (!listening_.empty()) return;
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->setHasMouseOver(true);
+    }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->setHasMouseOver(false);
+    }));
 }
 
 void PagePointer::commitProperties() {

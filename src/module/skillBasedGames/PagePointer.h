@@ -35,10 +35,13 @@ public:
     bool showsHover() const;
 
 protected:
+    void createChildren() override;
     void commitProperties() override;
     void measure() override;
 
 private:
+    // The listeners on its own parts, made once it is owned (a weak pointer to it exists).
+    void listen();
     std::shared_ptr<platform::Shape> normal_;
     std::shared_ptr<platform::Shape> hover_;
     bool isBackward_ = false;

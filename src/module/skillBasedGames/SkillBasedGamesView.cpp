@@ -135,29 +135,6 @@ SkillBasedGamesView::SkillBasedGamesView()
     loading_->setName(Text("loadingIndicator"));
     loading_->setVisible(false);
 
-    const auto weak = platform::weakOf(this);
-    auto on = [&](const std::shared_ptr<platform::UIComponent>& target, const char* type, auto action) {
-        listening_.push_back(target->addEventListener(Text(type), [weak, action](platform::Event& e) {
-            if (auto self = weak.lock()) action(*self, e);
-        }));
-    };
-    on(startButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event& e) {
-        auto* mouse = dynamic_cast<platform::MouseEvent*>(&e);
-        self.startClicked(mouse && mouse->altKey, mouse && mouse->ctrlKey, mouse && mouse->shiftKey);
-    });
-    on(tabBar_, platform::ToggleButtonBar::ITEM_CLICK,
-       [](SkillBasedGamesView& self, platform::Event&) { self.selectTab(self.tabBar_->selectedIndex()); });
-    on(mockButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event&) { self.mockHighscore(); });
-    on(fakeSolveButton_, platform::MouseEvent::CLICK,
-       [](SkillBasedGamesView& self, platform::Event&) { self.fakeSolve(); });
-    on(setPointsButton_, platform::MouseEvent::CLICK,
-       [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
-    on(pointsField_, platform::TextInput::ENTER, [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
-    on(toWheelButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event&) { self.toWheel(); });
-    listening_.push_back(addEventListener(Text(platform::CloseEvent::CLOSE), [weak](platform::Event& e) {
-        e.stopPropagation();
-        if (auto self = weak.lock()) self->raise(SkillBasedGameEvent::CANCEL_CLICK);
-    }));
 }
 
 SkillBasedGamesView::~SkillBasedGamesView() = default;
@@ -267,8 +244,36 @@ void SkillBasedGamesView::mockHighscore() {
     raise(SkillBasedGameEvent::MOCK_HIGHSCORE);
 }
 
+void SkillBasedGamesView::listen() {
+    if (!listening_.empty()) return;
+    const auto weak = platform::weakOf(this);
+    auto on = [&](const std::shared_ptr<platform::UIComponent>& target, const char* type, auto action) {
+        listening_.push_back(target->addEventListener(Text(type), [weak, action](platform::Event& e) {
+            if (auto self = weak.lock()) action(*self, e);
+        }));
+    };
+    on(startButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event& e) {
+        auto* mouse = dynamic_cast<platform::MouseEvent*>(&e);
+        self.startClicked(mouse && mouse->altKey, mouse && mouse->ctrlKey, mouse && mouse->shiftKey);
+    });
+    on(tabBar_, platform::ToggleButtonBar::ITEM_CLICK,
+       [](SkillBasedGamesView& self, platform::Event&) { self.selectTab(self.tabBar_->selectedIndex()); });
+    on(mockButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event&) { self.mockHighscore(); });
+    on(fakeSolveButton_, platform::MouseEvent::CLICK,
+       [](SkillBasedGamesView& self, platform::Event&) { self.fakeSolve(); });
+    on(setPointsButton_, platform::MouseEvent::CLICK,
+       [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
+    on(pointsField_, platform::TextInput::ENTER, [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
+    on(toWheelButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event&) { self.toWheel(); });
+    listening_.push_back(addEventListener(Text(platform::CloseEvent::CLOSE), [weak](platform::Event& e) {
+        e.stopPropagation();
+        if (auto self = weak.lock()) self->raise(SkillBasedGameEvent::CANCEL_CLICK);
+    }));
+}
+
 void SkillBasedGamesView::createChildren() {
     KalvoWindow::createChildren();
+    listen();
     if (header_->parent()) return;
     drawHeader();
     addChild(header_);

@@ -89,6 +89,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    // The listeners on its own parts, made once it is owned (a weak pointer to it exists).
+    void listen();
     static bool mayDebug();
     void showScores();
     void raise(const char* type, int32_t status = 0, int32_t score = 0);

@@ -80,16 +80,6 @@ UserScoreItemRenderer::UserScoreItemRenderer()
       line_(std::make_shared<platform::Label>()) {
     setMouseChildren(false);
     setUseHandCursor(true);
-    const auto weak = platform::weakOf(this);
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pointed();
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->left();
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->clicked();
-    }));
 }
 
 UserScoreItemRenderer::~UserScoreItemRenderer() = default;
@@ -200,8 +190,23 @@ void UserScoreItemRenderer::clicked() {
     }
 }
 
+void UserScoreItemRenderer::listen() {
+    if (!listening_.empty()) return;
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->pointed();
+    }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->left();
+    }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->clicked();
+    }));
+}
+
 void UserScoreItemRenderer::createChildren() {
     UIComponent::createChildren();
+    listen();
     if (profileImage_->parent()) return;
     addChild(profileImage_);
     badge_->setStyleName(Text("whiteFont16Bold"));

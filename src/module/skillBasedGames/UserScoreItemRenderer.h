@@ -57,6 +57,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    // The listeners on its own parts, made once it is owned (a weak pointer to it exists).
+    void listen();
     std::shared_ptr<UserScore> entry() const;
     void lookUp(uint32_t profileId);
     void showProfile(const std::shared_ptr<IBaseProfileInfo>& info);

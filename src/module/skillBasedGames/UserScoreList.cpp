@@ -39,18 +39,6 @@ UserScoreList::UserScoreList()
     tileList_->setRowCount(1);
     tileList_->setStyle(Text("borderStyle"), Value(Text("none")));
     tileList_->setItemRenderer([] { return std::make_shared<UserScoreItemRenderer>(); });
-    const auto weak = platform::weakOf(this);
-    listening_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageBack();
-    }));
-    listening_.push_back(forward_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageForward();
-    }));
-    // The page's connect function decides, once per strip, what the tiles offer.
-    bool connect = false;
-    if (!FeatureHost::getInstance().haveFeature(NO_FB_CONNECT_FEATURE))
-        connect = HostingPage::callForAnswer("fb_connectStatus", {}).has_value();
-    UserScoreItemRenderer::setIsFBConnectAvailable(connect);
 }
 
 UserScoreList::~UserScoreList() = default;
@@ -126,8 +114,25 @@ void UserScoreList::scrollToOwnUser() {
     }
 }
 
+void UserScoreList::listen() {
+    if (!listening_.empty()) return;
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->pageBack();
+    }));
+    listening_.push_back(forward_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->pageForward();
+    }));
+    // The page's connect function decides, once per strip, what the tiles offer.
+    bool connect = false;
+    if (!FeatureHost::getInstance().haveFeature(NO_FB_CONNECT_FEATURE))
+        connect = HostingPage::callForAnswer("fb_connectStatus", {}).has_value();
+    UserScoreItemRenderer::setIsFBConnectAvailable(connect);
+}
+
 void UserScoreList::createChildren() {
     UIComponent::createChildren();
+    listen();
     if (tileList_->parent()) return;
     addChild(back_);
     addChild(tileList_);

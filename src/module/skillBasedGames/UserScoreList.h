@@ -54,6 +54,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    // The listeners on its own parts, made once it is owned (a weak pointer to it exists).
+    void listen();
     int count() const;
     void scrollTo(int index);
     void updateArrows();

@@ -116,18 +116,6 @@ WheelOfFortunePanel::WheelOfFortunePanel()
     startButton_->setName(Text("startButton"));
     startButton_->setButtonMode(true);
     startButton_->setUseHandCursor(true);
-    const auto weak = platform::weakOf(this);
-    auto on = [&](const std::shared_ptr<platform::DisplayObject>& target, auto action) {
-        listening_.push_back(target->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
-            if (auto self = weak.lock()) action(*self);
-        }));
-    };
-    on(spinNowButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });
-    on(startButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });
-    on(buyButton_, [](WheelOfFortunePanel& self) { self.raise(WheelOfFortuneEvent::BUY_CLICKED); });
-    on(closeButton_, [](WheelOfFortunePanel& self) { self.raise(WheelOfFortuneEvent::CLOSE_CLICKED); });
-    for (const auto& again : playAgain_)
-        on(again, [](WheelOfFortunePanel& self) { self.raise(WheelOfFortuneEvent::RESTART_GAME_CLICKED); });
     setState(Text(STATE_SPIN_NOW));
 }
 
@@ -283,8 +271,25 @@ void WheelOfFortunePanel::endOfSpin() {
     raise(WheelOfFortuneEvent::STOP_WHEEL);
 }
 
+void WheelOfFortunePanel::listen() {
+    if (!listening_.empty()) return;
+    const auto weak = platform::weakOf(this);
+    auto on = [&](const std::shared_ptr<platform::DisplayObject>& target, auto action) {
+        listening_.push_back(target->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
+            if (auto self = weak.lock()) action(*self);
+        }));
+    };
+    on(spinNowButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });
+    on(startButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });
+    on(buyButton_, [](WheelOfFortunePanel& self) { self.raise(WheelOfFortuneEvent::BUY_CLICKED); });
+    on(closeButton_, [](WheelOfFortunePanel& self) { self.raise(WheelOfFortuneEvent::CLOSE_CLICKED); });
+    for (const auto& again : playAgain_)
+        on(again, [](WheelOfFortunePanel& self) { self.raise(WheelOfFortuneEvent::RESTART_GAME_CLICKED); });
+}
+
 void WheelOfFortunePanel::createChildren() {
     UIComponent::createChildren();
+    listen();
     if (viewport_->parent()) return;
     viewport_->setScrollRect(platform::Rectangle{0, 0, VIEW_WIDTH, VIEW_HEIGHT});
     viewport_->setX((WIDTH - VIEW_WIDTH) / 2);

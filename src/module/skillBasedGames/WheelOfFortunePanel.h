@@ -106,6 +106,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    // The listeners on its own parts, made once it is owned (a weak pointer to it exists).
+    void listen();
     void onFrame();
     void endOfSpin();
     void tick();
