@@ -105,8 +105,8 @@
 #include "module/shopPet/ShopPetClientClasses.gen.h"
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
-#include "module/sportBets/SportBetsClientClasses.gen.h"
 #include "module/skillBasedGames/SkillBasedGamesClientClasses.gen.h"
+#include "module/sportBets/SportBetsClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
 #include "module/state/StateClientClasses.gen.h"
@@ -623,9 +623,10 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerFte,           &registerUserInteraction,
                                                   &registerAvatarContest, &registerSportBets,
                                                   &registerGroups,        &registerPetProfile,
-                                                  &registerMemory,        &registerFlirtGame,
-                                                  &registerSkillBasedGames})
+                                                  &registerMemory,        &registerFlirtGame})
             registerMembers(runtime);
+        // The skill games, hosted by the page.
+        registerSkillBasedGames(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);

@@ -822,6 +822,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.flirtGame::FlirtGameProxy",
         "com.kalvo.module.flirtGame::FlirtGameMediator",
         "com.kalvo.petProfile::PetProfileMediator",
+        "com.kalvo.skillBasedGames::SkillBasedGamesMediator",
+        "com.kalvo.skillBasedGames::SkillBasedGameObjectMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

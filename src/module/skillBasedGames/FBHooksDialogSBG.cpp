@@ -45,7 +45,8 @@ void FBHooksDialogSBG::setConfig(std::shared_ptr<ShareRlpObjectConfig> config) {
     config_ = std::move(config);
     setCurrentState(config_ ? Text() : Text(LOADING_STATE));
     // The content shows once there is something to share.
-    for (const auto& part : std::vector<std::shared_ptr<platform::UIComponent>>{image_, foTitle_, foDescription_, button_})
+    for (const auto& part :
+         std::vector<std::shared_ptr<platform::UIComponent>>{image_, foTitle_, foDescription_, button_})
         part->setVisible(config_ != nullptr);
 }
 
@@ -82,7 +83,8 @@ void FBHooksDialogSBG::updateDisplayList(double w, double h) {
     const double bw = button_->getExplicitOrMeasuredWidth();
     button_->setActualSize(bw, button_->getExplicitOrMeasuredHeight());
     button_->move((w - bw) / 2, h - 50);
-    closeButton_->setActualSize(closeButton_->getExplicitOrMeasuredWidth(), closeButton_->getExplicitOrMeasuredHeight());
+    closeButton_->setActualSize(closeButton_->getExplicitOrMeasuredWidth(),
+                                closeButton_->getExplicitOrMeasuredHeight());
     closeButton_->move(w - closeButton_->getExplicitOrMeasuredWidth() - 6, 6);
 }
 

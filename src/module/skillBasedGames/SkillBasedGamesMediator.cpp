@@ -28,8 +28,8 @@
 #include "module/skillBasedGames/WheelOfFortuneMediator.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
-#include "platform/ui/controls/Label.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -68,9 +68,9 @@ SkillBasedGamesMediator::~SkillBasedGamesMediator() = default;
 void SkillBasedGamesMediator::initialize() {
     view_ = std::make_shared<SkillBasedGamesView>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
-    for (const char* type : {SkillBasedGameEvent::START_CLICK, SkillBasedGameEvent::CANCEL_CLICK,
-                             SkillBasedGameEvent::FINISH_CLICK, SkillBasedGameEvent::MOCK_HIGHSCORE,
-                             SkillBasedGameEvent::CHANGE_POINTS_REQUIRED})
+    for (const char* type :
+         {SkillBasedGameEvent::START_CLICK, SkillBasedGameEvent::CANCEL_CLICK, SkillBasedGameEvent::FINISH_CLICK,
+          SkillBasedGameEvent::MOCK_HIGHSCORE, SkillBasedGameEvent::CHANGE_POINTS_REQUIRED})
         listening_.push_back(view_->addEventListener(Text(type), weakly(&SkillBasedGamesMediator::onWindowEvent)));
 }
 
@@ -89,8 +89,7 @@ void SkillBasedGamesMediator::dispose() {
 
 double SkillBasedGamesMediator::bundleNumber(std::string_view prefix, const Text& gameId) {
     const Text key(std::string(prefix) + gameId.str());
-    const double n =
-        platform::toNumber(platform::ResourceManager::getInstance().getObject(Text(BUNDLE), key));
+    const double n = platform::toNumber(platform::ResourceManager::getInstance().getObject(Text(BUNDLE), key));
     return std::isfinite(n) ? std::trunc(n) : 0;
 }
 
@@ -188,17 +187,19 @@ void SkillBasedGamesMediator::startGame() {
     }
     // One offer at a time: the old one goes before the new one is made.
     finishedCallback_ = {};
-    finishedCallback_ = page->addCallback(Text(FINISHED_CALLBACK), [weak = weakSelf<SkillBasedGamesMediator>()](Args a) {
-        auto self = weak.lock();
-        // Honoured once per start: a second call after the finish finds nothing running.
-        if (!self || !self->gameRunning()) return Value();
-        self->finishGame(a.size() > 0 ? platform::toInt32(a[0]) : 0, a.size() > 1 ? a[1] : Value());
-        return Value();
-    });
+    finishedCallback_ =
+        page->addCallback(Text(FINISHED_CALLBACK), [weak = weakSelf<SkillBasedGamesMediator>()](Args a) {
+            auto self = weak.lock();
+            // Honoured once per start: a second call after the finish finds nothing running.
+            if (!self || !self->gameRunning()) return Value();
+            self->finishGame(a.size() > 0 ? platform::toInt32(a[0]) : 0, a.size() > 1 ? a[1] : Value());
+            return Value();
+        });
     Text locale("en_US");
     if (auto resources = available<IKalvoResourceManager>(contexts::ResourceManager))
         if (const Text current = resources->currentLocale(); given(current)) locale = current;
-    const Value args[] = {Value(gameId_), Value(static_cast<double>(width)), Value(static_cast<double>(height)), Value(locale)};
+    const Value args[] = {Value(gameId_), Value(static_cast<double>(width)), Value(static_cast<double>(height)),
+                          Value(locale)};
     try {
         page->call(START_FUNCTION, Args(args, 4));
     } catch (const std::exception& e) {
@@ -231,8 +232,7 @@ void SkillBasedGamesMediator::finishGame(int32_t status, const Value& result) {
     }
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->unsetSilentMode();
     finishedCallback_ = {};
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IRoomControllerImpl>().setGameInfo(nullptr);
+    if (auto bus = Contexts::available(contexts::WorldBus)) bus->as<IRoomControllerImpl>().setGameInfo(nullptr);
     const bool success = pointsGained_ >= pointsRequired_;
     if (given(contextName_) && given(eventName_)) {
         if (auto target = Contexts::available(contextName_.view())) {

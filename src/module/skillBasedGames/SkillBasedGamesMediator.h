@@ -47,9 +47,7 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&ISkillBasedGames::desc};
-    }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ISkillBasedGames::desc}; }
     void initialize() override;
     void dispose() override;
 

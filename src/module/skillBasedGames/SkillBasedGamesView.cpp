@@ -105,8 +105,8 @@ SkillBasedGamesView::SkillBasedGamesView()
     myScorePoints_->setStyleName(Text("yellowFont24Bold"));
     tabBar_->setName(Text("tabBar"));
     auto tabs = std::make_shared<ArrayCollection>();
-    for (const auto& [name, key] : {std::pair{DAILY, "gameEntryHighscoreTitleDay"},
-                                    std::pair{WEEKLY, "gameEntryHighscoreTitleWeek"}}) {
+    for (const auto& [name, key] :
+         {std::pair{DAILY, "gameEntryHighscoreTitleDay"}, std::pair{WEEKLY, "gameEntryHighscoreTitleWeek"}}) {
         auto item = makeObject();
         item->set(Text("name"), Value(Text(name)));
         item->set(Text("label"), Value(sbgText(key)));
@@ -134,7 +134,6 @@ SkillBasedGamesView::SkillBasedGamesView()
     fakeBox_->setVisible(false);
     loading_->setName(Text("loadingIndicator"));
     loading_->setVisible(false);
-
 }
 
 SkillBasedGamesView::~SkillBasedGamesView() = default;
@@ -258,13 +257,16 @@ void SkillBasedGamesView::listen() {
     });
     on(tabBar_, platform::ToggleButtonBar::ITEM_CLICK,
        [](SkillBasedGamesView& self, platform::Event&) { self.selectTab(self.tabBar_->selectedIndex()); });
-    on(mockButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event&) { self.mockHighscore(); });
+    on(mockButton_, platform::MouseEvent::CLICK,
+       [](SkillBasedGamesView& self, platform::Event&) { self.mockHighscore(); });
     on(fakeSolveButton_, platform::MouseEvent::CLICK,
        [](SkillBasedGamesView& self, platform::Event&) { self.fakeSolve(); });
     on(setPointsButton_, platform::MouseEvent::CLICK,
        [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
-    on(pointsField_, platform::TextInput::ENTER, [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
-    on(toWheelButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event&) { self.toWheel(); });
+    on(pointsField_, platform::TextInput::ENTER,
+       [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
+    on(toWheelButton_, platform::MouseEvent::CLICK,
+       [](SkillBasedGamesView& self, platform::Event&) { self.toWheel(); });
     listening_.push_back(addEventListener(Text(platform::CloseEvent::CLOSE), [weak](platform::Event& e) {
         e.stopPropagation();
         if (auto self = weak.lock()) self->raise(SkillBasedGameEvent::CANCEL_CLICK);
@@ -297,8 +299,8 @@ void SkillBasedGamesView::createChildren() {
     addChild(startButton_);
     addChild(noGameEntry_);
     successBox_->setLabel(Text("success"));
-    for (const auto& part : std::vector<std::shared_ptr<platform::UIComponent>>{mockButton_, scoreField_, successBox_,
-                                                                                 fakeSolveButton_})
+    for (const auto& part :
+         std::vector<std::shared_ptr<platform::UIComponent>>{mockButton_, scoreField_, successBox_, fakeSolveButton_})
         developerRow_->addChild(part);
     addChild(developerRow_);
     for (const auto& part :

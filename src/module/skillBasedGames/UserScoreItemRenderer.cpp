@@ -164,9 +164,9 @@ void UserScoreItemRenderer::pointed() {
     label->setText(text);
     auto bubbles = Contexts::available(contexts::BubbleManager);
     if (!bubbles) return;
-    bubble_ = bubbles->as<IBubbleManager>().createBubble(std::static_pointer_cast<platform::DisplayObjectContainer>(
-                                                             shared_from_this()),
-                                                         Text("auto"), Value(std::static_pointer_cast<Object>(label)));
+    bubble_ = bubbles->as<IBubbleManager>().createBubble(
+        std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()), Text("auto"),
+        Value(std::static_pointer_cast<Object>(label)));
 }
 
 void UserScoreItemRenderer::left() {

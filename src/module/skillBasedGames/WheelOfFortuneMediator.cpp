@@ -48,8 +48,8 @@ void WheelOfFortuneMediator::initialize() {
     panel_ = std::make_shared<WheelOfFortunePanel>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(panel_));
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(panel_, addBelow_);
-    listening_.push_back(panel_->addEventListener(Text(WheelOfFortuneEvent::START_WHEEL),
-                                                  weakly(&WheelOfFortuneMediator::onStart)));
+    listening_.push_back(
+        panel_->addEventListener(Text(WheelOfFortuneEvent::START_WHEEL), weakly(&WheelOfFortuneMediator::onStart)));
     listening_.push_back(
         panel_->addEventListener(Text(WheelOfFortuneEvent::STOP_WHEEL), weakly(&WheelOfFortuneMediator::onStop)));
     listening_.push_back(
@@ -95,8 +95,8 @@ void WheelOfFortuneMediator::registerSound() {
 void WheelOfFortuneMediator::fetchCounter() {
     auto service = remote<GamingService>();
     if (!service) return;
-    service->getGamesPlayedCounter(
-        responder(&WheelOfFortuneMediator::counterArrived, &WheelOfFortuneMediator::failed), wheelGame());
+    service->getGamesPlayedCounter(responder(&WheelOfFortuneMediator::counterArrived, &WheelOfFortuneMediator::failed),
+                                   wheelGame());
 }
 
 void WheelOfFortuneMediator::counterArrived(const Value& answer) {
@@ -170,7 +170,8 @@ void WheelOfFortuneMediator::deliverMessage() {
 void WheelOfFortuneMediator::deliver(const Value& message) {
     auto pushed = message.as<AbstractMessage>();
     if (!pushed) return;
-    if (auto rpc = Contexts::available(contexts::RPCManager)) rpc->as<IMessagingManager>().receiveLocalUserMessage(pushed);
+    if (auto rpc = Contexts::available(contexts::RPCManager))
+        rpc->as<IMessagingManager>().receiveLocalUserMessage(pushed);
 }
 
 void WheelOfFortuneMediator::onBuy(platform::Event&) {

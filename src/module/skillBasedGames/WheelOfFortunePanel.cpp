@@ -51,10 +51,10 @@ std::pair<double, double> polar(double degrees, double radius) {
 
 const std::array<const char*, WheelOfFortunePanel::POSITIONS>& WheelOfFortunePanel::SYMBOLS() {
     static const std::array<const char*, POSITIONS> symbols{
-        "BOOST_100",   "DIMES_500",     "FAMEPOINTS_25", "DIMES_100",   "COINS_25",      "BOOST_25",
-        "COINS_1",     "FAMEPOINTS_50", "BOOST_1000",    "COINS_50",    "DIMES_2500",    "FAMEPOINTS_100",
-        "BOOST_100",   "DIMES_500",     "FAMEPOINTS_25", "COINS_25",    "BOOST_25",      "DIMES_10000",
-        "COINS_100",   "FAMEPOINTS_50", "BOOST_1000",    "COINS_50",    "DIMES_2500",    "FAMEPOINTS_100"};
+        "BOOST_100", "DIMES_500",     "FAMEPOINTS_25", "DIMES_100", "COINS_25",   "BOOST_25",
+        "COINS_1",   "FAMEPOINTS_50", "BOOST_1000",    "COINS_50",  "DIMES_2500", "FAMEPOINTS_100",
+        "BOOST_100", "DIMES_500",     "FAMEPOINTS_25", "COINS_25",  "BOOST_25",   "DIMES_10000",
+        "COINS_100", "FAMEPOINTS_50", "BOOST_1000",    "COINS_50",  "DIMES_2500", "FAMEPOINTS_100"};
     return symbols;
 }
 
@@ -275,9 +275,10 @@ void WheelOfFortunePanel::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
     auto on = [&](const std::shared_ptr<platform::DisplayObject>& target, auto action) {
-        listening_.push_back(target->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
-            if (auto self = weak.lock()) action(*self);
-        }));
+        listening_.push_back(
+            target->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
+                if (auto self = weak.lock()) action(*self);
+            }));
     };
     on(spinNowButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });
     on(startButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/bridges/CoreTypeBridges.h"
 #include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/KalvoModuleSkillBasedGames.h"
@@ -68,9 +68,8 @@ protected:
     std::shared_ptr<WheelOfFortunePanel> spinningPanel() {
         auto panel = std::make_shared<WheelOfFortunePanel>();
         for (const char* type : {WheelOfFortuneEvent::START_WHEEL, WheelOfFortuneEvent::STOP_WHEEL})
-            listening.push_back(panel->addEventListener(Text(type), [this](platform::Event& e) {
-                raised.push_back(e.type().str());
-            }));
+            listening.push_back(
+                panel->addEventListener(Text(type), [this](platform::Event& e) { raised.push_back(e.type().str()); }));
         panel->setState(Text(WheelOfFortunePanel::STATE_SPIN_NOW));
         panel->startSpin();
         return panel;
@@ -83,9 +82,7 @@ protected:
 };
 
 TEST(SkillBasedGamesListsTest, ListsArePaddedToWholePagesOfFive) {
-    const struct {
-        std::size_t given, padded;
-    } cases[] = {{0, 5}, {1, 5}, {5, 5}, {7, 10}, {10, 10}, {11, 15}};
+    const struct { std::size_t given, padded; } cases[] = {{0, 5}, {1, 5}, {5, 5}, {7, 10}, {10, 10}, {11, 15}};
     for (const auto& c : cases) {
         ArrayCollection list;
         for (std::size_t i = 0; i < c.given; ++i) list.addItem(Value(std::static_pointer_cast<Object>(entry(1, 1))));
@@ -118,9 +115,15 @@ TEST_F(SkillGamesUiTest, TheArrowsFollowThePageOfTheStrip) {
     } cases[] = {
         {5, {{"set", 0, false, false}, {"forward", 0, false, false}}},
         {10, {{"set", 0, false, true}, {"forward", 5, true, false}, {"forward", 5, true, false}}},
-        {11, {{"set", 0, false, true}, {"forward", 5, true, true}, {"forward", 10, true, false}, {"back", 5, true, true}}},
-        {15, {{"set", 0, false, true}, {"forward", 5, true, true}, {"forward", 10, true, false}, {"back", 5, true, true},
-              {"back", 0, false, true}, {"back", 0, false, true}}},
+        {11,
+         {{"set", 0, false, true}, {"forward", 5, true, true}, {"forward", 10, true, false}, {"back", 5, true, true}}},
+        {15,
+         {{"set", 0, false, true},
+          {"forward", 5, true, true},
+          {"forward", 10, true, false},
+          {"back", 5, true, true},
+          {"back", 0, false, true},
+          {"back", 0, false, true}}},
     };
     for (const auto& c : cases) {
         auto strip = std::make_shared<UserScoreList>();
@@ -157,8 +160,8 @@ TEST(WheelOfFortuneTest, ASymbolStopsAtItsFirstPosition) {
     const struct {
         const char* symbol;
         double angle;
-    } cases[] = {{"BOOST_100", 0},    {"FAMEPOINTS_25", 30}, {"DIMES_10000", -105}, {"COINS_100", -90},
-                 {"FAMEPOINTS_100", 165}, {"COINS_50", 135}, {"SOMETHING_NEW", 0}};
+    } cases[] = {{"BOOST_100", 0},        {"FAMEPOINTS_25", 30}, {"DIMES_10000", -105}, {"COINS_100", -90},
+                 {"FAMEPOINTS_100", 165}, {"COINS_50", 135},     {"SOMETHING_NEW", 0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(WheelOfFortunePanel::targetAngleOf(c.symbol), c.angle) << c.symbol;
     const struct {
         double in, out;

@@ -1778,9 +1778,9 @@ ValueList tileCfgsOf(const PlantedRoom& room) {
 }  // namespace
 
 Value SmallWorld::skillGameMachine() {
-    const std::string product =
-        FurnitureProducts::plantSeat(*repository_, world_.classes(), "SkillGameMachine", "com.kalvo.domain.World2Object",
-                                     kSkillGameType, kSkillGameWidth, kSkillGameHeight, kSkillGameColour, {});
+    const std::string product = FurnitureProducts::plantSeat(*repository_, world_.classes(), "SkillGameMachine",
+                                                             "com.kalvo.domain.World2Object", kSkillGameType,
+                                                             kSkillGameWidth, kSkillGameHeight, kSkillGameColour, {});
     return RoomBuilder::containerCfg(kSkillGameMachine, "N", RoomBuilder::inventoryInfo("SKILL_GAME", product, 92),
                                      kSkillGameX, kSkillGameY);
 }

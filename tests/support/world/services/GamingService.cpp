@@ -17,8 +17,9 @@ Value rankValue(const GamingService::Entry& e) {
 Value skillList(const std::vector<GamingService::SkillScore>& entries) {
     ValueList items;
     for (const auto& e : entries)
-        items.push_back(typedObject("com.kalvo.domain.UserScore", {{"profileId", Value(static_cast<double>(e.profileId))},
-                                                                   {"score", Value(static_cast<double>(e.score))}}));
+        items.push_back(typedObject(
+            "com.kalvo.domain.UserScore",
+            {{"profileId", Value(static_cast<double>(e.profileId))}, {"score", Value(static_cast<double>(e.score))}}));
     return Value(std::static_pointer_cast<Object>(std::make_shared<platform::ArrayCollection>(std::move(items))));
 }
 
@@ -103,12 +104,13 @@ void GamingService::handleSkillGames(TestWorld& world) {
     world.setHandler(destination, "amILucky", [state = state_, respond](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const auto& prize = state->skill.prize;
-        return respond(call.operation,
-                       typedObject("com.kalvo.domain.SkillBasedGameResult",
-                                   {{"symbol", typedObject("com.kalvo.domain.WheelOfFortuneSymbol",
-                                                           {{"val", Value(Text(prize.symbol))}})},
-                                    {"value", Value(prize.value)},
-                                    {"message", prize.message.isUndefined() ? Value::null() : prize.message}}));
+        return respond(
+            call.operation,
+            typedObject(
+                "com.kalvo.domain.SkillBasedGameResult",
+                {{"symbol", typedObject("com.kalvo.domain.WheelOfFortuneSymbol", {{"val", Value(Text(prize.symbol))}})},
+                 {"value", Value(prize.value)},
+                 {"message", prize.message.isUndefined() ? Value::null() : prize.message}}));
     });
 }
 
