@@ -29,9 +29,11 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/MessageEvent.h"
+#include "platform/ui/controls/Alert.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -115,7 +117,7 @@ Texts errorTexts() {
     return shown;
 }
 
-// Smalla in the start room that holds the skill-game machine, and the page that hosts her client.
+// Smalla in the start room that holds the skill-game machine, in a page that runs the game.
 class SkillBasedGamesEndToEndTest : public ::testing::Test {
 protected:
     SkillBasedGamesEndToEndTest() { small.plantStartRoom({small.skillGameMachine()}); }
@@ -127,13 +129,15 @@ protected:
             list->addItem(testing::typedObject("com.kalvo.domain.Privilege", {{"val", Value(Text(p))}}));
         small.signOnService().setReply(
             SmallWorld::kSignOnToken,
-            WorldReply::ok(testing::withMembers(
+            testing::WorldReply::ok(testing::withMembers(
                 SmallWorld::ownProfile(testing::SignOnService::profile(SmallWorld::kUserId, SmallWorld::kUserName)),
                 {{"intrinsicPrivileges", Value(std::static_pointer_cast<Object>(list))}})));
     }
     // Enters the room, clicks the machine and waits for the window with its lists.
     static void open(WorldClient& client) {
         ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+        // The client runs in a page that takes script calls.
+        client.page()->pageAvailable = true;
         ASSERT_TRUE(client.settle([] { return machineView() != nullptr; }));
         client.in([&] {
             const auto bounds = machineView()->getBounds(client.stage().get());
@@ -166,7 +170,7 @@ protected:
         return out;
     }
     // The new-best activities Smalla posted, in order.
-    Texts activities() const {
+    Texts activities() {
         Texts out;
         for (const auto& line : small.notificationService().calls(SmallWorld::kUserId))
             if (line.rfind("postHighscoreActivity", 0) == 0) out.push_back(line);

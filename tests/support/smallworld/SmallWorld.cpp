@@ -331,15 +331,24 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
             "(add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
     // The skill games' context, and the skill-game machine: an interactive object whose click opens
-    // the small world's game.
+    // the small world's game. The machine asks for the games' texts, so they are there before the
+    // first click (a context comes up without waiting for its bundles).
     declare(kSkillBasedGamesContext, "(add \"com.kalvo.skillBasedGames::SkillBasedGamesMediator\")", {},
             {"skillBasedGames", "share"});
     declare(std::string("com.kalvo.world2::") + kSkillGameType,
             "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
             "(add \"com.kalvo.world2::MouseEventMediator\") "
             "(add \"com.kalvo.skillBasedGames::SkillBasedGameObjectMediator\"))",
-            {{"click", std::string("(callContext \"") + kSkillBasedGamesContext + "\" \"openSkillBasedGame\" \"" +
-                           kSkillGame + "\")"}});
+            {}, {"skillBasedGames", "share"});
+    {
+        // A room object's context stands in its state "complete" when it is clicked.
+        ContextStateRecord complete;
+        complete.handlers.push_back(
+            {Text("click"), Script::parse(std::string("(callContext \"") + kSkillBasedGamesContext +
+                                          "\" \"openSkillBasedGame\" \"" + kSkillGame + "\")")
+                                ->tree()});
+        file.declarations.back()->states.push_back({Text("complete"), std::move(complete)});
+    }
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
     // out the furniture and room-template shops, with their texts ("shop" for the queue of bought
