@@ -344,6 +344,7 @@ TEST_F(SkillBasedGamesEndToEndTest, OnlyAFinishedGameCountsTheBadgeAndOpensTheWh
         EXPECT_EQ(p->redBubbles()[1]->text().str(), "You only have 300 Points; you need 500 Points to spin.");
     });
     // The activity went out once, for the one new best score.
+    ASSERT_TRUE(smalla.settle([&] { return !activities().empty(); }));
     EXPECT_EQ(activities(), Texts{std::string("postHighscoreActivity g1 ") + SmallWorld::kStartRoom});
 }
 
@@ -473,7 +474,7 @@ TEST_F(SkillBasedGamesEndToEndTest, AnAdminsModifiedStartOpensThePointsRowAndToW
         EXPECT_EQ(mediator()->pointsGained(), 501);
     });
     EXPECT_TRUE(smalla.settle([] { return wheelState() == WheelOfFortunePanel::STATE_SPIN_NOW; })) << wheelState();
-    EXPECT_EQ(sent("ProfileService", "incrementBadge").size(), 1u);
+    EXPECT_TRUE(smalla.settle([&] { return sent("ProfileService", "incrementBadge").size() == 1; }));
 }
 
 TEST_F(SkillBasedGamesEndToEndTest, ClosingTheWindowDeletesTheContextAndWithdrawsThePagesCallback) {

@@ -173,7 +173,7 @@ void SkillBasedGamesView::drawHeader() {
 
 void SkillBasedGamesView::setPointsRequired(int32_t points) {
     pointsRequired_ = points;
-    entryText_->setText(sbgText("gameEntryBody", {Value(AmountText::famepoints(points))}));
+    entryText_->setText(sbgText("gameEntryBody", {Value(AmountText::amount("points", points))}));
 }
 
 void SkillBasedGamesView::setHighScore(std::shared_ptr<HighScore> score) {
