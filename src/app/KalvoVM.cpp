@@ -106,6 +106,7 @@
 #include "module/shopPet/ShopPetClientClasses.gen.h"
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
+#include "module/skillBasedGames/SkillBasedGamesClientClasses.gen.h"
 #include "module/sportBets/SportBetsClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
@@ -653,6 +654,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerFlirtGame,
                                                   &registerDualPlayerNextGen})
             registerMembers(runtime);
+        // The skill games, hosted by the page.
+        registerSkillBasedGames(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);

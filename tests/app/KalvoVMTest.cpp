@@ -826,6 +826,8 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenController",
         "com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenProxy",
         "com.kalvo.module.dualPlayerNextGen::DualPlayerProductController",
+        "com.kalvo.skillBasedGames::SkillBasedGamesMediator",
+        "com.kalvo.skillBasedGames::SkillBasedGameObjectMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

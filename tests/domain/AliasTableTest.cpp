@@ -135,7 +135,7 @@ std::vector<uint8_t> serverBytes() {
     };
     put({0x09, 0x07, 0x01});  // an array of three
     put({0x0A, 0x23});        // inline traits, two sealed members
-    str("com.kalvo.domain.WheelOfFortuneSymbol");
+    str("com.kalvo.domain.SkillBasedGameResultType");
     str("sku");
     str("price");
     put({0x06});
@@ -162,13 +162,13 @@ TEST_F(AliasTable, ANameOnlyClassKeepsWhatItReceivedAndSendsItBackByteForByte) {
     auto list = decoded.as<Array>();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->length(), 3u);
-    auto first = list->items()[0].as<WheelOfFortuneSymbol>();
+    auto first = list->items()[0].as<SkillBasedGameResultType>();
     ASSERT_TRUE(first);
     ASSERT_EQ(first->members().size(), 2u);
     EXPECT_EQ(first->members().entries()[0].first, "sku");
     EXPECT_EQ(first->members().entries()[1].first, "price");
     EXPECT_EQ(first->get("price").asInt(), 42);
-    EXPECT_TRUE(list->items()[1].as<WheelOfFortuneSymbol>());
+    EXPECT_TRUE(list->items()[1].as<SkillBasedGameResultType>());
     EXPECT_TRUE(list->items()[2].as<ChatLog>());
     EXPECT_EQ(encodeAmf3(decoded, registry), bytes);
 

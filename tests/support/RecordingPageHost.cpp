@@ -25,7 +25,9 @@ bool RecordingPageHost::navigateToUrl(std::string_view url, std::string_view win
 Value RecordingPageHost::fire(const std::string& name, std::vector<Value> args) {
     auto it = callbacks_->find(name);
     if (it == callbacks_->end()) throw Error(Text("no callback " + name));
-    return it->second(args);
+    // A callback may withdraw itself while it runs: it is called from a copy.
+    const auto callback = it->second;
+    return callback(args);
 }
 
 }  // namespace kalvo::testing

@@ -61,7 +61,7 @@ const std::vector<ServiceFacts>& facts() {
         {"CatalogManagementService", 1, {}, {}},
         {"EventService", 9, {}, {}},
         {"SportBetService", 5, {}, {}, {"bet"}},
-        {"GamingService", 8, {}, {}, {"pullCherryRedLever", "spinJackpot"}},
+        {"GamingService", 8, {}, {}, {"amILucky", "pullCherryRedLever", "resetGamesPlayedCounter", "spinJackpot"}},
         {"GiftService", 3, {}, {}, {"acceptGift"}, {"sendGift"}},
         {"GroupService", 17, {}, {}},
         {"LockService", 3, {}, {}},

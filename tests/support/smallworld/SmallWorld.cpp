@@ -341,6 +341,25 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(std::string("com.kalvo.world2::") + kCoinMachineType,
             "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
             "(add \"com.kalvo.world2::ShowBillingScreenMediator\"))");
+    // The skill games' context, and the skill-game machine: an interactive object whose click opens
+    // the small world's game. The machine asks for the games' texts, so they are there before the
+    // first click (a context comes up without waiting for its bundles).
+    declare(kSkillBasedGamesContext, "(add \"com.kalvo.skillBasedGames::SkillBasedGamesMediator\")", {},
+            {"skillBasedGames", "share"});
+    declare(std::string("com.kalvo.world2::") + kSkillGameType,
+            "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
+            "(add \"com.kalvo.world2::MouseEventMediator\") "
+            "(add \"com.kalvo.skillBasedGames::SkillBasedGameObjectMediator\"))",
+            {}, {"skillBasedGames", "share"});
+    {
+        // A room object's context stands in its state "complete" when it is clicked.
+        ContextStateRecord complete;
+        complete.handlers.push_back(
+            {Text("click"), Script::parse(std::string("(callContext \"") + kSkillBasedGamesContext +
+                                          "\" \"openSkillBasedGame\" \"" + kSkillGame + "\")")
+                                ->tree()});
+        file.declarations.back()->states.push_back({Text("complete"), std::move(complete)});
+    }
     declare(kOtherActivityContext, "(add \"com.kalvo.activity::ActivityWindowMediator\")");
     // The world shops: the opener the toolbar, links and stage view call, and the factory that hands
     // out the furniture and room-template shops, with their texts ("shop" for the queue of bought
@@ -471,6 +490,9 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     }
     plantTournament();
     plantGroups();
+    // The skill game's score lists and Smalla's spins of the wheel of fortune.
+    gaming_->setHighScore(kSkillGame, {{kBobbaId, 700}, {1003, 400}}, {{kBobbaId, 900}}, kSkillGameBest);
+    gaming_->setGamesLeft(kUserId, kSkillGameSpins);
     for (const char* category :
          {"FAME_POINTS", "HOME_VALUE", "BOOST", "LEVEL", "DIMES", "SOCIAL_POINTS", "PRODUCT", "PRESTIGE"}) {
         for (const char* period : {"DAILY", "WEEKLY"})
@@ -991,6 +1013,10 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"amountText_helps_one", "Help"},
           {"amountText_places", "places"},
           {"amountText_places_one", "place"},
+          {"amountText_points", "Points"},
+          {"amountText_points_one", "Point"},
+          {"amountText_tries", "tries"},
+          {"amountText_tries_one", "try"},
           // The countries of the payment pages' choosers.
           {"CountryAT", "Austria"},
           {"CountryAR", "Argentina"},
@@ -1382,6 +1408,28 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"userNotTop500_PRESTIGE", "When you achieve {0} Prestige you will break into the top 500!"},
           {"userWouldHaveBeentop500", "You would have made it into the last Top 500 with your current score!"},
           {"fiProductSku", "FI_CF_Candy_Points"}}},
+        {"skillBasedGames",
+         {{"pointsRequired_g1", "500"},
+          {"gameWidth_g1", "760"},
+          {"gameHeight_g1", "600"},
+          {"gameEntryHighscoreTitleDay", "Today's high score"},
+          {"gameEntryHighscoreTitleWeek", "This week's high score"},
+          {"gameEntryHighscoreMyScore", "My best score"},
+          {"gameEntryBody", "Reach {0} to spin the wheel of fortune and win prizes!"},
+          {"gameEntryStart", "To the game"},
+          {"noGameEntry", "Not available<br>on mobile devices"},
+          {"gameEntryHighscoreButtonInvite", "Challenge your friends!"},
+          {"gameEntryHighscoreButtonOtherTooltip", "{0}, ({1} {2})"},
+          {"wofSpin1", "Congratulations! Spin the wheel of fortune!"},
+          {"wofSpin2", "You can spin {0} more times today."},
+          {"spinNow", "Spin now"},
+          {"wofRestricted1", "You have no tries left."},
+          {"wofRestricted2", "You can buy {0}."},
+          {"buyWofSpinsButton", "Buy for 10 Coins"},
+          {"wofRestricted4", "You only have {1}; you need {0} to spin."},
+          {"wofWin", "Your prize:<br>{0}"},
+          {"wofRestricted3", "Play again right away: you can still spin {0} times today."},
+          {"wofPlayAgain", "Play again"}}},
         {"sportBets",
          {{"title", "kAlvo World Cup 2018 Predictor"},
           {"miniTitle", "World Cup 2018"},
@@ -1855,6 +1903,14 @@ ValueList tileCfgsOf(const PlantedRoom& room) {
 }
 
 }  // namespace
+
+Value SmallWorld::skillGameMachine() {
+    const std::string product = FurnitureProducts::plantSeat(*repository_, world_.classes(), "SkillGameMachine",
+                                                             "com.kalvo.domain.World2Object", kSkillGameType,
+                                                             kSkillGameWidth, kSkillGameHeight, kSkillGameColour, {});
+    return RoomBuilder::containerCfg(kSkillGameMachine, "N", RoomBuilder::inventoryInfo("SKILL_GAME", product, 92),
+                                     kSkillGameX, kSkillGameY);
+}
 
 Value SmallWorld::coinMachine() {
     const std::string product =

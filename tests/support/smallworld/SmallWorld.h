@@ -222,6 +222,23 @@ public:
     // 1 and 2 played in 2018 (Smalla's tips 808 and 825), 3 (tipped as a draw), 4 and 5 in 2100;
     // its high score gives Bobba 90, 1003 and Smalla 80 each, 1004 70.
     static constexpr const char* kSportBetsContext = "com.kalvo.games::SportBets";
+    // The skill games, loaded by the skill-game machine of the run's start room (kSkillGameMachine,
+    // a 40 x 60 picture at (kSkillGameX, kSkillGameY)), whose click opens kSkillGame's entry window.
+    // The game needs kSkillGamePoints for the wheel of fortune; its lists hold Bobba (700 today,
+    // 900 this week) and 1003 (400 today); Smalla's best is kSkillGameBest and she has
+    // kSkillGameSpins spins left.
+    static constexpr const char* kSkillBasedGamesContext = "com.kalvo.games::SkillBasedGames";
+    static constexpr const char* kSkillGameMachine = "G1";
+    static constexpr const char* kSkillGameType = "SkillGameObject";
+    static constexpr const char* kSkillGame = "g1";
+    static constexpr int32_t kSkillGamePoints = 500;
+    static constexpr uint32_t kSkillGameBest = 350;
+    static constexpr int32_t kSkillGameSpins = 2;
+    static constexpr double kSkillGameX = 520, kSkillGameY = 170;
+    static constexpr int kSkillGameWidth = 40, kSkillGameHeight = 60;
+    static constexpr uint32_t kSkillGameColour = 0x7A3FBF;
+    // Plants the skill-game machine's product; its container for a room file.
+    Value skillGameMachine();
     static constexpr int32_t kTournament = 467;
     // The functional item the PRODUCT ranking counts, and the amount a case gives Smalla (the
     // small world's inventory holds none, so the inventory window's list stays as it is).

@@ -16,6 +16,14 @@ namespace kalvo::testing {
 // secondsToNextUpdate} for the pair: the list set for it (none: an empty list), the caller's own entry
 // when the caller is in it, and the entry ranked just above that as the previous user's. A pair can
 // be held: its replies then wait until the test releases holdKey(category, period).
+//
+// The skill games: "getHighScore" (game id) answers the game's HighScore {dailyUserScores,
+// weeklyUserScores, myScore} as set (none: empty lists and 0); "getGamesPlayedCounter" (a GameId)
+// answers the caller's spins left; "resetGamesPlayedCounter" (a GameId) sets them to the purchase's
+// grant and answers them, or fails with "IllegalState.InsufficientCredit" while credit is refused;
+// "amILucky" (game id) answers the next SkillBasedGameResult {symbol, value, message}, lowering
+// nothing (the client counts the spins it shows). Each can be held (holdSkillKey(operation)) or made
+// to fail with a code.
 class GamingService {
 public:
     static constexpr const char* destination = "GamingService";
@@ -37,7 +45,39 @@ public:
         return "highscores:" + category + "_" + period;
     }
 
+    struct SkillScore {
+        uint32_t profileId = 0;
+        uint32_t score = 0;
+    };
+    struct Prize {
+        std::string symbol;
+        double value = 0;
+        Value message;  // an AsyncMessage the test built, or undefined for none
+    };
+    void setHighScore(const std::string& gameId, std::vector<SkillScore> daily, std::vector<SkillScore> weekly,
+                      uint32_t myScore);
+    void setGamesLeft(int32_t profileId, int32_t left);
+    // What a purchase of spins grants (the new count), and whether the caller's credit is refused.
+    void setPurchase(int32_t grants, bool insufficientCredit = false);
+    void setPrize(Prize prize);
+    // The operation's replies wait until holdSkillKey(operation) is released (or no longer do).
+    void holdSkill(const std::string& operation, bool held = true);
+    static std::string holdSkillKey(const std::string& operation) { return "skill:" + operation; }
+    // The operation fails with the code from now on (empty: it answers again).
+    void failSkill(const std::string& operation, const std::string& code);
+
 private:
+    struct SkillState {
+        std::map<std::string, std::pair<std::vector<SkillScore>, std::vector<SkillScore>>> lists;
+        std::map<std::string, uint32_t> myScores;
+        std::map<int32_t, int32_t> gamesLeft;
+        int32_t purchaseGrants = 3;
+        bool insufficientCredit = false;
+        Prize prize{"BOOST_100", 100, Value()};
+        std::map<std::string, bool> held;
+        std::map<std::string, std::string> faults;
+    };
+    void handleSkillGames(TestWorld& world);
     struct List {
         std::vector<Entry> top500;
         double secondsToNextUpdate = 0;
@@ -46,6 +86,7 @@ private:
         mutable std::mutex mutex;
         std::map<std::string, List> lists;
         std::map<std::string, bool> held;
+        SkillState skill;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

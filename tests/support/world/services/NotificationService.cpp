@@ -63,6 +63,11 @@ NotificationService::NotificationService(TestWorld& world) {
         state->calls[call.caller()].push_back(text);
         return WorldReply::ok(Value::null());
     });
+    // A new best score of a skill game: "postHighscoreActivity <game id> <room id>".
+    world.setHandler(destination, "postHighscoreActivity", [state = state_](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        return answer(*state, call);
+    });
     world.setHandler(destination, "deletePrivateChatNotification", [state = state_](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         const std::string key =

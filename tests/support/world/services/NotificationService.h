@@ -20,7 +20,8 @@ namespace kalvo::testing {
 // A read mark of a generic notification marks the stored envelope "GN_<number>" read, and the
 // deletion drops the stored "CONVERSATION_<profile id>", so a later load sees them so.
 // "postDualPlayerGameActivity" (game, opponent, result) answers null and is recorded with the
-// result's name ("WIN", "LOSE", "DRAW").
+// result's name ("WIN", "LOSE", "DRAW"). "postHighscoreActivity" (game id, room id) answers null and
+// is recorded the same way.
 class NotificationService {
 public:
     static constexpr const char* destination = "NotificationService";

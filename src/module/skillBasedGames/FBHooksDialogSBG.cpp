@@ -1,0 +1,91 @@
+#include "module/skillBasedGames/FBHooksDialogSBG.h"
+
+#include "domain/Shared.gen.h"
+#include "module/skillBasedGames/SkillBasedGamesMediator.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Alert.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+#include "uikit/Button.h"
+#include "uikit/DoubleYellowBorderImage.h"
+
+namespace kalvo {
+
+FBHooksDialogSBG::FBHooksDialogSBG()
+    : image_(std::make_shared<DoubleYellowBorderImage>()),
+      foTitle_(std::make_shared<platform::Label>()),
+      foDescription_(std::make_shared<platform::Label>()),
+      button_(std::make_shared<uikit::Button>()),
+      closeButton_(std::make_shared<uikit::CloseButton>()) {
+    setStyleName(Text("modalDialogGradient01"));
+    setWidth(WIDTH);
+    setHeight(HEIGHT);
+    setLayout(platform::PanelLayout::Absolute);
+    addState({Text(LOADING_STATE), Text(), {}});
+    setCurrentState(Text(LOADING_STATE));
+    auto& resources = platform::ResourceManager::getInstance();
+    foTitle_->setName(Text("foTitle"));
+    foTitle_->setStyleName(Text("yellowFont24Bold"));
+    foTitle_->setStyle(Text("textAlign"), Value(Text("center")));
+    foTitle_->setText(resources.getString(Text("share"), Text("incentivationWindowTitleHighScore")));
+    foDescription_->setName(Text("foDescription"));
+    foDescription_->setStyle(Text("textAlign"), Value(Text("center")));
+    foDescription_->setText(resources.getString(Text("share"), Text("TeaserHighScore")));
+    button_->setName(Text("button"));
+    button_->setStyleName(Text("buttonRound"));
+    button_->setLabel(resources.getString(Text("share"), Text("incentivationWindowTitleHighScore")));
+    closeButton_->setName(Text("closeButton"));
+    hookAvailable_ = SkillBasedGamesMediator::facebookHookAvailable();
+}
+
+FBHooksDialogSBG::~FBHooksDialogSBG() = default;
+
+void FBHooksDialogSBG::setConfig(std::shared_ptr<ShareRlpObjectConfig> config) {
+    config_ = std::move(config);
+    setCurrentState(config_ ? Text() : Text(LOADING_STATE));
+    // The content shows once there is something to share.
+    for (const auto& part :
+         std::vector<std::shared_ptr<platform::UIComponent>>{image_, foTitle_, foDescription_, button_})
+        part->setVisible(config_ != nullptr);
+}
+
+void FBHooksDialogSBG::listen() {
+    if (!listening_.empty()) return;
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(VIRAL)));
+    }));
+    listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        if (auto self = weak.lock())
+            self->dispatchEvent(std::make_shared<platform::Event>(Text(platform::CloseEvent::CLOSE)));
+    }));
+}
+
+void FBHooksDialogSBG::createChildren() {
+    Panel::createChildren();
+    listen();
+    if (image_->parent()) return;
+    for (const auto& part :
+         std::vector<std::shared_ptr<platform::UIComponent>>{image_, foTitle_, foDescription_, button_, closeButton_})
+        addChild(part);
+    setConfig(config_);
+}
+
+void FBHooksDialogSBG::updateDisplayList(double w, double h) {
+    Panel::updateDisplayList(w, h);
+    image_->setActualSize(64, 64);
+    image_->move((w - 64) / 2, 16);
+    foTitle_->setActualSize(w - 20, 30);
+    foTitle_->move(10, 90);
+    foDescription_->setActualSize(w - 20, 40);
+    foDescription_->move(10, 124);
+    const double bw = button_->getExplicitOrMeasuredWidth();
+    button_->setActualSize(bw, button_->getExplicitOrMeasuredHeight());
+    button_->move((w - bw) / 2, h - 50);
+    closeButton_->setActualSize(closeButton_->getExplicitOrMeasuredWidth(),
+                                closeButton_->getExplicitOrMeasuredHeight());
+    closeButton_->move(w - closeButton_->getExplicitOrMeasuredWidth() - 6, 6);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,11 @@
+#include "module/skillBasedGames/KalvoModuleSkillBasedGames.h"
+
+#include "module/skillBasedGames/SkillBasedGamesMediator.h"
+
+namespace kalvo {
+
+std::vector<const ClassInfo*> KalvoModuleSkillBasedGames::getClassList() const {
+    return {&SkillBasedGamesMediator::classInfoStatic()};
+}
+
+}  // namespace kalvo
