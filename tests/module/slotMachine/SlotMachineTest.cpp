@@ -26,6 +26,7 @@
 #include "support/client/CasinoNeighbours.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
+#include "uikit/ClientTypeBridges.h"
 #include "uikit/FadeableButtonImage.h"
 #include "uikit/StandardDialog.h"
 
@@ -59,6 +60,7 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerServiceTypeBridges(TypeBridges::of(runtime));
+        registerClientTypeBridges(TypeBridges::of(runtime));
         // A desktop client.
         FeatureHost::getInstance().disableFeature("mobile");
     }
