@@ -822,6 +822,12 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.flirtGame::FlirtGameProxy",
         "com.kalvo.module.flirtGame::FlirtGameMediator",
         "com.kalvo.petProfile::PetProfileMediator",
+        "com.kalvo.module.roulette::RouletteProxy",
+        "com.kalvo.module.roulette::RouletteController",
+        "com.kalvo.module.roulette::RouletteMediator",
+        "com.kalvo.module.roulette.rouletteObject::PlayingField_Adapter",
+        "com.kalvo.module.slotMachine::SlotMachineMediator",
+        "com.kalvo.module.dailyBonus::DailyBonusMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -44,6 +44,7 @@
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
+#include "support/world/services/RouletteService.h"
 #include "support/world/services/SearchService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
@@ -285,6 +286,15 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
             " (add \"com.kalvo.highscore::HighscoreMediator\"))",
             {}, {"highscore"});
+    // The casino games: a roulette table (its state before its controller and mediator), the slot
+    // machine and the daily jackpot wheels.
+    declare(kRouletteContext,
+            "(seq (add \"com.kalvo.module.roulette::RouletteProxy\")"
+            " (add \"com.kalvo.module.roulette::RouletteController\")"
+            " (add \"com.kalvo.module.roulette::RouletteMediator\"))",
+            {}, {"roulette"});
+    declare(kSlotMachineContext, "(add \"com.kalvo.module.slotMachine::SlotMachineMediator\")", {}, {"toolbar"});
+    declare(kDailyBonusContext, "(add \"com.kalvo.module.dailyBonus::DailyBonusMediator\")");
     // The style contest: the model before the controller, both before the mediator.
     declare(kAvatarContestContext,
             "(seq (add \"com.kalvo.avatarContest::AvatarContestProxy\")"
@@ -491,6 +501,9 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     notifications_ = std::make_unique<NotificationService>(world_);
     payments_ = std::make_unique<PaymentService>(world_, kWebBase);
     accounting_ = std::make_unique<AccountingService>(world_, *payments_);
+    // The casino games book on the same balances.
+    gaming_->useBalances(*payments_, *accounting_);
+    roulette_ = std::make_unique<RouletteService>(world_, *payments_, *accounting_);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
@@ -893,6 +906,7 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
            "Due to your recent email change, you can only transfer {0} per day for the next couple of days."}}},
         {"toolbar",
          {{"unknown", "Someone"},
+          {"slotMachineNoMoneyError", "You do not have enough coins for this spin."},
           {"generalOkayButtonLabel", "OK"},
           {"UniqueItemBought", "You already own this product."},
           {"generalServerError", "Something went wrong. Please try again later."},
@@ -1241,6 +1255,7 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"PLATINUM_low", "1500"},
           {"DIAMOND_low", "2000"},
           {"MASTER_low", "2800"}}},
+        {"roulette", {{"windowTitle", "Roulette"}}},
         {"highscore",
          {{"dialogTitle", "Leaderboard"},
           {"tabTitleFP", "Fame Points"},
