@@ -7,6 +7,7 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
 #include "domain/DomainTypeBridges.h"
@@ -15,9 +16,11 @@
 #include "module/slotMachine/SlotMachineButton.h"
 #include "module/slotMachine/SlotMachineCoinsDisplay.h"
 #include "module/slotMachine/SlotMachineMediator.h"
+#include "module/slotMachine/SlotMachineObjectMediator.h"
 #include "module/slotMachine/SlotMachineRow.h"
 #include "module/slotMachine/SlotMachineWindow.h"
 #include "module/slotMachine/SlotWinningEffect.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -477,6 +480,19 @@ TEST_F(SlotMachineMediatorTest, ExitAfterTheReplyCommitsAtDisposal) {
     mediator->window()->pressExit();
     loop->runOnce(0);
     EXPECT_EQ(user->shownBalance(), 98);
+}
+
+TEST_F(SlotLoopTest, AClickOnTheMachineInTheRoomOpensTheSlotMachine) {
+    auto log = std::make_shared<CallLog>();
+    facade->createContext(Text(SlotMachineObjectMediator::SLOT_MACHINE_CONTEXT), Text(), {},
+                          {std::make_shared<testing::RecordingMember<ISlotMachine>>("SlotMachine", log)});
+    facade->createContext(Text("com.kalvo.world2::Room1::M2_S"), Text(), {},
+                          {std::make_shared<SlotMachineObjectMediator>()});
+    Contexts::get("com.kalvo.world2::Room1::M2_S")
+        ->facade()
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    loop->runOnce(0);
+    EXPECT_EQ(log->of("openSlotMachine"), (std::vector<std::string>{"openSlotMachine Red"}));
 }
 
 }  // namespace

@@ -295,6 +295,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {}, {"roulette"});
     declare(kSlotMachineContext, "(add \"com.kalvo.module.slotMachine::SlotMachineMediator\")", {}, {"toolbar"});
     declare(kDailyBonusContext, "(add \"com.kalvo.module.dailyBonus::DailyBonusMediator\")");
+    declare(std::string("com.kalvo.world2::") + kSlotMachineType,
+            "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
+            "(add \"com.kalvo.world2::MouseEventMediator\") "
+            "(add \"com.kalvo.module.slotMachine::SlotMachineObjectMediator\"))");
     // The style contest: the model before the controller, both before the mediator.
     declare(kAvatarContestContext,
             "(seq (add \"com.kalvo.avatarContest::AvatarContestProxy\")"
@@ -1752,6 +1756,14 @@ ValueList tileCfgsOf(const PlantedRoom& room) {
 }
 
 }  // namespace
+
+Value SmallWorld::slotMachine() {
+    const std::string product =
+        FurnitureProducts::plantSeat(*repository_, world_.classes(), "SlotMachine", "com.kalvo.domain.World2Object",
+                                     kSlotMachineType, kSlotMachineWidth, kSlotMachineHeight, kSlotMachineColour, {});
+    return RoomBuilder::containerCfg(kSlotMachine, "N", RoomBuilder::inventoryInfo("SLOT_MACHINE", product, 92),
+                                     kSlotMachineX, kSlotMachineY);
+}
 
 Value SmallWorld::coinMachine() {
     const std::string product =
