@@ -356,10 +356,10 @@ public:
     static constexpr const char* kDailyBonusContext = "com.kalvo.games::DailyBonus";
     RouletteService& rouletteService() { return *roulette_; }
     // The run's slot machine (container "M2"), a 40 x 60 picture standing at (kSlotMachineX,
-    // kSlotMachineY), right of the living room's lamp: a click opens the slot machine.
+    // kSlotMachineY), left of the living room's lamp: a click opens the slot machine.
     static constexpr const char* kSlotMachine = "M2";
     static constexpr const char* kSlotMachineType = "SlotMachineObject";
-    static constexpr double kSlotMachineX = 720, kSlotMachineY = 200;
+    static constexpr double kSlotMachineX = 600, kSlotMachineY = 200;
     static constexpr int kSlotMachineWidth = 40, kSlotMachineHeight = 60;
     static constexpr uint32_t kSlotMachineColour = 0x8E24AA;
     Value slotMachine();
