@@ -59,6 +59,7 @@
 #include "module/billingV2/BillingV2ClientClasses.gen.h"
 #include "module/builtin/BuiltinClientClasses.gen.h"
 #include "module/chat/ChatClientClasses.gen.h"
+#include "module/dailyBonus/DailyBonusClientClasses.gen.h"
 #include "module/dualPlayerNextGen/DualPlayerNextGenClientClasses.gen.h"
 #include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
@@ -95,6 +96,7 @@
 #include "module/rockPaperScissors/RockPaperScissorsClientClasses.gen.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
+#include "module/roulette/RouletteClientClasses.gen.h"
 #include "module/share/ShareClientClasses.gen.h"
 #include "module/shop/ProductItemRenderer.h"
 #include "module/shop/ShopClientClasses.gen.h"
@@ -107,6 +109,7 @@
 #include "module/shopRoom/ShopRoomClientClasses.gen.h"
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
 #include "module/skillBasedGames/SkillBasedGamesClientClasses.gen.h"
+#include "module/slotMachine/SlotMachineClientClasses.gen.h"
 #include "module/sportBets/SportBetsClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
@@ -652,10 +655,12 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerPetProfile,
                                                   &registerMemory,
                                                   &registerFlirtGame,
-                                                  &registerDualPlayerNextGen})
+                                                  &registerDualPlayerNextGen,
+                                                  &registerRoulette,
+                                                  &registerSlotMachine,
+                                                  &registerDailyBonus,
+                                                  &registerSkillBasedGames})
             registerMembers(runtime);
-        // The skill games, hosted by the page.
-        registerSkillBasedGames(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
         World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);

@@ -828,6 +828,13 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.dualPlayerNextGen::DualPlayerProductController",
         "com.kalvo.skillBasedGames::SkillBasedGamesMediator",
         "com.kalvo.skillBasedGames::SkillBasedGameObjectMediator",
+        "com.kalvo.module.roulette::RouletteProxy",
+        "com.kalvo.module.roulette::RouletteController",
+        "com.kalvo.module.roulette::RouletteMediator",
+        "com.kalvo.module.roulette.rouletteObject::PlayingField_Adapter",
+        "com.kalvo.module.slotMachine::SlotMachineMediator",
+        "com.kalvo.module.slotMachine::SlotMachineObjectMediator",
+        "com.kalvo.module.dailyBonus::DailyBonusMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -58,8 +58,11 @@ constexpr std::array<std::string_view, 13> kServerOnlyTypes = {
 // Sent by the servers on a room's channel, where clients publish too: a copy with a publisher's
 // stamp is forged. A peer's video screen message could set any video or stream on the room's
 // screens, or start and lock them.
-constexpr std::array<std::string_view, 1> kServerRoomTypes = {
+constexpr std::array<std::string_view, 3> kServerRoomTypes = {
     "com.kalvo.service.videoroom.VideoRoomMessage",
+    // A peer's roulette result or close of bets would move the table's rounds and hold back wins.
+    "com.kalvo.service.room.message.RouletteWinMessage",
+    "com.kalvo.service.room.message.RienNeVaPlusMessage",
 };
 
 bool isServerRoomType(const Text& type) {

@@ -51,6 +51,7 @@
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
+#include "support/world/services/RouletteService.h"
 #include "support/world/services/SearchService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
@@ -296,6 +297,19 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.highscore::HighscoreProxy\") (add \"com.kalvo.highscore::HighscoreController\")"
             " (add \"com.kalvo.highscore::HighscoreMediator\"))",
             {}, {"highscore"});
+    // The casino games: a roulette table (its state before its controller and mediator), the slot
+    // machine and the daily jackpot wheels.
+    declare(kRouletteContext,
+            "(seq (add \"com.kalvo.module.roulette::RouletteProxy\")"
+            " (add \"com.kalvo.module.roulette::RouletteController\")"
+            " (add \"com.kalvo.module.roulette::RouletteMediator\"))",
+            {}, {"roulette"});
+    declare(kSlotMachineContext, "(add \"com.kalvo.module.slotMachine::SlotMachineMediator\")", {}, {"toolbar"});
+    declare(kDailyBonusContext, "(add \"com.kalvo.module.dailyBonus::DailyBonusMediator\")");
+    declare(std::string("com.kalvo.world2::") + kSlotMachineType,
+            "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
+            "(add \"com.kalvo.world2::MouseEventMediator\") "
+            "(add \"com.kalvo.module.slotMachine::SlotMachineObjectMediator\"))");
     // The style contest: the model before the controller, both before the mediator.
     declare(kAvatarContestContext,
             "(seq (add \"com.kalvo.avatarContest::AvatarContestProxy\")"
@@ -526,6 +540,9 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     notifications_ = std::make_unique<NotificationService>(world_);
     payments_ = std::make_unique<PaymentService>(world_, kWebBase);
     accounting_ = std::make_unique<AccountingService>(world_, *payments_);
+    // The casino games book on the same balances.
+    gaming_->useBalances(*payments_, *accounting_);
+    roulette_ = std::make_unique<RouletteService>(world_, *payments_, *accounting_);
     // The avatar and pet shops' products.
     AvatarProducts::plant(world_, *repository_, *shop_);
     PlantedRoom start;
@@ -880,7 +897,7 @@ const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::markColours() {
     return colours;
 }
 
-const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
+const std::vector<PlantedRoom::Bundle>&SmallWorld::localeBundles(){
     static const std::vector<PlantedRoom::Bundle> bundles{
         // The pet windows' texts.
         {"petProfile",
@@ -978,6 +995,7 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
            "Due to your recent email change, you can only transfer {0} per day for the next couple of days."}}},
         {"toolbar",
          {{"unknown", "Someone"},
+          {"slotMachineNoMoneyError", "You do not have enough coins for this spin."},
           {"generalOkayButtonLabel", "OK"},
           {"UniqueItemBought", "You already own this product."},
           {"generalServerError", "Something went wrong. Please try again later."},
@@ -1385,497 +1403,499 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"FI", "items collected"},
           {"FAMEPOINTS", "fame points"},
           {"HELP", "helps"}}},
-        {"highscore",
-         {{"dialogTitle", "Leaderboard"},
-          {"tabTitleFP", "Fame Points"},
-          {"tabTitleHV", "Home Points"},
-          {"tabTitleBoost", "Boosts"},
-          {"tabTitleLevel", "Level"},
-          {"tabTitleDimes", "Dimes"},
-          {"tabTitleSocialPoints", "Kalvos"},
-          {"filterTitleDaily", "Winner of the Day"},
-          {"filterTitleWeekly", "Winner of the Week"},
-          {"filterTitleAllTime", "All Time Winner"},
-          {"timerNextUpdate", "Next update in:"},
-          {"errorNoList", "No leaderboard is currently available."},
-          {"userNotRanked", "You have not made it into this leaderboard."},
-          {"userNotTop500_FAME_POINTS", "You only need {0} to break into the top 500!"},
-          {"userNotTop500_HOME_VALUE", "You only need {0} Home Points to break into the top 500!"},
-          {"userNotTop500_BOOST", "You only need {0} to break into the top 500!"},
-          {"userNotTop500_LEVEL", "You only need to gain {0} more Levels to break into the top 500!"},
-          {"userNotTop500_PRODUCT", "You only need {0} Sweet Points to break into the top 500!"},
-          {"userNotTop500_SOCIAL_POINTS", "You only need {0} to break into the top 500!"},
-          {"userNotTop500_PRESTIGE", "When you achieve {0} Prestige you will break into the top 500!"},
-          {"userWouldHaveBeentop500", "You would have made it into the last Top 500 with your current score!"},
-          {"fiProductSku", "FI_CF_Candy_Points"}}},
-        {"skillBasedGames",
-         {{"pointsRequired_g1", "500"},
-          {"gameWidth_g1", "760"},
-          {"gameHeight_g1", "600"},
-          {"gameEntryHighscoreTitleDay", "Today's high score"},
-          {"gameEntryHighscoreTitleWeek", "This week's high score"},
-          {"gameEntryHighscoreMyScore", "My best score"},
-          {"gameEntryBody", "Reach {0} to spin the wheel of fortune and win prizes!"},
-          {"gameEntryStart", "To the game"},
-          {"noGameEntry", "Not available<br>on mobile devices"},
-          {"gameEntryHighscoreButtonInvite", "Challenge your friends!"},
-          {"gameEntryHighscoreButtonOtherTooltip", "{0}, ({1} {2})"},
-          {"wofSpin1", "Congratulations! Spin the wheel of fortune!"},
-          {"wofSpin2", "You can spin {0} more times today."},
-          {"spinNow", "Spin now"},
-          {"wofRestricted1", "You have no tries left."},
-          {"wofRestricted2", "You can buy {0}."},
-          {"buyWofSpinsButton", "Buy for 10 Coins"},
-          {"wofRestricted4", "You only have {1}; you need {0} to spin."},
-          {"wofWin", "Your prize:<br>{0}"},
-          {"wofRestricted3", "Play again right away: you can still spin {0} times today."},
-          {"wofPlayAgain", "Play again"}}},
-        {"sportBets",
-         {{"title", "kAlvo World Cup 2018 Predictor"},
-          {"miniTitle", "World Cup 2018"},
-          {"Tab_Upcoming", "Upcoming"},
-          {"Tab_Past", "Past"},
-          {"Tab_Highscore", "High Score - Top 200"},
-          {"actualScore", "Current Score: {0}"},
-          {"match_1", "1st Group Match"},
-          {"match_2", "2nd Group Match"},
-          {"match_3", "3rd Group Match"},
-          {"match_4", "Second Round"},
-          {"match_5", "Quarter-final"},
-          {"match_6", "Semi-final"},
-          {"match_7", "3rd Place Play-Off"},
-          {"match_8", "Final"},
-          {"noBet", "You haven't placed a tip this time"},
-          {"pastMatch_0", "You guessed wrong: 0 points"},
-          {"pastMatch_1", "Your tip was correct and you got one point!"},
-          {"pastMatch_X", "Your tip was correct and you got {0} points!"},
-          {"upcoming_bet", "Bet Now!"},
-          {"upcoming_bet_today", "You can place your tip from {0}!"},
-          {"upcoming_bet_otherDay", "You can place your tip from {0}!"},
-          {"matchTime", "This match has been running since {0}"},
-          {"matchTimeOver", "Match finished"},
-          {"score", "{0}"},
-          {"actualReward", "Current winnings: {0}"},
-          {"actualRewardTooltip", "These are your current winnings that will be sent on {0}."},
-          {"winEmptyTooltip", "Click here if you think {0} will win the match"},
-          {"drawEmptyTooltip", "Click here if you think the match will end in a draw"},
-          {"winFilledTooltip", "Your prediction: {0} wins the match"},
-          {"drawFilledTooltip", "Your prediction: the match will end in a draw"},
-          {"competition", "467"},
-          {"team_808", "RU"},
-          {"team_801", "SA"},
-          {"team_825", "EG"},
-          {"team_815", "MA"},
-          {"team_765", "PT"},
-          {"team_773", "FR"},
-          {"team_762", "AR"},
-          {"team_832", "PE"},
-          {"team_799", "HR"},
-          {"team_793", "CR"},
-          {"team_759", "DE"},
-          {"team_764", "BR"},
-          {"team_792", "SE"},
-          {"team_805", "BE"},
-          {"team_802", "TN"},
-          {"team_818", "CO"},
-          {"team_794", "PL"},
-          {"team_758", "UY"},
-          {"team_840", "IR"},
-          {"team_760", "ES"},
-          {"team_779", "AU"},
-          {"team_1066", "IS"},
-          {"team_782", "DK"},
-          {"team_780", "RS"},
-          {"team_769", "MX"},
-          {"team_788", "CH"},
-          {"team_772", "KR"},
-          {"team_1836", "PA"},
-          {"team_770", "EN"},
-          {"team_766", "JP"},
-          {"team_804", "SN"},
-          {"team_776", "NG"},
-          {"team_757", "Unscheduled"},
-          {"draw_1", "1"},
-          {"draw_2", "1"},
-          {"draw_3", "1"},
-          {"draw_4", "0"},
-          {"draw_5", "0"},
-          {"draw_6", "0"},
-          {"draw_7", "0"},
-          {"draw_8", "0"},
-          {"coinReward_X", "10"},
-          {"coinReward_4_1", "100"},
-          {"coinReward_4_2", "50"},
-          {"coinReward_4_3", "20"},
-          {"coinReward_5_1", "100"},
-          {"coinReward_5_2", "50"},
-          {"coinReward_5_3", "20"},
-          {"coinReward_6_1", "100"},
-          {"coinReward_6_2", "50"},
-          {"coinReward_6_3", "20"},
-          {"coinReward_7_1", "100"},
-          {"coinReward_7_2", "50"},
-          {"coinReward_7_3", "20"},
-          {"coinReward_8_1", "100"},
-          {"coinReward_8_2", "50"},
-          {"coinReward_8_3", "20"}}},
-        {"events",
-         {{"allEvents", "All Events"},
-          {"myEvents", "My Events"},
-          {"newEventButton", "Create Event"},
-          {"eventsWindowTitle", "Events"},
-          {"refreshButton", "Refresh"},
-          {"pleaseCreateEvent", "You haven't created any event so far. Create new events now."},
-          {"createEventButton", "Create Event"},
-          {"eventAlreadyCanceled", "This event was just canceled."},
-          {"participateResponseHeader", "Event participation"},
-          {"participateResponseBody", "Your answer was sent!"},
-          {"errorFromServer", "Something went wrong. Please try again later."},
-          {"createInInvalidRoom", "The selected room is currently not available."},
-          {"eventLimitExceeded",
-           "You can only have 5 events at the same time. Wait for an older event to finish before creating a new one."},
-          {"formEventTitle", "Title"},
-          {"formEventRoom", "Room"},
-          {"formEventDate", "Start"},
-          {"formEventAt", "on"},
-          {"formEventStart", "at"},
-          {"formEventDuration", "Duration"},
-          {"formEventImage", "Choose image"},
-          {"formEventUploadImage", "Upload picture"},
-          {"formEventDescription", "Description"},
-          {"mustBeginInFuture", "The event must take place in the future!"},
-          {"selectDurationPrompt", "Please select"},
-          {"minutes", "Minutes"},
-          {"hours", "Hours"},
-          {"accountNo7Days",
-           "Oh no! Your account has to be at least 7 days old, if you want to create an event. Please be patient for a "
-           "little longer!"},
-          {"formHeading", "New event"},
-          {"SubmitNewEvent", "Create event"},
-          {"updateEventButton", "Update Event"},
-          {"cancelButton", "Cancel"},
-          {"missingTitle", "Please enter a title."},
-          {"missingRoom", "Please choose a room."},
-          {"titleTooLong", "The title can have at most 50 characters."},
-          {"descriptionTooLong", "The description can have at most 1000 characters."}}},
-        {"userStreamBar",
-         {{"matches_title", "Do you know ..."},
-          {"matches_link", "More"},
-          {"matches_link_tooltip", "You might get along well with these people…"},
-          {"friends_title", "Friends"},
-          {"friends_link", "More"},
-          {"friends_link_tooltip", "Show all friends!"},
-          {"action_chat", "Chat"},
-          {"action_chat_offLine", "Send Message"},
-          {"action_gift", "Send gift"},
-          {"action_interaction_cake", "Throw back"},
-          {"action_interaction_feather", "Throw back"},
-          {"action_interaction_party", "Join the party"},
-          {"action_interaction_rain", "Send back"},
-          {"action_interaction_rose", "Reply with roses"},
-          {"action_interaction_throwKiss", "Reply with a kiss"},
-          {"action_interaction_thumbsUp", "Reply with a compliment"},
-          {"action_joinRoomAndHelpHlo", "Help now!"},
-          {"action_joinroom", "Go to Room"},
-          {"action_message", "Send Message"},
-          {"action_openFBInviteWithoutSync", "Invite"},
-          {"action_profile", "View profile"},
-          {"action_requestFriendship", "Send a friend request"},
-          {"action_requestGame", "Play Now"},
-          {"action_stageview", "Visit 3D Home "},
-          {"gameChoiceDescription", "Choose Game:"},
-          {"newsticker_title", "Activity"},
-          {"newsticker_link", "More"},
-          {"newsticker_link_tooltip", "Open your Stream now!"},
-          {"empty_ticker_text", "There are no new events"},
-          {"newsticker_roomVisit", "{0} has visited one of your rooms"},
-          {"newsticker_profileVisit", "{0} has looked at your profile!"},
-          {"newsticker_message_notification", "{0} sent you a message"},
-          {"newsticker_offlineMessage", "{0} sent you a message!"},
-          {"newsticker_incoming_chat", "{0} wants to chat with you"},
-          {"newsticker_conversationStartedMessage", "{0} chatted with you."},
-          {"newsticker_commentMessage", "{0} has posted something in your Stream."},
-          {"newsticker_friendship_accept", "You are now friends with {0}"},
-          {"newsticker_game", "{0} has played {1} against you."},
-          {"newsticker_asked_for_hlo_help", "{0} needs your help."},
-          {"newsticker_help_completed", "{0} has helped you out."},
-          {"newstickerBubble_asked_for_hlo_help", "{0} needs your help in the room: {1}."},
-          {"newstickerBubble_help_completed", "{0} helped you in your room: {1}. Take a look now!"},
-          {"newsticker_interaction_cake", "{0} threw a cake at you"},
-          {"newsticker_interaction_feather", "{0} threw a pillow at you!"},
-          {"newsticker_interaction_party", "{0} wants to party with you!"},
-          {"newsticker_interaction_rain", "{0} sent you a raincloud!"},
-          {"newsticker_interaction_rose", "{0} sent you roses!"},
-          {"newsticker_interaction_throwKiss", "{0} sent you a kiss!"},
-          {"newsticker_interaction_thumbsUp", "{0} thinks you're hot!"},
-          {"newsticker_petFeeding", "{0} fed {1}: {2}"},
-          {"newsticker_petGift", "{0} gifted {1} the following: {2}"},
-          {"newsticker_user2PetGift", "{0} has accepted your gift for {1}."},
-          {"newsticker_user2UserGift", "{0} sent you the following gift: {1}"}}},
-        {"prfile",
-         {{"aboutMe", "About me"},
-          {"filmAndMusic", "Films and music"},
-          {"flirtInfo", "Flirt"},
-          {"settings_editButtonLabel", "Edit"},
-          {"settings_saveButtonLabel", "Save"},
-          {"settings_cancelButtonLabel", "Cancel"},
-          {"settings_pleaseFillOut", "Tell the others about yourself!"},
-          {"settings_mySecretText", "That's my secret."}}},
-        {"youtube",
-         {{"windowTitle", "YouTube"},
-          {"addUrl", "Add YouTube URL here..."},
-          {"tutorial_1", "Copy any YouTube video URL."},
-          {"tutorial_2", "Paste the URL here to start the YouTube player."},
-          {"mobileTutorial_1", "Open the YouTube app"},
-          {"mobileTutorial_2", "Share the video you would like to play"},
-          {"mobileTutorial_3", "Copy link"},
-          {"mobileTutorial_4", "Press this button to play the video"},
-          {"pasteToPlayButtonLabel", "Paste Link and play Video"},
-          {"pasteToAddButtonLabel", "Paste Link and add Video"},
-          {"startVideo", "Play a video now!"},
-          {"buffering", "Buffering video..."},
-          {"queuePosition", "{0} videos will be played before your video."},
-          {"queueNext", "Your video will be played as next."},
-          {"playButtonTooltip", "Play video in this room"},
-          {"playlistButtonTooltip", "Add video to the playlist of this room"},
-          {"stopButtonTooltip", "Stop video"},
-          {"muteButtonTooltip", "Mute video"},
-          {"unmuteButtonTooltip", "Unmute video"},
-          {"settingButtonTooltip", "Administrate"},
-          {"notAvailableInFullScreen", "Videos are not available in full screen mode."},
-          {"reconnectButtonLabel", "Back to current video"},
-          {"reconnectButtonTooltip",
-           "By interrupting the video of the room, or changing the timeline of it, you were disconnected from the "
-           "video playlist of the room. You can continue watching the video as you want by your own. At the end of "
-           "the video, or by clicking this button, you will be reconnected to the video playlist of the room."},
-          {"reconnectedToRoomHint", "Please wait until everybody has finished the video\u2026"},
-          {"chatVideoMessage", "I am playing a new video, check it out: {0}"}}},
-        // The payment window's own texts; its method titles and the "more options" of its tabs are
-        // the toolbar's. Then the SMS bundles of Denmark and Austria, and the countries without SMS
-        // payment.
-        {"billing",
-         {{"bundleSelectDescription", "Choose your coin bundle:"},
-          {"bestDeal", "Best deal"},
-          {"continue", "Continue"},
-          {"billing_openedLink", "The payment page has opened in a new window. Not there?"},
-          {"billing_openedLink_notClosing", "The offer page has opened in a new window. Closed it too early?"},
-          {"openAgain", "Open again"},
-          // The VIP dialog's texts.
-          {"shareWindowTitle", "Enjoy the luxury of a VIP"},
-          {"vipMembershipMonth", "month"},
-          {"vipMembershipMonths", "months"},
-          {"vipBundle4", "plus Gold VIP<br>plus a gift each month"},
-          {"userBalanceText", "Your balance: {0}"},
-          {"vipTeaser1", "A VIP sign beside your name"},
-          {"vipTeaser2", "Exclusive VIP rooms"},
-          {"vipTeaser3", "More friends in your list"},
-          {"vipTeaser4", "Give coins to your friends"},
-          {"vipTeaserNoGrant", "A bigger wardrobe"},
-          {"vipTeaser5", "Bigger rooms"},
-          {"vipTeaser6", "VIP emotes"},
-          {"vipTeaser7", "Priority support"},
-          {"vipTeaser8", "A gold sign beside your name"},
-          {"vipTeaser9", "A gift each month"},
-          {"premiumNotEnoughMoneyText",
-           "You are missing <font color='#FFCC33'>{0}</font> to become a VIP.<br><br>Depending on the payment "
-           "method you may have to top up several times."},
-          {"premiumRenewNotEnoughMoneyText",
-           "You are missing <font color='#FFCC33'>{0}</font> to extend your VIP membership.<br><br>Depending on "
-           "the payment method you may have to top up several times."},
-          {"premiumConfirmationText",
-           "One more click and you are a VIP!<br><br>You get the complete package for only {0}."},
-          {"premiumRenewConfirmationText",
-           "One more click and you stay a VIP!<br><br>You get the complete package for only {0}."},
-          {"premiumCongratulationText",
-           "Congratulations, you are now a VIP at Kalvo!<br><br>Click the VIP sign in your profile to see how "
-           "long you remain a VIP."},
-          {"premiumRenewCongratulationText",
-           "Congratulations, you have extended your membership!<br><br>Click the VIP sign in your profile to see "
-           "how long you remain a VIP."},
-          {"topUpButtonLabel", "Get coins"},
-          {"backButtonLabel", "Back"},
-          {"okButtonConfirmationLabel", "Buy now"},
-          {"okButtonLabel", "OK"},
-          {"goldVIPconfirmationTitle", "Choose your Gold VIP package"},
-          {"goldVIPforCoinsBundleTitle", "Six months of Gold VIP"},
-          {"goldVIPforCoinsReason1", "An exclusive gift each month"},
-          {"buyVipButtonLabel", "Buy now"},
-          {"NotEnoughMoneyTextGoldVIP", "You only need {0} to become Gold VIP."},
-          {"NotEnoughMoneyTextGoldVIPRenew", "You need {0} to stay Gold VIP."},
-          {"getCoinsTitle", "Get coins"},
-          {"getCoinsSmallText", "Depending on the payment method several top-ups may be needed."},
-          {"getCoinsButtonLabel", "Get coins"},
-          {"goldVIPSubDealBundleTitle", "Gold VIP subscription deal"},
-          {"goldVIPSubDealReason1", "plus {0} each month<br>plus an exclusive gift each month"},
-          {"goldVIPSubDealPayWith", "Pay via"},
-          {"buyVipSubscriptionButtonLabel", "Subscribe"},
-          {"SubscriptionCancelSmallText", "*The subscription can be cancelled each month."},
-          {"goldVIPconfirmationFooter", "Secure the exclusive advantages now!"},
-          {"vipSubDetail", "only {0} per month"},
-          {"mobileError",
-           "Sorry, an error occurred. Please try again later. If you keep seeing this message, please write to our "
-           "support."},
-          {"securePayment",
-           "Secure payment. <a href='event:agb'>Terms and conditions</a> | <a href='event:back'>Right of "
-           "withdrawal</a>"},
-          {"DK_openURL_1", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14000"},
-          {"DK_sendForCoins_1", "60"},
-          {"DK_sendForCoins_price_1", "10 DKK"},
-          {"DK_openURL_2", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14001"},
-          {"DK_sendForCoins_2", "130"},
-          {"DK_sendForCoins_price_2", "20 DKK"},
-          {"DK_smsRow", "<u>{0}</u> for <u>{1}</u> per text message"},
-          {"AT_openURL_1", "/kalvo-web/payment/kanzaroo/orderCoins.do?coinsBundleId=13009"},
-          {"AT_sendForCoins_1", "100"},
-          {"AT_sendForCoins_price_1", "2,00 \u20ac"},
-          {"OTHER_smsRow", "This payment method is not available in your country."},
-          {"sendTo", "to {0}"}}},
-        {"tasks",
-         {{"TabTitleTasks", "My Tasks"},
-          {"TabTitleBadges", "My Badges"},
-          {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
-          {"levelUpBubbleText", "You have reached Level {0} "},
-          {"rewardLevel31", "A fountain for your garden"},
-          {"Group_CoinsToolTipInTopBar", "Group Coins"},
-          {"levelInfoTopLevel", "You have reached the highest Level! "},
-          {"levelReward", "Reward:"},
-          {"prestigeInfoTopLevel", "You have reached the highest Prestige!"},
-          {"helpInfoTopLevel", "You have reached the highest amount of Helps!"},
-          {"levelInfoDescription",
-           "You still need <font color='#FFDD44'>{0}</font>,<br />to reach<font color='#FFDD44'> Level {1}</font>."},
-          {"prestigeInfoDescription",
-           "You still need <font color='#44DDFF'>{0}</font>,<br /> to reach <font color='#44DDFF'>Prestige "
-           "{1}</font>."},
-          {"helpInfoDescription",
-           "You have <font color='#ff3838'>{0}</font> of <font color='#ff3838'>{1}</font>.<br />You receive <font "
-           "color='#ff3838'>{2}</font> every <font color='#ff3838'>{3} minutes</font>."},
-          {"helpInfoLevelToLow", "You have to reach level {4}, before you can start helping your friends."},
-          {"levelDisplayTooltip", "Click here for information about the Level you've achieved"},
-          {"prestigeDisplayTooltip", "Click here for information about Kalvos and the Prestige you've achieved."},
-          {"helpDisplayTooltip", "Click here for information about Helps"},
-          {"moreTasks", "More tasks"},
-          {"rewardLevel1", "A beautiful garden for your 3D Home!"},
-          {"rewardLevel10", "A new living room with more space!"}}},
-        {"cht",
-         {{"welcomeMessage", kWelcomeLine},
-          {"blacklistedMessage", "You may not chat in this room."},
-          {"slotMachineWon", "{0} won {1} coins"}}},
-        {"alert",
-         {{"CommentAlertTitle", "New Comment"},
-          {"CommentAlertText", "{0} sent you a comment! Check it out!"},
-          {"CommentAlertOpenButton", "Open Stream"},
-          {"AlertBadgeTitle", "New Badge!"},
-          {"AlertBadgeContext", "You received the {0} badge"},
-          {"AlertBadgeShareButton", "Show Friends"},
-          {"AlertButtonToBadgeDialog", "More Badges"},
-          {"AvatarContestAlertTitle", "Style Contest"},
-          {"AvatarContestAlertDescription_1hour",
-           "Only 1 hour left to vote for the {0} contest, get your last votes in now!"},
-          {"AvatarContestAlertDescription_Start",
-           "The next style contest has just started, rate styles now or enter your own style for the next contest!"},
-          {"AvatarContestAlertDescription_ended",
-           "Contest voting is complete! Go to the {0} now, the winner will be announced in 15 minutes"},
-          {"AvatarContestAlertButton", "Go to Contest"},
-          {"AvatarContestAlertDefaultName", "style contest"},
-          {"Group_Invitation_Alert_Headline", "Group Invitation"},
-          {"Group_Invitation_Alert_Text", "The Group {0} invites you to join them."},
-          {"Group_Invitation_Alert_Button_Accept", "Accept"},
-          {"Group_Invitation_Alert_Button_Ignore", "Ignore"},
-          {"Group_Invitation_Alert_Button_View", "View"},
-          {"Group_Deleted_Alert_Headline", "Group Deleted"},
-          {"Group_Deleted_Alert_Text", "Your group has been deleted!"},
-          {"Group_Disabled_Alert_Headline", "Group Disabled"},
-          {"Group_Disabled_Alert_Text", "Your group has been disabled!"},
-          {"Group_Disqualified_Alert_Headline", "Group Disqualified"},
-          {"Group_Disqualified_Alert_Text", "Your group has been disqualified!"},
-          {"Group_ChallengeEnded_Alert_Headline", "Challenge Ended"},
-          {"Group_ChallengeEnded_Alert_Text", "The challenge has ended."},
-          {"Group_Kicked_Alert_Headline", "Removed From Group"},
-          {"Group_Kicked_Alert_Text", "You are no longer a member of the group."},
-          {"TopChallengerAlertTitle", "Top Challenger"},
-          {"TopChallengerAlertText", "Your group is one of the top challengers!"},
-          {"FriendshipOfferAlertTitle", "Friendship Request"},
-          {"FriendshipOfferAlertText", "{0} wants to be your friend."},
-          {"FriendshipOfferAlertAccept", "Accept"},
-          {"FriendshipOfferAlertDecline", "Decline"},
-          {"FriendshipAcceptedAlertTitle", "New Friend"},
-          {"FriendshipAcceptedAlertText", "{0} is now your friend."},
-          {"FriendEnteredRoomAlertTitle", "Friend Nearby"},
-          {"FriendEnteredRoomAlertText", "{0} has entered the room."},
-          {"PrivateChatAlertTitle", "New Message"},
-          {"PrivateChatAlertText", "{0} sent you a message."},
-          {"InteractionAlertTitle", "Interaction"},
-          {"InteractionAlertText", "{0} did something with you!"},
-          {"AlertButtonProfile", "Profile"},
-          {"AlertButtonReply", "Reply"},
-          {"EventInvitationAlertTitle", "Event Invitation"},
-          {"EventInvitationAlertText", "{0} invites you to an event."},
-          {"EventReminderAlertTitle", "Event Reminder"},
-          {"EventReminderAlertText", "An event you are going to starts soon."},
-          {"TopEventReminderAlertTitle", "Top Event"},
-          {"TopEventReminderAlertText", "A top event starts soon. Don't miss it!"},
-          {"AlertButtonShowEvent", "Show Event"},
-          {"GiftAcceptedAlertTitle", "Gift Accepted"},
-          {"GiftAcceptedAlertText", "{0} accepted your gift."},
-          {"GiftReceivedAlertTitle", "New Gift"},
-          {"GiftReceivedAlertText", "{0} sent you a gift!"},
-          {"FunctionalGiftAlertText", "{0} sent you a gift for your room!"},
-          {"AlertButtonShowGift", "Show"},
-          {"DebitAlertTitle", "Payment"},
-          {"DebitAlertText", "Coins have been taken from your account."},
-          {"TopUpAlertTitle", "Coins Received"},
-          {"TopUpAlertText", "{0} coins have been added to your account."},
-          {"BuyableBoughtAlertTitle", "Purchase"},
-          {"BuyableBoughtAlertText", "Your purchase was successful."},
-          {"RewardActiveAlertTitle", "Reward Waiting"},
-          {"RewardActiveAlertText", "A reward is waiting for you in another room."},
-          {"AlertButtonGoThere", "Go There"},
-          {"VipExpiredAlertTitle", "VIP Membership"},
-          {"VipExpiredAlertText", "Your VIP membership has ended."},
-          {"VipExpiredAlertButton", "Renew"},
-          {"UserRoomEnteredAlertTitle", "Visitor"},
-          {"UserRoomEnteredAlertText", "{0} is visiting your room {1}."},
-          {"UserProfileVisitedAlertTitle", "Visitor"},
-          {"UserProfileVisitedAlertText", "{0} is looking at your profile."},
-          {"WaitingRoomAlertTitle", "New Room"},
-          {"WaitingRoomAlertText", "A new room is waiting for you in your 3D Home."},
-          {"WaitingRoomAlertButton", "3D Home"},
-          {"AskForHelpAlertTitle", "Help Wanted"},
-          {"AskForHelpAlertText", "A friend needs your help!"},
-          {"AlertButtonHelp", "Help"},
-          {"HelpCompletedAlertTitle", "Thank You"},
-          {"HelpCompletedAlertText", "{0} helped you with {1} in {2}."},
-          {"TaskCompletedAlertTitle", "Task Completed"},
-          {"TaskCompletedAlertShowButton", "Tasks"},
-          {"TaskCompletedAlertShareButton", "Share"},
-          {"UserMutedAlertTitle", "Muted"},
-          {"UserMutedAlertText", "You cannot chat for {0} seconds."},
-          {"OutdatedPlayerAlertTitle", "Update"},
-          {"OutdatedPlayerAlertText", "A new version of the client is available. Please restart it."},
-          {"GenericAlertTitle", "Notice"},
-          {"notification_toolbarLabel", "Notifications"},
-          {"notification_panelTitle", "Notifications"},
-          {"StreamTabTitle", "Activity"},
-          {"notification_messagesTabTooltip", "Messages"},
-          {"notification_helpTabTooltip", "Help requests"},
-          {"notification_eventsTabTooltip", "Events"},
-          {"notification_friendshipsTabTooltip", "Friendships"},
-          {"notification_groupsTabTooltip", "Groups"},
-          {"notification_tracesTabTooltip", "Visitors"},
-          {"notification_newNotificationAvailableHint", "You have new notifications!"},
-          {"notification_tracesLoading", "Loading visitors ..."},
-          {"notification_tracesVipHint", "VIP members see every visitor."},
-          {"notification_tracesRoomHeadline", "Visitors of your rooms"},
-          {"notification_tracesProfileHeadline", "Visitors of your profile"},
-          {"StreamWindowTitle", "{0}'s Stream"},
-          {"streamFloodProtection", "You are writing too fast. Please wait a moment before you comment again."},
-          {"generalServerError", "Something went wrong. Please try again later."},
-          {"DeleteConfirmation", "This item will be deleted!"},
-          {"defaultHLOTitleHelpCompleted", "an item"},
-          {"EmotigramShopAcceptButton", "Choose"},
-          {"EmotigramShopCategory1", "Love and Friendship"}}},
-    };
-    return bundles;
+        {"MASTER_low", "2800"}}},
+    {"roulette", {{"windowTitle", "Roulette"}}},
+    {"highscore",
+     {{"dialogTitle", "Leaderboard"},
+      {"tabTitleFP", "Fame Points"},
+      {"tabTitleHV", "Home Points"},
+      {"tabTitleBoost", "Boosts"},
+      {"tabTitleLevel", "Level"},
+      {"tabTitleDimes", "Dimes"},
+      {"tabTitleSocialPoints", "Kalvos"},
+      {"filterTitleDaily", "Winner of the Day"},
+      {"filterTitleWeekly", "Winner of the Week"},
+      {"filterTitleAllTime", "All Time Winner"},
+      {"timerNextUpdate", "Next update in:"},
+      {"errorNoList", "No leaderboard is currently available."},
+      {"userNotRanked", "You have not made it into this leaderboard."},
+      {"userNotTop500_FAME_POINTS", "You only need {0} to break into the top 500!"},
+      {"userNotTop500_HOME_VALUE", "You only need {0} Home Points to break into the top 500!"},
+      {"userNotTop500_BOOST", "You only need {0} to break into the top 500!"},
+      {"userNotTop500_LEVEL", "You only need to gain {0} more Levels to break into the top 500!"},
+      {"userNotTop500_PRODUCT", "You only need {0} Sweet Points to break into the top 500!"},
+      {"userNotTop500_SOCIAL_POINTS", "You only need {0} to break into the top 500!"},
+      {"userNotTop500_PRESTIGE", "When you achieve {0} Prestige you will break into the top 500!"},
+      {"userWouldHaveBeentop500", "You would have made it into the last Top 500 with your current score!"},
+      {"fiProductSku", "FI_CF_Candy_Points"}}},
+    {"skillBasedGames",
+     {{"pointsRequired_g1", "500"},
+      {"gameWidth_g1", "760"},
+      {"gameHeight_g1", "600"},
+      {"gameEntryHighscoreTitleDay", "Today's high score"},
+      {"gameEntryHighscoreTitleWeek", "This week's high score"},
+      {"gameEntryHighscoreMyScore", "My best score"},
+      {"gameEntryBody", "Reach {0} to spin the wheel of fortune and win prizes!"},
+      {"gameEntryStart", "To the game"},
+      {"noGameEntry", "Not available<br>on mobile devices"},
+      {"gameEntryHighscoreButtonInvite", "Challenge your friends!"},
+      {"gameEntryHighscoreButtonOtherTooltip", "{0}, ({1} {2})"},
+      {"wofSpin1", "Congratulations! Spin the wheel of fortune!"},
+      {"wofSpin2", "You can spin {0} more times today."},
+      {"spinNow", "Spin now"},
+      {"wofRestricted1", "You have no tries left."},
+      {"wofRestricted2", "You can buy {0}."},
+      {"buyWofSpinsButton", "Buy for 10 Coins"},
+      {"wofRestricted4", "You only have {1}; you need {0} to spin."},
+      {"wofWin", "Your prize:<br>{0}"},
+      {"wofRestricted3", "Play again right away: you can still spin {0} times today."},
+      {"wofPlayAgain", "Play again"}}},
+    {"sportBets",
+     {{"title", "kAlvo World Cup 2018 Predictor"},
+      {"miniTitle", "World Cup 2018"},
+      {"Tab_Upcoming", "Upcoming"},
+      {"Tab_Past", "Past"},
+      {"Tab_Highscore", "High Score - Top 200"},
+      {"actualScore", "Current Score: {0}"},
+      {"match_1", "1st Group Match"},
+      {"match_2", "2nd Group Match"},
+      {"match_3", "3rd Group Match"},
+      {"match_4", "Second Round"},
+      {"match_5", "Quarter-final"},
+      {"match_6", "Semi-final"},
+      {"match_7", "3rd Place Play-Off"},
+      {"match_8", "Final"},
+      {"noBet", "You haven't placed a tip this time"},
+      {"pastMatch_0", "You guessed wrong: 0 points"},
+      {"pastMatch_1", "Your tip was correct and you got one point!"},
+      {"pastMatch_X", "Your tip was correct and you got {0} points!"},
+      {"upcoming_bet", "Bet Now!"},
+      {"upcoming_bet_today", "You can place your tip from {0}!"},
+      {"upcoming_bet_otherDay", "You can place your tip from {0}!"},
+      {"matchTime", "This match has been running since {0}"},
+      {"matchTimeOver", "Match finished"},
+      {"score", "{0}"},
+      {"actualReward", "Current winnings: {0}"},
+      {"actualRewardTooltip", "These are your current winnings that will be sent on {0}."},
+      {"winEmptyTooltip", "Click here if you think {0} will win the match"},
+      {"drawEmptyTooltip", "Click here if you think the match will end in a draw"},
+      {"winFilledTooltip", "Your prediction: {0} wins the match"},
+      {"drawFilledTooltip", "Your prediction: the match will end in a draw"},
+      {"competition", "467"},
+      {"team_808", "RU"},
+      {"team_801", "SA"},
+      {"team_825", "EG"},
+      {"team_815", "MA"},
+      {"team_765", "PT"},
+      {"team_773", "FR"},
+      {"team_762", "AR"},
+      {"team_832", "PE"},
+      {"team_799", "HR"},
+      {"team_793", "CR"},
+      {"team_759", "DE"},
+      {"team_764", "BR"},
+      {"team_792", "SE"},
+      {"team_805", "BE"},
+      {"team_802", "TN"},
+      {"team_818", "CO"},
+      {"team_794", "PL"},
+      {"team_758", "UY"},
+      {"team_840", "IR"},
+      {"team_760", "ES"},
+      {"team_779", "AU"},
+      {"team_1066", "IS"},
+      {"team_782", "DK"},
+      {"team_780", "RS"},
+      {"team_769", "MX"},
+      {"team_788", "CH"},
+      {"team_772", "KR"},
+      {"team_1836", "PA"},
+      {"team_770", "EN"},
+      {"team_766", "JP"},
+      {"team_804", "SN"},
+      {"team_776", "NG"},
+      {"team_757", "Unscheduled"},
+      {"draw_1", "1"},
+      {"draw_2", "1"},
+      {"draw_3", "1"},
+      {"draw_4", "0"},
+      {"draw_5", "0"},
+      {"draw_6", "0"},
+      {"draw_7", "0"},
+      {"draw_8", "0"},
+      {"coinReward_X", "10"},
+      {"coinReward_4_1", "100"},
+      {"coinReward_4_2", "50"},
+      {"coinReward_4_3", "20"},
+      {"coinReward_5_1", "100"},
+      {"coinReward_5_2", "50"},
+      {"coinReward_5_3", "20"},
+      {"coinReward_6_1", "100"},
+      {"coinReward_6_2", "50"},
+      {"coinReward_6_3", "20"},
+      {"coinReward_7_1", "100"},
+      {"coinReward_7_2", "50"},
+      {"coinReward_7_3", "20"},
+      {"coinReward_8_1", "100"},
+      {"coinReward_8_2", "50"},
+      {"coinReward_8_3", "20"}}},
+    {"events",
+     {{"allEvents", "All Events"},
+      {"myEvents", "My Events"},
+      {"newEventButton", "Create Event"},
+      {"eventsWindowTitle", "Events"},
+      {"refreshButton", "Refresh"},
+      {"pleaseCreateEvent", "You haven't created any event so far. Create new events now."},
+      {"createEventButton", "Create Event"},
+      {"eventAlreadyCanceled", "This event was just canceled."},
+      {"participateResponseHeader", "Event participation"},
+      {"participateResponseBody", "Your answer was sent!"},
+      {"errorFromServer", "Something went wrong. Please try again later."},
+      {"createInInvalidRoom", "The selected room is currently not available."},
+      {"eventLimitExceeded",
+       "You can only have 5 events at the same time. Wait for an older event to finish before creating a new one."},
+      {"formEventTitle", "Title"},
+      {"formEventRoom", "Room"},
+      {"formEventDate", "Start"},
+      {"formEventAt", "on"},
+      {"formEventStart", "at"},
+      {"formEventDuration", "Duration"},
+      {"formEventImage", "Choose image"},
+      {"formEventUploadImage", "Upload picture"},
+      {"formEventDescription", "Description"},
+      {"mustBeginInFuture", "The event must take place in the future!"},
+      {"selectDurationPrompt", "Please select"},
+      {"minutes", "Minutes"},
+      {"hours", "Hours"},
+      {"accountNo7Days",
+       "Oh no! Your account has to be at least 7 days old, if you want to create an event. Please be patient for a "
+       "little longer!"},
+      {"formHeading", "New event"},
+      {"SubmitNewEvent", "Create event"},
+      {"updateEventButton", "Update Event"},
+      {"cancelButton", "Cancel"},
+      {"missingTitle", "Please enter a title."},
+      {"missingRoom", "Please choose a room."},
+      {"titleTooLong", "The title can have at most 50 characters."},
+      {"descriptionTooLong", "The description can have at most 1000 characters."}}},
+    {"userStreamBar",
+     {{"matches_title", "Do you know ..."},
+      {"matches_link", "More"},
+      {"matches_link_tooltip", "You might get along well with these people…"},
+      {"friends_title", "Friends"},
+      {"friends_link", "More"},
+      {"friends_link_tooltip", "Show all friends!"},
+      {"action_chat", "Chat"},
+      {"action_chat_offLine", "Send Message"},
+      {"action_gift", "Send gift"},
+      {"action_interaction_cake", "Throw back"},
+      {"action_interaction_feather", "Throw back"},
+      {"action_interaction_party", "Join the party"},
+      {"action_interaction_rain", "Send back"},
+      {"action_interaction_rose", "Reply with roses"},
+      {"action_interaction_throwKiss", "Reply with a kiss"},
+      {"action_interaction_thumbsUp", "Reply with a compliment"},
+      {"action_joinRoomAndHelpHlo", "Help now!"},
+      {"action_joinroom", "Go to Room"},
+      {"action_message", "Send Message"},
+      {"action_openFBInviteWithoutSync", "Invite"},
+      {"action_profile", "View profile"},
+      {"action_requestFriendship", "Send a friend request"},
+      {"action_requestGame", "Play Now"},
+      {"action_stageview", "Visit 3D Home "},
+      {"gameChoiceDescription", "Choose Game:"},
+      {"newsticker_title", "Activity"},
+      {"newsticker_link", "More"},
+      {"newsticker_link_tooltip", "Open your Stream now!"},
+      {"empty_ticker_text", "There are no new events"},
+      {"newsticker_roomVisit", "{0} has visited one of your rooms"},
+      {"newsticker_profileVisit", "{0} has looked at your profile!"},
+      {"newsticker_message_notification", "{0} sent you a message"},
+      {"newsticker_offlineMessage", "{0} sent you a message!"},
+      {"newsticker_incoming_chat", "{0} wants to chat with you"},
+      {"newsticker_conversationStartedMessage", "{0} chatted with you."},
+      {"newsticker_commentMessage", "{0} has posted something in your Stream."},
+      {"newsticker_friendship_accept", "You are now friends with {0}"},
+      {"newsticker_game", "{0} has played {1} against you."},
+      {"newsticker_asked_for_hlo_help", "{0} needs your help."},
+      {"newsticker_help_completed", "{0} has helped you out."},
+      {"newstickerBubble_asked_for_hlo_help", "{0} needs your help in the room: {1}."},
+      {"newstickerBubble_help_completed", "{0} helped you in your room: {1}. Take a look now!"},
+      {"newsticker_interaction_cake", "{0} threw a cake at you"},
+      {"newsticker_interaction_feather", "{0} threw a pillow at you!"},
+      {"newsticker_interaction_party", "{0} wants to party with you!"},
+      {"newsticker_interaction_rain", "{0} sent you a raincloud!"},
+      {"newsticker_interaction_rose", "{0} sent you roses!"},
+      {"newsticker_interaction_throwKiss", "{0} sent you a kiss!"},
+      {"newsticker_interaction_thumbsUp", "{0} thinks you're hot!"},
+      {"newsticker_petFeeding", "{0} fed {1}: {2}"},
+      {"newsticker_petGift", "{0} gifted {1} the following: {2}"},
+      {"newsticker_user2PetGift", "{0} has accepted your gift for {1}."},
+      {"newsticker_user2UserGift", "{0} sent you the following gift: {1}"}}},
+    {"prfile",
+     {{"aboutMe", "About me"},
+      {"filmAndMusic", "Films and music"},
+      {"flirtInfo", "Flirt"},
+      {"settings_editButtonLabel", "Edit"},
+      {"settings_saveButtonLabel", "Save"},
+      {"settings_cancelButtonLabel", "Cancel"},
+      {"settings_pleaseFillOut", "Tell the others about yourself!"},
+      {"settings_mySecretText", "That's my secret."}}},
+    {"youtube",
+     {{"windowTitle", "YouTube"},
+      {"addUrl", "Add YouTube URL here..."},
+      {"tutorial_1", "Copy any YouTube video URL."},
+      {"tutorial_2", "Paste the URL here to start the YouTube player."},
+      {"mobileTutorial_1", "Open the YouTube app"},
+      {"mobileTutorial_2", "Share the video you would like to play"},
+      {"mobileTutorial_3", "Copy link"},
+      {"mobileTutorial_4", "Press this button to play the video"},
+      {"pasteToPlayButtonLabel", "Paste Link and play Video"},
+      {"pasteToAddButtonLabel", "Paste Link and add Video"},
+      {"startVideo", "Play a video now!"},
+      {"buffering", "Buffering video..."},
+      {"queuePosition", "{0} videos will be played before your video."},
+      {"queueNext", "Your video will be played as next."},
+      {"playButtonTooltip", "Play video in this room"},
+      {"playlistButtonTooltip", "Add video to the playlist of this room"},
+      {"stopButtonTooltip", "Stop video"},
+      {"muteButtonTooltip", "Mute video"},
+      {"unmuteButtonTooltip", "Unmute video"},
+      {"settingButtonTooltip", "Administrate"},
+      {"notAvailableInFullScreen", "Videos are not available in full screen mode."},
+      {"reconnectButtonLabel", "Back to current video"},
+      {"reconnectButtonTooltip",
+       "By interrupting the video of the room, or changing the timeline of it, you were disconnected from the "
+       "video playlist of the room. You can continue watching the video as you want by your own. At the end of "
+       "the video, or by clicking this button, you will be reconnected to the video playlist of the room."},
+      {"reconnectedToRoomHint", "Please wait until everybody has finished the video\u2026"},
+      {"chatVideoMessage", "I am playing a new video, check it out: {0}"}}},
+    // The payment window's own texts; its method titles and the "more options" of its tabs are
+    // the toolbar's. Then the SMS bundles of Denmark and Austria, and the countries without SMS
+    // payment.
+    {"billing",
+     {{"bundleSelectDescription", "Choose your coin bundle:"},
+      {"bestDeal", "Best deal"},
+      {"continue", "Continue"},
+      {"billing_openedLink", "The payment page has opened in a new window. Not there?"},
+      {"billing_openedLink_notClosing", "The offer page has opened in a new window. Closed it too early?"},
+      {"openAgain", "Open again"},
+      // The VIP dialog's texts.
+      {"shareWindowTitle", "Enjoy the luxury of a VIP"},
+      {"vipMembershipMonth", "month"},
+      {"vipMembershipMonths", "months"},
+      {"vipBundle4", "plus Gold VIP<br>plus a gift each month"},
+      {"userBalanceText", "Your balance: {0}"},
+      {"vipTeaser1", "A VIP sign beside your name"},
+      {"vipTeaser2", "Exclusive VIP rooms"},
+      {"vipTeaser3", "More friends in your list"},
+      {"vipTeaser4", "Give coins to your friends"},
+      {"vipTeaserNoGrant", "A bigger wardrobe"},
+      {"vipTeaser5", "Bigger rooms"},
+      {"vipTeaser6", "VIP emotes"},
+      {"vipTeaser7", "Priority support"},
+      {"vipTeaser8", "A gold sign beside your name"},
+      {"vipTeaser9", "A gift each month"},
+      {"premiumNotEnoughMoneyText",
+       "You are missing <font color='#FFCC33'>{0}</font> to become a VIP.<br><br>Depending on the payment "
+       "method you may have to top up several times."},
+      {"premiumRenewNotEnoughMoneyText",
+       "You are missing <font color='#FFCC33'>{0}</font> to extend your VIP membership.<br><br>Depending on "
+       "the payment method you may have to top up several times."},
+      {"premiumConfirmationText",
+       "One more click and you are a VIP!<br><br>You get the complete package for only {0}."},
+      {"premiumRenewConfirmationText",
+       "One more click and you stay a VIP!<br><br>You get the complete package for only {0}."},
+      {"premiumCongratulationText",
+       "Congratulations, you are now a VIP at Kalvo!<br><br>Click the VIP sign in your profile to see how "
+       "long you remain a VIP."},
+      {"premiumRenewCongratulationText",
+       "Congratulations, you have extended your membership!<br><br>Click the VIP sign in your profile to see "
+       "how long you remain a VIP."},
+      {"topUpButtonLabel", "Get coins"},
+      {"backButtonLabel", "Back"},
+      {"okButtonConfirmationLabel", "Buy now"},
+      {"okButtonLabel", "OK"},
+      {"goldVIPconfirmationTitle", "Choose your Gold VIP package"},
+      {"goldVIPforCoinsBundleTitle", "Six months of Gold VIP"},
+      {"goldVIPforCoinsReason1", "An exclusive gift each month"},
+      {"buyVipButtonLabel", "Buy now"},
+      {"NotEnoughMoneyTextGoldVIP", "You only need {0} to become Gold VIP."},
+      {"NotEnoughMoneyTextGoldVIPRenew", "You need {0} to stay Gold VIP."},
+      {"getCoinsTitle", "Get coins"},
+      {"getCoinsSmallText", "Depending on the payment method several top-ups may be needed."},
+      {"getCoinsButtonLabel", "Get coins"},
+      {"goldVIPSubDealBundleTitle", "Gold VIP subscription deal"},
+      {"goldVIPSubDealReason1", "plus {0} each month<br>plus an exclusive gift each month"},
+      {"goldVIPSubDealPayWith", "Pay via"},
+      {"buyVipSubscriptionButtonLabel", "Subscribe"},
+      {"SubscriptionCancelSmallText", "*The subscription can be cancelled each month."},
+      {"goldVIPconfirmationFooter", "Secure the exclusive advantages now!"},
+      {"vipSubDetail", "only {0} per month"},
+      {"mobileError",
+       "Sorry, an error occurred. Please try again later. If you keep seeing this message, please write to our "
+       "support."},
+      {"securePayment",
+       "Secure payment. <a href='event:agb'>Terms and conditions</a> | <a href='event:back'>Right of "
+       "withdrawal</a>"},
+      {"DK_openURL_1", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14000"},
+      {"DK_sendForCoins_1", "60"},
+      {"DK_sendForCoins_price_1", "10 DKK"},
+      {"DK_openURL_2", "/kalvo-web/payment/boku/orderCoins.do?coinsBundleId=14001"},
+      {"DK_sendForCoins_2", "130"},
+      {"DK_sendForCoins_price_2", "20 DKK"},
+      {"DK_smsRow", "<u>{0}</u> for <u>{1}</u> per text message"},
+      {"AT_openURL_1", "/kalvo-web/payment/kanzaroo/orderCoins.do?coinsBundleId=13009"},
+      {"AT_sendForCoins_1", "100"},
+      {"AT_sendForCoins_price_1", "2,00 \u20ac"},
+      {"OTHER_smsRow", "This payment method is not available in your country."},
+      {"sendTo", "to {0}"}}},
+    {"tasks",
+     {{"TabTitleTasks", "My Tasks"},
+      {"TabTitleBadges", "My Badges"},
+      {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
+      {"levelUpBubbleText", "You have reached Level {0} "},
+      {"rewardLevel31", "A fountain for your garden"},
+      {"Group_CoinsToolTipInTopBar", "Group Coins"},
+      {"levelInfoTopLevel", "You have reached the highest Level! "},
+      {"levelReward", "Reward:"},
+      {"prestigeInfoTopLevel", "You have reached the highest Prestige!"},
+      {"helpInfoTopLevel", "You have reached the highest amount of Helps!"},
+      {"levelInfoDescription",
+       "You still need <font color='#FFDD44'>{0}</font>,<br />to reach<font color='#FFDD44'> Level {1}</font>."},
+      {"prestigeInfoDescription",
+       "You still need <font color='#44DDFF'>{0}</font>,<br /> to reach <font color='#44DDFF'>Prestige "
+       "{1}</font>."},
+      {"helpInfoDescription",
+       "You have <font color='#ff3838'>{0}</font> of <font color='#ff3838'>{1}</font>.<br />You receive <font "
+       "color='#ff3838'>{2}</font> every <font color='#ff3838'>{3} minutes</font>."},
+      {"helpInfoLevelToLow", "You have to reach level {4}, before you can start helping your friends."},
+      {"levelDisplayTooltip", "Click here for information about the Level you've achieved"},
+      {"prestigeDisplayTooltip", "Click here for information about Kalvos and the Prestige you've achieved."},
+      {"helpDisplayTooltip", "Click here for information about Helps"},
+      {"moreTasks", "More tasks"},
+      {"rewardLevel1", "A beautiful garden for your 3D Home!"},
+      {"rewardLevel10", "A new living room with more space!"}}},
+    {"cht",
+     {{"welcomeMessage", kWelcomeLine},
+      {"blacklistedMessage", "You may not chat in this room."},
+      {"slotMachineWon", "{0} won {1} coins"}}},
+    {"alert",
+     {{"CommentAlertTitle", "New Comment"},
+      {"CommentAlertText", "{0} sent you a comment! Check it out!"},
+      {"CommentAlertOpenButton", "Open Stream"},
+      {"AlertBadgeTitle", "New Badge!"},
+      {"AlertBadgeContext", "You received the {0} badge"},
+      {"AlertBadgeShareButton", "Show Friends"},
+      {"AlertButtonToBadgeDialog", "More Badges"},
+      {"AvatarContestAlertTitle", "Style Contest"},
+      {"AvatarContestAlertDescription_1hour",
+       "Only 1 hour left to vote for the {0} contest, get your last votes in now!"},
+      {"AvatarContestAlertDescription_Start",
+       "The next style contest has just started, rate styles now or enter your own style for the next contest!"},
+      {"AvatarContestAlertDescription_ended",
+       "Contest voting is complete! Go to the {0} now, the winner will be announced in 15 minutes"},
+      {"AvatarContestAlertButton", "Go to Contest"},
+      {"AvatarContestAlertDefaultName", "style contest"},
+      {"Group_Invitation_Alert_Headline", "Group Invitation"},
+      {"Group_Invitation_Alert_Text", "The Group {0} invites you to join them."},
+      {"Group_Invitation_Alert_Button_Accept", "Accept"},
+      {"Group_Invitation_Alert_Button_Ignore", "Ignore"},
+      {"Group_Invitation_Alert_Button_View", "View"},
+      {"Group_Deleted_Alert_Headline", "Group Deleted"},
+      {"Group_Deleted_Alert_Text", "Your group has been deleted!"},
+      {"Group_Disabled_Alert_Headline", "Group Disabled"},
+      {"Group_Disabled_Alert_Text", "Your group has been disabled!"},
+      {"Group_Disqualified_Alert_Headline", "Group Disqualified"},
+      {"Group_Disqualified_Alert_Text", "Your group has been disqualified!"},
+      {"Group_ChallengeEnded_Alert_Headline", "Challenge Ended"},
+      {"Group_ChallengeEnded_Alert_Text", "The challenge has ended."},
+      {"Group_Kicked_Alert_Headline", "Removed From Group"},
+      {"Group_Kicked_Alert_Text", "You are no longer a member of the group."},
+      {"TopChallengerAlertTitle", "Top Challenger"},
+      {"TopChallengerAlertText", "Your group is one of the top challengers!"},
+      {"FriendshipOfferAlertTitle", "Friendship Request"},
+      {"FriendshipOfferAlertText", "{0} wants to be your friend."},
+      {"FriendshipOfferAlertAccept", "Accept"},
+      {"FriendshipOfferAlertDecline", "Decline"},
+      {"FriendshipAcceptedAlertTitle", "New Friend"},
+      {"FriendshipAcceptedAlertText", "{0} is now your friend."},
+      {"FriendEnteredRoomAlertTitle", "Friend Nearby"},
+      {"FriendEnteredRoomAlertText", "{0} has entered the room."},
+      {"PrivateChatAlertTitle", "New Message"},
+      {"PrivateChatAlertText", "{0} sent you a message."},
+      {"InteractionAlertTitle", "Interaction"},
+      {"InteractionAlertText", "{0} did something with you!"},
+      {"AlertButtonProfile", "Profile"},
+      {"AlertButtonReply", "Reply"},
+      {"EventInvitationAlertTitle", "Event Invitation"},
+      {"EventInvitationAlertText", "{0} invites you to an event."},
+      {"EventReminderAlertTitle", "Event Reminder"},
+      {"EventReminderAlertText", "An event you are going to starts soon."},
+      {"TopEventReminderAlertTitle", "Top Event"},
+      {"TopEventReminderAlertText", "A top event starts soon. Don't miss it!"},
+      {"AlertButtonShowEvent", "Show Event"},
+      {"GiftAcceptedAlertTitle", "Gift Accepted"},
+      {"GiftAcceptedAlertText", "{0} accepted your gift."},
+      {"GiftReceivedAlertTitle", "New Gift"},
+      {"GiftReceivedAlertText", "{0} sent you a gift!"},
+      {"FunctionalGiftAlertText", "{0} sent you a gift for your room!"},
+      {"AlertButtonShowGift", "Show"},
+      {"DebitAlertTitle", "Payment"},
+      {"DebitAlertText", "Coins have been taken from your account."},
+      {"TopUpAlertTitle", "Coins Received"},
+      {"TopUpAlertText", "{0} coins have been added to your account."},
+      {"BuyableBoughtAlertTitle", "Purchase"},
+      {"BuyableBoughtAlertText", "Your purchase was successful."},
+      {"RewardActiveAlertTitle", "Reward Waiting"},
+      {"RewardActiveAlertText", "A reward is waiting for you in another room."},
+      {"AlertButtonGoThere", "Go There"},
+      {"VipExpiredAlertTitle", "VIP Membership"},
+      {"VipExpiredAlertText", "Your VIP membership has ended."},
+      {"VipExpiredAlertButton", "Renew"},
+      {"UserRoomEnteredAlertTitle", "Visitor"},
+      {"UserRoomEnteredAlertText", "{0} is visiting your room {1}."},
+      {"UserProfileVisitedAlertTitle", "Visitor"},
+      {"UserProfileVisitedAlertText", "{0} is looking at your profile."},
+      {"WaitingRoomAlertTitle", "New Room"},
+      {"WaitingRoomAlertText", "A new room is waiting for you in your 3D Home."},
+      {"WaitingRoomAlertButton", "3D Home"},
+      {"AskForHelpAlertTitle", "Help Wanted"},
+      {"AskForHelpAlertText", "A friend needs your help!"},
+      {"AlertButtonHelp", "Help"},
+      {"HelpCompletedAlertTitle", "Thank You"},
+      {"HelpCompletedAlertText", "{0} helped you with {1} in {2}."},
+      {"TaskCompletedAlertTitle", "Task Completed"},
+      {"TaskCompletedAlertShowButton", "Tasks"},
+      {"TaskCompletedAlertShareButton", "Share"},
+      {"UserMutedAlertTitle", "Muted"},
+      {"UserMutedAlertText", "You cannot chat for {0} seconds."},
+      {"OutdatedPlayerAlertTitle", "Update"},
+      {"OutdatedPlayerAlertText", "A new version of the client is available. Please restart it."},
+      {"GenericAlertTitle", "Notice"},
+      {"notification_toolbarLabel", "Notifications"},
+      {"notification_panelTitle", "Notifications"},
+      {"StreamTabTitle", "Activity"},
+      {"notification_messagesTabTooltip", "Messages"},
+      {"notification_helpTabTooltip", "Help requests"},
+      {"notification_eventsTabTooltip", "Events"},
+      {"notification_friendshipsTabTooltip", "Friendships"},
+      {"notification_groupsTabTooltip", "Groups"},
+      {"notification_tracesTabTooltip", "Visitors"},
+      {"notification_newNotificationAvailableHint", "You have new notifications!"},
+      {"notification_tracesLoading", "Loading visitors ..."},
+      {"notification_tracesVipHint", "VIP members see every visitor."},
+      {"notification_tracesRoomHeadline", "Visitors of your rooms"},
+      {"notification_tracesProfileHeadline", "Visitors of your profile"},
+      {"StreamWindowTitle", "{0}'s Stream"},
+      {"streamFloodProtection", "You are writing too fast. Please wait a moment before you comment again."},
+      {"generalServerError", "Something went wrong. Please try again later."},
+      {"DeleteConfirmation", "This item will be deleted!"},
+      {"defaultHLOTitleHelpCompleted", "an item"},
+      {"EmotigramShopAcceptButton", "Choose"},
+      {"EmotigramShopCategory1", "Love and Friendship"}}},
+};
+return bundles;
 }
 
 const std::vector<PlantedRoom::Tile>& SmallWorld::startRoomTiles() {
@@ -1910,97 +1930,105 @@ Value SmallWorld::skillGameMachine() {
                                                              kSkillGameWidth, kSkillGameHeight, kSkillGameColour, {});
     return RoomBuilder::containerCfg(kSkillGameMachine, "N", RoomBuilder::inventoryInfo("SKILL_GAME", product, 92),
                                      kSkillGameX, kSkillGameY);
-}
-
-Value SmallWorld::coinMachine() {
-    const std::string product =
-        FurnitureProducts::plantSeat(*repository_, world_.classes(), "CoinMachine", "com.kalvo.domain.World2Object",
-                                     kCoinMachineType, kCoinMachineWidth, kCoinMachineHeight, kCoinMachineColour, {});
-    return RoomBuilder::containerCfg(kCoinMachine, "N", RoomBuilder::inventoryInfo("COIN_MACHINE", product, 91),
-                                     kCoinMachineX, kCoinMachineY);
-}
-
-void SmallWorld::plantStartRoom(ValueList containers, ValueList walkableArea) {
-    PlantedRoom start;
-    start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
-    start.tiles = startRoomTiles();
-    if (walkableArea.empty()) walkableArea = RoomBuilder::rectangle(100, 100, 600, 400);
-    Value file = RoomBuilder::room(tileCfgsOf(start), std::move(containers), std::move(walkableArea));
-    file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(kStartX, kStartY));
-    start.file = file;
-    plantRoom(world_, *rooms_, *repository_, start);
-}
-
-void SmallWorld::plantUserRoom(ValueList containers, Value placeableArea) {
-    PlantedRoom own;
-    own.info = {.isrn = kUserRoom, .name = "Smalla's room", .owner = kUserId, .worldId = 1};
-    own.tiles = userRoomTiles();
-    Value file = RoomBuilder::room(tileCfgsOf(own), std::move(containers), RoomBuilder::rectangle(0, 0, 1400, 600),
-                                   RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
-    auto room = file.asObject();
-    if (!placeableArea.isUndefined()) room->set(Text("placeableArea"), std::move(placeableArea));
-    room->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
-    own.file = file;
-    plantRoom(world_, *rooms_, *repository_, own);
-}
-
-void SmallWorld::plantVideoScreenRoom() {
-    PlantedProduct screen;
-    screen.uri = kScreenProduct;
-    // The screen (440 x 330, its progress bar below) stands above the item's place.
-    Value part = typedObject("com.kalvo.domain.World2SharedVideoPart", {{"offset", RoomBuilder::point(-220, -360)}});
-    Value object =
-        typedObject("com.kalvo.domain.World2Object",
-                    {{"uid", Value(Text(kScreenObject))},
-                     {"type", Value(Text("Object"))},
-                     {"position", RoomBuilder::point(0, 0)},
-                     {"children", RoomBuilder::list({part})},
-                     {"frontier", RoomBuilder::list({RoomBuilder::point(-220, 0), RoomBuilder::point(220, 0)})}});
-    screen.facings.push_back({"N", {object}, 0, 0});
-    plantProduct(*repository_, world_.classes(), screen);
-    plantUserRoom({RoomBuilder::containerCfg(kScreenBox, "N", RoomBuilder::inventoryInfo("SCREEN", kScreenProduct, 90),
-                                             kScreenX, kScreenY)});
-    rooms_->grant(kUserRoom, kUserId, {"VIDEO_BROADCAST", "CONFIGURE_VIDEOROOM"});
-    videoRooms_->setScreen(kVideoScreen, {"FLICKR", "WEBCAM", "YOUTUBE"});
-    // The photo: its information at the photo service, its picture on an outside host of its own,
-    // which the photo service's answer names by farm, server, id and secret.
-    videoData_->addPhoto(kPhotoId, {.secret = "c0ffee", .server = 42, .farm = 7, .title = "Blue hour"});
-    if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kPhotoHost) == hosts.end())
-        world_.addOutsideListener(kPhotoHost);
-    const platform::BitmapData picture(kPhotoWidth, kPhotoHeight, false, 0xFF000000u | kPhotoColor);
-    const auto jpeg = platform::JpegCodec::encode(picture, 95);
-    world_.addFile(kPhotoPicture, std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
-}
-
-SmallWorld::~SmallWorld() = default;
-
-std::string SmallWorld::clientBase() const {
-    const std::string host = world_.hosts().front();
-    return "http://" + host + ":" + std::to_string(world_.port(host)) + "/client/";
-}
-
-std::map<std::string, std::string> SmallWorld::clientSettings() const {
-    std::map<std::string, std::string> settings{
-        {"video-data-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))},
-        {"video-data-key", kVideoDataKey},
-        {"photo-api-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))}};
-    // The picture addresses carry the picture host's port: "farm7.photos.kalvo.test:<port>".
-    if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kPhotoHost) != hosts.end())
-        settings["photo-file-domain"] = std::string(kPhotoFileDomain) + ":" + std::to_string(world_.port(kPhotoHost));
-    return settings;
-}
-
-std::vector<std::string> SmallWorld::connectRules() const {
-    std::vector<std::string> rules;
-    for (const auto& host : world_.hosts()) {
-        const std::string port = std::to_string(world_.port(host));
-        rules.push_back(host + ":" + port + ":127.0.0.1:" + port);
+    Value SmallWorld::slotMachine() {
+        const std::string product = FurnitureProducts::plantSeat(
+            *repository_, world_.classes(), "SlotMachine", "com.kalvo.domain.World2Object", kSlotMachineType,
+            kSlotMachineWidth, kSlotMachineHeight, kSlotMachineColour, {});
+        return RoomBuilder::containerCfg(kSlotMachine, "N", RoomBuilder::inventoryInfo("SLOT_MACHINE", product, 92),
+                                         kSlotMachineX, kSlotMachineY);
     }
-    return rules;
-}
 
-FunctionalItemShop& SmallWorld::functionalItemShop() {
-    return shop_->functionalItems();
-}
+    Value SmallWorld::coinMachine() {
+        const std::string product = FurnitureProducts::plantSeat(
+            *repository_, world_.classes(), "CoinMachine", "com.kalvo.domain.World2Object", kCoinMachineType,
+            kCoinMachineWidth, kCoinMachineHeight, kCoinMachineColour, {});
+        return RoomBuilder::containerCfg(kCoinMachine, "N", RoomBuilder::inventoryInfo("COIN_MACHINE", product, 91),
+                                         kCoinMachineX, kCoinMachineY);
+    }
+
+    void SmallWorld::plantStartRoom(ValueList containers, ValueList walkableArea) {
+        PlantedRoom start;
+        start.info = {.isrn = kStartRoom, .name = "Small square", .worldId = 1};
+        start.tiles = startRoomTiles();
+        if (walkableArea.empty()) walkableArea = RoomBuilder::rectangle(100, 100, 600, 400);
+        Value file = RoomBuilder::room(tileCfgsOf(start), std::move(containers), std::move(walkableArea));
+        file.asObject()->set(Text("defaultAvatarPosition"), RoomBuilder::point(kStartX, kStartY));
+        start.file = file;
+        plantRoom(world_, *rooms_, *repository_, start);
+    }
+
+    void SmallWorld::plantUserRoom(ValueList containers, Value placeableArea) {
+        PlantedRoom own;
+        own.info = {.isrn = kUserRoom, .name = "Smalla's room", .owner = kUserId, .worldId = 1};
+        own.tiles = userRoomTiles();
+        Value file = RoomBuilder::room(tileCfgsOf(own), std::move(containers), RoomBuilder::rectangle(0, 0, 1400, 600),
+                                       RoomBuilder::inventoryInfo("LOFT", "object:/Rooms/Loft", 5));
+        auto room = file.asObject();
+        if (!placeableArea.isUndefined()) room->set(Text("placeableArea"), std::move(placeableArea));
+        room->set(Text("defaultAvatarPosition"), RoomBuilder::point(200, 450));
+        own.file = file;
+        plantRoom(world_, *rooms_, *repository_, own);
+    }
+
+    void SmallWorld::plantVideoScreenRoom() {
+        PlantedProduct screen;
+        screen.uri = kScreenProduct;
+        // The screen (440 x 330, its progress bar below) stands above the item's place.
+        Value part =
+            typedObject("com.kalvo.domain.World2SharedVideoPart", {{"offset", RoomBuilder::point(-220, -360)}});
+        Value object =
+            typedObject("com.kalvo.domain.World2Object",
+                        {{"uid", Value(Text(kScreenObject))},
+                         {"type", Value(Text("Object"))},
+                         {"position", RoomBuilder::point(0, 0)},
+                         {"children", RoomBuilder::list({part})},
+                         {"frontier", RoomBuilder::list({RoomBuilder::point(-220, 0), RoomBuilder::point(220, 0)})}});
+        screen.facings.push_back({"N", {object}, 0, 0});
+        plantProduct(*repository_, world_.classes(), screen);
+        plantUserRoom({RoomBuilder::containerCfg(
+            kScreenBox, "N", RoomBuilder::inventoryInfo("SCREEN", kScreenProduct, 90), kScreenX, kScreenY)});
+        rooms_->grant(kUserRoom, kUserId, {"VIDEO_BROADCAST", "CONFIGURE_VIDEOROOM"});
+        videoRooms_->setScreen(kVideoScreen, {"FLICKR", "WEBCAM", "YOUTUBE"});
+        // The photo: its information at the photo service, its picture on an outside host of its own,
+        // which the photo service's answer names by farm, server, id and secret.
+        videoData_->addPhoto(kPhotoId, {.secret = "c0ffee", .server = 42, .farm = 7, .title = "Blue hour"});
+        if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kPhotoHost) == hosts.end())
+            world_.addOutsideListener(kPhotoHost);
+        const platform::BitmapData picture(kPhotoWidth, kPhotoHeight, false, 0xFF000000u | kPhotoColor);
+        const auto jpeg = platform::JpegCodec::encode(picture, 95);
+        world_.addFile(kPhotoPicture, std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
+    }
+
+    SmallWorld::~SmallWorld() = default;
+
+    std::string SmallWorld::clientBase() const {
+        const std::string host = world_.hosts().front();
+        return "http://" + host + ":" + std::to_string(world_.port(host)) + "/client/";
+    }
+
+    std::map<std::string, std::string> SmallWorld::clientSettings() const {
+        std::map<std::string, std::string> settings{
+            {"video-data-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))},
+            {"video-data-key", kVideoDataKey},
+            {"photo-api-host", std::string(kVideoDataHost) + ":" + std::to_string(world_.port(kVideoDataHost))}};
+        // The picture addresses carry the picture host's port: "farm7.photos.kalvo.test:<port>".
+        if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kPhotoHost) != hosts.end())
+            settings["photo-file-domain"] =
+                std::string(kPhotoFileDomain) + ":" + std::to_string(world_.port(kPhotoHost));
+        return settings;
+    }
+
+    std::vector<std::string> SmallWorld::connectRules() const {
+        std::vector<std::string> rules;
+        for (const auto& host : world_.hosts()) {
+            const std::string port = std::to_string(world_.port(host));
+            rules.push_back(host + ":" + port + ":127.0.0.1:" + port);
+        }
+        return rules;
+    }
+
+    FunctionalItemShop& SmallWorld::functionalItemShop() {
+        return shop_->functionalItems();
+    }
 
 }  // namespace kalvo::testing

@@ -26,6 +26,7 @@ class EventService;
 class AvatarFiles;
 class NotificationService;
 class PaymentService;
+class RouletteService;
 class ProfileService;
 class RepositoryService;
 class RoomManagementService;
@@ -378,6 +379,21 @@ public:
     AdminService& adminService() { return *admin_; }
     // The side bar's profile matches: none proposed at first.
     SearchService& searchService() { return *search_; }
+    // The casino games: a roulette table's context (loaded by whoever opens a table), the slot
+    // machine's and the daily jackpot wheels' (loaded by whoever needs them). Stakes, wins and
+    // spins are booked on the payment service's balances.
+    static constexpr const char* kRouletteContext = "com.kalvo.games::Roulette";
+    static constexpr const char* kSlotMachineContext = "com.kalvo.games::SlotMachine";
+    static constexpr const char* kDailyBonusContext = "com.kalvo.games::DailyBonus";
+    RouletteService& rouletteService() { return *roulette_; }
+    // The run's slot machine (container "M2"), a 40 x 60 picture standing at (kSlotMachineX,
+    // kSlotMachineY), left of the living room's lamp: a click opens the slot machine.
+    static constexpr const char* kSlotMachine = "M2";
+    static constexpr const char* kSlotMachineType = "SlotMachineObject";
+    static constexpr double kSlotMachineX = 600, kSlotMachineY = 200;
+    static constexpr int kSlotMachineWidth = 40, kSlotMachineHeight = 60;
+    static constexpr uint32_t kSlotMachineColour = 0x8E24AA;
+    Value slotMachine();
     static constexpr const char* kStreamBarContext = "com.kalvo::UserStreamBar";
     static constexpr const char* kStreamBarActivationContext = "com.kalvo::UserStreamBarActivation";
 
@@ -406,6 +422,7 @@ private:
     std::unique_ptr<EmailService> email_;
     std::unique_ptr<GroupService> groups_;
     std::unique_ptr<GamingService> gaming_;
+    std::unique_ptr<RouletteService> roulette_;
     std::unique_ptr<AvatarContestService> avatarContest_;
     std::unique_ptr<SportBetService> sportBets_;
     std::unique_ptr<AdminService> admin_;

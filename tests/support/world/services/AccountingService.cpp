@@ -147,12 +147,13 @@ void AccountingService::setCoins(int32_t profileId, int32_t coins) {
     pushBalance(profileId, coins);
 }
 
+double AccountingService::nextTransaction() {
+    std::lock_guard lock(mutex_);
+    return ++transaction_;
+}
+
 void AccountingService::pushBalance(int32_t profileId, int32_t balance) {
-    double transaction = 0;
-    {
-        std::lock_guard lock(mutex_);
-        transaction = ++transaction_;
-    }
+    const double transaction = nextTransaction();
     world_->pushTo(profileId, userDestination, "user." + std::to_string(profileId),
                    userMessage("com.kalvo.service.room.message.TransientBalanceChanged",
                                transientBalance(balance, 0, transaction)));

@@ -71,6 +71,8 @@ public:
     void completeGoldSubscription(int32_t profileId);
     // The user's coins are now `coins` (a gift, a correction): the user's client hears of it.
     void setCoins(int32_t profileId, int32_t coins);
+    // The id of the next balance change: later than every one pushed before.
+    double nextTransaction();
     // The deal ids of the buyVipStatus calls that bought, in order.
     std::vector<std::string> vipPurchases() const;
 

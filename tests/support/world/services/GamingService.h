@@ -11,6 +11,9 @@
 
 namespace kalvo::testing {
 
+class AccountingService;
+class PaymentService;
+
 // The destination "GamingService", as far as the world rankings ask it: "getHighscores" (a
 // HighscoreCategory, a HighscoreType) answers {ownRank, previousUserRank, top500,
 // secondsToNextUpdate} for the pair: the list set for it (none: an empty list), the caller's own entry
@@ -66,6 +69,38 @@ public:
     // The operation fails with the code from now on (empty: it answers again).
     void failSkill(const std::string& operation, const std::string& code);
 
+    // --- the casino games, against the coin balances of `balances`, with the balance changes'
+    // transaction ids of `accounting` (useBalances; without it every spin fails).
+    //
+    // "pullCherryRedLever" (bet 1 to 3; else "IllegalArgument.Bet") takes the bet and adds the
+    // payout of the next spin set here (in order, the last repeating; BAR SEVEN BELL paying 0 when
+    // none is set), and answers a CherryRedResult with the balance after it, pushing nothing: the
+    // client shows it when its reels rest. Too few coins: "IllegalState.InsufficientCredit".
+    //
+    // "getJackpotSpinDescriptions" answers the wheels set here (the free wheel and three paid ones
+    // by default). "spinJackpot" (wheel id) refuses (rewardIndex -1, nothing booked) an unknown
+    // wheel, the free wheel while it cools down and a paid wheel the coins do not cover; else it
+    // takes the price, books the reward at the next index set here (0 unless set) when it is coins
+    // ("<amount>:<name>:coins"), starts the free wheel's cool-down of a day after a free spin, and
+    // answers {rewardIndex, cooldown (the free wheel's seconds left), piggyback: the new balance as
+    // a "TransientBalanceChanged" of the user channel}.
+    struct SlotSpin {
+        std::string left = "BAR", middle = "SEVEN", right = "BELL";
+        double payout = 0;
+    };
+    struct JackpotWheel {
+        std::string wheelId;
+        double price = 0;
+        std::vector<std::string> rewards;
+        uint32_t cooldown = 0;
+    };
+    static constexpr uint32_t kFreeWheelCooldown = 86400;
+    void useBalances(PaymentService& balances, AccountingService& accounting);
+    void setNextSpins(std::vector<SlotSpin> spins);
+    void setJackpotWheels(std::vector<JackpotWheel> wheels);
+    void setNextJackpotReward(int32_t index);
+    static std::vector<JackpotWheel> defaultJackpotWheels();
+
 private:
     struct SkillState {
         std::map<std::string, std::pair<std::vector<SkillScore>, std::vector<SkillScore>>> lists;
@@ -78,6 +113,8 @@ private:
         std::map<std::string, std::string> faults;
     };
     void handleSkillGames(TestWorld& world);
+    void addCasinoHandlers(TestWorld& world);
+
     struct List {
         std::vector<Entry> top500;
         double secondsToNextUpdate = 0;
@@ -87,6 +124,11 @@ private:
         std::map<std::string, List> lists;
         std::map<std::string, bool> held;
         SkillState skill;
+        PaymentService* balances = nullptr;
+        AccountingService* accounting = nullptr;
+        std::vector<SlotSpin> spins;
+        std::vector<JackpotWheel> wheels = defaultJackpotWheels();
+        int32_t nextReward = 0;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
