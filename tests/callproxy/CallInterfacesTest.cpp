@@ -67,8 +67,8 @@ TEST(CallInterfacesTest, DescriptorsHoldEveryInterfaceEntryAndBase) {
         for (const PropDesc& p : d->props) ++props[p.access];
         for (const InterfaceDesc* b : d->bases) bases[std::string(d->simpleName())].emplace_back(b->simpleName());
     }
-    EXPECT_EQ(interfaces, 153u);
-    EXPECT_EQ(ops, 695u);
+    EXPECT_EQ(interfaces, 154u);
+    EXPECT_EQ(ops, 696u);
     EXPECT_EQ(props[Access::ReadOnly], 44u);
     EXPECT_EQ(props[Access::ReadWrite], 24u);
     EXPECT_EQ(props[Access::WriteOnly], 2u);

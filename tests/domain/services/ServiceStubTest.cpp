@@ -78,7 +78,7 @@ const std::vector<ServiceFacts>& facts() {
          {"createPublicRoom", "updatePublicRoom", "createUserRoom", "updateUserRoom", "updateStageViewName"},
          {}},
         {"RoomService", 30, {"lockProperty"}, {}, {"feed"}},
-        {"RouletteService", 5, {}, {}},
+        {"RouletteService", 5, {}, {}, {"add", "clear", "remove"}},
         {"S3Service", 2, {}, {}},
         {"SearchService", 3, {}, {}},
         {"SignOnService", 1, {"signOn"}, {}},
