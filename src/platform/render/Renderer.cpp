@@ -279,10 +279,10 @@ struct Renderer::Impl {
         if (!t.displayedText().empty()) {
             PangoTextLayout& pango = text();
             pango.followContext(cr);
-            const PangoTextLayout::Drawable drawn = pango.drawable(t, ct);
+            PangoLayout* layout = pango.layout(t, ct);
             const Point origin = t.textOrigin();
-            cairo_move_to(cr, origin.x + drawn.dx, origin.y);
-            pango_cairo_show_layout(cr, drawn.layout);
+            cairo_move_to(cr, origin.x, origin.y);
+            pango_cairo_show_layout(cr, layout);
         }
         // The selection shows inverted, as the text and its background both turn.
         const auto boxes = t.selectionBoxes();

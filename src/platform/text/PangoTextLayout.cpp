@@ -123,12 +123,6 @@ struct PangoTextLayout::Laid : TextMeasurer::CachedLayout {
     std::string utf8;
     std::vector<int> byteAt;
     ColorTransform ct;
-    // A field that does not wrap but centres or right-aligns its lines is measured in a layout
-    // as wide as its box, which pango breaks wherever a line is wider. It is drawn from a copy
-    // that never breaks, aligned in the box by hand: the same place where the text fits, and one
-    // line clipped by the box where it does not, at a scale that widens the glyphs or in a box
-    // narrower than the text. Made when first drawn.
-    mutable LayoutPtr unbroken;
 };
 
 const PangoTextLayout::Laid& PangoTextLayout::laidOut(const TextField& field, const ColorTransform* ct) const {
@@ -144,22 +138,8 @@ const PangoTextLayout::Laid& PangoTextLayout::laidOut(const TextField& field, co
     return out;
 }
 
-PangoTextLayout::Drawable PangoTextLayout::drawable(const TextField& field, const ColorTransform& ct) const {
-    const Laid& laid = laidOut(field, &ct);
-    PangoLayout* l = laid.layout.get();
-    const PangoAlignment align = pango_layout_get_alignment(l);
-    if (field.wordWrap() || (align == PANGO_ALIGN_LEFT && !pango_layout_get_justify(l))) return {l, 0};
-    if (!laid.unbroken) {
-        laid.unbroken.reset(pango_layout_copy(l));
-        pango_layout_set_width(laid.unbroken.get(), -1);
-    }
-    // Without a width pango aligns the lines in the widest one; that one goes in the box.
-    int natural = 0, height = 0;
-    pango_layout_get_size(laid.unbroken.get(), &natural, &height);
-    const double inner = std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter);
-    const double spare = inner - double(natural) / PANGO_SCALE;
-    const double dx = align == PANGO_ALIGN_CENTER ? spare / 2 : align == PANGO_ALIGN_RIGHT ? spare : 0;
-    return {laid.unbroken.get(), dx};
+PangoLayout* PangoTextLayout::layout(const TextField& field, const ColorTransform& ct) const {
+    return laidOut(field, &ct).layout.get();
 }
 
 PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const std::string& utf8,

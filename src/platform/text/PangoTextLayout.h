@@ -39,14 +39,10 @@ public:
         void operator()(PangoLayout* l) const;
     };
     using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
-    // What draws the field's text with colours through ct: the layout, with its origin at the
-    // text's top left (inside the gutter) moved right by dx. The field keeps it, so it lives
-    // until the field's layout changes or the field is laid out with other colours.
-    struct Drawable {
-        PangoLayout* layout = nullptr;
-        double dx = 0;
-    };
-    Drawable drawable(const TextField& field, const ColorTransform& ct = {}) const;
+    // A layout of the field's text with colours through ct; origin at the text's top left
+    // (inside the gutter). The field keeps it, so it lives until the field's layout changes
+    // or the field is laid out with other colours.
+    PangoLayout* layout(const TextField& field, const ColorTransform& ct = {}) const;
     // Makes the layouts follow cr's transform and surface before they are drawn through it.
     // The context changes only when these differ from the last ones: any change lays out
     // every kept layout again.

@@ -265,52 +265,6 @@ TEST(RendererTest, AFieldDrawnAgainAfterAChangeDrawsLikeAFreshField) {
     }
 }
 
-// A field that does not wrap draws each line of its text on one line, centred or right-aligned,
-// at any scale and in a box narrower than its text (clipped by the box); where it fits it stays put.
-TEST(RendererTest, AFieldThatDoesNotWrapKeepsItsLineWhateverTheScale) {
-    Runtime rt;
-    PangoTextLayout::install(rt);
-    struct Case {
-        TextFormatAlign align;
-        double scale;
-        double width;  // of the box; 0: sized to the text
-    };
-    const Case cases[] = {
-        {TextFormatAlign::Center, 1, 0},      {TextFormatAlign::Center, 1.25, 0},  {TextFormatAlign::Center, 1.37, 0},
-        {TextFormatAlign::Center, 1.5, 0},    {TextFormatAlign::Center, 0.8, 0},   {TextFormatAlign::Right, 1.37, 0},
-        {TextFormatAlign::Right, 1.5, 0},     {TextFormatAlign::Center, 1, 60},    {TextFormatAlign::Right, 1, 60},
-        {TextFormatAlign::Center, 1.37, 200}, {TextFormatAlign::Justify, 1.37, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.align) << " at " << c.scale << " in " << c.width);
-        auto field = std::make_shared<TextField>();
-        TextFormat f;
-        f.font = Text("_sans");
-        f.size = 16;
-        f.color = 0x000000;
-        f.align = c.align;
-        field->setDefaultTextFormat(f);
-        field->setText("Check your stats");
-        field->setFieldSize(c.width ? c.width : field->textWidth() + 4, 60);
-        const double inner = field->fieldWidth() - 4, text = field->textWidth();
-        Matrix m;
-        m.a = m.d = c.scale;
-        BitmapData bd(320, 90, true, 0xFFFFFFFF);
-        Renderer().draw(*field, bd, m);
-        const Rectangle ink = bd.getColorBoundsRect(0xFFFFFFFF, 0xFFFFFFFF, false);
-        EXPECT_LT(ink.height, 19 * c.scale * 1.3);  // a single line
-        const double shown = std::min(text, inner) * c.scale;
-        EXPECT_GT(ink.width, shown - 4 * c.scale);
-        // Where the text fits it sits in the middle of the box, or against its right side.
-        if (text <= inner && c.align == TextFormatAlign::Center) {
-            EXPECT_NEAR(ink.x + ink.width / 2, (2 + inner / 2) * c.scale, 2 * c.scale);
-        }
-        if (text <= inner && c.align == TextFormatAlign::Right) {
-            EXPECT_NEAR(ink.x + ink.width, (2 + inner) * c.scale, 2 * c.scale);
-        }
-    }
-}
-
 // A focused input field on white, black DejaVu Sans 16; ink is what is not white.
 struct EditScene {
     Runtime rt;
