@@ -13,14 +13,18 @@
 #include "domain/Shared.gen.h"
 #include "module/dailyBonus/DailyBonusCanvas.h"
 #include "module/dailyBonus/DailyBonusMediator.h"
+#include "module/roulette/PlayingField_Adapter.h"
 #include "module/roulette/RouletteMediator.h"
 #include "module/roulette/RouletteMockView.h"
 #include "module/roulette/RouletteProxy.h"
+#include "module/roulette/RouletteWindow.h"
 #include "module/slotMachine/SlotMachineMediator.h"
 #include "module/slotMachine/SlotMachineWindow.h"
+#include "module/world2/objects/World2ObjectMediator.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
 #include "support/client/WorldClient.h"
+#include "support/smallworld/LivingRoom.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/GamingService.h"
@@ -248,6 +252,56 @@ TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAn
     ASSERT_TRUE(client->settle([&] { return shownBalance() == 150; }));
     client->advance(10000);
     EXPECT_EQ(world.callCount(GamingService::destination, "spinJackpot"), 2);
+}
+
+// The roulette table's view in the start room once it is drawn.
+std::shared_ptr<World2ObjectSprite> rouletteTableView() {
+    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+    auto context =
+        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + SmallWorld::kRouletteTable + "_S")
+             : nullptr;
+    auto mediator =
+        context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
+                : nullptr;
+    auto view = mediator ? mediator->view() : nullptr;
+    return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
+}
+
+TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheTablesSettings) {
+    testing::TestWorld world;
+    SmallWorld small{world};
+    testing::UserMessagingService heartbeats{world};
+    const auto visitor = testing::LivingRoom::plant(world, small);
+    WorldClient client(small, "smalla");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    ASSERT_TRUE(client.settle([] { return rouletteTableView() != nullptr; }));
+    client.in([&] {
+        const auto bounds = rouletteTableView()->getBounds(client.stage().get());
+        const double x = bounds.x + bounds.width / 2;
+        const double y = bounds.y + bounds.height / 2;
+        client.stage()->mouseMove(x, y);
+        client.stage()->mouseDown(x, y, 1000);
+        client.stage()->mouseUp(x, y, 1010);
+    });
+    // Asked on the client's loop only.
+    auto roulette = [] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); };
+    ASSERT_TRUE(client.settle([&] {
+        return client.in(
+            [&] { return roulette() && roulette()->window() && roulette()->window()->parent() != nullptr; });
+    }));
+    client.in([&] {
+        auto m = roulette();
+        // The field is the client's class the table's part names; the table's properties are its settings.
+        EXPECT_NE(std::dynamic_pointer_cast<PlayingField_Adapter>(m->fieldView()), nullptr);
+        EXPECT_EQ(m->rouletteProxy->isrn, Text(SmallWorld::kStartRoom));
+        EXPECT_EQ(m->rouletteProxy->minStake, static_cast<uint32_t>(SmallWorld::kRouletteMinStake));
+        EXPECT_EQ(m->rouletteProxy->maxStake, static_cast<uint32_t>(SmallWorld::kRouletteMaxStake));
+        EXPECT_EQ(m->rouletteProxy->currency, Text("coins"));
+    });
+    // The table's rounds are entered once the user is reported online in its room.
+    client.in([] { Contexts::get("com.kalvo::User")->as<IUserController>().updateOnlineState(); });
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return roulette()->rouletteProxy->hasEntered; }); }));
+    EXPECT_EQ(world.callCount(RouletteService::destination, "enter"), 1);
 }
 
 }  // namespace

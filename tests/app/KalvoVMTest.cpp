@@ -834,6 +834,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.roulette.rouletteObject::PlayingField_Adapter",
         "com.kalvo.module.slotMachine::SlotMachineMediator",
         "com.kalvo.module.slotMachine::SlotMachineObjectMediator",
+        "com.kalvo.world2::RouletteTableMediator",
         "com.kalvo.module.dailyBonus::DailyBonusMediator",
     };
     std::vector<std::string> registered;

@@ -20,7 +20,9 @@
 #include "platform/display/BitmapData.h"
 #include "platform/render/JpegCodec.h"
 #include "platform/render/PngCodec.h"
+#include "platform/swf/SwfOutput.h"
 #include "platform/value/Runtime.h"
+#include "support/AnimationFileWriter.h"
 #include "support/PictureBytes.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/AvatarProducts.h"
@@ -310,6 +312,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
             "(add \"com.kalvo.world2::MouseEventMediator\") "
             "(add \"com.kalvo.module.slotMachine::SlotMachineObjectMediator\"))");
+    declare(std::string("com.kalvo.world2::") + kRouletteTableType,
+            "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
+            "(add \"com.kalvo.world2::RouletteTableMediator\"))");
     // The style contest: the model before the controller, both before the mediator.
     declare(kAvatarContestContext,
             "(seq (add \"com.kalvo.avatarContest::AvatarContestProxy\")"
@@ -1937,6 +1942,60 @@ Value SmallWorld::slotMachine() {
                                      kSlotMachineType, kSlotMachineWidth, kSlotMachineHeight, kSlotMachineColour, {});
     return RoomBuilder::containerCfg(kSlotMachine, "N", RoomBuilder::inventoryInfo("SLOT_MACHINE", product, 92),
                                      kSlotMachineX, kSlotMachineY);
+}
+
+namespace {
+
+// A clip of one empty sprite placed under the betting field's class name: the table's part that
+// names the field its window shows.
+std::string fieldNamingClip() {
+    using platform::SwfOutput;
+    SwfOutput sprite;
+    sprite.u16(1);
+    sprite.u16(1);
+    sprite.bytes(swfTag(1, {}));
+    sprite.bytes(swfTag(0, {}));
+    SwfOutput place;
+    place.u8(0x22);  // a character and a name
+    place.u16(1);
+    place.u16(1);
+    place.string(SmallWorld::kRouletteFieldClass);
+    SwfOutput body;
+    body.bytes(platform::swfRect(0, 20 * 10, 0, 20 * 10));
+    body.u16(12 << 8);
+    body.u16(1);
+    const std::vector<uint8_t> attributes = {0, 0, 0, 0};
+    body.bytes(swfTag(69, attributes));
+    body.bytes(swfTag(39, sprite.take()));
+    body.bytes(swfTag(26, place.take()));
+    body.bytes(swfTag(1, {}));
+    body.bytes(swfTag(0, {}));
+    const std::vector<uint8_t> rest = body.take();
+    SwfOutput header;
+    header.bytes(std::vector<uint8_t>{'F', 'W', 'S', 9});
+    header.u32(static_cast<uint32_t>(8 + rest.size()));
+    header.bytes(rest);
+    const std::vector<uint8_t> file = header.take();
+    return std::string(file.begin(), file.end());
+}
+
+}  // namespace
+
+Value SmallWorld::rouletteTable() {
+    const std::string clip = "resource:/Products/RouletteTable/field.swf";
+    repository_->put(clip, fieldNamingClip());
+    Value field = typedObject("com.kalvo.domain.World2Part",
+                              {{"resource", RoomBuilder::resourceRef(clip, repository_->publicUrlOf(clip))},
+                               {"offset", RoomBuilder::point(0, 0)}});
+    auto settings = makeObject();
+    settings->set(Text("minStake"), Value(kRouletteMinStake));
+    settings->set(Text("maxStake"), Value(kRouletteMaxStake));
+    settings->set(Text("currency"), Value(Text("coins")));
+    const std::string product = FurnitureProducts::plantSeat(
+        *repository_, world_.classes(), "RouletteTable", "com.kalvo.domain.World2RouletteObject", kRouletteTableType,
+        kRouletteTableWidth, kRouletteTableHeight, kRouletteTableColour, {field}, Value(settings));
+    return RoomBuilder::containerCfg(kRouletteTable, "N", RoomBuilder::inventoryInfo("ROULETTE_TABLE", product, 93),
+                                     kRouletteTableX, kRouletteTableY);
 }
 
 Value SmallWorld::coinMachine() {

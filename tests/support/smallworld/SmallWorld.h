@@ -394,6 +394,18 @@ public:
     static constexpr int kSlotMachineWidth = 40, kSlotMachineHeight = 60;
     static constexpr uint32_t kSlotMachineColour = 0x8E24AA;
     Value slotMachine();
+    // The run's roulette table (container "M3"), a 60 x 40 picture standing at (kRouletteTableX,
+    // kRouletteTableY) between the chair and the skill-game machine, its second part a clip whose
+    // sprite carries the betting field's class name; its properties are the table's stakes and
+    // currency. A click opens the roulette window for the start room.
+    static constexpr const char* kRouletteTable = "M3";
+    static constexpr const char* kRouletteTableType = "RouletteObject";
+    static constexpr const char* kRouletteFieldClass = "com.kalvo.module.roulette.rouletteObject::PlayingField_Adapter";
+    static constexpr double kRouletteTableX = 330, kRouletteTableY = 200;
+    static constexpr int kRouletteTableWidth = 60, kRouletteTableHeight = 40;
+    static constexpr uint32_t kRouletteTableColour = 0x1B5E20;
+    static constexpr int kRouletteMinStake = 10, kRouletteMaxStake = 1000;
+    Value rouletteTable();
     static constexpr const char* kStreamBarContext = "com.kalvo::UserStreamBar";
     static constexpr const char* kStreamBarActivationContext = "com.kalvo::UserStreamBarActivation";
 

@@ -75,20 +75,18 @@ Value FurnitureProducts::seatPart(bool withSitPosition) {
 
 std::string FurnitureProducts::plantSeat(RepositoryService& repository, const platform::ClassRegistry& classes,
                                          const std::string& name, const char* alias, const char* type, int w, int h,
-                                         uint32_t rgb, ValueList parts) {
+                                         uint32_t rgb, ValueList parts, Value properties) {
     parts.insert(parts.begin(), picturePart(repository, name, "N", w, h, rgb));
     PlantedProduct product;
     product.uri = "object:/Products/" + name;
-    product.facings.push_back(
-        {"N",
-         {typedObject(alias,
-                      {{"uid", Value(Text("S"))},
-                       {"type", Value(Text(type))},
-                       {"position", RoomBuilder::point(0, 0)},
-                       {"children", RoomBuilder::list(std::move(parts))},
-                       {"frontier", RoomBuilder::list({RoomBuilder::point(-40, 0), RoomBuilder::point(40, 0)})}})},
-         0,
-         0});
+    std::vector<std::pair<const char*, Value>> fields = {
+        {"uid", Value(Text("S"))},
+        {"type", Value(Text(type))},
+        {"position", RoomBuilder::point(0, 0)},
+        {"children", RoomBuilder::list(std::move(parts))},
+        {"frontier", RoomBuilder::list({RoomBuilder::point(-40, 0), RoomBuilder::point(40, 0)})}};
+    if (!properties.isNull()) fields.emplace_back("properties", std::move(properties));
+    product.facings.push_back({"N", {typedObject(alias, fields)}, 0, 0});
     plantProduct(repository, classes, product);
     return product.uri;
 }

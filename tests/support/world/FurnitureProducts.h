@@ -34,10 +34,11 @@ struct FurnitureProducts {
                                  const std::string& destination);
 
     // A seat: facing "N" of one object "S" of the class alias and type, a w x h picture of colour
-    // rgb, with the parts after the picture and a frontier 80 wide.
+    // rgb, with the parts after the picture, a frontier 80 wide and the object's properties (none
+    // where null).
     static std::string plantSeat(RepositoryService& repository, const platform::ClassRegistry& classes,
                                  const std::string& name, const char* alias, const char* type, int w, int h,
-                                 uint32_t rgb, ValueList parts);
+                                 uint32_t rgb, ValueList parts, Value properties = Value());
     // A seat part: standing 20 px in front of the seat, sitting 10 px up (none without
     // withSitPosition), facing east.
     static Value seatPart(bool withSitPosition = true);
