@@ -1054,6 +1054,9 @@ TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndA
     EXPECT_EQ(deckOf(smalla, mine), deckOf(bobba, theirs)) << "both show the dealer's order";
     ASSERT_TRUE(both(smalla, bobba, [&] { return moving(bobba, theirs); }));
     ASSERT_TRUE(both(smalla, bobba, [&] { return view(smalla, mine) == "opponentsMove 0:0 message2"; }));
+    // The board makes its cards a little after the deck has come.
+    ASSERT_TRUE(both(smalla, bobba,
+                     [&] { return smalla.in([&] { return mine->panel()->memoryTile()->cards().size() == 22; }); }));
     // Her screen: every card shows its back in its cell, 8, 8, then 3, two empty cells, 3.
     smalla.in([&] {
         platform::BitmapData shot(smalla.stage()->stageWidth(), smalla.stage()->stageHeight(), false, 0xFF000000);
