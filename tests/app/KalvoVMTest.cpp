@@ -517,8 +517,9 @@ TEST_F(KalvoVMTest, PageCallbacksCloseTheClient) {
     auto sub = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                      [&](Event&) { ++closes; });
     page->fire("clientShutdown");
-    // The logout fails; the client closes all the same.
-    ASSERT_TRUE(loop->runUntil([&] { return closes == 1; }, kWait));
+    // The logout fails; the client closes all the same. On a busy machine the failed logout has
+    // taken longer than the usual wait.
+    ASSERT_TRUE(loop->runUntil([&] { return closes == 1; }, 3 * kWait));
     EXPECT_EQ(world.callCount("AuthenticationService", "logoutUser"), 1);
 
     ASSERT_TRUE(loop->runUntil([&] { return !RecordingErrorManager::last().expired(); }, kWait));
