@@ -53,6 +53,7 @@
 #include "platform/value/Coerce.h"
 #include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
@@ -138,9 +139,7 @@ int modelPixels(WorldClient& client, uint32_t rgb, int tolerance = 12) {
     auto model = shopModel();
     auto view = model && model->avatarRenderer() ? model->avatarRenderer()->getRenderView() : nullptr;
     if (!view || !view->stage()) return 0;
-    auto screen =
-        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
-    screen->draw(*client.stage());
+    auto screen = platform::testing::drawStage(*client.stage());
     const auto box = view->getBounds(client.stage().get());
     int n = 0;
     for (int y = std::max(0, int(box.y)); y < std::min(screen->height(), int(box.y + box.height)); ++y)

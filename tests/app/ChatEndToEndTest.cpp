@@ -39,6 +39,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -314,12 +315,7 @@ TEST_F(ChatEndToEndTest, TheBubbleIsDrawnAboveTheSendersHead) {
         auto p = annOnBob->screenPosition();
         return platform::Point{p->x(), p->y()};
     }));
-    auto before = bob.in([&] {
-        auto picture = std::make_shared<platform::BitmapData>(bob.stage()->stageWidth(), bob.stage()->stageHeight(),
-                                                              false, 0xFF000000);
-        picture->draw(*bob.stage());
-        return picture;
-    });
+    auto before = bob.in([&] { return platform::testing::drawStage(*bob.stage()); });
     type(ann, "hello");
     ASSERT_TRUE(bob.settle([&] {
         ann.advance(20);

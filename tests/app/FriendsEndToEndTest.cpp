@@ -39,6 +39,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -398,8 +399,7 @@ TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTabsWholeItsTwoHeadersAndAVipBadge
     });
     platform::Renderer renderer;
     auto shot = smalla.in([&] { return renderer.snapshot(*smalla.stage()); });
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/friends-room-tab.png");
+    platform::testing::keepScreenshot(*shot, "friends-room-tab");
     smalla.in([&] {
         const auto rowsShown = mediator()->window()->roomRows();
         // Both headers carry their text; the friend's row its gold badge, the others none.

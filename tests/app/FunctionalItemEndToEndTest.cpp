@@ -18,6 +18,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/StateIconPictures.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
@@ -298,9 +299,7 @@ TEST_F(FunctionalItemEndToEndTest, TheStateIconFollowsThePushedStates) {
         return owner.in([&]() -> uint32_t {
             auto mark = icon()->markContainer();
             const auto at = mark->localToGlobal({10, 5});
-            auto shot = std::make_shared<platform::BitmapData>(owner.stage()->stageWidth(),
-                                                               owner.stage()->stageHeight(), false, 0xFF000000);
-            shot->draw(*owner.stage());
+            auto shot = platform::testing::drawStage(*owner.stage());
             return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
         });
     };

@@ -21,6 +21,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/remoting/MessageEvent.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"
@@ -144,10 +145,7 @@ protected:
     }
     // The client's stage as the headless host draws it.
     static std::shared_ptr<platform::BitmapData> screenshot(WorldClient& client) {
-        auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                           false, 0xFF000000);
-        shot->draw(*client.stage());
-        return shot;
+        return platform::testing::drawStage(*client.stage());
     }
     static uint32_t pixelAt(WorldClient& client, platform::Point at) {
         return screenshot(client)->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;

@@ -21,6 +21,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/PromotionPictures.h"
 #include "support/world/services/FunctionalItemShop.h"
 
@@ -189,9 +190,7 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
 
         // The screen as the headless host shows it: each picture's first and last column in its
         // colour, the gap after it in none of them.
-        auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                           false, 0xFF000000);
-        shot->draw(*client.stage());
+        auto shot = platform::testing::drawStage(*client.stage());
         const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             SCOPED_TRACE(i);

@@ -18,6 +18,7 @@
 #include "platform/display/Stage.h"
 #include "platform/render/PngCodec.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/FurnitureProducts.h"
 
@@ -181,12 +182,7 @@ protected:
         });
     }
     std::shared_ptr<platform::BitmapData> screen() {
-        return client.in([&] {
-            auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
-                                                                  client.stage()->stageHeight(), false, 0xFF000000);
-            picture->draw(*client.stage());
-            return picture;
-        });
+        return client.in([&] { return platform::testing::drawStage(*client.stage()); });
     }
     // Waits until both figures stand still where the room has them.
     void settleFigures() {

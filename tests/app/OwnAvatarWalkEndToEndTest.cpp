@@ -36,6 +36,7 @@
 #include "support/avatars/AvatarFiles.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/SeatRoom.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
@@ -645,10 +646,7 @@ bool beamUnder(const DisplayObject& node) {
 }
 
 std::shared_ptr<BitmapData> drawStage(WorldClient& client) {
-    auto picture =
-        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
-    picture->draw(*client.stage());
-    return picture;
+    return platform::testing::drawStage(*client.stage());
 }
 
 // Within JPEG tolerance of a colour of A's saved look (the frames are drawn coded and scaled).

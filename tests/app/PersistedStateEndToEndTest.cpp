@@ -21,6 +21,7 @@
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/Coerce.h"
 #include "support/PictureBytes.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
@@ -103,9 +104,7 @@ uint32_t roomPixel(WorldClient& client, double x, double y) {
         std::dynamic_pointer_cast<World2RoomMediator>(roomContext(kOwnerRoom)->retrieveMediator(Text("Mediator")));
     if (!view || !view->container()) return 0xFFFFFFFF;
     const auto at = view->container()->layer(World2RoomContainer::ROOM_CONTENT)->localToGlobal({x, y});
-    auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                       false, 0xFF000000);
-    shot->draw(*client.stage());
+    auto shot = platform::testing::drawStage(*client.stage());
     if (at.x < 0 || at.y < 0 || at.x >= shot->width() || at.y >= shot->height()) return 0xFFFFFFFF;
     return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
 }

@@ -47,6 +47,7 @@
 #include "platform/ui/controls/Label.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
@@ -205,14 +206,8 @@ TEST_F(PetProfileEndToEndTest, BothPetsOfTheRoomShowTheirLooksFromTheirOwnersFol
     }
     // Drawn in the room in their colours, a little above their feet.
     ann->advance(500);
-    auto shot = ann->in([&] {
-        auto picture = std::make_shared<platform::BitmapData>(ann->stage()->stageWidth(), ann->stage()->stageHeight(),
-                                                              false, 0xFF000000);
-        picture->draw(*ann->stage());
-        return picture;
-    });
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/pets-in-room.png");
+    auto shot = ann->in([&] { return platform::testing::drawStage(*ann->stage()); });
+    platform::testing::keepScreenshot(*shot, "pets-in-room");
     for (const auto& [petId, colour] :
          {std::pair{PetWindows::kRex, PetWindows::kRexColour}, std::pair{PetWindows::kMia, PetWindows::kMiaColour}}) {
         auto clip = petClip(*ann, petId);
@@ -478,14 +473,8 @@ TEST_F(PetProfileEndToEndTest, TheCardDrawsItsEnergyBarHalfFullAndALockedTrickIt
     ann->advance(500);
     auto bar = w->petProfileUI()->energyBar();
     ASSERT_DOUBLE_EQ(ann->in([&] { return bar->filledShare(); }), 0.5);
-    auto shot = ann->in([&] {
-        auto picture = std::make_shared<platform::BitmapData>(ann->stage()->stageWidth(), ann->stage()->stageHeight(),
-                                                              false, 0xFF000000);
-        picture->draw(*ann->stage());
-        return picture;
-    });
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/pet-window.png");
+    auto shot = ann->in([&] { return platform::testing::drawStage(*ann->stage()); });
+    platform::testing::keepScreenshot(*shot, "pet-window");
     const auto [left, right] = ann->in([&] {
         const double y = bar->height() / 2;
         return std::make_pair(bar->localToGlobal({bar->width() * 0.25, y}),
@@ -502,14 +491,8 @@ TEST_F(PetProfileEndToEndTest, TheCardDrawsItsEnergyBarHalfFullAndALockedTrickIt
     auto jump = ann->in([&] { return mediator(*ann)->trickButtons()[6]; });
     ASSERT_TRUE(ann->settle([&] { return ann->in([&] { return jump->paw() && jump->paw()->stage() != nullptr; }); }));
     ann->advance(500);
-    auto tricksShot = ann->in([&] {
-        auto picture = std::make_shared<platform::BitmapData>(ann->stage()->stageWidth(), ann->stage()->stageHeight(),
-                                                              false, 0xFF000000);
-        picture->draw(*ann->stage());
-        return picture;
-    });
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*tricksShot, std::string(dir) + "/pet-window-tricks.png");
+    auto tricksShot = ann->in([&] { return platform::testing::drawStage(*ann->stage()); });
+    platform::testing::keepScreenshot(*tricksShot, "pet-window-tricks");
     // The paw's left toe, above the number.
     const auto toe = ann->in([&] {
         const double size = PawWithNumber::SIZE;

@@ -39,6 +39,7 @@
 #include "platform/ui/controls/Button.h"
 #include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/AvatarProducts.h"
 #include "support/smallworld/PetShop.h"
 #include "support/smallworld/SmallWorld.h"
@@ -118,15 +119,9 @@ std::optional<PreviewShot> previewShot(WorldClient& client, const char* name) {
     auto view = previewView();
     auto rendered = view ? view->getRenderView() : nullptr;
     if (!rendered || !rendered->stage()) return std::nullopt;
-    auto shoot = [&] {
-        auto screen = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
-                                                             client.stage()->stageHeight(), false, 0xFF000000);
-        screen->draw(*client.stage());
-        return screen;
-    };
+    auto shoot = [&] { return platform::testing::drawStage(*client.stage()); };
     auto screen = shoot();
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*screen, std::string(dir) + "/" + name + ".png");
+    platform::testing::keepScreenshot(*screen, name);
     rendered->setVisible(false);
     auto without = shoot();
     rendered->setVisible(true);

@@ -9,6 +9,7 @@
 #include "module/world2/objects/UserImagePanel.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "support/PictureBytes.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/UserPictures.h"
 
 namespace kalvo::app {
@@ -67,10 +68,7 @@ platform::Point screenOf(double x, double y) {
 }
 
 std::shared_ptr<platform::BitmapData> screenshot(WorldClient& client) {
-    auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                          false, 0xFF000000);
-    picture->draw(*client.stage());
-    return picture;
+    return platform::testing::drawStage(*client.stage());
 }
 
 uint32_t stagePixel(WorldClient& client, platform::Point at) {

@@ -49,6 +49,7 @@
 #include "platform/value/Coerce.h"
 #include "support/PictureBytes.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
@@ -224,12 +225,7 @@ TEST_F(ProfileEndToEndTest, LinesTypedInAProfileWindowReachThePartnerAsAlertBubb
         auto p = bobOnAnn->screenPosition();
         return p ? platform::Point{p->x(), p->y()} : platform::Point{-1, -1};
     }));
-    auto before = ann.in([&] {
-        auto picture = std::make_shared<platform::BitmapData>(ann.stage()->stageWidth(), ann.stage()->stageHeight(),
-                                                              false, 0xFF000000);
-        picture->draw(*ann.stage());
-        return picture;
-    });
+    auto before = ann.in([&] { return platform::testing::drawStage(*ann.stage()); });
 
     bob.in([] { showProfile(kAnn, "openPrivateChat"); });
     ASSERT_TRUE(bob.settle([&] { return bob.in([] { return chatTab(kAnn) != nullptr; }); }));

@@ -18,6 +18,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/Label.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/ShopService.h"
@@ -104,9 +105,7 @@ TEST_F(PurchaseDialogEndToEndTest, ThePanelShowsTheProductAndBuysItOnce) {
     ASSERT_TRUE(client.settle([&] {
         return client.in([&] {
             auto p = panel();
-            auto picture = std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                        false, 0xFF000000);
-            picture->draw(*client.stage());
+            auto picture = platform::testing::drawStage(*client.stage());
             const auto at = p->localToGlobal({BuyFromRoomPanel::WIDTH / 2, 10 + 20});
             return (picture->getPixel32(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF) == kPictureColour;
         });

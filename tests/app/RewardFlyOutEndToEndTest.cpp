@@ -12,6 +12,7 @@
 #include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
 #include "module/world2/persistence/strategies/hlo/RewardContainer.h"
 #include "platform/render/PngCodec.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/ShopService.h"
@@ -29,10 +30,7 @@ constexpr int32_t kLampItem = 42;
 constexpr uint32_t kLampColor = 0x8844AA;
 
 std::shared_ptr<BitmapData> screenOf(WorldClient& client) {
-    auto shot =
-        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
-    shot->draw(*client.stage());
-    return shot;
+    return platform::testing::drawStage(*client.stage());
 }
 uint32_t pixelAt(const BitmapData& shot, const platform::Point& p) {
     return shot.getPixel(static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFF;

@@ -32,6 +32,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/TestWorld.h"
@@ -109,10 +110,7 @@ std::shared_ptr<World2ObjectMediator> objectView(const World2ObjectContainer& co
 
 // The whole screen as the host shows it.
 std::shared_ptr<BitmapData> screenshot(WorldClient& client) {
-    auto picture =
-        std::make_shared<BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(), false, 0xFF000000);
-    picture->draw(*client.stage());
-    return picture;
+    return platform::testing::drawStage(*client.stage());
 }
 // The screen's colour at a room point; 0xFFFFFFFF off the screen.
 uint32_t roomPixel(const BitmapData& shot, const World2RoomMediator& view, double x, double y) {

@@ -40,6 +40,7 @@
 #include "platform/ui/controls/List.h"
 #include "platform/value/Responder.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -277,8 +278,7 @@ TEST_F(StreamBarEndToEndTest, BobsVisitOfAnnsEmptyRoomTopsHerTickerNewAndInView)
         EXPECT_NE(bubble->nameText()->htmlText().str().find("Bob"), std::string::npos);
         platform::BitmapData shot(ann.stage()->stageWidth(), ann.stage()->stageHeight(), false, 0xFF000000);
         shot.draw(*ann.stage());
-        if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-            platform::PngCodec::writeFile(shot, std::string(dir) + "/stream-bar-bubble.png");
+        platform::testing::keepScreenshot(shot, "stream-bar-bubble");
         // The bubble's card is drawn where it stands: its middle is no longer the room.
         const auto middle = shot.getPixel(static_cast<int>(corner.x + bubble->width() / 2),
                                           static_cast<int>(corner.y + bubble->height() / 2));

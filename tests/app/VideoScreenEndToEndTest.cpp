@@ -23,6 +23,7 @@
 #include "module/world2/videoPlaylist/VideoPlaylistMediator.h"
 #include "module/world2/videoPlaylist/VideoPlaylistPanel.h"
 #include "platform/display/BitmapData.h"
+#include "support/render/RenderSupport.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/SignOnService.h"
@@ -124,9 +125,7 @@ protected:
         auto s = screen(client);
         return client.in([&] {
             const auto at = s->localToGlobal({x, y});
-            auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
-                                                               client.stage()->stageHeight(), false, 0xFF000000);
-            shot->draw(*client.stage());
+            auto shot = platform::testing::drawStage(*client.stage());
             EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x < shot->width() && at.y < shot->height()) << at.x << "," << at.y;
             if (at.x < 0 || at.y < 0 || at.x >= shot->width() || at.y >= shot->height()) return 0xFFFFFFFFu;
             return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFFu;

@@ -73,6 +73,7 @@
 #include "platform/value/Coerce.h"
 #include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/WorldShops.h"
 #include "support/world/FurnitureProducts.h"
 #include "support/world/PlantedProduct.h"
@@ -451,12 +452,7 @@ TEST_F(WorldShopsEndToEndTest, TheChosenLampIsDrawnInThePreviewByItsObjectContex
     EXPECT_TRUE(seen.purchasable);
     EXPECT_TRUE(small.roomManagementService().propertyStateRequests().empty()) << "a catalogue item has no states";
 
-    auto shot = client.in([&] {
-        auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
-                                                              client.stage()->stageHeight(), false, 0xFF000000);
-        picture->draw(*client.stage());
-        return picture;
-    });
+    auto shot = client.in([&] { return platform::testing::drawStage(*client.stage()); });
     // The lamp's red facing: its box on the screen, inside the preview (the catalogue's tile of
     // the lamp has that colour too).
     int minX = shot->width(), minY = shot->height(), maxX = -1, maxY = -1;
@@ -634,12 +630,7 @@ TEST_F(RoomTemplateShopTest, TheChosenTemplateShowsItsPreviewPicture) {
     });
     EXPECT_TRUE(purchasable);
     EXPECT_EQ(label, "Build Room");
-    auto shot = client.in([&] {
-        auto picture = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(),
-                                                              client.stage()->stageHeight(), false, 0xFF000000);
-        picture->draw(*client.stage());
-        return picture;
-    });
+    auto shot = client.in([&] { return platform::testing::drawStage(*client.stage()); });
     int minX = shot->width(), minY = shot->height(), maxX = -1, maxY = -1;
     // Inside the preview only.
     for (int y = std::max(0, int(from.y)); y < std::min(shot->height(), int(to.y)); ++y)
@@ -918,12 +909,7 @@ TEST_F(WorldShopsEndToEndTest, TheCataloguePageOnTheScreen) {
     });
     client.advance(1000);
 
-    auto screenshot = [&] {
-        auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                           false, 0xFF000000);
-        shot->draw(*client.stage());
-        return shot;
-    };
+    auto screenshot = [&] { return platform::testing::drawStage(*client.stage()); };
     auto pixelAt = [](const platform::BitmapData& shot, const platform::DisplayObject& part, double x, double y) {
         const auto at = part.localToGlobal({x, y});
         return shot.getPixel(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))) & 0xFFFFFF;

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display/Shape.h"
-#include "platform/render/PngCodec.h"
 #include "platform/ui/binding/ChangeWatcher.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
+#include "support/render/RenderSupport.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/CounterTabConfig.h"
 #include "uikit/IconToggleButtonBar.h"
@@ -66,15 +65,6 @@ IconToggleButtonBarPtr threeTabBar(UITestStage& ui) {
     return bar;
 }
 
-// Writes the picture where KALVO_TEST_SCREENSHOTS points, to look at by eye.
-void keepScreenshot(UITestStage& ui, const std::string& name) {
-    const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS");
-    if (!dir) return;
-    const auto png = platform::PngCodec::encode(*ui.render());
-    std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-}
-
 TEST(IconToggleButtonBar, ScreenshotMarksTheSelectedTabAndDimsTheDisabledOne) {
     struct Case {
         const char* name;
@@ -101,7 +91,7 @@ TEST(IconToggleButtonBar, ScreenshotMarksTheSelectedTabAndDimsTheDisabledOne) {
         bar->setX(10);
         bar->setY(10);
         ui.validate();
-        keepScreenshot(ui, std::string("IconToggleButtonBar-") + c.name);
+        platform::testing::keepScreenshot(*ui.render(), std::string("IconToggleButtonBar-") + c.name);
 
         const auto& buttons = bar->buttons();
         ASSERT_EQ(buttons.size(), 3u);

@@ -9,6 +9,7 @@
 #include "module/alert/NotificationPanelFixture.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
+#include "support/render/RenderSupport.h"
 #include "uikit/MarkgroupAssets.h"
 
 namespace kalvo::testing {
@@ -41,8 +42,7 @@ protected:
         ui.runFrames(3);
         platform::Renderer renderer;
         auto shot = renderer.snapshot(ui.stage());
-        if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-            platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+        platform::testing::keepScreenshot(*shot, name);
         return shot;
     }
 };

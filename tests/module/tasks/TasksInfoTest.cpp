@@ -34,6 +34,7 @@
 #include "uikit/bubbles/IBubble.h"
 // The shared fixture's own-user pieces.
 #include "module/tasks/TasksFixture.h"
+#include "support/render/RenderSupport.h"
 
 namespace kalvo {
 namespace {
@@ -463,8 +464,7 @@ TEST_F(TasksInfoTest, AClickOnAnAmountAsksForItsInformation) {
 std::vector<uint32_t> starPixels(testing::UITestStage& ui, const platform::UIComponent& star, const char* name) {
     platform::Renderer renderer;
     const auto shot = renderer.snapshot(ui.stage());
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+    platform::testing::keepScreenshot(*shot, name);
     const auto at = star.localToGlobal({0, 0});
     const int size = static_cast<int>(ProgressPoints::ICON_SIZE);
     std::vector<uint32_t> pixels;

@@ -32,6 +32,7 @@
 #include "platform/value/ClassObject.h"
 #include "support/RecordingPageHost.h"
 #include "support/RecordingPostOffice.h"
+#include "support/render/RenderSupport.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 
@@ -462,8 +463,7 @@ TEST(OpenTasksWindowLookTest, TheTabIconsTheListAndTheDetailsAreDrawn) {
     const auto shoot = [&](const char* name) {
         ui.runFrames(3);
         auto shot = renderer.snapshot(ui.stage());
-        if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-            platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+        platform::testing::keepScreenshot(*shot, name);
         return shot;
     };
 

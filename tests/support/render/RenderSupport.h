@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "platform/render/PngCodec.h"
 
 namespace kalvo::platform::testing {
@@ -57,6 +59,20 @@ inline void expectMatchesGolden(const BitmapData& bd, const std::string& name, i
         for (int x = 0; x < bd.width(); ++x)
             if (channelDiff(golden->getPixel32(x, y), bd.getPixel32(x, y)) > tolerance) ++bad;
     EXPECT_LE(bad, int(looseFraction * bd.width() * bd.height())) << name << ": " << bad << " pixels differ";
+}
+
+// The whole stage as drawn, over black.
+inline std::shared_ptr<BitmapData> drawStage(const Stage& stage) {
+    auto picture = std::make_shared<BitmapData>(stage.stageWidth(), stage.stageHeight(), false, 0xFF000000);
+    picture->draw(stage);
+    return picture;
+}
+
+// Writes the picture as "<name>.png" where KALVO_TEST_SCREENSHOTS points, to be looked at by eye;
+// without that variable it does nothing.
+inline void keepScreenshot(const BitmapData& shot, const std::string& name) {
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        PngCodec::writeFile(shot, (std::filesystem::path(dir) / (name + ".png")).string());
 }
 
 }  // namespace kalvo::platform::testing

@@ -16,6 +16,7 @@
 #include "platform/display/TextEvent.h"
 #include "platform/render/PngCodec.h"
 #include "support/RecordingFirebaseBridge.h"
+#include "support/render/RenderSupport.h"
 
 namespace kalvo::billing::testing {
 namespace {
@@ -407,8 +408,7 @@ TEST_F(BillingWindowTest, TheDrawnWindowShowsItsTabsTheFirstSelected) {
     select(PaymentMethods::PAYPAL, listOf({bundle(17, 100, 200), bundle(18, 250, 400)}));
     ui.runFrames(2);
     auto shot = ui.render();
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/billing-window.png");
+    platform::testing::keepScreenshot(*shot, "billing-window");
     const auto rows = window->teaserToggleButtonBar()->tabList()->visibleRenderers();
     ASSERT_EQ(rows.size(), providers.size());
     auto colourOf = [&](const DisplayObject& part, double x, double y) {

@@ -15,6 +15,7 @@
 #include "platform/ui/containers/ClassInfoFor.h"
 #include "platform/value/ClassObject.h"
 #include "support/client/RecordingMember.h"
+#include "support/render/RenderSupport.h"
 
 namespace kalvo::billing::testing {
 namespace {
@@ -293,8 +294,7 @@ TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTh
     click(*page->flagButton()->flagButton());
     ui.runFrames(3);
     auto shot = ui.render();
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/sms-country-tile.png");
+    platform::testing::keepScreenshot(*shot, "sms-country-tile");
     auto colourAt = [&](const DisplayObject& part, double x, double y) {
         const auto at = part.localToGlobal({x, y});
         return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
@@ -322,8 +322,7 @@ TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTh
     click(*page->continueButton());
     ui.runFrames(3);
     shot = ui.render();
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/sms-detail.png");
+    platform::testing::keepScreenshot(*shot, "sms-detail");
     EXPECT_EQ(colourAt(*page->flagButton()->flagImage(), 13, 9), BlueFlag::COLOUR) << "the chooser shows the choice";
     const auto& label = *page->detailBox()->sendToLabel();
     ASSERT_GT(label.width(), 0);

@@ -14,6 +14,7 @@
 #include "module/billingV2/view/TeaserView.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Object.h"
+#include "support/render/RenderSupport.h"
 
 namespace kalvo::billing::testing {
 namespace {
@@ -244,8 +245,7 @@ TEST_F(TeaserViewTest, TheDrawnRowShowsTheSelectedBackgroundUnderSlotOneAndTheBa
     view->setBundleCollection(listOf({bundle(1, 100, 200), bundle(2, 260, 500), bundle(3, 2950, 5000)}));
     ui.runFrames(3);
     auto shot = ui.render();
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/billing-teasers.png");
+    platform::testing::keepScreenshot(*shot, "billing-teasers");
     // A point of the teaser's background below its coin amount and beside its ribbon.
     auto background = [&](std::size_t slot) {
         const auto at = view->teasers()[slot]->localToGlobal({100, 120});
