@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/media/Loader.h"
+#include "platform/util/Subscription.h"
+
+namespace kalvo::snapshot {
+
+// One picture load of the booth, beside the shared loading queue: with the policy check and a
+// child code domain, as every curtain picture is loaded. It keeps itself alive until it ends.
+class CurtainPictureLoad : public std::enable_shared_from_this<CurtainPictureLoad> {
+public:
+    struct Failure {
+        Text kind;  // the failure event's type: "ioError", "securityError"
+        int errorID = 0;
+    };
+    // The picture, or null and the failure.
+    using Done = std::function<void(platform::BitmapDataPtr picture, const Failure& failure)>;
+
+    static void start(const std::string& url, Done done);
+
+private:
+    void ended(platform::BitmapDataPtr picture, Failure failure);
+
+    LoaderPtr loader_;
+    std::vector<Subscription> listeners_;
+    Done done_;
+    std::shared_ptr<CurtainPictureLoad> self_;
+};
+
+}  // namespace kalvo::snapshot
