@@ -143,14 +143,21 @@ void CurtainImageComponent::onPress(MouseEvent& e) {
     followReleases_.follow(*s, Text(MouseEvent::MOUSE_UP), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->endDrag();
     });
-    if (auto p = parent())
-        parentOut_ = p->addEventListener(Text(MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->endDrag();
-        });
+    parentOut_ = s->addEventListener(Text(platform::Event::MOUSE_LEAVE), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->endDrag();
+    });
 }
 
 void CurtainImageComponent::onMove(MouseEvent& e) {
     if (!dragging_ || !img_ || !img_->large()) return;
+    // Leaving the parent's area ends the drag. Told by the area, not by what lies under the
+    // pointer: a quick move may leave the picture behind without leaving the area.
+    if (auto p = parent()) {
+        const auto local = p->globalToLocal({e.stageX, e.stageY});
+        const auto* area = dynamic_cast<const platform::UIComponent*>(p.get());
+        const double pw = area ? area->width() : p->width(), ph = area ? area->height() : p->height();
+        if (local.x < 0 || local.y < 0 || local.x >= pw || local.y >= ph) return endDrag();
+    }
     const double dx = e.stageX - lastX_, dy = e.stageY - lastY_;
     img_->setX(img_->x() + dx);
     img_->setY(img_->y() + dy);
