@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "callproxy/GeneratedCallProxy.h"
+#include "callproxy/TypeBridge.h"
+#include "core/bridges/CoreTypeBridges.h"
 #include "callproxy/ProxyRepository.h"
 #include "core/features/FeatureHost.h"
 #include "core/mvc/KalvoFacade.h"
@@ -34,6 +36,8 @@ public:
 
 protected:
     SnapshotTest() {
+        registerPlatformTypeBridges(TypeBridges::of(ui.runtime()));
+        registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
