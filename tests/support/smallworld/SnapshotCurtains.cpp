@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "support/PictureBytes.h"
+#include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/SignOnService.h"
 #include "support/world/services/ProfileService.h"
 
 namespace kalvo::testing {
@@ -47,11 +50,16 @@ void SnapshotCurtains::serve(TestWorld& world, const std::string& resourceFolder
     world.addFile(kVipBackgroundPath, text(makeJpeg(160, 90, kVipBackground)), "image/jpeg");
 }
 
-void SnapshotCurtains::makeVip(ProfileService& profiles, int32_t userId, const std::string& status, double version) {
-    auto user = profiles.user(userId);
+void SnapshotCurtains::makeVip(TestWorld& world, ProfileService& profiles, const std::string& status, double version) {
+    auto user = profiles.user(SmallWorld::kUserId);
     user.vipStatus = status;
     user.bgPictureVersion = version;
     profiles.setUser(std::move(user));
+    const Value own = SmallWorld::ownProfile(SignOnService::profile(SmallWorld::kUserId, SmallWorld::kUserName));
+    world.script(SignOnService::destination, "signOn", 0,
+                 WorldReply::ok(withMembers(own, {{"bgPictureVersion", Value(version)},
+                                                  {"vipStatus", typedObject("com.kalvo.domain.VipStatus",
+                                                                            {{"val", Value(Text(status))}})}})));
 }
 
 }  // namespace kalvo::testing

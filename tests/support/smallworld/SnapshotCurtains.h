@@ -33,8 +33,9 @@ struct SnapshotCurtains {
     // Serves the catalogue and its pictures below resourceFolder ("/client/resourceBase/") and
     // the VIP background picture.
     static void serve(TestWorld& world, const std::string& resourceFolder);
-    // Gives Smalla VIP status and the background picture's version, keeping the rest of her.
-    static void makeVip(ProfileService& profiles, int32_t userId, const std::string& status = "VIP",
+    // Gives Smalla VIP status and the background picture's version in her compact profile and in
+    // the own profile her sign-on answers from now on, keeping the rest of her.
+    static void makeVip(TestWorld& world, ProfileService& profiles, const std::string& status = "VIP",
                         double version = kVipBackgroundVersion);
 };
 

@@ -121,11 +121,16 @@ void CurtainSources::loadOwnVipBackground(std::shared_ptr<ArrayCollection> backg
     }
     // While the own compact profile is still loading, the picture is skipped.
     auto base = platform::readOr([&] { return host->getBaseProfileInfo(id); }, nullptr);
-    if (!base || !VipMembership::isVip(base->vipStatus())) return;
+    if (!base) {
+        logger().debug("the own profile is still loading: no own VIP background");
+        return;
+    }
+    if (!VipMembership::isVip(base->vipStatus())) return;
     auto data = host->getUserProfileData(id);
     if (!data) return;
     auto go = [id, backgrounds, status = base->vipStatus()](const std::shared_ptr<IProfileInfo>& full) {
         const std::string url = full ? vipBackgroundUrl(id, status, full->bgPictureVersion()) : std::string();
+        logger().debug("the own VIP background: \"{0}\"", {Value(Text(url))});
         if (url.empty()) return;
         CurtainPictureLoad::start(url, [backgrounds](platform::BitmapDataPtr picture, const auto&) {
             auto img = CurtainImage::fromPicture(std::move(picture));
