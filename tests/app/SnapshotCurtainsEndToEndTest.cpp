@@ -189,7 +189,8 @@ TEST_F(SnapshotCurtainsEndToEnd, WithoutVipStatusThereIsNoOwnBackgroundAndVipOnl
     ASSERT_NE(gold, nullptr);
     int added = 0;
     auto heard = client.in([&] {
-        return client.stage()->addEventListener(Text("addbkg"), [&added](platform::Event&) { ++added; }, true);
+        return client.stage()->addEventListener(
+            Text("addbkg"), [&added](platform::Event&) { ++added; }, true);
     });
     client.in([&] {
         panel->bkgs()->setViewState(Text("given"));

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "callproxy/GeneratedCallProxy.h"
+#include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "callproxy/ProxyRepository.h"
 #include "core/features/FeatureHost.h"
 #include "core/mvc/KalvoFacade.h"
 #include "platform/display/BitmapData.h"
@@ -43,14 +43,13 @@ protected:
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
                               {std::make_shared<usertest::ErrorManager>(log)});
         FeatureHost::getInstance().disableFeature("mobile");
-        addTexts("snapshot",
-                 {{"curtainBlockedByVIPFeedback_bkg", "The background you try to select is only for VIPs!"},
-                  {"curtainBlockedByVIPFeedback_frg", "The foreground you try to select is only for VIPs!"},
-                  {"add_upload_bkg", "Upload an own background"},
-                  {"add_template_frg", "Select a given foreground"},
-                  {"curtainImageScaleMode_tiled", "repeat"},
-                  {"curtainImageScaleMode_none", "without"},
-                  {"downloadFileName", "kalvo-snapshot"}});
+        addTexts("snapshot", {{"curtainBlockedByVIPFeedback_bkg", "The background you try to select is only for VIPs!"},
+                              {"curtainBlockedByVIPFeedback_frg", "The foreground you try to select is only for VIPs!"},
+                              {"add_upload_bkg", "Upload an own background"},
+                              {"add_template_frg", "Select a given foreground"},
+                              {"curtainImageScaleMode_tiled", "repeat"},
+                              {"curtainImageScaleMode_none", "without"},
+                              {"downloadFileName", "kalvo-snapshot"}});
         addTexts("toolbar", {{"generalBack", "Back"}});
     }
     ~SnapshotTest() override {

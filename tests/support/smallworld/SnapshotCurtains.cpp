@@ -6,8 +6,8 @@
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
-#include "support/world/services/SignOnService.h"
 #include "support/world/services/ProfileService.h"
+#include "support/world/services/SignOnService.h"
 
 namespace kalvo::testing {
 
@@ -35,8 +35,8 @@ void SnapshotCurtains::serve(TestWorld& world, const std::string& resourceFolder
     world.addFile(folder + "frame.png", text(framePng()), "image/png");
     world.addFile(folder + "stars.gif", text(makeGif()), "image/gif");
     world.addFile(folder + "gold.jpg", text(makeJpeg(60, 60, kGold)), "image/jpeg");
-    world.addFile(folder + "plain.png",
-                  text(makePng(40, 30, std::vector<uint32_t>(40 * 30, 0xFF000000u | kPlain))), "image/png");
+    world.addFile(folder + "plain.png", text(makePng(40, 30, std::vector<uint32_t>(40 * 30, 0xFF000000u | kPlain))),
+                  "image/png");
     world.addFile(resourceFolder + "snapshot/curtains.json", R"([
   {"url": "snapshot/curtains/beach.jpg", "bkg": true},
   {"url": "snapshot/curtains/frame.png", "frg": true},
@@ -57,9 +57,9 @@ void SnapshotCurtains::makeVip(TestWorld& world, ProfileService& profiles, const
     profiles.setUser(std::move(user));
     const Value own = SmallWorld::ownProfile(SignOnService::profile(SmallWorld::kUserId, SmallWorld::kUserName));
     world.script(SignOnService::destination, "signOn", 0,
-                 WorldReply::ok(withMembers(own, {{"bgPictureVersion", Value(version)},
-                                                  {"vipStatus", typedObject("com.kalvo.domain.VipStatus",
-                                                                            {{"val", Value(Text(status))}})}})));
+                 WorldReply::ok(withMembers(
+                     own, {{"bgPictureVersion", Value(version)},
+                           {"vipStatus", typedObject("com.kalvo.domain.VipStatus", {{"val", Value(Text(status))}})}})));
 }
 
 }  // namespace kalvo::testing

@@ -19,7 +19,8 @@ AddRenderer::~AddRenderer() = default;
 Text AddRenderer::tooltipFor(const AddInfo& add, const Text& type) {
     Text text = snapshotText("add_" + add.kind().str() + "_" + type.str());
     if (!text.isNull() && !text.empty()) return text;
-    if (add.kind().view() == "back") return ResourceManager::getInstance().getString(Text("toolbar"), Text("generalBack"));
+    if (add.kind().view() == "back")
+        return ResourceManager::getInstance().getString(Text("toolbar"), Text("generalBack"));
     return Text();
 }
 

@@ -119,7 +119,8 @@ void ChangeCurtainsComponent::updateDisplayList(double w, double h) {
     const double listHeight = bkgs_->getExplicitOrMeasuredHeight();
     colorLabel_->setActualSize(std::max(0.0, w - 60), 24);
     colorLabel_->move(10, 3);
-    colorPicker_->setActualSize(colorPicker_->getExplicitOrMeasuredWidth(), colorPicker_->getExplicitOrMeasuredHeight());
+    colorPicker_->setActualSize(colorPicker_->getExplicitOrMeasuredWidth(),
+                                colorPicker_->getExplicitOrMeasuredHeight());
     colorPicker_->move(std::max(10.0, w - 50), 3);
     bkgs_->setActualSize(w - 20, listHeight);
     bkgs_->move(10, COLOR_ROW_HEIGHT + 6);

@@ -27,8 +27,8 @@ void CurtainPictureLoad::start(const std::string& url, Done done) {
             const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
             if (auto self = weak.lock()) self->ended(nullptr, {e.type(), error ? error->errorID : 0});
         }));
-    auto context = std::make_shared<LoaderContext>(
-        true, ApplicationDomainHelper::instance().createNewApplicationDomain(platform::ApplicationDomain::currentDomain()));
+    auto context = std::make_shared<LoaderContext>(true, ApplicationDomainHelper::instance().createNewApplicationDomain(
+                                                             platform::ApplicationDomain::currentDomain()));
     load->loader_->load(platform::URLRequest(url), std::move(context));
 }
 

@@ -86,8 +86,8 @@ void CurtainSources::loadCatalogue(std::shared_ptr<ArrayCollection> backgrounds,
     auto end = [listeners, loader]() mutable {
         platform::EventLoop::current().later([listeners, loader] { listeners->clear(); });
     };
-    listeners->push_back(loader->addEventListener(
-        Text("complete"), [weak, backgrounds, foregrounds, end](platform::Event&) mutable {
+    listeners->push_back(
+        loader->addEventListener(Text("complete"), [weak, backgrounds, foregrounds, end](platform::Event&) mutable {
             if (auto self = weak.lock()) startEntries(self->text().view(), backgrounds, foregrounds);
             end();
         }));

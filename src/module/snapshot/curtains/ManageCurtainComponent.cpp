@@ -94,10 +94,10 @@ void ManageCurtainComponent::watchShown() {
     shownChanges_.reset();
     if (const auto& rows = shown()) {
         auto weak = weakOf(this);
-        shownChanges_ = collectionEvents(*rows).addEventListener(
-            Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->rebuildTiles();
-            });
+        shownChanges_ = collectionEvents(*rows).addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                                                 [weak](platform::Event&) {
+                                                                     if (auto self = weak.lock()) self->rebuildTiles();
+                                                                 });
     }
     rebuildTiles();
 }
@@ -184,8 +184,8 @@ void ManageCurtainComponent::onSelect(const Value& row) {
         if (!VipMembership::isVip(*status)) {
             if (picked == lastBlockedCurtain_) {
                 if (auto errors = Contexts::available(contexts::ErrorManager))
-                    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO,
-                                                             snapshotText("curtainBlockedByVIPFeedback_" + type_.str()));
+                    errors->as<IErrorManager>().showErrorText(
+                        ErrorLevel::INFO, snapshotText("curtainBlockedByVIPFeedback_" + type_.str()));
             }
             lastBlockedCurtain_ = picked;
             return;

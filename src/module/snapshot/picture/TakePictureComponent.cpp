@@ -77,9 +77,10 @@ void TakePictureComponent::createChildren() {
     addChild(backButton_);
     auto weak = weakOf(this);
     auto onClick = [&](const std::shared_ptr<uikit::Button>& button, void (TakePictureComponent::*action)()) {
-        partListeners_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        }));
+        partListeners_.push_back(
+            button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
+                if (auto self = weak.lock()) ((*self).*action)();
+            }));
     };
     onClick(shareButton_, &TakePictureComponent::share);
     onClick(downloadButton_, &TakePictureComponent::saveToDevice);

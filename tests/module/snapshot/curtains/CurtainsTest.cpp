@@ -11,6 +11,7 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/mapping/Mapping.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/snapshot/SnapshotFixture.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/AddRenderer.h"
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
@@ -21,12 +22,11 @@
 #include "module/snapshot/curtains/EditCurtainImageComponent.h"
 #include "module/snapshot/curtains/GivenCurtainImageLoader.h"
 #include "module/snapshot/curtains/ManageCurtainComponent.h"
-#include "module/snapshot/SnapshotFixture.h"
-#include "support/client/LogTestSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/RichTextControls.h"
+#include "support/client/LogTestSupport.h"
 #include "uikit/Button.h"
 
 namespace kalvo::snapshot::testing {
@@ -89,12 +89,12 @@ TEST_F(CurtainsTest, OnlyRelativePathsBelowTheResourceBaseAreFetched) {
         const char* url;
         bool safe;
     };
-    for (const Case c : {Case{"snapshot/curtains/beach.jpg", true}, Case{"beach.jpg", true},
-                         Case{"a/b.c/d.png", true}, Case{"", false}, Case{"/snapshot/beach.jpg", false},
-                         Case{"https://elsewhere.test/x.png", false}, Case{"//elsewhere.test/x.png", false},
-                         Case{"snapshot/../../etc/passwd", false}, Case{"..", false}, Case{"a/./b.png", false},
-                         Case{"a\\b.png", false}, Case{"a//b.png", false}, Case{"a/b.png/", false},
-                         Case{"a\nb.png", false}})
+    for (const Case c :
+         {Case{"snapshot/curtains/beach.jpg", true}, Case{"beach.jpg", true}, Case{"a/b.c/d.png", true},
+          Case{"", false}, Case{"/snapshot/beach.jpg", false}, Case{"https://elsewhere.test/x.png", false},
+          Case{"//elsewhere.test/x.png", false}, Case{"snapshot/../../etc/passwd", false}, Case{"..", false},
+          Case{"a/./b.png", false}, Case{"a\\b.png", false}, Case{"a//b.png", false}, Case{"a/b.png/", false},
+          Case{"a\nb.png", false}})
         EXPECT_EQ(GivenCurtainImageLoader::isSafePicturePath(c.url), c.safe) << c.url;
 }
 
@@ -210,9 +210,9 @@ TEST_F(CurtainsTest, DraggingInModeNoneIsClampedToTheAreaAndTellsThePhoto) {
     };
     // 200 x 100 in 640 x 480 stops at x 440; 1000 x 300 stays at x 0 and moves between 0 and 180.
     // A pointer that leaves the area ends the drag where it was.
-    for (const Case c : {Case{200, 100, 900, 0, 440, 0}, Case{200, 100, 100, 50, 100, 50},
-                         Case{1000, 300, 300, 100, 0, 100}, Case{1000, 300, 300, 900, 0, 180},
-                         Case{1000, 300, -50, -50, 0, 0}}) {
+    for (const Case c :
+         {Case{200, 100, 900, 0, 440, 0}, Case{200, 100, 100, 50, 100, 50}, Case{1000, 300, 300, 100, 0, 100},
+          Case{1000, 300, 300, 900, 0, 180}, Case{1000, 300, -50, -50, 0, 0}}) {
         auto img = CurtainImage::fromPicture(halves(c.w, c.h, kRed, kBlue));
         img->setScaleMode(Text("none"));
         Area area(ui, 640, 480, img);

@@ -83,9 +83,8 @@ protected:
         bar = std::make_shared<TakePictureComponent>();
         bar->setTarget(area);
         ui.add(bar);
-        minimizes = bar->addEventListener(Text(TakePictureComponent::MINIMIZE), [this](platform::Event&) {
-            log.push_back("minimize");
-        });
+        minimizes = bar->addEventListener(Text(TakePictureComponent::MINIMIZE),
+                                          [this](platform::Event&) { log.push_back("minimize"); });
         ui.runFrames(1);
     }
 
