@@ -26,8 +26,10 @@
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/RichTextControls.h"
+#include "support/PictureBytes.h"
 #include "support/client/LogTestSupport.h"
 #include "uikit/Button.h"
+#include "uikit/LocalFileRetriever.h"
 
 namespace kalvo::snapshot::testing {
 namespace {
@@ -128,6 +130,47 @@ TEST_F(CurtainsTest, TheVipBackgroundAddressNeedsVipStatusAndAPictureVersion) {
     EXPECT_EQ(CurtainSources::vipBackgroundUrl(1001, status("PLATINUM"), 5), "");
     Mapping::getInstance().isHttps = true;
     EXPECT_EQ(CurtainSources::vipBackgroundUrl(1001, status("HIDDEN_GOLD"), 5), "https" + five.substr(4));
+}
+
+// The local file chooser: the filters it was given, and the bytes it hands over at once.
+class ChosenFile : public LocalFileRetriever {
+public:
+    std::vector<std::vector<Filter>> asked;
+    std::shared_ptr<ByteArray> bytes;
+    void retrieveFileLocally(Callback callback, std::vector<Filter> filters) override {
+        asked.push_back(std::move(filters));
+        if (bytes) callback(bytes);
+    }
+};
+
+TEST_F(CurtainsTest, AnOwnPictureComesFromAJpegOrPngFileAsARemovableCurtainAndNeverOnAPhoneWithoutLibrary) {
+    auto chooser = std::make_shared<ChosenFile>();
+    LocalFileRetriever::setInstance(chooser);
+    std::vector<CurtainImagePtr> picked;
+    auto pick = [&picked](const CurtainImagePtr& img) { picked.push_back(img); };
+    const auto jpeg = kalvo::testing::makeJpeg(80, 40, kBlue);
+    chooser->bytes = std::make_shared<ByteArray>(std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
+    CurtainSources::pickOwnPicture(pick);
+    ASSERT_EQ(chooser->asked.size(), 1u);
+    ASSERT_EQ(chooser->asked[0].size(), 1u);
+    EXPECT_EQ(chooser->asked[0][0].description.str(), "images");
+    EXPECT_EQ(chooser->asked[0][0].extensions.str(), "*.jpeg;*.jpg;*.JPG;*.JPEG;*.png;*.PNG");
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_TRUE(picked[0]->removable());
+    EXPECT_FALSE(picked[0]->isGiven());
+    EXPECT_FALSE(picked[0]->isVIP());
+    EXPECT_EQ(picked[0]->scaleMode().str(), "zoom");
+    EXPECT_EQ(picked[0]->small()->width(), 50);
+    EXPECT_EQ(picked[0]->small()->height(), 25);
+    // Bytes that are no picture add nothing.
+    chooser->bytes = std::make_shared<ByteArray>(std::vector<uint8_t>{'<', 'h', 't', 'm', 'l', '>'});
+    CurtainSources::pickOwnPicture(pick);
+    EXPECT_EQ(picked.size(), 1u);
+    // A phone without a photo library picker offers nothing.
+    FeatureHost::getInstance().enableFeature("mobile");
+    CurtainSources::pickOwnPicture(pick);
+    EXPECT_EQ(chooser->asked.size(), 2u);
+    LocalFileRetriever::setInstance(nullptr);
 }
 
 // One curtain view in an area of its own at the stage's top left.
