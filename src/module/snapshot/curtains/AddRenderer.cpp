@@ -1,5 +1,7 @@
 #include "module/snapshot/curtains/AddRenderer.h"
 
+#include <utility>
+
 #include "core/events/KalvoVMEvent.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "module/snapshot/curtains/CurtainTexts.h"
@@ -71,8 +73,22 @@ void AddRenderer::updateDisplayList(double w, double h) {
     const double cx = w / 2, cy = h / 2;
     const std::string_view kind = viewState_.view();
     if (kind == "upload") {
-        g.drawRect(cx - 12, cy - 3, 24, 6);
-        g.drawRect(cx - 3, cy - 12, 6, 24);
+        // One outline, so the crossing is filled once.
+        const double a = 3, b = 12;
+        g.moveTo(cx - a, cy - b);
+        for (const auto& [px, py] : {std::pair{a, -b},
+                                     {a, -a},
+                                     {b, -a},
+                                     {b, a},
+                                     {a, a},
+                                     {a, b},
+                                     {-a, b},
+                                     {-a, a},
+                                     {-b, a},
+                                     {-b, -a},
+                                     {-a, -a},
+                                     {-a, -b}})
+            g.lineTo(cx + px, cy + py);
     } else if (kind == "template") {
         for (int i = 0; i < 4; ++i) g.drawRect(cx - 12 + (i % 2) * 14, cy - 12 + (i / 2) * 14, 10, 10);
     } else if (kind == "back") {
