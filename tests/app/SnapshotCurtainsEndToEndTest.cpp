@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/events/KalvoVMEvent.h"
+#include "module/error/ErrorManagerMediator.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 #include "module/snapshot/curtains/CurtainImage.h"
@@ -17,6 +18,8 @@
 #include "module/snapshot/picture/TakePictureComponent.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/containers/Canvas.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/SnapshotCurtains.h"
@@ -36,6 +39,19 @@ CurtainImagePtr curtainOfSize(const ArrayCollection& rows, int w, int h) {
         if (auto img = snapshot::rows::curtainOf(row); img && img->large()->width() == w && img->large()->height() == h)
             return img;
     return nullptr;
+}
+
+// The texts of the error manager's open dialogs.
+std::vector<std::string> errorTexts() {
+    std::vector<std::string> shown;
+    auto context = Contexts::available("com.kalvo::ErrorManager");
+    auto errors =
+        context
+            ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")))
+            : nullptr;
+    if (errors)
+        for (const auto& d : errors->dialogs()) shown.push_back(d->text.str());
+    return shown;
 }
 
 bool near(uint32_t rgb, uint32_t expected, int tolerance = 24) {
@@ -192,13 +208,26 @@ TEST_F(SnapshotCurtainsEndToEnd, WithoutVipStatusThereIsNoOwnBackgroundAndVipOnl
         return client.stage()->addEventListener(
             Text("addbkg"), [&added](platform::Event&) { ++added; }, true);
     });
-    client.in([&] {
-        panel->bkgs()->setViewState(Text("given"));
-        for (int i = 0; i < 2; ++i)
+    const std::string refused = "The background you try to select is only for VIPs!";
+    auto pick = [&] {
+        client.in([&] {
             panel->bkgs()->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
                 Text("selectCurtain"), snapshot::rows::curtain(Text("bkg"), gold), true));
+        });
+        client.advance(200);
+    };
+    client.in([&] {
+        // The booth's text, as its locale bundle gives it.
+        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("snapshot"));
+        texts->set(Text("curtainBlockedByVIPFeedback_bkg"), Value(Text(refused)));
+        ResourceManager::getInstance().addResourceBundle(texts);
+        panel->bkgs()->setViewState(Text("given"));
     });
-    client.advance(200);
+    // The first pick is silent; the second shows the info dialog.
+    pick();
+    EXPECT_TRUE(client.in([] { return errorTexts(); }).empty());
+    pick();
+    EXPECT_EQ(client.in([] { return errorTexts(); }), (std::vector<std::string>{refused}));
     EXPECT_EQ(added, 0);
     EXPECT_EQ(panel->bkgs()->lastBlockedCurtain(), gold);
     EXPECT_EQ(panel->bkgs()->viewState().str(), "given");
