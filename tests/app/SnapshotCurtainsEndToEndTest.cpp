@@ -233,5 +233,15 @@ TEST_F(SnapshotCurtainsEndToEnd, WithoutVipStatusThereIsNoOwnBackgroundAndVipOnl
     EXPECT_EQ(panel->bkgs()->viewState().str(), "given");
 }
 
+TEST_F(SnapshotCurtainsEndToEnd, AClientThatEndsWhileThePicturesLoadLeavesNothingBehind) {
+    SnapshotCurtains::makeVip(world, small.profileService());
+    auto client = std::make_unique<WorldClient>(small, "leaving");
+    ASSERT_TRUE(client->settle([&] { return client->roomStatus() == "roomEntered"; }));
+    auto panel = openPanel(*client);
+    // The loads are on their way; the client ends before they arrive (the leak check would tell).
+    client.reset();
+    EXPECT_LE(panel->givenBackgrounds()->length(), 6u);
+}
+
 }  // namespace
 }  // namespace kalvo::app

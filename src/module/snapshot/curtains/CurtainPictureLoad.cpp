@@ -6,12 +6,33 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/media/ApplicationDomain.h"
 #include "platform/media/LoaderContext.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo::snapshot {
 
+namespace {
+
+struct Held {
+    std::vector<std::shared_ptr<void>> loads;
+};
+
+}  // namespace
+
+void RunningLoads::hold(std::shared_ptr<void> load) {
+    platform::perRuntime<Held>().loads.push_back(std::move(load));
+}
+
+void RunningLoads::release(const void* load) {
+    platform::EventLoop::current().later([load] {
+        auto& loads = platform::perRuntime<Held>().loads;
+        std::erase_if(loads, [load](const std::shared_ptr<void>& held) { return held.get() == load; });
+    });
+}
+
 void CurtainPictureLoad::start(const std::string& url, Done done) {
     auto load = std::make_shared<CurtainPictureLoad>();
-    load->self_ = load;
+    load->running_ = true;
+    RunningLoads::hold(load);
     load->done_ = std::move(done);
     load->loader_ = std::make_shared<Loader>();
     std::weak_ptr<CurtainPictureLoad> weak = load;
@@ -33,11 +54,11 @@ void CurtainPictureLoad::start(const std::string& url, Done done) {
 }
 
 void CurtainPictureLoad::ended(platform::BitmapDataPtr picture, Failure failure) {
-    if (!self_) return;
+    if (!running_) return;
+    running_ = false;
     listeners_.clear();
     auto done = std::move(done_);
-    // The loader that dispatches this ending is let go in a later turn.
-    platform::EventLoop::current().later([keep = std::move(self_)] {});
+    RunningLoads::release(this);
     if (done) done(std::move(picture), failure);
 }
 

@@ -11,6 +11,15 @@
 
 namespace kalvo::snapshot {
 
+// The booth's loads while they run: held by the runtime, so that a load still running when the
+// client ends goes with it, instead of keeping itself alive.
+class RunningLoads {
+public:
+    static void hold(std::shared_ptr<void> load);
+    // Lets the load go in a later turn (it may be the one dispatching now).
+    static void release(const void* load);
+};
+
 // One picture load of the booth, beside the shared loading queue: with the policy check and a
 // child code domain, as every curtain picture is loaded. It keeps itself alive until it ends.
 class CurtainPictureLoad : public std::enable_shared_from_this<CurtainPictureLoad> {
@@ -30,7 +39,7 @@ private:
     LoaderPtr loader_;
     std::vector<Subscription> listeners_;
     Done done_;
-    std::shared_ptr<CurtainPictureLoad> self_;
+    bool running_ = false;
 };
 
 }  // namespace kalvo::snapshot

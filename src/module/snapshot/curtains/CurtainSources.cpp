@@ -79,23 +79,26 @@ void CurtainSources::startEntries(std::string_view json, const std::shared_ptr<A
 
 void CurtainSources::loadCatalogue(std::shared_ptr<ArrayCollection> backgrounds,
                                    std::shared_ptr<ArrayCollection> foregrounds) {
-    auto loader = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
-    auto listeners = std::make_shared<std::vector<Subscription>>();
-    std::weak_ptr<platform::URLLoader> weak = loader;
-    // The loader and its listeners keep each other until one of the two endings lets both go.
-    auto end = [listeners, loader]() mutable {
-        platform::EventLoop::current().later([listeners, loader] { listeners->clear(); });
+    struct CatalogueLoad {
+        std::unique_ptr<platform::URLLoader> loader;
+        std::vector<Subscription> listeners;
     };
-    listeners->push_back(
-        loader->addEventListener(Text("complete"), [weak, backgrounds, foregrounds, end](platform::Event&) mutable {
-            if (auto self = weak.lock()) startEntries(self->text().view(), backgrounds, foregrounds);
-            end();
+    auto load = std::make_shared<CatalogueLoad>();
+    load->loader = std::make_unique<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
+    RunningLoads::hold(load);
+    std::weak_ptr<CatalogueLoad> weak = load;
+    load->listeners.push_back(
+        load->loader->addEventListener(Text("complete"), [weak, backgrounds, foregrounds](platform::Event&) {
+            auto self = weak.lock();
+            if (!self) return;
+            startEntries(self->loader->text().view(), backgrounds, foregrounds);
+            RunningLoads::release(self.get());
         }));
-    listeners->push_back(loader->addEventListener(Text("ioError"), [end](platform::Event&) mutable {
+    load->listeners.push_back(load->loader->addEventListener(Text("ioError"), [weak](platform::Event&) {
         logger().info("no curtain catalogue: no given pictures are offered");
-        end();
+        if (auto self = weak.lock()) RunningLoads::release(self.get());
     }));
-    loader->load(platform::URLRequest(Versions::getVersionedResourcePath(CATALOGUE)));
+    load->loader->load(platform::URLRequest(Versions::getVersionedResourcePath(CATALOGUE)));
 }
 
 std::string CurtainSources::vipBackgroundUrl(int32_t profileId, const std::shared_ptr<VipStatus>& status,

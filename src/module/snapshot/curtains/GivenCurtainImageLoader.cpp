@@ -58,8 +58,9 @@ void GivenCurtainImageLoader::begin() {
         logger().warn(kWarning, {Value(Text("invalidUrl")), Value(0), Value(url.isNull() ? Text("") : url)});
         return finish();
     }
-    self_ = shared_from_this();
-    std::weak_ptr<GivenCurtainImageLoader> weak = self_;
+    running_ = true;
+    RunningLoads::hold(shared_from_this());
+    std::weak_ptr<GivenCurtainImageLoader> weak = weak_from_this();
     CurtainPictureLoad::start(Versions::getVersionedResourcePath(url.view()),
                               [weak](platform::BitmapDataPtr picture, const CurtainPictureLoad::Failure& failure) {
                                   if (auto self = weak.lock()) self->ended(std::move(picture), failure);
@@ -89,7 +90,8 @@ void GivenCurtainImageLoader::finish() {
     entry_.reset();
     backgrounds_.reset();
     foregrounds_.reset();
-    self_.reset();
+    if (running_) RunningLoads::release(this);
+    running_ = false;
 }
 
 }  // namespace kalvo::snapshot

@@ -10,8 +10,8 @@
 namespace kalvo::snapshot {
 
 // Loads the picture of one catalogue entry and appends it to the given lists of its kinds. Used
-// once: it starts at construction, keeps itself alive while its load runs and lets go of the
-// entry and the lists after completion or failure.
+// once: it starts at construction and lets go of the entry and the lists after completion or
+// failure. The runtime holds it while it runs.
 class GivenCurtainImageLoader : public std::enable_shared_from_this<GivenCurtainImageLoader> {
 public:
     static constexpr const char* kWarning = "error {0}:{1} at loading given curtain image: {2}";
@@ -36,8 +36,7 @@ private:
     std::shared_ptr<Object> entry_;
     std::shared_ptr<ArrayCollection> backgrounds_;
     std::shared_ptr<ArrayCollection> foregrounds_;
-    // Held while the load runs: nobody else keeps a started loader.
-    std::shared_ptr<GivenCurtainImageLoader> self_;
+    bool running_ = false;
 };
 
 }  // namespace kalvo::snapshot
