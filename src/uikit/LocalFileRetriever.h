@@ -10,6 +10,8 @@
 
 namespace kalvo {
 
+class DesktopDialog;
+
 // Lets the user pick one local file and hands over its bytes. Nothing is called back when the
 // user cancels or no file can be read.
 class LocalFileRetriever {
@@ -38,9 +40,9 @@ public:
     static std::shared_ptr<ByteArray> readFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes);
 };
 
-// The desktop's chooser: the "zenity" file dialog in its own process, read through a pipe, so
-// the loop never waits on the user. Without that program nothing is offered (a warning says so).
-class DesktopFileRetriever : public LocalFileRetriever, public std::enable_shared_from_this<DesktopFileRetriever> {
+// The desktop's chooser: the "zenity" file dialog in its own process (DesktopDialog), so the
+// loop never waits on the user. Without that program nothing is offered (a warning says so).
+class DesktopFileRetriever : public LocalFileRetriever {
 public:
     ~DesktopFileRetriever() override;
     void retrieveFileLocally(Callback callback, std::vector<Filter> filters) override;
@@ -49,11 +51,7 @@ public:
     static std::vector<std::string> chooserArguments(const std::vector<Filter>& filters);
 
 private:
-    void readable(int fd);
-    void finish();
-
-    struct Pending;
-    std::unique_ptr<Pending> pending_;
+    std::shared_ptr<DesktopDialog> dialog_;
 };
 
 }  // namespace kalvo

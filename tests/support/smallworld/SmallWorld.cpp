@@ -26,6 +26,7 @@
 #include "support/PictureBytes.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/AvatarProducts.h"
+#include "support/smallworld/SnapshotCurtains.h"
 #include "support/world/CurrencyPictures.h"
 #include "support/world/EmoteFiles.h"
 #include "support/world/FurnitureProducts.h"
@@ -461,6 +462,8 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     EmoteFiles::serve(world_);
     StateIconPictures::serve(world_, EmoteFiles::kClientResourceBase);
     CurrencyPictures::serve(world_, EmoteFiles::kClientResourceBase);
+    // The photo booth's curtain catalogue and pictures, and Smalla's VIP background picture.
+    SnapshotCurtains::serve(world_, EmoteFiles::kClientResourceBase);
     // The locale bundles, from the client's locale folder.
     LocaleFiles locales(world_, world_.hosts().front());
     std::set<std::string> bundleNames;
@@ -2077,6 +2080,8 @@ std::map<std::string, std::string> SmallWorld::clientSettings() const {
     // The picture addresses carry the picture host's port: "farm7.photos.kalvo.test:<port>".
     if (const auto hosts = world_.hosts(); std::find(hosts.begin(), hosts.end(), kPhotoHost) != hosts.end())
         settings["photo-file-domain"] = std::string(kPhotoFileDomain) + ":" + std::to_string(world_.port(kPhotoHost));
+    // The users' own files (the VIP background pictures) lie on the world's host, as on the storage host.
+    settings["staging-storage-host"] = std::string(kHost) + ":" + std::to_string(world_.port(kHost));
     return settings;
 }
 

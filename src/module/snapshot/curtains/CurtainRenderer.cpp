@@ -1,0 +1,108 @@
+#include "module/snapshot/curtains/CurtainRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/events/KalvoVMEvent.h"
+#include "module/snapshot/curtains/CurtainTexts.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/geom/Matrix.h"
+#include "platform/util/WeakSelf.h"
+#include "uikit/Button.h"
+
+namespace kalvo::snapshot {
+
+namespace {
+
+constexpr double kBadge = 14;
+constexpr uint32_t kVipColor = 0xE8B400;
+constexpr uint32_t kOwnColor = 0x3C78D8;
+
+std::shared_ptr<platform::UIComponent> badge(uint32_t rgb) {
+    auto b = std::make_shared<platform::UIComponent>();
+    b->graphics().beginFill(rgb);
+    b->graphics().drawCircle(kBadge / 2, kBadge / 2, kBadge / 2);
+    b->graphics().endFill();
+    b->setActualSize(kBadge, kBadge);
+    return b;
+}
+
+}  // namespace
+
+CurtainRenderer::CurtainRenderer() = default;
+CurtainRenderer::~CurtainRenderer() = default;
+
+void CurtainRenderer::createChildren() {
+    thumbnail_ = std::make_shared<platform::Sprite>();
+    thumbnail_->setButtonMode(true);
+    thumbnail_->setUseHandCursor(true);
+    addChild(thumbnail_);
+    vipBadge_ = badge(kVipColor);
+    addChild(vipBadge_);
+    ownBadge_ = badge(kOwnColor);
+    addChild(ownBadge_);
+    close_ = std::make_shared<uikit::CloseButtonRed>(false);
+    addChild(close_);
+    auto weak = weakOf(this);
+    partListeners_.push_back(thumbnail_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        auto self = weak.lock();
+        if (!self || !self->img_) return;
+        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SELECT_CURTAIN), self->data_, true));
+    }));
+    partListeners_.push_back(close_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
+        e.stopPropagation();
+        auto self = weak.lock();
+        if (!self || !self->img_) return;
+        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("remove" + self->type_.str()), self->data_, true));
+    }));
+}
+
+void CurtainRenderer::setData(const Value& row) {
+    data_ = row;
+    img_ = rows::curtainOf(row);
+    type_ = rows::typeOf(row);
+    invalidateProperties();
+    invalidateDisplayList();
+}
+
+void CurtainRenderer::commitProperties() {
+    if (!close_) return;
+    const bool removable = img_ && img_->removable();
+    const bool vip = img_ && img_->isVIP();
+    const bool own = img_ && !img_->isGiven();
+    close_->setVisible(removable);
+    close_->setToolTip(snapshotText("removeCurtainTooltip_" + type_.str()));
+    vipBadge_->setVisible(vip);
+    vipBadge_->setToolTip(snapshotText("vipCurtainTooltip_" + type_.str()));
+    ownBadge_->setVisible(own);
+    ownBadge_->setToolTip(snapshotText("manualCurtainTooltip_" + type_.str()));
+}
+
+void CurtainRenderer::measure() {
+    setMeasuredWidth(SIZE);
+    setMeasuredHeight(SIZE);
+}
+
+void CurtainRenderer::updateDisplayList(double w, double h) {
+    auto& g = thumbnail_->graphics();
+    g.clear();
+    if (img_ && img_->small()) {
+        // The thumbnail fitted into the tile, proportions kept, centred.
+        const auto& small = img_->small();
+        const double s = std::min(w / small->width(), h / small->height());
+        const double tw = small->width() * s, th = small->height() * s;
+        const double left = std::floor((w - tw) / 2), top = std::floor((h - th) / 2);
+        platform::Matrix m;
+        m.scale(s, s);
+        m.translate(left, top);
+        g.beginBitmapFill(small, m, false, true);
+        g.drawRect(left, top, tw, th);
+        g.endFill();
+    }
+    close_->setActualSize(uikit::CloseButton::SIZE, uikit::CloseButton::SIZE);
+    close_->move(w - uikit::CloseButton::SIZE, 0);
+    vipBadge_->move(0, h - kBadge);
+    ownBadge_->move(0, h - kBadge);
+}
+
+}  // namespace kalvo::snapshot

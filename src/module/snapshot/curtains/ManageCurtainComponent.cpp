@@ -1,0 +1,204 @@
+#include "module/snapshot/curtains/ManageCurtainComponent.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/context/Contexts.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/logging/ErrorLevel.h"
+#include "core/profile/ProfileHost.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/VipMembership.h"
+#include "module/snapshot/curtains/AddInfo.h"
+#include "module/snapshot/curtains/AddRenderer.h"
+#include "module/snapshot/curtains/CurtainRenderer.h"
+#include "module/snapshot/curtains/CurtainSources.h"
+#include "module/snapshot/curtains/CurtainTexts.h"
+#include "platform/log/Log.h"
+#include "platform/ui/collections/CollectionEvent.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/ItemPendingError.h"
+
+namespace kalvo::snapshot {
+
+namespace {
+
+constexpr double kHeadlineHeight = 20;
+
+int32_t ownProfileId() {
+    if (auto users = Contexts::available(contexts::User))
+        if (auto user = users->as<IUserHost>().authUser()) return user->profileId();
+    return 0;
+}
+
+}  // namespace
+
+ManageCurtainComponent::ManageCurtainComponent(Text type) : type_(std::move(type)) {
+    setPercentWidth(100);
+}
+
+ManageCurtainComponent::~ManageCurtainComponent() = default;
+
+void ManageCurtainComponent::createChildren() {
+    headline_ = std::make_shared<platform::Label>();
+    headline_->setText(snapshotText("selectCurtainHeadline_" + type_.str()));
+    addChild(headline_);
+    list_ = std::make_shared<platform::HBox>();
+    list_->setStyle(Text("horizontalGap"), Value(6));
+    addChild(list_);
+    auto weak = weakOf(this);
+    listeners_.push_back(addEventListener(Text(CurtainRenderer::SELECT_CURTAIN), [weak](platform::Event& e) {
+        e.stopPropagation();
+        if (auto self = weak.lock()) self->onSelect(static_cast<KalvoVMDataEvent&>(e).data);
+    }));
+    listeners_.push_back(addEventListener(Text(AddRenderer::ADD_CURTAIN), [weak](platform::Event& e) {
+        e.stopPropagation();
+        if (auto self = weak.lock()) self->onAdd(static_cast<KalvoVMDataEvent&>(e).data);
+    }));
+    listeners_.push_back(addEventListener(Text("remove" + type_.str()), [weak](platform::Event& e) {
+        // Given pictures are never removed; chosen ones go up to the window.
+        auto self = weak.lock();
+        if (self && self->viewState_.view() == GIVEN) e.stopPropagation();
+    }));
+    listeners_.push_back(addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), [weak](platform::Event& e) {
+        auto self = weak.lock();
+        if (self && e.target() == self.get()) self->lastBlockedCurtain_.reset();
+    }));
+    rebuildTiles();
+}
+
+void ManageCurtainComponent::setCurtains(std::shared_ptr<ArrayCollection> rows) {
+    curtains_ = std::move(rows);
+    watchShown();
+}
+
+void ManageCurtainComponent::setGiven(std::shared_ptr<ArrayCollection> rows) {
+    given_ = std::move(rows);
+    watchShown();
+}
+
+const std::shared_ptr<ArrayCollection>& ManageCurtainComponent::shown() const {
+    return viewState_.view() == GIVEN ? given_ : curtains_;
+}
+
+void ManageCurtainComponent::setViewState(const Text& state) {
+    const Text next = state.view() == GIVEN ? Text(GIVEN) : Text("");
+    if (next.view() == viewState_.view()) return;
+    viewState_ = next;
+    watchShown();
+}
+
+void ManageCurtainComponent::watchShown() {
+    shownChanges_.reset();
+    if (const auto& rows = shown()) {
+        auto weak = weakOf(this);
+        shownChanges_ = collectionEvents(*rows).addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                                                 [weak](platform::Event&) {
+                                                                     if (auto self = weak.lock()) self->rebuildTiles();
+                                                                 });
+    }
+    rebuildTiles();
+}
+
+void ManageCurtainComponent::rebuildTiles() {
+    if (!list_) return;
+    for (const auto& tile : tiles_) list_->removeChild(tile);
+    tiles_.clear();
+    if (const auto& rows = shown()) {
+        for (const Value& row : rows->items()) {
+            if (AddInfo::of(row)) {
+                auto tile = std::make_shared<AddRenderer>();
+                tile->setData(row);
+                tiles_.push_back(tile);
+            } else {
+                auto tile = std::make_shared<CurtainRenderer>();
+                tile->setData(row);
+                tiles_.push_back(tile);
+            }
+            list_->addChild(tiles_.back());
+        }
+    }
+    invalidateSize();
+    invalidateDisplayList();
+}
+
+void ManageCurtainComponent::measure() {
+    setMeasuredWidth(list_ ? list_->getExplicitOrMeasuredWidth() : 0);
+    setMeasuredHeight(kHeadlineHeight + CurtainRenderer::SIZE);
+}
+
+void ManageCurtainComponent::updateDisplayList(double w, double) {
+    headline_->setActualSize(w, kHeadlineHeight);
+    headline_->move(0, 0);
+    list_->setActualSize(std::max(w, list_->getExplicitOrMeasuredWidth()), CurtainRenderer::SIZE);
+    list_->move(0, kHeadlineHeight);
+}
+
+std::optional<std::shared_ptr<VipStatus>> ManageCurtainComponent::ownVipStatus() {
+    const int32_t id = ownProfileId();
+    if (id <= 0) return nullptr;
+    try {
+        auto base = ProfileHost::getInstance()->getBaseProfileInfo(id);
+        return base ? base->vipStatus() : nullptr;
+    } catch (const platform::ItemPendingError&) {
+        return std::nullopt;
+    }
+}
+
+void ManageCurtainComponent::pickOwnPicture() {
+    auto weak = weakOf(this);
+    CurtainSources::pickOwnPicture([weak](const CurtainImagePtr& img) {
+        if (auto self = weak.lock()) self->addToPhoto(img);
+    });
+}
+
+void ManageCurtainComponent::addToPhoto(const CurtainImagePtr& img) {
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("add" + type_.str()), rows::curtain(type_, img), true));
+}
+
+void ManageCurtainComponent::onAdd(const Value& add) {
+    auto info = add.as<AddInfo>();
+    if (info == AddInfo::UPLOAD())
+        pickOwnPicture();
+    else if (info == AddInfo::TEMPLATE())
+        setViewState(Text(GIVEN));
+    else
+        setViewState(Text(""));
+}
+
+void ManageCurtainComponent::onSelect(const Value& row) {
+    auto picked = rows::curtainOf(row);
+    if (!picked) return;
+    if (viewState_.view() != GIVEN) {
+        lastBlockedCurtain_.reset();
+        dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(EDIT_CURTAIN), row));
+        return;
+    }
+    if (picked->isVIP()) {
+        // While the own profile is still loading, the pick does nothing.
+        const auto status = ownVipStatus();
+        if (!status) return;
+        // A status the client does not know counts as none: VIP-only pictures stay VIP-only.
+        if (!VipMembership::isVip(*status)) {
+            if (picked == lastBlockedCurtain_) {
+                if (auto errors = Contexts::available(contexts::ErrorManager))
+                    errors->as<IErrorManager>().showErrorText(
+                        ErrorLevel::INFO, snapshotText("curtainBlockedByVIPFeedback_" + type_.str()));
+            }
+            lastBlockedCurtain_ = picked;
+            return;
+        }
+    }
+    auto copy = std::make_shared<CurtainImage>(picked->large(), picked->small());
+    copy->setScaleMode(picked->scaleMode());
+    copy->setIsGiven(picked->isGiven());
+    copy->setIsVIP(picked->isVIP());
+    copy->setRemovable(true);
+    addToPhoto(copy);
+    setViewState(Text(""));
+    lastBlockedCurtain_.reset();
+}
+
+}  // namespace kalvo::snapshot
