@@ -24,7 +24,7 @@
 #include "module/shop/ShopSubviewMediator.h"
 #include "module/shop/ShopTagSelectionController.h"
 #include "module/shop/ShopWindow.h"
-#include "module/shopAvatar/DanceMoveManager.h"
+#include "creatorAvatar/threeDee/DanceMoveManager.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
