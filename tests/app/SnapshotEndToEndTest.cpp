@@ -34,6 +34,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/client/WorldClient.h"
+#include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/PhotoBooth.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
@@ -48,6 +49,7 @@ using snapshot::FriendProfileRenderer;
 using snapshot::SnapshotAvatarMediator;
 using snapshot::SnapshotMediator;
 using snapshot::SnapshotWindow;
+using testing::AvatarShop;
 using testing::PhotoBooth;
 using testing::SmallWorld;
 
@@ -90,12 +92,17 @@ protected:
         client.in([] { Contexts::load(contexts::Snapshot); });
         ASSERT_TRUE(client.settle([&] { return client.in([] { return booth() != nullptr; }); }));
         client.in([&] {
-            Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(profileId);
-            // A picture area of 1000 x 700.
+            // A picture area of 1000 x 700 before the first avatar is placed: the window's content
+            // is its whole area.
             auto window = booth()->window();
+            if (!window->parent()) {
+                window->setWidth(1000);
+                window->setHeight(700);
+            }
+            Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(profileId);
             window->validateNow();
-            window->setWidth(1000 + window->width() - window->picContent()->width());
-            window->setHeight(700 + window->height() - window->picContent()->height());
+            EXPECT_EQ(window->picContent()->width(), 1000);
+            EXPECT_EQ(window->picContent()->height(), 700);
         });
     }
     // Until the avatar of the profile is drawn and poses.
@@ -129,7 +136,8 @@ protected:
             });
         });
         if (!there) return false;
-        client.in([&] { row->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK))); });
+        client.in(
+            [&] { row->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK))); });
         return true;
     }
 
@@ -152,8 +160,8 @@ TEST_F(SnapshotEndToEndTest, SmallaPosesWithBobbaAndCettaFromThePickerAndTheLast
         ASSERT_NE(own, nullptr);
         EXPECT_TRUE(own->isOwn());
         EXPECT_TRUE(own->avatarView()->preloading);
-        listening.push_back(own->getRenderView()->addEventListener(
-            Text(AvatarPlayAnimationEvent::PLAY), [&played](platform::Event& e) {
+        listening.push_back(
+            own->getRenderView()->addEventListener(Text(AvatarPlayAnimationEvent::PLAY), [&played](platform::Event& e) {
                 played.push_back(dynamic_cast<AvatarPlayAnimationEvent&>(e).animationName.str());
             }));
     });
@@ -171,8 +179,8 @@ TEST_F(SnapshotEndToEndTest, SmallaPosesWithBobbaAndCettaFromThePickerAndTheLast
             listed.emplace_back(entry->profileId(), entry->level());
         }
         EXPECT_EQ(listed, (std::vector<std::pair<int32_t, int32_t>>{{SmallWorld::kAliceId, PhotoBooth::kAliceLevel},
-                                                                   {SmallWorld::kBobbaId, PhotoBooth::kBobbaLevel},
-                                                                   {SmallWorld::kCettaId, PhotoBooth::kCettaLevel}}));
+                                                                    {SmallWorld::kBobbaId, PhotoBooth::kBobbaLevel},
+                                                                    {SmallWorld::kCettaId, PhotoBooth::kCettaLevel}}));
         for (auto [height, rows] : {std::pair{400.0, 11}, std::pair{100.0, 1}}) {
             picker->setActualSize(picker->width(), height);
             picker->validateNow();
@@ -224,6 +232,7 @@ TEST_F(SnapshotEndToEndTest, SmallaPosesWithBobbaAndCettaFromThePickerAndTheLast
     });
 
     // Removing the three: the booth goes about 1 ms after the last.
+    std::weak_ptr<SnapshotWindow> firstWindow = smalla.in([] { return booth()->window(); });
     for (int32_t id : {SmallWorld::kBobbaId, SmallWorld::kUserId}) {
         smalla.in([&] {
             avatarOf(id)->controls()->closeButton()->dispatchEvent(
@@ -245,12 +254,25 @@ TEST_F(SnapshotEndToEndTest, SmallaPosesWithBobbaAndCettaFromThePickerAndTheLast
     });
     smalla.advance(5);
     smalla.in([] { EXPECT_FALSE(Contexts::has(contexts::Snapshot)); });
+    // Once the window has faded out nothing holds it.
+    smalla.advance(2000);
+    EXPECT_TRUE(firstWindow.expired());
 
-    // The next booth starts empty.
+    // The next booth starts empty, and the own look is fetched anew: she changed it meanwhile.
+    AvatarShop::plantLook(world, small, SmallWorld::kUserId, {"av-shirt-long"});
     open(smalla, SmallWorld::kUserId);
-    smalla.in([] {
+    smalla.in([&] {
         EXPECT_EQ(booth()->avatars(), 1);
-        EXPECT_EQ(booth()->window()->avatars()->numChildren(), 0) << "a new window";
+        EXPECT_EQ(booth()->window()->avatars()->numChildren(), 1);
+    });
+    ASSERT_TRUE(shown(smalla, SmallWorld::kUserId));
+    smalla.in([] {
+        std::vector<std::string> garments;
+        for (const auto& item : itemsOf(avatarOf(SmallWorld::kUserId)->avatarConfig()))
+            if (item->product()) garments.push_back(item->product()->sku().str());
+        EXPECT_TRUE(std::find(garments.begin(), garments.end(), "av-shirt-long") != garments.end())
+            << ::testing::PrintToString(garments);
+        EXPECT_TRUE(std::find(garments.begin(), garments.end(), "av-shirt-green") == garments.end());
     });
 }
 

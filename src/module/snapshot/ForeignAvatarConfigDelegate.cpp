@@ -39,7 +39,7 @@ std::shared_ptr<LineItemId> temporaryId() {
 
 }  // namespace
 
-ForeignAvatarConfigDelegate::ForeignAvatarConfigDelegate(int32_t profileId, std::weak_ptr<ShopService> shop)
+ForeignAvatarConfigDelegate::ForeignAvatarConfigDelegate(int32_t profileId, std::shared_ptr<ShopService> shop)
     : profileId_(profileId), shop_(std::move(shop)) {}
 
 void ForeignAvatarConfigDelegate::extractLineItemsFromSkus(Text, std::shared_ptr<Object> compressedSkus,
@@ -57,7 +57,7 @@ void ForeignAvatarConfigDelegate::extractLineItemsFromSkus(Text, std::shared_ptr
         skusBySlot.push_back(std::move(skus));
     }
     if (all.empty()) return deliverEmpty(deliveries);
-    auto shop = shop_.lock();
+    auto shop = shop_;
     if (!shop) {
         logger().warn("fault at getting products: no shop service");
         return deliverEmpty(deliveries);
@@ -72,10 +72,9 @@ void ForeignAvatarConfigDelegate::extractLineItemsFromSkus(Text, std::shared_ptr
                                },
                                [deliveries](const Value& event) {
                                    auto fault = event.as<FaultEvent>();
-                                   const std::string text = fault && fault->fault
-                                                                ? fault->fault->faultString.str()
-                                                                : std::string("a fault");
-                                   logger().warn("fault at getting products: " + text);
+                                   const std::string text =
+                                       fault && fault->fault ? fault->fault->faultString.str() : std::string("a fault");
+                                   logger().warn("fault at getting products: {0}", {Value(Text(text))});
                                    deliverEmpty(deliveries);
                                }),
                            list);

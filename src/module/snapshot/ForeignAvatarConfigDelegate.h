@@ -17,7 +17,7 @@ namespace kalvo::snapshot {
 class ForeignAvatarConfigDelegate final : public AvatarConfigDelegate,
                                           public std::enable_shared_from_this<ForeignAvatarConfigDelegate> {
 public:
-    ForeignAvatarConfigDelegate(int32_t profileId, std::weak_ptr<ShopService> shop);
+    ForeignAvatarConfigDelegate(int32_t profileId, std::shared_ptr<ShopService> shop);
 
     int32_t profileId() const { return profileId_; }
 
@@ -33,7 +33,7 @@ private:
     static void deliverEmpty(const Deliveries& deliveries);
 
     int32_t profileId_;
-    std::weak_ptr<ShopService> shop_;
+    std::shared_ptr<ShopService> shop_;
 };
 
 }  // namespace kalvo::snapshot

@@ -21,9 +21,8 @@ void FriendProfileRenderer::setData(const Value& item) {
 
 void FriendProfileRenderer::openProfile(platform::Event&) {
     if (!profileInfo()) return;
-    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SnapshotMediator::ADD_THAT_FRIEND),
-                                                     Value(std::dynamic_pointer_cast<Object>(profileInfo())), true,
-                                                     true));
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+        Text(SnapshotMediator::ADD_THAT_FRIEND), Value(std::dynamic_pointer_cast<Object>(profileInfo())), true, true));
 }
 
 }  // namespace kalvo::snapshot

@@ -14,9 +14,7 @@ public:
     static constexpr const char* AVATAR_BUNDLE = "shopAvatar";
 
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override {
-        return {Text(BUNDLE), Text(AVATAR_BUNDLE)};
-    }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE), Text(AVATAR_BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

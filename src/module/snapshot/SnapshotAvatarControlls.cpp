@@ -21,7 +21,7 @@ namespace kalvo::snapshot {
 using platform::MouseEvent;
 
 const std::vector<const char*>& SnapshotAvatarControlls::animationNames() {
-    static const std::vector<const char*> names{"still", "dance", "walk", "sit", "lie",
+    static const std::vector<const char*> names{"still", "dance", "walk", "sit",   "lie",
                                                 "idle1", "idle2", "wave", "appear"};
     return names;
 }
@@ -80,8 +80,7 @@ SnapshotAvatarControlls::SnapshotAvatarControlls()
         parts_.push_back(
             arrow->addEventListener(Text(MouseEvent::MOUSE_DOWN), [this, type](platform::Event&) { send(type); }));
         for (const char* end : {MouseEvent::MOUSE_UP, MouseEvent::ROLL_OUT})
-            parts_.push_back(
-                arrow->addEventListener(Text(end), [this](platform::Event&) { send(ROTATE_STOP); }));
+            parts_.push_back(arrow->addEventListener(Text(end), [this](platform::Event&) { send(ROTATE_STOP); }));
     }
 }
 

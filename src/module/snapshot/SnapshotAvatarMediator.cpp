@@ -58,8 +58,7 @@ void SnapshotAvatarMediator::initialize() {
                                                             weakly(&SnapshotAvatarMediator::removeFromSnapshot)));
     for (const char* type : {SnapshotAvatarControlls::ROTATE_LEFT, SnapshotAvatarControlls::ROTATE_RIGHT,
                              SnapshotAvatarControlls::ROTATE_STOP, AvatarPlayAnimationEvent::PLAY})
-        controlListeners_.push_back(
-            controls_->addEventListener(Text(type), weakly(&SnapshotAvatarMediator::forward)));
+        controlListeners_.push_back(controls_->addEventListener(Text(type), weakly(&SnapshotAvatarMediator::forward)));
     // 5. The view follows its controls wherever they go.
     std::weak_ptr<SnapshotAvatar> weakView = view_;
     changeWatchers_.push_back(BindingUtils::bindSetter(
@@ -77,7 +76,8 @@ void SnapshotAvatarMediator::initialize() {
     // 7. The avatar turns only by its arrows.
     setBlockMouseRotation(true);
     // 8. Once the first render is done the avatar poses.
-    renderingComplete_ = addEventListener(Text(IS_RENDERING_COMPLETE), weakly(&SnapshotAvatarMediator::renderingComplete));
+    renderingComplete_ =
+        addEventListener(Text(IS_RENDERING_COMPLETE), weakly(&SnapshotAvatarMediator::renderingComplete));
     // 9. The full profile, then the avatar description.
     waitForProfile();
 }
@@ -87,12 +87,13 @@ void SnapshotAvatarMediator::waitForProfile() {
     auto bundle = cache ? cache->getUserProfileData(profileId_, facade()) : nullptr;
     if (!bundle) return removeFromSnapshot();
     if (platform::readOr([&] { return bundle->profileInfo(); }, nullptr)) return loadAvatarDescription();
-    profileArrival_ = bundle->addEventListener(Text(UserProfileData::PROFILE_INFO_CHANGED), [weak = weakSelf<SnapshotAvatarMediator>()](platform::Event&) {
-        auto self = weak.lock();
-        if (!self || !self->profileArrival_.active()) return;
-        self->profileArrival_.reset();
-        self->loadAvatarDescription();
-    });
+    profileArrival_ = bundle->addEventListener(Text(UserProfileData::PROFILE_INFO_CHANGED),
+                                               [weak = weakSelf<SnapshotAvatarMediator>()](platform::Event&) {
+                                                   auto self = weak.lock();
+                                                   if (!self || !self->profileArrival_.active()) return;
+                                                   self->profileArrival_.reset();
+                                                   self->loadAvatarDescription();
+                                               });
 }
 
 void SnapshotAvatarMediator::loadAvatarDescription() {
@@ -162,17 +163,18 @@ void SnapshotAvatarMediator::useDescription(const std::shared_ptr<AvatarDescript
     auto weak = weakSelf<SnapshotAvatarMediator>();
     try {
         Value data;
-        const bool ready = platform::readOrRetry(
-            [&] { data = configRef_->getData(); },
-            [weak, foreign](const Value& answer) {
-                if (auto self = weak.lock()) self->configArrived(platform::resultOf(answer), foreign);
-            },
-            [weak](const Value&) {
-                auto self = weak.lock();
-                if (!self || self->disposedHere_) return;
-                self->log().warn("could not get a line item. Remove avatar from snapshot.");
-                self->removeFromSnapshot();
-            });
+        const bool ready =
+            platform::readOrRetry([&] { data = configRef_->getData(); },
+                                  [weak, foreign](const Value& answer) {
+                                      if (auto self = weak.lock())
+                                          self->configArrived(platform::resultOf(answer), foreign);
+                                  },
+                                  [weak](const Value&) {
+                                      auto self = weak.lock();
+                                      if (!self || self->disposedHere_) return;
+                                      self->log().warn("could not get a line item. Remove avatar from snapshot.");
+                                      self->removeFromSnapshot();
+                                  });
         if (ready) configArrived(data, foreign);
     } catch (const std::exception&) {
         log().warn("could not get an item. Remove avatar from snapshot.");
@@ -222,7 +224,8 @@ void SnapshotAvatarMediator::renderingComplete() {
     if (view_) view_->preloading = false;
     if (controls_) controls_->setPreloading(false);
     if (auto view = getRenderView())
-        view->dispatchEvent(std::make_shared<AvatarPlayAnimationEvent>(Text(AvatarPlayAnimationEvent::PLAY), Text("still")));
+        view->dispatchEvent(
+            std::make_shared<AvatarPlayAnimationEvent>(Text(AvatarPlayAnimationEvent::PLAY), Text("still")));
 }
 
 void SnapshotAvatarMediator::forward(platform::Event& e) {
@@ -258,7 +261,7 @@ void SnapshotAvatarMediator::dispose() {
     controlListeners_.clear();
     // 5. The controller counts the avatar out a moment later.
     if (parent) parent->scheduleAvatarRemoved();
-    // 6.
+    // Forget the controller; the member names no profile any more.
     parent_.reset();
     profileId_ = 0;
 }

@@ -34,14 +34,13 @@ Text SnapshotMediator::avatarMemberName(int32_t profileId) {
 void SnapshotMediator::initialize() {
     window_ = std::make_shared<SnapshotWindow>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
-    listening_.push_back(
-        window_->addEventListener(Text(ADD_THAT_FRIEND), weakly(&SnapshotMediator::onAddThatFriend)));
+    listening_.push_back(window_->addEventListener(Text(ADD_THAT_FRIEND), weakly(&SnapshotMediator::onAddThatFriend)));
     listening_.push_back(window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&SnapshotMediator::onMinimize)));
     listening_.push_back(
         window_->addEventListener(Text(platform::CloseEvent::CLOSE), weakly(&SnapshotMediator::onClose)));
     minimizedItem_ = std::make_shared<MinimizedItem>();
-    minimizedItem_->label = platform::ResourceManager::getInstance().getString(Text(KalvoModuleSnapshot::BUNDLE),
-                                                                              Text("windowTitle"));
+    minimizedItem_->label =
+        platform::ResourceManager::getInstance().getString(Text(KalvoModuleSnapshot::BUNDLE), Text("windowTitle"));
     minimizedItem_->setStyle(Text("icon"), Value(Text(ICON_STYLE)));
     minimizedItem_->invalidateProperties();
     listening_.push_back(

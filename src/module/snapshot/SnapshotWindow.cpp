@@ -226,8 +226,7 @@ void SnapshotWindow::stateChanged() {
     if (state == ADD_FRIEND) {
         if (!addFriend_) {
             addFriend_ = std::make_shared<AddFriendComponent>();
-            listening_.push_back(
-                addFriend_->addEventListener(Text(BACK), [this](platform::Event&) { toBaseState(); }));
+            listening_.push_back(addFriend_->addEventListener(Text(BACK), [this](platform::Event&) { toBaseState(); }));
         }
         showPanel(addFriend_);
     } else if (state == CHANGE_BKG && panels) {

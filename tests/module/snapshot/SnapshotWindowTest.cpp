@@ -178,9 +178,9 @@ TEST_F(SnapshotWindowTest, TheControlsSendTurnsAndTheChosenAnimation) {
     ui.validate();
     std::vector<std::string> sent;
     std::vector<Subscription> listening;
-    for (const char* type : {SnapshotAvatarControlls::ROTATE_LEFT, SnapshotAvatarControlls::ROTATE_RIGHT,
-                             SnapshotAvatarControlls::ROTATE_STOP, SnapshotAvatarControlls::CLOSE,
-                             AvatarPlayAnimationEvent::PLAY})
+    for (const char* type :
+         {SnapshotAvatarControlls::ROTATE_LEFT, SnapshotAvatarControlls::ROTATE_RIGHT,
+          SnapshotAvatarControlls::ROTATE_STOP, SnapshotAvatarControlls::CLOSE, AvatarPlayAnimationEvent::PLAY})
         listening.push_back(controls->addEventListener(Text(type), [&sent](platform::Event& e) {
             auto* play = dynamic_cast<AvatarPlayAnimationEvent*>(&e);
             sent.push_back(e.type().str() + (play ? " " + play->animationName.str() : ""));
@@ -279,15 +279,15 @@ TEST_F(SnapshotWindowTest, WithoutPanelsOnlyTheFriendPickerIsOffered) {
 }
 
 TEST(AddFriendComponentTest, ThePageHoldsTheWholeRowsBelowTheHeadlineAndAboveTheBarAtLeastOne) {
-    for (auto [height, rows] : {std::pair{400.0, 11}, {100.0, 1}, {130.0, 2}, {99.0, 1}, {69.0, 1}, {0.0, 1},
-                                {-500.0, 1}}) {
+    for (auto [height, rows] :
+         {std::pair{400.0, 11}, {100.0, 1}, {130.0, 2}, {99.0, 1}, {69.0, 1}, {0.0, 1}, {-500.0, 1}}) {
         EXPECT_EQ(AddFriendComponent::pageSizeFor(height), rows) << height;
     }
 }
 
 TEST(ForeignAvatarConfigDelegateTest, ALookWithoutGarmentsGivesEverySlotAnEmptyListAtOnce) {
     testing::UITestStage ui;
-    auto delegate = std::make_shared<ForeignAvatarConfigDelegate>(1002, std::weak_ptr<ShopService>());
+    auto delegate = std::make_shared<ForeignAvatarConfigDelegate>(1002, nullptr);
     std::vector<std::string> delivered;
     AvatarConfigDelegate::Deliveries deliveries;
     for (const char* slot : {"head", "hair", "torso", "trouser", "feet", "extra", "animation", "appearanceEffect"})

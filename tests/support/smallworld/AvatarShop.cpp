@@ -115,8 +115,7 @@ std::string AvatarShop::configPath(int styleIndex) {
     return userDir() + "/AvatarConfig" + (styleIndex > 0 ? std::to_string(styleIndex + 1) : std::string());
 }
 
-void AvatarShop::plantLook(TestWorld& world, SmallWorld& small, int32_t userId,
-                           const std::vector<std::string>& torso) {
+void AvatarShop::plantLook(TestWorld& world, SmallWorld& small, int32_t userId, const std::vector<std::string>& torso) {
     const std::string dir = S3Service::userDir(userId);
     const std::string look = dir + "/Avatars/1600000000000";
     RepositoryService& repository = small.repositoryService();

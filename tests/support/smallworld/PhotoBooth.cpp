@@ -25,9 +25,9 @@ void PhotoBooth::putFriendList() {
     auto add = [&](const std::shared_ptr<SocialNetworkFriendInfo>& entry) {
         profile->socialNetworkFriendInfos()->addItem(Value(std::static_pointer_cast<Object>(entry)));
     };
-    for (const auto& [id, level] : {std::pair{SmallWorld::kBobbaId, kBobbaLevel},
-                                    std::pair{SmallWorld::kAliceId, kAliceLevel},
-                                    std::pair{SmallWorld::kCettaId, kCettaLevel}}) {
+    for (const auto& [id, level] :
+         {std::pair{SmallWorld::kBobbaId, kBobbaLevel}, std::pair{SmallWorld::kAliceId, kAliceLevel},
+          std::pair{SmallWorld::kCettaId, kCettaLevel}}) {
         auto entry = std::make_shared<SocialNetworkFriendInfo>();
         entry->setProfileId(id);
         entry->setLevel(level);
@@ -41,6 +41,9 @@ void PhotoBooth::putFriendList() {
     contact->setIsSocialNetworkFriend(true);
     contact->setIsKalvoFriend(false);
     add(contact);
+    // The sign-on puts the invitation entry in; a list without one gets it here.
+    for (const Value& v : profile->socialNetworkFriendInfos()->items())
+        if (v.as<InviteInfo>()) return;
     add(FriendList::makeInviteEntry());
 }
 
