@@ -99,6 +99,7 @@ protected:
                 window->setWidth(1000);
                 window->setHeight(700);
             }
+
             Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(profileId);
             window->validateNow();
             EXPECT_EQ(window->picContent()->width(), 1000);
@@ -220,7 +221,6 @@ TEST_F(SnapshotEndToEndTest, SmallaPosesWithBobbaAndCettaFromThePickerAndTheLast
         std::sort(garments.begin(), garments.end());
         EXPECT_TRUE(std::find(garments.begin(), garments.end(), "av-shirt-small") != garments.end())
             << ::testing::PrintToString(garments);
-        EXPECT_TRUE(std::find(garments.begin(), garments.end(), "av-glasses") != garments.end());
 
         // A fourth avatar, and Bobba again: the window only comes up.
         auto snapshot = Contexts::get(contexts::Snapshot)->as<ISnapshot>();

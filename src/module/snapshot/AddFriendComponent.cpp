@@ -60,6 +60,9 @@ AddFriendComponent::AddFriendComponent()
     parts_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
         dispatchEvent(std::make_shared<platform::Event>(Text(SnapshotWindow::BACK)));
     }));
+    texts_ = platform::ResourceManager::getInstance().addEventListener(
+        Text(platform::ResourceManager::CHANGE),
+        [this](platform::Event&) { headline_->setText(snapshotText("addFriendsHeadline")); });
     init();
 }
 

@@ -62,6 +62,8 @@ private:
     std::shared_ptr<PageableDataPager> pager_;
     std::shared_ptr<uikit::Button> back_;
     std::vector<Subscription> parts_;
+    // The headline follows the bundle, which may arrive after the picker was made.
+    Subscription texts_;
 };
 
 }  // namespace kalvo::snapshot

@@ -45,13 +45,10 @@ SnapshotAvatarControlls::SnapshotAvatarControlls()
     animateComboBox_->setName(Text("animateComboBox"));
     leftArrow_->setStyleName(Text("arrowAvatarLeft"));
     rightArrow_->setStyleName(Text("arrowAvatarRight"));
-    auto labels = std::make_shared<ArrayCollection>();
-    auto& texts = platform::ResourceManager::getInstance();
-    for (const char* name : animationNames())
-        labels->addItem(
-            Value(texts.getString(Text(KalvoModuleSnapshot::AVATAR_BUNDLE), Text(std::string("animation_") + name))));
-    animateComboBox_->setDataProvider(labels);
+    showAnimationNames();
     animateComboBox_->setEditable(false);
+    texts_ = platform::ResourceManager::getInstance().addEventListener(
+        Text(platform::ResourceManager::CHANGE), [this](platform::Event&) { showAnimationNames(); });
 
     // Listeners on its own parts, ended with it.
     parts_.push_back(addEventListener(Text(platform::Event::ADDED_TO_STAGE), [this](platform::Event& e) {
@@ -215,6 +212,17 @@ void SnapshotAvatarControlls::changed() {
 
 void SnapshotAvatarControlls::send(const char* type) {
     dispatchEvent(std::make_shared<platform::Event>(Text(type)));
+}
+
+void SnapshotAvatarControlls::showAnimationNames() {
+    auto labels = std::make_shared<ArrayCollection>();
+    auto& texts = platform::ResourceManager::getInstance();
+    for (const char* name : animationNames())
+        labels->addItem(
+            Value(texts.getString(Text(KalvoModuleSnapshot::AVATAR_BUNDLE), Text(std::string("animation_") + name))));
+    const int chosen = animateComboBox_->selectedIndex();
+    animateComboBox_->setDataProvider(labels);
+    animateComboBox_->setSelectedIndex(chosen);
 }
 
 void SnapshotAvatarControlls::animationChosen() {

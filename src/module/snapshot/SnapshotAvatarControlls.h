@@ -84,6 +84,7 @@ private:
     void send(const char* type);
     void animationChosen();
     void changed();
+    void showAnimationNames();
 
     Text avatarName_;
     bool preloading_ = true;
@@ -99,6 +100,8 @@ private:
     std::shared_ptr<platform::Label> nameLabel_;
     std::vector<Subscription> parts_;
     platform::StagePointerFollower hover_, dragMove_, dragUp_;
+    // The animation names follow the bundle, which may arrive after the controls were made.
+    Subscription texts_;
 };
 
 }  // namespace kalvo::snapshot

@@ -39,8 +39,17 @@ void SnapshotMediator::initialize() {
     listening_.push_back(
         window_->addEventListener(Text(platform::CloseEvent::CLOSE), weakly(&SnapshotMediator::onClose)));
     minimizedItem_ = std::make_shared<MinimizedItem>();
-    minimizedItem_->label =
-        platform::ResourceManager::getInstance().getString(Text(KalvoModuleSnapshot::BUNDLE), Text("windowTitle"));
+    auto& resources = platform::ResourceManager::getInstance();
+    minimizedItem_->label = resources.getString(Text(KalvoModuleSnapshot::BUNDLE), Text("windowTitle"));
+    // The entry's label follows the bundle, which may arrive after the booth was made.
+    listening_.push_back(resources.addEventListener(
+        Text(platform::ResourceManager::CHANGE), [weak = weakSelf<SnapshotMediator>()](platform::Event&) {
+            auto self = weak.lock();
+            if (!self || !self->minimizedItem_) return;
+            self->minimizedItem_->label = platform::ResourceManager::getInstance().getString(
+                Text(KalvoModuleSnapshot::BUNDLE), Text("windowTitle"));
+            self->minimizedItem_->invalidateProperties();
+        }));
     minimizedItem_->setStyle(Text("icon"), Value(Text(ICON_STYLE)));
     minimizedItem_->invalidateProperties();
     listening_.push_back(

@@ -51,11 +51,16 @@ SnapshotWindow::SnapshotWindow()
       frg_(layer(FRG)),
       avatarControls_(layer("avatarControls")),
       bar_(layer("bar")),
-      addFriendButton_(std::make_shared<uikit::Button>()),
-      changeCurtainsButton_(std::make_shared<uikit::Button>()),
-      takePictureButton_(std::make_shared<uikit::Button>()) {
+      addFriendButton_(
+          std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE), Text("addFriendLabel"))),
+      changeCurtainsButton_(std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE),
+                                                                           Text("changeCurtainsLabel"))),
+      takePictureButton_(
+          std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE), Text("takePictureLabel"))) {
     setAutomationName(Text("SnapshotWindow"));
     setTitle(snapshotText("windowTitle"));
+    texts_ = platform::ResourceManager::getInstance().addEventListener(
+        Text(platform::ResourceManager::CHANGE), [this](platform::Event&) { setTitle(snapshotText("windowTitle")); });
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     setShowCloseButton(true);
@@ -94,9 +99,6 @@ void SnapshotWindow::createChildren() {
     picContent_->addChild(frg_);
     addChild(picContent_);
     addChild(avatarControls_);
-    addFriendButton_->setLabel(snapshotText("addFriendLabel"));
-    changeCurtainsButton_->setLabel(snapshotText("changeCurtainsLabel"));
-    takePictureButton_->setLabel(snapshotText("takePictureLabel"));
     // The curtain chooser and the picture panel come with the module's panels.
     const bool panels = ISnapshotPanels::installed() != nullptr;
     changeCurtainsButton_->setEnabled(panels);
@@ -134,7 +136,8 @@ void SnapshotWindow::updateDisplayList(double w, double h) {
     const double gap = 10;
     std::vector<double> widths;
     for (const auto& button : {addFriendButton_, changeCurtainsButton_, takePictureButton_}) {
-        widths.push_back(std::max(uikit::Button::MIN_WIDTH, button->getExplicitOrMeasuredWidth()));
+        // Wide enough for the label, which may come with the bundle after the first layout.
+        widths.push_back(std::max(BAR_BUTTON_WIDTH, button->getExplicitOrMeasuredWidth()));
         x += widths.back() + gap;
     }
     x = std::max(0.0, std::floor((width - (x - gap)) / 2));

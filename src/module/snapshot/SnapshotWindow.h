@@ -34,7 +34,9 @@ public:
     static constexpr const char* ADD_UPLOAD = "upload";
     static constexpr const char* ADD_TEMPLATE = "template";
     static constexpr double BAR_HEIGHT = 40;
-    static constexpr double DEFAULT_WIDTH = 1000, DEFAULT_HEIGHT = 740;
+    static constexpr double BAR_BUTTON_WIDTH = 150;
+    // Its content below the title bar fits the desktop stage of 1000 x 700.
+    static constexpr double DEFAULT_WIDTH = 960, DEFAULT_HEIGHT = 600;
 
     SnapshotWindow();
     ~SnapshotWindow() override;
@@ -66,9 +68,9 @@ public:
     const std::shared_ptr<platform::UIComponent>& frg() const { return frg_; }
     const std::shared_ptr<platform::UIComponent>& avatarControls() const { return avatarControls_; }
     const std::shared_ptr<platform::UIComponent>& bar() const { return bar_; }
-    const std::shared_ptr<uikit::Button>& addFriendButton() const { return addFriendButton_; }
-    const std::shared_ptr<uikit::Button>& changeCurtainsButton() const { return changeCurtainsButton_; }
-    const std::shared_ptr<uikit::Button>& takePictureButton() const { return takePictureButton_; }
+    const std::shared_ptr<uikit::ResourceBoundedButton>& addFriendButton() const { return addFriendButton_; }
+    const std::shared_ptr<uikit::ResourceBoundedButton>& changeCurtainsButton() const { return changeCurtainsButton_; }
+    const std::shared_ptr<uikit::ResourceBoundedButton>& takePictureButton() const { return takePictureButton_; }
     const std::shared_ptr<AddFriendComponent>& addFriendComponent() const { return addFriend_; }
     const std::shared_ptr<platform::UIComponent>& curtainChooser() const { return curtainChooser_; }
     // The picture panel (`smile`), once its state was first entered.
@@ -100,11 +102,13 @@ private:
     double areaWidth_ = -1, areaHeight_ = -1;
 
     std::shared_ptr<platform::UIComponent> picContent_, bkg_, avatars_, frg_, avatarControls_, bar_;
-    std::shared_ptr<uikit::Button> addFriendButton_, changeCurtainsButton_, takePictureButton_;
+    std::shared_ptr<uikit::ResourceBoundedButton> addFriendButton_, changeCurtainsButton_, takePictureButton_;
     std::shared_ptr<AddFriendComponent> addFriend_;
     std::shared_ptr<platform::UIComponent> curtainChooser_, smile_;
     std::shared_ptr<platform::UIComponent> shownPanel_;
     std::vector<Subscription> listening_;
+    // The title follows the bundle, which may arrive after the window was made.
+    Subscription texts_;
 };
 
 using SnapshotWindowPtr = std::shared_ptr<SnapshotWindow>;

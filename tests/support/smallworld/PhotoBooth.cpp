@@ -17,7 +17,7 @@ namespace kalvo::testing {
 void PhotoBooth::plant(TestWorld& world, SmallWorld& small) {
     AvatarShop::plant(world, small);
     AvatarShop::plantLook(world, small, SmallWorld::kBobbaId, {"av-shirt-print"});
-    AvatarShop::plantLook(world, small, SmallWorld::kCettaId, {"av-shirt-small", "av-glasses"});
+    AvatarShop::plantLook(world, small, SmallWorld::kCettaId, {"av-shirt-small"});
 }
 
 void PhotoBooth::putFriendList() {

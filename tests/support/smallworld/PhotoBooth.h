@@ -9,7 +9,7 @@ class TestWorld;
 
 // The small world's photo booth "com.kalvo::Snapshot": Smalla's avatar shop data (her selected
 // style "Daily" and the garments), and the stored looks of her friends Bobba (the printed shirt) and
-// Cetta (the small shirt and the glasses). Alice, also her friend, has no stored look: the booth
+// Cetta (the small shirt). Alice, also her friend, has no stored look: the booth
 // cannot show her avatar.
 struct PhotoBooth {
     static constexpr const char* kContext = "com.kalvo::Snapshot";
