@@ -164,6 +164,17 @@ TEST_F(SnapshotWindowTest, AResizePullsADraggedAvatarBackAndADoubleClickPutsItOn
     sizeArea(1100, 650);
     EXPECT_EQ(controls->y(), 650 - 475 - 50);
 
+    // Leaving the control layer ends a drag: the next move moves nothing.
+    const auto again = controls->localToGlobal(platform::Point{200, 200});
+    ui.press(again.x, again.y);
+    const auto corner = window->avatarControls()->localToGlobal(platform::Point{0, 0});
+    ui.moveTo(again.x, corner.y + window->avatarControls()->height() + 5);  // below the layer
+    EXPECT_FALSE(controls->dragging());
+    const double stayed = controls->x();
+    ui.moveTo(again.x, again.y);
+    EXPECT_EQ(controls->x(), stayed);
+    ui.release(again.x, again.y);
+
     controls->move(-30, -20);
     const int changes = picture.changes;
     controls->dragSurface()->dispatchEvent(
