@@ -1,7 +1,8 @@
 // The photo booth over the whole client: opened for Smalla with her own avatar posing once drawn,
 // Bobba and Cetta added from the picker (ordered by level, paged by height) with their own garments,
 // the fourth and the repeated request refused, the booth deleted once its last avatar left; a booth
-// first opened for a friend never offers adding; a friend without a stored look leaves silently;
+// first opened for a friend never offers adding and a minimised one comes back for a request; a friend
+// without a stored look leaves silently;
 // the arrows turn an avatar by 8 degrees a frame.
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
 #include "uikit/ArrayCollectionPageableData.h"
+#include "uikit/KalvoWindow.h"
 #include "uikit/PageableDataList.h"
 
 namespace kalvo::app {
@@ -304,6 +306,15 @@ TEST_F(SnapshotEndToEndTest, ABoothOpenedForAFriendNeverOffersAddingAndStrangers
         booth()->window()->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SnapshotMediator::ADD_THAT_FRIEND),
                                                                             Value(Text("1103")), true, true));
         EXPECT_EQ(booth()->avatars(), 2);
+    });
+    // Minimised, the booth comes back for the next request, which it grants.
+    smalla.in([] { booth()->window()->dispatchEvent(std::make_shared<platform::Event>(Text(KalvoWindow::MINIMIZE))); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return booth()->entryInBar() && !booth()->onScreen(); }); }));
+    smalla.in([] { Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(SmallWorld::kCettaId); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return booth()->onScreen() && !booth()->entryInBar(); }); }));
+    smalla.in([] {
+        EXPECT_EQ(booth()->avatars(), 3);
+        EXPECT_NE(avatarOf(SmallWorld::kCettaId), nullptr);
     });
     ASSERT_TRUE(shown(smalla, SmallWorld::kBobbaId));
     smalla.in([] {
