@@ -2,8 +2,8 @@
 // Bobba and Cetta added from the picker (ordered by level, paged by height) with their own garments,
 // the fourth and the repeated request refused, the booth deleted once its last avatar left; a booth
 // first opened for a friend never offers adding and a minimised one comes back for a request; a friend
-// without a stored look leaves silently;
-// the arrows turn an avatar by 8 degrees a frame.
+// without a stored look leaves silently, one whose garments cannot be looked up stays in the default
+// figure; the arrows turn an avatar by 8 degrees a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +39,8 @@
 #include "support/smallworld/PhotoBooth.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
+#include "support/world/WorldReply.h"
+#include "support/world/services/ShopService.h"
 #include "uikit/ArrayCollectionPageableData.h"
 #include "uikit/KalvoWindow.h"
 #include "uikit/PageableDataList.h"
@@ -326,7 +328,7 @@ TEST_F(SnapshotEndToEndTest, ABoothOpenedForAFriendNeverOffersAddingAndStrangers
     });
 }
 
-TEST_F(SnapshotEndToEndTest, AFriendWithoutAStoredLookLeavesSilentlyAndTheArrowsTurnByEightDegrees) {
+TEST_F(SnapshotEndToEndTest, AFriendWithoutAStoredLookLeavesSilentlyOneWithoutGarmentsStaysAndTheArrowsTurn) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
     open(smalla, SmallWorld::kUserId);
@@ -342,6 +344,18 @@ TEST_F(SnapshotEndToEndTest, AFriendWithoutAStoredLookLeavesSilentlyAndTheArrows
     smalla.in([] {
         EXPECT_TRUE(booth()->window()->canAdd);
         EXPECT_EQ(booth()->window()->avatars()->numChildren(), 1);
+    });
+
+    // Bobba's garments cannot be looked up: his avatar stands in the default figure and stays.
+    const int lookups = world.callCount(testing::ShopService::destination, "getProductsBySku");
+    world.script(testing::ShopService::destination, "getProductsBySku", lookups + 1,
+                 testing::WorldReply::failure("Server.Processing", "the catalogue is down"));
+    smalla.in([] { Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(SmallWorld::kBobbaId); });
+    ASSERT_TRUE(shown(smalla, SmallWorld::kBobbaId));
+    smalla.in([] {
+        EXPECT_EQ(booth()->avatars(), 2);
+        for (const auto& item : itemsOf(avatarOf(SmallWorld::kBobbaId)->avatarConfig()))
+            EXPECT_FALSE(item->product() && item->product()->sku() == "av-shirt-print");
     });
 
     auto arrow = [&](bool left, const char* type) {
