@@ -312,7 +312,13 @@ TEST_F(SnapshotEndToEndTest, ABoothOpenedForAFriendNeverOffersAddingAndStrangers
     // Minimised, the booth comes back for the next request, which it grants.
     smalla.in([] { booth()->window()->dispatchEvent(std::make_shared<platform::Event>(Text(KalvoWindow::MINIMIZE))); });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return booth()->entryInBar() && !booth()->onScreen(); }); }));
-    smalla.in([] { Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(SmallWorld::kCettaId); });
+    smalla.in([] {
+        // A friend list entry as the request's data.
+        auto entry = std::make_shared<SocialNetworkFriendInfo>();
+        entry->setProfileId(SmallWorld::kCettaId);
+        booth()->window()->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+            Text(SnapshotMediator::ADD_THAT_FRIEND), Value(std::static_pointer_cast<Object>(entry)), true, true));
+    });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return booth()->onScreen() && !booth()->entryInBar(); }); }));
     smalla.in([] {
         EXPECT_EQ(booth()->avatars(), 3);
