@@ -110,6 +110,7 @@
 #include "module/shopWorld/ShopWorldClientClasses.gen.h"
 #include "module/skillBasedGames/SkillBasedGamesClientClasses.gen.h"
 #include "module/slotMachine/SlotMachineClientClasses.gen.h"
+#include "module/snapshot/SnapshotClientClasses.gen.h"
 #include "module/sportBets/SportBetsClientClasses.gen.h"
 #include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
@@ -659,7 +660,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerRoulette,
                                                   &registerSlotMachine,
                                                   &registerDailyBonus,
-                                                  &registerSkillBasedGames})
+                                                  &registerSkillBasedGames,
+                                                  &registerSnapshot})
             registerMembers(runtime);
         // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
         WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });

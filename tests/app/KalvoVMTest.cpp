@@ -837,6 +837,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.slotMachine::SlotMachineObjectMediator",
         "com.kalvo.world2::RouletteTableMediator",
         "com.kalvo.module.dailyBonus::DailyBonusMediator",
+        "com.kalvo.module.snapshot::SnapshotMediator",
     };
     std::vector<std::string> registered;
     for (const ClassInfo* cls : BuiltinModuleInfo::classes()) registered.emplace_back(cls->qualifiedName());

@@ -115,6 +115,17 @@ std::string AvatarShop::configPath(int styleIndex) {
     return userDir() + "/AvatarConfig" + (styleIndex > 0 ? std::to_string(styleIndex + 1) : std::string());
 }
 
+void AvatarShop::plantLook(TestWorld& world, SmallWorld& small, int32_t userId, const std::vector<std::string>& torso) {
+    const std::string dir = S3Service::userDir(userId);
+    const std::string look = dir + "/Avatars/1600000000000";
+    RepositoryService& repository = small.repositoryService();
+    repository.put("object:" + dir + "/AvatarDescription",
+                   encode(world, typedObject("com.kalvo.domain.AvatarDescription",
+                                             {{"avatarStyles", collection({style(kDailyStyle, look)})},
+                                              {"selectedIndex", Value(0)}})));
+    repository.put("object:" + dir + "/AvatarConfig", encode(world, configuration("MALE", torso, look)));
+}
+
 void AvatarShop::plant(TestWorld& world, SmallWorld& small) {
     ShopService& shop = small.shopService();
     RepositoryService& repository = small.repositoryService();

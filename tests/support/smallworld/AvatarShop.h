@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kalvo::testing {
 
@@ -67,6 +68,10 @@ struct AvatarShop {
     static constexpr const char* kFemaleNaked = "FemaleNaked";
 
     static void plant(TestWorld& world, SmallWorld& small);
+    // Another user's stored look: a description with one selected style "Daily" under
+    // "<user dir>/Avatars/1600000000000" and its configuration, the male default figure wearing the
+    // torso skus (products of AvatarProducts).
+    static void plantLook(TestWorld& world, SmallWorld& small, int32_t userId, const std::vector<std::string>& torso);
 };
 
 }  // namespace kalvo::testing

@@ -1,4 +1,4 @@
-#include "module/shopAvatar/DanceMoveManager.h"
+#include "creatorAvatar/threeDee/DanceMoveManager.h"
 
 #include "platform/value/PerRuntime.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "core/module/IKalvoModule.h"
+
+namespace kalvo::snapshot {
+
+// The module entry of the photo booth: its controller, with the texts of the bundles "snapshot"
+// and "shopAvatar" (the animation names).
+class KalvoModuleSnapshot : public IKalvoModule {
+public:
+    static constexpr const char* BUNDLE = "snapshot";
+    static constexpr const char* AVATAR_BUNDLE = "shopAvatar";
+
+    std::vector<const ClassInfo*> getClassList() const override;
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE), Text(AVATAR_BUNDLE)}; }
+    Text getRevision() const override { return Text("0"); }
+};
+
+}  // namespace kalvo::snapshot
