@@ -19,6 +19,8 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/chat/ChatMediator.h"
+#include "module/chat/ChatPanel.h"
 #include "module/dailyBonus/DailyBonusCanvas.h"
 #include "module/dailyBonus/DailyBonusMediator.h"
 #include "module/roulette/PlayingField_Adapter.h"
@@ -375,7 +377,7 @@ int pixelsNear(const platform::BitmapData& shot, const platform::Rectangle& box,
     return n;
 }
 
-// Smalla and Bobba in the start room, each with coins, and each able to sit down at its table.
+// Smalla and Bobba in the start room with its chat, each able to sit down at its table.
 class CasinoTwoPlayersEndToEndTest : public ::testing::Test {
 protected:
     static constexpr int32_t kSmalla = SmallWorld::kUserId;
@@ -430,7 +432,7 @@ protected:
     }
 
     testing::TestWorld world;  // outlives every client
-    SmallWorld small{world};
+    SmallWorld small{world, /*roomChat=*/true};
     testing::UserMessagingService heartbeats{world};
     WorldClient smalla{small, "smalla"};
     WorldClient bobba{small, "bobba", kBobToken};
@@ -524,6 +526,44 @@ TEST_F(CasinoTwoPlayersEndToEndTest, TheSecondPlayerSeesTheFirstsChipsAndBothSee
     for (int i = 0; i < 2; ++i)
         EXPECT_LT(clients[i]->in([&] { return pixelsNear(*screen(*clients[i], "after"), seen[i].box, gold); }),
                   seen[i].gold / 10);
+}
+
+// Smalla's spin pays 10 coins: her announcement is listed in Bobba's chat as a line of hers.
+TEST_F(CasinoTwoPlayersEndToEndTest, ASlotWinAboveFourCoinsIsListedInTheOtherPlayersChat) {
+    for (WorldClient* c : {&smalla, &bobba})
+        ASSERT_TRUE(both([&] { return c->roomStatus() == "roomEntered"; })) << c->roomStatus();
+    ASSERT_TRUE(both([&] { return bobba.in([] { return overlayOf(kSmalla) != nullptr; }); }));
+    auto rows = [&] {
+        return bobba.in([] {
+            auto chat = member<ChatMediator>(SmallWorld::kChatContext, ChatMediator::NAME);
+            return chat ? chat->panel()->chatContainer()->rows() : std::vector<std::string>{};
+        });
+    };
+    small.accountingService().setCoins(kSmalla, 100);
+    ASSERT_TRUE(both([&] { return shownBalance(smalla) == 100; })) << shownBalance(smalla);
+    small.gamingService().setNextSpins({{"BAR", "SEVEN", "BELL", 10}});
+    smalla.in([] { Contexts::resolve({Text(SmallWorld::kSlotMachineContext)}, [](const std::vector<Value>&) {}); });
+    ASSERT_TRUE(both([&] { return smalla.hasContext(SmallWorld::kSlotMachineContext); }));
+    auto machine = smalla.in(
+        [] { return member<SlotMachineMediator>(SmallWorld::kSlotMachineContext, SlotMachineMediator::NAME); });
+    ASSERT_TRUE(machine);
+    smalla.in([] { Contexts::get(SmallWorld::kSlotMachineContext)->as<ISlotMachine>().openSlotMachine(Text("Red")); });
+    ASSERT_TRUE(both([&] { return smalla.in([&] { return machine->window()->parent() != nullptr; }); }));
+    smalla.advance(500);  // the buttons' fades back
+    const std::string line = "Smalla: [Smalla won 10 coins]";
+    const auto before = rows();
+    EXPECT_EQ(std::count(before.begin(), before.end(), line), 0);
+    smalla.in([&] { machine->window()->pressSpin(); });
+    ASSERT_TRUE(both([&] {
+        const auto listed = rows();
+        return std::count(listed.begin(), listed.end(), line) == 1;
+    })) <<
+        [&] {
+            std::string listed;
+            for (const auto& r : rows()) listed += r + " | ";
+            return listed;
+        }();
+    smalla.in([&] { machine.reset(); });
 }
 
 }  // namespace
