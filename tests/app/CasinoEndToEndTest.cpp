@@ -35,12 +35,12 @@
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/overlay/OverlayArt.h"
 #include "module/world2/avatar/overlay/RouletteWinAnimation.h"
-#include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/render/PngCodec.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/TestWorld.h"
@@ -273,19 +273,6 @@ TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAn
     EXPECT_EQ(world.callCount(GamingService::destination, "spinJackpot"), 2);
 }
 
-// The roulette table's view in the start room once it is drawn.
-std::shared_ptr<World2ObjectSprite> rouletteTableView() {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
-    auto context =
-        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + SmallWorld::kRouletteTable + "_S")
-             : nullptr;
-    auto mediator =
-        context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
-                : nullptr;
-    auto view = mediator ? mediator->view() : nullptr;
-    return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
-}
-
 TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheTablesSettings) {
     testing::TestWorld world;
     SmallWorld small{world};
@@ -293,15 +280,9 @@ TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheT
     const auto visitor = testing::LivingRoom::plant(world, small);
     WorldClient client(small, "smalla");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
-    ASSERT_TRUE(client.settle([] { return rouletteTableView() != nullptr; }));
-    client.in([&] {
-        const auto bounds = rouletteTableView()->getBounds(client.stage().get());
-        const double x = bounds.x + bounds.width / 2;
-        const double y = bounds.y + bounds.height / 2;
-        client.stage()->mouseMove(x, y);
-        client.stage()->mouseDown(x, y, 1000);
-        client.stage()->mouseUp(x, y, 1010);
-    });
+    auto table = [] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kRouletteTable); };
+    ASSERT_TRUE(client.settle([&] { return client.in(table) != nullptr; }));
+    clickMiddle(client, *client.in(table));
     // Asked on the client's loop only.
     auto roulette = [] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); };
     ASSERT_TRUE(client.settle([&] {
