@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "module/world2/objects/World2ObjectMediator.h"
 #include "platform/display/Stage.h"
+#include "platform/geom/Point.h"
 #include "support/client/WorldClient.h"
 
 namespace kalvo::app {
@@ -27,10 +30,16 @@ inline std::shared_ptr<World2ObjectSprite> drawnRoomObject(std::string_view room
     return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
 }
 
-// A pointer click at the middle of view through the client's stage, as the user clicks: the move
-// there, the press and the release. Answers what the pointer hit there before the press.
+// A pointer click at the middle of view through the client's stage, as the user clicks, once the
+// view stands still there (the room pans while the own avatar beams and walks in): the move there,
+// the press and the release. Answers what the pointer hit there before the press.
 inline std::shared_ptr<platform::InteractiveObject> clickMiddle(WorldClient& client,
                                                                 const platform::DisplayObject& view) {
+    const bool still = client.settleStill([&] {
+        const auto bounds = view.getBounds(client.stage().get());
+        return platform::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    });
+    EXPECT_TRUE(still) << "the object never stood still";
     return client.in([&] {
         const auto bounds = view.getBounds(client.stage().get());
         const double x = bounds.x + bounds.width / 2;
