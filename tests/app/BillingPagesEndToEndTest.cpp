@@ -20,11 +20,11 @@
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/BillingWindow.h"
-#include "module/world2/objects/World2ObjectMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Coerce.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/TestWorld.h"
@@ -203,19 +203,6 @@ TEST(BillingPagesEndToEndTest, ThePayPerCallPageShowsTheServersPinAndPaysOnThePr
     EXPECT_TRUE(client.settle([] { return !windowShown(); }));
 }
 
-// The coin machine's view in the start room once it is drawn.
-std::shared_ptr<World2ObjectSprite> coinMachineView() {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
-    auto context =
-        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + SmallWorld::kCoinMachine + "_S")
-             : nullptr;
-    auto mediator =
-        context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
-                : nullptr;
-    auto view = mediator ? mediator->view() : nullptr;
-    return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
-}
-
 TEST(BillingPagesEndToEndTest, TheCoinMachinesClickShowsThePurchaseWindowWithItsTabs) {
     // The run's world: its start room with the coin machine, its client the partner edition whose
     // users in Greece get the window, not the wall.
@@ -229,18 +216,12 @@ TEST(BillingPagesEndToEndTest, TheCoinMachinesClickShowsThePurchaseWindowWithIts
         return coerceText(Contexts::available("com.kalvo::ResourceManager")->getProperty("affiliate")).str();
     }),
               SmallWorld::kClientEdition);
-    ASSERT_TRUE(client.settle([] { return coinMachineView() != nullptr; }));
-    // A pointer click at the machine's middle, through the stage.
-    client.in([&] {
-        const auto bounds = coinMachineView()->getBounds(client.stage().get());
-        const double x = bounds.x + bounds.width / 2;
-        const double y = bounds.y + bounds.height / 2;
-        // The machine's view takes the pointer (not the room's floor below it).
-        ASSERT_EQ(client.stage()->hitTarget(x, y), coinMachineView());
-        client.stage()->mouseMove(x, y);
-        client.stage()->mouseDown(x, y, 1000);
-        client.stage()->mouseUp(x, y, 1010);
-    });
+    auto machine = [] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kCoinMachine); };
+    ASSERT_TRUE(client.settle([&] { return client.in(machine) != nullptr; }));
+    // A pointer click at the machine's middle, through the stage: the machine's view takes the
+    // pointer (not the room's floor below it).
+    const auto view = client.in(machine);
+    EXPECT_EQ(clickMiddle(client, *view), view);
     ASSERT_TRUE(client.settle([] { return windowShown(); }));
     auto tabs = [] {
         auto m = mediator();

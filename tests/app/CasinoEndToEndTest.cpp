@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +14,13 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/mvc/IProxy.h"
 #include "domain/Shared.gen.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/room/Avatars.gen.h"
+#include "domain/room/Geometry.gen.h"
+#include "module/chat/ChatMediator.h"
+#include "module/chat/ChatPanel.h"
 #include "module/dailyBonus/DailyBonusCanvas.h"
 #include "module/dailyBonus/DailyBonusMediator.h"
 #include "module/roulette/PlayingField_Adapter.h"
@@ -20,15 +30,24 @@
 #include "module/roulette/RouletteWindow.h"
 #include "module/slotMachine/SlotMachineMediator.h"
 #include "module/slotMachine/SlotMachineWindow.h"
-#include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/avatar/OverlayMediator.h"
+#include "module/world2/avatar/OverlayUI.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/overlay/OverlayArt.h"
+#include "module/world2/avatar/overlay/RouletteWinAnimation.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/render/PngCodec.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/GamingService.h"
 #include "support/world/services/RouletteService.h"
+#include "support/world/services/SignOnService.h"
 #include "support/world/services/UserMessagingService.h"
 
 namespace kalvo::app {
@@ -254,19 +273,6 @@ TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAn
     EXPECT_EQ(world.callCount(GamingService::destination, "spinJackpot"), 2);
 }
 
-// The roulette table's view in the start room once it is drawn.
-std::shared_ptr<World2ObjectSprite> rouletteTableView() {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
-    auto context =
-        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + SmallWorld::kRouletteTable + "_S")
-             : nullptr;
-    auto mediator =
-        context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
-                : nullptr;
-    auto view = mediator ? mediator->view() : nullptr;
-    return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
-}
-
 TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheTablesSettings) {
     testing::TestWorld world;
     SmallWorld small{world};
@@ -274,15 +280,9 @@ TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheT
     const auto visitor = testing::LivingRoom::plant(world, small);
     WorldClient client(small, "smalla");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
-    ASSERT_TRUE(client.settle([] { return rouletteTableView() != nullptr; }));
-    client.in([&] {
-        const auto bounds = rouletteTableView()->getBounds(client.stage().get());
-        const double x = bounds.x + bounds.width / 2;
-        const double y = bounds.y + bounds.height / 2;
-        client.stage()->mouseMove(x, y);
-        client.stage()->mouseDown(x, y, 1000);
-        client.stage()->mouseUp(x, y, 1010);
-    });
+    auto table = [] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kRouletteTable); };
+    ASSERT_TRUE(client.settle([&] { return client.in(table) != nullptr; }));
+    clickMiddle(client, *client.in(table));
     // Asked on the client's loop only.
     auto roulette = [] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); };
     ASSERT_TRUE(client.settle([&] {
@@ -302,6 +302,249 @@ TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheT
     client.in([] { Contexts::get("com.kalvo::User")->as<IUserController>().updateOnlineState(); });
     ASSERT_TRUE(client.settle([&] { return client.in([&] { return roulette()->rouletteProxy->hasEntered; }); }));
     EXPECT_EQ(world.callCount(RouletteService::destination, "enter"), 1);
+}
+
+// --- two players at the table
+
+constexpr const char* kBobToken = "bob-sign-on-token";
+
+// The overlay member of the user's avatar in the start room, once its badges stand on the stage.
+std::shared_ptr<OverlayMediator> overlayOf(int32_t id) {
+    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+    auto facade = room ? room->facade() : nullptr;
+    auto model = facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
+    auto avatar = model && model->avatarsById()
+                      ? model->avatarsById()->get("Avatar" + std::to_string(id)).as<World2AvatarImpl>()
+                      : nullptr;
+    auto proxy = std::dynamic_pointer_cast<IProxy>(avatar);
+    auto context = proxy ? proxy->facade() : nullptr;
+    auto overlay = context
+                       ? std::dynamic_pointer_cast<OverlayMediator>(context->retrieveMediator(Text("OverlayMediator")))
+                       : nullptr;
+    return overlay && overlay->overlay() && overlay->overlay()->stage() ? overlay : nullptr;
+}
+
+// The first display object of type T below root (root included).
+template <class T>
+std::shared_ptr<T> findIn(const std::shared_ptr<platform::DisplayObject>& root) {
+    if (auto hit = std::dynamic_pointer_cast<T>(root)) return hit;
+    auto box = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root);
+    for (int i = 0; box && i < box->numChildren(); ++i)
+        if (auto hit = findIn<T>(box->getChildAt(i))) return hit;
+    return nullptr;
+}
+
+// The client's screen now, also written to KALVO_TEST_SCREENSHOTS when that is set.
+std::shared_ptr<platform::BitmapData> screen(WorldClient& client, const std::string& name) {
+    auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
+                                                       false, 0xFF000000);
+    shot->draw(*client.stage());
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+    return shot;
+}
+
+// Pixels within box whose channels each lie within 16 of rgb's: a fading clip blends its colour a little.
+int pixelsNear(const platform::BitmapData& shot, const platform::Rectangle& box, uint32_t rgb) {
+    auto near = [](uint32_t a, uint32_t b, int shift) {
+        return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 16;
+    };
+    int n = 0;
+    for (int y = std::max(0, int(box.y)); y < std::min(shot.height(), int(box.y + box.height)); ++y)
+        for (int x = std::max(0, int(box.x)); x < std::min(shot.width(), int(box.x + box.width)); ++x) {
+            const uint32_t p = shot.getPixel(x, y);
+            n += near(p, rgb, 16) && near(p, rgb, 8) && near(p, rgb, 0);
+        }
+    return n;
+}
+
+// Smalla and Bobba in the start room with its chat, each able to sit down at its table.
+class CasinoTwoPlayersEndToEndTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kSmalla = SmallWorld::kUserId;
+    static constexpr int32_t kBobba = SmallWorld::kBobbaId;
+
+    CasinoTwoPlayersEndToEndTest() {
+        small.signOnService().setReply(kBobToken, WorldReply::ok(testing::SignOnService::profile(kBobba, "Bobba")));
+    }
+    // Runs both clients side by side until pred holds, stepMs of clock time at a time.
+    bool both(const std::function<bool()>& pred, int64_t maxMs = 60000, int64_t stepMs = 20) {
+        for (int64_t t = 0; t <= maxMs; t += stepMs) {
+            if (pred()) return true;
+            for (WorldClient* c : {&smalla, &bobba}) c->settle([] { return false; }, 0, stepMs);
+        }
+        return pred();
+    }
+    static int32_t shownBalance(WorldClient& client) {
+        return client.in([] {
+            auto user = Contexts::available("com.kalvo::User");
+            auto data = user ? user->as<IUserHost>().authUser() : nullptr;
+            return data ? data->balance() : -1;
+        });
+    }
+    static std::shared_ptr<RouletteMediator> roulette(WorldClient& client) {
+        return client.in([] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); });
+    }
+    // Opens the table's window, reports the user online in its room and waits for the enter reply.
+    void sitDown(WorldClient& client) {
+        client.in([] { Contexts::resolve({Text(SmallWorld::kRouletteContext)}, [](const std::vector<Value>&) {}); });
+        ASSERT_TRUE(both([&] { return client.hasContext(SmallWorld::kRouletteContext) && roulette(client); }));
+        client.in([&] {
+            auto settings = makeObject();
+            settings->set(Text("minStake"), Value(10));
+            settings->set(Text("maxStake"), Value(1000));
+            settings->set(Text("currency"), Value(Text("coins")));
+            settings->set(Text("isTestMode"), Value(1));
+            Contexts::get(SmallWorld::kRouletteContext)
+                ->as<IRoulette>()
+                .openRouletteWindow(Text(SmallWorld::kStartRoom), Value(settings), std::make_shared<platform::Sprite>(),
+                                    std::make_shared<platform::EventDispatcher>());
+            Contexts::get("com.kalvo::User")->as<IUserController>().updateOnlineState();
+        });
+        ASSERT_TRUE(both([&] { return client.in([&] { return roulette(client)->rouletteProxy->hasEntered; }); }));
+    }
+    // Avatar id's bet level on the client's room, "-" for none.
+    static std::string betLevelOn(WorldClient& client, int32_t id) {
+        return client.in([id] {
+            auto overlay = overlayOf(id);
+            auto level = overlay && overlay->avatar() ? overlay->avatar()->betLevel() : nullptr;
+            return level ? level->val().str() : std::string("-");
+        });
+    }
+
+    testing::TestWorld world;  // outlives every client
+    SmallWorld small{world, /*roomChat=*/true};
+    testing::UserMessagingService heartbeats{world};
+    WorldClient smalla{small, "smalla"};
+    WorldClient bobba{small, "bobba", kBobToken};
+};
+
+// Bobba bets 100 on 17; Smalla, sitting down second, sees his chips over his head from her enter
+// reply. His number comes up: once the wheel has stopped, both screens show the win animation over
+// his avatar and none over hers, and the chips are gone. (Each moves the table's window aside, as
+// a user drags it, so the room shows.)
+TEST_F(CasinoTwoPlayersEndToEndTest, TheSecondPlayerSeesTheFirstsChipsAndBothSeeTheWinOverTheWinner) {
+    for (WorldClient* c : {&smalla, &bobba})
+        ASSERT_TRUE(both([&] { return c->roomStatus() == "roomEntered"; })) << c->roomStatus();
+    // Each sees the other's avatar, standing.
+    ASSERT_TRUE(both([&] {
+        return smalla.in([] { return overlayOf(kBobba) != nullptr; }) &&
+               bobba.in([] { return overlayOf(kSmalla) != nullptr; });
+    }));
+    for (WorldClient* c : {&smalla, &bobba})
+        ASSERT_TRUE(c->settleStill([] { return overlayOf(kBobba)->overlay()->localToGlobal(platform::Point{0, 0}); }));
+    small.accountingService().setCoins(kBobba, 1000);
+    ASSERT_TRUE(both([&] { return shownBalance(bobba) == 1000; })) << shownBalance(bobba);
+    ASSERT_NO_FATAL_FAILURE(sitDown(bobba));
+    auto field = bobba.in([&] { return std::dynamic_pointer_cast<RouletteMockView>(roulette(bobba)->fieldView()); });
+    ASSERT_TRUE(field);
+    bobba.in([&] {
+        field->setBetInput("100", "17");
+        field->pressSet();
+    });
+    ASSERT_TRUE(both([&] { return small.rouletteService().staked(SmallWorld::kStartRoom, kBobba) == 100; }));
+    EXPECT_EQ(betLevelOn(bobba, kBobba), "-") << "his own enter reply came before his stake";
+
+    ASSERT_NO_FATAL_FAILURE(sitDown(smalla));
+    EXPECT_EQ(small.rouletteService().players(SmallWorld::kStartRoom), (std::set<int32_t>{kSmalla, kBobba}));
+    EXPECT_EQ(betLevelOn(smalla, kBobba), "THREE");
+    EXPECT_EQ(betLevelOn(smalla, kSmalla), "-");
+    WorldClient* clients[2] = {&smalla, &bobba};
+    for (WorldClient* c : clients)
+        c->in([&] {
+            auto window = roulette(*c)->window();
+            window->setX(c->stage()->stageWidth() - window->width());
+            window->setY(c->stage()->stageHeight() - window->height() - 60);
+        });
+    // His chip stack over his head on her screen, once its picture has come.
+    const uint32_t stack = 0x7E0A1C;
+    ASSERT_TRUE(both(
+        [&] {
+            return smalla.in([&] {
+                auto badge = overlayOf(kBobba)->overlay()->overlayByKey("roulette");
+                return badge && pixelsNear(*screen(smalla, "roulette-chips"), badge->getBounds(nullptr), stack) > 20;
+            });
+        },
+        5000, 100));
+
+    small.rouletteService().result(SmallWorld::kStartRoom, 17, {{kBobba, 3600}});
+    // The win animation over his avatar on each screen, looked at as soon as it plays.
+    struct Seen {
+        platform::Rectangle box;
+        int gold = -1;
+        bool overHer = false;
+    };
+    Seen seen[2];
+    const uint32_t gold = AnimationRouletteWin::CHIP_COLOR;
+    ASSERT_TRUE(both(
+        [&] {
+            for (int i = 0; i < 2; ++i) {
+                if (seen[i].gold >= 0) continue;
+                clients[i]->in([&] {
+                    auto win = findIn<RouletteWinAnimation>(overlayOf(kBobba)->overlay());
+                    if (!win) return;
+                    seen[i].box = win->getBounds(nullptr);
+                    seen[i].gold = pixelsNear(*screen(*clients[i], i ? "roulette-win-bobba" : "roulette-win-smalla"),
+                                              seen[i].box, gold);
+                    seen[i].overHer = findIn<RouletteWinAnimation>(overlayOf(kSmalla)->overlay()) != nullptr;
+                });
+            }
+            return seen[0].gold >= 0 && seen[1].gold >= 0;
+        },
+        30000));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i ? "Bobba's screen" : "Smalla's screen");
+        EXPECT_GT(seen[i].gold, 100);
+        EXPECT_FALSE(seen[i].overHer);
+        EXPECT_EQ(betLevelOn(*clients[i], kBobba), "ZERO") << "the chips are cleared at the wheel's end";
+    }
+    EXPECT_EQ(shownBalance(bobba), 4500);
+    // The animation plays once and goes: its gold leaves the place it took.
+    ASSERT_TRUE(both([&] {
+        return smalla.in([&] { return findIn<RouletteWinAnimation>(overlayOf(kBobba)->overlay()) == nullptr; }) &&
+               bobba.in([&] { return findIn<RouletteWinAnimation>(overlayOf(kBobba)->overlay()) == nullptr; });
+    }));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(clients[i]->in([&] { return pixelsNear(*screen(*clients[i], "after"), seen[i].box, gold); }),
+                  seen[i].gold / 10);
+}
+
+// Smalla's spin pays 10 coins: her announcement is listed in Bobba's chat as a line of hers.
+TEST_F(CasinoTwoPlayersEndToEndTest, ASlotWinAboveFourCoinsIsListedInTheOtherPlayersChat) {
+    for (WorldClient* c : {&smalla, &bobba})
+        ASSERT_TRUE(both([&] { return c->roomStatus() == "roomEntered"; })) << c->roomStatus();
+    ASSERT_TRUE(both([&] { return bobba.in([] { return overlayOf(kSmalla) != nullptr; }); }));
+    auto rows = [&] {
+        return bobba.in([] {
+            auto chat = member<ChatMediator>(SmallWorld::kChatContext, ChatMediator::NAME);
+            return chat ? chat->panel()->chatContainer()->rows() : std::vector<std::string>{};
+        });
+    };
+    small.accountingService().setCoins(kSmalla, 100);
+    ASSERT_TRUE(both([&] { return shownBalance(smalla) == 100; })) << shownBalance(smalla);
+    small.gamingService().setNextSpins({{"BAR", "SEVEN", "BELL", 10}});
+    smalla.in([] { Contexts::resolve({Text(SmallWorld::kSlotMachineContext)}, [](const std::vector<Value>&) {}); });
+    ASSERT_TRUE(both([&] { return smalla.hasContext(SmallWorld::kSlotMachineContext); }));
+    auto machine = smalla.in(
+        [] { return member<SlotMachineMediator>(SmallWorld::kSlotMachineContext, SlotMachineMediator::NAME); });
+    ASSERT_TRUE(machine);
+    smalla.in([] { Contexts::get(SmallWorld::kSlotMachineContext)->as<ISlotMachine>().openSlotMachine(Text("Red")); });
+    ASSERT_TRUE(both([&] { return smalla.in([&] { return machine->window()->parent() != nullptr; }); }));
+    smalla.advance(500);  // the buttons' fades back
+    const std::string line = "Smalla: [Smalla won 10 coins]";
+    const auto before = rows();
+    EXPECT_EQ(std::count(before.begin(), before.end(), line), 0);
+    smalla.in([&] { machine->window()->pressSpin(); });
+    ASSERT_TRUE(both([&] {
+        const auto listed = rows();
+        return std::count(listed.begin(), listed.end(), line) == 1;
+    })) <<
+        [&] {
+            std::string listed;
+            for (const auto& r : rows()) listed += r + " | ";
+            return listed;
+        }();
+    smalla.in([&] { machine.reset(); });
 }
 
 }  // namespace

@@ -60,7 +60,6 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/loop/Random.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/render/PngCodec.h"
 #include "platform/ui/containers/Panel.h"
@@ -837,21 +836,10 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
     WorldClient smalla(small, "smalla");
     WorldClient bobba(small, "bobba", kBobToken);
     ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
-    smalla.in([] { controller()->offerGame(kBobba, Text("FourWins")); });
-    ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }));
-    uint64_t seed = 1;
-    for (platform::Random probe(seed); std::abs(probe.next() - 0.3) > 0.05; probe = platform::Random(++seed)) {
-    }
-    bobba.in([] { click(controller()->popUp()->acceptButton()); });
+    // Her draw of who begins is 0.3.
+    smalla.in([] { FourWinsMediator::setBeginnerDraw([] { return 0.3; }); });
     std::shared_ptr<FourWinsMediator> mine, theirs;
-    // Her draw at the start is the first of the seed: the seed is set anew until her game runs.
-    ASSERT_TRUE(both(smalla, bobba, [&] {
-        mine = mine ? mine : game<FourWinsMediator>(smalla);
-        theirs = theirs ? theirs : game<FourWinsMediator>(bobba);
-        const bool running = mine && state(smalla, mine->gameWatcher()) == W::STATE_RUNNING;
-        if (!running) smalla.in([&] { smalla.loop().random().reseed(seed); });
-        return running && theirs;
-    }));
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "FourWins", mine, theirs));
     auto announced = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
         return client.in([&] {
             auto overlay = std::dynamic_pointer_cast<BeginnerIsGameStatusOverlay>(
@@ -907,7 +895,18 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
     auto result = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
         return client.in([&] { return g->gameResult().str(); });
     };
-    ASSERT_TRUE(both(smalla, bobba, [&] { return !result(smalla, mine).empty() && !result(bobba, theirs).empty(); }));
+    // Her clock when her result came, and whether her dialog waited then (his result travels in
+    // real time while her clock runs on, so the dialog is looked at when her result comes).
+    int32_t herEnd = -1;
+    bool dialogWaited = false;
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        if (herEnd < 0 && !result(smalla, mine).empty()) {
+            herEnd = smalla.in([&] { return smalla.loop().getTimer(); });
+            dialogWaited = shown(smalla, mine, "gameResult").empty();
+        }
+        return herEnd >= 0 && !result(bobba, theirs).empty();
+    }));
+    EXPECT_TRUE(dialogWaited) << "the result waits 3000 ms";
     EXPECT_EQ(result(smalla, mine), "wonGame");
     EXPECT_EQ(result(bobba, theirs), "lostGame");
     smalla.in([&] {
@@ -917,10 +916,13 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
         EXPECT_EQ(mine->proxy()->at(2, 0)->data(), fourWins::FieldStatus::OWN_STONE);
     });
     EXPECT_EQ(bobba.in([&] { return theirs->proxy()->at(2, 0)->data(); }), fourWins::FieldStatus::OPPONENT_STONE);
-    EXPECT_TRUE(shown(smalla, mine, "gameResult").empty()) << "the result waits 3000 ms";
+    int32_t herDialog = -1;
     ASSERT_TRUE(both(smalla, bobba, [&] {
-        return !shown(smalla, mine, "gameResult").empty() && !shown(bobba, theirs, "gameResult").empty();
+        if (herDialog < 0 && !shown(smalla, mine, "gameResult").empty())
+            herDialog = smalla.in([&] { return smalla.loop().getTimer(); });
+        return herDialog >= 0 && !shown(bobba, theirs, "gameResult").empty();
     }));
+    EXPECT_GE(herDialog - herEnd, FourWinsMediator::RESULT_DELAY_MS - 20);
     EXPECT_EQ(shown(smalla, mine, "gameResult"), "game_wonGameHeader");
     EXPECT_EQ(shown(bobba, theirs, "gameResult"), "game_lostGameHeader");
     ASSERT_TRUE(both(smalla, bobba, [&] {
@@ -944,33 +946,14 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowOwnTimeRunsOutIntoColumnThree) {
     WorldClient smalla(small, "smalla");
     WorldClient bobba(small, "bobba", kBobToken);
     ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
-    smalla.in([] { controller()->offerGame(kBobba, Text("FourWins")); });
-    ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }));
-    uint64_t seed = 1;
-    for (platform::Random probe(seed); probe.next() >= 0.5; probe = platform::Random(++seed)) {
-    }
-    bobba.in([] { click(controller()->popUp()->acceptButton()); });
+    // Her draw of who begins is below a half: she begins.
+    smalla.in([] { FourWinsMediator::setBeginnerDraw([] { return 0.3; }); });
     std::shared_ptr<FourWinsMediator> mine, theirs;
-    ASSERT_TRUE(both(smalla, bobba, [&] {
-        mine = mine ? mine : game<FourWinsMediator>(smalla);
-        theirs = theirs ? theirs : game<FourWinsMediator>(bobba);
-        const bool running = mine && state(smalla, mine->gameWatcher()) == W::STATE_RUNNING;
-        if (!running) smalla.in([&] { smalla.loop().random().reseed(seed); });
-        return running && theirs;
-    }));
+    ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba, "FourWins", mine, theirs));
     auto turn = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g) {
         return client.in([&] { return g->proxy()->currentPlayer().str(); });
     };
-    // The seed is her client's, which other parts draw from too: when Bobba begins after all, he drops
-    // a stone into column 0 and her turn follows, with column 3 still empty.
-    if (smalla.in([&] { return mine->proxy()->startingPlayer().str(); }) != CurrentPlayer::SELF) {
-        ASSERT_TRUE(both(smalla, bobba, [&] { return turn(bobba, theirs) == CurrentPlayer::SELF; }));
-        bobba.in([&] {
-            auto button = theirs->panel()->columnButtons().at(0);
-            button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
-            click(button);
-        });
-    }
+    EXPECT_EQ(smalla.in([&] { return mine->proxy()->startingPlayer().str(); }), CurrentPlayer::SELF);
     ASSERT_TRUE(both(smalla, bobba, [&] { return turn(smalla, mine) == CurrentPlayer::SELF; }));
     auto timer = smalla.in([&] { return mine->gameTimer(); });
     EXPECT_EQ(smalla.in([&] { return timer->repeatCount(); }), FourWinsMediator::TICKS);

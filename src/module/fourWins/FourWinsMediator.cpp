@@ -31,6 +31,7 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/PerRuntime.h"
 
 namespace kalvo::fourWins {
 
@@ -55,6 +56,11 @@ std::optional<Cell> cellOf(const Value& v) {
     if (row != static_cast<int32_t>(row) || column != static_cast<int32_t>(column)) return std::nullopt;
     return Cell{static_cast<int32_t>(row), static_cast<int32_t>(column)};
 }
+
+// The runtime's source of the beginner's draw; empty for the client's random.
+struct BeginnerDraw {
+    std::function<double()> draw;
+};
 
 Value field(const Value& body, const char* name) {
     auto object = body.asObject();
@@ -108,10 +114,15 @@ void FourWinsMediator::setBaseProfileData(const Value& result) {
 
 // --- 2. to 4. who begins
 
+void FourWinsMediator::setBeginnerDraw(std::function<double()> draw) {
+    platform::perRuntime<BeginnerDraw>().draw = std::move(draw);
+}
+
 void FourWinsMediator::startGame() {
     setGameTimer(std::make_shared<platform::Timer>(loop(), BEGINNER_MS, 1));
     if (!gameWatcher() || !gameWatcher()->iInitiated) return;
-    const bool self = loop().random().next() < 0.5;
+    const auto& source = platform::perRuntime<BeginnerDraw>().draw;
+    const bool self = (source ? source() : loop().random().next()) < 0.5;
     fwProxy_->setStartingPlayer(Text(self ? CurrentPlayer::SELF : CurrentPlayer::OPPONENT));
     auto headers = makeObject();
     headers->set(Text(kSubType), Value(Text(GET_BEGINNER)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -60,6 +61,10 @@ public:
     const Text& gameResult() const { return gameResult_; }
     const std::vector<std::shared_ptr<FourWinsItem>>& winningRow() const { return winningRow_; }
     bool displayingSomething() const { return displayingSomething_; }
+    // The source of the inviter's draw of who begins (below a half: the inviter), for the current
+    // runtime; none restores the client's random. Other parts of the client draw from that random
+    // as well, so a seed set on it does not settle this one draw; this source does.
+    static void setBeginnerDraw(std::function<double()> draw);
 
 protected:
     void startGame() override;

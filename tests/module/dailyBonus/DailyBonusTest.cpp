@@ -4,29 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
 #include "core/utils/TickProvider.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "module/dailyBonus/DailyBonusCanvas.h"
 #include "module/dailyBonus/DailyBonusMediator.h"
 #include "module/dailyBonus/DailyBonusToolbarItem.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "support/client/CasinoNeighbours.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
-#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo {
 namespace {
@@ -62,23 +56,13 @@ public:
     int shown = 0;
 };
 
-// The wheels' context with the user 42 (50 coins, second session), the GUI, the world bus, the
-// tick provider, billing, adverts, app rating and the remote-call manager.
-class DailyBonusTest : public testing::CoreTest {
+// The wheels' context with the casino's neighbours (the user with 50 coins, in a second session),
+// the tick provider, billing, adverts and app rating.
+class DailyBonusTest : public testing::CasinoTest {
 protected:
-    DailyBonusTest() {
-        EventLoop::install(runtime, loop);
-        registerPlatformTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        FeatureHost::getInstance().disableFeature("mobile");
+    DailyBonusTest() : CasinoTest(50) {
         user->own->setSessionCount(2);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        addNeighbours();
         facade->createContext(Text("com.kalvo::TickProvider"), Text(), {}, {std::make_shared<TickProvider>()});
         facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
         facade->createContext(Text("com.kalvo.app::AppRating"), Text(), {}, {rating});
@@ -128,19 +112,11 @@ protected:
     }
     std::shared_ptr<DailyBonusCanvas> view() const { return mediator->view(); }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 1);
-    std::shared_ptr<CasinoUser> user = std::make_shared<CasinoUser>(42, "Smalla", 50);
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    std::shared_ptr<testing::RecordingMember<IGuiManager>> gui =
-        std::make_shared<testing::RecordingMember<IGuiManager>>("GuiManager", log);
     std::shared_ptr<testing::RecordingMember<IAppRating>> rating =
         std::make_shared<testing::RecordingMember<IAppRating>>("AppRating", log);
     std::shared_ptr<testing::RecordingMember<IRewardedVideosAdverts>> adverts =
         std::make_shared<testing::RecordingMember<IRewardedVideosAdverts>>("Adverts", log);
     std::shared_ptr<Billing> billing = std::make_shared<Billing>();
-    std::shared_ptr<CasinoBus> bus = std::make_shared<CasinoBus>();
-    std::shared_ptr<CasinoRpc> rpc = std::make_shared<CasinoRpc>();
     std::shared_ptr<DailyBonusMediator> mediator = std::make_shared<DailyBonusMediator>();
 };
 

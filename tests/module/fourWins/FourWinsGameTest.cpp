@@ -12,7 +12,6 @@
 #include "module/fourWins/FourWinsParts.h"
 #include "module/fourWins/FourWinsProxy.h"
 #include "module/games/GameStatusOverlayBase.h"
-#include "platform/loop/Random.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
@@ -39,13 +38,7 @@ protected:
     }
     // Runs the game with a draw below (or not below) a half on the inviting side.
     void run(bool inviterBegins = true) {
-        for (uint64_t seed = 1;; ++seed) {
-            platform::Random probe(seed);
-            if ((probe.next() < 0.5) == inviterBegins) {
-                ui.loop().random().reseed(seed);
-                break;
-            }
-        }
+        FourWinsMediator::setBeginnerDraw([inviterBegins] { return inviterBegins ? 0.3 : 0.7; });
         setState(W::STATE_RUNNING);
         ui.runFrames(1);
     }

@@ -4,15 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
-#include "core/features/FeatureHost.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/Privilege.gen.h"
@@ -26,7 +21,6 @@
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -34,7 +28,6 @@
 #include "support/client/CasinoNeighbours.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
-#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo {
 namespace {
@@ -69,25 +62,15 @@ std::shared_ptr<platform::AsyncMessage> winMessage(int32_t number, std::vector<s
     return m;
 }
 
-// The roulette context as its declaration makes it (state, controller, mediator) with the user
-// 42 (1000 coins, last reported online in another room), the GUI, the error manager, the world
-// bus, the table room's avatar controller and the remote-call manager.
-class RouletteTest : public testing::CoreTest {
+// The roulette context as its declaration makes it (state, controller, mediator) with the casino's
+// neighbours (the user with 1000 coins, last reported online in another room), the error manager
+// and the table room's avatar controller.
+class RouletteTest : public testing::CasinoTest {
 protected:
-    RouletteTest() {
-        EventLoop::install(runtime, loop);
-        registerPlatformTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        FeatureHost::getInstance().disableFeature("mobile");
+    RouletteTest() : CasinoTest(1000) {
         user->lastOnlineRoom = Text("1-9999-0");
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        addNeighbours();
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
         facade->createContext(Text(std::string("com.kalvo.world::Room") + kTableRoom), Text(), {}, {avatars});
         makeContext();
     }
@@ -145,18 +128,10 @@ protected:
     }
     bool contextAlive() const { return Contexts::available(kContext) != nullptr; }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 1);
-    std::shared_ptr<CasinoUser> user = std::make_shared<CasinoUser>(42, "Smalla", 1000);
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    std::shared_ptr<testing::RecordingMember<IGuiManager>> gui =
-        std::make_shared<testing::RecordingMember<IGuiManager>>("GuiManager", log);
     std::shared_ptr<testing::RecordingMember<IErrorManager>> errors =
         std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log);
     std::shared_ptr<testing::RecordingMember<IAvatarController>> avatars =
         std::make_shared<testing::RecordingMember<IAvatarController>>("AvatarController", log);
-    std::shared_ptr<CasinoBus> bus = std::make_shared<CasinoBus>();
-    std::shared_ptr<CasinoRpc> rpc = std::make_shared<CasinoRpc>();
     std::shared_ptr<RouletteProxy> proxy;
     std::shared_ptr<RouletteController> controller;
     std::shared_ptr<RouletteMediator> mediator;

@@ -4,13 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
-#include "core/features/FeatureHost.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "module/slotMachine/SlotMachineButton.h"
@@ -23,13 +18,11 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "support/client/CasinoNeighbours.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
-#include "uikit/ClientTypeBridges.h"
 #include "uikit/FadeableButtonImage.h"
 #include "uikit/StandardDialog.h"
 
@@ -54,21 +47,10 @@ std::shared_ptr<CherryRedResult> result(const char* left, const char* middle, co
     return r;
 }
 
-// A loop on a manual clock, with the runtime's type bridges.
-class SlotLoopTest : public testing::CoreTest {
+// The casino case with the user holding 100 coins; the mediator's cases add its neighbours.
+class SlotLoopTest : public testing::CasinoTest {
 protected:
-    SlotLoopTest() {
-        EventLoop::install(runtime, loop);
-        registerPlatformTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        // A desktop client.
-        FeatureHost::getInstance().disableFeature("mobile");
-    }
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 1);
+    SlotLoopTest() : CasinoTest(100) {}
 };
 
 // --- the reels
@@ -317,10 +299,7 @@ class SlotMachineMediatorTest : public SlotLoopTest {
 protected:
     SlotMachineMediatorTest() {
         user->record->setCurrentRoom(Text("1-3100-0"));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        addNeighbours();
         facade->createContext(Text("com.kalvo.games::SlotMachine"), Text(), {}, {mediator});
     }
     void open(const char* colour = "Red") {
@@ -352,12 +331,6 @@ protected:
         return frames;
     }
 
-    std::shared_ptr<CasinoUser> user = std::make_shared<CasinoUser>(42, "Smalla", 100);
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    std::shared_ptr<testing::RecordingMember<IGuiManager>> gui =
-        std::make_shared<testing::RecordingMember<IGuiManager>>("GuiManager", log);
-    std::shared_ptr<CasinoBus> bus = std::make_shared<CasinoBus>();
-    std::shared_ptr<CasinoRpc> rpc = std::make_shared<CasinoRpc>();
     std::shared_ptr<SlotMachineMediator> mediator = std::make_shared<SlotMachineMediator>();
     std::shared_ptr<platform::Sprite> root = std::make_shared<platform::Sprite>();
 };

@@ -5,18 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/bridges/CoreTypeBridges.h"
+#include "core/features/FeatureHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
+#include "domain/DomainTypeBridges.h"
 #include "domain/Messages.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "platform/loop/EventLoop.h"
+#include "platform/loop/ManualClock.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
+#include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
+#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::testing {
 
@@ -139,6 +148,38 @@ public:
     std::vector<std::shared_ptr<Object>> userHandlers;
     std::vector<Sent> sent;
     std::vector<std::shared_ptr<platform::AbstractMessage>> delivered;
+};
+
+// A casino game's unit case: a loop on a manual clock with the runtime's type bridges, on a
+// desktop client ("mobile" off), and the neighbours every casino game talks to: the user 42
+// "Smalla" with the coins given, the GUI, the world bus and the remote-call manager, whose
+// contexts addNeighbours() makes.
+class CasinoTest : public CoreTest {
+protected:
+    explicit CasinoTest(int32_t coins = 0) : user(std::make_shared<CasinoUser>(42, "Smalla", coins)) {
+        EventLoop::install(runtime, loop);
+        registerPlatformTypeBridges(TypeBridges::of(runtime));
+        registerCoreTypeBridges(TypeBridges::of(runtime));
+        registerDomainTypeBridges(TypeBridges::of(runtime));
+        registerServiceTypeBridges(TypeBridges::of(runtime));
+        registerClientTypeBridges(TypeBridges::of(runtime));
+        FeatureHost::getInstance().disableFeature("mobile");
+    }
+    void addNeighbours() {
+        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
+        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 1);
+    std::shared_ptr<CasinoUser> user;
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    std::shared_ptr<RecordingMember<IGuiManager>> gui =
+        std::make_shared<RecordingMember<IGuiManager>>("GuiManager", log);
+    std::shared_ptr<CasinoBus> bus = std::make_shared<CasinoBus>();
+    std::shared_ptr<CasinoRpc> rpc = std::make_shared<CasinoRpc>();
 };
 
 }  // namespace kalvo::testing

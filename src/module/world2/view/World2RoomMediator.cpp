@@ -12,6 +12,7 @@
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "core/logging/LogLevel.h"
+#include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -620,14 +621,17 @@ void World2RoomMediator::playRouletteWinAnimation(std::shared_ptr<Array> profile
 
 void World2RoomMediator::displayRouletteBetLevels(std::shared_ptr<Object> betLevels) {
     if (!betLevels) return;
-    for (const auto& [id, level] : betLevels->members().entries())
-        if (auto avatar = avatarByKey("Avatar" + id.str())) avatar->set(Text("betLevel"), level);
+    // Through the avatar's setter, which tells its overlay; anything but a level is passed over.
+    for (const auto& [id, level] : betLevels->members().entries()) {
+        auto avatar = std::dynamic_pointer_cast<World2AvatarImpl>(avatarByKey("Avatar" + id.str()));
+        if (auto bet = level.as<BetLevel>(); avatar && bet) avatar->setBetLevel(bet);
+    }
 }
 
 void World2RoomMediator::clearRouletteBetLevels() {
     if (!room_ || !room_->avatars()) return;
     for (const Value& item : room_->avatars()->items())
-        if (auto avatar = item.as<World2AvatarImpl>()) avatar->set(Text("betLevel"), Value(Text("ZERO")));
+        if (auto avatar = item.as<World2AvatarImpl>()) avatar->setBetLevel(BetLevel::ZERO);
 }
 
 void World2RoomMediator::openWorldShop(std::shared_ptr<Array> tags, bool flag, bool functionalItems) {
