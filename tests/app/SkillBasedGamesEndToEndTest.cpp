@@ -24,7 +24,6 @@
 #include "module/skillBasedGames/WheelOfFortuneMediator.h"
 #include "module/skillBasedGames/WheelOfFortunePanel.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/objects/World2ObjectMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/AsyncMessage.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -93,15 +93,7 @@ std::string ownGameInfo() {
 
 // The skill-game machine's view in the start room once it is drawn.
 std::shared_ptr<World2ObjectSprite> machineView() {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
-    auto context =
-        room ? Contexts::available(room->facade()->getContextUri().str() + "::" + SmallWorld::kSkillGameMachine + "_S")
-             : nullptr;
-    auto member =
-        context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
-                : nullptr;
-    auto view = member ? member->view() : nullptr;
-    return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
+    return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kSkillGameMachine);
 }
 
 // The texts of the error dialogs shown so far.
@@ -139,14 +131,8 @@ protected:
         // The client runs in a page that takes script calls.
         client.page()->pageAvailable = true;
         ASSERT_TRUE(client.settle([] { return machineView() != nullptr; }));
-        client.in([&] {
-            const auto bounds = machineView()->getBounds(client.stage().get());
-            const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
-            ASSERT_EQ(client.stage()->hitTarget(x, y), machineView());
-            client.stage()->mouseMove(x, y);
-            client.stage()->mouseDown(x, y, 1000);
-            client.stage()->mouseUp(x, y, 1010);
-        });
+        const auto view = client.in([] { return machineView(); });
+        ASSERT_EQ(clickMiddle(client, *view), view);
         ASSERT_TRUE(client.settle([] {
             auto m = mediator();
             return m && m->view()->parent() && m->highScore() && !m->view()->isLoadingHighScore();
