@@ -15,6 +15,7 @@
 #include "module/snapshot/SnapshotAvatarControlls.h"
 #include "module/snapshot/SnapshotPanels.h"
 #include "module/snapshot/SnapshotWindow.h"
+#include "module/snapshot/curtains/AddInfo.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/controls/RichTextControls.h"
@@ -97,8 +98,8 @@ protected:
         std::vector<std::string> out;
         for (const Value& v : list.items()) {
             auto o = v.asObject();
-            out.push_back(o->get("add").isText() ? "+" + o->get("add").asText().str()
-                                                 : o->get("img").asObject()->get("name").asText().str());
+            auto add = AddInfo::of(v);
+            out.push_back(add ? "+" + add->kind().str() : o->get("img").asObject()->get("name").asText().str());
         }
         return out;
     }
