@@ -23,9 +23,9 @@
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/threeDee/DaeMap.h"
 #include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
+#include "domain/Core.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
-#include "domain/Core.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
@@ -46,8 +46,8 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/controls/RichTextControls.h"
-#include "platform/value/ByteArray.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/ByteArray.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/AvatarShop.h"
@@ -500,8 +500,8 @@ TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesO
 
     // The chooser works on the window's lists: a colour, then a given background and foreground.
     click(window->changeCurtainsButton());
-    auto chooser =
-        smalla.in([&] { return std::dynamic_pointer_cast<snapshot::ChangeCurtainsComponent>(window->curtainChooser()); });
+    auto chooser = smalla.in(
+        [&] { return std::dynamic_pointer_cast<snapshot::ChangeCurtainsComponent>(window->curtainChooser()); });
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->backgrounds(), window->backgrounds());
     EXPECT_EQ(chooser->foregrounds(), window->foregrounds());
@@ -527,8 +527,8 @@ TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesO
     auto pickGiven = [&](const std::shared_ptr<snapshot::ManageCurtainComponent>& list, const Value& row) {
         smalla.in([&] {
             list->setViewState(Text("given"));
-            list->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(snapshot::CurtainRenderer::SELECT_CURTAIN),
-                                                                   row, true));
+            list->dispatchEvent(
+                std::make_shared<KalvoVMDataEvent>(Text(snapshot::CurtainRenderer::SELECT_CURTAIN), row, true));
         });
         smalla.advance(100);
     };

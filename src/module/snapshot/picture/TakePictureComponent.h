@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
 #include "module/snapshot/SnapshotPanels.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
