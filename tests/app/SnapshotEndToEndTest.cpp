@@ -3,7 +3,9 @@
 // the fourth and the repeated request refused, the booth deleted once its last avatar left; a booth
 // first opened for a friend never offers adding and a minimised one comes back for a request; a friend
 // without a stored look leaves silently, one whose garments cannot be looked up stays in the default
-// figure; the arrows turn an avatar by 8 degrees a frame.
+// figure; the arrows turn an avatar by 8 degrees a frame. The whole window: colour, a given background
+// under the avatar and a given foreground over it, by pixels on screen and in the captured picture,
+// which leaves out the controls and bars; one capture serves the download and the album until a drag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +18,12 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
+#include "core/mvc/ControllerMediator.h"
 #include "core/mvc/IContextFacade.h"
 #include "creatorAvatar/threeDee/AvatarRenderer.h"
 #include "creatorAvatar/threeDee/DaeMap.h"
 #include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
+#include "domain/Core.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
@@ -32,17 +36,30 @@
 #include "module/snapshot/SnapshotAvatarMediator.h"
 #include "module/snapshot/SnapshotMediator.h"
 #include "module/snapshot/SnapshotWindow.h"
+#include "module/snapshot/curtains/ChangeCurtainsComponent.h"
+#include "module/snapshot/curtains/CurtainImage.h"
+#include "module/snapshot/curtains/CurtainImageComponent.h"
+#include "module/snapshot/curtains/CurtainRenderer.h"
+#include "module/snapshot/curtains/EditCurtainImageComponent.h"
+#include "module/snapshot/curtains/ManageCurtainComponent.h"
+#include "module/snapshot/picture/TakePictureComponent.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/ui/controls/RichTextControls.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/ByteArray.h"
 #include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
 #include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/PhotoBooth.h"
 #include "support/smallworld/SmallWorld.h"
+#include "support/smallworld/SnapshotCurtains.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
 #include "support/world/services/ShopService.h"
 #include "uikit/ArrayCollectionPageableData.h"
 #include "uikit/KalvoWindow.h"
+#include "uikit/LocalFileSaver.h"
 #include "uikit/PageableDataList.h"
 
 namespace kalvo::app {
@@ -56,6 +73,7 @@ using snapshot::SnapshotWindow;
 using testing::AvatarShop;
 using testing::PhotoBooth;
 using testing::SmallWorld;
+using testing::SnapshotCurtains;
 
 std::shared_ptr<SnapshotMediator> booth() {
     auto context = Contexts::available(contexts::Snapshot);
@@ -81,6 +99,39 @@ std::vector<std::shared_ptr<ILineItem>> itemsOf(const std::shared_ptr<IRenderCon
             for (const Value& entry : list->items())
                 if (auto item = entry.as<ILineItem>()) out.push_back(item);
     return out;
+}
+
+// The save dialog: what it was given.
+class RecordingSaver : public LocalFileSaver {
+public:
+    void save(std::vector<uint8_t> bytes, const Text& suggestedName) override {
+        saved.emplace_back(std::move(bytes), suggestedName.str());
+    }
+    std::vector<std::pair<std::vector<uint8_t>, std::string>> saved;
+};
+
+// The world bus's member that opens profile windows: the requests it got.
+class ProfileOpener : public ControllerMediator, public IProfile2Controller::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("ProfileOpener"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IProfile2Controller::desc};
+    }
+    void initialize() override {}
+    void dispose() override {}
+    void showProfile(int32_t id, Text, std::shared_ptr<P2D>, Text option, Value data) override {
+        opened.push_back({id, option.str(), std::move(data)});
+    }
+    struct Request {
+        int32_t id;
+        std::string option;
+        Value data;
+    };
+    std::vector<Request> opened;
+};
+
+bool near(uint32_t rgb, uint32_t expected, int tolerance = 24) {
+    return platform::testing::channelDiff(rgb & 0xFFFFFF, expected & 0xFFFFFF) <= tolerance;
 }
 
 class SnapshotEndToEndTest : public ::testing::Test {
@@ -387,6 +438,221 @@ TEST_F(SnapshotEndToEndTest, AFriendWithoutAStoredLookLeavesSilentlyOneWithoutGa
     smalla.advance(100);
     arrow(false, platform::MouseEvent::ROLL_OUT);
     EXPECT_GT(turn(), left);
+}
+
+TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesOneCaptureUntilADrag) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    auto saver = std::make_shared<RecordingSaver>();
+    auto opener = std::make_shared<ProfileOpener>();
+    smalla.in([&] {
+        LocalFileSaver::setInstance(saver);
+        Contexts::get(contexts::WorldBus)->facade()->registerMediator(opener);
+    });
+    open(smalla, SmallWorld::kUserId);
+    ASSERT_TRUE(shown(smalla, SmallWorld::kUserId));
+    auto window = smalla.in([] { return booth()->window(); });
+    auto click = [&](const std::shared_ptr<platform::UIComponent>& target) {
+        smalla.in([&] {
+            ASSERT_TRUE(target->enabled());
+            target->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        });
+        smalla.advance(100);
+    };
+    // The title bar above the stage's top: the whole picture area with its bar on screen.
+    const auto origin = smalla.in([&] {
+        const double top = window->picContent()->localToGlobal(platform::Point{0, 0}).y;
+        window->move(window->x(), window->y() - top);
+        window->validateNow();
+        return window->picContent()->localToGlobal(platform::Point{0, 0});
+    });
+    ASSERT_EQ(origin.y, 0);
+    const auto screenshot = [&] { return smalla.in([&] { return platform::testing::drawStage(*smalla.stage()); }); };
+    auto onScreen = [&](const platform::BitmapData& shot, int x, int y) {
+        return shot.getPixel(int(origin.x) + x, int(origin.y) + y);
+    };
+
+    // The picture bar: the capture of the picture area alone, black where nothing covers it.
+    click(window->takePictureButton());
+    auto bar = smalla.in([&] { return std::dynamic_pointer_cast<snapshot::TakePictureComponent>(window->smile()); });
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(smalla.in([&] { return window->currentState(); }), SnapshotWindow::TAKE_PICTURE);
+    click(bar->backButton());
+    EXPECT_EQ(smalla.in([&] { return window->currentState(); }), "");
+    auto bare = smalla.in([&] { return bar->check(); });
+    ASSERT_NE(bare, nullptr);
+    ASSERT_EQ(bare->width(), 1000);
+    ASSERT_EQ(bare->height(), 700);
+    auto shot = screenshot();
+    EXPECT_EQ(bare->getPixel(5, 5), 0u);
+    // The avatar: what is not black in the controls' rectangle.
+    std::vector<std::pair<int, int>> figure;
+    for (int y = 175; y < 650; y += 3)
+        for (int x = 300; x < 700; x += 3)
+            if (bare->getPixel(x, y) != 0) figure.emplace_back(x, y);
+    ASSERT_GT(figure.size(), 300u) << "the avatar is drawn";
+    // The bar is no part of the picture.
+    smalla.in([&] {
+        const auto bottom = window->bar()->localToGlobal(platform::Point{0, 0});
+        for (int y = int(bottom.y - origin.y) + 1; y < 700; y += 4)
+            for (int x = 0; x < 1000; x += 7) ASSERT_EQ(bare->getPixel(x, y), 0u) << x << "," << y;
+    });
+
+    // The chooser works on the window's lists: a colour, then a given background and foreground.
+    click(window->changeCurtainsButton());
+    auto chooser = smalla.in(
+        [&] { return std::dynamic_pointer_cast<snapshot::ChangeCurtainsComponent>(window->curtainChooser()); });
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->backgrounds(), window->backgrounds());
+    EXPECT_EQ(chooser->foregrounds(), window->foregrounds());
+    smalla.in([&] { chooser->colorPicked(0x33AA55); });
+    smalla.advance(100);
+    EXPECT_EQ(smalla.in([&] { return window->currentState(); }), "") << "a colour closes the chooser";
+    EXPECT_EQ(bar->bmp(), nullptr) << "the colour is a change";
+    auto coloured = smalla.in([&] { return bar->check(); });
+    EXPECT_TRUE(near(coloured->getPixel(5, 5), 0x33AA55));
+    EXPECT_TRUE(near(onScreen(*screenshot(), 5, 5), 0x33AA55));
+
+    click(window->changeCurtainsButton());
+    ASSERT_TRUE(smalla.settle(
+        [&] { return chooser->givenBackgrounds()->length() == 5 && chooser->givenForegrounds()->length() == 3; },
+        30000));
+    auto given = [](const ArrayCollection& rows, int w, int h) {
+        for (const Value& row : rows.items())
+            if (auto img = snapshot::rows::curtainOf(row);
+                img && img->large()->width() == w && img->large()->height() == h)
+                return row;
+        return Value();
+    };
+    auto pickGiven = [&](const std::shared_ptr<snapshot::ManageCurtainComponent>& list, const Value& row) {
+        smalla.in([&] {
+            list->setViewState(Text("given"));
+            list->dispatchEvent(
+                std::make_shared<KalvoVMDataEvent>(Text(snapshot::CurtainRenderer::SELECT_CURTAIN), row, true));
+        });
+        smalla.advance(100);
+    };
+    pickGiven(chooser->bkgs(), given(*chooser->givenBackgrounds(), 120, 80));
+    pickGiven(chooser->frgs(), given(*chooser->givenForegrounds(), 200, 100));
+    smalla.in([&] {
+        ASSERT_EQ(window->backgrounds()->length(), 3u);
+        ASSERT_EQ(window->foregrounds()->length(), 3u);
+        ASSERT_EQ(window->bkg()->numChildren(), 1);
+        ASSERT_EQ(window->frg()->numChildren(), 1);
+        auto view = std::dynamic_pointer_cast<snapshot::CurtainImageComponent>(window->frg()->getChildAt(0));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->img(), snapshot::rows::curtainOf(window->foregrounds()->getItemAt(0)));
+        EXPECT_EQ(snapshot::rows::curtainOf(window->backgrounds()->getItemAt(0))->scaleMode().str(), "zoom");
+    });
+    // The frame letterboxed through the editor: 1000 x 500 from y 100, its border 50 wide.
+    auto frameRow = smalla.in([&] { return window->foregrounds()->getItemAt(0); });
+    smalla.in([&] {
+        chooser->frgs()->dispatchEvent(
+            std::make_shared<KalvoVMDataEvent>(Text(snapshot::CurtainRenderer::SELECT_CURTAIN), frameRow, true));
+        ASSERT_NE(chooser->editor(), nullptr);
+        auto combo = chooser->editor()->scaleModeCombo();
+        combo->setSelectedIndex(0);
+        combo->dispatchEvent(std::make_shared<platform::Event>(Text("change")));
+        EXPECT_EQ(snapshot::rows::curtainOf(frameRow)->scaleMode().str(), "letterbox");
+    });
+    EXPECT_EQ(bar->bmp(), nullptr) << "the scale mode is a change";
+    smalla.in([&] { chooser->goBack(); });
+    smalla.advance(200);
+    EXPECT_EQ(smalla.in([&] { return window->currentState(); }), "");
+
+    auto composed = smalla.in([&] { return bar->check(); });
+    shot = screenshot();
+    platform::testing::keepScreenshot(*shot, "snapshot-booth");
+    for (const auto* picture : {composed.get(), shot.get()}) {
+        auto at = [&](int x, int y) { return picture == shot.get() ? onScreen(*shot, x, y) : picture->getPixel(x, y); };
+        // The beach zoomed over the whole area hides the colour; the frame's border lies over all.
+        EXPECT_TRUE(near(at(150, 300), SnapshotCurtains::kBeach)) << std::hex << at(150, 300);
+        EXPECT_TRUE(near(at(5, 10), SnapshotCurtains::kBeach)) << std::hex << at(5, 10);
+        EXPECT_TRUE(near(at(25, 300), SnapshotCurtains::kFrame)) << std::hex << at(25, 300);
+        EXPECT_TRUE(near(at(700, 125), SnapshotCurtains::kFrame)) << std::hex << at(700, 125);
+        // Where the figure crosses the frame's top border, the border lies over it.
+        for (int y = 100; y < 150; y += 5) EXPECT_TRUE(near(at(500, y), SnapshotCurtains::kFrame)) << y;
+        // The avatar over the beach inside the frame's transparent middle, under its border below.
+        int same = 0, inside = 0, covered = 0, below = 0;
+        for (auto [x, y] : figure) {
+            if (y >= 150 && y < 550 && x >= 50 && x < 950) {
+                ++inside;
+                if (near(at(x, y), bare->getPixel(x, y), 40)) ++same;
+            } else if (y >= 550 && y < 600) {
+                ++below;
+                if (near(at(x, y), SnapshotCurtains::kFrame)) ++covered;
+            }
+        }
+        ASSERT_GT(inside, 100);
+        EXPECT_GT(same, inside * 8 / 10) << same << " of " << inside;
+        EXPECT_EQ(covered, below);
+    }
+    // On screen the bar's button and the avatar's name; in the picture neither.
+    smalla.in([&] {
+        for (const auto& part : std::vector<std::shared_ptr<platform::UIComponent>>{
+                 window->addFriendButton(), avatarOf(SmallWorld::kUserId)->controls()->nameLabel()}) {
+            const auto at = window->picContent()->globalToLocal(part->localToGlobal(platform::Point{0, 0}));
+            int differ = 0;
+            for (int y = int(at.y); y < int(at.y + part->height()); ++y)
+                for (int x = int(at.x); x < int(at.x + part->width()); ++x)
+                    if (!near(onScreen(*shot, x, y), composed->getPixel(x, y), 8)) ++differ;
+            EXPECT_GT(differ, 20) << part->name().str();
+        }
+    });
+
+    // The download and the album share one capture.
+    click(window->takePictureButton());
+    smalla.in([&] { bar->changed(); });
+    click(bar->downloadButton());
+    auto first = bar->bmp();
+    ASSERT_NE(first, nullptr);
+    click(bar->albumButton());
+    EXPECT_EQ(bar->bmp(), first);
+    ASSERT_EQ(saver->saved.size(), 1u);
+    EXPECT_EQ(saver->saved[0].second, "kalvo-snapshot.jpg");
+    auto saved = platform::ImageDecoder::decode(saver->saved[0].first);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->width(), 1000);
+    EXPECT_TRUE(near(saved->getPixel(150, 300), SnapshotCurtains::kBeach, 40));
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0].id, 0);
+    EXPECT_EQ(opener->opened[0].option, "openPhotos");
+    smalla.in([&] {
+        auto data = opener->opened[0].data.asObject();
+        auto image = data->get("image").as<S3File>(), thumb = data->get("thumb").as<S3File>();
+        ASSERT_TRUE(image && thumb);
+        EXPECT_EQ(image->contentType().str(), "image/jpeg");
+        EXPECT_EQ(image->metaData()->get("isphoto").asText().str(), "1");
+        EXPECT_EQ(thumb->metaData()->get("isthumb").asText().str(), "1");
+        auto photo = platform::ImageDecoder::decode(image->data()->view());
+        auto small = platform::ImageDecoder::decode(thumb->data()->view());
+        ASSERT_TRUE(photo && small);
+        EXPECT_EQ(std::make_pair(photo->width(), photo->height()), std::make_pair(640, 448));
+        EXPECT_EQ(std::make_pair(small->width(), small->height()), std::make_pair(90, 63));
+    });
+
+    // A drag of the avatar between them makes a new capture.
+    click(bar->backButton());
+    smalla.in([&] {
+        auto controls = avatarOf(SmallWorld::kUserId)->controls();
+        const auto grab = controls->localToGlobal(platform::Point{200, 200});
+        auto& stage = *smalla.stage();
+        stage.mouseMove(grab.x, grab.y);
+        stage.mouseDown(grab.x, grab.y, 0);
+        stage.mouseMove(grab.x - 100, grab.y);
+        stage.mouseUp(grab.x - 100, grab.y, 0);
+        EXPECT_EQ(controls->x(), 200);
+    });
+    EXPECT_EQ(bar->bmp(), nullptr);
+    click(window->takePictureButton());
+    click(bar->downloadButton());
+    ASSERT_EQ(saver->saved.size(), 2u);
+    EXPECT_NE(bar->bmp(), first);
+    EXPECT_NE(bar->bmp(), nullptr);
+    smalla.in([&] {
+        LocalFileSaver::setInstance(nullptr);
+        Contexts::get(contexts::WorldBus)->facade()->removeMediator(Text("ProfileOpener"));
+    });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/snapshot/BoothPanels.h"
 #include "module/snapshot/KalvoModuleSnapshot.h"
 #include "module/snapshot/SnapshotAvatarMediator.h"
 #include "module/snapshot/SnapshotWindow.h"
@@ -32,6 +33,8 @@ Text SnapshotMediator::avatarMemberName(int32_t profileId) {
 }
 
 void SnapshotMediator::initialize() {
+    // The window's curtain chooser, curtain views and picture bar.
+    if (!ISnapshotPanels::installed()) ISnapshotPanels::install(std::make_shared<BoothPanels>());
     window_ = std::make_shared<SnapshotWindow>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
     listening_.push_back(window_->addEventListener(Text(ADD_THAT_FRIEND), weakly(&SnapshotMediator::onAddThatFriend)));

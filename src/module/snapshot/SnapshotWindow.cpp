@@ -9,6 +9,8 @@
 #include "module/snapshot/SnapshotAvatar.h"
 #include "module/snapshot/SnapshotAvatarControlls.h"
 #include "module/snapshot/SnapshotPanels.h"
+#include "module/snapshot/curtains/AddInfo.h"
+#include "module/snapshot/curtains/CurtainImage.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -22,16 +24,19 @@ Text snapshotText(const char* key) {
     return platform::ResourceManager::getInstance().getString(Text(KalvoModuleSnapshot::BUNDLE), Text(key));
 }
 
-// The two add entries each curtain list starts with: upload an own picture, select a given one.
+// The two add entries each curtain list ends with: upload an own picture, select a given one.
 std::shared_ptr<ArrayCollection> curtainList(const char* type) {
-    auto list = std::make_shared<ArrayCollection>();
-    for (const char* add : {SnapshotWindow::ADD_UPLOAD, SnapshotWindow::ADD_TEMPLATE}) {
-        auto entry = makeObject();
-        entry->set(Text("add"), Value(Text(add)));
-        entry->set(Text("type"), Value(Text(type)));
-        list->addItem(Value(entry));
-    }
-    return list;
+    return std::make_shared<ArrayCollection>(
+        ValueList{AddInfo::row(AddInfo::UPLOAD(), Text(type)), AddInfo::row(AddInfo::TEMPLATE(), Text(type))});
+}
+
+// Curtain views fill their layer.
+void fillLayer(platform::UIComponent& layer, double w, double h) {
+    for (int i = 0; i < layer.numChildren(); ++i)
+        if (auto view = std::dynamic_pointer_cast<platform::UIComponent>(layer.getChildAt(i))) {
+            view->setActualSize(w, h);
+            view->move(0, 0);
+        }
 }
 
 std::shared_ptr<platform::UIComponent> layer(const char* name) {
@@ -87,7 +92,11 @@ SnapshotWindow::SnapshotWindow()
     listening_.push_back(addEventListener(Text("removebkg"), [this](platform::Event& e) { onRemoveCurtain(e, true); }));
     listening_.push_back(
         addEventListener(Text("removefrg"), [this](platform::Event& e) { onRemoveCurtain(e, false); }));
-    listening_.push_back(addEventListener(Text(COLOR_SELECTED), [this](platform::Event& e) { onColorSelected(e); }));
+    // A curtain view dragged or a curtain's scale mode changed in the editor.
+    listening_.push_back(addEventListener(Text(PICTURE_CHANGED), [this](platform::Event& e) {
+        e.stopPropagation();
+        commitChanged();
+    }));
 }
 
 SnapshotWindow::~SnapshotWindow() = default;
@@ -126,6 +135,8 @@ void SnapshotWindow::updateDisplayList(double w, double h) {
     // The picture area clips what lies outside it: nothing there reaches the picture.
     picContent_->setScrollRect(platform::Rectangle{0, 0, width, height});
     drawBackground(width, height);
+    fillLayer(*bkg_, width, height);
+    fillLayer(*frg_, width, height);
     for (const auto& panel : {shownPanel_}) {
         if (!panel) continue;
         panel->setActualSize(width, height);
@@ -235,9 +246,12 @@ void SnapshotWindow::stateChanged() {
     } else if (state == CHANGE_BKG && panels) {
         if (!curtainChooser_) {
             curtainChooser_ = panels->makeCurtainChooser(*this);
-            if (curtainChooser_)
+            if (curtainChooser_) {
                 listening_.push_back(
                     curtainChooser_->addEventListener(Text(BACK), [this](platform::Event&) { toBaseState(); }));
+                listening_.push_back(curtainChooser_->addEventListener(
+                    Text(COLOR_SELECTED), [this](platform::Event& e) { onColorSelected(e); }));
+            }
         }
         showPanel(curtainChooser_);
     } else if (state == TAKE_PICTURE && panels) {
@@ -274,6 +288,7 @@ void SnapshotWindow::onAddCurtain(platform::Event& e, bool background) {
     if (auto panels = ISnapshotPanels::installed())
         if (auto view = panels->makeCurtainView(data->data.asObject()->get("img"), *this))
             (background ? bkg_ : frg_)->addChild(view);
+    invalidateDisplayList();
     commitChanged();
 }
 

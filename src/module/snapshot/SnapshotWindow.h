@@ -30,9 +30,6 @@ public:
     static constexpr const char* COLOR_SELECTED = "colorSelected";
     static constexpr const char* BKG = "bkg";
     static constexpr const char* FRG = "frg";
-    // The field `add` of the two add entries each curtain list ends with.
-    static constexpr const char* ADD_UPLOAD = "upload";
-    static constexpr const char* ADD_TEMPLATE = "template";
     static constexpr double BAR_HEIGHT = 40;
     static constexpr double BAR_BUTTON_WIDTH = 150;
     // Its content below the title bar fits the desktop stage of 1000 x 700.
@@ -49,7 +46,7 @@ public:
 
     uint32_t bkgColor() const { return bkgColor_; }
     void setBkgColor(uint32_t rgb);
-    // Curtain entries {type, img} in front of the two add entries {add, type}.
+    // Curtain entries {type, img} in front of the two add entries {add: AddInfo, type}.
     const std::shared_ptr<ArrayCollection>& backgrounds() const { return backgrounds_; }
     const std::shared_ptr<ArrayCollection>& foregrounds() const { return foregrounds_; }
 

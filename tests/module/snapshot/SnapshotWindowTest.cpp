@@ -1,6 +1,7 @@
 // The photo booth window without a context: where avatars are placed and fitted back, the avatar
 // controls' drag, double-click, arrows and animation list, the curtain lists and layers through
-// the panels' seam, the colour, the picker's page size, and a friend's look without garments.
+// the panels' seam and the booth's own panels, the colour, the picker's page size, and a friend's look
+// without garments.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,11 +11,16 @@
 #include "core/events/KalvoVMEvent.h"
 #include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "module/snapshot/AddFriendComponent.h"
+#include "module/snapshot/BoothPanels.h"
 #include "module/snapshot/ForeignAvatarConfigDelegate.h"
 #include "module/snapshot/SnapshotAvatar.h"
 #include "module/snapshot/SnapshotAvatarControlls.h"
 #include "module/snapshot/SnapshotPanels.h"
 #include "module/snapshot/SnapshotWindow.h"
+#include "module/snapshot/curtains/AddInfo.h"
+#include "module/snapshot/curtains/CurtainImage.h"
+#include "module/snapshot/curtains/CurtainImageComponent.h"
+#include "module/snapshot/picture/TakePictureComponent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/controls/RichTextControls.h"
@@ -97,8 +103,8 @@ protected:
         std::vector<std::string> out;
         for (const Value& v : list.items()) {
             auto o = v.asObject();
-            out.push_back(o->get("add").isText() ? "+" + o->get("add").asText().str()
-                                                 : o->get("img").asObject()->get("name").asText().str());
+            auto add = AddInfo::of(v);
+            out.push_back(add ? "+" + add->kind().str() : o->get("img").asObject()->get("name").asText().str());
         }
         return out;
     }
@@ -287,6 +293,30 @@ TEST_F(SnapshotWindowTest, WithoutPanelsOnlyTheFriendPickerIsOffered) {
     plain->setCurrentState(Text(SnapshotWindow::TAKE_PICTURE));
     EXPECT_EQ(plain->smile(), nullptr);
     plain->commitChanged();  // no panel: nothing to tell
+}
+
+TEST_F(SnapshotWindowTest, TheBoothPanelsShowCurtainPicturesOnlyAndCaptureThePictureArea) {
+    BoothPanels booth;
+    auto curtain = CurtainImage::fromPicture(std::make_shared<platform::BitmapData>(40, 30, false, 0xFF2080E0u));
+    auto other = CurtainImage::fromPicture(std::make_shared<platform::BitmapData>(40, 30, false, 0xFF000000u));
+    ASSERT_TRUE(curtain && other);
+    const Value img(std::static_pointer_cast<Object>(curtain));
+    auto view = std::dynamic_pointer_cast<CurtainImageComponent>(booth.makeCurtainView(img, *window));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->img(), curtain);
+    EXPECT_TRUE(booth.showsPicture(*view, img));
+    EXPECT_FALSE(booth.showsPicture(*view, Value(std::static_pointer_cast<Object>(other))));
+    EXPECT_FALSE(booth.showsPicture(platform::UIComponent(), img)) << "no curtain view";
+    // An entry without a curtain picture gets no view.
+    for (const Value& none : {Value(), Value(Text("beach")), Value(makeObject())})
+        EXPECT_EQ(booth.makeCurtainView(none, *window), nullptr);
+
+    auto panel = std::dynamic_pointer_cast<TakePictureComponent>(booth.makePicturePanel(*window));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->target(), window->picContent());
+    ASSERT_NE(panel->check(), nullptr);
+    static_cast<IPicturePanel&>(*panel).changed();
+    EXPECT_EQ(panel->bmp(), nullptr);
 }
 
 TEST(AddFriendComponentTest, ThePageHoldsTheWholeRowsBelowTheHeadlineAndAboveTheBarAtLeastOne) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "module/snapshot/SnapshotPanels.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/UIComponent.h"
@@ -23,7 +24,7 @@ namespace kalvo::snapshot {
 // foreground; never the controls or bars) into one still picture, cached until changed(), and
 // shares it, saves it as a JPEG file, or hands it to the own photo album. "back" returns the
 // window to its base state; "minimize" (mobile only) asks the window to step aside first.
-class TakePictureComponent : public platform::UIComponent {
+class TakePictureComponent : public platform::UIComponent, public IPicturePanel {
 public:
     static constexpr int JPEG_QUALITY = 80;
     static constexpr uint32_t PHOTO_WIDTH = 640, PHOTO_HEIGHT = 480;
@@ -45,7 +46,7 @@ public:
     const platform::BitmapDataPtr& bmp() const { return bmp_; }
 
     // What the picture area shows has changed: the next action captures anew.
-    void changed() { bmp_.reset(); }
+    void changed() override { bmp_.reset(); }
     // The capture, made when there is none; null for an area 0 pixels wide or high (or too large
     // to capture).
     platform::BitmapDataPtr check();
