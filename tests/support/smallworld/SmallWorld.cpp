@@ -571,8 +571,14 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     shop_->addProduct({.id = kGroupChestId, .sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
     shop_->functionalItems().addProduct({.sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
     // Founding a group.
-    shop_->addProduct(
-        {.id = kGroupProductId, .sku = "group", .attributes = {{"price", "5000"}}, .tags = {"virtual:coins"}});
+    shop_->addProduct({.id = kGroupProductId,
+                       .sku = "group",
+                       .attributes = {{"price", std::to_string(kGroupPrice)}},
+                       .tags = {"virtual:coins"}});
+    // The purchase founds the group in the group store, charged from Smalla's coins.
+    shop_->lineItemPurchases().setPrice("group", kGroupPrice);
+    shop_->lineItemPurchases().setBalance(kUserId, kUserCoins);
+    shop_->sellGroups(*groups_, [](int32_t id) { return std::string(id == kUserId ? kUserName : ""); });
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
     profiles_->setUser({.id = kAliceId, .name = "Alice", .room = kStartRoom});
