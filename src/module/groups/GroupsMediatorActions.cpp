@@ -499,7 +499,7 @@ void GroupsMediator::openReport() {
                                                               }));
     reportListening_.push_back(
         reportLayer_->addEventListener(Text(GroupReportLayer::SEND_REPORT), weakly(&GroupsMediator::reportSent)));
-    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addWindowLocalModalDialog(reportLayer_, window_);
+    window_->addWindowLocalModalDialog(reportLayer_);
 }
 
 void GroupsMediator::reportSent(platform::Event& e) {
@@ -529,8 +529,7 @@ void GroupsMediator::removeReportLayer() {
     reportListening_.clear();
     if (!reportLayer_) return;
     auto layer = std::exchange(reportLayer_, nullptr);
-    auto gui = available<IGuiManager>(contexts::GuiManager);
-    if (gui && window_) gui->removeWindowLocalModalDialog(layer, window_);
+    if (window_) window_->removeWindowLocalModalDialog(layer);
     if (window_)
         if (auto panel = window_->groupsInfoPanel()) panel->leftBoxIn()->reportGroupButton()->setEnabled(true);
 }
