@@ -188,9 +188,17 @@ void GroupsMediator::buttonHandler(platform::Event& e) {
 
 void GroupsMediator::checkName(const Text& name) {
     auto filter = available<IBadwords>(contexts::Badwords);
+    // Without the list no name is bought.
+    const auto unchecked = [this] {
+        showInfo("Group_FaultDialog_DefaultText", "groups", kInfoIcon, {}, OnInfoOk::Standard);
+        enableCreationBox();
+    };
+    if (!filter || filter->badwordsUnavailable()) {
+        unchecked();
+        return;
+    }
     Text matched;
     try {
-        if (!filter || filter->badwordsUnavailable()) throw Error("no bad-word list");
         matched = filter->matchBadwords(name);
     } catch (const ItemPendingError& pending) {
         // The list is loading: the same check once it is there.
@@ -201,17 +209,15 @@ void GroupsMediator::checkName(const Text& name) {
                 if (auto self = weak.lock()) self->checkName(name);
             },
             [weak](const Value&) {
-                // Without the list no name is bought.
                 if (auto self = weak.lock()) {
                     self->showInfo("Group_FaultDialog_DefaultText", "groups", kInfoIcon, {}, OnInfoOk::Standard);
                     self->enableCreationBox();
                 }
             }));
         return;
-    } catch (const Error&) {
-        // Without the list no name is bought.
-        showInfo("Group_FaultDialog_DefaultText", "groups", kInfoIcon, {}, OnInfoOk::Standard);
-        enableCreationBox();
+    } catch (const Error& e) {
+        logger().warn("the bad-word check failed: {0}", {Value(Text(e.what()))});
+        unchecked();
         return;
     }
     if (matched != name) {
