@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
 
 namespace kalvo::groups {
@@ -56,6 +57,13 @@ void GroupMessageBox::commitProperties() {
     UIComponent::commitProperties();
     // Plain text: a name among the values is shown as typed.
     text_->setText(text());
+}
+
+void GroupMessageBox::measure() {
+    UIComponent::measure();
+    const auto* screen = stage();
+    setMeasuredWidth(screen ? std::max(BOX_WIDTH, static_cast<double>(screen->stageWidth())) : BOX_WIDTH);
+    setMeasuredHeight(screen ? std::max(BOX_MIN_HEIGHT, static_cast<double>(screen->stageHeight())) : BOX_MIN_HEIGHT);
 }
 
 void GroupMessageBox::updateDisplayList(double w, double h) {

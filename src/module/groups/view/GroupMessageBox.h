@@ -43,6 +43,8 @@ protected:
     explicit GroupMessageBox(double backdropAlpha);
     void createChildren() override;
     void commitProperties() override;
+    // The whole screen (the box alone off the stage).
+    void measure() override;
     void updateDisplayList(double w, double h) override;
     // The buttons of the bottom row, left to right.
     std::vector<std::shared_ptr<platform::Button>> buttons_;

@@ -226,17 +226,24 @@ void GroupReportLayer::copyGroupId() {
     if (auto* clipboard = platform::Clipboard::current()) clipboard->setText(groupId_);
 }
 
+void GroupReportLayer::measure() {
+    UIComponent::measure();
+    setMeasuredWidth(WIDTH);
+    setMeasuredHeight(HEIGHT);
+}
+
 void GroupReportLayer::updateDisplayList(double w, double h) {
     UIComponent::updateDisplayList(w, h);
+    // The form on a light panel; the window's cover dims what lies around it.
     auto& g = graphics();
     g.clear();
-    g.beginFill(0x000000, 0.6);
+    g.beginFill(0xE8ECF0);
     g.drawRect(0, 0, w, h);
     g.endFill();
     title_->setActualSize(300, 22);
-    title_->move(70, 10);
+    title_->move(20, 10);
     subtitle_->setActualSize(300, 22);
-    subtitle_->move(70, 32);
+    subtitle_->move(20, 32);
     copyButton_->setActualSize(120, 22);
     copyButton_->move(std::max(0.0, w - 130), 10);
     // Each field in its frame, top to bottom; a failing field's frame is red.

@@ -33,6 +33,8 @@ public:
     static constexpr uint32_t BLACK = 0x000000;
     static constexpr uint32_t FOOTER_BLUE_GREY = 0x2E3B48;
     static constexpr double FOOTER_HEIGHT = 40;
+    static constexpr double WIDTH = 520;
+    static constexpr double HEIGHT = 560;
 
     enum Field { Reason, FirstName, LastName, Mail, BirthDate, Captcha, Report, FieldCount };
 
@@ -74,6 +76,7 @@ public:
 
 protected:
     void createChildren() override;
+    void measure() override;
     void updateDisplayList(double w, double h) override;
 
 private:
