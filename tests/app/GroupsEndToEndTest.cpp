@@ -12,9 +12,12 @@
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "module/groups/GroupsMediator.h"
+#include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/model/GroupMemberData.h"
+#include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/ChallengeStatusView.h"
+#include "module/groups/view/ConfirmWarningLayer.h"
 #include "module/groups/view/ContributionBar.h"
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/ExpandingItemRenderer.h"
@@ -23,11 +26,13 @@
 #include "module/groups/view/GroupHighScoreListRenderer.h"
 #include "module/groups/view/GroupHighScorePanel.h"
 #include "module/groups/view/GroupHighscoreTop3Renderer.h"
+#include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberList.h"
 #include "module/groups/view/GroupsChallengeHistoryPanel.h"
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
+#include "module/groups/view/InfoBoxCreateGroup.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
@@ -38,8 +43,11 @@
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/AccountingService.h"
 #include "support/world/services/GroupService.h"
+#include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/KalvoTextInputMX.h"
 
 namespace kalvo::app {
 namespace {
@@ -352,6 +360,75 @@ TEST_F(GroupsEndToEndTest, AClickOnALeagueRowOpensThatGroupsWindow) {
     });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kRivalsGroupId); }) == "Rivals"; }));
     EXPECT_FALSE(smalla.in([] { return mediator(SmallWorld::kRivalsGroupId)->flexView()->isUserGroup(); }));
+}
+
+TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
+    world.script("AccountingService", "getTransientBalance", 1,
+                 testing::WorldReply::ok(testing::AccountingService::transientBalance(SmallWorld::kUserCoins, 0, 1)));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
+
+    // Leaving, after the question: the window goes and the membership with it.
+    smalla.in([] {
+        auto m = mediator(SmallWorld::kGroupId);
+        m->flexView()->dispatchEvent(
+            std::make_shared<groups::GroupsViewEvent>(Text(groups::GroupsViewEvent::LEAVE_GROUP), Value::null(), true));
+        ASSERT_TRUE(m->confirmLayer());
+        m->confirmLayer()->confirmButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
+    });
+    ASSERT_TRUE(smalla.settle([&] { return !smalla.hasContext(windowName(SmallWorld::kGroupId)); }));
+    EXPECT_EQ(small.groupService().groupOf(SmallWorld::kUserId), "");
+    // The closed window fades out before the next one opens.
+    smalla.advance(1000);
+
+    // The toolbar entry now opens the creation view, priced from the shop.
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto m = mediator("newgroup");
+            return m && m->creationBox() && m->creationBox()->product() && !m->loadingOverlay();
+        });
+    }));
+    std::shared_ptr<groups::InfoBoxCreateGroup> box;
+    smalla.in([&] {
+        box = mediator("newgroup")->creationBox();
+        // A picture of her own, wider than high.
+        auto picture = std::make_shared<platform::BitmapData>(300, 150, false, 0xFF20A040);
+        box->groupImageView()->setImageSource(
+            std::make_shared<platform::ByteArray>(groups::GroupUtils::resizeAndCompress(picture, 300, 300)));
+        box->groupNameInput()->setText(Text(""));
+    });
+    // The enabled input takes keys once its frame has validated it.
+    smalla.advance(100);
+    smalla.typeLine(box->groupNameInput()->textField(), "Smalla Fans", false);
+    smalla.in([&] {
+        EXPECT_EQ(box->groupNameInput()->text(), "Smalla Fans");
+        EXPECT_TRUE(box->createGroupButton()->enabled());
+        box->createGroupButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
+    });
+    ASSERT_TRUE(
+        smalla.settle([&] { return smalla.in([] { return mediator("newgroup")->confirmLayer() != nullptr; }); }));
+    smalla.in([] {
+        auto layer = mediator("newgroup")->confirmLayer();
+        EXPECT_NE(layer->text().str().find("500"), std::string::npos) << layer->text().str();
+        layer->confirmButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
+    });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown("newgroup"); }) == "Smalla Fans"; }));
+    EXPECT_EQ(world.callCount("ShopService", "buyAndCreateGroup"), 1);
+    EXPECT_EQ(world.callCount(GroupService::destination, "setPicture"), 1);
+    ASSERT_FALSE(small.groupService().pictures().empty());
+    EXPECT_EQ(small.groupService().pictures().back(), "40x20 109x54 150x75");
+    EXPECT_EQ(small.shopService().lineItemPurchases().coins(SmallWorld::kUserId),
+              SmallWorld::kUserCoins - SmallWorld::kGroupPrice);
+    const std::string founded = small.groupService().groupOf(SmallWorld::kUserId);
+    ASSERT_FALSE(founded.empty());
+    EXPECT_EQ(small.groupService().group(founded).name, "Smalla Fans");
+    smalla.in([] {
+        EXPECT_EQ(rows("newgroup"), std::vector<std::string>{"Smalla LEADER"});
+        EXPECT_FALSE(mediator("newgroup")->creationBox());
+    });
 }
 
 }  // namespace

@@ -216,6 +216,7 @@ void GroupsMediator::attachWindowHandlers() {
                                                         weakly(&GroupsMediator::productRolledOver)));
     windowHandlers_.push_back(
         window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), weakly(&GroupsMediator::productRolledOut)));
+    attachActionHandlers();
 }
 
 void GroupsMediator::detachWindowHandlers() {
@@ -431,6 +432,12 @@ void GroupsMediator::removeDeletedNotice() {
 
 void GroupsMediator::tabChanged(const Text& type) {
     if (!window_) return;
+    if (type == GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_AVATAR ||
+        type == GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_ROOM ||
+        type == GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_FURNITURE) {
+        openShop(type);
+        return;
+    }
     if (auto panel = window_->groupsInfoPanel()) panel->resetDropDownMenu();
     window_->dispose();
     removeCreationBox();
@@ -578,6 +585,9 @@ void GroupsMediator::closeWindow() {
 
 void GroupsMediator::dispose() {
     removeDeletedNotice();
+    removeInfo();
+    removeConfirmLayer();
+    removeReportLayer();
     if (productBubbles_) productBubbles_->dispose();
     productBubbles_.reset();
     removeCreationBox();

@@ -12,6 +12,9 @@
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
+namespace platform {
+class ByteArray;
+}
 class Group;
 class GroupLeague;
 class HLOBubbleManager;
@@ -22,8 +25,11 @@ class StandardDialog;
 
 namespace kalvo::groups {
 
+class ConfirmWarningLayer;
+class GroupReportLayer;
 class GroupsProxy;
 class GroupsWindow;
+class InviteUserModalDialogComponent;
 class InfoBoxCreateGroup;
 class LoadingOverlay;
 
@@ -70,9 +76,46 @@ public:
     bool openingView() const { return openingView_; }
     bool isCreatedById() const { return isCreatedById_; }
     const std::shared_ptr<HLOBubbleManager>& productBubbles() const { return productBubbles_; }
+    const std::shared_ptr<InviteUserModalDialogComponent>& infoDialog() const { return infoDialog_; }
+    const std::shared_ptr<ConfirmWarningLayer>& confirmLayer() const { return confirmLayer_; }
+    const std::shared_ptr<GroupReportLayer>& reportLayer() const { return reportLayer_; }
+
+    // The answers of the open question and of the open information dialog.
+    void confirmed(platform::Event& e);
+    void cancelled();
+    void infoConfirmed();
 
 private:
+    // What a confirmed question does, and what a cancelled one.
+    enum class OnConfirm { Nothing, Leave, Delete, Handler, Purchase };
+    enum class OnCancel { Nothing, EnableCreationBox };
+    // What the OK of the information dialog does beyond removing it.
+    enum class OnInfoOk { Standard, EnableCreationBox, CancelRename };
+
+    void buttonHandler(platform::Event& e);
+    void checkName(const Text& name);
+    void purchase(const Value& additionalData);
+    void purchased();
+    void purchaseFailed(const Value& fault);
+    void pictureUploaded();
+    void enableCreationBox();
+    void refreshMembership();
+    void left();
+    void deleted();
+    void invitationResult(platform::Event& e);
+    void openShop(const Text& type);
+    void openReport();
+    void reportSent(platform::Event& e);
+    void removeReportLayer();
+    void showInfo(const char* key, const char* bundle, const char* icon, std::vector<Text> values, OnInfoOk ok);
+    void removeInfo();
+    void ask(const char* key, std::vector<Text> values, Value additionalData, OnConfirm confirm, Value handler,
+             OnCancel cancel);
+    void removeConfirmLayer();
+    // The shown group is the user's own (and, with leader, the user leads it).
+    bool ownGroupShown(bool leader = false) const;
     void attachWindowHandlers();
+    void attachActionHandlers();
     void detachWindowHandlers();
     bool windowOnScreen() const;
     void showOrFront();
@@ -119,6 +162,20 @@ private:
     std::shared_ptr<StandardDialog> deletedNotice_;
     std::shared_ptr<HLOBubbleManager> productBubbles_;
     Subscription noticeButton_;
+    // The creation in progress: the payload of "createGroup", its picture and name.
+    Value storedCreationData_;
+    std::shared_ptr<platform::ByteArray> storedImageOnCreate_;
+    Text storedGroupCreationName_;
+    std::shared_ptr<InviteUserModalDialogComponent> infoDialog_;
+    OnInfoOk onInfoOk_ = OnInfoOk::Standard;
+    Subscription infoListening_;
+    std::shared_ptr<ConfirmWarningLayer> confirmLayer_;
+    OnConfirm onConfirm_ = OnConfirm::Nothing;
+    OnCancel onCancel_ = OnCancel::Nothing;
+    Value confirmHandler_;
+    std::vector<Subscription> confirmListening_;
+    std::shared_ptr<GroupReportLayer> reportLayer_;
+    std::vector<Subscription> reportListening_;
     bool openingView_ = false;
     bool isCreatedById_ = false;
     bool ownGroupTabs_ = true;

@@ -12,6 +12,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/render/PngCodec.h"
+#include "platform/ui/controls/RichTextControls.h"
 #include "platform/value/Date.h"
 
 namespace kalvo {
@@ -163,6 +164,16 @@ TEST_F(GroupUtilsTest, TheDateEntryRollsOverLikeACalendarAndChangesOnEveryComple
     // The same pick again is a new date: it changes again.
     selector.selectYear(leap);
     EXPECT_EQ(changes, 3);
+    // The choosers show the picks; a pick taken back leaves no date, a choice by the user picks.
+    EXPECT_EQ(selector.dayChooser()->selectedIndex(), 30);
+    selector.selectDay(99);
+    EXPECT_EQ(selector.value(), nullptr);
+    EXPECT_EQ(selector.dayChooser()->selectedIndex(), -1);
+    EXPECT_EQ(changes, 4);
+    selector.dayChooser()->setSelectedIndex(0);
+    selector.dayChooser()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
+    ASSERT_NE(selector.value(), nullptr);
+    EXPECT_EQ(selector.value()->time(), groups::DateSelector::timeOf(leap, 2, 1));
     EXPECT_EQ(groups::DateSelector::timeOf(1970, 1, 1), 0);
     EXPECT_EQ(groups::DateSelector::timeOf(2000, 3, 1) - groups::DateSelector::timeOf(2000, 2, 1), 29 * 86'400'000.0);
 }

@@ -22,6 +22,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/groups/GroupsFixture.h"
 #include "platform/remoting/FaultEvent.h"
@@ -137,8 +138,9 @@ protected:
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<MapParameters>(), Value(), 0);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<RecordingServiceRpc<GroupService, ShopService>>(rpc)});
+        facade->createContext(
+            Text("com.kalvo::RPCManager"), Text(), {},
+            {std::make_shared<RecordingServiceRpc<GroupService, ShopService, EmailService, SearchService>>(rpc)});
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<GroupsUserHost>(user)});
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});

@@ -33,6 +33,8 @@ class GroupsUser : public rpctest::FakeUserData {
 public:
     GroupsUser() : FakeUserData(7, Text("Al")) { own->setGroupMemberInfo(membership); }
     std::shared_ptr<IMyProfileInfo> profile() override { return own; }
+    int32_t balance() override { return coins; }
+    int32_t coins = 1000;
     std::shared_ptr<MyProfileInfoImpl> own = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<MyGroupMemberInfo> membership = std::make_shared<MyGroupMemberInfo>();
 };

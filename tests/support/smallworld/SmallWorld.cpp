@@ -577,8 +577,14 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     shop_->addProduct({.id = kGroupChestId, .sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
     shop_->functionalItems().addProduct({.sku = kGroupChestSku, .type2 = "FUNCTIONAL"});
     // Founding a group.
-    shop_->addProduct(
-        {.id = kGroupProductId, .sku = "group", .attributes = {{"price", "5000"}}, .tags = {"virtual:coins"}});
+    shop_->addProduct({.id = kGroupProductId,
+                       .sku = "group",
+                       .attributes = {{"price", std::to_string(kGroupPrice)}},
+                       .tags = {"virtual:coins"}});
+    // The purchase founds the group in the group store, charged from Smalla's coins.
+    shop_->lineItemPurchases().setPrice("group", kGroupPrice);
+    shop_->lineItemPurchases().setBalance(kUserId, kUserCoins);
+    shop_->sellGroups(*groups_, [](int32_t id) { return std::string(id == kUserId ? kUserName : ""); });
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
     addUser(kUserId, kUserName);
     profiles_->setUser({.id = kAliceId, .name = "Alice", .room = kStartRoom});
@@ -1385,6 +1391,14 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
            "Your chosen name for the group is to short. You need at least 3 letters."},
           {"Group_Creation_BadWord_Warning", "The name {0} is not allowed. Please choose another one."},
           {"Group_FaultDialog_DefaultText", "Something went wrong. Please try again later."},
+          {"Group_Creation_Confirmation", "Do you want to found your group for {0}?"},
+          {"Warning_Layer_UserWantsToLeave", "Do you really want to leave your group?"},
+          {"Warning_Layer_LeaderWantsToDeleteGroup", "Do you really want to delete your group?"},
+          {"Warning_Layer_Kick_Action", "Do you really want to kick this member?"},
+          {"Warning_Layer_PromoteToLeader_Action", "Do you really want to hand over the leadership?"},
+          {"GroupInvitation_SuccessDialog_Text", "You have successfully invited {0} to your group."},
+          {"GroupInvitation_FaultDialog_Text", "Oops! Something went wrong. Please try again later."},
+          {"GroupInvitation_SearchPrompt", "Nickname"},
           {"GroupCreation_Headline", "GROUP CREATION"},
           {"GroupCreation_Description",
            "Enter the name of your group below, add a picture and press \"Create Group\"."},
@@ -1841,7 +1855,18 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"blacklistedMessage", "You may not chat in this room."},
           {"slotMachineWon", "{0} won {1} coins"}}},
         {"alert",
-         {{"CommentAlertTitle", "New Comment"},
+         {{"GroupInvitation_Fault_InviteYourOwn_Text", "You cannot invite yourself!"},
+          {"GroupInvitation_Fault_InviteMemberOfOwnGroup_Text", "{0} is still a member of your group!"},
+          {"GroupInvitation_Fault_MaxMemberReached",
+           "Your group has reached it's maximum of members! You cannot invite {0}."},
+          {"GroupInvitation_Fault_CoolDown", "You have to wait up to 4 days before you can invite this user again."},
+          {"GroupInvitation_Fault_AlreadyInvitedToGroup",
+           "Someone in your group has already invited {0} to join your group."},
+          {"GroupInvitation_Fault_InviteBlocked", "{0} does not accept any group invitations."},
+          {"GroupInvitation_FaultDialog_Text", "Oops! Something went wrong. Please try again later."},
+          {"GroupInvitationAcceptWhileBeingInGroup",
+           "We are sorry, but you cannot accept this invitation as you are already a member of another group."},
+          {"CommentAlertTitle", "New Comment"},
           {"CommentAlertText", "{0} sent you a comment! Check it out!"},
           {"CommentAlertOpenButton", "Open Stream"},
           {"AlertBadgeTitle", "New Badge!"},

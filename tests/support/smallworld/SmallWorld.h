@@ -62,6 +62,10 @@ public:
     // The small world's user: signed on with the token, or logged in with e-mail and password.
     static constexpr const char* kSignOnToken = "small-world-sign-on-token";
     static constexpr int32_t kUserId = 1001;
+    // The coins Smalla has for founding a group, and the price of the product "group" (its
+    // getTransientBalance answers none: a test that founds scripts kUserCoins as her balance).
+    static constexpr int32_t kUserCoins = 1000;
+    static constexpr int32_t kGroupPrice = 500;
     static constexpr const char* kUserName = "Smalla";
     static constexpr const char* kUserEmail = "smalla@kalvo.test";
     static constexpr const char* kUserPassword = "Small-World-1";

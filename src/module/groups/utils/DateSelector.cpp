@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/controls/RichTextControls.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/ArrayCollection.h"
 #include "platform/value/Date.h"
 
 namespace kalvo::groups {
@@ -59,6 +62,57 @@ void DateSelector::createChildren() {
     for (int m = 1; m <= 12; ++m) months_.push_back(m);
     const int now = yearOf(platform::EventLoop::current().wallTimeMs());
     for (int y = now; y >= now - YEARS_BACK; --y) years_.push_back(y);
+    if (dayBox_) return;
+    const auto weak = platform::weakOf(this);
+    const auto chooser = [&](const std::vector<int>& values, void (DateSelector::*pick)(std::optional<int>)) {
+        auto box = std::make_shared<platform::ComboBox>();
+        box->setEditable(false);
+        ValueList items;
+        for (int v : values) items.push_back(Value(v));
+        box->setDataProvider(std::make_shared<platform::ArrayCollection>(std::move(items)));
+        box->setSelectedIndex(-1);
+        addChild(box);
+        listening_.push_back(box->addEventListener(Text(platform::Event::CHANGE), [weak, pick,
+                                                                                   raw = box.get()](platform::Event&) {
+            auto self = weak.lock();
+            if (!self) return;
+            const Value chosen = raw->selectedItem();
+            ((*self).*pick)(chosen.isNumber() ? std::optional<int>(static_cast<int>(chosen.asNumber())) : std::nullopt);
+        }));
+        return box;
+    };
+    dayBox_ = chooser(days_, &DateSelector::selectDay);
+    monthBox_ = chooser(months_, &DateSelector::selectMonth);
+    yearBox_ = chooser(years_, &DateSelector::selectYear);
+}
+
+void DateSelector::measure() {
+    UIComponent::measure();
+    setMeasuredWidth(200);
+    setMeasuredHeight(22);
+}
+
+void DateSelector::updateDisplayList(double w, double h) {
+    UIComponent::updateDisplayList(w, h);
+    if (!dayBox_) return;
+    dayBox_->setActualSize(50, h);
+    dayBox_->move(0, 0);
+    monthBox_->setActualSize(50, h);
+    monthBox_->move(56, 0);
+    yearBox_->setActualSize(70, h);
+    yearBox_->move(112, 0);
+}
+
+void DateSelector::showPicks() {
+    const auto show = [](const std::shared_ptr<platform::ComboBox>& box, const std::vector<int>& list,
+                         const std::optional<int>& pick) {
+        if (!box) return;
+        const auto at = pick ? std::find(list.begin(), list.end(), *pick) : list.end();
+        box->setSelectedIndex(at == list.end() ? -1 : static_cast<int>(at - list.begin()));
+    };
+    show(dayBox_, days_, day_);
+    show(monthBox_, months_, month_);
+    show(yearBox_, years_, year_);
 }
 
 Text DateSelector::dayText() const {
@@ -85,7 +139,12 @@ void DateSelector::selectYear(std::optional<int> year) {
 }
 
 void DateSelector::picked() {
-    if (!day_ || !month_ || !year_) return;
+    showPicks();
+    // A pick taken back leaves no date.
+    if (!day_ || !month_ || !year_) {
+        setValue(nullptr);
+        return;
+    }
     setValue(std::make_shared<Date>(timeOf(*year_, *month_, *day_)));
 }
 

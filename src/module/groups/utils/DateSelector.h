@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
+#include "platform/util/Subscription.h"
 
 namespace kalvo::platform {
+class ComboBox;
 class Date;
-}
+}  // namespace kalvo::platform
 
 namespace kalvo::groups {
 
@@ -46,15 +48,26 @@ public:
     // Milliseconds since 1970 (UTC) of a calendar date, days and months rolled over.
     static double timeOf(int year, int month, int day);
 
+    // The three choosers the user picks from: day, month, year.
+    const std::shared_ptr<platform::ComboBox>& dayChooser() const { return dayBox_; }
+    const std::shared_ptr<platform::ComboBox>& monthChooser() const { return monthBox_; }
+    const std::shared_ptr<platform::ComboBox>& yearChooser() const { return yearBox_; }
+
 protected:
     void createChildren() override;
+    void measure() override;
+    void updateDisplayList(double w, double h) override;
 
 private:
     void picked();
+    // The choosers show the picks.
+    void showPicks();
 
     std::vector<int> days_, months_, years_;
     std::optional<int> day_, month_, year_;
     std::shared_ptr<platform::Date> value_;
+    std::shared_ptr<platform::ComboBox> dayBox_, monthBox_, yearBox_;
+    std::vector<Subscription> listening_;
 };
 
 }  // namespace kalvo::groups

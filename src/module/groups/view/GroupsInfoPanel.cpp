@@ -17,6 +17,7 @@
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberList.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
+#include "module/groups/view/InviteUserView.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
@@ -50,8 +51,12 @@ GroupsInfoPanel::GroupsInfoPanel()
       headline_(std::make_shared<platform::Label>()),
       groupMemberBox_(std::make_shared<platform::VBox>()),
       memberList_(std::make_shared<GroupMemberList>()),
-      challengeStatus_(std::make_shared<ChallengeStatusView>()) {
+      challengeStatus_(std::make_shared<ChallengeStatusView>()),
+      inviteUserView_(std::make_shared<InviteUserView>()) {
     challengeStatus_->setName(Text("challengeStatusView"));
+    inviteUserView_->setName(Text("inviteUserView"));
+    inviteUserView_->setVisible(false);
+    inviteUserView_->setAllowedToInvite(false);
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     leftBoxIn_->setName(Text("leftBoxIn"));
@@ -112,6 +117,7 @@ void GroupsInfoPanel::createChildren() {
     groupMemberBox_->addChild(memberList_);
     addChild(groupMemberBox_);
     addChild(challengeStatus_);
+    addChild(inviteUserView_);
 }
 
 void GroupsInfoPanel::updateDisplayList(double w, double h) {
@@ -122,8 +128,12 @@ void GroupsInfoPanel::updateDisplayList(double w, double h) {
     headline_->move(LEFT_WIDTH + 20, 6);
     const double listWidth = w - LEFT_WIDTH - 30;
     const double listHeight = std::max(0.0, h - CHALLENGE_BOX_HEIGHT - 50);
-    groupMemberBox_->setActualSize(listWidth, listHeight);
-    groupMemberBox_->move(LEFT_WIDTH + 20, 36);
+    // The invitation box sits above the member table while the user may invite.
+    const double inviteHeight = isAllowedToInvite_ ? 30 : 0;
+    inviteUserView_->setActualSize(std::min(listWidth, 300.0), 24);
+    inviteUserView_->move(LEFT_WIDTH + 20, 36);
+    groupMemberBox_->setActualSize(listWidth, std::max(0.0, listHeight - inviteHeight));
+    groupMemberBox_->move(LEFT_WIDTH + 20, 36 + inviteHeight);
     // The weekly challenge fills the bottom of the tab.
     challengeStatus_->setActualSize(std::max(0.0, w - 20), CHALLENGE_BOX_HEIGHT - 15);
     challengeStatus_->move(10, std::max(0.0, h - CHALLENGE_BOX_HEIGHT + 5));
@@ -155,6 +165,9 @@ void GroupsInfoPanel::updateInviteRight() {
     const Text shown = groupInfoData_ ? groupInfoData_->id() : Text();
     isAllowedToInvite_ = GroupUtils::roleToId(role) > GroupUtils::GROUP_MEMBER_ROLE_ID_MEMBER && !own.isNull() &&
                          !shown.isNull() && own == shown;
+    inviteUserView_->setAllowedToInvite(isAllowedToInvite_);
+    inviteUserView_->setVisible(isAllowedToInvite_);
+    invalidateDisplayList();
 }
 
 void GroupsInfoPanel::setMembers(std::shared_ptr<platform::ArrayCollection> delivered) {
@@ -205,6 +218,11 @@ void GroupsInfoPanel::buildRows() {
     }
     rows_ = std::make_shared<platform::ArrayCollection>(std::move(rows));
     memberList_->setData(rows_);
+    inviteUserView_->setGroupMemberProfileIds(memberIds_);
+}
+
+void GroupsInfoPanel::resetAddButton() {
+    inviteUserView_->resetAddButton();
 }
 
 void GroupsInfoPanel::resetDropDownMenu() {
@@ -213,6 +231,7 @@ void GroupsInfoPanel::resetDropDownMenu() {
 
 void GroupsInfoPanel::dispose() {
     leftBoxIn_->dispose();
+    inviteUserView_->reset();
     challengeStatus_->dispose();
     imageWait_.reset();
     imageTimeout_.reset();

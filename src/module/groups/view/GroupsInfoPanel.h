@@ -25,6 +25,7 @@ class GroupChallengeData;
 class GroupInfoData;
 class GroupMemberList;
 class InfoLeftBoxIn;
+class InviteUserView;
 
 // The info tab: the group's info box at the left, the headline and the member table at the
 // right. The panel turns the group's members into the table's rows (with the running
@@ -57,13 +58,16 @@ public:
     const std::shared_ptr<platform::ByteArray>& groupImageByteArray() const { return groupImage_; }
 
     void resetDropDownMenu();
-    void resetAddButton() {}
+    // After an outcome message: the add button of the invitation box is back while a member is chosen.
+    void resetAddButton();
     void dispose();
 
     const std::shared_ptr<InfoLeftBoxIn>& leftBoxIn() const { return leftBoxIn_; }
     const std::shared_ptr<GroupMemberList>& groupMemberList() const { return memberList_; }
     const std::shared_ptr<platform::Label>& headline() const { return headline_; }
     const std::shared_ptr<ChallengeStatusView>& challengeStatusView() const { return challengeStatus_; }
+    // The invitation box, shown while the user may invite into the shown group.
+    const std::shared_ptr<InviteUserView>& inviteUserView() const { return inviteUserView_; }
 
 protected:
     void createChildren() override;
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<platform::VBox> groupMemberBox_;
     std::shared_ptr<GroupMemberList> memberList_;
     std::shared_ptr<ChallengeStatusView> challengeStatus_;
+    std::shared_ptr<InviteUserView> inviteUserView_;
     Subscription imageWait_;
     platform::PendingTimer imageTimeout_;
     std::vector<Subscription> listening_;

@@ -1,5 +1,7 @@
 #include "support/world/services/EmailService.h"
 
+#include <algorithm>
+
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 
@@ -26,6 +28,25 @@ EmailService::EmailService(TestWorld& world) {
         return WorldReply::ok();
     });
     world.setHandler(destination, "log", [](const WorldCall&) { return WorldReply::ok(); });
+    world.setHandler(destination, "validateEmail", [state = state_](const WorldCall& call) {
+        const std::string address = argumentText(call, 0);
+        std::lock_guard lock(state->mutex);
+        state->validations.push_back(address);
+        const auto at = address.find('@');
+        const bool formed = at != std::string::npos && at > 0 && at + 1 < address.size();
+        const bool refused = std::find(state->refused.begin(), state->refused.end(), address) != state->refused.end();
+        return WorldReply::ok(Value(formed && !refused));
+    });
+}
+
+void EmailService::refuseAddress(const std::string& address) {
+    std::lock_guard lock(state_->mutex);
+    state_->refused.push_back(address);
+}
+
+std::vector<std::string> EmailService::validations() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->validations;
 }
 
 std::vector<EmailService::Mail> EmailService::mails() const {

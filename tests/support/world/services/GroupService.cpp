@@ -1,6 +1,7 @@
 #include "support/world/services/GroupService.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/media/ImageDecoder.h"
@@ -214,6 +215,50 @@ GroupService::GroupService(TestWorld& world) {
         group->name = name;
         return WorldReply::ok(Value::null());
     });
+    world.setHandler(destination, "invite", [state = state_, ownGroup](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        if (rankOf(state->members[call.caller()].role) < 2)
+            return WorldReply::failure("IllegalArgument.RoleNotAllowed", "may not invite");
+        const int32_t target = call.arguments.empty() ? 0 : platform::toInt32(call.arguments[0]);
+        const auto member = state->members.find(target);
+        const auto has = [](const std::vector<int32_t>& ids, int32_t id) {
+            return std::find(ids.begin(), ids.end(), id) != ids.end();
+        };
+        const std::string invitation = group->id + " " + std::to_string(target);
+        if (member != state->members.end() && !member->second.groupId.empty())
+            return WorldReply::failure("IllegalArgument.AlreadyInGroup", "already in a group");
+        if (static_cast<int32_t>(group->members.size()) >= group->numberOfCurrentSlots)
+            return WorldReply::failure("IllegalArgument.GroupHasNoAvailableSlot", "the group is full");
+        if (has(state->blocked, target))
+            return WorldReply::failure("IllegalArgument.GroupInvitationDisabledException", "invitations blocked");
+        if (has(state->coolingDown, target))
+            return WorldReply::failure("IllegalArgument.GroupInvitationCooldownException", "cooling down");
+        if (std::find(state->invitations.begin(), state->invitations.end(), invitation) != state->invitations.end())
+            return WorldReply::failure("IllegalArgument.AlreadyInvitedToGroup", "invited already");
+        state->invitations.push_back(invitation);
+        return WorldReply::ok(Value::null());
+    });
+    world.setHandler(destination, "leave", [state = state_, ownGroup](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        std::erase_if(group->members, [&](const Member& m) { return m.profileId == call.caller(); });
+        state->members.erase(call.caller());
+        return WorldReply::ok(Value::null());
+    });
+    world.setHandler(destination, "deleteGroup", [state = state_, ownGroup](const WorldCall& call) {
+        std::lock_guard lock(state->mutex);
+        Group* group = ownGroup(*state, call.caller());
+        if (!group) return WorldReply::failure("IllegalState.NoGroup", "not in a group");
+        if (state->members[call.caller()].role != "LEADER")
+            return WorldReply::failure("IllegalArgument.RoleNotAllowed", "only the leader deletes");
+        group->status = "DELETED";
+        for (const auto& m : group->members) state->members.erase(m.profileId);
+        group->members.clear();
+        return WorldReply::ok(Value::null());
+    });
     world.setHandler(destination, "deletePicture", [state = state_, ownGroup](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         Group* group = ownGroup(*state, call.caller());
@@ -268,6 +313,48 @@ GroupService::Group GroupService::group(const std::string& id) const {
     std::lock_guard lock(state_->mutex);
     const auto found = state_->groups.find(id);
     return found == state_->groups.end() ? Group{} : found->second;
+}
+
+std::string GroupService::createGroup(int32_t caller, const std::string& callerName, const std::string& name,
+                                      const std::function<std::string()>& pay) {
+    std::lock_guard lock(state_->mutex);
+    const auto member = state_->members.find(caller);
+    if (member != state_->members.end() && !member->second.groupId.empty()) return "IllegalArgument.AlreadyInGroup";
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || c == ' ' || c == '-' || c == '_' || u >= 0x80;
+    });
+    if (!plain) return "IllegalArgument.GroupNameInvalidChars";
+    for (const auto& [id, other] : state_->groups)
+        if (other.name == name && other.status != "DELETED") return "IllegalArgument.GroupAlreadyExists";
+    if (const std::string fault = pay ? pay() : std::string(); !fault.empty()) return fault;
+    Group group{.id = "g-" + std::to_string(state_->nextGroup++), .name = name};
+    group.members.push_back({.profileId = caller, .name = callerName, .role = "LEADER"});
+    state_->members[caller] = {group.id, "LEADER"};
+    const std::string id = group.id;
+    state_->groups[id] = std::move(group);
+    return {};
+}
+
+std::string GroupService::groupOf(int32_t profileId) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->members.find(profileId);
+    return found == state_->members.end() ? std::string() : found->second.groupId;
+}
+
+void GroupService::blockInvitations(int32_t profileId) {
+    std::lock_guard lock(state_->mutex);
+    state_->blocked.push_back(profileId);
+}
+
+void GroupService::setInvitationCooldown(int32_t profileId) {
+    std::lock_guard lock(state_->mutex);
+    state_->coolingDown.push_back(profileId);
+}
+
+std::vector<std::string> GroupService::invitations() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->invitations;
 }
 
 std::vector<std::string> GroupService::pictures() const {

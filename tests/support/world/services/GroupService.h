@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,14 @@ namespace kalvo::testing {
 // makes the caller co-leader), "kick" (profile id) removes a lower member, "updateGroupName"
 // (name) renames the leader's group; a refused change is the fault "IllegalArgument.RoleNotAllowed",
 // a name another group has "IllegalArgument.GroupAlreadyExists".
+//
+// "invite" (profile id) invites a user into the caller's group (officers and above): refused with
+// "IllegalArgument.AlreadyInGroup" (the user is in a group), "IllegalArgument.GroupHasNoAvailableSlot"
+// (the group is full), "IllegalArgument.AlreadyInvitedToGroup" (the group invited the user already),
+// "IllegalArgument.GroupInvitationCooldownException" (setInvitationCooldown) or
+// "IllegalArgument.GroupInvitationDisabledException" (blockInvitations); accepted ones are kept.
+// "leave" takes the caller out of the group; "deleteGroup" (the leader only) marks the group
+// DELETED and ends every membership. createGroup founds a group for the shop's purchase.
 class GroupService {
 public:
     static constexpr const char* destination = "GroupService";
@@ -67,6 +76,18 @@ public:
     void setGlobalHighscores(Value highscores);
 
     Group group(const std::string& id) const;
+    // The caller founds the group "name" as its leader, once pay() (the purchase) returned no
+    // fault code: "IllegalArgument.AlreadyInGroup", "IllegalArgument.GroupNameInvalidChars" (a
+    // character other than letters, digits, blanks, "-" and "_"), "IllegalArgument.GroupAlreadyExists"
+    // or pay's code; empty when founded. The new group's id is "g-" and a number.
+    std::string createGroup(int32_t caller, const std::string& callerName, const std::string& name,
+                            const std::function<std::string()>& pay);
+    // The id of the group the user is in; empty for none.
+    std::string groupOf(int32_t profileId) const;
+    void blockInvitations(int32_t profileId);
+    void setInvitationCooldown(int32_t profileId);
+    // Accepted invitations as "<group id> <profile id>", in order.
+    std::vector<std::string> invitations() const;
     // The sides of the pictures of every setPicture, "40x30 110x82 150x112" each.
     std::vector<std::string> pictures() const;
 
@@ -148,6 +169,9 @@ private:
         std::map<std::string, std::vector<Value>> histories;
         Value league = Value::null(), global = Value::null();
         std::vector<std::string> pictures;
+        std::vector<std::string> invitations;
+        std::vector<int32_t> blocked, coolingDown;
+        int nextGroup = 1;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -182,4 +182,31 @@ std::vector<std::vector<int32_t>> LineItemPurchases::updates() const {
     return updates_;
 }
 
+std::string LineItemPurchases::charge(int32_t profileId, const std::string& sku) {
+    std::vector<Value> pushes;
+    {
+        std::lock_guard lock(mutex_);
+        const auto price = prices_.find(sku);
+        if (price == prices_.end()) return {};
+        auto& balance = balances_[profileId];
+        int32_t& held = price->second.second ? balance.second : balance.first;
+        if (price->second.first > held) return "IllegalState.InsufficientCredit";
+        held -= price->second.first;
+        ++charges_;
+        const double tid = transaction_++;
+        if (!price->second.second)
+            pushes.push_back(
+                pushed("com.kalvo.service.room.message.TransientBalanceChanged",
+                       typedObject("com.kalvo.user.accounting.TransientBalanceImpl",
+                                   {{"balance", Value(balance.first)}, {"rate", Value(0)}, {"tid", Value(tid)}})));
+        else
+            pushes.push_back(pushed("com.kalvo.service.room.message.DimesBalanceChangedMessage",
+                                    typedObject("com.kalvo.domain.DimesBalanceChangedMessage",
+                                                {{"dimes", Value(balance.second)}, {"transactionId", Value(tid)}})));
+    }
+    for (auto& message : pushes)
+        world_.pushTo(profileId, userDestination, "user." + std::to_string(profileId), message);
+    return {};
+}
+
 }  // namespace kalvo::testing

@@ -53,6 +53,9 @@ public:
     std::vector<std::string> deletions() const;
     // The ids of each "updateLineItems" call.
     std::vector<std::vector<int32_t>> updates() const;
+    // Takes the sku's price (coins or dimes) from the caller and pushes the new balance: empty, or
+    // "IllegalState.InsufficientCredit" with nothing taken.
+    std::string charge(int32_t profileId, const std::string& sku);
 
 private:
     friend class ShopService;

@@ -5,6 +5,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/GroupService.h"
 
 namespace kalvo::testing {
 
@@ -622,6 +623,18 @@ void ShopService::sellInDomain(const std::string& sku, int32_t domainId) {
 std::vector<std::pair<int32_t, std::string>> ShopService::domainLookups() const {
     std::lock_guard lock(mutex_);
     return domainLookups_;
+}
+
+void ShopService::sellGroups(GroupService& groups, std::function<std::string(int32_t)> nameOf) {
+    world_.setHandler(destination, "buyAndCreateGroup", [this, &groups, nameOf](const WorldCall& call) {
+        const std::string sku = call.arguments.empty() ? std::string() : coerceText(call.arguments[0]).str();
+        const std::string name = call.arguments.size() > 1 ? coerceText(call.arguments[1]).str() : std::string();
+        const int32_t caller = call.caller();
+        const std::string fault = groups.createGroup(caller, nameOf ? nameOf(caller) : std::string(), name,
+                                                     [&] { return lineItemPurchases_.charge(caller, sku); });
+        if (!fault.empty()) return WorldReply::failure(fault, "no group founded");
+        return WorldReply::ok(Value::null());
+    });
 }
 
 void ShopService::installDomainLookup() {

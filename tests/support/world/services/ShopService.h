@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,6 +14,8 @@
 #include "support/world/services/LineItemPurchases.h"
 
 namespace kalvo::testing {
+
+class GroupService;
 
 // The one service of the shop destination "ShopService", with its parts for functional items
 // (functionalItems()) and the purchases of inventory items by sku (itemPurchases()).
@@ -147,6 +150,12 @@ public:
     };
     void setDualPlayerGameProducts(std::vector<DualPlayerGameProduct> products);
     std::vector<std::string> dualPlayerGameProductRequests() const;
+
+    // --- founding a group. "buyAndCreateGroup" (sku, name) founds the caller's group in the group
+    // store, charged the sku's price (lineItemPurchases().setPrice) only when the store accepts the
+    // name; the store's refusals and "IllegalState.InsufficientCredit" are its faults. nameOf gives
+    // the founder's name for the member list.
+    void sellGroups(GroupService& groups, std::function<std::string(int32_t)> nameOf = {});
 
 private:
     void addDualPlayerGameHandlers();

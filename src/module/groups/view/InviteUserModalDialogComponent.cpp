@@ -1,0 +1,19 @@
+#include "module/groups/view/InviteUserModalDialogComponent.h"
+
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/resources/ResourceManager.h"
+
+namespace kalvo::groups {
+
+InviteUserModalDialogComponent::InviteUserModalDialogComponent() : GroupMessageBox(0) {
+    auto ok = std::make_shared<platform::Button>();
+    ok->setName(Text("confirmButton"));
+    ok->setLabel(Text("OK"));
+    buttons_.push_back(ok);
+    // On its own button: it lives and dies with the dialog.
+    listening_.push_back(ok->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
+        dispatchEvent(std::make_shared<platform::Event>(Text(CONFIRM)));
+    }));
+}
+
+}  // namespace kalvo::groups
