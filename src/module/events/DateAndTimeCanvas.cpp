@@ -12,7 +12,11 @@ DateAndTimeCanvas::DateAndTimeCanvas() : label_(std::make_shared<platform::Label
     label_->setName(Text("eventTime"));
     label_->setPercentWidth(100);
     label_->setPercentHeight(100);
-    addChild(label_);
+}
+
+void DateAndTimeCanvas::createChildren() {
+    platform::Canvas::createChildren();
+    if (!label_->parent()) addChild(label_);
 }
 
 Text DateAndTimeCanvas::timeText(std::optional<double> start, std::optional<double> end) {

@@ -412,6 +412,7 @@ void EventMediator::cancelResult(int32_t eventId, const Value&) {
 
 void EventMediator::cancelFault(int32_t, const Value& fault) {
     showError(ErrorLevel::DEBUG, faultMessage(fault));
+    if (window_) window_->cancelFailed();
 }
 
 // --- answering

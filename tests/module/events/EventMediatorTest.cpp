@@ -9,6 +9,7 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/events/EventCommitEvent.h"
+#include "module/events/EventRowClickedEvent.h"
 #include "module/events/EventsFixture.h"
 #include "module/events/InviteUsersEvent.h"
 #include "module/events/PageableAllEventsData.h"
@@ -498,6 +499,9 @@ TEST_F(EventMediatorTest, TheWindowNavigatesAsItsViewsAsk) {
         window().handleViewChange(EventPanel::LIST_VIEW_MY_EVENTS);
         window().handleViewChange(EventPanel::NEW_EVENT_VIEW);
         EXPECT_EQ(window().selectedEventType(), 1u) << "the create tab keeps the list to return to";
+        auto own = detailed(42);
+        own->setOwnerProfileId(kOwnId);
+        window().setSelectedEvent(own);
         window().isNewCreated = true;
         window().toggleButtonBar()->setSelectedIndex(0);
         window().dispatchEvent(std::make_shared<platform::Event>(Text(c.raised), true));
@@ -507,6 +511,19 @@ TEST_F(EventMediatorTest, TheWindowNavigatesAsItsViewsAsk) {
             EXPECT_FALSE(window().isNewCreated);
         }
     }
+    // Another user's event (or one not yet saved) is never invited to, edited or cancelled here,
+    // whichever buttons were shown.
+    for (const int32_t owner : {kOwnId + 1, 0}) {
+        for (const char* raised : {"gotoEventInvitation", "cancelEvent", "updateEvent"}) {
+            SCOPED_TRACE(raised);
+            auto other = detailed(owner ? 43 : 0);
+            other->setOwnerProfileId(owner ? owner : kOwnId);
+            window().setState(Text("eventDescription"));
+            window().setSelectedEvent(other);
+            window().dispatchEvent(std::make_shared<platform::Event>(Text(raised), true));
+            EXPECT_EQ(window().currentState(), "eventDescription");
+        }
+    }
 }
 
 TEST_F(EventMediatorTest, ARowClickOpensItsDetailsAndACancellationTakesTheEventOffTheLists) {
@@ -514,7 +531,7 @@ TEST_F(EventMediatorTest, ARowClickOpensItsDetailsAndACancellationTakesTheEventO
     events().openEvents();
     auto row = std::make_shared<EventInfo>();
     row->setId(42);
-    window().dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("eventRowClicked"), Value(row), true));
+    window().dispatchEvent(std::make_shared<EventRowClickedEvent>(Text("eventRowClicked"), row, 0, true));
     EXPECT_EQ(window().currentState(), "eventDescription");
     EXPECT_EQ(sent().back(), "getDetailedEventInfo 42");
     call("getEvents").responder->result(Value(std::make_shared<Page>()));
