@@ -68,9 +68,11 @@ protected:
     void updateDisplayList(double w, double h) override;
     // The left of what follows the name (the room button, the level); w is the row's width.
     virtual double contentRight(double w) const;
+    // Asks the profile cache for the user, answering through setProfileData or profileDataFault
+    // with the row's data as key (a row may show an entry that names the user).
+    void lookUp(uint32_t profileId);
 
 private:
-    void lookUp(uint32_t profileId);
     void clicked(platform::Event& e);
 
     Value data_;
