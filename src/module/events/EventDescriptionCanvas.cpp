@@ -150,9 +150,10 @@ void EventDescriptionCanvas::createChildren() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
     for (const auto& [b, raises] : raises_)
-        listening_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, type = raises](platform::Event&) {
-            if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
-        }));
+        listening_.push_back(
+            b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, type = raises](platform::Event&) {
+                if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
+            }));
     listening_.push_back(roomButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->goToRoom();
     }));
@@ -268,7 +269,8 @@ void EventDescriptionCanvas::showButtons() {
 void EventDescriptionCanvas::goToRoom() {
     const auto& room = eventRoom_->roomInfo();
     if (!room || room->isrn().isNull() || room->isrn().empty()) return;
-    if (auto bus = Contexts::available(contexts::WorldBus)) bus->as<IWorldController>().requestRoomChange(room->isrn(), true);
+    if (auto bus = Contexts::available(contexts::WorldBus))
+        bus->as<IWorldController>().requestRoomChange(room->isrn(), true);
 }
 
 void EventDescriptionCanvas::updateDisplayList(double w, double h) {

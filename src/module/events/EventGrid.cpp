@@ -107,9 +107,12 @@ struct Column {
 };
 
 const std::vector<Column>& landscapeColumns() {
-    static const std::vector<Column> columns{{"time", 60, "left"},           {"date", 80, "justify"},
-                                             {"name", std::nan(""), "justify"}, {"appointments", 60, "justify"},
-                                             {"room", 150, "justify"},         {"organisator", 155, "right"}};
+    static const std::vector<Column> columns{{"time", 60, "left"},
+                                             {"date", 80, "justify"},
+                                             {"name", std::nan(""), "justify"},
+                                             {"appointments", 60, "justify"},
+                                             {"room", 150, "justify"},
+                                             {"organisator", 155, "right"}};
     return columns;
 }
 
@@ -177,7 +180,8 @@ void EventGrid::fillRow(EventGridRow& row) {
             cell->setMouseChildren(own);
             if (!own) cell->setStyle(Text("paddingLeft"), Value(5.0));
             auto inner = content(column.type, e);
-            if (column.type == std::string_view("appointments")) inner->setStyle(Text("textAlign"), Value(Text("center")));
+            if (column.type == std::string_view("appointments"))
+                inner->setStyle(Text("textAlign"), Value(Text("center")));
             cell->addChild(inner);
             row.addChild(cell);
         }
@@ -224,11 +228,12 @@ void EventGrid::listenToRow(EventGridRow& row, std::size_t index) {
     const auto weak = platform::weakOf(this);
     const std::weak_ptr<EventGridRow> weakRow = std::static_pointer_cast<EventGridRow>(row.shared_from_this());
     if (!portrait_) {
-        listening.push_back(row.addEventListener(Text(platform::MouseEvent::CLICK), [weak, weakRow](platform::Event& e) {
-            auto self = weak.lock();
-            auto r = weakRow.lock();
-            if (self && r) self->landscapeClick(e, *r);
-        }));
+        listening.push_back(
+            row.addEventListener(Text(platform::MouseEvent::CLICK), [weak, weakRow](platform::Event& e) {
+                auto self = weak.lock();
+                auto r = weakRow.lock();
+                if (self && r) self->landscapeClick(e, *r);
+            }));
         listening.push_back(
             row.addEventListener(Text(platform::MouseEvent::MOUSE_OVER), [weak, weakRow](platform::Event& e) {
                 auto self = weak.lock();

@@ -101,11 +101,14 @@ EventHeaderRow::EventHeaderRow() {
     setStyle(Text("horizontalGap"), Value(0.0));
     const double rest = std::nan("");
     cells_.push_back(headerCell("header", "left", "EventTableHeader", 60, eventsui::text("timeColumnHeader"), false));
-    cells_.push_back(headerCell("default", "justify", "EventTableHeader", 80, eventsui::text("dateColumnHeader"), false));
-    cells_.push_back(headerCell("default", "justify", "EventTableHeader", rest, eventsui::text("nameColumnHeader"), false));
+    cells_.push_back(
+        headerCell("default", "justify", "EventTableHeader", 80, eventsui::text("dateColumnHeader"), false));
+    cells_.push_back(
+        headerCell("default", "justify", "EventTableHeader", rest, eventsui::text("nameColumnHeader"), false));
     cells_.push_back(
         headerCell("default", "justify", "EventTableHeader", 60, eventsui::text("appointmentsColumnHeader"), false));
-    cells_.push_back(headerCell("default", "justify", "EventTableHeader", 150, eventsui::text("roomColumnHeader"), false));
+    cells_.push_back(
+        headerCell("default", "justify", "EventTableHeader", 150, eventsui::text("roomColumnHeader"), false));
     cells_.push_back(
         headerCell("default", "right", "EventTableHeaderRight", 155, eventsui::text("organisatorColumnHeader"), false));
 }
@@ -128,9 +131,9 @@ void EventHeaderRowPortrait::createChildren() {
 EventHeaderRowPortrait::EventHeaderRowPortrait() {
     setPercentWidth(100);
     setStyle(Text("horizontalGap"), Value(0.0));
-    cells_.push_back(headerCell("header", "left", "EventTableHeader", 150,
-                        Text(eventsui::text("timeColumnHeader").str() + " / " + eventsui::text("roomColumnHeader").str()),
-                        true));
+    cells_.push_back(headerCell(
+        "header", "left", "EventTableHeader", 150,
+        Text(eventsui::text("timeColumnHeader").str() + " / " + eventsui::text("roomColumnHeader").str()), true));
     cells_.push_back(headerCell(
         "default", "right", "EventTableHeaderRight", 296,
         Text(eventsui::text("nameColumnHeader").str() + " / " + eventsui::text("organisatorColumnHeader").str()),

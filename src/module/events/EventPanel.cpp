@@ -13,14 +13,15 @@
 #include "module/events/EventCommitEvent.h"
 #include "module/events/EventDescriptionCanvas.h"
 #include "module/events/EventGrid.h"
+#include "module/events/EventInvitationCanvas.h"
 #include "module/events/EventRowClickedEvent.h"
-#include "module/events/EventsText.h"
-#include "module/events/TopEventCanvas.h"
 #include "module/events/EventTimes.h"
+#include "module/events/EventsText.h"
 #include "module/events/FormatedDetailedEventInfo.h"
 #include "module/events/NewEventCanvas.h"
 #include "module/events/PageableAllEventsData.h"
 #include "module/events/PageableMyEventsData.h"
+#include "module/events/TopEventCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/containers/Box.h"
@@ -41,15 +42,6 @@ namespace {
 
 Text eventsText(const char* key) {
     return platform::ResourceManager::getInstance().getString(Text("events"), Text(key));
-}
-
-std::shared_ptr<platform::Canvas> stateView(const char* name) {
-    auto view = std::make_shared<platform::Canvas>();
-    view->setName(Text(name));
-    view->setPercentWidth(100);
-    view->setPercentHeight(100);
-    view->setVisible(false);
-    return view;
 }
 
 }  // namespace
@@ -159,6 +151,7 @@ void EventPanel::setSelectedEvent(std::shared_ptr<FormatedDetailedEventInfo> eve
         eventDescriptionCanvas_->setDetailedEventInfo(selectedEvent_);
     }
     if (eventCancelCanvas_) eventCancelCanvas_->setSelectedEvent(selectedEvent_);
+    if (eventInvitationCanvas_) eventInvitationCanvas_->setSelectedEvent(selectedEvent_);
     if (newEventCanvas_) newEventCanvas_->setSelectedEvent(currentState() == NEW_EVENT ? selectedEvent_ : nullptr);
 }
 
@@ -198,6 +191,14 @@ void EventPanel::rowClicked(const std::shared_ptr<Object>& event) {
         dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SELECT_EVENT), Value(info->id())));
 }
 
+bool EventPanel::isInInvitingProgress() const {
+    return eventInvitationCanvas_ && eventInvitationCanvas_->isInInvitingProgress();
+}
+
+void EventPanel::setIsInInvitingProgress(bool v) {
+    if (eventInvitationCanvas_) eventInvitationCanvas_->setIsInInvitingProgress(v);
+}
+
 void EventPanel::cancelFailed() {
     if (eventCancelCanvas_) eventCancelCanvas_->cancelFailed();
 }
@@ -232,6 +233,7 @@ void EventPanel::toggleTopEvent() {
 void EventPanel::dispose() {
     listChanges_ = {};
     if (newEventCanvas_) newEventCanvas_->dispose();
+    if (eventInvitationCanvas_) eventInvitationCanvas_->dispose();
 }
 
 // --- the views
@@ -293,14 +295,23 @@ void EventPanel::createChildren() {
     eventDescriptionCanvas_->setVisible(false);
     eventDescriptionCanvas_->setIsAdminUser(isAdminUser);
     eventDescriptionCanvas_->setDetailedEventInfo(selectedEvent_);
-    eventInvitationCanvas_ = stateView("eventInvitationCanvas");
+    eventInvitationCanvas_ = std::make_shared<EventInvitationCanvas>();
+    eventInvitationCanvas_->setName(Text("eventInvitationCanvas"));
+    eventInvitationCanvas_->setPercentWidth(100);
+    eventInvitationCanvas_->setPercentHeight(100);
+    eventInvitationCanvas_->setVisible(false);
+    eventInvitationCanvas_->setSelectedEvent(selectedEvent_);
+    listening_.push_back(
+        eventInvitationCanvas_->addEventListener(Text(LEAVE_EVENT_INVITATION), [weak](platform::Event& e) {
+            if (auto self = weak.lock()) self->viewEvent(e);
+        }));
     eventCancelCanvas_ = std::make_shared<EventCancelCanvas>();
     eventCancelCanvas_->setName(Text("eventCancelCanvas"));
     eventCancelCanvas_->setVisible(false);
     eventCancelCanvas_->setSelectedEvent(selectedEvent_);
     // The views raise plain events that reach the window only here.
-    for (const char* type : {LEAVE_EVENT_DESCRIPTION, GOTO_EVENT_INVITATION, EVENT_CANCEL, EventCommitEvent::UPDATE_EVENT,
-                             TOGGLE_TOP_EVENT})
+    for (const char* type : {LEAVE_EVENT_DESCRIPTION, GOTO_EVENT_INVITATION, EVENT_CANCEL,
+                             EventCommitEvent::UPDATE_EVENT, TOGGLE_TOP_EVENT})
         listening_.push_back(eventDescriptionCanvas_->addEventListener(Text(type), [weak](platform::Event& e) {
             if (auto self = weak.lock()) self->viewEvent(e);
         }));
@@ -337,7 +348,12 @@ void EventPanel::showViews() {
     const Text& state = currentState();
     if (listView_) listView_->setVisible(state.empty());
     if (eventDescriptionCanvas_) eventDescriptionCanvas_->setVisible(state == EVENT_DESCRIPTION);
-    if (eventInvitationCanvas_) eventInvitationCanvas_->setVisible(state == EVENT_INVITATION);
+    if (eventInvitationCanvas_) {
+        eventInvitationCanvas_->setVisible(state == EVENT_INVITATION);
+        // The page keeps nothing from one visit to the next.
+        if (invitationShown_ && state != EVENT_INVITATION) eventInvitationCanvas_->resetInput();
+        invitationShown_ = state == EVENT_INVITATION;
+    }
     if (eventCancelCanvas_) eventCancelCanvas_->setVisible(state == EVENT_CANCEL);
     if (newEventCanvas_) {
         newEventCanvas_->setVisible(state == NEW_EVENT);

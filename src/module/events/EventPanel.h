@@ -12,6 +12,7 @@ namespace kalvo {
 class EventCancelCanvas;
 class EventDescriptionCanvas;
 class EventGrid;
+class EventInvitationCanvas;
 class EventInfo;
 class FormatedDetailedEventInfo;
 class IconToggleButtonBar;
@@ -84,7 +85,8 @@ public:
     void setSelectedEventType(uint32_t type);
     bool isNewCreated = false;
     // The invitation view shows its progress while this is set.
-    bool isInInvitingProgress = false;
+    bool isInInvitingProgress() const;
+    void setIsInInvitingProgress(bool v);
     // The state is none for the list; entering "newEvent" without rooms asks for them.
     void setState(const Text& state);
 
@@ -105,7 +107,7 @@ public:
     const std::shared_ptr<platform::VBox>& listView() const { return listView_; }
     const std::shared_ptr<EventDescriptionCanvas>& eventDescriptionCanvas() const { return eventDescriptionCanvas_; }
     const std::shared_ptr<NewEventCanvas>& newEventCanvas() const { return newEventCanvas_; }
-    const std::shared_ptr<platform::Canvas>& eventInvitationCanvas() const { return eventInvitationCanvas_; }
+    const std::shared_ptr<EventInvitationCanvas>& eventInvitationCanvas() const { return eventInvitationCanvas_; }
     const std::shared_ptr<EventCancelCanvas>& eventCancelCanvas() const { return eventCancelCanvas_; }
     const std::shared_ptr<EventGrid>& eventGrid() const { return eventGrid_; }
     const std::shared_ptr<TopEventCanvas>& topEventCanvas() const { return topEventCanvas_; }
@@ -141,7 +143,8 @@ private:
     std::shared_ptr<EventDescriptionCanvas> eventDescriptionCanvas_;
     std::shared_ptr<TopEventCanvas> topEventCanvas_;
     std::shared_ptr<NewEventCanvas> newEventCanvas_;
-    std::shared_ptr<platform::Canvas> eventInvitationCanvas_;
+    std::shared_ptr<EventInvitationCanvas> eventInvitationCanvas_;
+    bool invitationShown_ = false;
     std::shared_ptr<EventCancelCanvas> eventCancelCanvas_;
     std::shared_ptr<EventGrid> eventGrid_;
     std::shared_ptr<platform::Label> emptyNote_;

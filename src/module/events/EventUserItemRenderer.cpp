@@ -1,10 +1,12 @@
 #include "module/events/EventUserItemRenderer.h"
 
 #include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "module/events/RemoveUserFromInviteeListEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/DeleteButton.h"
+#include "uikit/ExternPersonData.h"
 
 namespace kalvo {
 
@@ -16,13 +18,20 @@ EventUserItemRenderer::EventUserItemRenderer() {
 EventUserItemRenderer::~EventUserItemRenderer() = default;
 
 void EventUserItemRenderer::setData(const Value& item) {
-    entry_ = item;
-    BaseProfileRenderer::setData(Value::null());
+    // The base keeps the entry and shows a profile given as such or by id; an invitation shows
+    // its guest, an outside person a stand-in profile with the typed name and no VIP mark.
+    BaseProfileRenderer::setData(item);
     if (auto invitation = item.as<EventInvitation>()) {
-        BaseProfileRenderer::setData(Value(static_cast<double>(invitation->profileId())));
+        if (invitation->profileId() > 0) lookUp(static_cast<uint32_t>(invitation->profileId()));
         return;
     }
-    BaseProfileRenderer::setData(item);
+    if (auto person = item.as<ExternPersonData>()) {
+        if (person->externName().isNull() || person->externName().empty()) return;
+        auto shown = std::make_shared<BaseProfileInfo>();
+        shown->setName(person->externName());
+        shown->setVipStatus(VipStatus::NONE);
+        setProfileInfo(shown);
+    }
 }
 
 void EventUserItemRenderer::setShowRemoveButton(bool v) {
@@ -45,13 +54,15 @@ void EventUserItemRenderer::setShowRemoveButton(bool v) {
 
 void EventUserItemRenderer::removeClicked(platform::Event& e) {
     e.stopPropagation();
-    const uint32_t kind = RemoveUserFromInviteeListEvent::KALVO_USER;
+    const uint32_t kind = data().as<ExternPersonData>() ? RemoveUserFromInviteeListEvent::EXTERN_USER
+                                                        : RemoveUserFromInviteeListEvent::KALVO_USER;
     dispatchEvent(std::make_shared<RemoveUserFromInviteeListEvent>(Text(RemoveUserFromInviteeListEvent::REMOVE_USER),
-                                                                   kind, entry_, true, true));
+                                                                   kind, data(), true, true));
 }
 
 void EventUserItemRenderer::openProfile(platform::Event& e) {
-    if (!enableOpenProfile) return;
+    // The stand-in of an outside person has no profile to open.
+    if (!enableOpenProfile || data().as<ExternPersonData>()) return;
     BaseProfileRenderer::openProfile(e);
 }
 

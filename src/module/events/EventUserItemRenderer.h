@@ -21,7 +21,6 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    const Value& data() const override { return entry_; }
     void setData(const Value& item) override;
     bool showRemoveButton() const { return showRemoveButton_; }
     void setShowRemoveButton(bool v);
@@ -36,7 +35,6 @@ protected:
     double contentRight(double w) const override;
 
 private:
-    Value entry_;
     bool showRemoveButton_ = false;
     std::shared_ptr<DeleteButton> removeButton_;
     Subscription removeClick_;

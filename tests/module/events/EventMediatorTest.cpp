@@ -18,6 +18,7 @@
 #include "module/events/ParticipationAnswerEvent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/TextInput.h"
+#include "uikit/ExternPersonData.h"
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/StandardDialog.h"
 
@@ -435,8 +436,9 @@ protected:
             p->setProfileId(static_cast<uint32_t>(100 + i));
             kalvoUsers.push_back(p);
         }
-        std::vector<ExternUser> extern_;
-        for (std::size_t i = 0; i < people; ++i) extern_.push_back({Text("Ann|Lee"), Text("ann@example.test")});
+        std::vector<std::shared_ptr<ExternPersonData>> extern_;
+        for (std::size_t i = 0; i < people; ++i)
+            extern_.push_back(std::make_shared<ExternPersonData>(Text("Ann|Lee"), Text("ann@example.test")));
         window().setState(Text("eventInvitation"));
         window().dispatchEvent(
             std::make_shared<InviteUsersEvent>(Text("inviteUsersToEvent"), 42, friends, kalvoUsers, extern_, true));
