@@ -672,6 +672,10 @@ void SmallWorld::plantEvents() {
                        .name = "Quiz night",
                        .description = "Questions and answers.",
                        .ownerProfileId = kUserId});
+    events_->setMemberName(kUserId, kUserName);
+    events_->setMemberName(kBobbaId, "Bobba");
+    // Bobba invited Smalla to the top event, and she said yes.
+    events_->invite(kTopEvent, {kUserId});
     events_->setGuests(kTopEvent, {{kUserId, kUserName, "YES"}});
 }
 
