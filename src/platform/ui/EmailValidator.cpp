@@ -11,7 +11,7 @@ bool alnum(char c) {
 }
 
 bool localChar(char c) {
-    return alnum(c) || std::string_view("!#$%&'*+-/=?^_`{}~.").find(c) != std::string_view::npos;
+    return alnum(c) || std::string_view("!#$%&'*+-/=?^_`{|}~.").find(c) != std::string_view::npos;
 }
 
 // Dot-separated parts, none empty (so no dot at either edge and no two in a row).
