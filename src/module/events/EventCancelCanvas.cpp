@@ -21,13 +21,11 @@ EventCancelCanvas::EventCancelCanvas()
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     question_->setName(Text("question"));
-    question_->setText(eventsui::text("reallyCancelQuestion"));
     question_->setStyle(Text("textAlign"), Value(Text("center")));
     backButton_->setName(Text("backButton"));
     backButton_->setStyleName(Text("buttonGrey"));
-    backButton_->setLabel(eventsui::text("cancelDeleteEvent"));
     cancelButton_->setName(Text("cancelButton"));
-    cancelButton_->setLabel(eventsui::text("deleteEvent"));
+    applyTexts();
 }
 
 void EventCancelCanvas::createChildren() {
@@ -40,6 +38,9 @@ void EventCancelCanvas::createChildren() {
     }
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
+    listening_.push_back(eventsui::whenTextsChange([weak] {
+        if (auto self = weak.lock()) self->applyTexts();
+    }));
     listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(LEAVE_EVENT_CANCEL)));
     }));
@@ -49,6 +50,12 @@ void EventCancelCanvas::createChildren() {
 }
 
 EventCancelCanvas::~EventCancelCanvas() = default;
+
+void EventCancelCanvas::applyTexts() {
+    question_->setText(eventsui::text("reallyCancelQuestion"));
+    backButton_->setLabel(eventsui::text("cancelDeleteEvent"));
+    cancelButton_->setLabel(eventsui::text("deleteEvent"));
+}
 
 void EventCancelCanvas::setSelectedEvent(std::shared_ptr<FormatedDetailedEventInfo> event) {
     selectedEvent_ = std::move(event);

@@ -43,9 +43,13 @@ public:
 
 protected:
     void createChildren() override;
+    // The view fills what its window gives it; its parts never ask for more.
+    platform::ContentSize measureContent() override { return {}; }
     void updateDisplayList(double w, double h) override;
 
 private:
+    void applyTexts();
+
     std::shared_ptr<FormatedDetailedEventInfo> selectedEvent_;
     std::shared_ptr<platform::TextControl> question_;
     std::shared_ptr<platform::Button> backButton_;

@@ -38,6 +38,12 @@ std::shared_ptr<platform::Canvas> area(const char* name) {
     return c;
 }
 
+std::shared_ptr<platform::UIComponent> part(const char* name) {
+    auto c = std::make_shared<platform::UIComponent>();
+    c->setName(Text(name));
+    return c;
+}
+
 void place(platform::UIComponent& c, double x, double y, double w, double h) {
     c.setActualSize(std::max(0.0, w), std::max(0.0, h));
     c.move(x, y);
@@ -46,9 +52,9 @@ void place(platform::UIComponent& c, double x, double y, double w, double h) {
 }  // namespace
 
 EventDescriptionCanvas::EventDescriptionCanvas()
-    : mainArea_(area("mainArea")),
-      infoBox_(area("infoBox")),
-      guestArea_(area("guestArea")),
+    : mainArea_(part("mainArea")),
+      infoBox_(part("infoBox")),
+      guestArea_(part("guestArea")),
       eventImage_(std::make_shared<EventImage>()),
       eventTitle_(std::make_shared<platform::Label>()),
       eventDate_(std::make_shared<DateAndTimeCanvas>()),
@@ -124,16 +130,24 @@ EventDescriptionCanvas::EventDescriptionCanvas()
     inviteButton_ = button("inviteButton", "inviteButton", GOTO_EVENT_INVITATION);
     modifyButton_ = button("modifyButton", "modifyEvent", UPDATE_EVENT);
     cancelEventButton_ = button("cancelEventButton", "cancelEventButton", CANCEL_EVENT);
+    applyTexts();
     showButtons();
 }
 
 EventDescriptionCanvas::~EventDescriptionCanvas() = default;
 
+void EventDescriptionCanvas::applyTexts() {
+    for (const auto& [b, caption] : captions_) b->setLabel(eventsui::text(caption));
+    whereLabel_->setText(eventsui::text("Event_page_C"));
+    roomButton_->setLabel(eventsui::text("goToEventRoomButton"));
+    topButton_->setLabel(eventsui::text(event_ && event_->topEvent() ? "markNoTop" : "markTop"));
+}
+
 std::shared_ptr<platform::Button> EventDescriptionCanvas::button(const char* name, const char* caption,
                                                                  const char* raises) {
     auto b = std::make_shared<platform::Button>();
     b->setName(Text(name));
-    b->setLabel(eventsui::text(caption));
+    captions_.emplace_back(b, caption);
     raises_.emplace_back(b, raises);
     return b;
 }
@@ -149,6 +163,9 @@ void EventDescriptionCanvas::createChildren() {
     }
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
+    listening_.push_back(eventsui::whenTextsChange([weak] {
+        if (auto self = weak.lock()) self->applyTexts();
+    }));
     for (const auto& [b, raises] : raises_)
         listening_.push_back(
             b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, type = raises](platform::Event&) {

@@ -72,8 +72,8 @@ public:
     const std::shared_ptr<IconToggleButtonBar>& inviteesToggleButtonBar() const { return inviteesToggleButtonBar_; }
     const std::shared_ptr<PageableDataList>& inviteesList() const { return inviteesList_; }
     const std::shared_ptr<PageableDataPager>& pageBar() const { return pageBar_; }
-    const std::shared_ptr<platform::Canvas>& mainArea() const { return mainArea_; }
-    const std::shared_ptr<platform::Canvas>& guestArea() const { return guestArea_; }
+    const std::shared_ptr<platform::UIComponent>& mainArea() const { return mainArea_; }
+    const std::shared_ptr<platform::UIComponent>& guestArea() const { return guestArea_; }
     const std::shared_ptr<platform::Button>& topButton() const { return topButton_; }
     const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<platform::Button>& inviteButton() const { return inviteButton_; }
@@ -83,12 +83,15 @@ public:
 protected:
     void createChildren() override;
     void commitProperties() override;
+    // The view fills what its window gives it; its parts never ask for more.
+    platform::ContentSize measureContent() override { return {}; }
     void updateDisplayList(double w, double h) override;
 
 private:
     void showGuests();
     void showButtons();
     void placeQuestion();
+    void applyTexts();
     std::shared_ptr<platform::Button> button(const char* name, const char* caption, const char* raises);
 
     std::shared_ptr<FormatedDetailedEventInfo> event_;
@@ -99,9 +102,10 @@ private:
     // Where the question box stands: the main area, the view itself, or nowhere yet.
     std::optional<bool> questionInMain_;
 
-    std::shared_ptr<platform::Canvas> mainArea_;
-    std::shared_ptr<platform::Canvas> infoBox_;
-    std::shared_ptr<platform::Canvas> guestArea_;
+    // Plain parts: they keep the places and sizes the view gives their children.
+    std::shared_ptr<platform::UIComponent> mainArea_;
+    std::shared_ptr<platform::UIComponent> infoBox_;
+    std::shared_ptr<platform::UIComponent> guestArea_;
     std::shared_ptr<EventImage> eventImage_;
     std::shared_ptr<platform::Label> eventTitle_;
     std::shared_ptr<DateAndTimeCanvas> eventDate_;
@@ -120,6 +124,7 @@ private:
     std::shared_ptr<platform::Button> topButton_, backButton_, inviteButton_, modifyButton_, cancelEventButton_;
     // The buttons and the plain event each raises.
     std::vector<std::pair<std::shared_ptr<platform::Button>, const char*>> raises_;
+    std::vector<std::pair<std::shared_ptr<platform::Button>, const char*>> captions_;
     std::vector<Subscription> listening_;
     Subscription guestsChanged_;
     bool built_ = false;

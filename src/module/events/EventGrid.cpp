@@ -129,6 +129,13 @@ EventGrid::~EventGrid() = default;
 
 void EventGrid::createChildren() {
     platform::Grid::createChildren();
+    if (!texts_.active())
+        texts_ = eventsui::whenTextsChange([weak = platform::weakOf(this)] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->header_->applyTexts();
+            if (self->headerPortrait_) self->headerPortrait_->applyTexts();
+        });
     if (!header_->parent() && !(headerPortrait_ && headerPortrait_->parent()))
         addChildAt(portrait_ && headerPortrait_ ? platform::DisplayObjectPtr(headerPortrait_)
                                                 : platform::DisplayObjectPtr(header_),

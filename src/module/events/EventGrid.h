@@ -68,6 +68,7 @@ private:
     bool portraitChanged_ = false;
     // Per data row: its click, and in landscape its roll-over listeners.
     std::vector<std::vector<Subscription>> rowListening_;
+    Subscription texts_;
 };
 
 }  // namespace kalvo

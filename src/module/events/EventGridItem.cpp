@@ -11,15 +11,13 @@ namespace {
 
 // A header cell of a fixed width (NaN: the width left) holding one caption.
 std::shared_ptr<EventGridItem> headerCell(const char* type, const char* alignment, const char* style, double width,
-                                          const Text& caption, bool centred) {
+                                          const std::shared_ptr<platform::Label>& label, bool centred) {
     auto cell = std::make_shared<EventGridItem>(Text(type), Text(alignment));
     cell->setStyleName(Text(style));
     if (std::isnan(width))
         cell->setPercentWidth(100);
     else
         cell->setWidth(width);
-    auto label = std::make_shared<platform::Label>();
-    label->setText(caption);
     label->setTruncateToFit(true);
     label->setPercentWidth(100);
     if (centred) label->setStyle(Text("textAlign"), Value(Text("center")));
@@ -100,17 +98,29 @@ EventHeaderRow::EventHeaderRow() {
     setPercentWidth(100);
     setStyle(Text("horizontalGap"), Value(0.0));
     const double rest = std::nan("");
-    cells_.push_back(headerCell("header", "left", "EventTableHeader", 60, eventsui::text("timeColumnHeader"), false));
+    cells_.push_back(headerCell("header", "left", "EventTableHeader", 60, caption({"timeColumnHeader"}), false));
+    cells_.push_back(headerCell("default", "justify", "EventTableHeader", 80, caption({"dateColumnHeader"}), false));
+    cells_.push_back(headerCell("default", "justify", "EventTableHeader", rest, caption({"nameColumnHeader"}), false));
     cells_.push_back(
-        headerCell("default", "justify", "EventTableHeader", 80, eventsui::text("dateColumnHeader"), false));
+        headerCell("default", "justify", "EventTableHeader", 60, caption({"appointmentsColumnHeader"}), false));
+    cells_.push_back(headerCell("default", "justify", "EventTableHeader", 150, caption({"roomColumnHeader"}), false));
     cells_.push_back(
-        headerCell("default", "justify", "EventTableHeader", rest, eventsui::text("nameColumnHeader"), false));
-    cells_.push_back(
-        headerCell("default", "justify", "EventTableHeader", 60, eventsui::text("appointmentsColumnHeader"), false));
-    cells_.push_back(
-        headerCell("default", "justify", "EventTableHeader", 150, eventsui::text("roomColumnHeader"), false));
-    cells_.push_back(
-        headerCell("default", "right", "EventTableHeaderRight", 155, eventsui::text("organisatorColumnHeader"), false));
+        headerCell("default", "right", "EventTableHeaderRight", 155, caption({"organisatorColumnHeader"}), false));
+    applyTexts();
+}
+
+std::shared_ptr<platform::Label> HeaderRowCells::caption(std::vector<const char*> keys) {
+    auto label = std::make_shared<platform::Label>();
+    captions_.emplace_back(label, std::move(keys));
+    return label;
+}
+
+void HeaderRowCells::applyTexts() {
+    for (const auto& [label, keys] : captions_) {
+        std::string text;
+        for (const char* key : keys) text += (text.empty() ? "" : " / ") + eventsui::text(key).str();
+        label->setText(Text(text));
+    }
 }
 
 void HeaderRowCells::addTo(platform::GridRow& row) {
@@ -131,13 +141,11 @@ void EventHeaderRowPortrait::createChildren() {
 EventHeaderRowPortrait::EventHeaderRowPortrait() {
     setPercentWidth(100);
     setStyle(Text("horizontalGap"), Value(0.0));
-    cells_.push_back(headerCell(
-        "header", "left", "EventTableHeader", 150,
-        Text(eventsui::text("timeColumnHeader").str() + " / " + eventsui::text("roomColumnHeader").str()), true));
-    cells_.push_back(headerCell(
-        "default", "right", "EventTableHeaderRight", 296,
-        Text(eventsui::text("nameColumnHeader").str() + " / " + eventsui::text("organisatorColumnHeader").str()),
-        true));
+    cells_.push_back(
+        headerCell("header", "left", "EventTableHeader", 150, caption({"timeColumnHeader", "roomColumnHeader"}), true));
+    cells_.push_back(headerCell("default", "right", "EventTableHeaderRight", 296,
+                                caption({"nameColumnHeader", "organisatorColumnHeader"}), true));
+    applyTexts();
 }
 
 EventTitleItemRenderer::EventTitleItemRenderer() : label_(std::make_shared<platform::Label>()) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "domain/profile/EventInfo.gen.h"
@@ -69,15 +70,21 @@ private:
     std::optional<uint32_t> rowColor_;
 };
 
-// The cells a header row makes, added once the row has its children.
+// The cells a header row makes, added once the row has its children, and their captions.
 class HeaderRowCells {
+public:
+    // The captions from the bundle "events" again (it may have loaded after the row was made).
+    void applyTexts();
+
 protected:
+    std::shared_ptr<platform::Label> caption(std::vector<const char*> keys);
     void addTo(platform::GridRow& row);
     std::vector<std::shared_ptr<EventGridItem>> cells_;
+    std::vector<std::pair<std::shared_ptr<platform::Label>, std::vector<const char*>>> captions_;
 };
 
 // The header of the landscape list: six captions of the bundle "events".
-class EventHeaderRow : public platform::GridRow, private HeaderRowCells {
+class EventHeaderRow : public platform::GridRow, public HeaderRowCells {
 public:
     EventHeaderRow();
     static const ClassInfo& classInfoStatic();
@@ -88,7 +95,7 @@ protected:
 };
 
 // The header of the portrait list: two captions.
-class EventHeaderRowPortrait : public platform::GridRow, private HeaderRowCells {
+class EventHeaderRowPortrait : public platform::GridRow, public HeaderRowCells {
 public:
     EventHeaderRowPortrait();
     static const ClassInfo& classInfoStatic();

@@ -94,9 +94,7 @@ EventInvitationCanvas::EventInvitationCanvas()
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     inviteAllFriends_->setName(Text("inviteAllFriendsCheckbox"));
-    inviteAllFriends_->setLabel(eventsui::text("inviteAllFriends"));
     kalvoUserName_->setName(Text("kalvoUserName"));
-    kalvoUserName_->setPrompt(eventsui::text("searchUserPromt"));
     kalvoUserName_->setItemRenderer(std::make_shared<ItemRendererFactory>([] {
         auto row = std::make_shared<EventUserItemRenderer>();
         row->enableOpenProfile = false;
@@ -106,11 +104,8 @@ EventInvitationCanvas::EventInvitationCanvas()
     externEmail_->setName(Text("externEmail"));
     nameValidator_->setSource(externName_);
     nameValidator_->setProperty(Text("text"));
-    nameValidator_->requiredFieldError = eventsui::text("pleaseInsertExternName");
     emailValidator_->setSource(externEmail_);
     emailValidator_->setProperty(Text("text"));
-    emailValidator_->invalidEmailError = eventsui::text("pleaseInsertEmail");
-    emailValidator_->requiredFieldError = eventsui::text("pleaseInsertEmail");
     toggle_->setName(Text("inviteesToggleButtonBar"));
     toggle_->setResourceBundleName(Text("events"));
     toggle_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
@@ -126,10 +121,31 @@ EventInvitationCanvas::EventInvitationCanvas()
         return std::static_pointer_cast<platform::UIComponent>(row);
     });
     preloader_->setVisible(false);
+    applyTexts();
     resetInput();
 }
 
 EventInvitationCanvas::~EventInvitationCanvas() = default;
+
+void EventInvitationCanvas::applyTexts() {
+    header_->setText(eventsui::text("inviteHeader"));
+    memberCaption_->setText(eventsui::text("kalvoUser"));
+    externCaption_->setText(eventsui::text("externUser"));
+    inviteAllFriends_->setLabel(eventsui::text("inviteAllFriends"));
+    kalvoUserName_->setPrompt(eventsui::text("searchUserPromt"));
+    addMemberButton_->setLabel(eventsui::text("addFriendToInvitationList"));
+    addExternButton_->setLabel(eventsui::text("addToListButton"));
+    cancelButton_->setLabel(eventsui::text("cancelButton"));
+    inviteButton_->setLabel(eventsui::text("inviteButton"));
+    nameValidator_->requiredFieldError = eventsui::text("pleaseInsertExternName");
+    emailValidator_->invalidEmailError = eventsui::text("pleaseInsertEmail");
+    emailValidator_->requiredFieldError = eventsui::text("pleaseInsertEmail");
+    // Inputs still showing a placeholder show the new one.
+    if (externName_->text().isNull() || externName_->text().empty())
+        externName_->setText(eventsui::text(NAME_PLACEHOLDER_KEY));
+    if (externEmail_->text().isNull() || externEmail_->text().empty())
+        externEmail_->setText(eventsui::text(EMAIL_PLACEHOLDER_KEY));
+}
 
 void EventInvitationCanvas::createChildren() {
     platform::Canvas::createChildren();
@@ -140,6 +156,9 @@ void EventInvitationCanvas::createChildren() {
              externEmail_, addExternButton_, toggle_, invitedList_, cancelButton_, inviteButton_, preloader_})
         addChild(c);
     const auto weak = platform::weakOf(this);
+    listening_.push_back(eventsui::whenTextsChange([weak] {
+        if (auto self = weak.lock()) self->applyTexts();
+    }));
     auto on = [&](const std::shared_ptr<platform::UIComponent>& source, const char* type,
                   void (EventInvitationCanvas::*m)()) {
         listening_.push_back(source->addEventListener(Text(type), [weak, m](platform::Event&) {

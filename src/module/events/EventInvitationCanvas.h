@@ -87,6 +87,8 @@ public:
 
 protected:
     void createChildren() override;
+    // The view fills what its window gives it; its parts never ask for more.
+    platform::ContentSize measureContent() override { return {}; }
     void updateDisplayList(double w, double h) override;
 
 private:
@@ -96,6 +98,7 @@ private:
     void validateName();
     void validateEmail();
     void showInvitees(const std::shared_ptr<ArrayCollection>& list, int index);
+    void applyTexts();
 
     std::shared_ptr<FormatedDetailedEventInfo> selectedEvent_;
     std::shared_ptr<ArrayCollection> kalvoUsers_ = std::make_shared<ArrayCollection>();

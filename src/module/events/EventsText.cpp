@@ -22,6 +22,11 @@ int32_t ownProfileId() {
     return u ? u->profileId() : 0;
 }
 
+Subscription whenTextsChange(std::function<void()> fn) {
+    return platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                                     [fn = std::move(fn)](platform::Event&) { fn(); });
+}
+
 bool holds(const char* privilege) {
     auto u = user();
     return u && u->hasPrivilege(Text(privilege));

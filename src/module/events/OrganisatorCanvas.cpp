@@ -50,6 +50,9 @@ void OrganisatorCanvas::createChildren() {
     }
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
+    listening_.push_back(eventsui::whenTextsChange([weak] {
+        if (auto self = weak.lock()) self->title_->setText(eventsui::text("eventDescriptionOrganisator"));
+    }));
     listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
         if (auto self = weak.lock()) self->click(e);
     }));

@@ -21,17 +21,15 @@ ParticipationQuestionCanvas::ParticipationQuestionCanvas()
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     question_->setName(Text("question"));
-    question_->setText(eventsui::text("participateQuestion"));
     question_->setTruncateToFit(true);
     question_->setSelectable(false);
     for (std::size_t i = 0; i < CHOICES.size(); ++i) {
         auto choice = std::make_shared<CheckBox>();
         choice->setName(Text(kCaptions[i]));
-        choice->setLabel(eventsui::text(kCaptions[i]));
         radioButtons_.push_back(choice);
     }
     answerButton_->setName(Text("answerButton"));
-    answerButton_->setLabel(eventsui::text("sendParticipateAnswerButton"));
+    applyTexts();
 }
 
 void ParticipationQuestionCanvas::createChildren() {
@@ -44,6 +42,9 @@ void ParticipationQuestionCanvas::createChildren() {
     }
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
+    listening_.push_back(eventsui::whenTextsChange([weak] {
+        if (auto self = weak.lock()) self->applyTexts();
+    }));
     for (std::size_t i = 0; i < radioButtons_.size(); ++i)
         // The box keeps one choice: a click picks it, whatever its own toggling did.
         listening_.push_back(
@@ -56,6 +57,12 @@ void ParticipationQuestionCanvas::createChildren() {
 }
 
 ParticipationQuestionCanvas::~ParticipationQuestionCanvas() = default;
+
+void ParticipationQuestionCanvas::applyTexts() {
+    question_->setText(eventsui::text("participateQuestion"));
+    for (std::size_t i = 0; i < radioButtons_.size(); ++i) radioButtons_[i]->setLabel(eventsui::text(kCaptions[i]));
+    answerButton_->setLabel(eventsui::text("sendParticipateAnswerButton"));
+}
 
 void ParticipationQuestionCanvas::setEventId(double id) {
     eventId_ = id;

@@ -53,6 +53,7 @@ protected:
 
 private:
     void select(int index);
+    void applyTexts();
 
     double eventId_ = 0;
     Text participationState_;

@@ -16,7 +16,7 @@ TopEventCanvas::TopEventCanvas()
     : picture_(std::make_shared<EventImage>()),
       title_(std::make_shared<platform::Label>()),
       description_(std::make_shared<platform::TextControl>()),
-      details_(std::make_shared<platform::Canvas>()),
+      details_(std::make_shared<platform::UIComponent>()),
       room_(std::make_shared<EventRoomItemRenderer>()),
       time_(std::make_shared<DateAndTimeCanvas>()),
       organiser_(std::make_shared<OrganisatorCanvas>()) {
@@ -37,8 +37,6 @@ TopEventCanvas::TopEventCanvas()
     room_->setName(Text("room"));
     room_->hasBackgroundRollOver = false;
     organiser_->setIsInsideList(false);
-    details_->setHorizontalScrollPolicy(ScrollPolicy::Off);
-    details_->setVerticalScrollPolicy(ScrollPolicy::Off);
     details_->addChild(room_);
     details_->addChild(time_);
     details_->addChild(organiser_);

@@ -43,7 +43,7 @@ public:
     const std::shared_ptr<EventRoomItemRenderer>& room() const { return room_; }
     const std::shared_ptr<DateAndTimeCanvas>& time() const { return time_; }
     const std::shared_ptr<OrganisatorCanvas>& organiser() const { return organiser_; }
-    const std::shared_ptr<platform::Canvas>& details() const { return details_; }
+    const std::shared_ptr<platform::UIComponent>& details() const { return details_; }
 
 protected:
     void createChildren() override;
@@ -59,7 +59,7 @@ private:
     std::shared_ptr<EventImage> picture_;
     std::shared_ptr<platform::Label> title_;
     std::shared_ptr<platform::TextControl> description_;
-    std::shared_ptr<platform::Canvas> details_;
+    std::shared_ptr<platform::UIComponent> details_;
     std::shared_ptr<EventRoomItemRenderer> room_;
     std::shared_ptr<DateAndTimeCanvas> time_;
     std::shared_ptr<OrganisatorCanvas> organiser_;

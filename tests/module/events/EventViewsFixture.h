@@ -79,7 +79,16 @@ protected:
                          {"deleteEvent", "Cancel event"},
                          {"invite_externName", "Name"},
                          {"invite_externEmail", "Email"},
-                         {"eventDescriptionOrganisator", "Organizer"}});
+                         {"eventDescriptionOrganisator", "Organizer"},
+                         {"participateYes", "Yes"},
+                         {"participateMaybe", "Undecided"},
+                         {"participateNo", "No"},
+                         {"backButton", "Overview"},
+                         {"inviteButton", "Invite"},
+                         {"modifyEvent", "Edit event"},
+                         {"cancelEventButton", "Cancel Event"},
+                         {"Event_page_C", "Where?"},
+                         {"goToEventRoomButton", "Go to Event Room"}});
         texts("toolbar", {{"Month0", "January"}, {"Month4", "May"}, {"Month11", "December"}});
         // 5 May 2027, noon UTC.
         ui.clock().setWallTime(1809518400000.0);
