@@ -63,7 +63,7 @@ EventDescriptionCanvas::EventDescriptionCanvas()
       eventOrganisator_(std::make_shared<OrganisatorCanvas>()),
       participation_(std::make_shared<ParticipationQuestionCanvas>()),
       ownParticipation_(area("ownParticipation")),
-      separator_(area("separator")),
+      separator_(part("separator")),
       descriptionArea_(area("descriptionArea")),
       eventDescription_(std::make_shared<platform::TextControl>()),
       roomButton_(std::make_shared<platform::Button>()),
@@ -84,7 +84,6 @@ EventDescriptionCanvas::EventDescriptionCanvas()
     eventOrganisator_->setIsInsideList(false);
     participation_->setName(Text("participation"));
     ownParticipation_->setStyle(Text("borderStyle"), Value(Text("solid")));
-    separator_->setStyle(Text("backgroundColor"), Value(0.0));
     eventDescription_->setName(Text("eventDescription"));
     eventDescription_->setSelectable(false);
     roomButton_->setName(Text("roomButton"));
@@ -313,6 +312,10 @@ void EventDescriptionCanvas::updateDisplayList(double w, double h) {
             place(*box, 325, TITLE_HEIGHT, mainWidth - 325 + 1, 77);
     }
     place(*separator_, 324, TITLE_HEIGHT, 1, 77);
+    separator_->graphics().clear();
+    separator_->graphics().beginFill(0x000000, 1);
+    separator_->graphics().drawRect(0, 0, 1, 77);
+    separator_->graphics().endFill();
     const double descriptionTop = TITLE_HEIGHT + PICTURE_SIZE + 5;
     const double bar = 28;
     place(*descriptionArea_, 0, descriptionTop, mainWidth, std::max(0.0, mainHeight - descriptionTop - bar));

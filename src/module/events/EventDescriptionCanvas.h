@@ -114,7 +114,7 @@ private:
     std::shared_ptr<OrganisatorCanvas> eventOrganisator_;
     std::shared_ptr<ParticipationQuestionCanvas> participation_;
     std::shared_ptr<platform::Canvas> ownParticipation_;
-    std::shared_ptr<platform::Canvas> separator_;
+    std::shared_ptr<platform::UIComponent> separator_;
     std::shared_ptr<platform::Canvas> descriptionArea_;
     std::shared_ptr<platform::TextControl> eventDescription_;
     std::shared_ptr<platform::Button> roomButton_;

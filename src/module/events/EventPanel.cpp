@@ -340,7 +340,10 @@ void EventPanel::updateDisplayList(double w, double h) {
     const double barHeight = toggleButtonBar_->getExplicitOrMeasuredHeight();
     toggleButtonBar_->setActualSize(toggleButtonBar_->getExplicitOrMeasuredWidth(), barHeight);
     toggleButtonBar_->move(0, top);
-    mainContainer_->setActualSize(w, std::max(0.0, h - top - barHeight));
+    // The content area is the window's size less its title bar and borders.
+    const platform::EdgeMetrics vm = viewMetrics();
+    mainContainer_->setActualSize(std::max(0.0, w - vm.left - vm.right),
+                                  std::max(0.0, h - vm.top - vm.bottom - top - barHeight));
     mainContainer_->move(0, top + barHeight);
 }
 
