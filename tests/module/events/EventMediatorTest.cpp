@@ -9,6 +9,7 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/events/EventCommitEvent.h"
+#include "module/events/EventInvitationCanvas.h"
 #include "module/events/EventRowClickedEvent.h"
 #include "module/events/EventsFixture.h"
 #include "module/events/InviteUsersEvent.h"
@@ -18,6 +19,7 @@
 #include "module/events/ParticipationAnswerEvent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/TextInput.h"
+#include "uikit/CheckBox.h"
 #include "uikit/ExternPersonData.h"
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/StandardDialog.h"
@@ -526,6 +528,29 @@ TEST_F(EventMediatorTest, TheWindowNavigatesAsItsViewsAsk) {
             EXPECT_EQ(window().currentState(), "eventDescription");
         }
     }
+}
+
+TEST_F(EventMediatorTest, TheInvitationPageIsEmptiedWhenTheWindowLeavesIt) {
+    start();
+    events().openEvents();
+    auto own = detailed(42);
+    own->setOwnerProfileId(kOwnId);
+    window().setState(Text("eventDescription"));
+    window().setSelectedEvent(own);
+    window().dispatchEvent(std::make_shared<platform::Event>(Text("gotoEventInvitation"), true));
+    ASSERT_EQ(window().currentState(), "eventInvitation");
+    auto page = window().eventInvitationCanvas();
+    auto member = std::make_shared<BaseProfileInfo>();
+    member->setProfileId(1002);
+    page->kalvoUsersInviteArray()->addItem(Value(std::static_pointer_cast<Object>(member)));
+    page->inviteAllFriendsCheckbox()->setSelected(true);
+    page->invite();
+    EXPECT_TRUE(window().isInInvitingProgress());
+    window().dispatchEvent(std::make_shared<platform::Event>(Text("leaveEventInvitation"), true));
+    EXPECT_EQ(window().currentState(), "");
+    EXPECT_EQ(page->kalvoUsersInviteArray()->length(), 0u);
+    EXPECT_FALSE(page->inviteAllFriendsCheckbox()->selected());
+    EXPECT_FALSE(window().isInInvitingProgress());
 }
 
 TEST_F(EventMediatorTest, ARowClickOpensItsDetailsAndACancellationTakesTheEventOffTheLists) {
