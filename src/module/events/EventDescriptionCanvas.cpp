@@ -117,6 +117,12 @@ EventDescriptionCanvas::EventDescriptionCanvas()
         row->enableOpenProfile = true;
         return std::static_pointer_cast<platform::UIComponent>(row);
     });
+    // The bars of the narrow guest column clip what does not fit; they never scroll.
+    for (const auto& bar : {std::static_pointer_cast<platform::Container>(inviteesToggleButtonBar_),
+                            std::static_pointer_cast<platform::Container>(pageBar_)}) {
+        bar->setHorizontalScrollPolicy(ScrollPolicy::Off);
+        bar->setVerticalScrollPolicy(ScrollPolicy::Off);
+    }
     pageBar_->setName(Text("pageBar"));
     pageBar_->setHasNumbersToPage(true);
     pageBar_->setPagerPages(5);
@@ -299,10 +305,10 @@ void EventDescriptionCanvas::updateDisplayList(double w, double h) {
     place(*eventTitle_, 0, 0, mainWidth, TITLE_HEIGHT);
     place(*eventImage_, 0, TITLE_HEIGHT, PICTURE_SIZE, PICTURE_SIZE);
     place(*infoBox_, PICTURE_SIZE + 5, TITLE_HEIGHT, infoWidth, 77);
-    place(*eventDate_, 0, 0, infoWidth, 20);
-    place(*whereLabel_, 0, 20, 50, 20);
-    place(*eventRoom_, 50, 20, infoWidth - 50, 20);
-    place(*eventOrganisator_, 0, 40, infoWidth, 37);
+    place(*eventDate_, 0, 0, infoWidth, 22);
+    place(*whereLabel_, 0, 22, 50, 20);
+    place(*eventRoom_, 50, 22, infoWidth - 50, 20);
+    place(*eventOrganisator_, 0, 42, infoWidth, 35);
     // The question box (and the plain box over it) take the same place.
     for (const auto& box : {std::static_pointer_cast<platform::UIComponent>(participation_),
                             std::static_pointer_cast<platform::UIComponent>(ownParticipation_)}) {
@@ -328,6 +334,8 @@ void EventDescriptionCanvas::updateDisplayList(double w, double h) {
     const double guestWidth = portrait_ ? 220 : 198;
     const double guestHeight = std::max(0.0, h - guestTop - BUTTON_ROW);
     place(*guestArea_, guestLeft, guestTop, guestWidth, guestHeight);
+    // Both entries share the column's width.
+    if (inviteesToggleButtonBar_->limitWidth() != guestWidth) inviteesToggleButtonBar_->setLimitWidth(guestWidth);
     place(*inviteesToggleButtonBar_, 0, 0, guestWidth, 24);
     place(*pageBar_, 0, std::max(0.0, guestHeight - 24), guestWidth, 24);
     place(*inviteesList_, 0, 26, guestWidth, std::max(0.0, guestHeight - 52));

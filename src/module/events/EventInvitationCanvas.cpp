@@ -107,6 +107,8 @@ EventInvitationCanvas::EventInvitationCanvas()
     emailValidator_->setSource(externEmail_);
     emailValidator_->setProperty(Text("text"));
     toggle_->setName(Text("inviteesToggleButtonBar"));
+    toggle_->setHorizontalScrollPolicy(ScrollPolicy::Off);
+    toggle_->setVerticalScrollPolicy(ScrollPolicy::Off);
     toggle_->setResourceBundleName(Text("events"));
     toggle_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     auto tabs = std::make_shared<ArrayCollection>();
@@ -431,6 +433,7 @@ void EventInvitationCanvas::updateDisplayList(double w, double h) {
     place(*externEmail_, left, 185, column, line);
     const double externWidth = addExternButton_->getExplicitOrMeasuredWidth();
     place(*addExternButton_, left + column - externWidth, 215, externWidth, line);
+    if (toggle_->limitWidth() != column) toggle_->setLimitWidth(column);
     place(*toggle_, right, 35, column, line);
     place(*invitedList_, right, 62, column, std::max(0.0, h - 62 - 45));
     const double iw = inviteButton_->getExplicitOrMeasuredWidth(), cw = cancelButton_->getExplicitOrMeasuredWidth();
