@@ -10,16 +10,21 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/utils/ActionUtil.h"
 #include "domain/forms/Forms.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/EventInfo.gen.h"
 #include "module/events/EventCommitEvent.h"
 #include "module/events/EventDateField.h"
+#include "module/events/EventDescriptionCanvas.h"
+#include "module/events/EventInvitationCanvas.h"
 #include "module/events/EventMediator.h"
 #include "module/events/EventPanel.h"
 #include "module/events/FormatedDetailedEventInfo.h"
 #include "module/events/NewEventCanvas.h"
 #include "module/events/PageableAllEventsData.h"
 #include "module/events/PageableInviteesData.h"
+#include "module/events/ParticipationQuestionCanvas.h"
 #include "module/guimanager/Toolbar.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
@@ -34,6 +39,7 @@
 #include "support/world/services/EventService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/SearchComboBox.h"
 #include "uikit/StandardDialog.h"
 #include "uikit/ToolbarItem.h"
 #include "uikit/ToolbarSlotPosition.h"
@@ -187,6 +193,87 @@ TEST_F(EventsEndToEndTest, AnEventCreatedByOneClientIsListedByTheOther) {
         const auto ids = listed(bobba);
         return std::find(ids.begin(), ids.end(), created.id) != ids.end();
     }));
+}
+
+// Smalla finds Bobba by his profile id on the invitation page of her event and invites him;
+// Bobba opens the event's link and says yes; Smalla's details then list him as confirmed.
+TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimConfirmed) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            return window() && window()->selectedEvent() && window()->selectedEvent()->id() == SmallWorld::kUserEvent;
+        });
+    }));
+    smalla.in([] {
+        auto details = window()->eventDescriptionCanvas();
+        EXPECT_TRUE(details->isOwnEvent());
+        details->inviteButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        EXPECT_EQ(window()->currentState(), "eventInvitation");
+        auto page = window()->eventInvitationCanvas();
+        page->kalvoUserName()->setText(Text(std::to_string(SmallWorld::kBobbaId)));
+        page->keyTyped();
+    });
+    auto bobbaFound = [&] {
+        return smalla.in([] {
+            auto found = window()->eventInvitationCanvas()->userSearchResult();
+            if (!found) return -1;
+            for (std::size_t i = 0; i < found->length(); ++i)
+                if (auto p = found->getItemAt(i).as<IBaseProfileInfo>(); p && p->profileId() == SmallWorld::kBobbaId)
+                    return static_cast<int>(i);
+            return -1;
+        });
+    };
+    ASSERT_TRUE(smalla.settle([&] { return bobbaFound() >= 0; }));
+    const int at = bobbaFound();
+    smalla.in([at] {
+        auto page = window()->eventInvitationCanvas();
+        page->kalvoUserName()->setSelectedIndex(at);
+        page->addMember();
+        page->invite();
+    });
+    auto guestStatus = [&](int32_t profileId) {
+        for (const auto& g : small.eventService().guests(SmallWorld::kUserEvent))
+            if (g.profileId == profileId) return g.status;
+        return std::string();
+    };
+    ASSERT_TRUE(smalla.settle([&] { return guestStatus(SmallWorld::kBobbaId) == "UNKNOWN"; }));
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->currentState().empty(); }); }))
+        << "after the invitations the own events show";
+
+    WorldClient bobba(small, "bobba", kBobbaToken);
+    enter(bobba);
+    bobba.in([] { ActionUtil::execute(Text("action://event/" + std::to_string(SmallWorld::kUserEvent))); });
+    ASSERT_TRUE(bobba.settle([&] {
+        return bobba.in([] {
+            return window() && window()->selectedEvent() && window()->selectedEvent()->id() == SmallWorld::kUserEvent;
+        });
+    }));
+    bobba.in([] {
+        auto details = window()->eventDescriptionCanvas();
+        EXPECT_FALSE(details->isOwnEvent());
+        EXPECT_FALSE(details->inviteButton()->visible());
+        auto& box = *details->participation();
+        EXPECT_TRUE(box.selectedValue().isNull()) << "not answered yet";
+        box.choose(0);
+        box.send();
+    });
+    ASSERT_TRUE(bobba.settle([&] { return guestStatus(SmallWorld::kBobbaId) == "YES"; }));
+
+    withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });
+    auto confirmed = [&] {
+        return smalla.in([] {
+            std::vector<int32_t> ids;
+            auto e = window()->selectedEvent();
+            if (!e || !e->attendedInvitees || e->inviteesListDataProvider() != e->attendedInvitees) return ids;
+            for (const auto& v : e->attendedInvitees->data()->items())
+                if (auto g = v.as<EventInvitation>()) ids.push_back(g->profileId());
+            return ids;
+        });
+    };
+    ASSERT_TRUE(smalla.settle([&] { return confirmed() == std::vector<int32_t>{SmallWorld::kBobbaId}; }));
 }
 
 }  // namespace

@@ -3,16 +3,24 @@
 #include <string>
 
 #include "module/events/EventTimes.h"
+#include "platform/ui/containers/Container.h"
 #include "platform/ui/controls/Label.h"
 
 namespace kalvo {
 
 DateAndTimeCanvas::DateAndTimeCanvas() : label_(std::make_shared<platform::Label>()) {
     setPercentWidth(100);
+    // One line of text: cut, never scrolled.
+    setHorizontalScrollPolicy(ScrollPolicy::Off);
+    setVerticalScrollPolicy(ScrollPolicy::Off);
     label_->setName(Text("eventTime"));
     label_->setPercentWidth(100);
     label_->setPercentHeight(100);
-    addChild(label_);
+}
+
+void DateAndTimeCanvas::createChildren() {
+    platform::Canvas::createChildren();
+    if (!label_->parent()) addChild(label_);
 }
 
 Text DateAndTimeCanvas::timeText(std::optional<double> start, std::optional<double> end) {

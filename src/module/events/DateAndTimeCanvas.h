@@ -28,6 +28,9 @@ public:
     const Text& text() const { return text_; }
     static Text timeText(std::optional<double> start, std::optional<double> end);
 
+protected:
+    void createChildren() override;
+
 private:
     void update();
 

@@ -13,6 +13,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
+#include "uikit/ExternPersonData.h"
 
 namespace kalvo {
 
@@ -27,7 +28,7 @@ Text faultMessage(const Value& fault) {
 
 void EventInvitationManager::invite(double eventId, bool inviteAllFriends,
                                     const std::vector<std::shared_ptr<IBaseProfileInfo>>& members,
-                                    const std::vector<ExternUser>& externUsers) {
+                                    const std::vector<std::shared_ptr<ExternPersonData>>& externUsers) {
     eventId_ = platform::toInt32(Value(eventId));
     expected_ = 0;
     received_ = 0;
@@ -48,7 +49,8 @@ void EventInvitationManager::invite(double eventId, bool inviteAllFriends,
         ++expected_;
         auto people = std::make_shared<ArrayCollection>();
         // Sent as they are: the server splits at the first "|" of the e-mail side.
-        for (const auto& person : externUsers) people->addItem(Value(person.externName + "|" + person.email));
+        for (const auto& person : externUsers)
+            if (person) people->addItem(Value(person->getStringForService()));
         if (service_) service_->inviteExternPeople(responder(EXTERN_FAILED), eventId_, people);
     }
     if (!members.empty()) {

@@ -28,7 +28,7 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     void invite(double eventId, bool inviteAllFriends, const std::vector<std::shared_ptr<IBaseProfileInfo>>& members,
-                const std::vector<ExternUser>& externUsers);
+                const std::vector<std::shared_ptr<ExternPersonData>>& externUsers);
 
     uint32_t responsesExpected() const { return expected_; }
     uint32_t responsesReceived() const { return received_; }

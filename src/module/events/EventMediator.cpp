@@ -412,6 +412,7 @@ void EventMediator::cancelResult(int32_t eventId, const Value&) {
 
 void EventMediator::cancelFault(int32_t, const Value& fault) {
     showError(ErrorLevel::DEBUG, faultMessage(fault));
+    if (window_) window_->cancelFailed();
 }
 
 // --- answering
@@ -501,7 +502,7 @@ void EventMediator::invitationResults(platform::Event& event) {
     invitationManager_.reset();
     if (!window_) return;
     auto failed = data ? data->data.as<ArrayCollection>() : nullptr;
-    window_->isInInvitingProgress = false;
+    window_->setIsInInvitingProgress(false);
     if (failed && failed->length() > 0) {
         showError(ErrorLevel::WARNING, eventsText("errorFromServer"));
         return;

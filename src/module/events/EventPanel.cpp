@@ -9,12 +9,19 @@
 #include "core/events/KalvoVMEvent.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/EventInfo.gen.h"
+#include "module/events/EventCancelCanvas.h"
 #include "module/events/EventCommitEvent.h"
+#include "module/events/EventDescriptionCanvas.h"
+#include "module/events/EventGrid.h"
+#include "module/events/EventInvitationCanvas.h"
+#include "module/events/EventRowClickedEvent.h"
 #include "module/events/EventTimes.h"
+#include "module/events/EventsText.h"
 #include "module/events/FormatedDetailedEventInfo.h"
 #include "module/events/NewEventCanvas.h"
 #include "module/events/PageableAllEventsData.h"
 #include "module/events/PageableMyEventsData.h"
+#include "module/events/TopEventCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/containers/Box.h"
@@ -35,22 +42,6 @@ namespace {
 
 Text eventsText(const char* key) {
     return platform::ResourceManager::getInstance().getString(Text("events"), Text(key));
-}
-
-std::shared_ptr<platform::Canvas> stateView(const char* name) {
-    auto view = std::make_shared<platform::Canvas>();
-    view->setName(Text(name));
-    view->setPercentWidth(100);
-    view->setPercentHeight(100);
-    view->setVisible(false);
-    return view;
-}
-
-// "5.5.2027 14:30  Title": the row of one event in the list, in local time.
-Text rowText(const EventInfo& info) {
-    const EventTimes::Parts at = EventTimes::local(info.startTime());
-    return Text(EventTimes::dateText(at) + " " + EventTimes::two(at.hour) + ":" + EventTimes::two(at.minute) + "  " +
-                (info.name().isNull() ? std::string() : info.name().str()));
 }
 
 }  // namespace
@@ -109,22 +100,27 @@ void EventPanel::viewEvent(platform::Event& event) {
     const std::string_view type = event.type().view();
     if (type == EVENT_ROW_CLICKED) {
         event.stopPropagation();
-        auto* data = dynamic_cast<KalvoVMDataEvent*>(&event);
-        rowClicked(data ? data->data.asObject() : nullptr);
+        auto* row = dynamic_cast<EventRowClickedEvent*>(&event);
+        if (row && row->clickedColumn() == EventRowClickedEvent::DEFAULT_COLUMN) rowClicked(row->eventDataObject());
     } else if (type == LEAVE_EVENT_DESCRIPTION || type == LEAVE_EVENT_CREATION || type == LEAVE_EVENT_CANCEL) {
         returnToList();
     } else if (type == LEAVE_EVENT_INVITATION) {
         isNewCreated = false;
         returnToList();
     } else if (type == GOTO_EVENT_INVITATION) {
+        // Inviting, editing and cancelling are the organiser's, whatever the buttons showed.
+        if (!ownSelectedEvent()) return;
         isNewCreated = false;
         setState(Text(EVENT_INVITATION));
     } else if (type == EVENT_CANCEL) {
+        if (!ownSelectedEvent()) return;
+        if (eventCancelCanvas_) eventCancelCanvas_->reset();
         setState(Text(EVENT_CANCEL));
     } else if (type == EventCommitEvent::UPDATE_EVENT) {
         // A form's commit goes on to the mediator; the details view's request opens the form on
         // the selected event.
         if (dynamic_cast<EventCommitEvent*>(&event)) return;
+        if (!ownSelectedEvent()) return;
         setState(Text(NEW_EVENT));
         toggleButtonBar_->setSelectedIndex(NEW_EVENT_VIEW);
     } else if (type == TOGGLE_TOP_EVENT) {
@@ -150,6 +146,12 @@ void EventPanel::setPageableMyEventsData(std::shared_ptr<PageableMyEventsData> d
 
 void EventPanel::setSelectedEvent(std::shared_ptr<FormatedDetailedEventInfo> event) {
     selectedEvent_ = std::move(event);
+    if (eventDescriptionCanvas_) {
+        eventDescriptionCanvas_->setIsAdminUser(isAdminUser);
+        eventDescriptionCanvas_->setDetailedEventInfo(selectedEvent_);
+    }
+    if (eventCancelCanvas_) eventCancelCanvas_->setSelectedEvent(selectedEvent_);
+    if (eventInvitationCanvas_) eventInvitationCanvas_->setSelectedEvent(selectedEvent_);
     if (newEventCanvas_) newEventCanvas_->setSelectedEvent(currentState() == NEW_EVENT ? selectedEvent_ : nullptr);
 }
 
@@ -189,6 +191,29 @@ void EventPanel::rowClicked(const std::shared_ptr<Object>& event) {
         dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SELECT_EVENT), Value(info->id())));
 }
 
+bool EventPanel::isInInvitingProgress() const {
+    return eventInvitationCanvas_ && eventInvitationCanvas_->isInInvitingProgress();
+}
+
+void EventPanel::setIsInInvitingProgress(bool v) {
+    if (eventInvitationCanvas_) eventInvitationCanvas_->setIsInInvitingProgress(v);
+}
+
+void EventPanel::cancelFailed() {
+    if (eventCancelCanvas_) eventCancelCanvas_->cancelFailed();
+}
+
+bool EventPanel::ownSelectedEvent() const {
+    return selectedEvent_ && selectedEvent_->id() != 0 && selectedEvent_->ownerProfileId() == eventsui::ownProfileId();
+}
+
+void EventPanel::setPortrait(bool v) {
+    KalvoWindowFullScreen::setPortrait(v);
+    if (eventGrid_) eventGrid_->setPortrait(v);
+    if (topEventCanvas_) topEventCanvas_->setPortrait(v);
+    if (eventDescriptionCanvas_) eventDescriptionCanvas_->setPortrait(v);
+}
+
 void EventPanel::refresh() {
     if (selectedEventType_ == LIST_VIEW_MY_EVENTS && myEvents_) myEvents_->reload();
     if (selectedEventType_ == LIST_VIEW_ALL_EVENTS && allEvents_) allEvents_->reload();
@@ -206,9 +231,9 @@ void EventPanel::toggleTopEvent() {
 }
 
 void EventPanel::dispose() {
-    rowClicks_.clear();
     listChanges_ = {};
     if (newEventCanvas_) newEventCanvas_->dispose();
+    if (eventInvitationCanvas_) eventInvitationCanvas_->dispose();
 }
 
 // --- the views
@@ -224,11 +249,20 @@ void EventPanel::createChildren() {
     listView_->setName(Text("listView"));
     listView_->setPercentWidth(100);
     listView_->setPercentHeight(100);
-    eventGrid_ = std::make_shared<platform::VBox>();
+    // The banner of the top event stands above the list and takes no room while there is none.
+    topEventCanvas_ = std::make_shared<TopEventCanvas>();
+    topEventCanvas_->setVisible(false);
+    topEventCanvas_->setIncludeInLayout(false);
+    listView_->addChild(topEventCanvas_);
+    eventGrid_ = std::make_shared<EventGrid>();
     eventGrid_->setName(Text("eventGrid"));
-    eventGrid_->setPercentWidth(100);
     eventGrid_->setPercentHeight(100);
     listView_->addChild(eventGrid_);
+    for (const auto& source : {std::static_pointer_cast<platform::UIComponent>(eventGrid_),
+                               std::static_pointer_cast<platform::UIComponent>(topEventCanvas_)})
+        listening_.push_back(source->addEventListener(Text(EVENT_ROW_CLICKED), [weak](platform::Event& e) {
+            if (auto self = weak.lock()) self->viewEvent(e);
+        }));
     emptyNote_ = std::make_shared<platform::Label>();
     emptyNote_->setName(Text("pleaseCreateEvent"));
     emptyNote_->setText(eventsText("pleaseCreateEvent"));
@@ -254,18 +288,47 @@ void EventPanel::createChildren() {
     listView_->addChild(footer);
     mainContainer_->addChild(listView_);
 
-    eventDescriptionCanvas_ = stateView("eventDescriptionCanvas");
-    eventInvitationCanvas_ = stateView("eventInvitationCanvas");
-    eventCancelCanvas_ = stateView("eventCancelCanvas");
+    eventDescriptionCanvas_ = std::make_shared<EventDescriptionCanvas>();
+    eventDescriptionCanvas_->setName(Text("eventDescriptionCanvas"));
+    eventDescriptionCanvas_->setPercentWidth(100);
+    eventDescriptionCanvas_->setPercentHeight(100);
+    eventDescriptionCanvas_->setVisible(false);
+    eventDescriptionCanvas_->setIsAdminUser(isAdminUser);
+    eventDescriptionCanvas_->setDetailedEventInfo(selectedEvent_);
+    eventInvitationCanvas_ = std::make_shared<EventInvitationCanvas>();
+    eventInvitationCanvas_->setName(Text("eventInvitationCanvas"));
+    eventInvitationCanvas_->setPercentWidth(100);
+    eventInvitationCanvas_->setPercentHeight(100);
+    eventInvitationCanvas_->setVisible(false);
+    eventInvitationCanvas_->setSelectedEvent(selectedEvent_);
+    listening_.push_back(
+        eventInvitationCanvas_->addEventListener(Text(LEAVE_EVENT_INVITATION), [weak](platform::Event& e) {
+            if (auto self = weak.lock()) self->viewEvent(e);
+        }));
+    eventCancelCanvas_ = std::make_shared<EventCancelCanvas>();
+    eventCancelCanvas_->setName(Text("eventCancelCanvas"));
+    eventCancelCanvas_->setVisible(false);
+    eventCancelCanvas_->setSelectedEvent(selectedEvent_);
+    // The views raise plain events that reach the window only here.
+    for (const char* type : {LEAVE_EVENT_DESCRIPTION, GOTO_EVENT_INVITATION, EVENT_CANCEL,
+                             EventCommitEvent::UPDATE_EVENT, TOGGLE_TOP_EVENT})
+        listening_.push_back(eventDescriptionCanvas_->addEventListener(Text(type), [weak](platform::Event& e) {
+            if (auto self = weak.lock()) self->viewEvent(e);
+        }));
+    listening_.push_back(eventCancelCanvas_->addEventListener(Text(LEAVE_EVENT_CANCEL), [weak](platform::Event& e) {
+        if (auto self = weak.lock()) self->viewEvent(e);
+    }));
     newEventCanvas_ = NewEventCanvas::create();
     newEventCanvas_->setName(Text("newEventCanvas"));
     newEventCanvas_->setPercentWidth(100);
     newEventCanvas_->setPercentHeight(100);
     newEventCanvas_->setVisible(false);
     newEventCanvas_->setRooms(rooms_);
-    for (const auto& view : {eventDescriptionCanvas_, eventInvitationCanvas_, eventCancelCanvas_})
-        mainContainer_->addChild(view);
+    mainContainer_->addChild(eventDescriptionCanvas_);
+    mainContainer_->addChild(eventInvitationCanvas_);
     mainContainer_->addChild(newEventCanvas_);
+    // The question lies over the window's content.
+    mainContainer_->addChild(eventCancelCanvas_);
     bindList();
     showViews();
 }
@@ -277,7 +340,10 @@ void EventPanel::updateDisplayList(double w, double h) {
     const double barHeight = toggleButtonBar_->getExplicitOrMeasuredHeight();
     toggleButtonBar_->setActualSize(toggleButtonBar_->getExplicitOrMeasuredWidth(), barHeight);
     toggleButtonBar_->move(0, top);
-    mainContainer_->setActualSize(w, std::max(0.0, h - top - barHeight));
+    // The content area is the window's size less its title bar and borders.
+    const platform::EdgeMetrics vm = viewMetrics();
+    mainContainer_->setActualSize(std::max(0.0, w - vm.left - vm.right),
+                                  std::max(0.0, h - vm.top - vm.bottom - top - barHeight));
     mainContainer_->move(0, top + barHeight);
 }
 
@@ -285,7 +351,12 @@ void EventPanel::showViews() {
     const Text& state = currentState();
     if (listView_) listView_->setVisible(state.empty());
     if (eventDescriptionCanvas_) eventDescriptionCanvas_->setVisible(state == EVENT_DESCRIPTION);
-    if (eventInvitationCanvas_) eventInvitationCanvas_->setVisible(state == EVENT_INVITATION);
+    if (eventInvitationCanvas_) {
+        eventInvitationCanvas_->setVisible(state == EVENT_INVITATION);
+        // The page keeps nothing from one visit to the next.
+        if (invitationShown_ && state != EVENT_INVITATION) eventInvitationCanvas_->resetInput();
+        invitationShown_ = state == EVENT_INVITATION;
+    }
     if (eventCancelCanvas_) eventCancelCanvas_->setVisible(state == EVENT_CANCEL);
     if (newEventCanvas_) {
         newEventCanvas_->setVisible(state == NEW_EVENT);
@@ -313,27 +384,27 @@ void EventPanel::bindList() {
 
 void EventPanel::rebuildRows() {
     if (!eventGrid_) return;
-    rowClicks_.clear();
-    for (const auto& row : rows_) eventGrid_->removeChild(row);
-    rows_.clear();
     IPageableDataPtr list = selectedEventType_ == LIST_VIEW_MY_EVENTS ? IPageableDataPtr(myEvents_) : allEvents_;
     const auto items = list ? list->data()->items() : ValueList{};
-    const auto weak = platform::weakOf(this);
-    for (const auto& item : items) {
-        auto info = item.as<EventInfo>();
-        if (!info) continue;
-        auto row = std::make_shared<platform::Label>();
-        row->setName(Text("EventRow_" + std::to_string(info->id())));
-        row->setText(rowText(*info));
-        row->setPercentWidth(100);
-        std::weak_ptr<EventInfo> event = info;
-        rowClicks_.push_back(row->addEventListener(Text(platform::MouseEvent::CLICK), [weak, event](platform::Event&) {
-            if (auto self = weak.lock()) self->rowClicked(event.lock());
-        }));
-        eventGrid_->addChild(row);
-        rows_.push_back(std::move(row));
-    }
+    std::vector<std::shared_ptr<EventInfo>> events;
+    for (const auto& item : items)
+        if (auto info = item.as<EventInfo>()) events.push_back(std::move(info));
+    if (list && list == IPageableDataPtr(allEvents_)) showTopEvent(events);
+    eventGrid_->setGridDataProvider(events);
     if (emptyNote_) emptyNote_->setVisible(selectedEventType_ == LIST_VIEW_MY_EVENTS && myEvents_ && items.empty());
+}
+
+void EventPanel::showTopEvent(const std::vector<std::shared_ptr<EventInfo>>& events) {
+    if (!topEventCanvas_) return;
+    std::shared_ptr<EventInfo> top;
+    for (const auto& e : events)
+        if (e->topEvent()) {
+            top = e;
+            break;
+        }
+    topEventCanvas_->setFormatedEventData(top);
+    topEventCanvas_->setVisible(top != nullptr);
+    topEventCanvas_->setIncludeInLayout(top != nullptr);
 }
 
 }  // namespace kalvo

@@ -9,8 +9,14 @@
 
 namespace kalvo {
 
+class EventCancelCanvas;
+class EventDescriptionCanvas;
+class EventGrid;
+class EventInvitationCanvas;
+class EventInfo;
 class FormatedDetailedEventInfo;
 class IconToggleButtonBar;
+class TopEventCanvas;
 class NewEventCanvas;
 class PageableAllEventsData;
 class PageableDataPager;
@@ -79,7 +85,8 @@ public:
     void setSelectedEventType(uint32_t type);
     bool isNewCreated = false;
     // The invitation view shows its progress while this is set.
-    bool isInInvitingProgress = false;
+    bool isInInvitingProgress() const;
+    void setIsInInvitingProgress(bool v);
     // The state is none for the list; entering "newEvent" without rooms asks for them.
     void setState(const Text& state);
 
@@ -88,6 +95,9 @@ public:
     void handleViewChange(int32_t index);
     // A row of a list was clicked: its event's details.
     void rowClicked(const std::shared_ptr<Object>& event);
+    // The cancelling request failed: the cancel view may send again.
+    void cancelFailed();
+    void setPortrait(bool v) override;
     void refresh();
     void dispose();
 
@@ -95,15 +105,14 @@ public:
     const std::shared_ptr<IconToggleButtonBar>& toggleButtonBar() const { return toggleButtonBar_; }
     const std::shared_ptr<platform::Canvas>& mainContainer() const { return mainContainer_; }
     const std::shared_ptr<platform::VBox>& listView() const { return listView_; }
-    const std::shared_ptr<platform::Canvas>& eventDescriptionCanvas() const { return eventDescriptionCanvas_; }
+    const std::shared_ptr<EventDescriptionCanvas>& eventDescriptionCanvas() const { return eventDescriptionCanvas_; }
     const std::shared_ptr<NewEventCanvas>& newEventCanvas() const { return newEventCanvas_; }
-    const std::shared_ptr<platform::Canvas>& eventInvitationCanvas() const { return eventInvitationCanvas_; }
-    const std::shared_ptr<platform::Canvas>& eventCancelCanvas() const { return eventCancelCanvas_; }
-    const std::shared_ptr<platform::VBox>& eventGrid() const { return eventGrid_; }
+    const std::shared_ptr<EventInvitationCanvas>& eventInvitationCanvas() const { return eventInvitationCanvas_; }
+    const std::shared_ptr<EventCancelCanvas>& eventCancelCanvas() const { return eventCancelCanvas_; }
+    const std::shared_ptr<EventGrid>& eventGrid() const { return eventGrid_; }
+    const std::shared_ptr<TopEventCanvas>& topEventCanvas() const { return topEventCanvas_; }
     const std::shared_ptr<PageableDataPager>& pageBar() const { return pageBar_; }
     const std::shared_ptr<platform::Button>& refreshButton() const { return refreshButton_; }
-    // The rows of the list shown, one per event of the current page.
-    const std::vector<std::shared_ptr<platform::Label>>& rows() const { return rows_; }
 
 protected:
     void createChildren() override;
@@ -116,6 +125,9 @@ private:
     void bindList();
     void rebuildRows();
     void toggleTopEvent();
+    // Whether the event shown in the details is the user's own, asked at the moment of use.
+    bool ownSelectedEvent() const;
+    void showTopEvent(const std::vector<std::shared_ptr<EventInfo>>& events);
     void returnToList() { handleViewChange(static_cast<int32_t>(selectedEventType_)); }
 
     std::shared_ptr<ArrayCollection> tabConfigs_;
@@ -128,17 +140,17 @@ private:
     std::shared_ptr<IconToggleButtonBar> toggleButtonBar_;
     std::shared_ptr<platform::Canvas> mainContainer_;
     std::shared_ptr<platform::VBox> listView_;
-    std::shared_ptr<platform::Canvas> eventDescriptionCanvas_;
+    std::shared_ptr<EventDescriptionCanvas> eventDescriptionCanvas_;
+    std::shared_ptr<TopEventCanvas> topEventCanvas_;
     std::shared_ptr<NewEventCanvas> newEventCanvas_;
-    std::shared_ptr<platform::Canvas> eventInvitationCanvas_;
-    std::shared_ptr<platform::Canvas> eventCancelCanvas_;
-    std::shared_ptr<platform::VBox> eventGrid_;
+    std::shared_ptr<EventInvitationCanvas> eventInvitationCanvas_;
+    bool invitationShown_ = false;
+    std::shared_ptr<EventCancelCanvas> eventCancelCanvas_;
+    std::shared_ptr<EventGrid> eventGrid_;
     std::shared_ptr<platform::Label> emptyNote_;
     std::shared_ptr<PageableDataPager> pageBar_;
     std::shared_ptr<platform::Button> refreshButton_;
-    std::vector<std::shared_ptr<platform::Label>> rows_;
     std::vector<Subscription> listening_;
-    std::vector<Subscription> rowClicks_;
     Subscription listChanges_;
 };
 

@@ -7,13 +7,8 @@
 
 namespace kalvo {
 
+class ExternPersonData;
 class IBaseProfileInfo;
-
-// One outside person to invite: a name and an e-mail address.
-struct ExternUser {
-    Text externName;
-    Text email;
-};
 
 // The guests to invite to an event: members, outside people and, with the flag, all friends.
 class InviteUsersEvent : public platform::Event {
@@ -21,8 +16,9 @@ public:
     static constexpr const char* INVITE_USERS_TO_EVENT = "inviteUsersToEvent";
 
     InviteUsersEvent(Text type, double eventId, bool inviteAllFriends,
-                     std::vector<std::shared_ptr<IBaseProfileInfo>> kalvoUsers, std::vector<ExternUser> externUsers,
-                     bool bubbles = false, bool cancelable = false)
+                     std::vector<std::shared_ptr<IBaseProfileInfo>> kalvoUsers,
+                     std::vector<std::shared_ptr<ExternPersonData>> externUsers, bool bubbles = false,
+                     bool cancelable = false)
         : Event(std::move(type), bubbles, cancelable),
           eventId(eventId),
           inviteAllFriends(inviteAllFriends),
@@ -38,7 +34,7 @@ public:
     double eventId;
     bool inviteAllFriends;
     std::vector<std::shared_ptr<IBaseProfileInfo>> kalvoUsers;
-    std::vector<ExternUser> externUsers;
+    std::vector<std::shared_ptr<ExternPersonData>> externUsers;
 };
 
 }  // namespace kalvo

@@ -9,6 +9,8 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/events/EventCommitEvent.h"
+#include "module/events/EventInvitationCanvas.h"
+#include "module/events/EventRowClickedEvent.h"
 #include "module/events/EventsFixture.h"
 #include "module/events/InviteUsersEvent.h"
 #include "module/events/PageableAllEventsData.h"
@@ -17,6 +19,8 @@
 #include "module/events/ParticipationAnswerEvent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/TextInput.h"
+#include "uikit/CheckBox.h"
+#include "uikit/ExternPersonData.h"
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/StandardDialog.h"
 
@@ -434,8 +438,9 @@ protected:
             p->setProfileId(static_cast<uint32_t>(100 + i));
             kalvoUsers.push_back(p);
         }
-        std::vector<ExternUser> extern_;
-        for (std::size_t i = 0; i < people; ++i) extern_.push_back({Text("Ann|Lee"), Text("ann@example.test")});
+        std::vector<std::shared_ptr<ExternPersonData>> extern_;
+        for (std::size_t i = 0; i < people; ++i)
+            extern_.push_back(std::make_shared<ExternPersonData>(Text("Ann|Lee"), Text("ann@example.test")));
         window().setState(Text("eventInvitation"));
         window().dispatchEvent(
             std::make_shared<InviteUsersEvent>(Text("inviteUsersToEvent"), 42, friends, kalvoUsers, extern_, true));
@@ -498,6 +503,9 @@ TEST_F(EventMediatorTest, TheWindowNavigatesAsItsViewsAsk) {
         window().handleViewChange(EventPanel::LIST_VIEW_MY_EVENTS);
         window().handleViewChange(EventPanel::NEW_EVENT_VIEW);
         EXPECT_EQ(window().selectedEventType(), 1u) << "the create tab keeps the list to return to";
+        auto own = detailed(42);
+        own->setOwnerProfileId(kOwnId);
+        window().setSelectedEvent(own);
         window().isNewCreated = true;
         window().toggleButtonBar()->setSelectedIndex(0);
         window().dispatchEvent(std::make_shared<platform::Event>(Text(c.raised), true));
@@ -507,6 +515,42 @@ TEST_F(EventMediatorTest, TheWindowNavigatesAsItsViewsAsk) {
             EXPECT_FALSE(window().isNewCreated);
         }
     }
+    // Another user's event (or one not yet saved) is never invited to, edited or cancelled here,
+    // whichever buttons were shown.
+    for (const int32_t owner : {kOwnId + 1, 0}) {
+        for (const char* raised : {"gotoEventInvitation", "cancelEvent", "updateEvent"}) {
+            SCOPED_TRACE(raised);
+            auto other = detailed(owner ? 43 : 0);
+            other->setOwnerProfileId(owner ? owner : kOwnId);
+            window().setState(Text("eventDescription"));
+            window().setSelectedEvent(other);
+            window().dispatchEvent(std::make_shared<platform::Event>(Text(raised), true));
+            EXPECT_EQ(window().currentState(), "eventDescription");
+        }
+    }
+}
+
+TEST_F(EventMediatorTest, TheInvitationPageIsEmptiedWhenTheWindowLeavesIt) {
+    start();
+    events().openEvents();
+    auto own = detailed(42);
+    own->setOwnerProfileId(kOwnId);
+    window().setState(Text("eventDescription"));
+    window().setSelectedEvent(own);
+    window().dispatchEvent(std::make_shared<platform::Event>(Text("gotoEventInvitation"), true));
+    ASSERT_EQ(window().currentState(), "eventInvitation");
+    auto page = window().eventInvitationCanvas();
+    auto member = std::make_shared<BaseProfileInfo>();
+    member->setProfileId(1002);
+    page->kalvoUsersInviteArray()->addItem(Value(std::static_pointer_cast<Object>(member)));
+    page->inviteAllFriendsCheckbox()->setSelected(true);
+    page->invite();
+    EXPECT_TRUE(window().isInInvitingProgress());
+    window().dispatchEvent(std::make_shared<platform::Event>(Text("leaveEventInvitation"), true));
+    EXPECT_EQ(window().currentState(), "");
+    EXPECT_EQ(page->kalvoUsersInviteArray()->length(), 0u);
+    EXPECT_FALSE(page->inviteAllFriendsCheckbox()->selected());
+    EXPECT_FALSE(window().isInInvitingProgress());
 }
 
 TEST_F(EventMediatorTest, ARowClickOpensItsDetailsAndACancellationTakesTheEventOffTheLists) {
@@ -514,7 +558,7 @@ TEST_F(EventMediatorTest, ARowClickOpensItsDetailsAndACancellationTakesTheEventO
     events().openEvents();
     auto row = std::make_shared<EventInfo>();
     row->setId(42);
-    window().dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("eventRowClicked"), Value(row), true));
+    window().dispatchEvent(std::make_shared<EventRowClickedEvent>(Text("eventRowClicked"), row, 0, true));
     EXPECT_EQ(window().currentState(), "eventDescription");
     EXPECT_EQ(sent().back(), "getDetailedEventInfo 42");
     call("getEvents").responder->result(Value(std::make_shared<Page>()));

@@ -13,6 +13,7 @@
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
+#include "core/profile/ProfileHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -43,6 +44,7 @@
 #include "support/RecordingPageHost.h"
 #include "support/RecordingPostOffice.h"
 #include "support/client/CoreTest.h"
+#include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/client/RecordingServiceRpc.h"
@@ -123,6 +125,9 @@ protected:
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        // The profile cache the views' organiser and guest rows read; its calls are recorded.
+        profiles = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(profileRpc), shell->stage);
+        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {shell});
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
                               {std::make_shared<RecordingMember<IErrorManager>>("ErrorManagerMediator", log)});
@@ -207,6 +212,8 @@ protected:
     std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 7);
     std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<testing::RecordingRPCManager> profileRpc = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<ProfileHost> profiles;
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();

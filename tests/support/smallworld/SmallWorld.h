@@ -180,7 +180,8 @@ public:
     static constexpr const char* kPetController = "com.kalvo.world2::PetController";
     // The events window, loaded on first use; texts of "events". The event store holds three
     // coming events: the top event kTopEvent of Bobba in the start room, and two of the user in
-    // the own room (kUserEvent and the one after it); the user said yes to the top event.
+    // the own room (kUserEvent and the one after it); Bobba invited the user to the top event and
+    // she said yes.
     static constexpr const char* kEventsContext = "com.kalvo::Events";
     // The world rankings, loaded on first use by the toolbar or an "openHighscore" link. The gaming
     // service holds a list for every category and period: Smalla is in the daily and weekly ones

@@ -99,6 +99,32 @@ double EventService::now() const {
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+void EventService::invite(int32_t eventId, const std::vector<int32_t>& profileIds) {
+    std::lock_guard lock(mutex_);
+    inviteLocked(eventId, profileIds);
+}
+
+void EventService::inviteLocked(int32_t eventId, const std::vector<int32_t>& profileIds) {
+    Invitation invitation{"inviteUserIds", eventId, {}};
+    auto& list = guests_[eventId];
+    for (const int32_t id : profileIds) {
+        invitation.invitees.push_back(std::to_string(id));
+        const bool known = std::any_of(list.begin(), list.end(), [&](const Guest& g) { return g.profileId == id; });
+        if (!known) list.push_back(Guest{id, nameOf(id), "UNKNOWN"});
+    }
+    invitations_.push_back(std::move(invitation));
+}
+
+void EventService::setMemberName(int32_t profileId, std::string name) {
+    std::lock_guard lock(mutex_);
+    names_[profileId] = std::move(name);
+}
+
+std::string EventService::nameOf(int32_t profileId) const {
+    const auto it = names_.find(profileId);
+    return it == names_.end() ? std::to_string(profileId) : it->second;
+}
+
 int32_t EventService::domainOf(int32_t profileId) const {
     auto it = domains_.find(profileId);
     return it == domains_.end() ? 0 : it->second;
@@ -196,7 +222,7 @@ void EventService::install() {
         const std::string status = call.arguments.size() > 2 ? statusOf(call.arguments[2]) : std::string("UNKNOWN");
         auto& list = guests_[eventId];
         auto guest = std::find_if(list.begin(), list.end(), [&](const Guest& g) { return g.profileId == profileId; });
-        if (guest == list.end()) guest = list.insert(list.end(), Guest{profileId, std::to_string(profileId), ""});
+        if (guest == list.end()) guest = list.insert(list.end(), Guest{profileId, nameOf(profileId), ""});
         guest->status = status;
         return WorldReply::ok();
     });
@@ -214,7 +240,17 @@ void EventService::install() {
         world_.setHandler(destination, op, [this, op](const WorldCall& call) {
             std::lock_guard lock(mutex_);
             const int32_t eventId = intArg(call, 0);
-            if (!find(eventId)) return WorldReply::failure(kEventNotFound, "Event not found");
+            const Event* e = find(eventId);
+            if (!e) return WorldReply::failure(kEventNotFound, "Event not found");
+            if (e->ownerProfileId != call.caller() && call.caller() != 0)
+                return WorldReply::failure("IllegalState.NotOwner", "Only the organiser may invite");
+            if (std::string_view(op) == "inviteUserIds") {
+                std::vector<int32_t> ids;
+                if (call.arguments.size() > 1)
+                    for (const Value& v : itemsOf(call.arguments[1])) ids.push_back(platform::toInt32(v));
+                inviteLocked(eventId, ids);
+                return WorldReply::ok();
+            }
             Invitation invitation{op, eventId, {}};
             if (call.arguments.size() > 1)
                 for (const Value& v : itemsOf(call.arguments[1]))

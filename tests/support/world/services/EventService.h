@@ -26,7 +26,9 @@ class RepositoryService;
 //   "IllegalState.EventNotFound".
 // - "getMyEvents" answers the caller's events; "getEvents" (offset, count) a page of the events
 //   of the caller's domain not yet ended, by start time.
-// - "inviteUserIds", "inviteExternPeople" and "inviteFriends" are recorded.
+// - "inviteUserIds", "inviteExternPeople" and "inviteFriends" are recorded; only the organiser
+//   may invite ("IllegalState.NotOwner"), and members invited become guests who have not yet
+//   answered ("UNKNOWN"). A guest's name is the one set for the profile, else its id.
 // Holds and faults by call number go through TestWorld::script.
 class EventService {
 public:
@@ -74,6 +76,10 @@ public:
     // A stored event; an id of 0 takes the next free one. Answers the id.
     int32_t addEvent(Event event);
     void setGuests(int32_t eventId, std::vector<Guest> guests);
+    // Invites members as the organiser does: recorded, and guests without an answer yet.
+    void invite(int32_t eventId, const std::vector<int32_t>& profileIds);
+    // The name a guest of that profile goes by.
+    void setMemberName(int32_t profileId, std::string name);
     // The domain of a user's session (0 unless set).
     void setDomain(int32_t profileId, int32_t domainId);
     // The wall time the store counts as now, in milliseconds; the system clock unless set.
@@ -93,6 +99,8 @@ private:
     double now() const;
     int32_t domainOf(int32_t profileId) const;
     Event* find(int32_t id);
+    std::string nameOf(int32_t profileId) const;
+    void inviteLocked(int32_t eventId, const std::vector<int32_t>& profileIds);
     std::string checkForm(const Value& form, bool creation, int32_t owner) const;
 
     TestWorld& world_;
@@ -102,6 +110,7 @@ private:
     std::map<int32_t, Event> events_;
     std::map<int32_t, std::vector<Guest>> guests_;
     std::map<int32_t, int32_t> domains_;
+    std::map<int32_t, std::string> names_;
     std::vector<Invitation> invitations_;
     std::vector<Commit> commits_;
     double now_ = -1;

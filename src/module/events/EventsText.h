@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/util/Subscription.h"
+#include "platform/value/Value.h"
+
+namespace kalvo {
+
+class IUserData;
+
+// The texts of the bundle "events" and the signed-on user, as the event views read them.
+namespace eventsui {
+
+Text text(const char* key);
+std::shared_ptr<IUserData> user();
+int32_t ownProfileId();
+// Asked at the moment of use: a right may have been taken away.
+bool holds(const char* privilege);
+// Runs fn whenever the texts may have changed (a bundle loaded after a view was made).
+[[nodiscard]] Subscription whenTextsChange(std::function<void()> fn);
+
+}  // namespace eventsui
+}  // namespace kalvo
