@@ -40,27 +40,36 @@ void HostSessionGate::pass(const std::string& host, std::shared_ptr<DelayedComma
 }
 
 void HostSessionGate::sendFirst(const std::shared_ptr<CallbackQueue>& gate) {
-    if (gate->commands.empty()) return;
     auto weak = weakOf(this);
-    auto first = gate->commands.front();
-    first->execute(std::make_shared<platform::AsyncResponder>(
-        [weak, gate, first](const Value&, const Value&) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto& commands = gate->commands;
-            if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
-            auto rest = std::move(commands);
-            commands.clear();
-            self->noteReply(gate->host);
-            for (auto& command : rest) command->execute();
-        },
-        [weak, gate, first](const Value&, const Value&) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto& commands = gate->commands;
-            if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
-            self->sendFirst(gate);
-        }));
+    while (!gate->commands.empty()) {
+        auto first = gate->commands.front();
+        if (sendOne(weak, gate, first)) return;
+        // A call that did not go out (dropped once the client logs out) gives no reply to wait
+        // for: the calls behind it must not wait for ever.
+        if (!gate->commands.empty() && gate->commands.front() == first) gate->commands.erase(gate->commands.begin());
+    }
+}
+
+bool HostSessionGate::sendOne(const std::weak_ptr<HostSessionGate>& weak, const std::shared_ptr<CallbackQueue>& gate,
+                              const std::shared_ptr<DelayedCommand>& first) {
+    return first->execute(std::make_shared<platform::AsyncResponder>(
+               [weak, gate, first](const Value&, const Value&) {
+                   auto self = weak.lock();
+                   if (!self) return;
+                   auto& commands = gate->commands;
+                   if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
+                   auto rest = std::move(commands);
+                   commands.clear();
+                   self->noteReply(gate->host);
+                   for (auto& command : rest) command->execute();
+               },
+               [weak, gate, first](const Value&, const Value&) {
+                   auto self = weak.lock();
+                   if (!self) return;
+                   auto& commands = gate->commands;
+                   if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
+                   self->sendFirst(gate);
+               })) != nullptr;
 }
 
 }  // namespace kalvo

@@ -26,6 +26,9 @@ private:
     using HostEntry = std::variant<ServiceCallInfo, std::shared_ptr<CallbackQueue>>;
 
     void sendFirst(const std::shared_ptr<CallbackQueue>& gate);
+    // Sends first with the gate's responder; false when it did not go out.
+    bool sendOne(const std::weak_ptr<HostSessionGate>& weak, const std::shared_ptr<CallbackQueue>& gate,
+                 const std::shared_ptr<DelayedCommand>& first);
 
     std::map<std::string, HostEntry> serviceCallInfoByHost_;
 };
