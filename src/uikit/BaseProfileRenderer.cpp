@@ -8,6 +8,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/profile/ProfileHost.h"
+#include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "platform/display/MouseEvent.h"
@@ -17,6 +18,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
+#include "uikit/ExternPersonData.h"
 
 namespace kalvo {
 
@@ -225,6 +227,20 @@ double BaseProfileRendererWithLevel::contentRight(double w) const {
 void BaseProfileRendererWithLevel::updateDisplayList(double w, double h) {
     BaseProfileRenderer::updateDisplayList(w, h);
     levelStar_->move(BaseProfileRenderer::contentRight(w) - LEVEL_SIZE, (PICTURE_SIZE - LEVEL_SIZE) / 2);
+}
+
+void BaseProfileRenderer::showNamedEntry(const Value& item) {
+    if (auto invitation = item.as<EventInvitation>()) {
+        if (invitation->profileId() > 0) lookUp(static_cast<uint32_t>(invitation->profileId()));
+        return;
+    }
+    if (auto person = item.as<ExternPersonData>()) {
+        if (person->externName().isNull() || person->externName().empty()) return;
+        auto shown = std::make_shared<BaseProfileInfo>();
+        shown->setName(person->externName());
+        shown->setVipStatus(VipStatus::NONE);
+        setProfileInfo(shown);
+    }
 }
 
 }  // namespace kalvo

@@ -71,6 +71,10 @@ protected:
     // Asks the profile cache for the user, answering through setProfileData or profileDataFault
     // with the row's data as key (a row may show an entry that names the user).
     void lookUp(uint32_t profileId);
+    // Shows what an entry of the member search or an invitee list names, after setData: an
+    // invitation its guest, looked up by id; an outside person a stand-in profile with the typed
+    // name and no VIP mark. Other entries are left as setData showed them.
+    void showNamedEntry(const Value& item);
 
 private:
     void clicked(platform::Event& e);

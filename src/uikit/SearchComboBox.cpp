@@ -105,17 +105,7 @@ void SearchUserItemRenderer::setData(const Value& item) {
     // The base stores the entry and shows a compact profile given as such (or by id); every
     // other entry first shows nobody.
     BaseProfileRenderer::setData(item);
-    if (auto invitation = item.as<EventInvitation>()) {
-        if (invitation->profileId() > 0) lookUp(static_cast<uint32_t>(invitation->profileId()));
-        return;
-    }
-    if (auto person = item.as<ExternPersonData>()) {
-        if (person->externName().isNull() || person->externName().empty()) return;
-        auto made = std::make_shared<BaseProfileInfo>();
-        made->setName(person->externName());
-        made->setVipStatus(VipStatus::NONE);
-        setProfileInfo(made);
-    }
+    showNamedEntry(item);
 }
 
 void SearchUserItemRenderer::openProfile(platform::Event&) {

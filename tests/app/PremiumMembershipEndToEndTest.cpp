@@ -20,7 +20,6 @@
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "module/billingV2/controller/BillingMediator.h"
 #include "module/billingV2/view/BillingWindow.h"
-#include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/Toolbar.h"
 #include "module/premiumMembership/flex/PremiumMembershipMediator.h"
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
@@ -34,6 +33,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/value/Pending.h"
 #include "support/RecordingPostOffice.h"
+#include "support/client/ErrorDialogs.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
@@ -93,18 +93,6 @@ void clickVipButton() {
         Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().getToolbar());
     ASSERT_TRUE(toolbar);
     click(toolbar->vipIcon());
-}
-
-std::vector<std::string> errorTexts() {
-    std::vector<std::string> shown;
-    auto context = Contexts::available("com.kalvo::ErrorManager");
-    auto errors =
-        context
-            ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")))
-            : nullptr;
-    if (errors)
-        for (const auto& d : errors->dialogs()) shown.push_back(d->text.str());
-    return shown;
 }
 
 std::string purchaseFailedText() {

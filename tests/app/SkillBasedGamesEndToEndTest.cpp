@@ -14,7 +14,6 @@
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/Avatars.gen.h"
-#include "module/error/ErrorManagerMediator.h"
 #include "module/skillBasedGames/PagePointer.h"
 #include "module/skillBasedGames/SkillBasedGamesMediator.h"
 #include "module/skillBasedGames/SkillBasedGamesView.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "support/client/ErrorDialogs.h"
 #include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
@@ -94,19 +94,6 @@ std::string ownGameInfo() {
 // The skill-game machine's view in the start room once it is drawn.
 std::shared_ptr<World2ObjectSprite> machineView() {
     return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kSkillGameMachine);
-}
-
-// The texts of the error dialogs shown so far.
-Texts errorTexts() {
-    Texts shown;
-    auto context = Contexts::available("com.kalvo::ErrorManager");
-    auto errors =
-        context
-            ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")))
-            : nullptr;
-    if (errors)
-        for (const auto& d : errors->dialogs()) shown.push_back(d->text.str());
-    return shown;
 }
 
 // Smalla in the start room that holds the skill-game machine, in a page that runs the game.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/events/KalvoVMEvent.h"
-#include "module/error/ErrorManagerMediator.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 #include "module/snapshot/curtains/CurtainImage.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/client/ErrorDialogs.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/SnapshotCurtains.h"
@@ -39,19 +39,6 @@ CurtainImagePtr curtainOfSize(const ArrayCollection& rows, int w, int h) {
         if (auto img = snapshot::rows::curtainOf(row); img && img->large()->width() == w && img->large()->height() == h)
             return img;
     return nullptr;
-}
-
-// The texts of the error manager's open dialogs.
-std::vector<std::string> errorTexts() {
-    std::vector<std::string> shown;
-    auto context = Contexts::available("com.kalvo::ErrorManager");
-    auto errors =
-        context
-            ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")))
-            : nullptr;
-    if (errors)
-        for (const auto& d : errors->dialogs()) shown.push_back(d->text.str());
-    return shown;
 }
 
 bool near(uint32_t rgb, uint32_t expected, int tolerance = 24) {

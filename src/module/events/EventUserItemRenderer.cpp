@@ -21,17 +21,7 @@ void EventUserItemRenderer::setData(const Value& item) {
     // The base keeps the entry and shows a profile given as such or by id; an invitation shows
     // its guest, an outside person a stand-in profile with the typed name and no VIP mark.
     BaseProfileRenderer::setData(item);
-    if (auto invitation = item.as<EventInvitation>()) {
-        if (invitation->profileId() > 0) lookUp(static_cast<uint32_t>(invitation->profileId()));
-        return;
-    }
-    if (auto person = item.as<ExternPersonData>()) {
-        if (person->externName().isNull() || person->externName().empty()) return;
-        auto shown = std::make_shared<BaseProfileInfo>();
-        shown->setName(person->externName());
-        shown->setVipStatus(VipStatus::NONE);
-        setProfileInfo(shown);
-    }
+    showNamedEntry(item);
 }
 
 void EventUserItemRenderer::setShowRemoveButton(bool v) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/context/Contexts.h"
+#include "core/mvc/IContextFacade.h"
+#include "module/error/ErrorManagerMediator.h"
+
+namespace kalvo::app {
+
+// The texts of the error manager's open dialogs on the current client, oldest first.
+inline std::vector<std::string> errorTexts() {
+    std::vector<std::string> shown;
+    auto context = Contexts::available("com.kalvo::ErrorManager");
+    auto errors =
+        context
+            ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")))
+            : nullptr;
+    if (errors)
+        for (const auto& d : errors->dialogs()) shown.push_back(d->text.str());
+    return shown;
+}
+
+}  // namespace kalvo::app
