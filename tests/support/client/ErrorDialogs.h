@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/CallProxy.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "module/error/ErrorManagerMediator.h"
