@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
@@ -56,6 +58,19 @@ Text localeText(std::string_view key) {
 
 bool empty(const Text& text) {
     return text.isNull() || text.empty();
+}
+
+// The leading decimal integer of a text (blanks and a sign before it allowed, anything after it
+// ignored); none when it has no digits there or does not fit.
+std::optional<int32_t> decimalInteger(std::string_view text) {
+    const auto start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(start);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    return value;
 }
 
 std::string replaced(std::string text, std::string_view what, std::string_view with) {
@@ -184,10 +199,10 @@ void BillingController::buildSmsBundles() {
             const Text shortNumber = localeText(code + "_sendToNumber_" + number);
             if (empty(link) && empty(shortNumber)) break;
             auto bundle = std::make_shared<CoinsBundleSMS>(CoinsBundleAbstract());
-            const Text coins = localeText(code + "_sendForCoins_" + number);
-            int32_t coinCount = 0;
-            if (!empty(coins)) std::from_chars(coins.data(), coins.data() + coins.view().size(), coinCount);
-            bundle->setCoins(coinCount);
+            // A missing or unreadable coins text leaves the coins unknown, not 0.
+            const std::optional<int32_t> coins = decimalInteger(localeText(code + "_sendForCoins_" + number).view());
+            bundle->setCoins(coins.value_or(0));
+            bundle->coinsKnown = coins.has_value();
             bundle->smsPrice = localeText(code + "_sendForCoins_price_" + number);
             bundle->setPrice(static_cast<int32_t>(priceDigits(bundle->smsPrice.view())));
             bundle->bundleNumber = n;

@@ -21,6 +21,9 @@ public:
     // The page that takes the payment, or none when the SMS goes to sendToNumber.
     Text linkToOpen;
     Text sendToNumber;
+    // False when the locale gave no coin count that reads as a number: the coins are not a
+    // number (coins() holds 0 then).
+    bool coinsKnown = true;
     // The price as shown, with its currency.
     Text smsPrice;
     int32_t bundleNumber = 0;

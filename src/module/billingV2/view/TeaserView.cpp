@@ -7,6 +7,7 @@
 #include "domain/Shared.gen.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
+#include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BestDealTeaser.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/util/WeakSelf.h"
@@ -20,6 +21,7 @@ namespace {
 std::optional<double> coinsOf(const Value& item) {
     auto* bundle = item.asPtr<CoinsBundleAbstract>();
     if (!bundle) return std::nullopt;
+    if (auto* sms = dynamic_cast<const CoinsBundleSMS*>(bundle); sms && !sms->coinsKnown) return std::nullopt;
     const double coins = bundle->coins();
     if (std::isnan(coins)) return std::nullopt;
     return coins;

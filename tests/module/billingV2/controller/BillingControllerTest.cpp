@@ -140,6 +140,37 @@ TEST_F(BillingControllerTest, SmsBundlesComeFromTheLocaleNewestNumberFirstWithTh
     EXPECT_EQ(bundlesOf("FR")->bundles->length(), 0u);
 }
 
+// The coins text is read as a decimal integer; a missing text, or one without a leading number,
+// leaves the bundle's coins unknown instead of making it a bundle of 0 coins.
+TEST_F(BillingControllerTest, AnSmsBundleWithoutACoinsNumberHasUnknownCoins) {
+    const struct {
+        const char* coins;  // none: no text at all
+        bool known;
+        int32_t value;
+    } cases[] = {{"60", true, 60},    {" 25", true, 25}, {"70 Coins", true, 70}, {"0", true, 0},
+                 {nullptr, false, 0}, {"", false, 0},    {"many", false, 0},     {"99999999999", false, 0}};
+    std::map<std::string, std::string> texts;
+    const std::size_t count = std::size(cases);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i + 1);
+        texts["DK_sendToNumber_" + n] = "1212";
+        if (cases[i].coins) texts["DK_sendForCoins_" + n] = cases[i].coins;
+    }
+    addTexts("billing", texts);
+    controller->setProvider(provider(M::SMS), true);
+    auto countries = std::dynamic_pointer_cast<DictionaryCollection>(proxy->coinBundlesForChoosenMethod());
+    ASSERT_NE(countries, nullptr);
+    auto dk = countries->itemByKey(Value(Text("DK"))).as<CountryBundles>();
+    ASSERT_EQ(dk->bundles->length(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // The highest number comes first.
+        auto bundle = dk->bundles->getItemAt(count - 1 - i).as<CoinsBundleSMS>();
+        SCOPED_TRACE(cases[i].coins ? cases[i].coins : "(no text)");
+        EXPECT_EQ(bundle->coinsKnown, cases[i].known);
+        EXPECT_EQ(bundle->coins(), cases[i].value);
+    }
+}
+
 TEST_F(BillingControllerTest, PriceDigitsReadEveryDigitOfTheShownPrice) {
     const struct {
         const char* shown;

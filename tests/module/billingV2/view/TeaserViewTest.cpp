@@ -98,8 +98,15 @@ TEST_F(TeaserViewTest, EdgeListsSelectAndBadgeAsTheirSizeSays) {
         int32_t selected;
         int bestSlot;  // -1: no badge
     };
+    auto unknownCoins = smsBundle(0, "1 DKK");
+    unknownCoins->coinsKnown = false;
     const std::vector<Case> cases = {
         {"one bundle: selected, no badge", {bundle(1, 100, 200)}, {0}, 100, -1},
+        {"an SMS bundle of unknown coins goes last, without a discount",
+         {unknownCoins, smsBundle(60, "10 DKK"), smsBundle(130, "20 DKK")},
+         {0, 8, 0},
+         130,
+         1},
         {"all alike per coin: badge on the smallest",
          {bundle(1, 200, 400), bundle(2, 100, 200), bundle(3, 300, 600)},
          {0, 0, 0},
