@@ -172,8 +172,39 @@ void BuyFromRoomPanel::close() {
     dispatchEvent(std::make_shared<platform::Event>(Text(CLOSE)));
 }
 
+BuyFiFromRoomPanel::BuyFiFromRoomPanel() {
+    setHeight(HEIGHT + AMOUNT_ROW_HEIGHT);
+    amountInput_ = std::make_shared<uikit::NumericStepper>();
+    amountInput_->setName(Text("amountInput"));
+    amountInput_->setMaximum(MAX_AMOUNT);
+    amountInput_->setMinimum(1);
+    amountInput_->setValue(1);
+    amountChanged_ =
+        amountInput_->addEventListener(Text(platform::Event::CHANGE), [this](platform::Event&) { showAmounts(); });
+}
+
+void BuyFiFromRoomPanel::createChildren() {
+    BuyFromRoomPanel::createChildren();
+    addChild(amountInput_);
+}
+
+void BuyFiFromRoomPanel::updateDisplayList(double w, double h) {
+    BuyFromRoomPanel::updateDisplayList(w, h);
+    const double width = 2 * uikit::NumericStepper::BUTTON_SIZE + uikit::NumericStepper::VALUE_WIDTH + 4;
+    amountInput_->setWidth(width);
+    amountInput_->setHeight(uikit::NumericStepper::BUTTON_SIZE);
+    amountInput_->move((w - width) / 2, h - kPadding - uikit::Button::HEIGHT - AMOUNT_ROW_HEIGHT);
+}
+
 void BuyFiFromRoomPanel::setAmountInputValue(uint32_t amount) {
-    amountInput_ = std::max<uint32_t>(1, amount);
+    amountInput_->setValue(static_cast<int32_t>(std::clamp<uint32_t>(amount, 1, MAX_AMOUNT)));
+    showAmounts();
+}
+
+void BuyFiFromRoomPanel::updateBuyButton() {
+    BuyFromRoomPanel::updateBuyButton();
+    // The amount is fixed once the purchase starts, and where nothing can be bought.
+    if (buyButton()) amountInput_->setEnabled(buyButton()->enabled());
 }
 
 void BuyFiFromRoomPanel::showAmounts() {
@@ -184,6 +215,14 @@ void BuyFiFromRoomPanel::showAmounts() {
     infoLabel_->setText(toolbarText("youHaveFiAmount",
                                     "You have " + std::to_string(amountFunctionalItemsInInventory()) + ".",
                                     {Value(static_cast<int32_t>(amountFunctionalItemsInInventory()))}));
+    auto price = product() ? product()->getProductprice() : nullptr;
+    if (!price || price->isFree()) return;
+    const uint32_t amount = amountInputValue();
+    const double total = static_cast<double>(price->price()) * amount;
+    const bool dimes = price->currency() && price->currency()->val().view() == "DIMES";
+    const Text cost = dimes ? AmountText::dimes(total) : AmountText::coins(total);
+    priceLabel()->setText(toolbarText("getFIsForCoins", "Buy " + std::to_string(amount) + " for " + cost.str() + ".",
+                                      {Value(static_cast<int32_t>(amount)), Value(cost)}));
 }
 
 }  // namespace kalvo

@@ -7,6 +7,7 @@
 
 #include "platform/util/Subscription.h"
 #include "uikit/Canvas.h"
+#include "uikit/NumericStepper.h"
 
 namespace kalvo {
 
@@ -65,7 +66,7 @@ protected:
     void createChildren() override;
     void updateDisplayList(double w, double h) override;
     virtual void showAmounts();
-    void updateBuyButton();
+    virtual void updateBuyButton();
     std::shared_ptr<platform::Label> infoLabel_;
 
 private:
@@ -82,20 +83,31 @@ private:
     std::vector<Subscription> listeners_;
 };
 
-// The panel of a functional item: it also shows how many the user owns and buys the amount set.
+// The panel of a functional item: it also shows how many the user owns and has an amount input
+// (1 to MAX_AMOUNT units) whose value a press buys; the price line shows the price of that many.
 class BuyFiFromRoomPanel : public BuyFromRoomPanel {
 public:
+    static constexpr int32_t MAX_AMOUNT = 99;
+    static constexpr double AMOUNT_ROW_HEIGHT = 26;
+
+    BuyFiFromRoomPanel();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    uint32_t amountInputValue() const override { return amountInput_; }
+    uint32_t amountInputValue() const override { return static_cast<uint32_t>(amountInput_->value()); }
+    // Kept within 1 and MAX_AMOUNT.
     void setAmountInputValue(uint32_t amount);
+    const uikit::NumericStepperPtr& amountInput() const { return amountInput_; }
 
 protected:
+    void createChildren() override;
+    void updateDisplayList(double w, double h) override;
     void showAmounts() override;
+    void updateBuyButton() override;
 
 private:
-    uint32_t amountInput_ = 1;
+    uikit::NumericStepperPtr amountInput_;
+    Subscription amountChanged_;
 };
 
 }  // namespace kalvo

@@ -114,7 +114,7 @@ void BuySku::start() {
                                    [weak, done](const Value& answer) {
                                        const ValueList products = listItems(resultOf(answer));
                                        auto self = weak.lock();
-                                       if (self && !products.empty())
+                                       if (self && !self->finished_ && !products.empty())
                                            if (auto product = productOf(products.front())) self->setupPanel(product);
                                        done();
                                    },
@@ -129,7 +129,8 @@ void BuySku::start() {
     shop->getProductBySkuIfAssignedInDomain(makeResponder(
                                                 [weak, done](const Value& answer) {
                                                     auto self = weak.lock();
-                                                    if (auto product = productOf(resultOf(answer)); self && product)
+                                                    if (auto product = productOf(resultOf(answer));
+                                                        self && !self->finished_ && product)
                                                         self->setupPanel(product);
                                                     done();
                                                 },
@@ -304,6 +305,7 @@ void BuySku::readyAgain() {
 }
 
 void BuySku::closeBuyFromRoomPanel() {
+    // Also a request replaced while its lookup runs: its late answer sets up no panel.
     finished_ = true;
     if (!panel_ || !onScreen_) return;
     onScreen_ = false;

@@ -36,7 +36,8 @@ public:
     const std::shared_ptr<BuyFromRoomPanel>& buyFromRoomPanel() const { return panel_; }
     const std::shared_ptr<ILineItem>& boughtLineItem() const { return boughtLineItem_; }
     bool isFunctionalItem() const { return isFunctionalItem_; }
-    // Done: the panel was shown and closed, or there is nothing to show.
+    // Done: the panel was shown and closed, there is nothing to show, or the request was replaced
+    // (a lookup answer after that sets up no panel).
     bool finished() const { return finished_; }
 
 private:

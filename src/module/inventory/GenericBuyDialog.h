@@ -35,7 +35,7 @@ private:
     void start(Text sku, std::shared_ptr<IProduct> product, std::shared_ptr<PurchaseType> type);
 
     std::shared_ptr<BuySku> currentBuyObject_;
-    // Replaced requests whose lookup or purchase still runs: they finish on their own.
+    // Requests still running: a replaced one's lookup answer is dropped, its purchase ends on its own.
     std::vector<std::shared_ptr<BuySku>> requests_;
 };
 
