@@ -9,8 +9,12 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "core/mvc/RemoteService.h"
+#include "domain/Groups.gen.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/services/CallerServices.gen.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
@@ -36,6 +40,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/List.h"
@@ -151,6 +156,79 @@ TEST_F(GroupsEndToEndTest, TheToolbarEntryOpensTheOwnGroupAndASecondClickReloads
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     smalla.advance(1000);
     EXPECT_FALSE(smalla.hasContext(windowName("newgroup")));
+}
+
+// The group service's answers, as they come over the loopback connection, are typed records down
+// to their nested members, challenge parts and league rows.
+TEST_F(GroupsEndToEndTest, TheGroupServicesAnswersDecodeIntoTypedRecords) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    if (HasFatalFailure()) return;
+    const auto ask = [&](auto call) {
+        auto answer = std::make_shared<Value>();
+        auto done = std::make_shared<bool>(false);
+        smalla.in([&] {
+            auto service = remoteService<kalvo::GroupService>(kalvo::GroupService::NAME);
+            ASSERT_TRUE(service);
+            call(*service, makeResponder(
+                               [answer, done](const Value& a) {
+                                   *answer = platform::resultOf(a);
+                                   *done = true;
+                               },
+                               [done](const Value&) { *done = true; }));
+        });
+        EXPECT_TRUE(smalla.settle([&] { return *done; }));
+        return *answer;
+    };
+    const Value group = ask([](kalvo::GroupService& s, auto r) { s.getOwnGroup(r); });
+    const Value overview =
+        ask([](kalvo::GroupService& s, auto r) { s.getGroupChallengeOverview(r, Text(SmallWorld::kGroupId)); });
+    const Value leagues = ask([](kalvo::GroupService& s, auto r) { s.getLeagueHighscores(r); });
+    const Value membership = ask([](kalvo::GroupService& s, auto r) { s.getMyGroupMemberInfo(r); });
+    smalla.in([&] {
+        auto g = group.as<Group>();
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->name(), Text(SmallWorld::kGroupName));
+        EXPECT_EQ(g->rankingCategory()->val(), Text("GOLD_2"));
+        EXPECT_EQ(g->numberOfCurrentSlots(), 10);
+        auto members = g->get("members").as<platform::ArrayCollection>();
+        ASSERT_TRUE(members);
+        std::vector<std::string> names;
+        for (const auto& m : members->items()) {
+            auto member = m.as<GroupMember>();
+            ASSERT_TRUE(member);
+            names.push_back(member->name().str() + " " + member->role()->val().str());
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Smalla LEADER", "Bobba MEMBER", "Carl MEMBER"}));
+
+        auto o = overview.as<GroupChallengeOverview>();
+        ASSERT_TRUE(o);
+        ASSERT_TRUE(o->challengeStatus());
+        EXPECT_EQ(o->challengeStatus()->val(), Text("RUNNING"));
+        EXPECT_EQ(o->challengeObjectiveType()->val(), Text("FI"));
+        EXPECT_EQ(o->challengeObjectiveId(), Text(SmallWorld::kGroupChallengeItemSku));
+        EXPECT_EQ(o->competitorGroupName(), Text("Rivals"));
+
+        auto l = leagues.as<GroupLeagueHighscoresWithTopMembers>();
+        ASSERT_TRUE(l);
+        auto byLeague = l->highscoresByLeague();
+        ASSERT_TRUE(byLeague);
+        EXPECT_TRUE(byLeague->get("MASTER").isUndefined()) << "a league without groups is missing";
+        auto gold = byLeague->get("GOLD").as<HighscoresWithTopMembers>();
+        ASSERT_TRUE(gold);
+        ASSERT_EQ(gold->groupHighscores()->length(), 1u);
+        auto row = gold->groupHighscores()->getItemAt(0).as<GroupHighscore>();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->name(), Text(SmallWorld::kGroupName));
+        EXPECT_EQ(row->numberOfMembers(), 3);
+        EXPECT_EQ(row->rankingDifference(), 2);
+
+        auto info = membership.as<MyGroupMemberInfo>();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->groupId(), Text(SmallWorld::kGroupId));
+        EXPECT_EQ(info->groupRole()->val(), Text("LEADER"));
+        EXPECT_EQ(info->groupElo(), 1200);
+    });
 }
 
 TEST_F(GroupsEndToEndTest, HeadlessTheRedNewMarkerLiesOverBobbasGreenBar) {

@@ -32,6 +32,7 @@
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
 #include "module/shopPet/ShopPetProxy.h"
+#include "module/world2/avatar/PetAvatarMc.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/MessageEvent.h"
@@ -416,6 +417,23 @@ TEST_F(PetShopEndToEndTest, BuyingAnAccessoryRendersStoresAndAnnouncesTheDogsNew
     ASSERT_TRUE(client.settle([&] { return !storage.deletes().empty(); }));
     EXPECT_EQ(storage.deletes(), (std::vector<std::vector<std::string>>{{PetShop::dressedLook()}}));
     EXPECT_EQ(small.profileService().pet(PetShop::kDressedPet).avatarDir, newDir);
+    // A room's clip of the dog reads each stored animation of the new look where it was stored.
+    client.in([&] {
+        auto clip = std::make_shared<PetAvatarMc>(nullptr, nullptr);
+        auto profile = std::make_shared<BasePetProfile>();
+        profile->setAvatarDir(Text(newDir));
+        clip->setBaseProfileInfo(profile);
+        int animations = 0;
+        for (const auto& [path, file] : storage.files()) {
+            if (path.rfind(base.substr(3) + "/", 0) != 0 || path.size() < 4 || path.substr(path.size() - 4) != ".swf")
+                continue;
+            ++animations;
+            const std::string name = path.substr(path.rfind('/') + 1);
+            EXPECT_EQ(clip->fileUrl(name.substr(0, name.size() - 4)), testing::ProfileService::avatarHost + path);
+        }
+        EXPECT_GT(animations, 0) << "the look's animations were stored";
+        clip->dispose();
+    });
     // The shop stays off the screen until it is opened again, which shows it.
     client.in([] { EXPECT_EQ(shopWindow()->flexView()->stage(), nullptr); });
     openFor(client, PetShop::kDressedPet);

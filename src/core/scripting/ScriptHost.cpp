@@ -7,9 +7,11 @@
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
+#include "core/logging/LogUtil.h"
 #include "core/mvc/KalvoFacade.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -386,10 +388,37 @@ void ScriptHost::registerBuiltinCommands() {
         registerMember(f, arg(a, 0));
         return arg(a, 0);
     });
+    // (getLogger) gives the logger of the scope's context; (getLogger level text) also writes the
+    // text through it at that level ("debug", "info", "warn", "error" or "fatal").
+    add("getLogger", [](const std::shared_ptr<IContextFacade>& f, Args a) -> Value {
+        std::shared_ptr<IKalvoLogger> logger =
+            f ? LogUtil::getLoggerForContext(*f) : LogUtil::getLoggerForCategory("com.kalvo.core.scripting.ScriptHost");
+        if (!a.empty()) {
+            const std::string level = textArg(a, 0).str();
+            const Text text = textArg(a, 1);
+            if (level == "debug")
+                logger->debug(text.view());
+            else if (level == "info")
+                logger->info(text.view());
+            else if (level == "warn")
+                logger->warn(text.view());
+            else if (level == "error")
+                logger->error(text.view());
+            else if (level == "fatal")
+                logger->fatal(text.view());
+            else
+                throw Error("getLogger: unknown log level " + level);
+        }
+        return Value(std::static_pointer_cast<Object>(std::make_shared<ScriptLogger>(std::move(logger))));
+    });
     add("enableBackgrounding", [](const std::shared_ptr<IContextFacade>&, Args) -> Value { return Value(); });
 }
 
 void installScriptHost(ContextManager& manager) {
+    // (res bundle key): the text of the locale bundles along the current locale chain.
+    ScriptHost::getInstance().setResourceResolver([](const Text& bundle, const Text& key) {
+        return platform::ResourceManager::getInstance().getObject(bundle, key);
+    });
     manager.setScriptRunner([](const std::shared_ptr<IContextFacade>& scope, const std::vector<Value>& trees) {
         ScriptChain chain;
         for (const auto& t : trees) chain.push_back(std::make_shared<Script>(t));

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/logging/IKalvoLogger.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/scripting/Script.h"
 #include "platform/loop/EventLoop.h"
@@ -28,6 +29,16 @@ public:
 
 private:
     Fn fn_;
+};
+
+// The logger a script asks for with "getLogger", as a value the script can hand on.
+class ScriptLogger : public Object {
+public:
+    explicit ScriptLogger(std::shared_ptr<IKalvoLogger> logger) : logger_(std::move(logger)) {}
+    const IKalvoLogger& logger() const { return *logger_; }
+
+private:
+    std::shared_ptr<IKalvoLogger> logger_;
 };
 
 // Runs the scripts of context declarations against a context's facade, with a registry of
@@ -79,7 +90,8 @@ private:
 
 class ContextManager;
 
-// Makes the script host run the scripts that the manager's contexts collect.
+// Makes the script host run the scripts that the manager's contexts collect, with the locale
+// texts of the client's resource bundles.
 void installScriptHost(ContextManager& manager);
 
 }  // namespace kalvo

@@ -53,15 +53,12 @@ ActivityController::~ActivityController() = default;
 
 void ActivityController::initialize() {
     BaseActivityMediator::initialize();
-    // The activities worth a line in the ticker; any other goes into the stream only.
+    // The activities worth a line in the ticker: those that name the other user concerned (a
+    // comment on the own stream, a completed help). The other kinds carry no user, so the ticker
+    // could not make a row of them; they go into the stream only.
     const std::vector<std::string_view> ticker{NotificationTarget::TICKER_LIST};
     tickerProcessors_.clear();
-    for (const ClassInfo* type :
-         {&FriendshipAcceptedActivity::classInfoStatic(), &InteractionActivity::classInfoStatic(),
-          &GiftAcceptedActivity::classInfoStatic(), &PetGiftAcceptedActivity::classInfoStatic(),
-          &PetFeedingActivity::classInfoStatic(), &MAVInteractionActivity::classInfoStatic(),
-          &DualPlayerGameActivity::classInfoStatic(), &CommentActivity::classInfoStatic(),
-          &HelpCompletedActivity::classInfoStatic()})
+    for (const ClassInfo* type : {&CommentActivity::classInfoStatic(), &HelpCompletedActivity::classInfoStatic()})
         tickerProcessors_.emplace_back(*type, ticker);
 }
 

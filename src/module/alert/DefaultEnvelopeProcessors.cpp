@@ -276,9 +276,10 @@ void registerDefaultEnvelopeProcessors(const std::shared_ptr<MessagingMediator>&
          nullptr,
          Prefix::WAITING_ROOM,
          alert<WaitingRoomMessageProvider>()},
+        // A call for help names its room only, no user, so it makes no line of the ticker.
         {AskForHelpMessage::classInfoStatic(),
          {},
-         {A, H, T},
+         {A, H},
          nullptr,
          Prefix::ASK_FOR_HELP,
          alert<AskForHelpMessageProvider>(),

@@ -151,19 +151,10 @@ void TickerController::followEnvelopes(const std::shared_ptr<ArrayCollection>& e
             auto self = weak.lock();
             auto* change = dynamic_cast<platform::CollectionEvent*>(&event);
             if (!self || !change) return;
-            if (change->kind() == CollectionChangeKind::Add) self->addEnvelopesOfTheList(change->items());
+            if (change->kind() == CollectionChangeKind::Add) self->addEnvelopes(change->items());
             if (change->kind() == CollectionChangeKind::Remove) self->removeEnvelopes(change->items());
         });
-    addEnvelopesOfTheList(envelopes->items());
-}
-
-void TickerController::addEnvelopesOfTheList(const ValueList& envelopes) {
-    // An envelope the ticker does not know ends its batch there; the rest of the client goes on.
-    try {
-        addEnvelopes(envelopes);
-    } catch (const Error& error) {
-        log().warn("{0}", {Value(error.message())});
-    }
+    addEnvelopes(envelopes->items());
 }
 
 int32_t TickerController::ownProfileId() const {
@@ -238,7 +229,15 @@ bool TickerController::removeOlderDuplicatesIfUnwanted(const TickerItemWrapper& 
 void TickerController::addEnvelopes(const ValueList& envelopes) {
     std::vector<int32_t> noted;
     for (const Value& envelope : envelopes) {
-        auto entry = entryFor(envelope);
+        // An envelope the ticker does not know costs its own row only: the rest of the batch,
+        // its online states and the cut to the pool size still happen.
+        std::shared_ptr<TickerItemWrapper> entry;
+        try {
+            entry = entryFor(envelope);
+        } catch (const Error& error) {
+            log().warn("{0}", {Value(error.message())});
+            continue;
+        }
         if (!entry) continue;
         const bool activity = static_cast<bool>(envelope.as<ActivityEnvelope>());
         // Rows that come with the first load of their source are not new.
@@ -338,6 +337,8 @@ struct TextCreator {
 const TextCreator kTextCreators[] = {
     {[](const Object& c) { return dynamic_cast<const UserRoomEnteredMessage*>(&c) != nullptr; },
      "newsticker_roomVisit"},
+    {[](const Object& c) { return dynamic_cast<const UserProfileVisitedMessage*>(&c) != nullptr; },
+     "newsticker_profileVisit"},
     {[](const Object& c) { return dynamic_cast<const MessageNotification*>(&c) != nullptr; },
      "newsticker_message_notification"},
     {[](const Object& c) { return dynamic_cast<const ConversationStartedNotification*>(&c) != nullptr; },

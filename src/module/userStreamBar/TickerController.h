@@ -48,8 +48,8 @@ public:
     void resetItemsNew() override;
     void removeItemWrapperFromList(const std::shared_ptr<UserStreamBarItemWrapper>& wrapper);
 
-    // One batch of envelopes as the notification side hands them on. Throws for an envelope the
-    // ticker does not know; rows added before it stay.
+    // One batch of envelopes as the notification side hands them on. An envelope the ticker does
+    // not know is logged with its class and skipped; the rest of the batch goes on.
     void addEnvelopes(const ValueList& envelopes);
     // Removes every shown row whose content is one of those envelopes' contents.
     void removeEnvelopes(const ValueList& envelopes);
@@ -68,7 +68,6 @@ private:
     int32_t ownProfileId() const;
     std::shared_ptr<ArrayCollection> blacklist() const;
     void followEnvelopes(const std::shared_ptr<ArrayCollection>& envelopes);
-    void addEnvelopesOfTheList(const ValueList& envelopes);
     void worldBusInterest(bool on);
 
     std::shared_ptr<platform::ListCollectionView> tickerCollection_;

@@ -6,6 +6,8 @@
 #include "core/scripting/ScriptHost.h"
 #include "domain/room/RoomContextNames.h"
 #include "platform/amf/Zlib.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
@@ -311,6 +313,37 @@ TEST_F(ScriptHostTest, AVerifyErrorIsLoggedTwiceFirstWithItsFaultCode) {
     ASSERT_EQ(errors->lines.size(), 2u);
     EXPECT_NE(errors->lines[0].find("${\"faultCode\":\"client.verify.error\"}"), std::string::npos);
     EXPECT_EQ(errors->lines[1].find("faultCode"), std::string::npos);
+}
+
+TEST_F(ScriptHostTest, GetLoggerWritesThroughTheScopesContextLogger) {
+    struct Recorder : LogTarget {
+        std::vector<std::string> lines;
+        void logEvent(const platform::LogEntry& e) override {
+            lines.push_back(std::string(e.category) + "|" + e.message.str());
+        }
+    };
+    auto records = std::make_shared<Recorder>();
+    records->setLevel(LogEventLevel::DEBUG);
+    Log::instance().addTarget(records);
+    auto run = [&](const char* text) { return ScriptHost::getInstance().interpret(scope, {Script::parse(text)}); };
+    auto logger = run("(getLogger)").as<ScriptLogger>();
+    ASSERT_TRUE(logger);
+    EXPECT_EQ(logger->logger().category(), "ctx.t--Scope");
+    records->lines.clear();
+    EXPECT_TRUE(run("(getLogger \"info\" \"door opened\")").as<ScriptLogger>());
+    EXPECT_EQ(records->lines, std::vector<std::string>{"ctx.t--Scope|door opened"});
+    // An unknown level is the script's error, reported by the host.
+    EXPECT_TRUE(run("(getLogger \"loud\" \"x\")").isUndefined());
+    Log::instance().removeTarget(*records);
+}
+
+TEST_F(ScriptHostTest, ResReadsTheLocaleTextOfTheClientsBundles) {
+    auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("doors"));
+    texts->set(Text("enter"), Value(Text("Come in")));
+    ResourceManager::getInstance().addResourceBundle(texts);
+    auto run = [&](const char* text) { return ScriptHost::getInstance().interpret(scope, {Script::parse(text)}); };
+    EXPECT_EQ(run("(res \"doors\" \"enter\")").asText(), "Come in");
+    EXPECT_TRUE(run("(res \"doors\" \"leave\")").isUndefined());
 }
 
 TEST(ScriptTest, TextFormRoundTrips) {

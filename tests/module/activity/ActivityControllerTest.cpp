@@ -51,7 +51,7 @@ TEST_F(ActivityControllerTest, APushedActivityGoesToItsListsAndTheTickerAndCount
     const Case cases[] = {
         {"another user's comment", comment(kOtherId), true, true, 1, 1},
         {"the own comment", comment(kOwnId), true, true, 0, 0},
-        {"a pet fed", pet, false, true, 0, 0},
+        {"a pet fed, which names no user and so no line of the ticker", pet, false, false, 0, 0},
         {"a room activity, outside the ticker table", room, false, false, 0, 0},
     };
     int n = 0;
@@ -75,7 +75,7 @@ TEST_F(ActivityControllerTest, APushedActivityGoesToItsListsAndTheTickerAndCount
     }
     // The same entry pushed again stays one line of the ticker and one entry of each list.
     const std::size_t lines = model->tickerList()->length(), entries = model->allList()->length();
-    push(entry("pushed3", kNow + 3, pet));
+    push(entry("pushed2", kNow + 2, comment(kOwnId)));
     EXPECT_EQ(model->tickerList()->length(), lines);
     EXPECT_EQ(model->allList()->length(), entries);
 }

@@ -20,6 +20,7 @@
 #include "module/groups/model/GroupHighscoreData.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ContributionBar.h"
+#include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupHighScoreListRenderer.h"
 #include "module/groups/view/GroupImageView.h"
 #include "platform/display/BitmapData.h"
@@ -441,6 +442,36 @@ TEST_F(GroupViewsTest, BadgesSitOnTheBackgroundOfTheirKind) {
     EXPECT_EQ(&badge->background()->classInfo(), groupArtClass("BadgeBgBronze"));
     EXPECT_DOUBLE_EQ(badge->image()->y(), 6);
     EXPECT_EQ(badge->numChildren(), 2);
+}
+
+// The member menu's rows stop at its rounded frame: the square corners of the first and last rows
+// are cut off, the inside shows the rows' colour.
+TEST_F(GroupViewsTest, TheMenuRowsAreClippedToTheRoundedFrame) {
+    auto entries = std::make_shared<ArrayCollection>();
+    for (const char* label : {"promote", "demote", "kick"})
+        entries->addItem(Value(std::static_pointer_cast<Object>(
+            std::make_shared<groups::GroupDropDownMenuItem>(Text(label), [](groups::GroupDropDownMenuItem&) {}))));
+    auto menu = ui.add(std::make_shared<groups::DropDownMenu>());
+    menu->move(50, 50);
+    menu->setMenuData(entries);
+    ui.validate();
+    const int left = 50 + static_cast<int>(groups::DropDownMenu::POINTER_WIDTH);
+    const int right = left + static_cast<int>(groups::GroupDropDownMenuItemRenderer::WIDTH) - 1;
+    const int top = 50, bottom = 50 + 3 * 20 + 4 - 1;
+    const struct {
+        int x, y;
+        bool row;
+    } cases[] = {
+        {left, top, false},     {right, top, false},        {left, bottom, false},
+        {right, bottom, false}, {left + 2, top + 11, true}, {right - 2, bottom - 8, true},
+    };
+    for (const auto& c : cases) {
+        const uint32_t p = ui.pixel(c.x, c.y);
+        if (c.row)
+            EXPECT_EQ(p, groups::GroupDropDownMenuItemRenderer::COLOR) << c.x << "," << c.y;
+        else
+            EXPECT_NE(p, groups::GroupDropDownMenuItemRenderer::COLOR) << c.x << "," << c.y << " is outside the frame";
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "module/userStreamBar/UserStreamBarItemEvent.h"
 #include "module/userStreamBar/UserStreamBarMediator.h"
 #include "module/userStreamBar/UserStreamBarSubViewCanvas.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/collections/ListCollectionView.h"
@@ -156,34 +157,54 @@ TEST_F(TickerControllerTest, BlacklistedUsersAreHiddenUncountedAndComeBackWhenTa
     EXPECT_EQ(rows[1], "2029@1029");
 }
 
-TEST_F(TickerControllerTest, EnvelopesTheTickerDoesNotKnowFailWithTheirClassAndTheBatchStopsThere) {
+struct WarningRecorder : LogTarget {
+    std::vector<std::string> lines;
+    void logEvent(const platform::LogEntry& e) override { lines.push_back(e.message.str()); }
+};
+
+TEST_F(TickerControllerTest, AnEnvelopeTheTickerDoesNotKnowIsLoggedWithItsClassAndCostsOnlyItsOwnRow) {
     start();
+    auto warnings = std::make_shared<WarningRecorder>();
+    warnings->setLevel(LogEventLevel::WARN);
+    Log::instance().addTarget(warnings);
     auto activity = std::make_shared<ActivityEnvelope>();
-    activity->setContent(Value(std::static_pointer_cast<Object>(std::make_shared<Trace>())));
-    const std::string trace(Trace::classInfoStatic().qualifiedName());
+    // An activity that names no user, as the stream holds it.
+    activity->setContent(Value(std::static_pointer_cast<Object>(std::make_shared<PetFeedingActivity>())));
+    auto help = std::make_shared<AskForHelpMessage>();
+    help->setIsrn(Text("r1"));
     struct Case {
         Value envelope;
         std::string message;
     };
     const Case cases[] = {
         {Value(std::static_pointer_cast<Object>(activity)),
-         "Expecting ActivityEnvelope with IUserInteractionActivity as content, got " + trace},
-        {envelope(std::make_shared<Trace>(), 1),
+         "Expecting ActivityEnvelope with IUserInteractionActivity as content, got " +
+             std::string(PetFeedingActivity::classInfoStatic().qualifiedName())},
+        {envelope(help, 1),
          "Expecting NotificationEnvelope with IClientOriginatingMessage or MessageNotification as content, got " +
-             trace},
+             std::string(AskForHelpMessage::classInfoStatic().qualifiedName())},
         {Value(std::static_pointer_cast<Object>(std::make_shared<Trace>())),
-         "Expecting NotificationEnvelope or ActivityEnvelope, got " + trace},
+         "Expecting NotificationEnvelope or ActivityEnvelope, got " +
+             std::string(Trace::classInfoStatic().qualifiedName())},
     };
+    int32_t user = 4000;
     for (const auto& c : cases) {
-        const std::size_t before = ticker->tickerCollection()->length();
-        try {
-            ticker->addEnvelopes({visit(static_cast<int32_t>(4000 + before), 10), c.envelope});
-            ADD_FAILURE() << "no error for " << c.message;
-        } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-        EXPECT_EQ(ticker->tickerCollection()->length(), before + 1) << "the row before the error stays";
+        SCOPED_TRACE(c.message);
+        warnings->lines.clear();
+        profiles->refreshes.clear();
+        // The unknown envelope leads a batch that takes the list past the pool size.
+        ValueList batch{c.envelope};
+        for (int i = 0; i < 31; ++i, ++user) batch.push_back(visit(user, user));
+        ticker->addEnvelopes(batch);
+        ASSERT_EQ(warnings->lines.size(), 1u);
+        EXPECT_EQ(warnings->lines[0], c.message);
+        const auto rows = shown();
+        ASSERT_EQ(rows.size(), 30u) << "the batch is cut to the pool size";
+        EXPECT_EQ(rows.front(), std::to_string(user - 1) + "@" + std::to_string(user - 1));
+        ASSERT_EQ(profiles->refreshes.size(), 1u) << "the batch's online states are asked for";
+        EXPECT_EQ(profiles->refreshes[0].size(), 31u);
     }
+    Log::instance().removeTarget(*warnings);
 }
 
 TEST_F(TickerControllerTest, CommentsAndCompletedHelpsOfTheOwnStreamAreRowsOfTheUserTheyName) {
@@ -292,6 +313,37 @@ TEST_F(TickerControllerTest, ARowAsksForItsTextAndShowsItWithTheNameEscaped) {
     // The view's rows follow the ticker's sorted entries.
     mediator->controller()->tickerCollection()->addItem(Value(std::static_pointer_cast<Object>(second)));
     EXPECT_EQ(mediator->view()->rows()->length(), 1u);
+}
+
+// Every kind the notification side and the activity stream hand to the ticker has its text.
+TEST_F(TickerControllerTest, EveryKindRoutedToTheTickerGetsItsOwnText) {
+    auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("userStreamBar"));
+    for (const char* key :
+         {"newsticker_roomVisit", "newsticker_profileVisit", "newsticker_message_notification",
+          "newsticker_conversationStartedMessage", "newsticker_commentMessage", "newsticker_help_completed"})
+        texts->set(Text(key), Value(Text(std::string("{0}:") + key)));
+    platform::ResourceManager::getInstance().addResourceBundle(texts);
+    auto room = std::make_shared<UserRoomEnteredMessage>();
+    auto profileVisit = std::make_shared<UserProfileVisitedMessage>();
+    auto message = std::make_shared<MessageNotification>();
+    auto chat = std::make_shared<ConversationStartedNotification>();
+    auto comment = std::make_shared<CommentActivity>();
+    auto help = std::make_shared<HelpCompletedActivity>();
+    const std::pair<std::shared_ptr<Object>, const char*> cases[] = {
+        {room, "newsticker_roomVisit"},
+        {profileVisit, "newsticker_profileVisit"},
+        {message, "newsticker_message_notification"},
+        {chat, "newsticker_conversationStartedMessage"},
+        {comment, "newsticker_commentMessage"},
+        {help, "newsticker_help_completed"},
+    };
+    for (const auto& [content, key] : cases) {
+        SCOPED_TRACE(key);
+        auto row = std::make_shared<NotificationItemWrapper>(1003, nullptr, content, 1);
+        ticker->createText(row);
+        ASSERT_TRUE(row->actionBubbleDescription());
+        EXPECT_EQ(row->actionBubbleDescription()->text().str(), std::string("Eve:") + key);
+    }
 }
 
 }  // namespace

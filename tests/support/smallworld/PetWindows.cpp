@@ -21,9 +21,10 @@ namespace {
 // The animations a pet in a room shows: standing, walking and its tricks.
 constexpr const char* kPetAnimations[] = {"main", "walk", "sit", "beg", "eat", "jump", "playdead", "lie", "sleep"};
 
-// A pet's look in its folder: one file per animation, each with every direction under its label,
-// two frames of a figure of the pet's colour standing on the origin (what the room's pet clip
-// reads), and the preview picture that the pet's card shows.
+// A pet's look in its folder: one file per animation in its "swf" folder (where the pet renderer
+// stores them and the room's pet clip reads them), each with every direction under its label, two
+// frames of a figure of the pet's colour standing on the origin, and the preview picture that the
+// pet's card shows.
 void servePetLook(TestWorld& world, const std::string& path, uint32_t colour) {
     AnimationFile file;
     for (const char* direction : AvatarFiles::kDirections)
@@ -33,7 +34,7 @@ void servePetLook(TestWorld& world, const std::string& path, uint32_t colour) {
                  AnimationImage{.bitmap = nullptr, .color = colour, .width = 40, .height = 28, .x = -20, .y = -28}});
     const auto bytes = writeAnimationFile(file);
     for (const char* animation : kPetAnimations)
-        world.addFile(path + "/" + animation + ".swf", std::string(bytes.begin(), bytes.end()),
+        world.addFile(path + "/swf/" + animation + ".swf", std::string(bytes.begin(), bytes.end()),
                       platform::Loader::kMovieContentType);
     const auto preview = platform::PngCodec::encode(platform::BitmapData(150, 150, false, colour));
     world.addFile(path + "/thumb/preview_150.png", std::string(preview.begin(), preview.end()), "image/png");

@@ -4,6 +4,7 @@
 
 #include "core/events/KalvoVMEvent.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/Shape.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 
@@ -105,7 +106,16 @@ std::vector<std::string> DropDownMenu::labels() const {
 
 void DropDownMenu::rebuild() {
     listening_.clear();
-    for (const auto& row : rows_) removeChild(row);
+    if (!rowsBox_) {
+        rowsBox_ = std::make_shared<platform::Canvas>();
+        rowsBox_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+        rowsBox_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+        addChild(rowsBox_);
+        frameMask_ = std::make_shared<platform::Shape>();
+        addChild(frameMask_);
+        rowsBox_->setMask(frameMask_);
+    }
+    for (const auto& row : rows_) rowsBox_->removeChild(row);
     rows_.clear();
     if (!menuData_) {
         invalidateDisplayList();
@@ -120,7 +130,7 @@ void DropDownMenu::rebuild() {
         row->setData(entry);
         row->move(POINTER_WIDTH, i == 0 ? 0 : y);
         y = (i == 0 ? 0 : y) + row->rowHeight();
-        addChild(row);
+        rowsBox_->addChild(row);
         rows_.push_back(row);
         listening_.push_back(
             row->addEventListener(Text(GroupDropDownMenuItemRenderer::ITEM_CLICKED), [](platform::Event& e) {
@@ -143,8 +153,14 @@ void DropDownMenu::updateDisplayList(double w, double h) {
     Canvas::updateDisplayList(w, h);
     auto& g = graphics();
     g.clear();
+    if (frameMask_) frameMask_->graphics().clear();
     if (rows_.empty()) return;
     const double frameHeight = static_cast<double>(rows_.size()) * 20 + 4;
+    rowsBox_->setActualSize(POINTER_WIDTH + GroupDropDownMenuItemRenderer::WIDTH, frameHeight);
+    auto& mask = frameMask_->graphics();
+    mask.beginFill(0xFFFFFF);
+    mask.drawRoundRect(POINTER_WIDTH, 0, GroupDropDownMenuItemRenderer::WIDTH, frameHeight, 10, 10);
+    mask.endFill();
     // The white outline of the rounded frame and the pointer that fills the gap at the left.
     g.lineStyle(1.3, 0xFFFFFF);
     g.drawRoundRect(POINTER_WIDTH, 0, GroupDropDownMenuItemRenderer::WIDTH, frameHeight, 10, 10);

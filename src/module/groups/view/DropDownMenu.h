@@ -11,7 +11,8 @@
 
 namespace kalvo::platform {
 class Label;
-}
+class Shape;
+}  // namespace kalvo::platform
 
 namespace kalvo::groups {
 
@@ -96,6 +97,9 @@ private:
     std::shared_ptr<platform::ArrayCollection> menuData_;
     std::vector<std::shared_ptr<GroupDropDownMenuItemRenderer>> rows_;
     std::vector<Subscription> listening_;
+    // The rows stand in a box masked by the frame's rounded shape, so their corners stay inside it.
+    std::shared_ptr<platform::Canvas> rowsBox_;
+    std::shared_ptr<platform::Shape> frameMask_;
 };
 
 }  // namespace kalvo::groups

@@ -170,7 +170,7 @@ Text BaseAvatarMC::getMetaData(std::string_view file, std::string_view flag) con
 // --- files
 
 std::string BaseAvatarMC::fileUrl(const std::string& fileWithDirection) const {
-    return avatarDir_.str() + "/" + fileWithDirection + ".swf";
+    return filesFolder() + "/" + fileWithDirection + ".swf";
 }
 
 bool BaseAvatarMC::hasFile(const std::string& fileWithDirection) const {

@@ -71,6 +71,8 @@ public:
     void setMc(MovieClipPtr value) override;
 
     const Text& avatarDir() const { return avatarDir_; }
+    // The address of one of the clip's animation files.
+    std::string fileUrl(const std::string& fileWithDirection) const;
     // A new directory empties the cache of files and metadata and requests the current file.
     void setAvatarDir(Text dir);
     const Text& appearanceEffectSku() const { return appearanceEffectSku_; }
@@ -142,6 +144,8 @@ protected:
     virtual void loadAvatarMC(const std::string& fileWithDirection, bool cacheOnly = false);
     virtual void buildFrontier();
     virtual void swfIOError(const std::string& url);
+    // The folder the animation files are read from: the directory itself for a user's avatar.
+    virtual std::string filesFolder() const { return avatarDir_.str(); }
     // Ends shadow mode for the concrete clips: runs the held call once.
     void runAfterShadow();
 
@@ -168,7 +172,6 @@ private:
     bool fromOverlay(const Event& event) const;
     void onManipulationContainerDirectionChanged();
     static void moveChildren(DisplayObjectContainer& from, DisplayObjectContainer& to);
-    std::string fileUrl(const std::string& fileWithDirection) const;
     MovieClipPtr loadedAnimation(const LoadedFile& entry) const;
     Text animationName() const;
 

@@ -88,6 +88,15 @@ void PetAvatarMc::applyActionDisplayData(bool fileChanged) {
     }
 }
 
+std::string PetAvatarMc::filesFolder() const {
+    std::string folder = avatarDir().str();
+    // A directory that already names the files' folder is taken as it is.
+    constexpr std::string_view kSwf = "/swf";
+    if (folder.size() < kSwf.size() || folder.compare(folder.size() - kSwf.size(), kSwf.size(), kSwf) != 0)
+        folder += kSwf;
+    return folder;
+}
+
 void PetAvatarMc::swfIOError(const std::string& url) {
     BaseAvatarMC::swfIOError(url);
     // A missing look keeps the placeholder; what waited for the look runs now.

@@ -55,6 +55,9 @@ public:
 protected:
     void applyActionDisplayData(bool fileChanged = false) override;
     void swfIOError(const std::string& url) override;
+    // A pet's directory is its look's folder; the renderer stores the animations in its "swf"
+    // folder.
+    std::string filesFolder() const override;
 
 private:
     void applyDirectory();

@@ -112,9 +112,33 @@ std::shared_ptr<FlickrPhoto> VideoFlickrParser::readAnswer(std::string_view xml,
     return photo;
 }
 
+namespace {
+
+// The answer's text fields go into the picture's file name: every byte besides letters, digits
+// and "-" is percent-encoded, so a "/", "?", "#", "." or space in them cannot add a folder, a
+// query or a fragment, and a "_" cannot move the split between id and secret.
+std::string fileNamePart(std::string_view field) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : field) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '-') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string VideoFlickrParser::pictureUrl(const FlickrPhoto& photo, std::string_view fileDomain) {
     return "http://farm" + std::to_string(photo.farmId) + "." + std::string(fileDomain) + "/" +
-           std::to_string(photo.server) + "/" + photo.id.str() + "_" + photo.secret.str() + "_d.jpg";
+           std::to_string(photo.server) + "/" + fileNamePart(photo.id.view()) + "_" +
+           fileNamePart(photo.secret.view()) + "_d.jpg";
 }
 
 void VideoFlickrParser::loaded() {

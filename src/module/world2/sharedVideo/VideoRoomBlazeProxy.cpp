@@ -106,8 +106,11 @@ std::shared_ptr<CallProxy> VideoRoomBlazeProxy::rpc() const {
 }
 
 std::shared_ptr<VideoRoomService> VideoRoomBlazeProxy::service() {
+    return service(rpc());
+}
+
+std::shared_ptr<VideoRoomService> VideoRoomBlazeProxy::service(const std::shared_ptr<CallProxy>& manager) {
     const Text room = isrn();
-    auto manager = rpc();
     if (room.isNull() || room.empty() || !manager) return nullptr;
     const std::string name = std::string(VideoRoomService::NAME) + "(" + room.str() + ")";
     auto stub = std::dynamic_pointer_cast<VideoRoomService>(manager->as<IRPCManager>().getRemoteService(Text(name)));
@@ -434,12 +437,16 @@ void VideoRoomBlazeProxy::onQueueIndexChanged(const ValueList& params, const std
 void VideoRoomBlazeProxy::dispose() {
     subTopicRetry_.reset();
     if (!isrn().isNull() && !isrn().empty()) {
+        // The owner may have left its context already (a screen taken out of the room goes
+        // before its client): the room still has to hear that this screen leaves, so the
+        // client's own room registrations go through the remote-call manager as long as it exists.
+        auto manager = Contexts::available(contexts::RPCManager);
         if (connected_) {
-            if (auto stub = service()) stub->roomDisconnect(makeResponder(nullptr), videoAppId());
+            if (auto stub = service(manager)) stub->roomDisconnect(makeResponder(nullptr), videoAppId());
             connected_ = false;
         }
         if (!subtopic_.isNull()) {
-            if (auto manager = rpc()) {
+            if (manager) {
                 auto messaging = manager->as<IMessagingManager>();
                 messaging.removeRoomHandlers(isrn(), handlers_);
                 messaging.removeRoomSubtopic(isrn(), subtopic_);

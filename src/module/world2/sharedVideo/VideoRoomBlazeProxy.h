@@ -101,6 +101,8 @@ private:
     void reportPostedVideo();
     // The screen's stub, or null (no state, no room, no remote-call manager).
     std::shared_ptr<VideoRoomService> service();
+    // The stub through the given remote-call manager.
+    std::shared_ptr<VideoRoomService> service(const std::shared_ptr<CallProxy>& manager);
     std::shared_ptr<CallProxy> rpc() const;
     bool ownerInContext() const;
     Text isrn() const;

@@ -67,7 +67,7 @@ TEST_F(ProcessorsTest, EveryMessageClassHasItsListsKeyAndAlert) {
         {UserRoomEnteredMessage::classInfoStatic(), "AT", "USER_ROOM_ENTERED", "", true},
         {UserProfileVisitedMessage::classInfoStatic(), "AT", "USER_PROFILE_VISITED", "", true},
         {WaitingRoomMessage::classInfoStatic(), "MA", "WR_", "", true},
-        {AskForHelpMessage::classInfoStatic(), "AHT", "ASK_FOR_HELP", "", true},
+        {AskForHelpMessage::classInfoStatic(), "AH", "ASK_FOR_HELP", "", true},
         {ActivityHelpCompletedMessage::classInfoStatic(), "A", "ACTIVITY_HELP_COMPLETED", "", true},
         {ActivityCommentMessage::classInfoStatic(), "A", "ACTIVITY_COMMENT", "", true},
         {LocalTaskCompletedMessage::classInfoStatic(), "A", "LOCAL_TASK_COMPLETED", "", true},

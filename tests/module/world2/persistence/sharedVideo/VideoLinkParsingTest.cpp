@@ -172,5 +172,28 @@ TEST(VideoFlickrParserTest, TheAnswerGivesThePictureAddressOrTheServicesError) {
     EXPECT_FALSE(VideoFlickrParser::readAnswer("not xml", error));
 }
 
+// Whatever the answer's id and secret hold, the address keeps its host, folder and file name.
+TEST(VideoFlickrParserTest, TheAnswersFieldsCannotChangeThePictureAddress) {
+    const struct {
+        const char* id;
+        const char* secret;
+        const char* url;
+    } cases[] = {
+        {"1234", "ab12", "http://farm3.staticflickr.com/65/1234_ab12_d.jpg"},
+        {"../../evil", "ab12", "http://farm3.staticflickr.com/65/%2E%2E%2F%2E%2E%2Fevil_ab12_d.jpg"},
+        {"1234", "x?y=1#z", "http://farm3.staticflickr.com/65/1234_x%3Fy%3D1%23z_d.jpg"},
+        {"12 34", "a/b", "http://farm3.staticflickr.com/65/12%2034_a%2Fb_d.jpg"},
+        {"1_2", "@evil.com", "http://farm3.staticflickr.com/65/1%5F2_%40evil%2Ecom_d.jpg"},
+    };
+    for (const auto& c : cases) {
+        auto photo = std::make_shared<FlickrPhoto>();
+        photo->id = Text(c.id);
+        photo->secret = Text(c.secret);
+        photo->server = 65;
+        photo->farmId = 3;
+        EXPECT_EQ(VideoFlickrParser::pictureUrl(*photo, "staticflickr.com"), c.url) << c.id << " " << c.secret;
+    }
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -110,6 +110,22 @@ TEST_F(VideoRoomBlazeProxyTest, TheClientSubscribesToItsSubtopicAndJoinsOnceAckn
     EXPECT_TRUE(rpc->maps.empty());
 }
 
+// A screen taken out of the room leaves its context before its client goes: the room still hears
+// that the screen leaves, and the client's room registrations go too.
+TEST_F(VideoRoomBlazeProxyTest, DisposingAfterTheOwnerLeftItsContextStillLeavesTheRoom) {
+    auto client = subscribed();
+    client->connect();
+    rpc->of("roomConnect").at(0).answer(Value());
+    facade->deleteContext(Text("com.kalvo.youtube::Youtube"));
+    ASSERT_FALSE(owner->facade());
+    client->dispose();
+    ASSERT_EQ(rpc->of("roomDisconnect").size(), 1u);
+    EXPECT_EQ(rpc->of("roomDisconnect")[0].service, kService);
+    EXPECT_EQ(rpc->of("roomDisconnect")[0].args.at(0).asText(), kScreen);
+    EXPECT_EQ(rpc->log.back(), "removeRoomSubtopic 1-3100-0 s1");
+    EXPECT_TRUE(rpc->maps.empty());
+}
+
 TEST_F(VideoRoomBlazeProxyTest, WithoutARoomOrAfterDisposalNothingIsSubscribed) {
     state->videoClientUserData->isrn = Text();
     auto roomless = VideoRoomBlazeProxy::create(state, owner);

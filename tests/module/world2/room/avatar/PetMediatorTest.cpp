@@ -439,6 +439,8 @@ TEST_F(PetMediatorTest, ThePetClipTakesItsLookFromTheCompactProfileAndFollowsIt)
     profile->setAvatarDir(Text("s3:/User/001/001/000/Pets/ab12"));
     clip->setBaseProfileInfo(profile);
     EXPECT_EQ(clip->avatarDir(), "s3:/User/001/001/000/Pets/ab12");
+    // The files come from the look's "swf" folder, where the pet renderer stores them.
+    EXPECT_EQ(clip->fileUrl("walk_1"), "s3:/User/001/001/000/Pets/ab12/swf/walk_1.swf");
     profile->setAvatarDir(Text("s3:/Shared/PetTemplates/unexistingPetBaseUri"));
     EXPECT_EQ(clip->avatarDir(), "s3:/Shared/PetTemplates/unexistingPetBaseUri") << "a repaired look shows at once";
     EXPECT_TRUE(clip->isShadow());
