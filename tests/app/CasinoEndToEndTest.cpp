@@ -70,6 +70,12 @@ std::shared_ptr<M> member(const char* context, std::string_view name) {
 class CasinoEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override { client = std::make_unique<WorldClient>(small, "smalla"); }
+    // Smalla holds these privileges in the start room, from the room entry on (before enter()).
+    void grant(std::vector<std::string> privileges) {
+        small.roomManagementService().grant(SmallWorld::kStartRoom, SmallWorld::kUserId, std::move(privileges));
+    }
+    // A developer, who sees a test-mode table's test field.
+    void asDeveloper() { grant({"SHOW_DEBUG_INFO"}); }
     void enter() {
         ASSERT_TRUE(client->settle([&] { return client->roomStatus() == "roomEntered"; })) << client->roomStatus();
     }
@@ -111,6 +117,7 @@ protected:
             [] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); });
     }
     void openTable() {
+        const int enters = world.callCount(RouletteService::destination, "enter");
         load(SmallWorld::kRouletteContext);
         client->in([this] {
             auto settings = makeObject();
@@ -125,7 +132,7 @@ protected:
         // The table is entered once the user session has reported the user online in its room.
         client->in([] { Contexts::get("com.kalvo::User")->as<IUserController>().updateOnlineState(); });
         ASSERT_TRUE(client->settle([&] { return client->in([&] { return entered(); }); }));
-        EXPECT_EQ(world.callCount(RouletteService::destination, "enter"), 1);
+        EXPECT_EQ(world.callCount(RouletteService::destination, "enter"), enters + 1);
     }
     bool entered() {
         auto context = Contexts::available(SmallWorld::kRouletteContext);
@@ -198,6 +205,7 @@ TEST_F(CasinoEndToEndTest, ALostSpinReplyReachedTheWorldOnceAndIsNeverSentAgain)
 }
 
 TEST_F(CasinoEndToEndTest, ARouletteWinIsBookedAtOnceButShowsOnlyOnceTheWheelStopped) {
+    asDeveloper();
     enter();
     coins(1000);
     openTable();
@@ -227,6 +235,7 @@ TEST_F(CasinoEndToEndTest, ARouletteWinIsBookedAtOnceButShowsOnlyOnceTheWheelSto
 }
 
 TEST_F(CasinoEndToEndTest, ALostBetReplyReachedTheWorldOnceAndARefusedBetIsUndone) {
+    asDeveloper();
     enter();
     coins(1000);
     world.script(RouletteService::destination, "add", 1, lostReply());
@@ -239,6 +248,42 @@ TEST_F(CasinoEndToEndTest, ALostBetReplyReachedTheWorldOnceAndARefusedBetIsUndon
     bet("5000", "3");
     ASSERT_TRUE(client->settle([&] { return client->in([&] { return field()->shown("bet denied: ") == "1001"; }); }));
     EXPECT_EQ(shownBalance(), 900);
+}
+
+// The table's part names its own field, as the room's table does; its settings ask for test mode.
+TEST_F(CasinoEndToEndTest, OnlyADeveloperOrAdministratorGetsTheTestFieldOfATestModeTable) {
+    auto part = std::make_shared<platform::Sprite>();
+    auto clip = std::make_shared<platform::Sprite>();
+    clip->setName(Text(RouletteMediator::GAME_FIELD_NAME));
+    part->addChild(clip);
+    table->addChild(std::make_shared<platform::Sprite>());
+    table->addChild(part);
+    struct Case {
+        std::vector<std::string> privileges;
+        bool testField;
+    };
+    const Case cases[] = {{{}, false}, {{"SHOW_DEBUG_INFO"}, true}, {{"ADMIN"}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.privileges.empty() ? "no privilege" : c.privileges[0]);
+        client.reset();
+        grant(c.privileges);
+        client = std::make_unique<WorldClient>(small, "smalla");
+        ASSERT_NO_FATAL_FAILURE(enter());
+        ASSERT_NO_FATAL_FAILURE(coins(1000));
+        ASSERT_NO_FATAL_FAILURE(openTable());
+        auto m = roulette();
+        EXPECT_EQ(client->in([&] { return m->isTestMode(); }), c.testField);
+        EXPECT_EQ(field() != nullptr, c.testField);
+        auto own = client->in([&] { return std::dynamic_pointer_cast<PlayingField_Adapter>(m->fieldView()); });
+        ASSERT_EQ(own != nullptr, !c.testField);
+        if (c.testField) continue;
+        // The user bets on the table's own field, the smallest stake on 17, for the open round.
+        const int adds = world.callCount(RouletteService::destination, "add");
+        client->in([&] { own->betOn(17); });
+        ASSERT_TRUE(client->settle([&] { return shownBalance() == 990; })) << shownBalance();
+        EXPECT_EQ(small.rouletteService().staked(SmallWorld::kStartRoom, SmallWorld::kUserId), 10);
+        EXPECT_EQ(world.callCount(RouletteService::destination, "add"), adds + 1);
+    }
 }
 
 TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAndALostReplyIsNotRepeated) {
@@ -366,6 +411,9 @@ protected:
 
     CasinoTwoPlayersEndToEndTest() {
         small.signOnService().setReply(kBobToken, WorldReply::ok(testing::SignOnService::profile(kBobba, "Bobba")));
+        // Both sit down at the table's test field, which only developers see.
+        for (const int32_t id : {kSmalla, kBobba})
+            small.roomManagementService().grant(SmallWorld::kStartRoom, id, {"SHOW_DEBUG_INFO"});
     }
     // Runs both clients side by side until pred holds, stepMs of clock time at a time.
     bool both(const std::function<bool()>& pred, int64_t maxMs = 60000, int64_t stepMs = 20) {

@@ -132,9 +132,20 @@ void MemoryPanel::setMemoryProxy(std::shared_ptr<MemoryProxy> proxy) {
     proxyChanges_ = proxy_->addEventListener(
         Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
         [weak = std::weak_ptr(std::static_pointer_cast<MemoryPanel>(shared_from_this()))](platform::Event&) {
-            if (auto self = weak.lock()) self->invalidateProperties();
+            if (auto self = weak.lock()) {
+                // The board follows the move at once: a click in the frame before the next commit
+                // must not pass for a pick in a move that is no longer the user's.
+                self->followMove();
+                self->invalidateProperties();
+            }
         });
     invalidateProperties();
+}
+
+void MemoryPanel::followMove() {
+    if (!proxy_ || !tile_) return;
+    const Text& player = proxy_->currentPlayer();
+    tile_->setAllowClicks(!player.isNull() && player.view() == CurrentPlayer::SELF);
 }
 
 void MemoryPanel::commitProperties() {
@@ -161,7 +172,7 @@ void MemoryPanel::commitProperties() {
         tile_->setMemoryData(shownDeck_);
     }
     const std::string_view player = proxy_->currentPlayer().isNull() ? "" : proxy_->currentPlayer().view();
-    tile_->setAllowClicks(player == CurrentPlayer::SELF);
+    followMove();
     activeBorder_->setVisible(ownSide(player) || opponentSide(player));
     activeBorder_->setX(opponentSide(player) ? OPPONENT_BOX_X : OWN_BOX_X);
     ownDim_->setVisible(!ownSide(player));

@@ -60,6 +60,8 @@ protected:
     void commitProperties() override;
 
 private:
+    // Lets the board pass card clicks only during the own move.
+    void followMove();
     std::shared_ptr<platform::Label> label(const char* name, const char* style, double x, double width);
 
     std::shared_ptr<MemoryProxy> proxy_;

@@ -138,6 +138,8 @@ void MemoryCard::handleClick() {
     takesClicks_ = false;
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(CARD_CLICKED),
                                                      Value(std::static_pointer_cast<Object>(cardInfo_)), true));
+    // A click the rules did not take as a pick leaves the card face down: it takes the next one.
+    if (cardInfo_ && cardInfo_->faceDown()) takesClicks_ = true;
 }
 
 void MemoryCard::onStateChanged() {

@@ -138,7 +138,9 @@ void RouletteMediator::openRouletteWindow(Text roomId, Value settings,
     rouletteController->setIsrn(roomId);
     rouletteController->setProperties(settings);
     auto record = settings.asObject();
-    isTestMode_ = record && platform::toBoolean(record->get("isTestMode"));
+    // The test field sends bets to other rounds than the open one: a table in test mode shows it
+    // to developers only, everybody else bets on the table's own field.
+    isTestMode_ = record && platform::toBoolean(record->get("isTestMode")) && seesDebugInfo();
 
     std::shared_ptr<platform::UIComponent> view;
     if (isTestMode_) {
@@ -239,8 +241,12 @@ void RouletteMediator::onEnterResult(const Value& answer) {
     }
 }
 
+bool RouletteMediator::seesDebugInfo() const {
+    return authUser_ && (authUser_->hasPrivilege(Text("SHOW_DEBUG_INFO")) || authUser_->hasPrivilege(Text("ADMIN")));
+}
+
 void RouletteMediator::onEnterFault(const Value& info) {
-    if (authUser_ && (authUser_->hasPrivilege(Text("SHOW_DEBUG_INFO")) || authUser_->hasPrivilege(Text("ADMIN"))))
+    if (seesDebugInfo())
         if (auto errors = available<IErrorManager>(contexts::ErrorManager))
             errors->showErrorText(ErrorLevel::WARNING, platform::faultStringOf(info));
     auto fault = platform::faultOf(info);

@@ -98,6 +98,8 @@ private:
     void restore();
     void deleteOwnContext();
     int32_t shownBalance() const;
+    // Whether the user holds "SHOW_DEBUG_INFO" or "ADMIN": sees the test field and enter faults.
+    bool seesDebugInfo() const;
     void callAvatars(std::string_view operation, Value argument) const;
 
     bool isOpen_ = false;

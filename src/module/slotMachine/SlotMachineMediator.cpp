@@ -19,6 +19,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "module/slotMachine/SlotMachineRow.h"
 #include "module/slotMachine/SlotMachineWindow.h"
+#include "platform/log/Log.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -116,7 +117,14 @@ void SlotMachineMediator::onSpinRequest(Value betValue) {
 void SlotMachineMediator::onReply(const Value& answer) {
     awaitingReply_ = false;
     auto result = platform::resultOf(answer).as<CherryRedResult>();
-    if (!result) return;
+    if (!result) {
+        // Without symbols the reels would wait for ever: the spin ends as a failed one, and the
+        // balance stays as last committed until the user session hears of the server's booking.
+        log().error("Servicemethod {0} of service {1} returns no CherryRedResult",
+                    {Value(Text("pullCherryRedLever")), Value(Text(GamingService::NAME))});
+        endFailedSpin(false);
+        return;
+    }
     pendingResult_ = result;
     if (onScreen()) {
         window_->setResult(result);
@@ -137,13 +145,17 @@ void SlotMachineMediator::onReply(const Value& answer) {
 
 void SlotMachineMediator::onFault(const Value& info) {
     awaitingReply_ = false;
+    // Only a spin refused for want of coins says so; any other failure (the network, the server)
+    // only puts the machine back, so the user can simply try again.
+    endFailedSpin(platform::faultCodeOf(info) == Text(INSUFFICIENT_CREDIT));
+}
+
+void SlotMachineMediator::endFailedSpin(bool noMoney) {
     if (!window_) return;
     spinningSound_ = false;
     window_->setIsSpinning(false);
     window_->resetNoMoney();
-    // Only a spin refused for want of coins says so; any other failure (the network, the server)
-    // only puts the machine back, so the user can simply try again.
-    if (platform::faultCodeOf(info) == Text(INSUFFICIENT_CREDIT)) showNoMoney();
+    if (noMoney) showNoMoney();
 }
 
 void SlotMachineMediator::commitLate(const Value& answer) {

@@ -55,6 +55,8 @@ private:
     void onSpinRequest(Value bet);
     void onReply(const Value& answer);
     void onFault(const Value& info);
+    // Puts the machine back after a spin without a result; the no-money dialog when coins were missing.
+    void endFailedSpin(bool noMoney);
     void onCommit();
     void onWinningAnimationFinished();
     void onClose();

@@ -198,6 +198,24 @@ TEST_F(MemoryGameTest, APairScoresAtOnceKeepsTheMoveAndWaitsForTheOthersReadines
     EXPECT_EQ(panel().memoryTile()->cards().size(), 22u);
 }
 
+TEST_F(MemoryGameTest, ACardClickedInTheFrameAMoveChangesStaysReadyForItsPick) {
+    startOwnMove();
+    click(1);
+    click(12);
+    // The move is no longer the user's, the window not yet drawn again: this click is no pick.
+    click(5);
+    EXPECT_EQ(picksSent(), (std::vector<int32_t>{1, 12}));
+    EXPECT_TRUE(card(5)->cardInfo()->faceDown());
+    settle();
+    ui.loop().advance(MemoryMediator::RESULT_MS);
+    // The pair is gone and the move is the user's again, still before the next frame.
+    ASSERT_EQ(player(), P::SELF);
+    EXPECT_TRUE(card(5)->takesClicks());
+    click(5);
+    EXPECT_EQ(picksSent(), (std::vector<int32_t>{1, 12, 5}));
+    EXPECT_EQ(card(5)->cardInfo()->cardState().str(), CardInfo::CARD_STATE_CHOOSEN);
+}
+
 TEST_F(MemoryGameTest, AMissPassesTheMoveAfterTwiceFifteenHundredAndTheTurnDown) {
     startOwnMove();
     click(2);

@@ -63,12 +63,13 @@ std::shared_ptr<platform::AsyncMessage> winMessage(int32_t number, std::vector<s
 }
 
 // The roulette context as its declaration makes it (state, controller, mediator) with the casino's
-// neighbours (the user with 1000 coins, last reported online in another room), the error manager
-// and the table room's avatar controller.
+// neighbours (the user with 1000 coins, a developer holding "SHOW_DEBUG_INFO", last reported online
+// in another room), the error manager and the table room's avatar controller.
 class RouletteTest : public testing::CasinoTest {
 protected:
     RouletteTest() : CasinoTest(1000) {
         user->lastOnlineRoom = Text("1-9999-0");
+        grant({"SHOW_DEBUG_INFO"});
         addNeighbours();
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
         facade->createContext(Text(std::string("com.kalvo.world::Room") + kTableRoom), Text(), {}, {avatars});
@@ -85,11 +86,27 @@ protected:
             noticeSubs.push_back(
                 notifier->addEventListener(Text(type), [this, type](platform::Event&) { notices.push_back(type); }));
     }
+    // The user's privileges in the table's room, replacing the earlier ones.
+    void grant(std::vector<const char*> names) {
+        auto privileges = std::make_shared<ArrayCollection>();
+        for (const char* name : names) privileges->addItem(Value(std::make_shared<Privilege>(Text(name))));
+        user->record->setPrivileges(privileges);
+    }
+    // The table's second part loads a clip that names the table's own field.
+    void addFieldPart() {
+        runtime.classes().registerClass(PlayingField_Adapter::classInfoStatic());
+        auto part = std::make_shared<platform::Sprite>();
+        auto clip = std::make_shared<platform::Sprite>();
+        clip->setName(Text(RouletteMediator::GAME_FIELD_NAME));
+        part->addChild(clip);
+        table->addChild(std::make_shared<platform::Sprite>());
+        table->addChild(part);
+    }
     void open(std::shared_ptr<Object> s = settings()) {
         Contexts::get(kContext)->as<IRoulette>().openRouletteWindow(Text(kTableRoom), Value(s), table, notifier);
     }
     void online(const char* room) { Contexts::get(kContext)->call("updateOnlineStateCalled", {Value(Text(room))}); }
-    // Answers the enter request with a history, a round and bet levels.
+    // Answers the last enter request with a history, a round and bet levels.
     void answerEnter(std::vector<int32_t> history = {4, 8, 15}, double roundId = 7) {
         auto status = std::make_shared<RouletteStatus>();
         auto list = makeArray();
@@ -100,7 +117,7 @@ protected:
         auto levels = makeObject();
         levels->set(Text("43"), Value(std::make_shared<BetLevel>(Text("TWO"))));
         status->setBetLevelByProfileId(levels);
-        rpc->of("enter").at(0).responder->result(
+        rpc->of("enter").back().responder->result(
             Value(std::make_shared<ResultEvent>(Value(std::static_pointer_cast<Object>(status)), nullptr, nullptr)));
     }
     void push(const std::shared_ptr<platform::AsyncMessage>& message) {
@@ -298,12 +315,12 @@ TEST_F(RouletteTest, BetsGoOutOnceByTheirIdAndTheirRepliesReachTheField) {
 }
 
 TEST_F(RouletteTest, AnEnterFaultDeletesTheContextAndShowsTheFaultOnlyToPrivilegedUsers) {
+    addFieldPart();
+    grant({});
     for (bool admin : {false, true}) {
         log->clear();
         if (admin) {
-            auto privileges = std::make_shared<ArrayCollection>();
-            privileges->addItem(Value(std::make_shared<Privilege>(Text("ADMIN"))));
-            user->record->setPrivileges(privileges);
+            grant({"ADMIN"});
             makeContext();
         }
         user->lastOnlineRoom = Text(kTableRoom);
@@ -327,15 +344,40 @@ TEST_F(RouletteTest, ATableWithoutAFieldFailsTheOpening) {
 }
 
 TEST_F(RouletteTest, APartThatNamesTheFieldGivesTheTablesOwnField) {
-    runtime.classes().registerClass(PlayingField_Adapter::classInfoStatic());
-    auto part = std::make_shared<platform::Sprite>();
-    auto clip = std::make_shared<platform::Sprite>();
-    clip->setName(Text(RouletteMediator::GAME_FIELD_NAME));
-    part->addChild(clip);
-    table->addChild(std::make_shared<platform::Sprite>());
-    table->addChild(part);
+    addFieldPart();
     open(settings("coins", false));
     EXPECT_TRUE(std::dynamic_pointer_cast<PlayingField_Adapter>(mediator->fieldView()));
+}
+
+TEST_F(RouletteTest, ATestModeTableShowsTheTestFieldOnlyToDevelopersAndAdministrators) {
+    struct Case {
+        std::vector<const char*> privileges;
+        bool testField;
+    };
+    const Case cases[] = {{{}, false}, {{"EDIT_OBJECTS"}, false}, {{"SHOW_DEBUG_INFO"}, true}, {{"ADMIN"}, true}};
+    addFieldPart();
+    user->lastOnlineRoom = Text(kTableRoom);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.privileges.empty() ? "no privilege" : c.privileges[0]);
+        grant(c.privileges);
+        open();
+        EXPECT_EQ(mediator->isTestMode(), c.testField);
+        EXPECT_EQ(field() != nullptr, c.testField);
+        EXPECT_EQ(std::dynamic_pointer_cast<PlayingField_Adapter>(mediator->fieldView()) != nullptr, !c.testField);
+        answerEnter({}, 7);
+        // Only the test field's option sends a request to the round before the open one.
+        mediator->fieldView()->dispatchEvent(std::make_shared<platform::Event>(Text(IRouletteGameField::CLEAR)));
+        if (c.testField) {
+            field()->setUseLastRoundId(RouletteMockView::Action::Clear, true);
+            field()->pressClearAll();
+        }
+        const auto clears = rpc->of("clear");
+        ASSERT_FALSE(clears.empty());
+        EXPECT_EQ(platform::toNumber(clears.back().args.at(0)), c.testField ? 6 : 7);
+        Contexts::get(kContext)->as<IRoomChangeListener>().leaveRoom(Text(kTableRoom));
+        ASSERT_FALSE(contextAlive());
+        makeContext();
+    }
 }
 
 TEST_F(RouletteTest, TheTablesFieldBetsTheSmallestStakeWhileBettingIsOpen) {

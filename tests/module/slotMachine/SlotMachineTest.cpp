@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -421,6 +422,37 @@ TEST_F(SlotMachineMediatorTest, OnlyMissingCoinsShowTheNoMoneyDialogAndEveryFaul
         std::make_shared<platform::Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
     loop->runOnce(0);
     EXPECT_FALSE(mediator->noMoneyDialog());
+}
+
+TEST_F(SlotMachineMediatorTest, AReplyWithoutAResultEndsTheSpinAsAFailedOne) {
+    open();
+    const Value replies[] = {Value::null(), Value(Text("ok")), Value(makeObject())};
+    for (std::size_t i = 0; i < std::size(replies); ++i) {
+        SCOPED_TRACE(i);
+        mediator->window()->pressSpin();
+        loop->runFrames(10);
+        ASSERT_TRUE(mediator->window()->rows()[0]->isTurning());
+        rpc->of("pullCherryRedLever")
+            .at(i)
+            .responder->result(Value(std::make_shared<ResultEvent>(replies[i], nullptr, nullptr)));
+        loop->advance(500);  // the buttons' fades back
+        loop->runFrames(2);
+        for (const auto& row : mediator->window()->rows()) {
+            EXPECT_FALSE(row->isTurning());
+            EXPECT_EQ(row->position(), static_cast<double>(row->startIndex() * SlotMachineRow::SYMBOL_HEIGHT));
+        }
+        EXPECT_FALSE(mediator->window()->isSpinning());
+        EXPECT_FALSE(mediator->spinningSoundPlaying());
+        EXPECT_FALSE(mediator->window()->spinButtonImage()->isGrey());
+        EXPECT_TRUE(mediator->window()->betOneButton()->usable());
+        EXPECT_EQ(mediator->window()->bet(), 3);
+        EXPECT_FALSE(mediator->noMoneyDialog()) << "coins were not missing";
+        EXPECT_FALSE(mediator->pendingResult());
+        EXPECT_EQ(user->shownBalance(), 100);
+    }
+    // The machine takes the next spin.
+    mediator->window()->pressSpin();
+    EXPECT_EQ(rpc->of("pullCherryRedLever").size(), std::size(replies) + 1);
 }
 
 TEST_F(SlotMachineMediatorTest, AReplyOffTheScreenOrAfterExitIsCommittedOnArrival) {
