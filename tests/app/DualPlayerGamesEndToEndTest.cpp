@@ -357,6 +357,35 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGamePlaysItsThreeRoundsAndTheHigherTo
     release(smalla, bobba);
 }
 
+// A result that the master's game commits after the session timed out is no game played: no
+// post and no task on either side.
+TEST_F(DualPlayerGamesEndToEndTest, AResultAfterTheSessionTimedOutIsNotPosted) {
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enter(smalla));
+    ASSERT_NO_FATAL_FAILURE(enter(bobba));
+    ASSERT_NO_FATAL_FAILURE(play(smalla, bobba));
+    auto watcher = smalla.in(
+        [&] { return std::dynamic_pointer_cast<GameWatcher>(mine->facade()->retrieveProxy(Text("GameWatcher"))); });
+    auto theirWatcher = bobba.in(
+        [&] { return std::dynamic_pointer_cast<GameWatcher>(theirs->facade()->retrieveProxy(Text("GameWatcher"))); });
+    smalla.in([] { controller()->timeout(); });
+    ASSERT_TRUE(both(smalla, bobba,
+                     [&] { return bobba.in([&] { return theirWatcher->state().view() == W::STATE_TIMEOUT; }); }));
+    EXPECT_EQ(smalla.in([&] { return watcher->state().str(); }), W::STATE_TIMEOUT);
+    smalla.in([&] { masterGame->master()->commitGameResult(Text("win")); });
+    both(
+        smalla, bobba, [] { return false; }, 3000);
+    EXPECT_TRUE(posts(kSmalla).empty());
+    EXPECT_TRUE(posts(kBobba).empty());
+    EXPECT_TRUE(small.taskService().completions(kSmalla).empty());
+    EXPECT_TRUE(from(seen(bobba, slaveGame), "result lose").empty()) << "nothing reaches Bobba's game";
+    EXPECT_EQ(smalla.in([&] { return watcher->state().str(); }), W::STATE_TIMEOUT);
+    smalla.in([&] { watcher.reset(); });
+    bobba.in([&] { theirWatcher.reset(); });
+    release(smalla, bobba);
+}
+
 // What Smalla's client sends before Bobba's game has loaded waits: the last control message
 // and the last game message reach his host once his game is there; a stored result is
 // replayed to his game without a post of its own.

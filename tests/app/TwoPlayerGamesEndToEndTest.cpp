@@ -20,6 +20,8 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
+#include "core/features/FeatureHost.h"
+#include "core/mapping/Mapping.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/KalvoFacade.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -714,6 +716,64 @@ TEST_F(TwoPlayerGamesEndToEndTest, ForgedAndFalseEndsOfTheSession) {
     EXPECT_TRUE(badges().empty());
     smalla.in([&] { watcher.reset(); });
     release(smalla, bobba);
+}
+
+// Mid-game, Bobba's client ends the session with a reason that only refuses an offer. Smalla's
+// window, modal with the room's objects hidden ("popupFocus"), shows the cancel notice; its
+// button takes the window and its context away, and the room shows again.
+TEST_F(TwoPlayerGamesEndToEndTest, AnOffersRefusalMidGameEndsItAsACancelWhoseNoticeClosesTheWindow) {
+    WorldClient smalla(small, "smalla");
+    WorldClient bobba(small, "bobba", kBobToken);
+    ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
+    smalla.in([] { FeatureHost::getInstance().enableFeature("popupFocus"); });
+    const auto objectsHidden = [&] {
+        return smalla.in([] { return Mapping::getInstance().modalDialogRequestsObjectHide(); });
+    };
+    for (const char* reason : {W::STATE_REJECTED, W::STATE_DISABLED, W::STATE_REJECTED_IN_GAME,
+                               W::STATE_REJECTED_BLACKLIST, W::STATE_INSUFFICIENT_VERSION}) {
+        SCOPED_TRACE(reason);
+        ASSERT_NO_FATAL_FAILURE(startGame(smalla, bobba));
+        EXPECT_TRUE(objectsHidden()) << "the game window hides the room's objects";
+        auto watcher = smalla.in([&] { return smallaGame->gameWatcher(); });
+        auto window = smalla.in([&] { return smallaGame->window(); });
+        const std::string context = smalla.in([&] { return smallaGame->facade()->getContext().str(); });
+        auto message = std::make_shared<platform::AsyncMessage>();
+        message->setHeader("KalvoType", Value(Text(GameController::GAME_TYPE)));
+        message->setHeader("GameMessageType", Value(Text(GameController::GAME_CANCEL)));
+        message->setHeader("offerId", Value(watcher->offerId));
+        message->setHeader("reason", Value(Text(reason)));
+        message->setHeader(testing::TestWorld::senderHeader, Value(kBobba));
+        world.push("userMessagingDestination", "user." + std::to_string(kSmalla), Value(message));
+        ASSERT_TRUE(both(smalla, bobba, [&] { return state(smalla, watcher) != W::STATE_RUNNING; }));
+        EXPECT_EQ(state(smalla, watcher), W::STATE_CANCELED);
+        EXPECT_EQ(shown(smalla, smallaGame, "gameNotice"), "game_opponentCanceledGame");
+        EXPECT_TRUE(smalla.hasContext(context)) << "the window keeps its context until it closes";
+        smalla.in([&] {
+            auto notice =
+                std::dynamic_pointer_cast<StandardDialog>(smallaGame->gameContainer()->getChildByName("gameNotice"));
+            ASSERT_TRUE(notice);
+            click(notice->button());
+        });
+        ASSERT_TRUE(both(smalla, bobba, [&] {
+            return !smalla.hasContext(context) && smalla.in([&] { return window->stage() == nullptr; });
+        }));
+        EXPECT_FALSE(objectsHidden()) << "the room shows again";
+        // Bobba closes his own window, which ends his side of the session.
+        const std::string bobbasContext = bobba.in([&] { return bobbaGame->facade()->getContext().str(); });
+        bobba.in(
+            [&] { bobbaGame->panel()->dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE))); });
+        ASSERT_TRUE(both(smalla, bobba, [&] {
+            return !bobba.hasContext(bobbasContext) &&
+                   bobba.in([] { return controller()->currentGameWatcher() == nullptr; });
+        }));
+        smalla.in([&] {
+            window.reset();
+            watcher.reset();
+        });
+        release(smalla, bobba);
+    }
+    EXPECT_TRUE(badges().empty());
+    EXPECT_EQ(posts(kSmalla), 0);
 }
 
 // The penalty shoot-out by clicks: Smalla shoots in rounds 1 and 3, Bobba in 2 and 4; both show

@@ -68,7 +68,7 @@ TEST(CallInterfacesTest, DescriptorsHoldEveryInterfaceEntryAndBase) {
         for (const InterfaceDesc* b : d->bases) bases[std::string(d->simpleName())].emplace_back(b->simpleName());
     }
     EXPECT_EQ(interfaces, 154u);
-    EXPECT_EQ(ops, 696u);
+    EXPECT_EQ(ops, 697u);
     EXPECT_EQ(props[Access::ReadOnly], 44u);
     EXPECT_EQ(props[Access::ReadWrite], 24u);
     EXPECT_EQ(props[Access::WriteOnly], 2u);

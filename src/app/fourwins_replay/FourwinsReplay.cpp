@@ -46,17 +46,19 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         const fourWins::Cell cell{*row, column};
         board.addStoneDirectly(cell, first);
         out << cell.first << "," << cell.second << "\n";
-        if (auto four = fourWins::FourWinsRules::checkForFour(board, cell)) {
-            if (i + 1 < moves.size()) {
-                err << "fourwins_replay: move " << position + 1 << ": the game ended at move " << position << "\n";
-                return 2;
-            }
+        const auto four = fourWins::FourWinsRules::checkForFour(board, cell);
+        const bool ended = four || fourWins::FourWinsRules::testForDraw(board);
+        if (ended && i + 1 < moves.size()) {
+            err << "fourwins_replay: move " << position + 1 << ": the game ended at move " << position << "\n";
+            return 2;
+        }
+        if (four) {
             out << (four->value == fourWins::FieldStatus::OWN_STONE ? "win first" : "win second") << "\n";
             for (const auto& [r, c] : four->cells)
                 out << r << "," << c << " distance " << board.at(r, c)->distance() << "\n";
             return 0;
         }
-        if (fourWins::FourWinsRules::testForDraw(board)) {
+        if (ended) {
             out << "draw\n";
             return 0;
         }

@@ -1,5 +1,6 @@
 #include "module/fourWins/FourWinsMediator.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
@@ -53,7 +54,9 @@ std::optional<Cell> cellOf(const Value& v) {
     const Value r = list->items()[0], c = list->items()[1];
     if (!r.isNumber() || !c.isNumber()) return std::nullopt;
     const double row = r.asNumber(), column = c.asNumber();
-    if (row != static_cast<int32_t>(row) || column != static_cast<int32_t>(column)) return std::nullopt;
+    // Whole and within the board's reach before any cast: NaN, infinities and huge numbers are no cell.
+    const auto whole = [](double d) { return std::abs(d) <= 1024 && d == std::trunc(d); };
+    if (!whole(row) || !whole(column)) return std::nullopt;
     return Cell{static_cast<int32_t>(row), static_cast<int32_t>(column)};
 }
 
@@ -292,8 +295,8 @@ void FourWinsMediator::receiveMove(const Value& move) {
         log().warn("dropped a move of the opponent out of turn or off the board");
         return;
     }
-    removeTimerListener();
     if (ownFalling) {
+        removeTimerListener();
         const Cell own = *stoneAfterAnimationPosition_;
         stoneAfterAnimationPosition_.reset();
         fallListener_.reset();
@@ -303,9 +306,11 @@ void FourWinsMediator::receiveMove(const Value& move) {
     const auto lowest = fwProxy_->lowestFreeRow(cell->second);
     if (!lowest || *lowest != cell->first) {
         log().warn("dropped a move of the opponent that is not the lowest free cell of its column");
+        // The opponent's countdown runs on: a refused move does not stop the time.
         if (ownFalling) passTurn(true);
         return;
     }
+    removeTimerListener();
     dropStone(*cell, false);
 }
 
@@ -392,11 +397,19 @@ void FourWinsMediator::handleGameFinish() {
     drop->setCurrentHand(Text(CurrentPlayer::NONE));
     if (auto controller = gameController()) controller->finish();
     setBarFull();
+    // Posted at once: only the dialog waits for the glow, and a window closed meanwhile still
+    // counts its game.
+    const auto taskFailure = reportResult();
     if (gameResult_.view() == GameResult::DRAW) {
         handleGameFinish2();
-        return;
+    } else {
+        displayWinningAnimation();
+        showResultLater();
     }
-    displayWinningAnimation();
+    if (taskFailure) std::rethrow_exception(taskFailure);
+}
+
+void FourWinsMediator::showResultLater() {
     auto timer = gameTimer();
     if (!timer) {
         handleGameFinish2();
@@ -438,6 +451,10 @@ void FourWinsMediator::showNextWinningStones(int32_t distance) {
 void FourWinsMediator::handleGameFinish2() {
     removeTimerListener();
     addGameResultOverlay(gameResult_);
+}
+
+std::exception_ptr FourWinsMediator::reportResult() {
+    if (std::exchange(resultReported_, true)) return nullptr;
     std::exception_ptr triggerFailure;
     std::shared_ptr<DualPlayerGameResult> outcome = gameResult_.view() == GameResult::WON ? DualPlayerGameResult::WIN
                                                     : gameResult_.view() == GameResult::LOST
@@ -454,7 +471,7 @@ void FourWinsMediator::handleGameFinish2() {
         if (auto service = remote<NotificationService>())
             service->postDualPlayerGameActivity(std::make_shared<FireAndForgetResponder>(), Value(gameWatcher()->game),
                                                 gameWatcher()->opponent, outcome);
-    if (triggerFailure) std::rethrow_exception(triggerFailure);
+    return triggerFailure;
 }
 
 void FourWinsMediator::setBarFull() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,7 +94,12 @@ private:
     void handleGameFinish();
     void displayWinningAnimation();
     void showNextWinningStones(int32_t distance);
+    // The result dialog after the glow's delay.
+    void showResultLater();
     void handleGameFinish2();
+    // The activity post and, on a win, the task, once per game; a failure of the task report is
+    // handed back to be raised after the rest of the end.
+    std::exception_ptr reportResult();
     void setBarFull();
     void removeNotice();
 
@@ -106,6 +112,7 @@ private:
     std::vector<std::shared_ptr<FourWinsItem>> winningRow_;
     Text gameResult_;
     bool ended_ = false;
+    bool resultReported_ = false;
     platform::PendingTimer timeoutId_;
     std::vector<Subscription> listeners_;
     std::vector<Subscription> timerListeners_;

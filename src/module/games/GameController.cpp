@@ -376,6 +376,12 @@ void GameController::cancel() {
     endSession(Text(GameWatcherEvent::STATE_CANCELED), true);
 }
 
+void GameController::withdraw(std::shared_ptr<GameWatcher> offer) {
+    // An answered offer is a game (or over), and a later session is not the caller's to end.
+    if (!offer || offer != watcher_ || !offer->iInitiated || !offer->state().isNull()) return;
+    cancel();
+}
+
 void GameController::finish() {
     if (auto session = std::exchange(watcher_, nullptr)) {
         inviterTimeout_.reset();
@@ -387,10 +393,11 @@ void GameController::finish() {
     callWorldBus("setGameInfo", {Value::null()});
 }
 
-void GameController::endSession(const Text& state, bool tellOpponent) {
+void GameController::endSession(const Text& reason, bool tellOpponent) {
     removePopUp();
     inviterTimeout_.reset();
     if (auto session = std::exchange(watcher_, nullptr)) {
+        const Text state = endStateOf(*session, reason);
         if (tellOpponent) send(session->opponent, GAME_CANCEL, session->offerId, state);
         const bool takenCharge = session->setState(state);
         auto context = std::exchange(gameContext_, nullptr);
@@ -399,6 +406,16 @@ void GameController::endSession(const Text& state, bool tellOpponent) {
         }
     }
     callWorldBus("setGameInfo", {Value::null()});
+}
+
+Text GameController::endStateOf(const GameWatcher& session, const Text& reason) {
+    // Before the answer every reason names why the offer ended. Once accepted, a game window is
+    // open, and it ends (and closes) only on the ends of a game: an offer's refusal is then a cancel.
+    if (session.state().isNull()) return reason;
+    const std::string_view r = reason.view();
+    const bool gameEnd = r == GameWatcherEvent::STATE_CANCELED || r == GameWatcherEvent::STATE_TIMEOUT ||
+                         r == GameWatcherEvent::STATE_OPPONENTLEFT || r == GameWatcherEvent::STATE_SELFLEFT;
+    return gameEnd ? reason : Text(GameWatcherEvent::STATE_CANCELED);
 }
 
 void GameController::onlineStatusUpdated(std::shared_ptr<Array> profileIds) {

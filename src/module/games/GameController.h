@@ -66,6 +66,7 @@ public:
     void timeout() override;
     void finish() override;
     void cancel() override;
+    void withdraw(std::shared_ptr<GameWatcher> offer) override;
     void sendMessage(Value body, Value headers) override;
     void onlineStatusUpdated(std::shared_ptr<Array> profileIds) override;
 
@@ -87,7 +88,9 @@ private:
     void onTick();
     void showInvitation(int32_t requester, const Text& game);
     void removePopUp();
-    void endSession(const Text& state, bool tellOpponent);
+    void endSession(const Text& reason, bool tellOpponent);
+    // The state a session ends in for a reason, given how far it got.
+    static Text endStateOf(const GameWatcher& session, const Text& reason);
     void ownContextComplete(const std::shared_ptr<GameWatcher>& session);
     void startIfReady();
     void send(int32_t to, const char* gameMessageType, const Text& offerId, const Text& reason = Text());

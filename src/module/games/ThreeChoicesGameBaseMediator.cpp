@@ -100,9 +100,12 @@ void ThreeChoicesGameBaseMediator::startNextRound() {
                 if (auto self = weak.lock()) self->handleCountdownFinished();
             }));
         timer->start();
-        // The result of the last round is off the screen: what waited is taken now.
+        // The result of the last round is off the screen: what waited is taken now, for the
+        // round that starts here.
         waitForHandleNewMessages_ = false;
+        startingRound_ = true;
         handleGameMessages();
+        startingRound_ = false;
     }
     if (baseProxy) baseProxy->setCurrentRound(baseProxy->currentRound() + 1);
 }
@@ -215,6 +218,15 @@ bool ThreeChoicesGameBaseMediator::handleMessage(const std::shared_ptr<platform:
     }
     if (subType != PLAYER_RESULT) return false;
     auto body = message->body.asObject();
+    // A pick of another round (one sent twice, say) is not this round's move. A peer that
+    // sends no round is taken at its word.
+    const Value round = body ? body->get("currentRound") : Value();
+    const uint32_t playing = baseProxy->currentRound() + (startingRound_ ? 1 : 0);
+    if (round.isNumber() && round.asNumber() != static_cast<double>(playing)) {
+        log().warn("dropped the opponent's pick of round {0} in round {1}",
+                   {round, Value(static_cast<double>(playing))});
+        return false;
+    }
     const Value move = body ? body->get("opponentMove") : Value();
     if (!isValidMove(move)) {
         log().warn("dropped the opponent's move {0}: not a move of {1}",

@@ -82,6 +82,8 @@ private:
     bool handleMessage(const std::shared_ptr<platform::AsyncMessage>& message);
 
     bool waitForHandleNewMessages_ = false;
+    // Set while a round start takes the waiting messages: they belong to the round it starts.
+    bool startingRound_ = false;
     // The opponent's move that arrived before the own pick: judged once the own pick is made.
     std::optional<Value> earlyOpponentMove_;
     std::vector<Subscription> countdownListeners_;

@@ -1,5 +1,7 @@
 #include "module/profile2/ProfileMenuMediator.h"
 
+#include <utility>
+
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
@@ -201,9 +203,10 @@ void ProfileMenuMediator::gameControllerResolved(const std::shared_ptr<GameReque
 }
 
 void ProfileMenuMediator::withdrawGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog) {
+    // Only the own offer, and only while it waits for its answer: the controller checks both.
+    auto offer = std::exchange(gameWatcher_, nullptr);
     if (dialog->sent())
-        if (auto games = available<IGameController>(contexts::GameController)) games->cancel();
-    gameWatcher_.reset();
+        if (auto games = available<IGameController>(contexts::GameController)) games->withdraw(std::move(offer));
     closeDialog(dialog);
 }
 

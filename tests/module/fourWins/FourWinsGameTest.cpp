@@ -3,6 +3,7 @@
 // the end with its glow, result, post, task and badge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "module/fourWins/FourWinsParts.h"
 #include "module/fourWins/FourWinsProxy.h"
 #include "module/games/GameStatusOverlayBase.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
@@ -54,11 +56,12 @@ protected:
         panel().setPhantomStone(column);
         panel().handleClick(column);
     }
-    void receiveMove(int32_t row, int32_t column) {
+    void receiveMove(int32_t row, int32_t column) { receiveMove(Value(row), Value(column)); }
+    void receiveMove(const Value& row, const Value& column) {
         auto message = std::make_shared<platform::AsyncMessage>();
         message->setHeader("gameMessageSubType", Value(Text("playerMove")));
         auto body = makeObject();
-        body->set(Text("move"), Value(makeArray({Value(row), Value(column)})));
+        body->set(Text("move"), Value(makeArray({row, column})));
         message->body = Value(std::move(body));
         watcher->addMessage(message);
     }
@@ -132,6 +135,33 @@ TEST_F(FourWinsGameTest, DownColumnZeroWinsWithTheGlowTheTrophyAndTheTask) {
     EXPECT_EQ(posts(), (std::vector<std::string>{"postDualPlayerGameActivity FourWins 1002 WIN"}));
 }
 
+// The window closed a second after the winning stone, before the result dialog: the game still
+// counts once, with its post and its task.
+TEST_F(FourWinsGameTest, AWinWhoseWindowClosesBeforeTheResultDialogIsPostedOnce) {
+    run(true);
+    pastBeginner();
+    for (int i = 0; i < 3; ++i) {
+        clickColumn(0);
+        settle();
+        receiveMove(5 - i, 1);
+        settle();
+    }
+    clickColumn(0);
+    settle();
+    ASSERT_EQ(mediator->gameResult().str(), "wonGame");
+    ui.loop().advance(1000);
+    ui.runFrames(1);
+    EXPECT_EQ(headline(), "") << "the result dialog still waits";
+    panel().dispatchEvent(std::make_shared<Event>(Text(platform::TitleWindow::CLOSE)));
+    EXPECT_FALSE(gameContextExists());
+    ui.loop().advance(5000);
+    ui.runFrames(1);
+    EXPECT_EQ(log->count("cancel"), 0u) << "a finished game is not cancelled";
+    EXPECT_EQ(log->of("taskCompleted"), (std::vector<std::string>{"taskCompleted triggerWonAGame"}));
+    EXPECT_EQ(posts(), (std::vector<std::string>{"postDualPlayerGameActivity FourWins 1002 WIN"}));
+    EXPECT_EQ(log->of("incrementBadge"), (std::vector<std::string>{"incrementBadge 4inaRow"}));
+}
+
 TEST_F(FourWinsGameTest, TheOwnTimeRunsOutIntoTheSelectedColumnWithTheNotice) {
     run(true);
     pastBeginner();
@@ -159,8 +189,22 @@ TEST_F(FourWinsGameTest, AReceivedMoveCountsOnlyAtTheLowestFreeCellInTheOpponent
         receiveMove(row, column);
         settle();
     }
+    // Numbers that are no cell, some beyond any int: dropped like the others.
+    const double huge = 1e300;
+    for (auto [row, column] : std::vector<std::pair<double, double>>{
+             {5, 4294967298.0}, {huge, 2}, {5, -huge}, {5.5, 2}, {std::nan(""), 2}, {5, INFINITY}}) {
+        receiveMove(Value(row), Value(column));
+        ui.runFrames(1);
+    }
     for (int32_t c = 0; c < FourWinsProxy::COLUMNS; ++c) EXPECT_EQ(at(5, c), FieldStatus::EMPTY) << c;
     EXPECT_EQ(at(4, 2), FieldStatus::EMPTY);
+    // The refused moves left the opponent's time running: it goes on counting from where it was.
+    auto timer = mediator->gameTimer();
+    ASSERT_TRUE(timer && timer->running());
+    const auto ticks = timer->currentCount();
+    ui.loop().advance(static_cast<int64_t>(FourWinsMediator::OPPONENT_TICK_MS));
+    EXPECT_EQ(timer->currentCount(), ticks + 1);
+    EXPECT_EQ(board().currentPlayer().str(), CurrentPlayer::OPPONENT);
     receiveMove(5, 2);
     settle();
     EXPECT_EQ(at(5, 2), FieldStatus::OPPONENT_STONE);

@@ -194,13 +194,17 @@ TEST(FourWinsReplayTest, PrintsEachStoneAndTheOutcome) {
 }
 
 TEST(FourWinsReplayTest, ABadMoveIsAnErrorNamingItsPosition) {
+    const std::string draw = std::string(6, '0') + std::string(6, '1') + std::string(6, '2') + "4" +
+                             std::string(6, '3') + std::string(5, '4') + std::string(6, '5') + std::string(6, '6');
     const struct {
         std::string moves;
         const char* message;
     } errors[] = {{"0000000", "move 7: column 0 is full"},
                   {"01x", "move 3 'x' is no column 0 to 6"},
                   {"017", "move 3 '7' is no column 0 to 6"},
-                  {"01010103", "move 8: the game ended at move 7"}};
+                  {"01010103", "move 8: the game ended at move 7"},
+                  // A full board is drawn: a further stone is a move after the end, not a full column.
+                  {draw + "3", "move 43: the game ended at move 42"}};
     for (const auto& e : errors) {
         auto r = replay({e.moves});
         EXPECT_EQ(r.status, 2) << e.moves;

@@ -379,6 +379,70 @@ TEST_F(GameControllerEndToEndTest, AThirdUsersMessagesChangeNothingAndAFinishedR
     EXPECT_FALSE(smalla.in([&] { return smalla.facade->contextExists(Text(name)); }));
 }
 
+// Once accepted, a session ends only as a game ends: a reason that refuses an offer, sent by the
+// peer or asked for at home, is a cancel on both sides.
+TEST_F(GameControllerEndToEndTest, AnOffersRefusalAfterTheAnswerIsACancel) {
+    Client& smalla = start(kSmalla);
+    Client& bobba = start(kBobba);
+    const struct {
+        const char* reason;
+        bool fromPeer;
+    } cases[] = {{W::STATE_REJECTED, true},
+                 {W::STATE_DISABLED, true},
+                 {W::STATE_REJECTED_IN_GAME, true},
+                 {W::STATE_REJECTED_BLACKLIST, true},
+                 {W::STATE_INSUFFICIENT_VERSION, true},
+                 {W::STATE_REJECTED, false},
+                 {W::STATE_DISABLED, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + (c.fromPeer ? " from the peer" : " at home"));
+        auto mine = offer(smalla, bobba);
+        answer(bobba, GameOfferPopup::ACCEPT);
+        auto theirs = bobba.watcher();
+        ASSERT_TRUE(run([&] { return state(mine) == W::STATE_RUNNING && state(theirs) == W::STATE_RUNNING; }));
+        if (c.fromPeer) {
+            bobba.sendRaw(kSmalla, GameController::GAME_CANCEL, mine->offerId, c.reason);
+            ASSERT_TRUE(run([&] { return state(mine) != W::STATE_RUNNING; }));
+            bobba.in([&] { bobba.controller->cancel(); });
+        } else {
+            smalla.in([&] {
+                if (std::string_view(c.reason) == W::STATE_REJECTED)
+                    smalla.controller->reject();
+                else
+                    smalla.controller->disable();
+            });
+            ASSERT_TRUE(run([&] { return state(theirs) != W::STATE_RUNNING; }));
+            EXPECT_EQ(state(theirs), W::STATE_CANCELED) << "the peer is told of a cancel";
+            smalla.in([&] { smalla.controller->enable(); });
+        }
+        EXPECT_EQ(state(mine), W::STATE_CANCELED);
+        ASSERT_TRUE(run([&] { return !smalla.watcher() && !bobba.watcher(); }));
+    }
+}
+
+// "Withdraw" ends the own offer only while it waits for its answer.
+TEST_F(GameControllerEndToEndTest, AWithdrawnOfferEndsOnlyWhileItWaitsForItsAnswer) {
+    Client& smalla = start(kSmalla);
+    Client& bobba = start(kBobba);
+    auto first = offer(smalla, bobba);
+    ASSERT_TRUE(run([&] { return bobba.popUp() != nullptr; }));
+    smalla.in([&] { smalla.controller->withdraw(first); });
+    ASSERT_TRUE(run([&] { return state(first) == W::STATE_CANCELED && !bobba.popUp() && !bobba.watcher(); }));
+    // Answered, the offer is a game: neither it nor the older offer ends it.
+    auto second = offer(smalla, bobba);
+    answer(bobba, GameOfferPopup::ACCEPT);
+    auto theirs = bobba.watcher();
+    ASSERT_TRUE(run([&] { return state(second) == W::STATE_RUNNING && state(theirs) == W::STATE_RUNNING; }));
+    smalla.in([&] {
+        smalla.controller->withdraw(second);
+        smalla.controller->withdraw(first);
+        smalla.controller->withdraw(nullptr);
+    });
+    clients.advance(2000);
+    EXPECT_EQ(state(second), W::STATE_RUNNING);
+    EXPECT_EQ(state(theirs), W::STATE_RUNNING);
+}
+
 TEST(DualPlayerGameUtils, NamesIdsAndVersions) {
     EXPECT_TRUE(DualPlayerGameUtils::isPlayable("RockPaperScissors"));
     EXPECT_TRUE(DualPlayerGameUtils::isPlayable("PenaltyGame"));

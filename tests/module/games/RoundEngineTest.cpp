@@ -163,7 +163,7 @@ TEST_F(RoundEngineTest, TheExchangeSendsOneReadyAndOneResultPerSideAndJudgesOnce
             if (step == "other") receive("somethingElse", Value(1));
             if (step.rfind("result ", 0) == 0) {
                 const std::string move = step.substr(7);
-                receive("playerResult", move == "x" ? Value(Text("x")) : Value(std::stoi(move)));
+                receive("playerResult", move == "x" ? Value(Text("x")) : Value(std::stoi(move)), Value(1));
             }
         }
         EXPECT_EQ(controller->sent, c.sent);
@@ -206,6 +206,28 @@ TEST_F(RoundEngineTest, MessagesWaitWhileAResultIsShownAndTheNextRoundTakesThem)
     EXPECT_EQ(controller->sent, (std::vector<std::string>{"playerResult 1 round 2"}));
 }
 
+// A pick counts only in its own round: the copy of round 1's that arrives again is not round 2's
+// move, nor is one of a later round; a pick without a round is taken.
+TEST_F(RoundEngineTest, APickOfAnotherRoundIsDroppedAndOneWithoutARoundTaken) {
+    run();
+    mediator->pick(2);
+    receive("playerResult", Value(1), Value(1));
+    receive("playerResult", Value(1), Value(1));
+    EXPECT_EQ(mediator->judged, (std::vector<std::string>{"2:1"}));
+    ui.loop().advance(3000);
+    ASSERT_EQ(mediator->baseProxy->currentRound(), 2u);
+    EXPECT_EQ(watcher->queuedMessages(), 0u);
+    EXPECT_FALSE(mediator->baseProxy->opponentReady()) << "the copy made nobody ready";
+    receive("playerResult", Value(0), Value(3));
+    EXPECT_FALSE(mediator->baseProxy->opponentReady());
+    controller->sent.clear();
+    mediator->pick(2);
+    EXPECT_EQ(controller->sent, (std::vector<std::string>{"playerReady round 2"}));
+    EXPECT_EQ(mediator->judged, (std::vector<std::string>{"2:1"}));
+    receive("playerResult", Value(0), Value());
+    EXPECT_EQ(mediator->judged, (std::vector<std::string>{"2:1", "2:0"}));
+}
+
 TEST_F(RoundEngineTest, TheCountdownPicksForThePlayerAfterTenSecondsWithoutTheSound) {
     run();
     mediator->random = 0.7;
@@ -246,7 +268,7 @@ TEST_F(RoundEngineTest, TheGameEndsAtTheRoundStartAfterTheDecidingResult) {
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             receive("playerReady");
             mediator->pick(c.own[i]);
-            receive("playerResult", Value(c.other[i]));
+            receive("playerResult", Value(c.other[i]), Value(static_cast<int>(i) + 1));
             ui.loop().advance(3000);
         }
         ui.runFrames(1);

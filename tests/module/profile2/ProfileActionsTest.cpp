@@ -110,7 +110,9 @@ public:
         return nullptr;
     }
     void cancel() override { ++cancels; }
+    void withdraw(std::shared_ptr<GameWatcher>) override { ++withdrawals; }
     bool busy = false;
+    int withdrawals = 0;
     std::vector<std::tuple<int32_t, std::string, bool, int32_t>> offers;
     int cancels = 0;
 };
@@ -475,7 +477,9 @@ TEST_F(ProfileActionsTest, AGameRequestIsSentOnceAndCanBeWithdrawn) {
     EXPECT_TRUE(dialog->sent());
     EXPECT_EQ(dialog->answers(), (std::vector<std::string>{"withdrawGameRequest", "close"}));
     dialog->answer(GameRequestModalDialog::WITHDRAW);
-    EXPECT_EQ(games->cancels, 1);
+    // The controller ends the offer only while it is this one's and unanswered.
+    EXPECT_EQ(games->withdrawals, 1);
+    EXPECT_EQ(games->cancels, 0) << "no cancel of whatever session is current";
     EXPECT_FALSE(window->currentModalDialog());
 
     // A loadable game product; a running game refuses it and the user hears why.
@@ -492,7 +496,7 @@ TEST_F(ProfileActionsTest, AGameRequestIsSentOnceAndCanBeWithdrawn) {
     EXPECT_EQ(games->offers[1], std::make_tuple(kBobId, std::string("dpg_battleship"), true, 9));
     // Closing keeps the sent invitation; the own profile invites nobody.
     current<GameRequestModalDialog>(*window)->answer(ProfileModalDialog::CLOSE);
-    EXPECT_EQ(games->cancels, 1);
+    EXPECT_EQ(games->withdrawals, 1);
     auto own = open(kOwnId);
     own->menu()->handleGameByType(Text("Memory"));
     EXPECT_FALSE(own->currentModalDialog());

@@ -201,13 +201,14 @@ protected:
     }
     bool gameContextExists() { return facade->contextExists(Text(kGameContext)); }
     void setState(const char* state) { watcher->setState(Text(state)); }
-    // A game message of the opponent, as the controller queues it.
-    void receive(const char* subType, const Value& move = Value()) {
+    // A game message of the opponent, as the controller queues it; without a round (as from a
+    // peer that sends none) unless one is given.
+    void receive(const char* subType, const Value& move = Value(), const Value& round = Value()) {
         auto message = std::make_shared<platform::AsyncMessage>();
         message->setHeader("gameMessageSubType", Value(Text(subType)));
         auto body = makeObject();
         if (!move.isUndefined()) body->set(Text("opponentMove"), move);
-        body->set(Text("currentRound"), Value(1));
+        if (!round.isUndefined()) body->set(Text("currentRound"), round);
         message->body = Value(std::move(body));
         watcher->addMessage(message);
     }

@@ -40,7 +40,7 @@ class ClientInterfacesTest(unittest.TestCase):
             for p in i.properties:
                 access[p.access] += 1
         self.assertEqual(len(self.ifaces), 154)
-        self.assertEqual(len(ops), 696)
+        self.assertEqual(len(ops), 697)
         self.assertEqual(access, {"get": 44, "getset": 24, "set": 2})
         # Entries with at least one default; createUniqueTimeoutBubble takes createTimoutBubble's.
         self.assertEqual(sum(1 for o in ops if any(p.default is not None for p in o.params)), 135)

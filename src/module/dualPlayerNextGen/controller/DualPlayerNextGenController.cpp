@@ -452,6 +452,11 @@ void DualPlayerNextGenController::handleGameMessages() {
 
 void DualPlayerNextGenController::triggerResultTaskAndNotification(const Text& result) {
     if (resultReported_ || replaying_) return;
+    // A result made after the session ended (timed out, cancelled) is no game played.
+    if (!watcher_ || watcher_->state().view() != W::STATE_RUNNING) {
+        log().warn("dropped the game result {0}: the session has ended", {Value(result)});
+        return;
+    }
     std::shared_ptr<DualPlayerGameResult> mapped;
     if (result.view() == GameResultState::WIN) mapped = DualPlayerGameResult::WIN;
     if (result.view() == GameResultState::LOSE) mapped = DualPlayerGameResult::LOSE;
@@ -519,6 +524,9 @@ void DualPlayerNextGenController::closeGame() {
     closed_ = true;
     // A session with a result has finished; only one without is cancelled.
     if (resultReported_ || (watcher_ && watcher_->state().view() == W::STATE_FINISHED)) return;
+    // Only the own session is cancelled: after its end the controller may hold another one.
+    if (!watcher_ || (watcher_->state().view() != W::STATE_RUNNING && watcher_->state().view() != W::STATE_ACCEPTED))
+        return;
     if (auto games = available<IGameController>(contexts::GameController)) games->cancel();
 }
 
