@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -261,6 +262,21 @@ BitmapDataPtr ImageDecoder::decode(std::span<const uint8_t> bytes, const Limits&
             break;
     }
     fail("not a picture (PNG, JPEG or GIF)");
+}
+
+BitmapDataPtr ImageDecoder::decodeOrWarn(std::span<const uint8_t> bytes, const Logger& logger, std::string_view what,
+                                         std::string* reason) {
+    std::string why;
+    try {
+        if (auto picture = decode(bytes)) return picture;
+        why = "no picture";
+    } catch (const std::exception& e) {
+        // Damaged, cut, too large or no picture at all: the caller goes on without it.
+        why = e.what();
+    }
+    logger.warn("{0} cannot be read as a picture: {1}", {Value(Text(std::string(what))), Value(Text(why))});
+    if (reason) *reason = std::move(why);
+    return nullptr;
 }
 
 }  // namespace kalvo::platform

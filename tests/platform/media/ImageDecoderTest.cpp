@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
 #include "support/PictureBytes.h"
 
 namespace kalvo::platform {
@@ -95,6 +97,33 @@ TEST(ImageDecoderTest, RefusesDamagedOversizedAndForeignBytes) {
     ImageDecoder::Limits small{.maxSide = 4, .maxPixels = 100};
     EXPECT_THROW(ImageDecoder::decode(makePng(5, 1, std::vector<uint32_t>(5, 0)), small), Error);
     EXPECT_NO_THROW(ImageDecoder::decode(makePng(4, 4, std::vector<uint32_t>(16, 0)), small));
+}
+
+struct WarningRecorder : LogTarget {
+    std::vector<std::string> lines;
+    void logEvent(const LogEntry& e) override { lines.push_back(std::string(e.category) + " " + e.message.str()); }
+};
+
+TEST(ImageDecoderTest, OutsideBytesThatAreNoPictureGiveNothingAndOneWarning) {
+    Runtime rt;
+    auto warnings = std::make_shared<WarningRecorder>();
+    Log::instance().setTargetLevel(warnings, LogEventLevel::WARN);
+    const Logger& logger = *Log::instance().getLogger("com.kalvo.test.Chooser");
+    for (const auto& file : kalvo::testing::badPictureFiles()) {
+        SCOPED_TRACE(file.what);
+        warnings->lines.clear();
+        std::string reason;
+        EXPECT_EQ(ImageDecoder::decodeOrWarn(file.bytes, logger, "the chosen picture", &reason), nullptr);
+        EXPECT_FALSE(reason.empty());
+        ASSERT_EQ(warnings->lines.size(), 1u);
+        EXPECT_EQ(warnings->lines[0],
+                  "com.kalvo.test.Chooser the chosen picture cannot be read as a picture: " + reason);
+    }
+    warnings->lines.clear();
+    auto picture = ImageDecoder::decodeOrWarn(makeJpeg(6, 4, 0x102030), logger, "the chosen picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 6);
+    EXPECT_TRUE(warnings->lines.empty());
 }
 
 }  // namespace
