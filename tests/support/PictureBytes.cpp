@@ -101,8 +101,9 @@ std::vector<uint8_t> makeGif() {
 
 std::vector<BadPictureFile> badPictureFiles() {
     const std::vector<uint8_t> jpeg = makeJpeg(16, 16, 0x3366CC);
-    // Cut within its tables, before the frame is complete.
-    std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 3));
+    // Cut in its picture data, as an interrupted copy is: the tables and the frame are whole.
+    const std::vector<uint8_t> photo = makeJpeg(640, 480, 0x3366CC);
+    std::vector<uint8_t> cut(photo.begin(), photo.begin() + static_cast<std::ptrdiff_t>(photo.size() * 4 / 5));
     const std::string text = "Dear Smalla, here is the picture you asked for.\n";
     std::vector<uint8_t> huge = jpeg;
     for (std::size_t i = 0; i + 8 < huge.size(); ++i)

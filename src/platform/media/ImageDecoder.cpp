@@ -3,6 +3,7 @@
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
+#include <jerror.h>  // after jpeglib.h, whose types it uses
 // clang-format on
 #include <gif_lib.h>
 #include <png.h>
@@ -69,6 +70,8 @@ struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The data ended before the picture did: libjpeg fills the rest grey and only warns.
+    bool cut;
 };
 
 void jpegErrorExit(j_common_ptr cinfo) {
@@ -77,7 +80,9 @@ void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void jpegSilent(j_common_ptr, int) {}
+void jpegSilent(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrorManager*>(cinfo->err)->cut = true;
+}
 
 struct JpegJob {
     jpeg_decompress_struct cinfo;
@@ -123,6 +128,7 @@ BitmapDataPtr decodeJpeg(std::span<const uint8_t> bytes, const ImageDecoder::Lim
                                            static_cast<int>(job.cinfo.image_height), false, 0xFF000000);
     if (!jpegReadPixels(job, reinterpret_cast<uint8_t*>(bd->data()), static_cast<std::size_t>(bd->stride())))
         fail(std::string("damaged JPEG: ") + job.err.message);
+    if (job.err.cut) fail("damaged JPEG: the file ends before the picture");
     if (job.cinfo.output_width != static_cast<JDIMENSION>(bd->width()) ||
         job.cinfo.output_height != static_cast<JDIMENSION>(bd->height()))
         fail("damaged JPEG: size changed while decoding");

@@ -69,6 +69,8 @@ TEST(ImageDecoderTest, RefusesDamagedOversizedAndForeignBytes) {
     truncatedPng.resize(truncatedPng.size() - 20);
     auto truncatedJpeg = makeJpeg(32, 32, 0x808080);
     truncatedJpeg.resize(40);
+    auto cutJpeg = makeJpeg(640, 480, 0x808080);
+    cutJpeg.resize(cutJpeg.size() * 4 / 5);
     auto hugeJpeg = makeJpeg(8, 8, 0);
     // The frame header (SOF0, FF C0): height and width follow its length and precision.
     for (std::size_t i = 2; i + 8 < hugeJpeg.size(); ++i)
@@ -86,6 +88,7 @@ TEST(ImageDecoderTest, RefusesDamagedOversizedAndForeignBytes) {
         {"PNG claiming 5000 x 5000 (too many pixels)", pngClaiming(5000, 5000)},
         {"PNG claiming 2^31 x 2^31", pngClaiming(0x7FFFFFFF, 0x7FFFFFFF)},
         {"truncated JPEG", truncatedJpeg},
+        {"JPEG cut in its picture data", cutJpeg},
         {"JPEG claiming 65500 x 65500", hugeJpeg},
         {"GIF with a 65535 x 65535 screen", hugeGif},
         {"GIF cut after its header", std::vector<uint8_t>(hugeGif.begin(), hugeGif.begin() + 13)},
