@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -79,7 +80,12 @@ void DesktopFileRetriever::retrieveFileLocally(Callback callback, std::vector<Fi
     dialog_->start(argv, [callback = std::move(callback)](const std::string& path) {
         if (path.empty() || !callback) return;
         if (auto bytes = readFile(path)) {
-            callback(std::move(bytes));
+            // The bytes are the user's: whatever their taker fails on must not end the client.
+            try {
+                callback(std::move(bytes));
+            } catch (const std::exception& e) {
+                logger().warn("the chosen file cannot be used: {0}", {Value(Text(e.what()))});
+            }
         } else {
             logger().warn("the chosen file cannot be read, or is larger than allowed");
         }

@@ -99,4 +99,26 @@ std::vector<uint8_t> makeGif() {
     return out;
 }
 
+std::vector<BadPictureFile> badPictureFiles() {
+    const std::vector<uint8_t> jpeg = makeJpeg(16, 16, 0x3366CC);
+    // Cut in its picture data, as an interrupted copy is: the tables and the frame are whole.
+    const std::vector<uint8_t> photo = makeJpeg(640, 480, 0x3366CC);
+    std::vector<uint8_t> cut(photo.begin(), photo.begin() + static_cast<std::ptrdiff_t>(photo.size() * 4 / 5));
+    const std::string text = "Dear Smalla, here is the picture you asked for.\n";
+    std::vector<uint8_t> huge = jpeg;
+    for (std::size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            // The frame header: length (2), precision (1), height (2), width (2).
+            for (std::size_t at : {i + 5, i + 7}) {
+                huge[at] = 40000 >> 8;
+                huge[at + 1] = 40000 & 0xFF;
+            }
+            break;
+        }
+    return {{"an empty file", {}},
+            {"a cut JPEG", cut},
+            {"a text file named .jpg", std::vector<uint8_t>(text.begin(), text.end())},
+            {"a JPEG header of 40,000 x 40,000", huge}};
+}
+
 }  // namespace kalvo::testing

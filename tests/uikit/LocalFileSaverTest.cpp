@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,23 @@ TEST_F(DesktopDialogsTest, TheOpenDialogStillHandsOverTheChosenFile) {
     ASSERT_TRUE(wait([&] { return got != nullptr; }));
     EXPECT_EQ(std::string(got->view().begin(), got->view().end()), "PNGBYTES");
     EXPECT_EQ(arguments(), (std::vector<std::string>{"--file-selection", "--file-filter=images | *.jpeg *.png"}));
+}
+
+// A taker that fails on the user's bytes ends neither the loop nor later choices.
+TEST_F(DesktopDialogsTest, ATakerThatFailsOnTheChosenFileLeavesTheClientRunning) {
+    const fs::path chosen = folder / "chosen.jpg";
+    std::ofstream(chosen, std::ios::binary) << "not a picture";
+    dialogAnswers(chosen.string() + "\\n");
+    auto retriever = std::make_shared<DesktopFileRetriever>();
+    int calls = 0;
+    const auto failing = [&](std::shared_ptr<ByteArray>) {
+        ++calls;
+        throw std::runtime_error("no picture");
+    };
+    retriever->retrieveFileLocally(failing, {{Text("images"), Text("*.jpg")}});
+    ASSERT_NO_THROW(ASSERT_TRUE(wait([&] { return calls == 1; })));
+    retriever->retrieveFileLocally(failing, {{Text("images"), Text("*.jpg")}});
+    ASSERT_NO_THROW(ASSERT_TRUE(wait([&] { return calls == 2; })));
 }
 
 }  // namespace

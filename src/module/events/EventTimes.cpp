@@ -34,9 +34,11 @@ double EventTimes::compose(const Parts& p) {
 }
 
 double EventTimes::nextQuarterHour(double ms) {
-    Parts p = local(ms);
-    p.minute = (p.minute / 15 + 1) * 15;
-    return compose(p);
+    // Counted forward from the time itself, not composed from its local parts: in the hour that
+    // is repeated when summer time ends, the parts name two times and the earlier one is past.
+    // Zone offsets and their changes are whole quarter hours, so the local minutes tell the step.
+    const int minute = local(ms).minute;
+    return ms + static_cast<double>(15 - minute % 15) * 60000;
 }
 
 std::string EventTimes::two(int n) {

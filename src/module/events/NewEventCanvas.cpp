@@ -22,6 +22,7 @@
 #include "module/events/FormatedDetailedEventInfo.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/Loader.h"
@@ -87,9 +88,7 @@ NewEventCanvas::NewEventCanvas()
     minute_->setName(Text("minuteBox"));
     minute_->setMinuteSteps(15);
     duration_->setName(Text("durationBox"));
-    duration_->setPrompt(eventsText("selectDurationPrompt"));
     pictureButton_->setName(Text("pictureButton"));
-    pictureButton_->setLabel(eventsText("formEventUploadImage"));
     preview_->setName(Text("preview"));
     delete_->setName(Text("deleteButton"));
     delete_->setStyleName(Text("trashCanButton"));
@@ -97,7 +96,6 @@ NewEventCanvas::NewEventCanvas()
     description_->setName(Text("field_description"));
     description_->setStyleName(Text("formTextInput"));
     cancel_->setName(Text("cancelButton"));
-    cancel_->setLabel(eventsText("cancelButton"));
     cancel_->setStyleName(Text("greyButton"));
     save_->setName(Text("saveButton"));
     // The form's checks find their inputs by these names, before and after the children exist.
@@ -108,7 +106,6 @@ NewEventCanvas::NewEventCanvas()
     notice_->setVisible(false);
     auto noticeText = std::make_shared<platform::Label>();
     noticeText->setName(Text("accountNo7Days"));
-    noticeText->setText(eventsText("accountNo7Days"));
     noticeText->setStyle(Text("color"), Value(0xFFFFFF));
     noticeText->setStyle(Text("textAlign"), Value(Text("center")));
     noticeText->setPercentWidth(100);
@@ -118,9 +115,21 @@ NewEventCanvas::NewEventCanvas()
                             "formEventDescription", "formEventAt", "formEventStart"}) {
         auto label = std::make_shared<platform::Label>();
         label->setName(Text(key));
-        label->setText(eventsText(key));
         labels_.push_back(std::move(label));
     }
+    noticeText_ = std::move(noticeText);
+    readTexts();
+}
+
+void NewEventCanvas::readTexts() {
+    // Each label is named after its key in the bundle.
+    for (const auto& label : labels_) label->setText(eventsText(label->name().str().c_str()));
+    duration_->setPrompt(eventsText("selectDurationPrompt"));
+    pictureButton_->setLabel(eventsText("formEventUploadImage"));
+    cancel_->setLabel(eventsText("cancelButton"));
+    save_->setLabel(
+        eventsText(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? "updateEventButton" : "SubmitNewEvent"));
+    noticeText_->setText(eventsText("accountNo7Days"));
 }
 
 std::shared_ptr<NewEventCanvas> NewEventCanvas::create() {
@@ -143,6 +152,13 @@ void NewEventCanvas::listenToParts() {
     onClick(cancel_, &NewEventCanvas::cancel);
     onClick(pictureButton_, &NewEventCanvas::choosePicture);
     onClick(delete_, &NewEventCanvas::deletePicture);
+    // The texts follow the user's language when it changes.
+    listening_.push_back(platform::ResourceManager::getInstance().addEventListener(
+        Text(platform::ResourceManager::CHANGE),
+        [weak](platform::Event&) {
+            if (auto self = weak.lock()) self->readTexts();
+        },
+        weak));
     const Text change(platform::Event::CHANGE);
     listening_.push_back(title_->addEventListener(change, [weak](platform::Event&) {
         if (auto self = weak.lock()) withForm(self->form_, [&](auto& f) { f.setName(self->title_->text()); });
@@ -427,8 +443,9 @@ void NewEventCanvas::choosePicture() {
 
 void NewEventCanvas::pictureBytesChosen(const std::shared_ptr<ByteArray>& bytes) {
     if (!bytes) return;
-    // A file that is no picture changes nothing.
-    auto picture = platform::ImageDecoder::decode(std::span<const uint8_t>(bytes->bytes()));
+    // A file that is no picture changes neither the pictures nor the preview.
+    const auto& logger = *platform::Log::instance().getLogger("com.kalvo.events.NewEventCanvas");
+    auto picture = platform::ImageDecoder::decodeOrWarn(bytes->view(), logger, "the chosen event picture");
     if (picture) pictureChosen(*picture);
 }
 

@@ -111,6 +111,8 @@ private:
     void clearMarks();
     void showForm();
     void showNotice();
+    // Every text of the bundle that the form shows, read again.
+    void readTexts();
     void syncRoom();
     void commitAnswered();
     void listenToParts();
@@ -133,6 +135,7 @@ private:
     std::shared_ptr<platform::Button> cancel_;
     std::shared_ptr<platform::Button> save_;
     std::shared_ptr<platform::Canvas> notice_;
+    std::shared_ptr<platform::Label> noticeText_;
     std::vector<std::shared_ptr<platform::Label>> labels_;
     std::vector<Subscription> listening_;
     std::vector<Subscription> formListening_;

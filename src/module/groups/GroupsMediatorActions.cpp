@@ -277,15 +277,9 @@ void GroupsMediator::purchased() {
     if (auto entry = available<IGroupsController>(contexts::GroupsController))
         entry->setOwnGroupCreatedInThisSession(true);
     auto picture = std::exchange(storedImageOnCreate_, nullptr);
-    platform::BitmapDataPtr decoded;
-    if (picture) {
-        try {
-            decoded = platform::ImageDecoder::decode(picture->view());
-        } catch (const std::exception& e) {
-            // The group exists: it is shown without its picture.
-            logger().warn("the chosen picture cannot be read: {0}", {Value(Text(e.what()))});
-        }
-    }
+    // The group exists: a picture that cannot be read leaves it without one.
+    platform::BitmapDataPtr decoded =
+        picture ? platform::ImageDecoder::decodeOrWarn(picture->view(), logger(), "the chosen group picture") : nullptr;
     auto service = remote<GroupService>();
     if (!service) return;
     if (!decoded) {

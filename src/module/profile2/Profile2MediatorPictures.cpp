@@ -34,6 +34,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/geom/Matrix.h"
+#include "platform/log/Log.h"
 #include "platform/log/Swallow.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/remoting/FaultEvent.h"
@@ -51,6 +52,10 @@ namespace kalvo {
 namespace {
 
 constexpr const char* SHOW_DEBUG_INFO = "SHOW_DEBUG_INFO";
+
+const platform::Logger& logger() {
+    return *platform::Log::instance().getLogger("com.kalvo.profile2.Profile2Mediator");
+}
 
 void showError(int32_t level, const Text& text) {
     if (auto errors = Contexts::available(contexts::ErrorManager))
@@ -94,7 +99,8 @@ std::shared_ptr<BitmapData> Profile2Mediator::fitBackground(const BitmapData& pi
 }
 
 std::vector<uint8_t> Profile2Mediator::backgroundJpeg(std::span<const uint8_t> bytes) {
-    auto picture = ImageDecoder::decode(bytes);
+    auto picture = ImageDecoder::decodeOrWarn(bytes, logger(), "the chosen background picture");
+    if (!picture) return {};
     return JpegCodec::encode(*fitBackground(*picture), BACKGROUND_QUALITY);
 }
 
@@ -149,14 +155,8 @@ void Profile2Mediator::retrieveFileLocally() {
 
 void Profile2Mediator::uploadBackground(std::span<const uint8_t> bytes) {
     if (!view_) return;
-    std::shared_ptr<BitmapData> picture;
-    try {
-        picture = ImageDecoder::decode(bytes);
-    } catch (const std::exception& e) {
-        // Not a picture: nothing is sent, and the user hears why.
-        showError(ErrorLevel::INFO, Text(e.what()));
-        return;
-    }
+    // Not a picture: nothing is sent and the background stays.
+    auto picture = ImageDecoder::decodeOrWarn(bytes, logger(), "the chosen background picture");
     if (picture) uploadBackground(*picture);
 }
 

@@ -3,6 +3,7 @@
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
+#include <jerror.h>  // after jpeglib.h, whose types it uses
 // clang-format on
 #include <gif_lib.h>
 #include <png.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -68,6 +70,8 @@ struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The data ended before the picture did: libjpeg fills the rest grey and only warns.
+    bool cut;
 };
 
 void jpegErrorExit(j_common_ptr cinfo) {
@@ -76,7 +80,9 @@ void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void jpegSilent(j_common_ptr, int) {}
+void jpegSilent(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrorManager*>(cinfo->err)->cut = true;
+}
 
 struct JpegJob {
     jpeg_decompress_struct cinfo;
@@ -122,6 +128,7 @@ BitmapDataPtr decodeJpeg(std::span<const uint8_t> bytes, const ImageDecoder::Lim
                                            static_cast<int>(job.cinfo.image_height), false, 0xFF000000);
     if (!jpegReadPixels(job, reinterpret_cast<uint8_t*>(bd->data()), static_cast<std::size_t>(bd->stride())))
         fail(std::string("damaged JPEG: ") + job.err.message);
+    if (job.err.cut) fail("damaged JPEG: the file ends before the picture");
     if (job.cinfo.output_width != static_cast<JDIMENSION>(bd->width()) ||
         job.cinfo.output_height != static_cast<JDIMENSION>(bd->height()))
         fail("damaged JPEG: size changed while decoding");
@@ -261,6 +268,21 @@ BitmapDataPtr ImageDecoder::decode(std::span<const uint8_t> bytes, const Limits&
             break;
     }
     fail("not a picture (PNG, JPEG or GIF)");
+}
+
+BitmapDataPtr ImageDecoder::decodeOrWarn(std::span<const uint8_t> bytes, const Logger& logger, std::string_view what,
+                                         std::string* reason) {
+    std::string why;
+    try {
+        if (auto picture = decode(bytes)) return picture;
+        why = "no picture";
+    } catch (const std::exception& e) {
+        // Damaged, cut, too large or no picture at all: the caller goes on without it.
+        why = e.what();
+    }
+    logger.warn("{0} cannot be read as a picture: {1}", {Value(Text(std::string(what))), Value(Text(why))});
+    if (reason) *reason = std::move(why);
+    return nullptr;
 }
 
 }  // namespace kalvo::platform

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/display/BitmapData.h"
 
 namespace kalvo::platform {
+
+class Logger;
 
 enum class ImageFormat { Unknown, Png, Jpeg, Gif };
 
@@ -29,6 +32,13 @@ public:
     // are damaged, or exceed the limits. Opaque formats give an opaque bitmap.
     static BitmapDataPtr decode(std::span<const uint8_t> bytes);
     static BitmapDataPtr decode(std::span<const uint8_t> bytes, const Limits& limits);
+
+    // For bytes from outside (a file the user chose, a download), which are no picture often
+    // enough: the picture, or null after one warning to `logger` that names `what` ("the chosen
+    // event picture") and the reason, which also goes to `reason` when given. Never throws for
+    // the bytes.
+    static BitmapDataPtr decodeOrWarn(std::span<const uint8_t> bytes, const Logger& logger, std::string_view what,
+                                      std::string* reason = nullptr);
 };
 
 }  // namespace kalvo::platform

@@ -18,6 +18,9 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "uikit/ImageCropper.h"
 
 namespace kalvo::eventstest {
@@ -111,6 +114,61 @@ TEST_F(NewEventCanvasTest, ANewEventStartsAtTheNextQuarterHourAndLastsFifteenMin
         EXPECT_DOUBLE_EQ(end(*canvas) - start(*canvas), 15 * 60000.0);
         EXPECT_EQ(canvas->durationBox()->selectedMinutes(), 15);
     }
+}
+
+// The night summer time ends (31 October 2027): 3:00 summer time is 2:00 winter time, so the
+// local hour 2 comes twice. The start is always the next quarter hour after the time itself.
+TEST_F(NewEventCanvasTest, ANewEventInTheRepeatedHourStartsInTheFuture) {
+    const double utcChange = 1824944400000.0;  // 2027-10-31 01:00 UTC
+    ASSERT_EQ(hm(utcChange - 1000), "31.10 02:59:59");
+    ASSERT_EQ(hm(utcChange), "31.10 02:00:00");
+    constexpr double minute = 60000;
+    struct Case {
+        double now;
+        double start;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {utcChange - 20 * minute, utcChange - 15 * minute, "31.10 02:45:00"},  // summer time
+        {utcChange - 10 * minute, utcChange, "31.10 02:00:00"},                // to winter time
+        {utcChange + 10 * minute, utcChange + 15 * minute, "31.10 02:15:00"},  // the hour again
+        {utcChange + 40 * minute + 5000, utcChange + 45 * minute + 5000, "31.10 02:45:05"},
+        {utcChange + 50 * minute, utcChange + 60 * minute, "31.10 03:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        clock->setWallTime(c.now);
+        auto canvas = newEvent();
+        EXPECT_DOUBLE_EQ(start(*canvas), c.start);
+        EXPECT_EQ(hm(start(*canvas)), c.shown);
+        EXPECT_DOUBLE_EQ(end(*canvas) - start(*canvas), 15 * 60000.0);
+    }
+}
+
+TEST_F(NewEventCanvasTest, TheFormReadsItsTextsAgainWhenTheLocaleChanges) {
+    auto canvas = newEvent();
+    const auto notice = [&] {
+        return std::dynamic_pointer_cast<platform::Label>(canvas->accountNotice()->getChildAt(0))->text().str();
+    };
+    EXPECT_EQ(canvas->durationBox()->prompt(), "Please select");
+    auto& resources = platform::ResourceManager::getInstance();
+    const auto chain = resources.localeChain();
+    auto german = std::make_shared<platform::ResourceBundle>(Text("de_DE"), Text("events"));
+    const std::pair<const char*, const char*> texts[] = {{"selectDurationPrompt", "Bitte wählen"},
+                                                         {"formEventUploadImage", "Bild hochladen"},
+                                                         {"cancelButton", "Abbrechen"},
+                                                         {"SubmitNewEvent", "Event erstellen"},
+                                                         {"accountNo7Days", "Noch nicht 7 Tage alt"}};
+    for (const auto& [key, text] : texts) german->set(Text(key), Value(Text(text)));
+    resources.addResourceBundle(german);
+    resources.setLocaleChain({Text("de_DE"), Text("en_US")});
+    EXPECT_EQ(canvas->durationBox()->prompt(), "Bitte wählen");
+    EXPECT_EQ(canvas->pictureButton()->label(), "Bild hochladen");
+    EXPECT_EQ(canvas->cancelButton()->label(), "Abbrechen");
+    EXPECT_EQ(canvas->saveButton()->label(), "Event erstellen");
+    EXPECT_EQ(notice(), "Noch nicht 7 Tage alt");
+    resources.setLocaleChain(chain);
+    EXPECT_EQ(canvas->durationBox()->prompt(), "Please select");
 }
 
 TEST_F(NewEventCanvasTest, HourTwentyFourIsMidnightOfTheNextDay) {

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/Error.h"
+#include "platform/value/Runtime.h"
 #include "support/PictureBytes.h"
 
 namespace kalvo::platform {
@@ -67,6 +69,8 @@ TEST(ImageDecoderTest, RefusesDamagedOversizedAndForeignBytes) {
     truncatedPng.resize(truncatedPng.size() - 20);
     auto truncatedJpeg = makeJpeg(32, 32, 0x808080);
     truncatedJpeg.resize(40);
+    auto cutJpeg = makeJpeg(640, 480, 0x808080);
+    cutJpeg.resize(cutJpeg.size() * 4 / 5);
     auto hugeJpeg = makeJpeg(8, 8, 0);
     // The frame header (SOF0, FF C0): height and width follow its length and precision.
     for (std::size_t i = 2; i + 8 < hugeJpeg.size(); ++i)
@@ -84,6 +88,7 @@ TEST(ImageDecoderTest, RefusesDamagedOversizedAndForeignBytes) {
         {"PNG claiming 5000 x 5000 (too many pixels)", pngClaiming(5000, 5000)},
         {"PNG claiming 2^31 x 2^31", pngClaiming(0x7FFFFFFF, 0x7FFFFFFF)},
         {"truncated JPEG", truncatedJpeg},
+        {"JPEG cut in its picture data", cutJpeg},
         {"JPEG claiming 65500 x 65500", hugeJpeg},
         {"GIF with a 65535 x 65535 screen", hugeGif},
         {"GIF cut after its header", std::vector<uint8_t>(hugeGif.begin(), hugeGif.begin() + 13)},
@@ -95,6 +100,33 @@ TEST(ImageDecoderTest, RefusesDamagedOversizedAndForeignBytes) {
     ImageDecoder::Limits small{.maxSide = 4, .maxPixels = 100};
     EXPECT_THROW(ImageDecoder::decode(makePng(5, 1, std::vector<uint32_t>(5, 0)), small), Error);
     EXPECT_NO_THROW(ImageDecoder::decode(makePng(4, 4, std::vector<uint32_t>(16, 0)), small));
+}
+
+struct WarningRecorder : LogTarget {
+    std::vector<std::string> lines;
+    void logEvent(const LogEntry& e) override { lines.push_back(std::string(e.category) + " " + e.message.str()); }
+};
+
+TEST(ImageDecoderTest, OutsideBytesThatAreNoPictureGiveNothingAndOneWarning) {
+    Runtime rt;
+    auto warnings = std::make_shared<WarningRecorder>();
+    Log::instance().setTargetLevel(warnings, LogEventLevel::WARN);
+    const Logger& logger = *Log::instance().getLogger("com.kalvo.test.Chooser");
+    for (const auto& file : kalvo::testing::badPictureFiles()) {
+        SCOPED_TRACE(file.what);
+        warnings->lines.clear();
+        std::string reason;
+        EXPECT_EQ(ImageDecoder::decodeOrWarn(file.bytes, logger, "the chosen picture", &reason), nullptr);
+        EXPECT_FALSE(reason.empty());
+        ASSERT_EQ(warnings->lines.size(), 1u);
+        EXPECT_EQ(warnings->lines[0],
+                  "com.kalvo.test.Chooser the chosen picture cannot be read as a picture: " + reason);
+    }
+    warnings->lines.clear();
+    auto picture = ImageDecoder::decodeOrWarn(makeJpeg(6, 4, 0x102030), logger, "the chosen picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 6);
+    EXPECT_TRUE(warnings->lines.empty());
 }
 
 }  // namespace

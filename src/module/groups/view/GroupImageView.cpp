@@ -43,17 +43,12 @@ std::shared_ptr<ByteArray> bytesOf(const std::vector<uint8_t>& data) {
     return bytes;
 }
 
-// The picture in the bytes, or null for bytes that are no picture the decoder takes.
+// The picture in the bytes, or null (after one warning) for bytes that are no picture the
+// decoder takes.
 std::shared_ptr<platform::BitmapData> decoded(const std::shared_ptr<ByteArray>& bytes) {
     if (!bytes) return nullptr;
-    try {
-        return platform::ImageDecoder::decode(bytes->view());
-    } catch (const std::exception& e) {
-        platform::Log::instance()
-            .getLogger("com.kalvo.groups.GroupImageView")
-            ->info(std::string("picture refused: ") + e.what());
-        return nullptr;
-    }
+    const auto& logger = *platform::Log::instance().getLogger("com.kalvo.groups.GroupImageView");
+    return platform::ImageDecoder::decodeOrWarn(bytes->view(), logger, "the group picture");
 }
 
 Value placeholder() {
@@ -255,6 +250,8 @@ void GroupImageView::chooseImage() {
     const auto chosen = [weak](std::shared_ptr<ByteArray> bytes) {
         auto self = weak.lock();
         if (!self || !bytes) return;
+        // A file that is no picture leaves the picture on show and the server's one as they are.
+        if (!decoded(bytes)) return;
         if (self->preSetting_)
             self->setImageSource(std::move(bytes));
         else

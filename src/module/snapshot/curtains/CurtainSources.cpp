@@ -155,12 +155,8 @@ CurtainImagePtr CurtainSources::ownPictureFromBitmap(platform::BitmapDataPtr pic
 }
 
 CurtainImagePtr CurtainSources::ownPictureFromBytes(std::span<const uint8_t> bytes) {
-    try {
-        return ownPictureFromBitmap(platform::ImageDecoder::decode(bytes));
-    } catch (const std::exception& e) {
-        logger().info("the chosen file is no picture: {0}", {Value(Text(e.what()))});
-        return nullptr;
-    }
+    auto picture = platform::ImageDecoder::decodeOrWarn(bytes, logger(), "the chosen curtain picture");
+    return picture ? ownPictureFromBitmap(std::move(picture)) : nullptr;
 }
 
 void CurtainSources::pickOwnPicture(Picked picked) {

@@ -6,12 +6,21 @@
 #include "core/or/ResourceRefImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/IOErrorEvent.h"
+#include "platform/log/Log.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
+
+namespace {
+
+const platform::Logger& logger() {
+    return *platform::Log::instance().getLogger("com.kalvo.world2.RoomTemplatePicture");
+}
+
+}  // namespace
 
 void RoomTemplatePicture::load(Text uri, Done done) {
     std::make_shared<RoomTemplatePicture>(std::move(uri), std::move(done))->start();
@@ -37,8 +46,9 @@ void RoomTemplatePicture::start() {
                                    if (!self || !self->loader_) return;
                                    const std::string bytes = self->loader_->bytes();
                                    // Outside bytes: what does not decode is no picture.
-                                   self->finish(platform::ImageDecoder::decode(
-                                       std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
+                                   self->finish(platform::ImageDecoder::decodeOrWarn(
+                                       std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                       logger(), "the room template picture"));
                                })
             .detach();
         loader

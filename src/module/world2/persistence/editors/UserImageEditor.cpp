@@ -3,6 +3,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/log/Log.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
@@ -18,12 +19,11 @@ std::string UserImageEditor::usePicture(const std::shared_ptr<Object>& frame, co
     if (!bytes || bytes->length() == 0) return "the file is empty";
     const ImageFormat format = ImageDecoder::sniff(bytes->view());
     if (format != ImageFormat::Png && format != ImageFormat::Jpeg) return "only PNG and JPEG pictures can be used";
-    try {
-        // Decoded once only to refuse what the room's visitors could not be shown.
-        ImageDecoder::decode(bytes->view());
-    } catch (const Error& e) {
-        return "the picture cannot be used: " + e.message().str();
-    }
+    // Decoded once only to refuse what the room's visitors could not be shown.
+    std::string reason;
+    const auto& logger = *platform::Log::instance().getLogger("com.kalvo.world2.UserImageEditor");
+    if (!ImageDecoder::decodeOrWarn(bytes->view(), logger, "the chosen frame picture", &reason))
+        return "the picture cannot be used: " + reason;
     auto picture = std::make_shared<ResourceRefImpl>(Text(ResourceRefImpl::CREATIONURI));
     // A copy: the reference owns what it uploads.
     picture->setAttachmentData(std::make_shared<ByteArray>(bytes->bytes()));

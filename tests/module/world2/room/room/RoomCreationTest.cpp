@@ -42,6 +42,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "support/PictureBytes.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/WorldValues.h"
@@ -580,11 +581,17 @@ TEST_F(RoomCreationTest, TheTemplatePictureIsDecodedOrNullWhenItCannotBeHad) {
     repository.putPicture("resource:/RoomTemplates/Preview/UR_TEMPLATE", 40, 30, 0x3366CC);
     repository.putFailing("resource:/RoomTemplates/Preview/UR_BROKEN");
     struct Row {
-        const char* uri;
+        std::string uri;
         int width;  // 0: none
     };
-    for (const Row& row : {Row{"resource:/RoomTemplates/Preview/UR_TEMPLATE", 40},
-                           Row{"resource:/RoomTemplates/Preview/UR_BROKEN", 0}}) {
+    std::vector<Row> rows = {{"resource:/RoomTemplates/Preview/UR_TEMPLATE", 40},
+                             {"resource:/RoomTemplates/Preview/UR_BROKEN", 0}};
+    // Downloads that are no picture: none, as for a failed download.
+    for (const auto& file : testing::badPictureFiles()) {
+        rows.push_back({"resource:/RoomTemplates/Preview/UR_BAD" + std::to_string(rows.size()), 0});
+        repository.put(rows.back().uri, std::string(file.bytes.begin(), file.bytes.end()));
+    }
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.uri);
         bool done = false;
         std::shared_ptr<platform::BitmapData> picture;
