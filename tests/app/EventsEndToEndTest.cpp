@@ -14,6 +14,7 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/EventInfo.gen.h"
+#include "module/events/EventCancelCanvas.h"
 #include "module/events/EventCommitEvent.h"
 #include "module/events/EventDateField.h"
 #include "module/events/EventDescriptionCanvas.h"
@@ -32,6 +33,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
+#include "support/client/ErrorDialogs.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
@@ -274,6 +276,41 @@ TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimCon
         });
     };
     ASSERT_TRUE(smalla.settle([&] { return confirmed() == std::vector<int32_t>{SmallWorld::kBobbaId}; }));
+}
+
+// A cancellation that the server ran but whose answer failed is not sent again: the organiser
+// sees the error and may press again, and the guests hear of one cancellation.
+TEST_F(EventsEndToEndTest, ACancellationRunByTheServerWhoseAnswerFailedIsNotSentAgain) {
+    world.script(testing::EventService::destination, "cancelEvent", 1,
+                 WorldReply::asUsualThenFailure("Call.Failed", "The answer to the cancellation was lost"));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            return window() && window()->selectedEvent() && window()->selectedEvent()->id() == SmallWorld::kUserEvent;
+        });
+    }));
+    smalla.in([] {
+        window()->eventDescriptionCanvas()->cancelEventButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        ASSERT_EQ(window()->currentState(), "cancelEvent");
+        window()->eventCancelCanvas()->cancelButton()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
+    // Well past any delay after which a call would be sent again.
+    smalla.advance(10000);
+    EXPECT_EQ(world.callCount(testing::EventService::destination, "cancelEvent"), 1);
+    const auto events = small.eventService().events();
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const testing::EventService::Event& e) {
+        return e.id == SmallWorld::kUserEvent;
+    })) << "the server ran the cancellation";
+    smalla.in([] {
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{"The answer to the cancellation was lost"});
+        EXPECT_EQ(window()->currentState(), "cancelEvent");
+        EXPECT_TRUE(window()->eventCancelCanvas()->cancelButton()->enabled()) << "the user may press again";
+    });
 }
 
 }  // namespace

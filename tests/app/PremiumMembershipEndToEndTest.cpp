@@ -314,6 +314,28 @@ TEST_F(PremiumMembershipEndToEndTest, APurchaseWhoseConnectionDropsIsNeverSentAg
     });
 }
 
+// The server no longer knows the client's message client: a warning other calls never hear. The
+// purchase's caller does: the user is told, and the next purchase may go out.
+TEST_F(PremiumMembershipEndToEndTest, APurchaseAnsweredByAnUnregisteredClientWarningEndsAndFreesTheNextOne) {
+    world.script(kAccounting, "buyVipStatus", 1,
+                 testing::WorldReply::failure("Warning.ClientUnknown", "Client 4F2A-11-B7-0-X9 not registered."));
+    auto client = start(300);
+    open(*client);
+    chooseDeal(*client, 0);
+    confirm(*client);
+    const std::string text = client->in(purchaseFailedText);
+    ASSERT_TRUE(client->settle([&] { return !client->in(errorTexts).empty(); }));
+    EXPECT_EQ(client->in(errorTexts), std::vector<std::string>{text});
+    EXPECT_TRUE(small.accountingService().vipPurchases().empty());
+    client->in([] {
+        panel()->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+            Text(PremiumMembershipPanel::GET_VIP), Value(std::static_pointer_cast<Object>(panel()->vipBundles()[0]))));
+    });
+    ASSERT_TRUE(client->settle([&] { return !small.accountingService().vipPurchases().empty(); }))
+        << "the first purchase's answer released its lock";
+    EXPECT_EQ(world.callCount(kAccounting, "buyVipStatus"), 2);
+}
+
 TEST_F(PremiumMembershipEndToEndTest, AUserWhoBecomesGoldVipWhileTheDialogIsOpenKeepsItOpenWithTheNewStatus) {
     auto client = start(0);
     open(*client);

@@ -13,11 +13,13 @@
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
+#include "module/error/ErrorManagerMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/ErrorDialogs.h"
 #include "support/client/WorldClient.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/ShopService.h"
@@ -162,6 +164,27 @@ TEST_F(PurchaseEndToEndTest, TooLittleCreditChargesNothing) {
     EXPECT_EQ(purchases().charges(), 0);
     auto again = buy(ann, {"sofa"});
     ASSERT_TRUE(ann.settle([&] { return !again->empty(); })) << "the pipeline goes on after a handled fault";
+}
+
+// The server charged the purchase, then its answer failed: the purchase is not sent again, so it
+// is charged once, and the user is told that the purchase failed.
+TEST_F(PurchaseEndToEndTest, APurchaseChargedWhoseAnswerFailedIsChargedOnceAndShowsTheError) {
+    world.script("ShopService", "purchase", 1, WorldReply::asUsualThenFailure("Call.Failed", "lost"));
+    WorldClient ann(small, "ann");
+    enter(ann);
+    auto answers = buy(ann, {"sofa"});
+    ASSERT_TRUE(ann.settle([&] { return !ann.in(errorTexts).empty(); }));
+    // Well past any delay after which a call would be sent again.
+    ann.advance(10000);
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+    EXPECT_EQ(purchases().charges(), 1);
+    EXPECT_EQ(purchases().coins(kAnn), 700);
+    ann.in([] {
+        auto context = Contexts::available("com.kalvo::ErrorManager");
+        auto errors =
+            std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")));
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{errors->errorCodeText(29, Value::null()).str()});
+    });
 }
 
 }  // namespace

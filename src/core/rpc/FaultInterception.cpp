@@ -153,11 +153,15 @@ void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallR
             return;
         case Action::FatalOnly:
             manager_.showErrorCode(row.errorCode);
+            // The caller of a call that is never sent again holds a lock or a pending flag that
+            // only its answer releases.
+            if (neverReplayed) responder();
             return;
         case Action::Responder:
             responder();
             return;
         case Action::Nothing:
+            if (neverReplayed) responder();
             return;
     }
 }

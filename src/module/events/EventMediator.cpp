@@ -411,7 +411,8 @@ void EventMediator::cancelResult(int32_t eventId, const Value&) {
 }
 
 void EventMediator::cancelFault(int32_t, const Value& fault) {
-    showError(ErrorLevel::DEBUG, faultMessage(fault));
+    // The organiser must learn that the cancellation is in doubt: a debug text would show to few.
+    showError(ErrorLevel::WARNING, faultMessage(fault));
     if (window_) window_->cancelFailed();
 }
 

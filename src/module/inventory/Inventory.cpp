@@ -295,7 +295,13 @@ void Inventory::purchaseResult(const std::shared_ptr<PurchaseOperationData>& rec
         for (std::size_t k = 0; k < items.size(); ++k) {
             const auto& item = items[k];
             auto response = responses[k].as<LineItemPurchaseResponse>();
-            if (response && response->lineItemId()) item->setItemId(response->lineItemId());
+            // Without the key of the new owned item the client cannot tell it is owned.
+            if (!response || !response->lineItemId()) {
+                log().warn("purchase answer entry {0} of {1} names no owned item: its item is not marked owned",
+                           {Value(static_cast<int32_t>(k)), Value(static_cast<int32_t>(items.size()))});
+                continue;
+            }
+            item->setItemId(response->lineItemId());
             item->setInPossession(true);
             const auto& product = item->product();
             if (!product) continue;

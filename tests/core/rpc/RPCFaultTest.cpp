@@ -162,11 +162,13 @@ TEST_F(RPCFaultTest, DuplicateSessionIsReplayedEvenForAPurchaseAndTheReplayKeeps
     EXPECT_FALSE(bought->done());
 }
 
-// An operation that spends or moves money or items (strategy NO_REPLAY) may have been charged
-// although its answer is a fault: each fault goes to its caller once, and nothing is sent again
-// unless the server refused the call before running it.
-TEST_F(RPCFaultTest, AMoneyCallIsNeverSentAgainAndItsCallerHearsEachFault) {
+// An operation that is not safe to repeat (strategy NO_REPLAY: it spends or moves money or items,
+// counts, or sends mail) may have run although its answer is a fault: each fault goes to its
+// caller once, also those the other calls never hear, and nothing is sent again unless the server
+// refused the call before running it.
+TEST_F(RPCFaultTest, AnUnrepeatableCallIsNeverSentAgainAndItsCallerHearsEachFault) {
     struct Case {
+        const char* destination;
         const char* operation;
         WorldReply fault;
         int calls;          // made one after the other, each failing so
@@ -174,24 +176,40 @@ TEST_F(RPCFaultTest, AMoneyCallIsNeverSentAgainAndItsCallerHearsEachFault) {
         int expectedCharges;
         int expectedSendings;
         const char* expectedAnswer;  // the fault code each call's caller hears, or "ok"
+        int expectedError = 0;       // the fatal error the manager shows as well
     };
     const std::vector<Case> cases = {
-        {"buyAndSendInteraction", WorldReply::failure("Call.Failed", "lost"), 1, true, 1, 1, "Call.Failed"},
-        {"buyAndCreateGroup", WorldReply::failure("Client.Error", "x", "two duplicate HTTP-based FlexSessions found"),
-         1, true, 1, 1, "Client.Error"},
-        {"purchaseHelpProducts", WorldReply::failure("IllegalState.ServiceTemporarilyUnavailable", "busy"), 3, true, 3,
-         3, "IllegalState.ServiceTemporarilyUnavailable"},
-        {"exchangeFIToGroupCoins", WorldReply::failure("Client.Error.DeliveryInDoubt", "x"), 1, true, 1, 1,
-         "Client.Error.DeliveryInDoubt"},
+        {"ShopService", "buyAndSendInteraction", WorldReply::failure("Call.Failed", "lost"), 1, true, 1, 1,
+         "Call.Failed"},
+        {"ShopService", "buyAndCreateGroup",
+         WorldReply::failure("Client.Error", "x", "two duplicate HTTP-based FlexSessions found"), 1, true, 1, 1,
+         "Client.Error"},
+        {"ShopService", "purchaseHelpProducts",
+         WorldReply::failure("IllegalState.ServiceTemporarilyUnavailable", "busy"), 3, true, 3, 3,
+         "IllegalState.ServiceTemporarilyUnavailable"},
+        {"ShopService", "exchangeFIToGroupCoins", WorldReply::failure("Client.Error.DeliveryInDoubt", "x"), 1, true, 1,
+         1, "Client.Error.DeliveryInDoubt"},
         // The broker's own refusal comes before the service runs: that one is replayed.
-        {"exchangeFIToDimes", WorldReply::failure("Server.Processing.DuplicateSessionDetected", "twice"), 1, false, 1,
-         2, "ok"},
+        {"ShopService", "exchangeFIToDimes", WorldReply::failure("Server.Processing.DuplicateSessionDetected", "twice"),
+         1, false, 1, 2, "ok"},
+        // Mail to outside guests, a vote, items taken: each runs once per press.
+        {"EventService", "inviteExternPeople", WorldReply::failure("Call.Failed", "lost"), 1, true, 1, 1,
+         "Call.Failed"},
+        {"AvatarContestService", "vote", WorldReply::failure("IllegalState.ServiceTemporarilyUnavailable", "busy"), 1,
+         true, 1, 1, "IllegalState.ServiceTemporarilyUnavailable"},
+        // A message client the server no longer knows: other calls' callers never hear of it.
+        {"ShopService", "incrementFunctionalItemCount",
+         WorldReply::failure("Warning.ClientUnknown", "Client 4F2A-11-B7-0-X9 not registered."), 1, true, 1, 1,
+         "Warning.ClientUnknown"},
+        // An invalid session is fatal; the caller still hears it, so its own lock is released.
+        {"GroupService", "invite", WorldReply::failure("Server.Processing", "The FlexClient is invalid."), 1, true, 1,
+         1, "Server.Processing", 22},
     };
     FeatureHost::getInstance().disableFeature("mobile");  // a desktop client drops a delivery in doubt elsewhere
     std::map<std::string, std::shared_ptr<std::atomic<int>>> charges;
     for (const Case& c : cases) {
         auto charged = charges[c.operation] = std::make_shared<std::atomic<int>>(0);
-        world.setHandler("ShopService", c.operation, [c, charged](const WorldCall& call) {
+        world.setHandler(c.destination, c.operation, [c, charged](const WorldCall& call) {
             if (c.chargedFirst) {
                 ++*charged;
                 return c.fault;
@@ -210,15 +228,18 @@ TEST_F(RPCFaultTest, AMoneyCallIsNeverSentAgainAndItsCallerHearsEachFault) {
                                        auto event = v.as<FaultEvent>();
                                        answers.push_back(event ? event->fault->faultCode.str() : "?");
                                    });
-            proxy().callRemoteMethod(Text("ShopService"), Text(c.operation), r, {});
+            proxy().callRemoteMethod(Text(c.destination), Text(c.operation), r, {});
             ASSERT_TRUE(advanceUntil([&] { return answers.size() == static_cast<std::size_t>(i + 1); })) << c.operation;
         }
         settle();
         EXPECT_EQ(answers, std::vector<std::string>(c.calls, c.expectedAnswer)) << c.operation;
         EXPECT_EQ(charges[c.operation]->load(), c.expectedCharges) << c.operation;
-        EXPECT_EQ(world.callCount("ShopService", c.operation), c.expectedSendings) << c.operation;
+        EXPECT_EQ(world.callCount(c.destination, c.operation), c.expectedSendings) << c.operation;
+        std::vector<int> shown;
+        for (const auto& e : errors->shown) shown.push_back(e.code);
+        EXPECT_EQ(shown, c.expectedError ? std::vector<int>{c.expectedError} : std::vector<int>{})
+            << c.operation << ": the caller shows the error, not the manager";
     }
-    EXPECT_TRUE(errors->shown.empty()) << "the caller shows the error, not the manager";
     // The failed channel still fails over: the next call goes to the other server.
     auto again = callLogged("ShopService", "buyAndSendInteraction");
     ASSERT_TRUE(advanceUntil([&] { return again->done(); }));

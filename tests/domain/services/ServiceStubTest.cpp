@@ -36,14 +36,15 @@ constexpr std::string_view kRoom = "1-3029-0";
 
 // What the servers' operation tables say of each service: how many operations its stub has,
 // which of them go out uninterceptably, which are never replayed (fatal error 29 instead), and
-// which other ones spend or move money or items (never sent again; their faults go to the caller),
+// which other ones are not safe to repeat (they spend or move money or items, count, or send mail
+// or messages: never sent again; their faults go to the caller),
 // and which purchases are never sent again but still end in fatal error 29 when they fail.
 struct ServiceFacts {
     std::string_view service;
     std::size_t operations;
     std::set<std::string_view> uninterceptable;
     std::set<std::string_view> purchases;
-    std::set<std::string_view> moneyMoves = {};
+    std::set<std::string_view> unrepeatable = {};
     std::set<std::string_view> unreplayedPurchases = {};
 };
 
@@ -53,31 +54,42 @@ const std::vector<ServiceFacts>& facts() {
         {"AdService", 0, {}, {}},
         {"AuthenticationService", 6, {"login", "getFirebaseToken"}, {}},
         {"AdminService", 2, {}, {}},
-        {"NotificationService", 14, {}, {}, {"postComment"}},
-        {"AvatarContestService", 10, {}, {}},
-        {"AvatarContestAdminService", 1, {}, {}},
+        {"NotificationService", 14, {}, {}, {"postComment", "postDualPlayerGameActivity", "postHighscoreActivity"}},
+        {"AvatarContestService", 10, {}, {}, {"vote", "submitContestEntry"}},
+        {"AvatarContestAdminService", 1, {}, {}, {"testSubmitContestEntry"}},
         {"BadgeAdminService", 0, {}, {}},
         {"BundleManagementService", 0, {}, {}},
         {"CatalogManagementService", 1, {}, {}},
-        {"EventService", 9, {}, {}},
+        {"EventService",
+         9,
+         {},
+         {},
+         {"participate", "cancelEvent", "inviteUserIds", "inviteExternPeople", "inviteFriends"}},
         {"SportBetService", 5, {}, {}, {"bet"}},
         {"GamingService", 8, {}, {}, {"amILucky", "pullCherryRedLever", "resetGamesPlayedCounter", "spinJackpot"}},
         {"GiftService", 3, {}, {}, {"acceptGift"}, {"sendGift"}},
-        {"GroupService", 17, {}, {}},
+        {"GroupService", 17, {}, {}, {"invite"}},
         {"LockService", 3, {}, {}},
         {"ClientLoggingService", 0, {}, {}},
         {"EmailService", 3, {"sendMail", "log", "validateEmail"}, {}},
         {"UserMessagingService", 0, {}, {}},
         {"ManageableResourceService", 1, {}, {}},
-        {"PaymentService", 23, {}, {}},
-        {"ProfileService", 84, {"updateProfile"}, {}, {}, {"grantFromVip"}},
+        {"PaymentService", 23, {}, {}, {"requestKanzalooPin"}},
+        {"ProfileService",
+         84,
+         {"updateProfile"},
+         {},
+         {"resendVerificationEmail", "requestFriendship", "sendExternalInvitationMail", "reprimand", "guideReprimand",
+          "postDorvasActivity", "incrementStyleSlotCount", "incrementBadge", "askFriendsForHelp", "claimRewards",
+          "requestFriendshipByInvitationCode"},
+         {"grantFromVip"}},
         {"QuizService", 0, {}, {}},
         {"ObjectRepository", 11, {}, {}},
         {"RoomManagementService",
          46,
          {"createPublicRoom", "updatePublicRoom", "createUserRoom", "updateUserRoom", "updateStageViewName"},
          {}},
-        {"RoomService", 30, {"lockProperty"}, {}, {"feed"}},
+        {"RoomService", 30, {"lockProperty"}, {}, {"feed", "stroke", "updateProperty"}},
         {"RouletteService", 5, {}, {}, {"add", "clear", "remove"}},
         {"S3Service", 2, {}, {}},
         {"SearchService", 3, {}, {}},
@@ -87,10 +99,10 @@ const std::vector<ServiceFacts>& facts() {
          {},
          {"satisfyForEnableHLObject", "satisfyForBoostHLObject"},
          {"exchangeFIToDimes", "exchangeFIToGroupCoins", "buyAndSendInteraction", "buyAndCreateGroup",
-          "purchaseHelpProducts"},
+          "purchaseHelpProducts", "incrementFunctionalItemCount"},
          {"purchase", "buyFunctionalItem"}},
-        {"UserTaskService", 2, {}, {}},
-        {"VideoRoomService", 20, {}, {}},
+        {"UserTaskService", 2, {}, {}, {"taskCompleted"}},
+        {"VideoRoomService", 20, {}, {}, {"enqueueVideo"}},
     };
     return table;
 }
@@ -172,7 +184,7 @@ TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAnd
             const bool unreplayed = f.unreplayedPurchases.contains(op.name);
             const bool purchase = f.purchases.contains(op.name);
             EXPECT_EQ(service->getFaultStrategyIdForMethod(op.name), purchase ? ServiceFaultStrategy::LOGOUT
-                                                                     : unreplayed || f.moneyMoves.contains(op.name)
+                                                                     : unreplayed || f.unrepeatable.contains(op.name)
                                                                          ? ServiceFaultStrategy::NO_REPLAY
                                                                          : ServiceFaultStrategy::REPLAY)
                 << where;

@@ -184,15 +184,18 @@ protected:
             skus.push_back(v.as<LineItemPurchaseRequest>()->sku().str());
         return skus;
     }
-    // The server's answer to the n-th purchase: one response per id.
+    // The server's answer to the n-th purchase: one response per id; an id of 0 is a response
+    // without a key.
     void answerPurchase(std::size_t n, const std::vector<int32_t>& ids) {
         auto list = makeArray();
         for (int32_t id : ids) {
             auto response = std::make_shared<LineItemPurchaseResponse>();
-            auto key = std::make_shared<LineItemId>();
-            key->setTag(Text("room"));
-            key->setId(id);
-            response->setLineItemId(key);
+            if (id != 0) {
+                auto key = std::make_shared<LineItemId>();
+                key->setTag(Text("room"));
+                key->setId(id);
+                response->setLineItemId(key);
+            }
             list->push(Value(std::static_pointer_cast<Object>(response)));
         }
         call("purchase", n)

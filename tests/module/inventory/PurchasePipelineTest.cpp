@@ -109,6 +109,23 @@ TEST_F(InventoryTest, AnAnswerOfAnotherCountMarksNothingOwned) {
     EXPECT_EQ(sent(), Strings{"purchase"});
 }
 
+// A response without the key of the new owned item says nothing of that item: it stays not
+// owned, while the others of the answer are owned and the purchase ends as usual.
+TEST_F(InventoryTest, AResponseWithoutAKeyMarksItsItemNotOwned) {
+    Caller first;
+    auto a = item("sofa"), b = item("rug");
+    stub().purchase(Text("room"), collection({a, b}), first.responder(), PurchaseType::SHOP);
+    answerPurchase(0, {501, 0});
+    EXPECT_TRUE(a->inPossession());
+    EXPECT_EQ(a->id(), 501);
+    EXPECT_FALSE(b->inPossession());
+    ASSERT_EQ(first.answers.size(), 1u);
+    EXPECT_EQ(first.answers[0].rfind("result sofa:501", 0), 0u) << first.answers[0];
+    EXPECT_EQ(log->count("showErrorCode"), 0u);
+    stub().purchase(Text("room"), collection({item("lamp")}), first.responder(), PurchaseType::SHOP);
+    EXPECT_EQ(sent(), (Strings{"purchase", "purchase"})) << "the next purchase goes out";
+}
+
 // A failed configuration update still answers with the bought items: they are paid for.
 TEST_F(InventoryTest, AFailedUpdateAnswersTheBoughtItemsAndKeepsTheirChanges) {
     Caller first;

@@ -366,6 +366,10 @@ WorldReply WorldBroker::handleCall(const WorldCall& call) {
             r.smallForm = script->smallForm;
             // The call is served as usual, then its connection closes: the answer is lost.
             r.drop = script->drop;
+            if (script->isFault) {
+                r.isFault = true;
+                r.fault = script->fault;
+            }
             if (!script->piggyback.empty()) r.piggyback = script->piggyback;
             return r;
         }

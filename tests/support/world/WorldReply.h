@@ -35,7 +35,8 @@ struct WorldReply {
     // Answers with the small acknowledgement form ("DSK").
     bool smallForm = false;
     // The answer of the destination's handler (or the world's own lookup), with the hold,
-    // piggy-backed messages, form and dropped connection of this script.
+    // piggy-backed messages, form, dropped connection and fault (asUsualThenFailure) of this
+    // script.
     bool standard = false;
     // The call signs the session's user on as this profile (0: it does not): from then on the
     // broker stamps what the session publishes with it, and the session's calls carry it.
@@ -43,6 +44,14 @@ struct WorldReply {
 
     static WorldReply asUsual() {
         WorldReply r;
+        r.standard = true;
+        return r;
+    }
+
+    // The call runs as usual (its handler's effects take place), but the caller gets this fault
+    // in place of the answer: a server that ran the call and then failed to answer.
+    static WorldReply asUsualThenFailure(std::string code, std::string string) {
+        WorldReply r = failure(std::move(code), std::move(string));
         r.standard = true;
         return r;
     }
