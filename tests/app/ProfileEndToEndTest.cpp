@@ -362,6 +362,11 @@ TEST_F(ProfileEndToEndTest, TheReportMailReachesTheMailServiceByteForByte) {
     profiles.setStatus(kAnn, "HIDDEN", "FEMALE");
     WorldClient ann(small, "ann");
     enter(ann);
+    // A message pushed before the client's subscriptions arrive reaches no one.
+    ASSERT_TRUE(ann.settle([&] {
+        return world.subscriberCount(kUserChannel, "user." + std::to_string(kAnn)) > 0 &&
+               world.subscriberCount("serviceMessagingDestination", "publicChat." + kRoom) > 0;
+    }));
     pushPrivateLine(kBob, kBob, "give me your password");
     for (int i = 1; i <= 150; ++i) publishPublicLine(kBob, "line " + std::to_string(i));
     ASSERT_TRUE(ann.settle([&] {
