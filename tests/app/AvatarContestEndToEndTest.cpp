@@ -184,9 +184,8 @@ TEST_F(AvatarContestEndToEndTest, APushedResultShowsTheWinnerAtOnceAndCountsToTh
     openByLink(smalla, false);
     ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::VOTING; })) << state(smalla);
     const int before = world.callCount(AvatarContestService::destination, "getContestResult");
-    // A message pushed before the client's subscription arrives reaches no one.
     const std::string userTopic = "user." + std::to_string(SmallWorld::kUserId);
-    ASSERT_TRUE(smalla.settle([&] { return world.subscriberCount("userMessagingDestination", userTopic) > 0; }));
+    ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", userTopic));
 
     auto message = std::make_shared<platform::AsyncMessage>();
     message->setHeader("KalvoType", Value("com.kalvo.service.usrmsg.AvatarContestResultMessage"));

@@ -217,9 +217,8 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnnouncedWinnerShowsTheWinnersPreview
     enter(smalla);
     open(smalla);
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return state() == States::VOTING_ANIMATED; }); }));
-    // A message pushed before the client's subscription arrives reaches no one.
     const std::string userTopic = "user." + std::to_string(SmallWorld::kUserId);
-    ASSERT_TRUE(smalla.settle([&] { return world.subscriberCount("userMessagingDestination", userTopic) > 0; }));
+    ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", userTopic));
     auto message = std::make_shared<platform::AsyncMessage>();
     message->setHeader("KalvoType", Value("com.kalvo.service.usrmsg.AvatarContestResultMessage"));
     message->body = testing::typedObject(

@@ -352,9 +352,7 @@ TEST_F(ChatEndToEndTest, TheBubbleIsDrawnAboveTheSendersHead) {
 TEST_F(ChatEndToEndTest, ReceivedLinesAreCheckedBeforeTheyAreListedOrBubbled) {
     WorldClient bob(small, "bob", kBobToken);
     enter(bob);
-    // A message pushed before the client's subscription arrives reaches no one.
-    ASSERT_TRUE(bob.settle(
-        [&] { return world.subscriberCount("userMessagingDestination", "user." + std::to_string(kBob)) > 0; }));
+    ASSERT_TRUE(bob.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBob)));
     // The server tells Bob's client that Bob blacklisted Eve.
     auto added = std::make_shared<platform::AsyncMessage>();
     added->body = typedObject("com.kalvo.domain.BlackListEntryAddedMessage", {{"profileId", Value(kEve)}});

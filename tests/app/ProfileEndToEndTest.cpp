@@ -362,11 +362,8 @@ TEST_F(ProfileEndToEndTest, TheReportMailReachesTheMailServiceByteForByte) {
     profiles.setStatus(kAnn, "HIDDEN", "FEMALE");
     WorldClient ann(small, "ann");
     enter(ann);
-    // A message pushed before the client's subscriptions arrive reaches no one.
-    ASSERT_TRUE(ann.settle([&] {
-        return world.subscriberCount(kUserChannel, "user." + std::to_string(kAnn)) > 0 &&
-               world.subscriberCount("serviceMessagingDestination", "publicChat." + kRoom) > 0;
-    }));
+    ASSERT_TRUE(ann.settleSubscribed(world, kUserChannel, "user." + std::to_string(kAnn)));
+    ASSERT_TRUE(ann.settleSubscribed(world, "serviceMessagingDestination", "publicChat." + kRoom));
     pushPrivateLine(kBob, kBob, "give me your password");
     for (int i = 1; i <= 150; ++i) publishPublicLine(kBob, "line " + std::to_string(i));
     ASSERT_TRUE(ann.settle([&] {
