@@ -184,6 +184,8 @@ TEST_F(AvatarContestEndToEndTest, APushedResultShowsTheWinnerAtOnceAndCountsToTh
     openByLink(smalla, false);
     ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::VOTING; })) << state(smalla);
     const int before = world.callCount(AvatarContestService::destination, "getContestResult");
+    const std::string userTopic = "user." + std::to_string(SmallWorld::kUserId);
+    ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", userTopic));
 
     auto message = std::make_shared<platform::AsyncMessage>();
     message->setHeader("KalvoType", Value("com.kalvo.service.usrmsg.AvatarContestResultMessage"));
@@ -191,7 +193,7 @@ TEST_F(AvatarContestEndToEndTest, APushedResultShowsTheWinnerAtOnceAndCountsToTh
         "com.kalvo.domain.AvatarContestResult",
         {{"contestResult",
           AvatarContestService::contestResult(SmallWorld::kRunningContest, SmallWorld::kBobbaId, "")}});
-    world.push("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId), Value(std::move(message)));
+    world.push("userMessagingDestination", userTopic, Value(std::move(message)));
     ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::WINNER_ANNOUNCED; })) << state(smalla);
     EXPECT_EQ(world.callCount(AvatarContestService::destination, "getContestResult"), before);
     smalla.in([] {

@@ -217,13 +217,15 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnnouncedWinnerShowsTheWinnersPreview
     enter(smalla);
     open(smalla);
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return state() == States::VOTING_ANIMATED; }); }));
+    const std::string userTopic = "user." + std::to_string(SmallWorld::kUserId);
+    ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", userTopic));
     auto message = std::make_shared<platform::AsyncMessage>();
     message->setHeader("KalvoType", Value("com.kalvo.service.usrmsg.AvatarContestResultMessage"));
     message->body = testing::typedObject(
         "com.kalvo.domain.AvatarContestResult",
         {{"contestResult", AvatarContestService::contestResult(SmallWorld::kRunningContest, SmallWorld::kBobbaId,
                                                                preview(SmallWorld::kBobbaId))}});
-    world.push("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId), Value(std::move(message)));
+    world.push("userMessagingDestination", userTopic, Value(std::move(message)));
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
             auto p = panel();

@@ -80,6 +80,9 @@ protected:
         ASSERT_TRUE(client->settle([&] { return client->roomStatus() == "roomEntered"; })) << client->roomStatus();
     }
     void coins(int32_t amount) {
+        // The balance is pushed on the user channel.
+        ASSERT_TRUE(
+            client->settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
         small.accountingService().setCoins(SmallWorld::kUserId, amount);
         ASSERT_TRUE(client->settle([&] { return shownBalance() == amount; })) << shownBalance();
     }

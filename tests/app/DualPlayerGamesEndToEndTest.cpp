@@ -114,6 +114,9 @@ protected:
     }
     // Smalla offers the game, Bobba accepts; both windows are open.
     void offer(WorldClient& smalla, WorldClient& bobba, const char* sku = "dpg_testdice") {
+        // The offer and its answer go over the user channels.
+        ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
+        ASSERT_TRUE(bobba.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBobba)));
         smalla.in([&] { controller()->offerGame(kBobba, Text(sku), true); });
         ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }))
             << "the offer of a game the shop sells is taken";
@@ -279,10 +282,17 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
         return !from(seen(bobba, slaveGame), "message hi").empty() &&
                !from(seen(smalla, masterGame), "message 4").empty();
     }));
+    // Bobba's host hears the close itself: its activity may be off already, since the round ended.
+    bool slaveClosed = false;
+    platform::Subscription closeHeard = bobba.in([&] {
+        return theirs->controller()->host()->addEventListener(Text("close"),
+                                                              [&](platform::Event&) { slaveClosed = true; });
+    });
     onMaster(
         [](auto& m) { m.sendGameMessage(std::make_shared<dualPlayerNextGen::ControlMessage>(Text("closeGame"))); });
-    ASSERT_TRUE(both(smalla, bobba,
-                     [&] { return bobba.in([&] { return theirs->controller()->host()->isActive() == false; }); }));
+    ASSERT_TRUE(both(smalla, bobba, [&] { return slaveClosed; }));
+    bobba.in([&] { closeHeard.reset(); });
+    EXPECT_FALSE(bobba.in([&] { return theirs->controller()->host()->isActive(); }));
     both(
         smalla, bobba, [] { return false; }, 1000);
     onSlave([](auto& s) { s.sendGameMessage(std::make_shared<dualPlayerNextGen::GameMessage>(Value(9))); });

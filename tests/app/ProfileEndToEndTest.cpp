@@ -362,6 +362,8 @@ TEST_F(ProfileEndToEndTest, TheReportMailReachesTheMailServiceByteForByte) {
     profiles.setStatus(kAnn, "HIDDEN", "FEMALE");
     WorldClient ann(small, "ann");
     enter(ann);
+    ASSERT_TRUE(ann.settleSubscribed(world, kUserChannel, "user." + std::to_string(kAnn)));
+    ASSERT_TRUE(ann.settleSubscribed(world, "serviceMessagingDestination", "publicChat." + kRoom));
     pushPrivateLine(kBob, kBob, "give me your password");
     for (int i = 1; i <= 150; ++i) publishPublicLine(kBob, "line " + std::to_string(i));
     ASSERT_TRUE(ann.settle([&] {

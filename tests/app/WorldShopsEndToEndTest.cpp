@@ -67,6 +67,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/media/Loader.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
@@ -612,16 +613,24 @@ TEST_F(RoomTemplateShopTest, TheChosenTemplateShowsItsPreviewPicture) {
     auto room = productOf(client, shop, WorldShops::kRoomTemplate);
     ASSERT_NE(room, nullptr);
     std::shared_ptr<RoomScenePreviewComponent> preview;
-    ASSERT_TRUE(client.settle([&] {
+    // The preview the shop shows now holds the loaded picture (not the broken-picture stand-in), laid
+    // out at the picture's size: a late answer may still put a new preview in its place, and the
+    // picture takes its size at the next layout after the load.
+    const auto pictureShown = [&] {
         return client.in([&] {
             if (!preview) shop->shopController()->productSelected(room);
             auto mediator = std::dynamic_pointer_cast<ShopWorldPreviewMediator>(shop->shopMediator()->previewSubview());
             preview =
                 mediator ? std::dynamic_pointer_cast<RoomScenePreviewComponent>(mediator->currentPreview()) : nullptr;
-            return preview && preview->picture() && preview->picture()->content() != nullptr;
+            const auto picture = preview ? preview->picture() : nullptr;
+            return picture && std::dynamic_pointer_cast<platform::Loader>(picture->content()) &&
+                   picture->width() == WorldShops::kRoomPreviewWidth &&
+                   picture->height() == WorldShops::kRoomPreviewHeight;
         });
-    }));
+    };
+    ASSERT_TRUE(client.settle(pictureShown));
     client.advance(200);
+    ASSERT_TRUE(client.settle(pictureShown));
     const auto [centre, purchasable, label, from, to] = client.in([&] {
         return std::tuple(preview->localToGlobal({preview->width() / 2, preview->height() / 2}),
                           shop->shopProxy()->isPurchaseEnabled(), shop->shopProxy()->currentPurchaseButtonLabel().str(),

@@ -32,6 +32,7 @@
 #include "support/client/ClientLogTail.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/ui/UITestStage.h"
+#include "support/world/TestWorld.h"
 
 namespace kalvo::app {
 
@@ -92,6 +93,12 @@ public:
             loop_->advance(stepMs);
         }
         return pred();
+    }
+    // Runs until the world holds a subscription to destination's subtopic (the user channel
+    // "user.<id>", say): a message the world pushes before the subscription arrives reaches no one.
+    bool settleSubscribed(const testing::TestWorld& world, const std::string& destination,
+                          const std::string& subtopic) {
+        return settle([&] { return world.subscriberCount(destination, subtopic) > 0; });
     }
     // Moves the clock by ms in small steps, running what falls due.
     void advance(int64_t ms) {
