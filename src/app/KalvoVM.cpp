@@ -357,6 +357,8 @@ KalvoVM::~KalvoVM() {
     // The logging framework outlives this object: its targets go with it.
     Log::instance().removeTarget(*traceTarget_);
     if (serverLogTarget_) Log::instance().removeTarget(*serverLogTarget_);
+    // A request still waiting holds the queue that holds it: forget them, so both are freed.
+    if (loadingQueue_) loadingQueue_->abandonAll();
 }
 
 void KalvoVM::initializeChatColor() {
@@ -556,6 +558,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ShopAvatarConfigDelegate::install(std::weak_ptr<IRPCManager>(rpcManager_));
         // 17. One loading queue for references, pictures and the facade.
         auto queue = std::make_shared<Queue>(8);
+        loadingQueue_ = queue;
         ResourceRefImpl::setLoadingQueue(queue);
         ImageCache::getInstance().setQueue(queue);
         facade_->loadingQueue = queue;

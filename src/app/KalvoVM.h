@@ -16,6 +16,8 @@
 
 namespace kalvo {
 
+class Queue;
+
 namespace platform {
 class LogTarget;
 class URLLoader;
@@ -110,6 +112,8 @@ private:
     std::shared_ptr<platform::LogTarget> traceTarget_;
     std::shared_ptr<GreyLoggingTarget> serverLogTarget_;
     std::shared_ptr<ReferenceResolver> resolver_;
+    // The one loading queue: its waiting requests hold it, so it is emptied when the client ends.
+    std::shared_ptr<Queue> loadingQueue_;
     std::optional<std::string> cachedContextData_;
     std::shared_ptr<EventDispatcher> initializationDispatcher_;
     std::unique_ptr<platform::URLLoader> declarationLoader_;

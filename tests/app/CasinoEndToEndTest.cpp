@@ -426,6 +426,13 @@ protected:
         }
         return pred();
     }
+    // Both in the start room and listening on their user channels, where balances and wins arrive.
+    void enterBoth() {
+        for (WorldClient* c : {&smalla, &bobba})
+            ASSERT_TRUE(both([&] { return c->roomStatus() == "roomEntered"; })) << c->roomStatus();
+        ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
+        ASSERT_TRUE(bobba.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBobba)));
+    }
     static int32_t shownBalance(WorldClient& client) {
         return client.in([] {
             auto user = Contexts::available("com.kalvo::User");
@@ -475,8 +482,7 @@ protected:
 // his avatar and none over hers, and the chips are gone. (Each moves the table's window aside, as
 // a user drags it, so the room shows.)
 TEST_F(CasinoTwoPlayersEndToEndTest, TheSecondPlayerSeesTheFirstsChipsAndBothSeeTheWinOverTheWinner) {
-    for (WorldClient* c : {&smalla, &bobba})
-        ASSERT_TRUE(both([&] { return c->roomStatus() == "roomEntered"; })) << c->roomStatus();
+    ASSERT_NO_FATAL_FAILURE(enterBoth());
     // Each sees the other's avatar, standing.
     ASSERT_TRUE(both([&] {
         return smalla.in([] { return overlayOf(kBobba) != nullptr; }) &&
@@ -562,8 +568,7 @@ TEST_F(CasinoTwoPlayersEndToEndTest, TheSecondPlayerSeesTheFirstsChipsAndBothSee
 
 // Smalla's spin pays 10 coins: her announcement is listed in Bobba's chat as a line of hers.
 TEST_F(CasinoTwoPlayersEndToEndTest, ASlotWinAboveFourCoinsIsListedInTheOtherPlayersChat) {
-    for (WorldClient* c : {&smalla, &bobba})
-        ASSERT_TRUE(both([&] { return c->roomStatus() == "roomEntered"; })) << c->roomStatus();
+    ASSERT_NO_FATAL_FAILURE(enterBoth());
     ASSERT_TRUE(both([&] { return bobba.in([] { return overlayOf(kSmalla) != nullptr; }); }));
     auto rows = [&] {
         return bobba.in([] {

@@ -96,6 +96,16 @@ protected:
         return m ? m->window() : nullptr;
     }
     static void clickToolbar(WorldClient& client) {
+        // The events entry joins the toolbar once its module is up, which may be after the room.
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto bar = toolbarOn(client.stage());
+                if (!bar) return false;
+                for (const auto& item : bar->items())
+                    if (item->slot == ToolbarSlotPosition::EVENTS) return true;
+                return false;
+            });
+        }));
         client.in([&] {
             auto bar = toolbarOn(client.stage());
             ASSERT_NE(bar, nullptr);

@@ -366,6 +366,8 @@ TEST_F(ProfileEndToEndTest, TheReportMailReachesTheMailServiceByteForByte) {
     ASSERT_TRUE(ann.settleSubscribed(world, "serviceMessagingDestination", "publicChat." + kRoom));
     pushPrivateLine(kBob, kBob, "give me your password");
     for (int i = 1; i <= 150; ++i) publishPublicLine(kBob, "line " + std::to_string(i));
+    // The private line comes on the user channel, the public ones on the room's: wait for both.
+    ASSERT_TRUE(ann.settle([&] { return ann.in([] { return pending(kBob); }); }));
     ASSERT_TRUE(ann.settle([&] {
         return ann.in([] {
             auto entries = roomChat()->getChatEntries();

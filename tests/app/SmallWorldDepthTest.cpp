@@ -183,39 +183,17 @@ TEST_F(SmallWorldRunTest, TheScreenShowsTilesPartsAndTheNearerObjectOfEveryDepth
         }
     }
 
-    // The tiles' pictures (priority 2000) go out first. The loading queue runs eight loads at once
-    // and takes what is waiting: on a busy machine a part whose data came early starts while some
-    // tiles' data is still on its way, so the rule is checked on the first half: the room's first
-    // picture is a tile's, and most tiles' pictures reach the world before half the parts' have.
+    // Every tile's and every part's picture was fetched. Which goes out first depends on when the
+    // room's data answers arrive, so the tiles' higher queue priority is checked where it is given
+    // (BackgroundTilesTest), not in the order of a whole run's requests.
     const auto requests = small.repositoryService().fileRequests();
-    auto indexOf = [&](const std::string& uri) {
-        return std::find(requests.begin(), requests.end(), uri) - requests.begin();
+    auto fetched = [&](const std::string& uri) {
+        return std::find(requests.begin(), requests.end(), uri) != requests.end();
     };
-    std::ptrdiff_t firstPart = std::ptrdiff_t(requests.size()), firstTile = firstPart;
-    std::vector<std::ptrdiff_t> parts;
-    for (const auto& item : room.objects) {
-        const auto at = indexOf(testing::describedItemPictureUri(room, item));
-        ASSERT_LT(at, std::ptrdiff_t(requests.size())) << item.uid << " was never fetched";
-        firstPart = std::min(firstPart, at);
-        parts.push_back(at);
-    }
-    ASSERT_FALSE(parts.empty());
-    std::sort(parts.begin(), parts.end());
-    const std::ptrdiff_t halfOfParts = parts[parts.size() / 2];
-    std::size_t beforeParts = 0;
-    for (std::size_t i = 0; i < room.tiles.size(); ++i) {
-        const auto at = indexOf(testing::describedTilePictureUri(room, i));
-        ASSERT_LT(at, std::ptrdiff_t(requests.size())) << "tile " << i << " was never fetched";
-        firstTile = std::min(firstTile, at);
-        beforeParts += at < halfOfParts;
-    }
-    const std::string log = [&] {
-        std::string all;
-        for (const auto& r : requests) all += r + "\n";
-        return all;
-    }();
-    EXPECT_LT(firstTile, firstPart) << log;
-    EXPECT_GE(beforeParts, room.tiles.size() * 3 / 4) << log;
+    for (const auto& item : room.objects)
+        EXPECT_TRUE(fetched(testing::describedItemPictureUri(room, item))) << item.uid << " was never fetched";
+    for (std::size_t i = 0; i < room.tiles.size(); ++i)
+        EXPECT_TRUE(fetched(testing::describedTilePictureUri(room, i))) << "tile " << i << " was never fetched";
 }
 
 }  // namespace

@@ -167,6 +167,9 @@ protected:
         first_ = &smalla;
         ASSERT_NO_FATAL_FAILURE(enter(smalla));
         ASSERT_NO_FATAL_FAILURE(enter(bobba));
+        // Offers, answers and moves go over the user channels: both listen before anything is sent.
+        ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
+        ASSERT_TRUE(bobba.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBobba)));
     }
     // Moves the client's clock by exactly ms, running what falls due and what has arrived.
     static void step(WorldClient& client, int64_t ms) {
@@ -429,6 +432,8 @@ TEST_F(TwoPlayerGamesEndToEndTest, RefusedOffersShowNothingAndEndTheInvitersOffe
     pushOffer(kCetta, "forged-by-cetta");
     EXPECT_EQ(sentTo(kSmalla, "GameCancel") + sentTo(kCetta, "GameCancel"), 0);
     pushOffer(kSmalla, "Game1::Room");
+    // Bobba's refusal travels back through the world: wait for it, then count it.
+    EXPECT_TRUE(both(smalla, *bobba, [&] { return sentTo(kSmalla, W::STATE_REJECTED_IN_GAME) > 0; }));
     EXPECT_EQ(sentTo(kSmalla, W::STATE_REJECTED_IN_GAME), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
