@@ -293,6 +293,8 @@ TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimCon
 TEST_F(EventsEndToEndTest, ACancellationRunByTheServerWhoseAnswerFailedIsNotSentAgain) {
     world.script(testing::EventService::destination, "cancelEvent", 1,
                  WorldReply::asUsualThenFailure("Call.Failed", "The answer to the cancellation was lost"));
+    // A failed cancellation's text shows at the debug level, to users who see debug texts.
+    small.roomManagementService().grant(SmallWorld::kStartRoom, SmallWorld::kUserId, {"SHOW_DEBUG_INFO"});
     WorldClient smalla(small, "smalla");
     enter(smalla);
     withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });

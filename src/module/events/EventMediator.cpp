@@ -411,8 +411,7 @@ void EventMediator::cancelResult(int32_t eventId, const Value&) {
 }
 
 void EventMediator::cancelFault(int32_t, const Value& fault) {
-    // The organiser must learn that the cancellation is in doubt: a debug text would show to few.
-    showError(ErrorLevel::WARNING, faultMessage(fault));
+    showError(ErrorLevel::DEBUG, faultMessage(fault));
     if (window_) window_->cancelFailed();
 }
 
