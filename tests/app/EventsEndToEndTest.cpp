@@ -116,6 +116,16 @@ protected:
             entry->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         });
     }
+    // Opens the details of Smalla's own event and waits until the window shows them.
+    void openOwnEventDetails(WorldClient& smalla) {
+        withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });
+        ASSERT_TRUE(smalla.settle([&] {
+            return smalla.in([] {
+                return window() && window()->selectedEvent() &&
+                       window()->selectedEvent()->id() == SmallWorld::kUserEvent;
+            });
+        }));
+    }
     static std::vector<int32_t> listed(WorldClient& client) {
         return client.in([] {
             std::vector<int32_t> ids;
@@ -212,12 +222,7 @@ TEST_F(EventsEndToEndTest, AnEventCreatedByOneClientIsListedByTheOther) {
 TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimConfirmed) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });
-    ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([] {
-            return window() && window()->selectedEvent() && window()->selectedEvent()->id() == SmallWorld::kUserEvent;
-        });
-    }));
+    ASSERT_NO_FATAL_FAILURE(openOwnEventDetails(smalla));
     smalla.in([] {
         auto details = window()->eventDescriptionCanvas();
         EXPECT_TRUE(details->isOwnEvent());
@@ -297,12 +302,7 @@ TEST_F(EventsEndToEndTest, ACancellationRunByTheServerWhoseAnswerFailedIsNotSent
     small.roomManagementService().grant(SmallWorld::kStartRoom, SmallWorld::kUserId, {"SHOW_DEBUG_INFO"});
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });
-    ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([] {
-            return window() && window()->selectedEvent() && window()->selectedEvent()->id() == SmallWorld::kUserEvent;
-        });
-    }));
+    ASSERT_NO_FATAL_FAILURE(openOwnEventDetails(smalla));
     smalla.in([] {
         window()->eventDescriptionCanvas()->cancelEventButton()->dispatchEvent(
             std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
