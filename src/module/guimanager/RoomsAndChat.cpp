@@ -17,6 +17,7 @@
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/guimanager/GuiManager.h"
 #include "platform/events/EventDispatcher.h"
@@ -37,7 +38,7 @@ struct GuiManager::RoomsState {
 
     std::vector<std::shared_ptr<ChangeWatcher>> topBarBindings;
     std::vector<Subscription> profileBindings;
-    Subscription balanceBinding, groupBinding;
+    Subscription balanceBinding, groupBinding, helpBinding;
     std::shared_ptr<std::function<void()>> refreshProfileAmounts;
     Subscription profileChanged, landscapeChanged, chatFadeIn;
     SoftKeyboardUpdatePtr keyboardHandler;
@@ -209,6 +210,7 @@ void GuiManager::RoomsState::makeProfileBindings(GuiManager& gui) {
     RoomsState& state = *gui.roomsState_;
     state.profileBindings.clear();
     state.groupBinding = Subscription();
+    state.helpBinding = Subscription();
     auto user = authUser();
     std::weak_ptr<platform::UIComponent> target = gui.topBarRef_;
     // Only an own profile carries the amounts.
@@ -223,6 +225,13 @@ void GuiManager::RoomsState::makeProfileBindings(GuiManager& gui) {
         auto state = weakState.lock();
         if (!bar || !profile || !state) return;
         bar->set(Text("currentEnergy"), Value(profile->energy()));
+        // The helps the client counts between the server's reports.
+        auto helps = profile->helpInfo();
+        bar->set(Text("currentHelps"), Value(helps ? helps->clientCount() : 0));
+        state->helpBinding = Subscription();
+        state->helpBinding = listen(helps.get(), "propertyChange", [refresh](Event&) {
+            if (auto r = refresh.lock()) (*r)();
+        });
         bar->set(Text("currentDimes"), Value(profile->dimes()));
         auto group = std::dynamic_pointer_cast<MyGroupMemberInfo>(profile->groupMemberInfo());
         bar->set(Text("currentGroupCoins"), Value(group ? group->groupCoins() : 0));

@@ -22,6 +22,7 @@ PropertyInfo amount(std::string_view name) {
 const PropertyInfo kProperties[] = {
     amount<&TopBar::currentBalance, &TopBar::setCurrentBalance>("currentBalance"),
     amount<&TopBar::currentEnergy, &TopBar::setCurrentEnergy>("currentEnergy"),
+    amount<&TopBar::currentHelps, &TopBar::setCurrentHelps>("currentHelps"),
     amount<&TopBar::currentDimes, &TopBar::setCurrentDimes>("currentDimes"),
     amount<&TopBar::currentGroupCoins, &TopBar::setCurrentGroupCoins>("currentGroupCoins"),
 };
@@ -74,7 +75,10 @@ void TopBar::createChildren() {
         if (label) continue;
         label = std::make_shared<platform::Label>();
         addChild(label);
-        if (&label == &labels_[1]) addAquireEnergy();
+        if (&label == &labels_[1])
+            aquireEnergy_ = addAquire("aquireEnergy", [](IHLOManager::Stub& manager) { manager.aquireEnergy(); });
+        if (&label == &labels_[2])
+            aquireHelp_ = addAquire("aquireHelp", [](IHLOManager::Stub& manager) { manager.aquireHelp(); });
     }
     if (!sponsoredVideo_) {
         // A marker, not a player: the page plays the video once the user goes there.
@@ -85,25 +89,27 @@ void TopBar::createChildren() {
     }
 }
 
-void TopBar::addAquireEnergy() {
+TopBar::Aquire TopBar::addAquire(const char* name, void (*open)(IHLOManager::Stub&)) {
     auto button = std::make_shared<platform::Button>();
-    button->setName(Text("aquireEnergy"));
+    button->setName(Text(name));
     button->setLabel(Text("+"));
-    aquireEnergyClick_ = button->addEventListener(Text("click"), [](Event&) {
-        // The manager may still load: the dialog opens once it is there.
-        Contexts::resolve({Text(contexts::HLOManager)}, [](const std::vector<Value>& proxies) {
-            if (auto manager = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
-                manager->as<IHLOManager>().aquireEnergy();
-        });
-    });
-    aquireEnergy_ = button;
+    Aquire aquire{button, button->addEventListener(Text("click"), [open](Event&) {
+                      // The manager may still load: the dialog opens once it is there.
+                      Contexts::resolve({Text(contexts::HLOManager)}, [open](const std::vector<Value>& proxies) {
+                          if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>()) {
+                              auto manager = proxy->as<IHLOManager>();
+                              open(manager);
+                          }
+                      });
+                  })};
     addChild(button);
+    return aquire;
 }
 
 void TopBar::commitProperties() {
     HBox::commitProperties();
-    const int32_t amounts[4] = {currentBalance_, currentEnergy_, currentDimes_, currentGroupCoins_};
-    for (int i = 0; i < 4; ++i)
+    const int32_t amounts[5] = {currentBalance_, currentEnergy_, currentHelps_, currentDimes_, currentGroupCoins_};
+    for (int i = 0; i < 5; ++i)
         if (labels_[i]) labels_[i]->setText(Text(std::to_string(amounts[i])));
     if (roomLabel_) {
         roomLabel_->setText(roomName_);

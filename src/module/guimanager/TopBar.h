@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "callproxy/interfaces/world/World.gen.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
@@ -10,9 +11,9 @@
 namespace kalvo {
 
 // The bar at the top of the screen with the name of the room the user is in and the user's
-// amounts: coins (the balance), energy, dimes and group coins. Each amount is an observable property ("propertyChange"
-// naming it), declared in the class description so that bindings can set it by name; the bar shows each in a label of
-// its own. Its height is the height the links below it give way to.
+// amounts: coins (the balance), energy, helps, dimes and group coins. Each amount is an observable property
+// ("propertyChange" naming it), declared in the class description so that bindings can set it by name; the bar shows
+// each in a label of its own. Its height is the height the links below it give way to.
 class TopBar : public platform::HBox {
 public:
     static constexpr double HEIGHT = 30;
@@ -26,6 +27,8 @@ public:
     void setCurrentBalance(int32_t v) { change(currentBalance_, v, "currentBalance"); }
     int32_t currentEnergy() const { return currentEnergy_; }
     void setCurrentEnergy(int32_t v) { change(currentEnergy_, v, "currentEnergy"); }
+    int32_t currentHelps() const { return currentHelps_; }
+    void setCurrentHelps(int32_t v) { change(currentHelps_, v, "currentHelps"); }
     int32_t currentDimes() const { return currentDimes_; }
     void setCurrentDimes(int32_t v) { change(currentDimes_, v, "currentDimes"); }
     int32_t currentGroupCoins() const { return currentGroupCoins_; }
@@ -34,8 +37,9 @@ public:
     // The amounts' labels, in the order above; made with the children.
     const platform::LabelPtr& balanceLabel() const { return labels_[0]; }
     const platform::LabelPtr& energyLabel() const { return labels_[1]; }
-    const platform::LabelPtr& dimesLabel() const { return labels_[2]; }
-    const platform::LabelPtr& groupCoinsLabel() const { return labels_[3]; }
+    const platform::LabelPtr& helpsLabel() const { return labels_[2]; }
+    const platform::LabelPtr& dimesLabel() const { return labels_[3]; }
+    const platform::LabelPtr& groupCoinsLabel() const { return labels_[4]; }
     // The entered room's name, in front of the amounts; empty outside a room.
     Text roomName() const { return roomName_; }
     void setRoomName(const Text& name);
@@ -44,28 +48,36 @@ public:
     bool sponsoredVideoReady() const { return sponsoredVideoReady_; }
     void setSponsoredVideoReady(bool ready);
     const platform::LabelPtr& sponsoredVideoMarker() const { return sponsoredVideo_; }
-    // Beside the energy: opens the functional item manager's energy purchase.
-    const std::shared_ptr<platform::UIComponent>& aquireEnergyButton() const { return aquireEnergy_; }
+    // Beside the energy and beside the helps: open the functional item manager's energy and help
+    // purchases.
+    const std::shared_ptr<platform::UIComponent>& aquireEnergyButton() const { return aquireEnergy_.button; }
+    const std::shared_ptr<platform::UIComponent>& aquireHelpButton() const { return aquireHelp_.button; }
 
 protected:
     void createChildren() override;
     void commitProperties() override;
 
 private:
+    // A "+" button that opens one of the manager's purchases.
+    struct Aquire {
+        std::shared_ptr<platform::UIComponent> button;
+        Subscription click;
+    };
     void change(int32_t& field, int32_t v, const char* property);
-    void addAquireEnergy();
+    Aquire addAquire(const char* name, void (*open)(IHLOManager::Stub&));
 
     int32_t currentBalance_ = 0;
     int32_t currentEnergy_ = 0;
+    int32_t currentHelps_ = 0;
     int32_t currentDimes_ = 0;
     int32_t currentGroupCoins_ = 0;
     Text roomName_;
     bool sponsoredVideoReady_ = false;
     platform::LabelPtr roomLabel_;
-    platform::LabelPtr labels_[4];
+    platform::LabelPtr labels_[5];
     platform::LabelPtr sponsoredVideo_;
-    std::shared_ptr<platform::UIComponent> aquireEnergy_;
-    Subscription aquireEnergyClick_;
+    Aquire aquireEnergy_;
+    Aquire aquireHelp_;
 };
 
 using TopBarPtr = std::shared_ptr<TopBar>;

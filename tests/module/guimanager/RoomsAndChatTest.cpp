@@ -10,6 +10,7 @@
 #include "core/loader/LoaderSettings.h"
 #include "core/user/UserHost.h"
 #include "domain/profile/Friends.gen.h"
+#include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/guimanager/TopBar.h"
 #include "support/client/CoreTest.h"
@@ -171,9 +172,16 @@ TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
     auto group = std::make_shared<MyGroupMemberInfo>();
     group->setGroupCoins(40);
     profile->setGroupMemberInfo(group);
+    auto helps = std::make_shared<HelpInfo>();
+    helps->setClientCount(4);
+    profile->setHelpInfo(helps);
     record->setProfileId(1234567);
     record->setProfile(profile);
     EXPECT_EQ(bar->currentEnergy(), 12);
+    EXPECT_EQ(bar->currentHelps(), 4);
+    // The helps follow the client's count as it counts between the server's reports.
+    helps->setClientCount(5);
+    EXPECT_EQ(bar->currentHelps(), 5);
     EXPECT_EQ(bar->currentDimes(), 7);
     EXPECT_EQ(bar->currentGroupCoins(), 40);
     profile->setDimes(9);
@@ -194,24 +202,37 @@ TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
     EXPECT_EQ(bar->energyLabel()->text(), Text("5"));
 }
 
-// The control beside the energy opens the functional item manager's energy purchase.
-TEST_F(RoomsAndChatTest, TheTopBarsEnergyControlAsksTheItemManagerForTheEnergyPurchase) {
+// The controls beside the energy and beside the helps open the functional item manager's energy
+// and help purchases.
+TEST_F(RoomsAndChatTest, TheTopBarsEnergyAndHelpControlsAskTheItemManagerForTheirPurchases) {
     facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
-    int asked = 0;
+    std::vector<std::string> asked;
     class Manager : public testing::LambdaMediator, public IHLOManager::Unbuilt {
     public:
-        explicit Manager(int& asked) : LambdaMediator(Text("HLOManager"), {&IHLOManager::desc}), asked_(asked) {}
-        void aquireEnergy() override { ++asked_; }
-        int& asked_;
+        explicit Manager(std::vector<std::string>& asked)
+            : LambdaMediator(Text("HLOManager"), {&IHLOManager::desc}), asked_(asked) {}
+        void aquireEnergy() override { asked_.push_back("energy"); }
+        void aquireHelp(uint32_t amount) override { asked_.push_back("help " + std::to_string(amount)); }
+        std::vector<std::string>& asked_;
     };
     facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {std::make_shared<Manager>(asked)});
     auto bar = std::make_shared<TopBar>();
     gui->addTopBar(bar);
     ui.runFrames(1);
-    ASSERT_TRUE(bar->aquireEnergyButton());
-    EXPECT_EQ(bar->getChildIndex(bar->aquireEnergyButton()), bar->getChildIndex(bar->energyLabel()) + 1);
-    bar->aquireEnergyButton()->dispatchEvent(std::make_shared<Event>(Text("click")));
-    EXPECT_EQ(asked, 1);
+    struct Case {
+        std::shared_ptr<platform::UIComponent> button;
+        platform::LabelPtr beside;
+        std::string asks;
+    };
+    for (const Case& c : {Case{bar->aquireEnergyButton(), bar->energyLabel(), "energy"},
+                          Case{bar->aquireHelpButton(), bar->helpsLabel(), "help 0"}}) {
+        SCOPED_TRACE(c.asks);
+        asked.clear();
+        ASSERT_TRUE(c.button);
+        EXPECT_EQ(bar->getChildIndex(c.button), bar->getChildIndex(c.beside) + 1);
+        c.button->dispatchEvent(std::make_shared<Event>(Text("click")));
+        EXPECT_EQ(asked, std::vector<std::string>{c.asks});
+    }
 }
 
 TEST_F(RoomsAndChatTest, EditingTheOwnRoomCoversTheToolbarAndHidesTheSideBar) {

@@ -80,6 +80,16 @@ public:
     // From now on Smalla's own profile names kClientEdition as her affiliate, which the signed-on
     // client takes as its edition: the run's client is that edition. Other cases keep the default one.
     void useClientEdition();
+    // From now on Smalla has kUserHelps of kUserMaxHelps helps in her own profile, and the shop
+    // sells the help bundle kHelpBundle (kHelpBundleHelps helps) and the extension kHelpExtension
+    // (kHelpExtensionHelps more at once) for coins, charged like owned items from her kUserCoins;
+    // a purchase pushes her new balance and helps.
+    void sellHelps();
+    static constexpr int32_t kUserHelps = 3, kUserMaxHelps = 3;
+    static constexpr const char* kHelpBundle = "HELP5";
+    static constexpr int32_t kHelpBundleHelps = 5, kHelpBundlePrice = 50;
+    static constexpr const char* kHelpExtension = "MAXHELP5";
+    static constexpr int32_t kHelpExtensionHelps = 5, kHelpExtensionPrice = 100;
     // The channel credential pair the small world's client is set up with.
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
@@ -418,7 +428,9 @@ private:
     TestWorld& world_;
     std::string looksFolder_;
     bool clientEdition_ = false;
-    // The sign-on's own profile: ownProfile, with the client edition once useClientEdition ran.
+    bool helpsSold_ = false;
+    // The sign-on's own profile: ownProfile, with the client edition once useClientEdition ran
+    // and the helps once sellHelps ran.
     Value signOnProfile(const Value& profile) const;
     std::unique_ptr<SignOnService> signOn_;
     std::unique_ptr<AuthenticationService> auth_;

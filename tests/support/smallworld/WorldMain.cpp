@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
                                          "bobba-comment-1", 1002, "Nice room, Smalla! Come and visit mine."),
                                      true});
         small.plantTasks();
+        // The top bar's "+" beside the helps sells Helps for her coins.
+        small.sellHelps();
         // The side bar: the search service proposes users, Smalla's room had a visit of Bobba's,
         // and the shop sells the interactions its bubble offers.
         {

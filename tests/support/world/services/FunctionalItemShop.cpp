@@ -93,11 +93,39 @@ FunctionalItemShop::FunctionalItemShop(TestWorld& world) : world_(world) {
         return WorldReply::ok(Value(std::static_pointer_cast<Object>(products)));
     });
     world_.setHandler(destination, "purchaseHelpProducts", [this](const WorldCall& call) {
-        std::lock_guard lock(mutex_);
-        std::string entry = std::to_string(call.profileId);
-        for (const auto& sku : skusOf(call)) entry += " " + sku;
-        helpPurchases_.push_back(entry);
-        if (!helpPurchaseFault_.empty()) return WorldReply::failure(helpPurchaseFault_, "help purchase refused");
+        const auto skus = skusOf(call);
+        Charge charge;
+        {
+            std::lock_guard lock(mutex_);
+            std::string entry = std::to_string(call.profileId);
+            for (const auto& sku : skus) entry += " " + sku;
+            helpPurchases_.push_back(entry);
+            if (!helpPurchaseFault_.empty()) return WorldReply::failure(helpPurchaseFault_, "help purchase refused");
+            charge = charge_;
+        }
+        if (!charge) return WorldReply::ok();
+        // Charged outside the lock: the charge pushes the balance left.
+        for (const auto& sku : skus)
+            if (const std::string refused = charge(call.profileId, sku); !refused.empty())
+                return WorldReply::failure(refused, "help purchase refused");
+        Value info;
+        {
+            std::lock_guard lock(mutex_);
+            auto& [count, maxCount] = helps_[call.profileId];
+            for (const auto& sku : skus)
+                for (const auto& p : helpProducts_) {
+                    if (p.sku != sku) continue;
+                    const auto amount = [&](const char* name) {
+                        const auto it = p.attributes.find(name);
+                        return it == p.attributes.end() ? 0 : std::stoi(it->second);
+                    };
+                    count += amount("helps");
+                    maxCount += amount("maxhelps");
+                }
+            info = helpInfoLocked(call.profileId);
+        }
+        pushTo(world_, call.profileId, "com.kalvo.service.room.message.HelpInfoChangedMessage",
+               typedObject("com.kalvo.domain.HelpInfoChangedMessage", {{"helpInfo", info}}));
         return WorldReply::ok();
     });
     world_.setHandler(destination, "getFunctionalItemInventory", [this](const WorldCall& call) {
@@ -153,6 +181,30 @@ std::vector<std::string> FunctionalItemShop::helpPurchases() const {
 void FunctionalItemShop::setHelpPurchaseFault(std::string code) {
     std::lock_guard lock(mutex_);
     helpPurchaseFault_ = std::move(code);
+}
+
+void FunctionalItemShop::sellHelps(Charge charge) {
+    std::lock_guard lock(mutex_);
+    charge_ = std::move(charge);
+}
+
+void FunctionalItemShop::setHelps(int32_t profileId, int32_t count, int32_t maxCount) {
+    std::lock_guard lock(mutex_);
+    helps_[profileId] = {count, maxCount};
+}
+
+Value FunctionalItemShop::helpInfo(int32_t profileId) const {
+    std::lock_guard lock(mutex_);
+    return helpInfoLocked(profileId);
+}
+
+Value FunctionalItemShop::helpInfoLocked(int32_t profileId) const {
+    const auto it = helps_.find(profileId);
+    const auto [count, maxCount] = it == helps_.end() ? std::pair{0, 0} : it->second;
+    return typedObject("com.kalvo.domain.HelpInfo", {{"count", Value(count)},
+                                                     {"maxCount", Value(maxCount)},
+                                                     {"lastIncrementDelta", Value(0.0)},
+                                                     {"addPerUpdate", Value(1)}});
 }
 
 void FunctionalItemShop::pushIncrement(TestWorld& world, int32_t userId, const std::string& sku, int32_t delta) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -54,6 +55,18 @@ public:
     std::vector<std::string> helpPurchases() const;
     void setHelpPurchaseFault(std::string code);
 
+    // Help purchases that cost and give: from now on each "purchaseHelpProducts" that no fault
+    // refuses charges its skus in order through `charge` (buyer, sku: empty, or the code it
+    // refuses with; a refusal answers that code and gives nothing, the skus before it staying
+    // charged), then adds each bought help product's attribute "helps" to the buyer's helps and
+    // "maxhelps" to their maximum and pushes "HelpInfoChangedMessage" {helpInfo} to the buyer.
+    using Charge = std::function<std::string(int32_t profileId, const std::string& sku)>;
+    void sellHelps(Charge charge);
+    void setHelps(int32_t profileId, int32_t count, int32_t maxCount);
+    // The user's helps as the own profile and the pushed message carry them: a HelpInfo {count,
+    // maxCount, lastIncrementDelta 0, addPerUpdate 1}.
+    Value helpInfo(int32_t profileId) const;
+
     // "com.kalvo.service.room.message.FunctionalItemIncrementedMessage" {sku, delta} and
     // "com.kalvo.service.room.message.EnergyChangedMessage" {energy, delta, transactionId} on the
     // user's channel.
@@ -68,6 +81,8 @@ private:
         std::vector<Need> needs;
         std::map<std::string, std::string> rewards;
     };
+    Value helpInfoLocked(int32_t profileId) const;
+
     TestWorld& world_;
     mutable std::mutex mutex_;
     std::map<std::string, Descriptor> descriptors_;
@@ -79,6 +94,8 @@ private:
     std::vector<int32_t> attempts_;
     std::vector<std::string> helpPurchases_;
     std::string helpPurchaseFault_;
+    Charge charge_;
+    std::map<int32_t, std::pair<int32_t, int32_t>> helps_;
 };
 
 }  // namespace kalvo::testing

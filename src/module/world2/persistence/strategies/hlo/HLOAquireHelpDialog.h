@@ -58,6 +58,8 @@ public:
     bool toggle(const Text& sku);
     // As the buy button: BUY_SKUS with the chosen skus; nothing while none is chosen.
     void buy();
+    // The buy button, made with the children.
+    const std::shared_ptr<platform::Button>& buyButton() const { return buy_; }
     // The button of a product (named by its sku), null before the products are shown.
     std::shared_ptr<platform::Button> productButton(const Text& sku) const;
 

@@ -12,6 +12,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
+#include "core/logging/ErrorLevel.h"
 #include "core/mvc/IContextFacade.h"
 #include "core/mvc/IProxy.h"
 #include "domain/Messages.gen.h"
@@ -34,12 +35,16 @@
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
 #include "platform/value/VectorObject.h"
+#include "uikit/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
 
 constexpr std::string_view kNoCredit = "IllegalState.InsufficientCredit";
+constexpr EnglishText kEnglish[] = {
+    {"toolbar", "generalServerError", "Something went wrong. Please try again later."},
+};
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.world2.HLOManager");
@@ -63,12 +68,21 @@ std::string faultCode(const Value& info) {
     return event && event->fault && !event->fault->faultCode.isNull() ? event->fault->faultCode.str() : std::string();
 }
 
-void showBillingScreen() {
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+bool showBillingScreen() {
+    if (!FeatureHost::getInstance().haveFeature("billing")) return false;
     Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
         if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             billing->as<IBilling>().showBillingScreen();
     });
+    return true;
+}
+
+// The help dialog is gone by the time the answer comes: a refused purchase would otherwise pass
+// unnoticed.
+void showPurchaseError() {
+    if (auto errors = Contexts::available(contexts::ErrorManager))
+        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING,
+                                                  localeText("toolbar", "generalServerError", {}, kEnglish));
 }
 
 }  // namespace
@@ -143,7 +157,8 @@ void HLOManager::purchaseHelpProducts(const std::vector<Text>& skus) {
                                            profiles->as<IProfileHost>().productsBought(list);
                                    },
                                    [](const Value& info) {
-                                       if (faultCode(info) == kNoCredit) showBillingScreen();
+                                       if (faultCode(info) == kNoCredit && showBillingScreen()) return;
+                                       showPurchaseError();
                                    }),
                                list);
 }
