@@ -24,6 +24,7 @@
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/PageableDataList.h"
 #include "uikit/PageableDataPager.h"
+#include "uikit/Preloader.h"
 #include "uikit/TabConfig.h"
 
 namespace kalvo {
@@ -141,6 +142,30 @@ EventDescriptionCanvas::EventDescriptionCanvas()
 
 EventDescriptionCanvas::~EventDescriptionCanvas() = default;
 
+EventDescriptionCanvas::LoadingIndicator::LoadingIndicator(const char* name)
+    : box(part(name)), wheel(std::make_shared<Preloader>()) {
+    // The wheel on its white background stays legible over the view's own parts.
+    wheel->setStyle(Text("tickColor"), Value(0x666666));
+    box->addChild(wheel);
+    box->setMouseEnabled(false);
+    box->setMouseChildren(false);
+    box->setVisible(false);
+}
+
+bool EventDescriptionCanvas::LoadingIndicator::shown() const {
+    return box->visible();
+}
+
+void EventDescriptionCanvas::LoadingIndicator::show(bool v) {
+    box->setVisible(v);
+}
+
+void EventDescriptionCanvas::LoadingIndicator::place(double w, double h, double centreX, double centreY) {
+    ::kalvo::place(*box, 0, 0, w, std::max(0.0, h - BUTTON_ROW));
+    ::kalvo::place(*wheel, centreX - Preloader::SIZE / 2, centreY - Preloader::SIZE / 2, Preloader::SIZE,
+                   Preloader::SIZE);
+}
+
 void EventDescriptionCanvas::applyTexts() {
     for (const auto& [b, caption] : captions_) b->setLabel(eventsui::text(caption));
     whereLabel_->setText(eventsui::text("Event_page_C"));
@@ -162,7 +187,10 @@ void EventDescriptionCanvas::createChildren() {
     if (!built_) {
         built_ = true;
         addChild(mainArea_);
+        // The details' indicator lies under the guests, the guests' own over them.
+        addChild(detailsIndicator_.box);
         addChild(guestArea_);
+        addChild(guestsIndicator_.box);
         for (const auto& pair : raises_) addChild(pair.first);
         placeQuestion();
     }
@@ -222,6 +250,10 @@ void EventDescriptionCanvas::setDetailedEventInfo(std::shared_ptr<FormatedDetail
     showButtons();
 }
 
+void EventDescriptionCanvas::setDetailsLoading(bool v) {
+    detailsIndicator_.show(v);
+}
+
 void EventDescriptionCanvas::setIsAdminUser(bool v) {
     isAdminUser_ = v;
     showButtons();
@@ -264,8 +296,22 @@ void EventDescriptionCanvas::placeQuestion() {
 }
 
 void EventDescriptionCanvas::showGuests() {
-    inviteesList_->setPageableData(event_ ? event_->inviteesListDataProvider() : nullptr);
-    pageBar_->setPageableData(event_ ? event_->inviteesListDataProvider() : nullptr);
+    const auto guests = event_ ? event_->inviteesListDataProvider() : nullptr;
+    inviteesList_->setPageableData(guests);
+    pageBar_->setPageableData(guests);
+    // The indicator follows the list shown: its page's answer or fault ends the wait.
+    guestsPending_ = {};
+    if (guests)
+        guestsPending_ = guests->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED),
+                                                  [weak = platform::weakOf(this)](platform::Event&) {
+                                                      if (auto self = weak.lock()) self->showGuestsLoading();
+                                                  });
+    showGuestsLoading();
+}
+
+void EventDescriptionCanvas::showGuestsLoading() {
+    const auto guests = event_ ? event_->inviteesListDataProvider() : nullptr;
+    guestsIndicator_.show(guests && guests->pagePending());
 }
 
 void EventDescriptionCanvas::chooseGuests(int index) {
@@ -339,6 +385,9 @@ void EventDescriptionCanvas::updateDisplayList(double w, double h) {
     place(*inviteesToggleButtonBar_, 0, 0, guestWidth, 24);
     place(*pageBar_, 0, std::max(0.0, guestHeight - 24), guestWidth, 24);
     place(*inviteesList_, 0, 26, guestWidth, std::max(0.0, guestHeight - 52));
+
+    detailsIndicator_.place(w, h, mainWidth / 2, mainHeight / 2);
+    guestsIndicator_.place(w, h, guestLeft + guestWidth / 2, guestTop + guestHeight / 2);
 
     // The button row at the bottom right: top, back, invite, edit, cancel.
     double right = w - 5;

@@ -19,6 +19,7 @@ class OrganisatorCanvas;
 class PageableDataList;
 class PageableDataPager;
 class ParticipationQuestionCanvas;
+class Preloader;
 namespace platform {
 class Button;
 class Label;
@@ -29,7 +30,9 @@ class TextControl;
 // confirmed and the undecided guests in two paged lists, the question whether the user takes
 // part (the organiser sees a plain box there instead) and the buttons back, invite, edit,
 // cancel (on the user's own event only) and the top-event mark (for holders of the right to
-// edit events). The buttons raise plain events that the window acts on.
+// edit events). The buttons raise plain events that the window acts on. Two loading indicators
+// span the view above the button row: one under the guest area, shown while the window says the
+// event's details are loading, and one over it, shown while the chosen guest list's page loads.
 class EventDescriptionCanvas : public platform::Canvas {
 public:
     static constexpr const char* LEAVE_EVENT_DESCRIPTION = "leaveEventDescription";
@@ -53,6 +56,9 @@ public:
     void setIsAdminUser(bool v);
     bool portrait() const { return portrait_; }
     void setPortrait(bool v);
+    // Set by the window from the request of an event's details until its answer or fault.
+    bool detailsLoading() const { return detailsIndicator_.shown(); }
+    void setDetailsLoading(bool v);
 
     // What the room button does.
     void goToRoom();
@@ -79,6 +85,8 @@ public:
     const std::shared_ptr<platform::Button>& inviteButton() const { return inviteButton_; }
     const std::shared_ptr<platform::Button>& modifyButton() const { return modifyButton_; }
     const std::shared_ptr<platform::Button>& cancelEventButton() const { return cancelEventButton_; }
+    const std::shared_ptr<platform::UIComponent>& detailsLoadingIndicator() const { return detailsIndicator_.box; }
+    const std::shared_ptr<platform::UIComponent>& guestsLoadingIndicator() const { return guestsIndicator_.box; }
 
 protected:
     void createChildren() override;
@@ -88,7 +96,18 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    // A loading indicator: a box spanning the view with a wheel in it; it takes no mouse input.
+    struct LoadingIndicator {
+        explicit LoadingIndicator(const char* name);
+        std::shared_ptr<platform::UIComponent> box;
+        std::shared_ptr<Preloader> wheel;
+        bool shown() const;
+        void show(bool v);
+        // Spans the view above the button row, the wheel centred on the part it waits for.
+        void place(double w, double h, double centreX, double centreY);
+    };
     void showGuests();
+    void showGuestsLoading();
     void showButtons();
     void placeQuestion();
     void applyTexts();
@@ -125,8 +144,11 @@ private:
     // The buttons and the plain event each raises.
     std::vector<std::pair<std::shared_ptr<platform::Button>, const char*>> raises_;
     std::vector<std::pair<std::shared_ptr<platform::Button>, const char*>> captions_;
+    LoadingIndicator detailsIndicator_{"detailsLoading"};
+    LoadingIndicator guestsIndicator_{"guestsLoading"};
     std::vector<Subscription> listening_;
     Subscription guestsChanged_;
+    Subscription guestsPending_;
     bool built_ = false;
 };
 

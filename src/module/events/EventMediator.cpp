@@ -203,12 +203,14 @@ void EventMediator::requestDetailsFor(platform::Event& event) {
 void EventMediator::requestDetails(int32_t eventId) {
     auto service = remote<EventService>();
     if (!service) return;
+    if (window_) window_->setDetailsLoading(true);
     service->getDetailedEventInfo(responder(&EventMediator::detailsResult, &EventMediator::detailsFault, eventId),
                                   eventId);
 }
 
 void EventMediator::detailsResult(int32_t eventId, const Value& answer) {
     if (!window_) return;
+    window_->setDetailsLoading(false);
     auto event = resultOf(answer).as<FormatedDetailedEventInfo>();
     if (!event) {
         detailsFault(eventId, Value());
@@ -230,6 +232,7 @@ void EventMediator::detailsResult(int32_t eventId, const Value& answer) {
 
 void EventMediator::detailsFault(int32_t eventId, const Value& fault) {
     if (!window_) return;
+    window_->setDetailsLoading(false);
     if (faultCode(fault) == EVENT_NOT_FOUND) {
         Contexts::resolve({Text(contexts::Alert)}, [key = eventKey(eventId)](const std::vector<Value>& proxies) {
             if (auto alert = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())

@@ -155,6 +155,11 @@ void EventPanel::setSelectedEvent(std::shared_ptr<FormatedDetailedEventInfo> eve
     if (newEventCanvas_) newEventCanvas_->setSelectedEvent(currentState() == NEW_EVENT ? selectedEvent_ : nullptr);
 }
 
+void EventPanel::setDetailsLoading(bool v) {
+    detailsLoading_ = v;
+    if (eventDescriptionCanvas_) eventDescriptionCanvas_->setDetailsLoading(v);
+}
+
 void EventPanel::setRooms(std::shared_ptr<ArrayCollection> rooms) {
     rooms_ = std::move(rooms);
     if (newEventCanvas_) newEventCanvas_->setRooms(rooms_);
@@ -295,6 +300,7 @@ void EventPanel::createChildren() {
     eventDescriptionCanvas_->setVisible(false);
     eventDescriptionCanvas_->setIsAdminUser(isAdminUser);
     eventDescriptionCanvas_->setDetailedEventInfo(selectedEvent_);
+    eventDescriptionCanvas_->setDetailsLoading(detailsLoading_);
     eventInvitationCanvas_ = std::make_shared<EventInvitationCanvas>();
     eventInvitationCanvas_->setName(Text("eventInvitationCanvas"));
     eventInvitationCanvas_->setPercentWidth(100);

@@ -78,6 +78,9 @@ public:
     void setPageableMyEventsData(std::shared_ptr<PageableMyEventsData> data);
     const std::shared_ptr<FormatedDetailedEventInfo>& selectedEvent() const { return selectedEvent_; }
     void setSelectedEvent(std::shared_ptr<FormatedDetailedEventInfo> event);
+    // The details view shows that an event's details are on their way.
+    bool detailsLoading() const { return detailsLoading_; }
+    void setDetailsLoading(bool v);
     // The rooms the form offers (room descriptions); null until loaded.
     const std::shared_ptr<ArrayCollection>& rooms() const { return rooms_; }
     void setRooms(std::shared_ptr<ArrayCollection> rooms);
@@ -134,6 +137,7 @@ private:
     std::shared_ptr<PageableAllEventsData> allEvents_;
     std::shared_ptr<PageableMyEventsData> myEvents_;
     std::shared_ptr<FormatedDetailedEventInfo> selectedEvent_;
+    bool detailsLoading_ = false;
     std::shared_ptr<ArrayCollection> rooms_;
     uint32_t selectedEventType_ = 0;
 

@@ -9,6 +9,7 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/events/EventCommitEvent.h"
+#include "module/events/EventDescriptionCanvas.h"
 #include "module/events/EventInvitationCanvas.h"
 #include "module/events/EventRowClickedEvent.h"
 #include "module/events/EventsFixture.h"
@@ -106,6 +107,33 @@ TEST_F(EventMediatorTest, AFailedDetailRequestShowsItsOverlayAndTouchesTheNotifi
         EXPECT_EQ(postOffice->log, c.centre);
         EXPECT_NE(postOffice->find("EVENT_43"), nullptr);
     }
+}
+
+// The details view's two indicators: the details' while their request is out (ended by its
+// answer or its fault), the guests' while the chosen list's page is out.
+TEST_F(EventMediatorTest, TheDetailsViewShowsItsIndicatorsWhileTheDetailsAndTheGuestsLoad) {
+    start();
+    events().openEventDetails(42);
+    const auto view = window().eventDescriptionCanvas();
+    ASSERT_NE(view, nullptr);
+    auto loading = [&] {
+        return std::pair{view->detailsLoadingIndicator()->visible(), view->guestsLoadingIndicator()->visible()};
+    };
+    EXPECT_EQ(loading(), std::pair(true, false)) << "the details are on their way";
+    call("getDetailedEventInfo").responder->result(Value(detailed(42, 3, 2)));
+    EXPECT_EQ(loading(), std::pair(false, true)) << "the confirmed guests' first page is on its way";
+    call("getInvitations", 0).responder->result(list({guest(42, 1, "YES")}));
+    EXPECT_EQ(loading(), std::pair(false, false));
+    view->chooseGuests(1);
+    EXPECT_EQ(loading(), std::pair(false, true)) << "the undecided guests' page is still out";
+    call("getInvitations", 1).responder->fault(fault("Server.Processing"));
+    EXPECT_EQ(loading(), std::pair(false, false)) << "a failed page ends the wait";
+
+    events().openEventDetails(43);
+    EXPECT_EQ(loading().first, true);
+    call("getDetailedEventInfo", 1).responder->fault(fault("Server.Processing"));
+    EXPECT_EQ(loading().first, false) << "a failed request ends the wait";
+    EXPECT_FALSE(window().detailsLoading());
 }
 
 TEST_F(EventMediatorTest, ShownDetailsMarkAnUpdateReadRemotelyButNotAnInvitation) {
