@@ -467,6 +467,18 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     CurrencyPictures::serve(world_, EmoteFiles::kClientResourceBase);
     // The photo booth's curtain catalogue and pictures, and Smalla's VIP background picture.
     SnapshotCurtains::serve(world_, EmoteFiles::kClientResourceBase);
+    // The contest window's background movie.
+    {
+        AnimationFile background;
+        background.stageWidth = 760;
+        background.stageHeight = 490;
+        background.images.push_back(
+            {"", AnimationImage{
+                     .bitmap = nullptr, .color = 0xFF000000u | kContestBackgroundColour, .width = 760, .height = 490}});
+        const auto bytes = writeAnimationFile(background);
+        world_.addFile(std::string(EmoteFiles::kClientResourceBase) + kContestBackgroundFile,
+                       std::string(bytes.begin(), bytes.end()), "application/x-shockwave-flash");
+    }
     // The locale bundles, from the client's locale folder.
     LocaleFiles locales(world_, world_.hosts().front());
     std::set<std::string> bundleNames;
