@@ -367,6 +367,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The skill games' context, and the skill-game machine: an interactive object whose click opens
     // the small world's game. The machine asks for the games' texts, so they are there before the
     // first click (a context comes up without waiting for its bundles).
+    // The sound effects, loaded on first use: the wheel of fortune registers its win and tick there.
+    declare(std::string(contexts::SoundEffect), "(add \"com.kalvo.uikit::SoundEffectPlayer\")");
     declare(kSkillBasedGamesContext, "(add \"com.kalvo.skillBasedGames::SkillBasedGamesMediator\")", {},
             {"skillBasedGames", "share"});
     declare(std::string("com.kalvo.world2::") + kSkillGameType,
