@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "module/avatarContest/data/AvatarContestPhase.h"
 #include "module/avatarContest/flex/AvatarStyleBoxes.h"
 #include "module/avatarContest/flex/AvatarStyleRenderer.h"
+#include "module/avatarContest/flex/ContestArt.h"
 #include "module/avatarContest/flex/StylesPanel.h"
 #include "module/avatarContest/flex/TopTwelveDisplay.h"
 #include "module/avatarContest/model/AvatarContestProxy.h"
@@ -25,12 +27,15 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/log/Log.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/client/LogTestSupport.h"
 #include "support/client/WorldClient.h"
+#include "support/world/EmoteFiles.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AvatarContestService.h"
@@ -111,6 +116,22 @@ protected:
                     ++n;
         return n;
     }
+
+    // The background's pixels: those near the movie's colour, and those near the drawn picture's
+    // top colour in its top band (where the drawn picture is that colour unmixed).
+    struct BackgroundPixels {
+        int movie, drawnTop;
+    };
+    static BackgroundPixels backgroundPixels(WorldClient& client, const std::string& name) {
+        return client.in([&] {
+            auto shot = shoot(client, name);
+            const auto area = panel()->background()->getBounds(client.stage().get());
+            const platform::Rectangle top{area.x, area.y, area.width, area.height / ContestBackground::HEIGHT * 30};
+            return BackgroundPixels{near(*shot, area, {SmallWorld::kContestBackgroundColour}),
+                                    near(*shot, top, {ContestBackground::TOP_COLOR})};
+        });
+    }
+    static constexpr const char* kBackgroundPath = "/client/resourceBase/avatarContest/contestBackground.swf";
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
@@ -210,6 +231,67 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheir
         EXPECT_EQ(carousel->votedStyle()->voteResultBox()->alpha(), 1);
         shoot(smalla, "votedStyle");
     });
+}
+
+TEST_F(AvatarContestWindowEndToEndTest, TheBackgroundMovieTakesThePlaceOfTheDrawnPictureOnceItHasArrived) {
+    static_assert(std::string_view(kBackgroundPath).ends_with(SmallWorld::kContestBackgroundFile));
+    world.holdFile(kBackgroundPath, "background");
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla);
+    ASSERT_TRUE(smalla.settle([&] {
+        return world.files().requestCount(kBackgroundPath) == 1 &&
+               smalla.in([] { return state() == States::VOTING_ANIMATED; });
+    })) << smalla.in([] { return state(); });
+    smalla.advance(1000);  // the window has faded in
+    // While the movie loads, the drawn picture shows.
+    const auto loading = backgroundPixels(smalla, "backgroundLoading");
+    EXPECT_EQ(loading.movie, 0);
+    EXPECT_GT(loading.drawnTop, 5000);
+    EXPECT_FALSE(smalla.in([] { return panel()->backgroundLoaded(); }));
+
+    world.release("background");
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return panel()->backgroundLoaded(); }); }));
+    const auto loaded = backgroundPixels(smalla, "backgroundLoaded");
+    EXPECT_GT(loaded.movie, 100000);
+    EXPECT_EQ(loaded.drawnTop, 0);
+}
+
+TEST_F(AvatarContestWindowEndToEndTest, AMissingOrBrokenBackgroundLeavesTheDrawnPictureWithOneWarning) {
+    const struct {
+        const char* name;
+        bool missing;
+    } cases[] = {{"broken", false}, {"missing", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.missing)
+            world.files().failWith(kBackgroundPath, 404);
+        else
+            world.addFile(kBackgroundPath, "not a movie", "application/x-shockwave-flash");
+        const int asked = world.files().requestCount(kBackgroundPath);
+        WorldClient smalla(small, c.name);
+        enter(smalla);
+        auto log = std::make_shared<testing::RecordingTarget>();
+        smalla.in([&] { Log::instance().addTarget(log); });
+        open(smalla);
+        ASSERT_TRUE(smalla.settle([&] {
+            return world.files().requestCount(kBackgroundPath) > asked &&
+                   smalla.in([] { return state() == States::VOTING_ANIMATED; });
+        })) << smalla.in([] { return state(); });
+        const auto warnings = [&] {
+            return std::count_if(log->lines.begin(), log->lines.end(), [](const std::string& line) {
+                return line.starts_with("WARN com.kalvo.avatarContest.AvatarContestPanel ");
+            });
+        };
+        ASSERT_TRUE(smalla.settle([&] { return warnings() > 0; }));
+        smalla.advance(1000);
+        EXPECT_EQ(warnings(), 1);
+        EXPECT_FALSE(smalla.in([] { return panel()->backgroundLoaded(); }));
+        const auto shown = backgroundPixels(smalla, std::string("background_") + c.name);
+        EXPECT_EQ(shown.movie, 0);
+        EXPECT_GT(shown.drawnTop, 5000);
+        smalla.in([&] { Log::instance().removeTarget(*log); });
+    }
 }
 
 TEST_F(AvatarContestWindowEndToEndTest, TheAnnouncedWinnerShowsTheWinnersPreview) {

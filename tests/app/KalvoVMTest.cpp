@@ -709,6 +709,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.tasks::UserTaskManager",
         "com.kalvo.module.user::UserController",
         "com.kalvo.module.world2::WorldController",
+        "com.kalvo.uikit::SoundEffectPlayer",
         "com.kalvo.uikit::SoundManager",
         "com.kalvo.utils::ConverterUtil",
         "com.kalvo.world2.advertisement::PromotionMediator",

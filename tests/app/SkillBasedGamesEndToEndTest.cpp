@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
@@ -41,6 +42,7 @@
 #include "support/world/services/NotificationService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
+#include "uikit/SoundEffectPlayer.h"
 
 namespace kalvo::app {
 namespace {
@@ -266,6 +268,19 @@ TEST_F(SkillBasedGamesEndToEndTest, AFinishedGameEntersTheScoreCountsTheBadgeAnd
         EXPECT_EQ(p->gamesLeft(), static_cast<uint32_t>(SmallWorld::kSkillGameSpins - 1));
         EXPECT_EQ(p->winText().str(), "250");
         EXPECT_EQ(p->winningText()->text().str(), "Your prize:<br>250");
+        // Every tick of the turning wheel and the prize were played through the sound effects.
+        auto sounds = Contexts::available(contexts::SoundEffect);
+        ASSERT_TRUE(sounds);
+        auto player =
+            std::dynamic_pointer_cast<SoundEffectPlayer>(sounds->facade()->retrieveMediator(Text("SoundEffect")));
+        ASSERT_TRUE(player);
+        const auto played = [&](const char* name) {
+            return std::count_if(player->playbacks().begin(), player->playbacks().end(),
+                                 [&](const SoundEffectPlayer::Playback& b) { return b.name == Text(name); });
+        };
+        EXPECT_GT(p->ticks(), 20);
+        EXPECT_EQ(played(WheelOfFortunePanel::TICK_SOUND), p->ticks());
+        EXPECT_EQ(played(WheelOfFortuneMediator::WIN_SOUND), 1);
     });
     EXPECT_EQ(*heard, Texts{kPrizeType});
 

@@ -9,6 +9,7 @@
 #include "uikit/KalvoSound.h"
 #include "uikit/SoundChannel.h"
 #include "uikit/SoundEffectMapping.h"
+#include "uikit/SoundEffectPlayer.h"
 #include "uikit/SoundManager.h"
 
 namespace kalvo {
@@ -129,6 +130,49 @@ TEST_F(SoundManagerTest, ChannelWrappersFollowTheVolumeUntilTheyComplete) {
     EXPECT_DOUBLE_EQ(manager->globalSoundTransform().volume, 0);
     EXPECT_THROW(manager->addSoundChannel(nullptr), Error);
     EXPECT_THROW(ExtendedSoundChannel(nullptr), Error);
+}
+
+// The sound effects, played by name through their context: each playback is recorded at its own
+// volume times the ambient one; nothing plays for a name never registered.
+TEST_F(SoundManagerTest, SoundEffectsPlayByNameAtTheAmbientVolume) {
+    start();
+    proxy().setAmbientVolume(0.5);
+    auto player = std::make_shared<SoundEffectPlayer>();
+    facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {player});
+    auto effects = Contexts::get("com.kalvo.module::SoundEffect")->as<ISoundEffect>();
+    effects.addSound(Text("tick"), std::make_shared<KalvoSoundDescription>(Text("wheel/tick.mp3"), 0.8));
+    effects.addSound(Text("tick"), std::make_shared<KalvoSoundDescription>(Text("other.mp3"), 0.1));
+    effects.addSound(Text("room"), std::make_shared<KalvoSoundDescription>(Text("room"), 1, nullptr, false));
+    EXPECT_TRUE(effects.hasSound(Text("tick")));
+    EXPECT_FALSE(effects.hasSound(Text("win")));
+    EXPECT_EQ(effects.getSound(Text("tick"))->file, Text("wheel/tick.mp3")) << "the first registration stays";
+
+    effects.playSound(Text("tick"));
+    effects.playSound(Text("tick"));  // overlapping playbacks of a short sound
+    effects.playSound(Text("win"));   // never registered
+    effects.playSound(Text("room"), 2147483647);
+    effects.playSound(Text("room"), 2147483647);  // one instance at a time: still playing
+    const struct {
+        const char* name;
+        double loops, volume;
+    } expected[] = {{"tick", 0, 0.4}, {"tick", 0, 0.4}, {"room", 2147483647, 0.5}};
+    ASSERT_EQ(player->playbacks().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(player->playbacks()[i].name, Text(expected[i].name)) << i;
+        EXPECT_EQ(player->playbacks()[i].loops, expected[i].loops) << i;
+        EXPECT_DOUBLE_EQ(player->playbacks()[i].volume, expected[i].volume) << i;
+    }
+    // The looping sound follows later volume changes until it is stopped; it may then start again.
+    const auto room = effects.getSound(Text("room"))->currentSoundChannel;
+    ASSERT_TRUE(room);
+    proxy().setAmbientVolume(0.2);
+    EXPECT_DOUBLE_EQ(room->soundTransform().volume, 0.2);
+    effects.stopSound(Text("room"));
+    EXPECT_EQ(effects.getSound(Text("room"))->currentSoundChannel, nullptr);
+    proxy().setAmbientVolume(1);
+    EXPECT_DOUBLE_EQ(room->soundTransform().volume, 0.2);
+    effects.playSound(Text("room"), 2147483647);
+    EXPECT_EQ(player->playbacks().size(), 4u);
 }
 
 TEST(SoundDescriptions, DefaultsAndEffectNames) {

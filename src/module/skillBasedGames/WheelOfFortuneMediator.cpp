@@ -87,8 +87,12 @@ void WheelOfFortuneMediator::registerSound() {
         auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
         if (!proxy) return;
         auto sounds = proxy->as<ISoundEffect>();
-        if (!sounds.hasSound(Text(WIN_SOUND)))
-            sounds.addSound(Text(WIN_SOUND), std::make_shared<KalvoSoundDescription>(Text(WIN_SOUND_FILE), 1));
+        // Both may overlap: each tick of the turning wheel starts a fresh playback.
+        const std::pair<const char*, const char*> named[] = {
+            {WIN_SOUND, WIN_SOUND_FILE}, {WheelOfFortunePanel::TICK_SOUND, WheelOfFortunePanel::TICK_SOUND_FILE}};
+        for (const auto& [name, file] : named)
+            if (!sounds.hasSound(Text(name)))
+                sounds.addSound(Text(name), std::make_shared<KalvoSoundDescription>(Text(file), 1));
     });
 }
 

@@ -32,6 +32,8 @@ public:
     static constexpr const char* STATE_WIN = "win";
     static constexpr const char* BUNDLE = "skillBasedGames";
     static constexpr const char* TICK_SOUND = "wheelOfFortune:Tick";
+    // The panel's own tick, registered with the sound effects beside the win sound.
+    static constexpr const char* TICK_SOUND_FILE = "wheelOfFortune/tick.mp3";
     static constexpr int POSITIONS = 24;
     static constexpr double SEGMENT = 360.0 / POSITIONS;
     static constexpr double ANIMATION_STEPS_PER_SYMBOL = 1.2;

@@ -367,6 +367,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The skill games' context, and the skill-game machine: an interactive object whose click opens
     // the small world's game. The machine asks for the games' texts, so they are there before the
     // first click (a context comes up without waiting for its bundles).
+    // The sound effects, loaded on first use: the wheel of fortune registers its win and tick there.
+    declare(std::string(contexts::SoundEffect), "(add \"com.kalvo.uikit::SoundEffectPlayer\")");
     declare(kSkillBasedGamesContext, "(add \"com.kalvo.skillBasedGames::SkillBasedGamesMediator\")", {},
             {"skillBasedGames", "share"});
     declare(std::string("com.kalvo.world2::") + kSkillGameType,
@@ -467,6 +469,18 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     CurrencyPictures::serve(world_, EmoteFiles::kClientResourceBase);
     // The photo booth's curtain catalogue and pictures, and Smalla's VIP background picture.
     SnapshotCurtains::serve(world_, EmoteFiles::kClientResourceBase);
+    // The contest window's background movie.
+    {
+        AnimationFile background;
+        background.stageWidth = 760;
+        background.stageHeight = 490;
+        background.images.push_back(
+            {"", AnimationImage{
+                     .bitmap = nullptr, .color = 0xFF000000u | kContestBackgroundColour, .width = 760, .height = 490}});
+        const auto bytes = writeAnimationFile(background);
+        world_.addFile(std::string(EmoteFiles::kClientResourceBase) + kContestBackgroundFile,
+                       std::string(bytes.begin(), bytes.end()), "application/x-shockwave-flash");
+    }
     // The locale bundles, from the client's locale folder.
     LocaleFiles locales(world_, world_.hosts().front());
     std::set<std::string> bundleNames;

@@ -234,6 +234,10 @@ public:
     static constexpr int32_t kNewestPastContest = 222;
     static constexpr int32_t kPastContests = 22;
     static constexpr int32_t kPastContestWithoutLogoAddress = 215;
+    // The contest window's background movie among the resource files: one frame of 760 x 490 in
+    // kContestBackgroundColour.
+    static constexpr const char* kContestBackgroundFile = "avatarContest/contestBackground.swf";
+    static constexpr uint32_t kContestBackgroundColour = 0xB0407C;
     // Football betting, made by the football button. The tournament kTournament has five matches:
     // 1 and 2 played in 2018 (Smalla's tips 808 and 825), 3 (tipped as a draw), 4 and 5 in 2100;
     // its high score gives Bobba 90, 1003 and Smalla 80 each, 1004 70.

@@ -10,6 +10,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/loader/DeviceHelper.h"
 #include "core/profile/ProfileHost.h"
+#include "core/versioning/Versions.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.api.h"
@@ -28,7 +29,12 @@
 #include "module/avatarContest/model/AvatarContestProxy.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextEvent.h"
+#include "platform/events/IOErrorEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/events/SecurityErrorEvent.h"
+#include "platform/log/Log.h"
+#include "platform/media/Loader.h"
+#include "platform/net/URLRequest.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
@@ -54,6 +60,10 @@ namespace {
 using platform::DisplayObjectPtr;
 using platform::Event;
 using S = AvatarContestStates;
+
+const Logger& logger() {
+    return *Log::instance().getLogger("com.kalvo.avatarContest.AvatarContestPanel");
+}
 
 constexpr std::string_view kBundle = "avatarContest";
 constexpr EnglishText kEnglish[] = {
@@ -650,6 +660,33 @@ void AvatarContestPanel::openWinnerProfile() {
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(OPEN_PROFILE), Value(winner->profileId()), true));
 }
 
+void AvatarContestPanel::loadBackground() {
+    backgroundLoader_ = std::make_shared<platform::Loader>();
+    const auto& info = backgroundLoader_->contentLoaderInfo();
+    const auto self = platform::weakOf(this);
+    backgroundEvents_.push_back(info->addEventListener(
+        Text(Event::COMPLETE), [this](Event&) { backgroundArrived(); }, self));
+    for (const char* failure : {platform::IOErrorEvent::IO_ERROR, platform::SecurityErrorEvent::SECURITY_ERROR})
+        backgroundEvents_.push_back(info->addEventListener(
+            Text(failure), [this](Event& e) { backgroundFailed(e); }, self));
+    backgroundLoader_->load(platform::URLRequest(Versions::getVersionedResourcePath(BACKGROUND_RESOURCE)));
+}
+
+void AvatarContestPanel::backgroundArrived() {
+    backgroundEvents_.clear();
+    if (!backgroundLoader_->content()) return;
+    backgroundLoaded_ = true;
+    background_->setSource(Value(std::static_pointer_cast<Object>(backgroundLoader_)));
+}
+
+void AvatarContestPanel::backgroundFailed(Event& e) {
+    backgroundEvents_.clear();
+    // The drawn picture stays: the window works without the movie.
+    const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
+    logger().warn("the contest background could not be loaded, the drawn one stays: {0}",
+                  {Value(error ? error->text : Text(e.type()))});
+}
+
 void AvatarContestPanel::listenTo(const DisplayObjectPtr& part, void (AvatarContestPanel::*handler)()) {
     auto weak = platform::weakOf(this);
     listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak, handler](Event&) {
@@ -664,6 +701,7 @@ void AvatarContestPanel::createChildren() {
     if (!(FeatureHost::getInstance().haveFeature("mobile") && DeviceHelper::isIphone())) {
         background_->setSource(contestArt(ContestBackground::NAME));
         addChild(background_);
+        loadBackground();
     }
     trophy_->setSource(contestArt("AvatarContestTrophy"));
     votePositiveButton_->setSource(contestArt("VoteYesButton"));

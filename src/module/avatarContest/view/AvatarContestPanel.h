@@ -24,7 +24,9 @@ class StylesPanel;
 class TopTwelveDisplay;
 namespace platform {
 class Canvas;
+class Event;
 class Label;
+class Loader;
 }  // namespace platform
 namespace uikit {
 class Button;
@@ -112,6 +114,11 @@ public:
     const std::shared_ptr<platform::Label>& contestPeriodLabel() const { return contestPeriodLabel_; }
     const std::shared_ptr<platform::Canvas>& overlayCanvas() const { return overlayCanvas_; }
     const std::shared_ptr<PreloaderBlend>& loadingCover() const { return loadingCover_; }
+    const std::shared_ptr<LazyImage>& background() const { return background_; }
+    // The loader of the background movie; null on an iPhone, where the picture is left out.
+    const std::shared_ptr<platform::Loader>& backgroundLoader() const { return backgroundLoader_; }
+    // Whether the background shows the loaded movie rather than the drawn picture.
+    bool backgroundLoaded() const { return backgroundLoaded_; }
     // Whether a part is on screen now: a child of the window in the current view state.
     bool shows(const platform::DisplayObjectPtr& part) const;
 
@@ -136,6 +143,10 @@ private:
     void buildTermsAndConditions();
     void localeChanged();
     void openWinnerProfile();
+    // Starts loading the background movie; the drawn picture shows until it has arrived.
+    void loadBackground();
+    void backgroundArrived();
+    void backgroundFailed(platform::Event& e);
     void raise(const char* type);
     void listenTo(const platform::DisplayObjectPtr& part, void (AvatarContestPanel::*handler)());
     template <class T>
@@ -153,6 +164,9 @@ private:
 
     // The frame.
     std::shared_ptr<LazyImage> background_;
+    std::shared_ptr<platform::Loader> backgroundLoader_;
+    std::vector<Subscription> backgroundEvents_;
+    bool backgroundLoaded_ = false;
     std::shared_ptr<platform::Canvas> bottomBar_;
     std::shared_ptr<platform::Canvas> overlayCanvas_;
     std::shared_ptr<LazyImage> contestTheme_;
