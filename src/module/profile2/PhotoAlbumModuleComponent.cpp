@@ -13,13 +13,13 @@ namespace kalvo {
 namespace {
 
 constexpr std::string_view BUNDLE = "prfile";
+// Short lines: the window may be narrower than its page.
 constexpr EnglishText kEnglish[] = {
     {BUNDLE, "photoAlbumEmptyNotice",
-     "The photo album keeps no photos on the server. A photo added from the photo booth shows here while this "
-     "window is open."},
+     "The photo album keeps no photos on the server.\nA photo booth picture shows here while this window is open."},
     {BUNDLE, "photoAlbumNotKeptNotice",
-     "This photo is not kept on the server: the album shows it only while this window is open. Use \"Download\" "
-     "in the photo booth to keep it on your computer."},
+     "This photo is not kept on the server.\nIt shows here only while this window is open.\nUse \"Download\" in the "
+     "photo booth to keep it."},
 };
 
 const platform::Logger& logger() {
