@@ -6,6 +6,8 @@
 // figure; the arrows turn an avatar by 8 degrees a frame. The whole window: colour, a given background
 // under the avatar and a given foreground over it, by pixels on screen and in the captured picture,
 // which leaves out the controls and bars; one capture serves the download and the album until a drag.
+// The album hand-over through the whole client: the own profile window opens, or comes back, on its
+// photo album, which shows the booth's picture on screen with the notice that it is not kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,10 @@
 #include "domain/catalogue/IProduct.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/profile2/PhotoAlbumModuleComponent.h"
+#include "module/profile2/PhotoEditorCanvas.h"
+#include "module/profile2/Profile2Mediator.h"
+#include "module/profile2/ProfileWindowView.h"
 #include "module/snapshot/AddFriendComponent.h"
 #include "module/snapshot/FriendProfileRenderer.h"
 #include "module/snapshot/SnapshotAvatar.h"
@@ -653,6 +659,126 @@ TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesO
         LocalFileSaver::setInstance(nullptr);
         Contexts::get(contexts::WorldBus)->facade()->removeMediator(Text("ProfileOpener"));
     });
+}
+
+// The own profile window's album, once it shows a photo in its create-photo mode.
+std::shared_ptr<PhotoAlbumModuleComponent> albumShowingPhoto() {
+    auto context = Contexts::available("com.kalvo.profile.controller::profile" + std::to_string(SmallWorld::kUserId));
+    auto facade = context ? context->facade() : nullptr;
+    auto window =
+        facade && facade->initialized()
+            ? std::dynamic_pointer_cast<Profile2Mediator>(facade->retrieveMediator(Text(Profile2Mediator::NAME)))
+            : nullptr;
+    auto album =
+        window && window->view()
+            ? std::dynamic_pointer_cast<PhotoAlbumModuleComponent>(window->view()->componentData.moduleViewComponent)
+            : nullptr;
+    if (!album || !album->creatingPhoto() || !album->newPhoto() || !album->stage()) return nullptr;
+    // Nothing lies over the window: the booth's flight to the minimise bar has ended.
+    const auto layer = window->view()->parent();
+    return layer && layer->getChildIndex(window->view().get()) == layer->numChildren() - 1 ? album : nullptr;
+}
+
+TEST_F(SnapshotEndToEndTest, TheAlbumButtonShowsThePictureInTheOwnProfilesAlbumOnScreen) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla, SmallWorld::kUserId);
+    ASSERT_TRUE(shown(smalla, SmallWorld::kUserId));
+    auto window = smalla.in([] { return booth()->window(); });
+    auto click = [&](const std::shared_ptr<platform::UIComponent>& target) {
+        smalla.in(
+            [&] { target->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK))); });
+        smalla.advance(100);
+    };
+    // A picture of the avatar on a colour, handed to the album. The booth lies on the modal layer
+    // over every window, so the user minimises it to see the album, and brings it back from the bar.
+    auto addOnColour = [&](uint32_t colour) {
+        if (smalla.in([] { return booth()->entryInBar(); })) {
+            smalla.in([] { Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(SmallWorld::kUserId); });
+            ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return booth()->onScreen(); }); }));
+        }
+        click(window->changeCurtainsButton());
+        smalla.in([&] {
+            std::dynamic_pointer_cast<snapshot::ChangeCurtainsComponent>(window->curtainChooser())->colorPicked(colour);
+        });
+        smalla.advance(100);
+        click(window->takePictureButton());
+        auto bar =
+            smalla.in([&] { return std::dynamic_pointer_cast<snapshot::TakePictureComponent>(window->smile()); });
+        ASSERT_NE(bar, nullptr);
+        click(bar->albumButton());
+        click(bar->backButton());
+        smalla.in([&] { window->dispatchEvent(std::make_shared<platform::Event>(Text(KalvoWindow::MINIMIZE))); });
+        ASSERT_TRUE(smalla.settle(
+            [&] { return smalla.in([] { return booth()->entryInBar() && !booth()->window()->stage(); }); }));
+    };
+    // The album's photo on screen: the photo's own pixels where the canvas shows them.
+    auto expectOnScreen = [&](const std::shared_ptr<PhotoAlbumModuleComponent>& album, uint32_t colour,
+                              const std::string& name) {
+        smalla.in([&] {
+            album->validateNow();
+            auto shot = platform::testing::drawStage(*smalla.stage());
+            platform::testing::keepScreenshot(*shot, name);
+            const auto& photo = album->newPhoto();
+            ASSERT_EQ(std::make_pair(photo->width(), photo->height()), std::make_pair(640, 448));
+            EXPECT_TRUE(near(photo->getPixel(5, 5), colour, 40)) << std::hex << photo->getPixel(5, 5);
+            auto content = album->canvas()->content();
+            ASSERT_NE(content, nullptr);
+            const auto topLeft = content->localToGlobal(platform::Point{0, 0});
+            const auto bottomRight = content->localToGlobal(platform::Point{640, 448});
+            EXPECT_GT(bottomRight.x - topLeft.x, 300) << "the photo is shown at a size to see";
+            int checked = 0, same = 0, coloured = 0, other = 0;
+            for (int y = 8; y < 440; y += 16)
+                for (int x = 8; x < 632; x += 16) {
+                    const auto at = content->localToGlobal(platform::Point{double(x), double(y)});
+                    if (at.x < 0 || at.y < 0 || at.x >= shot->width() || at.y >= shot->height()) continue;
+                    ++checked;
+                    const uint32_t seen = shot->getPixel(int(at.x), int(at.y));
+                    if (near(seen, photo->getPixel(x, y), 48)) ++same;
+                    (near(seen, colour, 40) ? coloured : other)++;
+                }
+            ASSERT_GT(checked, 500);
+            EXPECT_GT(same, checked * 9 / 10) << same << " of " << checked;
+            // The colour around, the avatar in front of it.
+            EXPECT_GT(coloured, checked / 2);
+            EXPECT_GT(other, 20);
+            // The notice is there to read, above the photo.
+            const auto& notice = album->notice();
+            EXPECT_TRUE(notice->visible() && notice->stage());
+            EXPECT_NE(notice->text().str().find("not kept on the server"), std::string::npos) << notice->text().str();
+            EXPECT_LE(notice->localToGlobal(platform::Point{0, notice->height()}).y, topLeft.y + 1);
+            int ink = 0;
+            const auto origin = notice->localToGlobal(platform::Point{0, 0});
+            for (int y = 0; y < int(notice->height()); ++y)
+                for (int x = 0; x < int(notice->width()); x += 2)
+                    if (!near(shot->getPixel(int(origin.x) + x, int(origin.y) + y),
+                              shot->getPixel(int(origin.x), int(origin.y)), 60))
+                        ++ink;
+            EXPECT_GT(ink, 100) << "the notice's text is drawn";
+        });
+    };
+
+    // No profile window yet: the own window opens on its album.
+    addOnColour(0x33AA55);
+    std::shared_ptr<PhotoAlbumModuleComponent> album;
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return (album = albumShowingPhoto()) != nullptr; }); }));
+    expectOnScreen(album, 0x33AA55, "photo-album");
+
+    // The open window on another tab: it comes back to the album with the next picture.
+    auto first = album->newPhoto();
+    smalla.in([&] {
+        album->parent()->dispatchEvent(
+            std::make_shared<KalvoVMDataEvent>(Text(ProfileWindowView::SELECT_ITEM), Value(0), true));
+        EXPECT_EQ(album->stage(), nullptr);
+    });
+    addOnColour(0xAA3355);
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([&] {
+            album = albumShowingPhoto();
+            return album && album->newPhoto() != first;
+        });
+    }));
+    expectOnScreen(album, 0xAA3355, "photo-album-again");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
@@ -28,6 +29,8 @@
 #include "module/profile2/ChatProfileModulMediator.h"
 #include "module/profile2/MiniProfileModuleMediator.h"
 #include "module/profile2/ModuleMediatorMappings.h"
+#include "module/profile2/PhotoAlbumModuleComponent.h"
+#include "module/profile2/PhotoEditorCanvas.h"
 #include "module/profile2/Profile2ComponentPool.h"
 #include "module/profile2/ProfileMenuMediator.h"
 #include "module/profile2/ProfileModuleTabsComponent.h"
@@ -424,6 +427,20 @@ void Profile2Mediator::onModuleSelected(Event& event) {
     }
     if (index == indexOf(ModuleMediatorMappings::PRIVATE_CHAT_MODULE))
         setChatIcon(ProfileModuleTabsComponent::CHAT_ICON_NORMAL);
+    else if (index == indexOf(ModuleMediatorMappings::PHOTO_ALBUM_MODULE))
+        handOverPhoto();
+}
+
+// The photo album takes the handed photo once its folder listing is there; until then the model
+// keeps it for the next selection of the tab.
+void Profile2Mediator::handOverPhoto() {
+    if (!model_ || model_->photoToAdd.isNullish() || !view_) return;
+    auto album = std::dynamic_pointer_cast<PhotoAlbumModuleComponent>(view_->componentData.moduleViewComponent);
+    if (!album || !album->folderListing()) return;
+    const Value photo = std::exchange(model_->photoToAdd, Value());
+    const auto& parts = photo.asObject();
+    album->setPhotoMode(Text(PhotoEditorCanvas::CREATE_PHOTO));
+    album->addNewPhoto(parts ? parts->get("image") : Value(), parts ? parts->get("thumb") : Value());
 }
 
 void Profile2Mediator::applyOrientation() {
@@ -492,7 +509,14 @@ void Profile2Mediator::applyOption(std::string_view option, const Value& data) {
 }
 
 void Profile2Mediator::maximizeWindow(Text openingOption, Value optionData) {
-    if (!view_ || !minimizedItem_) return;
+    if (!view_ || !minimizedItem_) {
+        // A photo for a window still waiting for its profile is kept for the album, not lost.
+        if (model_ && !openingOption.isNull() && openingOption.view() == ProfileOpeningOptions::OPEN_PHOTOS) {
+            model_->photoToAdd = optionData;
+            model_->showPhotos = true;
+        }
+        return;
+    }
     auto gui = available<IGuiManager>(contexts::GuiManager);
     if (!isShown()) {
         if (isMinimized()) {

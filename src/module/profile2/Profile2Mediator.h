@@ -145,6 +145,7 @@ private:
     void onModuleSelected(Event& event);
     void selectTab(std::string_view name);
     void selectTab(int index);
+    void handOverPhoto();
     void applyOrientation();
     void orientationChanged();
     void applyStartRequest();

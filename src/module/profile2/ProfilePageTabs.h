@@ -17,12 +17,21 @@ public:
 };
 class PhotoAlbumModuleMediator final : public ProfileModuleMediator {
 public:
-    PhotoAlbumModuleMediator() : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, "Photos") {}
+    PhotoAlbumModuleMediator();
+    // The album's view (a PhotoAlbumModuleComponent), with its folder listing.
+    std::shared_ptr<platform::UIComponent> getViewComponent() override;
+
+private:
+    std::shared_ptr<platform::UIComponent> album_;
 };
 class SocialNetworkPhotoAlbumModuleMediator final : public ProfileModuleMediator {
 public:
-    SocialNetworkPhotoAlbumModuleMediator()
-        : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, "Photos") {}
+    SocialNetworkPhotoAlbumModuleMediator();
+    // The same album view: a photo handed to a partner site's user is shown the same way.
+    std::shared_ptr<platform::UIComponent> getViewComponent() override;
+
+private:
+    std::shared_ptr<platform::UIComponent> album_;
 };
 class BadgeModuleMediator final : public ProfileModuleMediator {
 public:
