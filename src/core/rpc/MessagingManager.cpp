@@ -232,6 +232,12 @@ bool MessagingManager::userConnected() const {
     return userConsumer_ && userConsumer_->subscribed();
 }
 
+std::string MessagingManager::flexClientIdOf(std::string_view destination) const {
+    auto d = destinations_.find(std::string(destination));
+    auto channel = d != destinations_.end() && d->second.channelSet ? d->second.channelSet->currentChannel() : nullptr;
+    return channel && !channel->flexClientId().isNull() ? channel->flexClientId().str() : std::string();
+}
+
 void MessagingManager::onUserChannelFault() {
     // A failed poll: the broker no longer delivers to this client. Only a subscribed channel
     // can be lost, and each loss is told once.

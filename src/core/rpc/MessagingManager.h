@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
@@ -74,6 +75,8 @@ public:
     // --- state, for tests
     bool userConnected() const;
     bool roomConnected(const std::string& roomId) const;
+    // The broker's id for this client on destination's channel; empty before it connected.
+    std::string flexClientIdOf(std::string_view destination) const;
     // Types that only the servers send: dropped when they arrive on a room subtopic.
     static bool isServerOnlyType(std::string_view type);
     // The header in which the broker names the profile id of the client that published a

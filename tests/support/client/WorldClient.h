@@ -18,6 +18,8 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
+#include "core/rpc/MessagingManager.h"
+#include "core/rpc/RPCManagerBase.h"
 #include "domain/room/Avatars.gen.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "platform/display/Stage.h"
@@ -94,11 +96,15 @@ public:
         }
         return pred();
     }
-    // Runs until the world holds a subscription to destination's subtopic (the user channel
-    // "user.<id>", say): a message the world pushes before the subscription arrives reaches no one.
+    // Runs until the world holds this client's subscription to destination's subtopic (the user
+    // channel "user.<id>", say): a message the world pushes before the subscription arrives
+    // reaches no one. Another client of the same user, an earlier run's say, does not count.
     bool settleSubscribed(const testing::TestWorld& world, const std::string& destination,
                           const std::string& subtopic) {
-        return settle([&] { return world.subscriberCount(destination, subtopic) > 0; });
+        return settle([&] {
+            const std::string id = flexClientIdOf(destination);
+            return !id.empty() && world.subscriberCount(destination, subtopic, id) > 0;
+        });
     }
     // Moves the clock by ms in small steps, running what falls due.
     void advance(int64_t ms) {
@@ -162,6 +168,15 @@ public:
     // The client's trace lines kept for a failure.
     const ClientLogTail& log() const { return tail_; }
     ClientHost& host() { return *host_; }
+    // The broker's id for this client on destination's messaging channel; empty before it has one.
+    std::string flexClientIdOf(const std::string& destination) {
+        return in([&] {
+            auto* vm = host_ ? host_->vm() : nullptr;
+            auto rpc = vm ? vm->rpcManager() : nullptr;
+            auto messaging = rpc ? std::dynamic_pointer_cast<MessagingManager>(rpc->messagingMember()) : nullptr;
+            return messaging ? messaging->flexClientIdOf(destination) : std::string();
+        });
+    }
     Runtime& runtime() { return *runtime_; }
     EventLoop& loop() { return *loop_; }
     const std::shared_ptr<Stage>& stage() const { return stage_; }

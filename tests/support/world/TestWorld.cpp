@@ -329,9 +329,10 @@ void TestWorld::pushTo(int32_t profileId, const std::string& destination, const 
     if (profileId != 0) broker_->push(destination, subtopic, message, profileId);
 }
 
-int TestWorld::subscriberCount(const std::string& destination, const std::string& subtopic) const {
+int TestWorld::subscriberCount(const std::string& destination, const std::string& subtopic,
+                               const std::string& flexClientId) const {
     std::lock_guard lock(sync_.mutex);
-    return subscriptions_.subscriberCount(destination, subtopic);
+    return subscriptions_.subscriberCount(destination, subtopic, flexClientId);
 }
 
 }  // namespace kalvo::testing

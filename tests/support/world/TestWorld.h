@@ -173,7 +173,9 @@ public:
     // The same, to the subscriptions of one client only: the one whose session signed on as (or
     // logged in with) profileId. Nothing goes out while that client has no subscription.
     void pushTo(int32_t profileId, const std::string& destination, const std::string& subtopic, Value message);
-    int subscriberCount(const std::string& destination, const std::string& subtopic) const;
+    // flexClientId: only that client's subscriptions, when it is not empty.
+    int subscriberCount(const std::string& destination, const std::string& subtopic,
+                        const std::string& flexClientId = {}) const;
     // What clients published, in order of arrival: destination, subtopic and the message as the
     // codec's dump prints it (the broker's sender stamp included).
     using Publication = WorldBroker::Publication;

@@ -72,10 +72,13 @@ void WorldSubscriptions::fanOut(const std::string& destination, const std::strin
     }
 }
 
-int WorldSubscriptions::subscriberCount(const std::string& destination, const std::string& subtopic) const {
+int WorldSubscriptions::subscriberCount(const std::string& destination, const std::string& subtopic,
+                                        const std::string& flexClientId) const {
     int n = 0;
     for (const auto& s : subscriptions_)
-        if (s.destination == destination && (s.whole || subtopic.empty() || s.subtopics.count(subtopic))) ++n;
+        if (s.destination == destination && (flexClientId.empty() || s.flexClientId == flexClientId) &&
+            (s.whole || subtopic.empty() || s.subtopics.count(subtopic)))
+            ++n;
     return n;
 }
 

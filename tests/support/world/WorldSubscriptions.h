@@ -35,7 +35,9 @@ public:
     // covers subtopic; only those of onlyProfile's clients when it is not 0. newId names each copy.
     void fanOut(const std::string& destination, const std::string& subtopic, const Value& message, int32_t onlyProfile,
                 const std::function<std::string()>& newId);
-    int subscriberCount(const std::string& destination, const std::string& subtopic) const;
+    // flexClientId: only that client's subscriptions, when it is not empty.
+    int subscriberCount(const std::string& destination, const std::string& subtopic,
+                        const std::string& flexClientId = {}) const;
     // Forgets every subscription to destination: the next poll of each client that had one fails once.
     void dropSubscribers(const std::string& destination);
 
