@@ -10,7 +10,6 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/mvc/IProxy.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
-#include "core/utils/TimeUtils.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/world2/happyHour/HappyHourController.h"
@@ -547,14 +546,8 @@ TEST_F(FunctionalItemRewardEndToEndTest, RewardsLandBesideTheItemInsideTheRoom) 
 // green box, which opens 0.75 s after it lands, leaving the energy picture.
 class RandomRewardEndToEndTest : public FunctionalItemRewardEndToEndTest {
 protected:
-    // Happy hours count only once the server's time is known, which nothing in the client applies
-    // yet: the test gives it, and the happy hours are loaded again with it.
-    static void learnServerTime() {
-        TimeUtils::applyServerTime(EventLoop::current().wallTimeMs());
-        auto context = Contexts::available("com.kalvo::HappyHour")->facade();
-        context->removeMediator(Text(HappyHourController::NAME));
-        context->registerMediator(std::make_shared<HappyHourController>());
-    }
+    static constexpr double kMinute = 60000;
+    static constexpr double kHour = 60 * kMinute;
     // The factor of the running "boosts" happy hour; 0 when none runs or the list is still loading.
     static double boostsFactor() {
         auto hh = Contexts::available("com.kalvo::HappyHour")->as<IHappyHours>().getHappyHour(Text("boosts"));
@@ -571,7 +564,6 @@ protected:
         acceptRewardGives(0, {energyChange(500, delta)});
         enterUserRoom(owner, 1);
         if (boosts) {
-            owner.in([] { learnServerTime(); });
             // The reward must not arrive while the happy hours are loading: none would count then.
             EXPECT_TRUE(owner.settle([&] { return owner.in(boostsFactor) == 2; })) << owner.in(boostsFactor);
         } else {
@@ -584,6 +576,8 @@ protected:
     }
     void collectsInAGreenBox(int32_t delta, bool boosts = false) {
         WorldClient owner(small, "a");
+        // The device clock an hour behind the world's: the happy hour counts by the server's time.
+        owner.loop().manualClock()->setWallTime(world.clockMs() - kHour);
         auto box = std::dynamic_pointer_cast<RandomRewardBox>(collectEnergy(owner, delta, boosts));
         ASSERT_TRUE(box) << "a random reward travels in a box";
         EXPECT_EQ(box->color().str(), "green");
@@ -605,10 +599,11 @@ TEST_F(RandomRewardEndToEndTest, FiveEnergyOfTheRareEntryComeInAGreenBox) {
 }
 
 // In a "boosts" happy hour of factor 2 the server doubles the item's 5 energy; the 10 that arrive
-// are the rare entry's 5, and come in its green box.
+// are the rare entry's 5, and come in its green box. The happy hour runs by the world's clock,
+// from ten minutes ago, while the client's device clock says it has not begun.
 TEST_F(RandomRewardEndToEndTest, TenEnergyInAHappyHourOfFactorTwoComeInAGreenBox) {
-    // Running whatever the server's time.
-    profiles.setHappyHours({{0, 4e12, "boosts:2"}});
+    const double now = world.clockMs();
+    profiles.setHappyHours({{now - 10 * kMinute, now + kHour, "boosts:2"}});
     collectsInAGreenBox(10, true);
 }
 

@@ -16,6 +16,7 @@
 #include "core/mvc/IContextFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
+#include "core/utils/TimeUtils.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/IChatMessage.h"
@@ -353,6 +354,29 @@ TEST_F(ProfileEndToEndTest, BlacklistedAndForgedPrivateLinesChangeNothing) {
     pushPrivateLine(kEve, kEve, "sorry");
     ASSERT_TRUE(ann.settle([&] { return ann.in([] { return lines(windowModel(kEve)->chatMessages).size() == 1; }); }));
     EXPECT_EQ(ann.in([] { return lines(windowModel(kEve)->chatMessages); }), std::vector<std::string>{"Eve: sorry"});
+}
+
+// The world's clock says 10:15 (UTC) while Ann's device clock is an hour behind: the line Bob
+// sends her shows the server's time of day in her window, not the device's.
+TEST_F(ProfileEndToEndTest, APrivateLineShowsTheServersTimeOfDay) {
+    constexpr double k1015 = 1780308900000.0;  // 1 June 2026, 10:15 UTC
+    world.setClock(k1015);
+    WorldClient ann(small, "ann");
+    ann.loop().manualClock()->setWallTime(k1015 - 3600000);
+    ann.in([] { TimeUtils::setTimeZone([](double) { return 0.0; }); });
+    enter(ann);
+    ASSERT_TRUE(ann.settleSubscribed(world, kUserChannel, "user." + std::to_string(kAnn)));
+    pushPrivateLine(kBob, kBob, "hello");
+    ann.in([] { showProfile(kBob, "openPrivateChat"); });
+    ASSERT_TRUE(
+        ann.settle([&] { return ann.in([] { return chatTab(kBob) && chatTab(kBob)->shownLines().size() == 1; }); }));
+    ann.advance(100);
+    ann.in([] {
+        EXPECT_LT(EventLoop::current().wallTimeMs(), k1015 - 15 * 60000) << "the device clock still says 9 o'clock";
+        const auto times = chatTab(kBob)->shownTimes();
+        ASSERT_EQ(times.size(), 1u);
+        EXPECT_EQ(times[0].substr(0, 3), "10:") << times[0];
+    });
 }
 
 // Ann, a hidden VIP, reports Bob from his window: the mail service gets the report byte for byte,

@@ -21,6 +21,7 @@
 #include "core/rpc/NetworkAvailability.h"
 #include "core/rpc/ServiceLookup.h"
 #include "core/rpc/Services.h"
+#include "core/utils/TimeUtils.h"
 #include "domain/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/log/EmailLogService.h"
@@ -324,6 +325,9 @@ void RPCManagerBase::watch(const AsyncTokenPtr& token, const CallRecordPtr& reco
 
 void RPCManagerBase::interceptingResult(const ResultEventPtr& event, const CallRecordPtr& record) {
     gate_->noteReply(hostOf(*record->remoteObject));
+    // The broker stamps every answer with its own clock: the client's one clock follows it, and
+    // does so before the responder reads the time (the sign-on's answer is the first).
+    if (event->message) TimeUtils::applyServerTime(event->message->timestamp);
     const Text service = record->serviceFacade ? record->serviceFacade->name() : record->destination;
     log().debug("Servicemethod {0} of service {1} returns result.", {Value(record->method), Value(service)});
     NetworkAvailability::getInstance().checkNetwork(false);

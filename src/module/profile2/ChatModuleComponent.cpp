@@ -1,10 +1,14 @@
 #include "module/profile2/ChatModuleComponent.h"
 
+#include <cmath>
+
 #include "core/events/KalvoVMEvent.h"
+#include "core/utils/TimeUtils.h"
 #include "domain/Shared.gen.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Date.h"
 
 namespace kalvo {
 
@@ -51,16 +55,39 @@ std::vector<std::string> ChatModuleComponent::shownLines() const {
     return out;
 }
 
+std::vector<std::string> ChatModuleComponent::shownTimes() const {
+    std::vector<std::string> out;
+    if (!messages_) return out;
+    for (const auto& item : messages_->items()) {
+        auto line = item.as<PrivateChatMessage>();
+        if (!line) continue;
+        const double at = line->timestamp();
+        out.push_back(std::isfinite(at) && at > 0
+                          ? TimeUtils::getTimeString(std::make_shared<platform::Date>(at), false).str()
+                          : std::string());
+    }
+    return out;
+}
+
 void ChatModuleComponent::commitProperties() {
     platform::VBox::commitProperties();
     if (!linesDirty_ || !lines_) return;
     linesDirty_ = false;
     lines_->removeAllChildren();
-    for (const auto& text : shownLines()) {
+    const auto texts = shownLines();
+    const auto times = shownTimes();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto row = std::make_shared<platform::HBox>();
+        row->setPercentWidth(100);
+        auto time = std::make_shared<platform::Label>();
+        time->setName(Text("time"));
+        time->setText(Text(times[i]));
         auto label = std::make_shared<platform::Label>();
         label->setPercentWidth(100);
-        label->setText(Text(text));
-        lines_->addChild(label);
+        label->setText(Text(texts[i]));
+        row->addChild(time);
+        row->addChild(label);
+        lines_->addChild(row);
     }
 }
 

@@ -73,7 +73,7 @@ void ChatProfileModulMediator::sendLine(const Text& text) {
     line->setSenderId(user->profileId());
     line->setSender(user->name());
     line->setMessage(text);
-    line->setTimestamp(TimeUtils::serverTimestamp());
+    line->setTimestamp(TimeUtils::currentTime()->time());
     line->setIsFirstMessage(!messages_ || messages_->length() == 0);
     auto message = std::make_shared<platform::AsyncMessage>();
     message->setHeader("KalvoType", Value(Text(Profile2Controller::PRIVATE_CHAT_TYPE)));

@@ -217,7 +217,7 @@ bool Profile2Controller::isBlacklisted(int32_t profileId) const {
 void Profile2Controller::receivePrivateChatMessage(std::shared_ptr<platform::AbstractMessage> message) {
     auto body = message ? message->body.as<PrivateChatMessage>() : nullptr;
     if (!body || isBlacklisted(body->senderId())) return;
-    body->setTimestamp(TimeUtils::serverTimestamp());
+    body->setTimestamp(TimeUtils::currentTime()->time());
     privateChatMessages(body->senderId());
     nameAndDeliver(body);
 }

@@ -167,6 +167,8 @@ protected:
         Mapping::getInstance().mainDomain = Text("kalvo.test");
         Mapping::getInstance().webHost = Text("www.kalvo.test");
         Mapping::getInstance().isHttps = true;
+        // The world's answers set the client's clock; this sets it before the first one.
+        world.setClock(kNow);
         TimeUtils::applyServerTime(kNow);
 
         auto app = std::make_shared<Application>(stage, std::map<std::string, std::string>{}, page);

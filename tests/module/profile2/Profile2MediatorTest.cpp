@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/TimeUtils.h"
 #include "domain/Shared.gen.h"
 #include "module/profile2/ChatModuleComponent.h"
 #include "module/profile2/ChatProfileModulMediator.h"
@@ -305,6 +306,9 @@ TEST_F(ProfileWindowTest, TheMenuGetsTheGroupEntriesOrGoesWithout) {
 }
 
 TEST_F(ProfileWindowTest, TheChatTabShowsTheConversationAndSendsTypedLines) {
+    // The server's 10:15:07 (UTC, printed in UTC): the own lines carry it as their time.
+    TimeUtils::setTimeZone([](double) { return 0.0; });
+    TimeUtils::applyServerTime(1780308907000.0);
     auto model = std::make_shared<ProfileProxy2>();
     model->chatMessages = std::make_shared<ArrayCollection>();
     open(kBobId, model);
@@ -335,6 +339,7 @@ TEST_F(ProfileWindowTest, TheChatTabShowsTheConversationAndSendsTypedLines) {
     model->chatMessages->addItem(Value(std::static_pointer_cast<Object>(answer)));
     view->validateNow();
     EXPECT_EQ(view->shownLines(), (Names{"Ann: hi <b>Bob</b>", "Ann: how are you?", "Bob: fine"}));
+    EXPECT_EQ(view->shownTimes(), (Names{"10:15", "10:15", ""})) << "a line without a time shows none";
 }
 
 TEST_F(ProfileWindowTest, TheMiniProfileShowsTheFreeTextsEditableOnlyOnTheOwnProfile) {

@@ -329,6 +329,14 @@ void TestWorld::pushTo(int32_t profileId, const std::string& destination, const 
     if (profileId != 0) broker_->push(destination, subtopic, message, profileId);
 }
 
+double TestWorld::clockMs() const {
+    return broker_->clockMs();
+}
+
+void TestWorld::setClock(double nowMs) {
+    broker_->setClock(nowMs);
+}
+
 int TestWorld::subscriberCount(const std::string& destination, const std::string& subtopic,
                                const std::string& flexClientId) const {
     std::lock_guard lock(sync_.mutex);

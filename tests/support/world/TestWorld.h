@@ -136,6 +136,13 @@ public:
     // How many polls are held now.
     int heldPollCount() const;
 
+    // --- the world's clock
+    // What the broker stamps in the timestamp of every answer and pushed message: the machine's
+    // real time, or, after setClock, nowMs running on in real time from the moment it was set (a
+    // world whose clock differs from its clients' device clocks).
+    double clockMs() const;
+    void setClock(double nowMs);
+
     // --- the lookup destination
     struct Server {
         std::string uuid;

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -45,6 +46,11 @@ std::string sessionCookieOf(const httplib::Request& req) {
     if (at == std::string::npos) return {};
     auto end = cookie.find(';', at);
     return cookie.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+}
+
+double machineNowMs() {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 void dropConnection(httplib::Response& res) {
@@ -103,6 +109,16 @@ void WorldBroker::addAccount(const std::string& user, const std::string& passwor
 void WorldBroker::setDuplicateSessionDetection(bool on) {
     std::lock_guard lock(sync_.mutex);
     detectDuplicateSessions_ = on;
+}
+
+double WorldBroker::clockMs() const {
+    std::lock_guard lock(sync_.mutex);
+    return machineNowMs() + clockOffsetMs_;
+}
+
+void WorldBroker::setClock(double nowMs) {
+    std::lock_guard lock(sync_.mutex);
+    clockOffsetMs_ = nowMs - machineNowMs();
 }
 
 std::string WorldBroker::newId() {
@@ -167,6 +183,8 @@ void WorldBroker::handlePost(WorldListener& l, const httplib::Request& req, http
             dropConnection(res);
             return;
         }
+        // Stamped when it leaves, after any hold: the time the client receives it.
+        o.reply->timestamp = machineNowMs() + clockOffsetMs_;
         const bool fault = std::dynamic_pointer_cast<ErrorMessage>(o.reply) != nullptr;
         reply.bodies.push_back(
             {Text(body.response.str() + (fault ? "/onStatus" : "/onResult")), Text(""), Value(o.reply)});
@@ -390,6 +408,8 @@ WorldReply WorldBroker::usualReply(const WorldCall& call) {
 
 void WorldBroker::push(const std::string& destination, const std::string& subtopic, const Value& message,
                        int32_t onlyProfile) {
+    // What a client published carries the client's time; the broker's own replaces it.
+    if (auto m = message.as<AbstractMessage>()) m->timestamp = machineNowMs() + clockOffsetMs_;
     subscriptions_.fanOut(destination, subtopic, message, onlyProfile, [this] { return newId(); });
     // A held poll of a subscriber answers now.
     sync_.changed.notify_all();

@@ -71,6 +71,13 @@ public:
     std::vector<Recorded> calls() const;
     std::vector<Publication> published() const;
 
+    // The broker's own clock, in ms since 1970: the machine's real time moved by an offset, so a
+    // world can run ahead of or behind its clients' device clocks. Every answer and every pushed
+    // message carries it in its timestamp, as a broker stamps what it sends.
+    double clockMs() const;
+    // From now on the clock reads nowMs and runs on in real time from there.
+    void setClock(double nowMs);
+
 private:
     struct Outcome;
     Outcome handleMessage(WorldListener& l, WorldSession& session, const std::shared_ptr<platform::AbstractMessage>& m,
@@ -95,6 +102,7 @@ private:
     std::vector<Publication> published_;
     std::set<std::string> flexClients_;
     uint64_t nextId_ = 1;
+    double clockOffsetMs_ = 0;
 };
 
 }  // namespace kalvo::testing

@@ -61,6 +61,7 @@ void WorldSubscriptions::fanOut(const std::string& destination, const std::strin
         if (!subtopic.empty() && !s.whole && !s.subtopics.count(subtopic)) continue;
         auto copy = std::make_shared<AsyncMessage>();
         copy->body = source->body;
+        copy->timestamp = source->timestamp;
         for (const auto& [name, value] : source->headers->members().entries()) copy->headers->set(name, value);
         if (!subtopic.empty()) copy->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic));
         copy->removeHeader(AbstractMessage::FLEX_CLIENT_ID_HEADER);

@@ -59,16 +59,21 @@ protected:
 
 TEST_F(WorldServicesEndToEndTest, HappyHoursAreLoadedAgainWhenTheNextOneBegins) {
     profiles.setHappyHours({{at(10, 0), at(11, 0), "fp:2"}, {at(10, 30), at(12, 0), "fp:3,fi:helps:2"}});
-    TimeUtils::applyServerTime(at(10, 15));
+    // The client takes the time from the world's answers, whatever its device clock says.
+    world.setClock(at(10, 15));
     auto controller = std::make_shared<HappyHourController>();
     facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {controller});
     IHappyHours::Stub happyHours(Contexts::get("com.kalvo::HappyHour"));
     ASSERT_TRUE(wait([&] { return controller->loaded(); }));
+    // The answer's stamp: the world's 10:15 and the little real time that passed since.
+    EXPECT_GE(TimeUtils::serverTimestamp(), at(10, 15));
+    EXPECT_LT(TimeUtils::serverTimestamp(), at(10, 30));
     ASSERT_NE(happyHours.getHappyHour(Text("fp")), nullptr);
     EXPECT_EQ(happyHours.getHappyHour(Text("fp"))->factor(), 2);
     EXPECT_EQ(happyHours.getHappyHour(Text("fi:helps")), nullptr);
     EXPECT_EQ(world.callCount("ProfileService", "getHappyHours"), 1);
 
+    world.setClock(at(10, 30));
     loop->advance(static_cast<int64_t>(15 * kMinute));
     ASSERT_TRUE(wait([&] { return world.callCount("ProfileService", "getHappyHours") == 2; }));
     ASSERT_TRUE(wait([&] { return happyHours.getHappyHour(Text("fi:helps")) != nullptr; }));
