@@ -14,9 +14,11 @@
 #include "core/rpc/ContextAwareAsyncResponder.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/IProduct.h"
+#include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "domain/services/ShopService.gen.h"
 #include "module/activity/ActivityCommentInputEvent.h"
 #include "module/activity/ActivityStreamEvent.h"
 #include "module/activity/ActivityStreamPanel.h"
@@ -24,10 +26,22 @@
 #include "module/activity/IActivityMessagingData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/containers/Container.h"
+#include "platform/value/ArrayCollection.h"
 #include "uikit/ShopProductInfoOpener.h"
 
 namespace kalvo {
+
+namespace {
+
+ValueList itemsOfList(const Value& list) {
+    if (auto collection = list.as<ArrayCollection>()) return collection->items();
+    if (auto array = list.as<Array>()) return array->items();
+    return {};
+}
+
+}  // namespace
 
 ActivityOtherInstMediator::ActivityOtherInstMediator(std::shared_ptr<platform::DisplayObjectContainer> container)
     : container_(std::move(container)) {}
@@ -190,6 +204,55 @@ void ActivityOtherInstMediator::onAddEmotigram(Event& event) {
     panel_->setCurrentState(Text(ActivityStreamPanel::SHOP_STATE));
     shopFinished_ = panel_->addEventListener(Text(ActivityStreamPanel::SHOP_FINISHED),
                                              weakly(&ActivityOtherInstMediator::onShopFinished));
+    loadEmotigrams();
+}
+
+void ActivityOtherInstMediator::loadEmotigrams() {
+    auto shop = remote<ShopService>();
+    if (emotigramsRequested_ || !shop) return;
+    emotigramsRequested_ = true;
+    shop->getShopConfiguration(
+        responder(&ActivityOtherInstMediator::emotigramShopArrived, &ActivityOtherInstMediator::emotigramsFailed),
+        ShopType::EMOTIGRAM);
+}
+
+void ActivityOtherInstMediator::emotigramShopArrived(const Value& event) {
+    // The first category of the shop's menu is the one the choice offers.
+    auto config = platform::resultOf(event).asObject();
+    auto menuConfiguration = config ? config->get("menuConfiguration").asObject() : nullptr;
+    const ValueList menu = itemsOfList(menuConfiguration ? menuConfiguration->get("menu") : Value());
+    Value tag;
+    if (auto first = menu.empty() ? nullptr : menu.front().asObject())
+        for (const Value& child : itemsOfList(first->get("children")))
+            if (auto node = child.asObject(); node && node->get("tag").asObject()) {
+                tag = node->get("tag");
+                break;
+            }
+    auto shop = remote<ShopService>();
+    // A shop without a category offers no emotigrams.
+    if (!tag.asObject() || !shop) return;
+    auto sort = std::make_shared<SortCriteria>();
+    sort->setType(SortType::DATE);
+    sort->setOrder(SortOrder::ASCENDING);
+    auto page = std::make_shared<ProductPageParams>();
+    page->setPageNumber(0);
+    page->setPageSize(EMOTIGRAM_PAGE);
+    shop->selectShopFilteredProducts(
+        responder(&ActivityOtherInstMediator::emotigramsArrived, &ActivityOtherInstMediator::emotigramsFailed),
+        AdminType::NONE, makeArray({tag}), sort, page);
+}
+
+void ActivityOtherInstMediator::emotigramsArrived(const Value& event) {
+    auto page = platform::resultOf(event).asObject();
+    std::vector<std::shared_ptr<IProduct>> products;
+    for (const Value& item : itemsOfList(page ? page->get("items") : Value()))
+        if (auto product = std::dynamic_pointer_cast<IProduct>(item.asObject())) products.push_back(product);
+    if (panel_) panel_->setEmotigramProducts(std::move(products));
+}
+
+void ActivityOtherInstMediator::emotigramsFailed(const Value&) {
+    // The choice stays empty; the next one asks again.
+    emotigramsRequested_ = false;
 }
 
 void ActivityOtherInstMediator::onShopFinished(Event& event) {

@@ -19,12 +19,15 @@ class DisplayObjectContainer;
 // The member "ActivityOtherInstMediator": the view of another user's stream inside its window.
 // It makes the stream panel for the stream's model ("ActivityMessagingData"), loads pages as the
 // panel asks (the first at once), posts comments (the post feedback shows under the comment box)
-// and lets the user choose an emotigram for a comment.
+// and lets the user choose an emotigram for a comment: the first choice loads the emotigram
+// shop's first category (its configuration's first tag node) for the panel to offer.
 class ActivityOtherInstMediator : public BaseActivityMediator {
 public:
     static constexpr const char* NAME = "ActivityOtherInstMediator";
     static constexpr int32_t FIRST_PAGE = 50;
     static constexpr int32_t NEXT_PAGE = 20;
+    // The emotigrams offered at most: one page of the category.
+    static constexpr int32_t EMOTIGRAM_PAGE = 24;
 
     // container: where the panel goes (none: the panel is made but not placed).
     explicit ActivityOtherInstMediator(std::shared_ptr<platform::DisplayObjectContainer> container = nullptr);
@@ -65,6 +68,10 @@ private:
     void pageArrived(bool commentsOnly, int32_t count, const Value& event, const Value& token);
     void pageFailed(bool commentsOnly, int32_t count, const Value& event, const Value& token);
     void showBillingScreen();
+    void loadEmotigrams();
+    void emotigramShopArrived(const Value& event);
+    void emotigramsArrived(const Value& event);
+    void emotigramsFailed(const Value& event);
 
     std::shared_ptr<platform::DisplayObjectContainer> container_;
     std::shared_ptr<ActivityStreamPanel> panel_;
@@ -72,6 +79,8 @@ private:
     std::shared_ptr<IActivityCommentInput> waitingForEmotigram_;
     std::vector<Subscription> listeners_;
     Subscription shopFinished_;
+    // Asked for once per view; a failure lets the next choice ask again.
+    bool emotigramsRequested_ = false;
 };
 
 }  // namespace kalvo

@@ -3,12 +3,16 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/events/KalvoVMEvent.h"
+#include "core/logging/ErrorLevel.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/Log.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
+#include "domain/forms/FormEvent.h"
+#include "domain/forms/Forms.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -20,6 +24,7 @@
 #include "module/activity/ActivitySettings.h"
 #include "module/activity/ActivityStreamEvent.h"
 #include "module/activity/ActivityStreamPanel.h"
+#include "module/activity/ActivityTexts.h"
 #include "module/activity/CommentBoxItem.h"
 #include "module/activity/IActivityMessagingData.h"
 #include "module/activity/ShowMoreItem.h"
@@ -68,6 +73,9 @@ void ActivityOwnInstMediator::initialize() {
 
 void ActivityOwnInstMediator::dispose() {
     ownListeners_.clear();
+    privacyChoice_.reset();
+    privacyFormEvents_.clear();
+    privacyForm_.reset();
     closeDeleteDialog();
     closeSettings();
     ActivityOtherInstMediator::dispose();
@@ -206,11 +214,11 @@ void ActivityOwnInstMediator::onOpenSettings(Event& event) {
         settings_ = std::make_shared<ActivitySettings>();
         settingsClose_ =
             settings_->addEventListener(Text(ActivitySettings::CLOSE), weakly(&ActivityOwnInstMediator::closeSettings));
+        privacyChoice_ = settings_->addEventListener(Text(ActivitySettings::PRIVACY_SETTING_CHOSEN),
+                                                     weakly(&ActivityOwnInstMediator::onPrivacySettingChosen));
     }
-    if (auto user = available<IUserHost>(contexts::User))
-        if (auto authUser = user->authUser())
-            if (auto profile = authUser->profile(); profile && profile->activityStreamPrivacySetting())
-                settings_->setPrivacySetting(profile->activityStreamPrivacySetting()->val());
+    // What the server has saved, while no choice is on its way.
+    if (!privacyForm_) settings_->setPrivacySetting(savedPrivacySetting());
     if (settingsShown_) return;
     auto gui = available<IGuiManager>(contexts::GuiManager);
     if (!gui || !panel()) return;
@@ -223,6 +231,54 @@ void ActivityOwnInstMediator::closeSettings() {
     settingsShown_ = false;
     if (auto gui = available<IGuiManager>(contexts::GuiManager); gui && panel())
         gui->removeWindowLocalModalDialog(settings_, panel());
+}
+
+// --- the privacy setting
+
+Text ActivityOwnInstMediator::savedPrivacySetting() const {
+    auto user = available<IUserHost>(contexts::User);
+    auto authUser = user ? user->authUser() : nullptr;
+    auto profile = authUser ? authUser->profile() : nullptr;
+    auto setting = profile ? profile->activityStreamPrivacySetting() : nullptr;
+    return setting && !setting->val().isNull() ? setting->val() : Text("EVERYBODY");
+}
+
+void ActivityOwnInstMediator::onPrivacySettingChosen(Event& event) {
+    auto* chosen = dynamic_cast<KalvoVMDataEvent*>(&event);
+    if (!chosen || !chosen->data.isText()) return;
+    // One choice on its way at a time: a later one replaces it, and only its answer counts.
+    privacyFormEvents_.clear();
+    privacyForm_ = std::make_shared<ActivityStreamPrivacySettingForm>();
+    privacyForm_->initForm(std::make_shared<ActivityStreamPrivacySetting>(chosen->data.asText()));
+    // Sent even though initForm recorded no change: the choice is the whole form.
+    privacyForm_->setCommitEvenIfNothingChanged(true);
+    // The profile service takes profile forms past the fault handling, as its own stub sends them.
+    privacyForm_->setCommitUninterceptable(true);
+    privacyFormEvents_.push_back(privacyForm_->addEventListener(Text(FormEvent::COMMITED),
+                                                                weakly(&ActivityOwnInstMediator::privacySettingSaved)));
+    privacyFormEvents_.push_back(privacyForm_->addEventListener(
+        Text(FormEvent::COMMITFAULT), weakly(&ActivityOwnInstMediator::privacySettingFailed)));
+    if (!privacyForm_->commitForm()) privacySettingFailed();
+}
+
+void ActivityOwnInstMediator::privacySettingSaved() {
+    auto form = std::move(privacyForm_);
+    privacyFormEvents_.clear();
+    auto user = available<IUserHost>(contexts::User);
+    auto authUser = user ? user->authUser() : nullptr;
+    // The own profile carries what the server saved; the next opening reads it there.
+    if (auto profile = authUser ? authUser->profile() : nullptr; profile && form)
+        profile->setActivityStreamPrivacySetting(form->activityStreamPrivacySetting());
+    if (settings_) settings_->setPrivacySetting(savedPrivacySetting());
+}
+
+void ActivityOwnInstMediator::privacySettingFailed() {
+    privacyFormEvents_.clear();
+    privacyForm_.reset();
+    // The choice was not saved: the settings show what is.
+    if (settings_) settings_->setPrivacySetting(savedPrivacySetting());
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorText(ErrorLevel::INFO, activityText("generalServerError"));
 }
 
 }  // namespace kalvo

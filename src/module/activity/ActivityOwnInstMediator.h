@@ -9,12 +9,13 @@ namespace kalvo {
 
 class ActivityEnvelope;
 class ActivitySettings;
+class ActivityStreamPrivacySettingForm;
 class MultipleChoicesDialog;
 
 // The member "ActivityInstMediator" of "com.kalvo::Alert": the view of the own stream in the
 // notification panel's activity tab, on the post office's "MessagingData". Beyond another user's
-// stream it publishes and deletes entries (after a confirmation) and shows the stream settings;
-// it loads its first page only once.
+// stream it publishes and deletes entries (after a confirmation) and shows the stream settings,
+// saving a privacy choice with ActivityStreamPrivacySettingForm; it loads its first page only once.
 class ActivityOwnInstMediator : public ActivityOtherInstMediator {
 public:
     static constexpr const char* NAME = "ActivityInstMediator";
@@ -54,13 +55,20 @@ private:
     void reportInvalidDelete(const ActivityEnvelope& entry);
     void closeDeleteDialog();
     void closeSettings();
+    void onPrivacySettingChosen(Event& event);
+    void privacySettingSaved();
+    void privacySettingFailed();
+    // The own profile's setting, EVERYBODY while it has none.
+    Text savedPrivacySetting() const;
 
     std::shared_ptr<MultipleChoicesDialog> deleteDialog_;
     bool deleteDialogShown_ = false;
     std::shared_ptr<ActivitySettings> settings_;
     bool settingsShown_ = false;
     std::vector<Subscription> ownListeners_;
-    Subscription settingsClose_;
+    Subscription settingsClose_, privacyChoice_;
+    std::shared_ptr<ActivityStreamPrivacySettingForm> privacyForm_;
+    std::vector<Subscription> privacyFormEvents_;
 };
 
 }  // namespace kalvo

@@ -1,5 +1,6 @@
 #include "module/activity/ActivitySettings.h"
 
+#include "core/events/KalvoVMEvent.h"
 #include "module/activity/ActivityTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
@@ -17,6 +18,13 @@ void ActivitySettings::setPrivacySetting(Text setting) {
     markChoice();
 }
 
+void ActivitySettings::choose(const Text& setting) {
+    // A toggle flips on every click: the mark follows the setting, not the toggle.
+    const bool changed = setting != privacySetting_;
+    setPrivacySetting(setting);
+    if (changed) dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(PRIVACY_SETTING_CHOSEN), Value(setting)));
+}
+
 void ActivitySettings::createChildren() {
     platform::VBox::createChildren();
     auto headline = std::make_shared<platform::Label>();
@@ -27,8 +35,8 @@ void ActivitySettings::createChildren() {
         button->setName(Text(choice));
         button->setLabel(activityText(std::string("activityStreamPrivacy_") + choice));
         button->setToggle(true);
-        // The setting is the server's: the panel shows it, the profile settings change it.
-        button->setEnabled(false);
+        choiceClicks_.push_back(button->addEventListener(
+            Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActivitySettings::choose, Text(choice))));
         choices_.push_back(button);
         addChild(button);
     }

@@ -10,11 +10,13 @@
 namespace kalvo {
 
 // The stream settings of the own stream: who may see it (the own profile's privacy setting,
-// EVERYBODY, FRIENDS or NOBODY), the current one marked. Its close button dispatches "close"; its
-// mediator takes it off the screen.
+// EVERYBODY, FRIENDS or NOBODY), the current one marked. A click on another choice marks it and
+// dispatches "privacySettingChosen" (a KalvoVMDataEvent with the choice); its mediator saves it.
+// Its close button dispatches "close"; its mediator takes it off the screen.
 class ActivitySettings : public platform::VBox {
 public:
     static constexpr const char* CLOSE = "close";
+    static constexpr const char* PRIVACY_SETTING_CHOSEN = "privacySettingChosen";
     static constexpr const char* CHOICES[] = {"EVERYBODY", "FRIENDS", "NOBODY"};
 
     ActivitySettings();
@@ -22,7 +24,10 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const Text& privacySetting() const { return privacySetting_; }
+    // Marks without an event.
     void setPrivacySetting(Text setting);
+    // As a click on the choice does.
+    void choose(const Text& setting);
     // Null before the children exist; one per choice, in CHOICES order.
     const std::vector<std::shared_ptr<platform::Button>>& choiceButtons() const { return choices_; }
     const std::shared_ptr<platform::Button>& closeButton() const { return close_; }
@@ -38,6 +43,7 @@ private:
     std::vector<std::shared_ptr<platform::Button>> choices_;
     std::shared_ptr<platform::Button> close_;
     Subscription closeClick_;
+    std::vector<Subscription> choiceClicks_;
 };
 
 }  // namespace kalvo

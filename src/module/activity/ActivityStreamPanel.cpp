@@ -19,6 +19,8 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
+#include "uikit/LazyImage.h"
+#include "uikit/ProductUtils.h"
 
 namespace kalvo {
 
@@ -49,6 +51,15 @@ Text entryText(const ActivityEnvelope& entry) {
     const Value message = content->get("message");
     if (message.isText() && !message.asText().empty()) return message.asText();
     return content->classInfo().qualifiedName();
+}
+
+// What an emotigram is called in the choice: its title, else its sku.
+Text emotigramTitle(const IProduct& product) {
+    if (auto attributes = product.attributes()) {
+        const Value title = attributes->get("title");
+        if (title.isText() && !title.asText().empty()) return title.asText();
+    }
+    return product.sku();
 }
 
 }  // namespace
@@ -202,6 +213,11 @@ void ActivityStreamPanel::setEmotigramProducts(std::vector<std::shared_ptr<IProd
     rebuildShop();
 }
 
+void ActivityStreamPanel::selectEmotigram(const std::shared_ptr<IProduct>& product) {
+    selectedEmotigram_ = product;
+    markEmotigrams();
+}
+
 void ActivityStreamPanel::chooseEmotigram(const std::shared_ptr<IProduct>& product) {
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(
         Text(SHOP_FINISHED), product ? Value(std::dynamic_pointer_cast<Object>(product)) : Value::null()));
@@ -296,26 +312,63 @@ std::shared_ptr<platform::UIComponent> ActivityStreamPanel::rowFor(const std::sh
 void ActivityStreamPanel::rebuildShop() {
     if (!shop_) return;
     shopClicks_.clear();
+    emotigramToggles_.clear();
+    acceptEmotigram_.reset();
     shop_->removeAllChildren();
     const bool choosing = currentState() == SHOP_STATE;
     shop_->setVisible(choosing);
-    if (!choosing) return;
+    if (!choosing) {
+        // Each choice starts unselected.
+        selectedEmotigram_.reset();
+        return;
+    }
     shop_->addChild(label(activityText("EmotigramShopCategory1"), "emotigramCategory"));
+    auto tiles = std::make_shared<platform::HBox>();
+    tiles->setName(Text("emotigrams"));
+    const auto weak = platform::weakOf(this);
     for (const auto& product : emotigrams_) {
         if (!product) continue;
-        shop_->addChild(button(
-            product->sku(), "emotigram",
-            [weak = platform::weakOf(this), product] {
-                if (auto self = weak.lock()) self->chooseEmotigram(product);
+        auto tile = std::make_shared<platform::VBox>();
+        tile->setName(Text("emotigramTile"));
+        auto picture = std::make_shared<LazyQueuedImage>();
+        picture->setName(Text("emotigramPicture"));
+        picture->setSource(Value(ProductUtils::getImage(product.get(), picture)));
+        tile->addChild(picture);
+        auto toggle = button(
+            emotigramTitle(*product), "emotigram",
+            [weak, product] {
+                if (auto self = weak.lock()) self->selectEmotigram(product);
             },
-            shopClicks_));
+            shopClicks_);
+        toggle->setToggle(true);
+        tile->addChild(toggle);
+        emotigramToggles_.emplace_back(product, toggle);
+        tiles->addChild(tile);
     }
-    shop_->addChild(button(
+    shop_->addChild(tiles);
+    auto buttons = std::make_shared<platform::HBox>();
+    acceptEmotigram_ = button(
+        activityText("EmotigramShopAcceptButton"), "emotigramAccept",
+        [weak] {
+            if (auto self = weak.lock(); self && self->selectedEmotigram_)
+                self->chooseEmotigram(self->selectedEmotigram_);
+        },
+        shopClicks_);
+    buttons->addChild(acceptEmotigram_);
+    buttons->addChild(button(
         activityText("toolbar", "generalCancelButtonLabel"), "emotigramCancel",
-        [weak = platform::weakOf(this)] {
+        [weak] {
             if (auto self = weak.lock()) self->chooseEmotigram(nullptr);
         },
         shopClicks_));
+    shop_->addChild(buttons);
+    markEmotigrams();
+}
+
+void ActivityStreamPanel::markEmotigrams() {
+    // A toggle flips on every click: the mark follows the selection.
+    for (const auto& [product, toggle] : emotigramToggles_) toggle->setSelected(product == selectedEmotigram_);
+    if (acceptEmotigram_) acceptEmotigram_->setEnabled(selectedEmotigram_ != nullptr);
 }
 
 }  // namespace kalvo

@@ -113,9 +113,16 @@ public:
     // One row per entry of the current list, in its order.
     const std::shared_ptr<platform::VBox>& rows() const { return rows_; }
 
-    // The emotigrams offered while choosing; a choice ends it with "shopFinished" carrying the
-    // product, closing the choice with none.
+    // The emotigrams offered while choosing, each with its picture and a toggle that selects it;
+    // the accept button ("Choose") ends the choice with "shopFinished" carrying the selected
+    // product, the cancel button with none.
     void setEmotigramProducts(std::vector<std::shared_ptr<IProduct>> products);
+    const std::vector<std::shared_ptr<IProduct>>& emotigramProducts() const { return emotigrams_; }
+    // As a click on the emotigram's toggle does.
+    void selectEmotigram(const std::shared_ptr<IProduct>& product);
+    const std::shared_ptr<IProduct>& selectedEmotigram() const { return selectedEmotigram_; }
+    // The choice, null before it is shown.
+    const std::shared_ptr<platform::VBox>& emotigramShop() const { return shop_; }
     void chooseEmotigram(const std::shared_ptr<IProduct>& product);
     // As the entry's buttons do.
     void showMore();
@@ -134,6 +141,7 @@ private:
     void rebuildRows();
     std::shared_ptr<platform::UIComponent> rowFor(const std::shared_ptr<ActivityEnvelope>& entry);
     void rebuildShop();
+    void markEmotigrams();
 
     bool isOwnStream_ = false;
     bool rowsDirty_ = false;
@@ -145,6 +153,9 @@ private:
     std::shared_ptr<platform::VBox> shop_;
     std::shared_ptr<platform::Button> settings_;
     std::vector<std::shared_ptr<IProduct>> emotigrams_;
+    std::shared_ptr<IProduct> selectedEmotigram_;
+    std::vector<std::pair<std::shared_ptr<IProduct>, std::shared_ptr<platform::Button>>> emotigramToggles_;
+    std::shared_ptr<platform::Button> acceptEmotigram_;
     Subscription dataChange_, listChange_;
     std::vector<Subscription> clicks_, rowClicks_, shopClicks_;
 };

@@ -3,6 +3,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Log.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "module/activity/ActivityCommentInputEvent.h"
 #include "module/activity/ActivityFixture.h"
@@ -171,6 +172,89 @@ TEST_F(ActivityStreamViewsTest, ChoosingNoEmotigramKeepsTheEarlierOneAndLeavesTh
     EXPECT_EQ(box->emotigramProduct()->sku(), "emo_star");
     panel->chooseEmotigram(emotigram("emo_late"));
     EXPECT_EQ(box->emotigramProduct()->sku(), "emo_star") << "the choice ended with the first answer";
+}
+
+// The emotigram shop's configuration as the shop service answers it: one menu whose first node
+// holds the category nodes given (a null tag: a node without a tag).
+Value emotigramShop(const std::vector<Value>& tags) {
+    auto children = makeArray();
+    for (const Value& tag : tags) {
+        auto node = makeObject();
+        node->set(Text("tag"), tag);
+        children->push(Value(node));
+    }
+    auto first = makeObject();
+    first->set(Text("children"), Value(std::static_pointer_cast<Object>(children)));
+    auto menuConfiguration = makeObject();
+    menuConfiguration->set(Text("menu"), Value(std::static_pointer_cast<Object>(makeArray({Value(first)}))));
+    auto config = makeObject();
+    config->set(Text("menuConfiguration"), Value(menuConfiguration));
+    return Value(config);
+}
+
+TEST_F(ActivityStreamViewsTest, TheEmotigramChoiceOffersTheShopsFirstCategory) {
+    auto love = std::make_shared<ProductTag>();
+    love->setName(Text("emotigramlove"));
+    auto other = std::make_shared<ProductTag>();
+    other->setName(Text("emotigramfun"));
+    struct Case {
+        const char* name;
+        Value config;
+        const char* tagAsked;  // null: no products asked for
+    };
+    const Case cases[] = {
+        {"the first category",
+         emotigramShop({Value(std::static_pointer_cast<Object>(love)), Value(std::static_pointer_cast<Object>(other))}),
+         "emotigramlove"},
+        {"a node without a tag is no category",
+         emotigramShop({Value::null(), Value(std::static_pointer_cast<Object>(other))}), "emotigramfun"},
+        {"a shop without categories", emotigramShop({}), nullptr},
+        {"no shop", Value::null(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = openOther();
+        auto panel = view->panel();
+        panel->initialize();
+        rpc->calls.clear();
+        panel->commentBox()->chooseEmotigram();
+        ASSERT_EQ(callsOf("getShopConfiguration").size(), 1u);
+        auto shopType = callsOf("getShopConfiguration")[0].args.at(0).as<ShopType>();
+        ASSERT_NE(shopType, nullptr);
+        EXPECT_EQ(shopType->val(), "EMOTIGRAM");
+        answer(callsOf("getShopConfiguration")[0], c.config);
+        const auto asked = callsOf("selectShopFilteredProducts");
+        ASSERT_EQ(asked.size(), c.tagAsked ? 1u : 0u);
+        if (c.tagAsked) {
+            auto tags = asked[0].args.at(1).as<Array>();
+            ASSERT_TRUE(tags && tags->length() == 1);
+            EXPECT_EQ(tags->items()[0].as<ProductTag>()->name(), c.tagAsked);
+            auto page = makeObject();
+            page->set(Text("items"), Value(std::static_pointer_cast<Object>(makeArray(
+                                         {Value(std::static_pointer_cast<Object>(emotigram("emo_heart")))}))));
+            answer(asked[0], Value(page));
+            ASSERT_EQ(panel->emotigramProducts().size(), 1u);
+            EXPECT_EQ(panel->emotigramProducts()[0]->sku(), "emo_heart");
+        }
+        panel->chooseEmotigram(nullptr);
+        panel->commentBox()->chooseEmotigram();
+        EXPECT_EQ(callsOf("getShopConfiguration").size(), 1u) << "asked for once per view";
+        panel->chooseEmotigram(nullptr);
+        facade->deleteContext(Text("com.kalvo.alert::Activity_1002"));
+    }
+}
+
+TEST_F(ActivityStreamViewsTest, AFailedEmotigramShopIsAskedForAgainOnTheNextChoice) {
+    auto view = openOther();
+    auto panel = view->panel();
+    panel->initialize();
+    panel->commentBox()->chooseEmotigram();
+    ASSERT_EQ(callsOf("getShopConfiguration").size(), 1u);
+    fail(callsOf("getShopConfiguration")[0], "Server.Processing");
+    EXPECT_TRUE(panel->emotigramProducts().empty());
+    panel->chooseEmotigram(nullptr);
+    panel->commentBox()->chooseEmotigram();
+    EXPECT_EQ(callsOf("getShopConfiguration").size(), 2u);
 }
 
 TEST_F(ActivityStreamViewsTest, ConfirmingTheDeletionOfAPlaceholderCallsNothingAndReportsIt) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "callproxy/CallProxy.h"
@@ -603,6 +604,21 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     shop_->lineItemPurchases().setBalance(kUserId, kUserCoins);
     shop_->sellGroups(*groups_, [](int32_t id) { return std::string(id == kUserId ? kUserName : ""); });
     activityStreams_ = std::make_unique<ActivityStreams>(world_);
+    // The emotigrams a comment can carry.
+    shop_->setShopConfiguration(
+        "EMOTIGRAM",
+        {{.id = "type", .children = {{.id = kEmotigramTag, .tag = kEmotigramTag, .label = "EmotigramShopCategory1"}}}});
+    for (const auto& [id, sku, title, rgb] :
+         {std::tuple{9401, kEmotigramHeart, "Heart", 0xE03050u}, std::tuple{9402, kEmotigramWink, "Wink", 0xF0C020u}}) {
+        const std::string image = std::string("resource:/Products/Emotigram/") + sku + ".png";
+        repository_->putPicture(image, kEmotigramWidth, kEmotigramHeight, rgb);
+        shop_->addCatalogProduct({.id = id,
+                                  .sku = sku,
+                                  .type2 = "EMOTIGRAM",
+                                  .attributes = {{"title", title}},
+                                  .tags = {kEmotigramTag},
+                                  .image = image});
+    }
     addUser(kUserId, kUserName);
     profiles_->setUser({.id = kAliceId, .name = "Alice", .room = kStartRoom});
     profiles_->setUser({.id = kCarlId, .name = "Carl"});

@@ -197,6 +197,13 @@ public:
     // service holds a list for every category and period: Smalla is in the daily and weekly ones
     // (rank 3 of 5), not in the all-time ones (5 entries of 5000 down to 1000).
     static constexpr const char* kHighscoreContext = "com.kalvo::Highscore";
+    // The emotigram shop (EMOTIGRAM): one category, kEmotigramTag, with two emotigrams, each with a
+    // picture of its own colour (kEmotigramWidth by kEmotigramHeight).
+    static constexpr const char* kEmotigramTag = "type:emotigramlove";
+    static constexpr const char* kEmotigramHeart = "EMO_HEART";
+    static constexpr const char* kEmotigramWink = "EMO_WINK";
+    static constexpr int kEmotigramWidth = 40;
+    static constexpr int kEmotigramHeight = 36;
     // The functional item of a group challenge's FI objective.
     static constexpr int32_t kGroupChallengeItemId = 9301;
     static constexpr const char* kGroupChallengeItemSku = "group_challenge_hammer";

@@ -79,14 +79,19 @@ Value ProfileService::ownProfile(int32_t profileId, const std::string& ac) const
     const auto found = users_.find(profileId);
     const User none;
     const User& u = found == users_.end() ? none : found->second;
-    return typedObject("com.kalvo.domain.MyProfileInfo",
-                       {{"profileId", Value(static_cast<double>(profileId))},
-                        {"name", Value(Text(u.name))},
-                        {"ac", Value(Text(ac))},
-                        {"famePoints", Value(u.famePoints)},
-                        {"socialPoints", Value(u.socialPoints)},
-                        {"fameDetails", typedObject("com.kalvo.domain.FameDetails", {})},
-                        {"socialDetails", typedObject("com.kalvo.domain.SocialDetails", {})}});
+    std::vector<std::pair<const char*, Value>> members{
+        {"profileId", Value(static_cast<double>(profileId))},
+        {"name", Value(Text(u.name))},
+        {"ac", Value(Text(ac))},
+        {"famePoints", Value(u.famePoints)},
+        {"socialPoints", Value(u.socialPoints)},
+        {"fameDetails", typedObject("com.kalvo.domain.FameDetails", {})},
+        {"socialDetails", typedObject("com.kalvo.domain.SocialDetails", {})}};
+    if (!u.activityStreamPrivacySetting.empty())
+        members.emplace_back("activityStreamPrivacySetting",
+                             typedObject("com.kalvo.domain.ActivityStreamPrivacySetting",
+                                         {{"val", Value(Text(u.activityStreamPrivacySetting))}}));
+    return typedObject("com.kalvo.domain.MyProfileInfo", std::move(members));
 }
 
 void ProfileService::setProgress(int32_t profileId, int32_t level, double famePoints, int32_t prestige,
@@ -458,6 +463,11 @@ void ProfileService::addProfileWindowHandlers() {
             if (!v.isText()) continue;
             *text = v.asText().str();
             fields.push_back(std::string(name) + "=" + *text);
+        }
+        // An enumeration value travels as {val}.
+        if (auto privacy = memberOf(form, "activityStreamPrivacySetting").asObject(); privacy && privacy->has("val")) {
+            u.activityStreamPrivacySetting = platform::coerceText(privacy->get("val")).str();
+            fields.push_back("activityStreamPrivacySetting=" + u.activityStreamPrivacySetting);
         }
         record(call.operation, std::move(fields));
         return WorldReply::ok();

@@ -63,7 +63,8 @@ namespace kalvo::testing {
 // (name), "traceAvatarContextView" (profile id), "deleteProfilePhoto" and "deleteBackground"
 // are recorded (requests) and answer null. The full profile carries the user's age and the three
 // texts (aboutMe, filmAndMusic, flirtInfo), the compact one the age; "updateProfile" (form)
-// takes the texts the form names for the caller. "setBackground" (bytes) keeps the picture
+// takes the texts the form names for the caller, and its activityStreamPrivacySetting, which the
+// caller's own profile (ownProfile) carries from then on. "setBackground" (bytes) keeps the picture
 // (background) and counts the caller's bgPictureVersion up. "addToBlackList" and
 // "removeFromBlackList" (profile id) change the caller's blacklist (blacklist) and tell the
 // caller on its user channel (subtopic "user." and its id) with a BlackListEntryAddedMessage or
@@ -105,6 +106,8 @@ public:
         bool blacklistable = true;
         double bgPictureVersion = 0;
         int32_t helps = 0;  // the Helps the user can give; "getHelpfulFriends" compares it
+        // Who may see the user's activity stream (an ActivityStreamPrivacySetting value); empty: none sent.
+        std::string activityStreamPrivacySetting = {};
     };
     struct Pet {
         std::string id = {};  // the owner's profile id, "-" and the line item id
