@@ -639,9 +639,15 @@ void World2RoomController::applyBounce(const platform::AsyncMessage& message, co
         const double x = platform::toNumber(memberOf(entry, "x"));
         const double y = platform::toNumber(memberOf(entry, "y"));
         if (!std::isfinite(x) || !std::isfinite(y)) return;
+        // A step aside, never a walk across the room.
+        auto from = standingPlace(*userAvatar_);
+        if (!from || std::hypot(x - from->x(), y - from->y()) > kBounceReach + kBounceStep) {
+            logger().warn("dropped a bounce of client {0} in {1}: the place is too far", {stamp, Value(isrn())});
+            return;
+        }
         auto* paths = pathMediator();
         // The place is checked on this client's own ground, which lacks the owner's unsaved items.
-        auto to = paths ? paths->validateDestination(standingPlace(*userAvatar_), pointAt(x, y)) : nullptr;
+        auto to = paths ? paths->validateDestination(from, pointAt(x, y)) : nullptr;
         if (to) moveOwnAvatar(std::move(to));
         return;
     }

@@ -847,6 +847,7 @@ TEST_F(RoomControllerTest, OnlyTheRoomsOwnerSendsTheOwnAvatarAside) {
         {"without a stamp", Value(), "42", 100, 100, false},
         {"naming another user", Value(7), "9", 100, 100, false},
         {"to a place that is not a number", Value(7), "42", std::nan(""), 100, false},
+        {"to a place across the room", Value(7), "42", 2000, 100, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
