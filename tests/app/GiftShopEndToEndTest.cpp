@@ -329,7 +329,7 @@ TEST_F(GiftShopEndToEndTest, AnnSendsBobARoseWithAMessageAndBobTakesItIntoHisInv
 }
 
 TEST_F(GiftShopEndToEndTest, ASecondOpeningTakesTheCategoriesOfTheFirstAndAnUnprimedTagKeepsItsOwnTexts) {
-    testing::ManageableResourceService resources(world);
+    auto& resources = small.manageableResourceService();
     resources.leaveOut(GiftShops::kFoodTag);
     WorldClient ann(small, "ann");
     ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
@@ -353,6 +353,26 @@ TEST_F(GiftShopEndToEndTest, ASecondOpeningTakesTheCategoriesOfTheFirstAndAnUnpr
     EXPECT_EQ(small.shopService().configurationRequests(), std::vector<std::string>{"GIFT"});
     ASSERT_EQ(resources.primes().size(), 1u);
     EXPECT_EQ(resources.primes()[0].identifiers,
+              (std::vector<std::string>{GiftShops::kHeartTag, GiftShops::kFoodTag, GiftShops::kClothingTag}));
+}
+
+// The resource cache does not run when the shop opens: the shop loads it and primes its category
+// tags through it, so the tabs show the primed texts.
+TEST_F(GiftShopEndToEndTest, TheShopLoadsTheResourceCacheAndPrimesItsCategoriesThroughIt) {
+    WorldClient ann(small, "ann");
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
+    ASSERT_FALSE(ann.hasContext("com.kalvo::ManageabaleResourceCache"));
+    auto canvas = openForBobba(ann);
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(ann.hasContext("com.kalvo::ManageabaleResourceCache"));
+    ann.in([&] {
+        auto tabs = canvas->tabConfigs();
+        ASSERT_TRUE(tabs && tabs->length() > 0);
+        EXPECT_EQ(text(tabs->getItemAt(0).as<TabConfig>()->toolTip), "title of type:giftheart");
+    });
+    const auto& primes = small.manageableResourceService().primes();
+    ASSERT_EQ(primes.size(), 1u);
+    EXPECT_EQ(primes[0].identifiers,
               (std::vector<std::string>{GiftShops::kHeartTag, GiftShops::kFoodTag, GiftShops::kClothingTag}));
 }
 

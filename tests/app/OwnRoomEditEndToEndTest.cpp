@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "core/mvc/IProxy.h"
+#include "domain/room/Avatars.gen.h"
+#include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/objects/World2ObjectContainerContextMenu.h"
+#include "module/world2/pathfinding/World2ClickValidator.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
 
 namespace kalvo::app {
@@ -154,6 +161,139 @@ TEST_F(OwnRoomEditEndToEndTest, TheOwnerMovesTurnsAndSavesAnItemThatASecondClien
         EXPECT_NEAR(seen->position()->x(), kItemX + 100, 1);
         EXPECT_NEAR(seen->position()->y(), 340, 1);
     });
+}
+
+// A visitor stands where the owner drops the lamp: the owner's client asks the visitor's client to
+// step aside, which walks the visitor's avatar to free ground beside the lamp; the owner's client
+// sees that walk, as every other client does.
+TEST_F(OwnRoomEditEndToEndTest, AnItemDroppedWhereAVisitorStandsMakesTheVisitorStepAside) {
+    constexpr const char* kVisitorToken = "visitor-sign-on-token";
+    constexpr double kSpotX = 700, kSpotY = 300;
+    // Bobba with a look of her own: an avatar walks once its look is there.
+    small.addUser(SmallWorld::kBobbaId, "Bobba");
+    small.signOnService().setReply(
+        kVisitorToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
+    const std::string isrn = SmallWorld::kUserRoom;
+    const std::string visitorKey = "Avatar" + std::to_string(SmallWorld::kBobbaId);
+    auto visitorIn = [&](WorldClient& client) {
+        return client.in([&]() -> std::shared_ptr<World2AvatarImpl> {
+            auto room = roomModel(isrn);
+            return room && room->avatarsById() ? room->avatarsById()->get(visitorKey).as<World2AvatarImpl>() : nullptr;
+        });
+    };
+    // Where the avatar stands once its current action is done.
+    auto target = [](const std::shared_ptr<World2AvatarImpl>& avatar) -> std::optional<platform::Point> {
+        const auto* at = avatar ? dynamic_cast<const IAvatarPositionAction*>(avatar->currentAction().get()) : nullptr;
+        if (!at || !at->position()) return std::nullopt;
+        return platform::Point{at->position()->x(), at->position()->y()};
+    };
+    auto where = [&](WorldClient& client) {
+        return client.in([&] {
+            auto avatar = visitorIn(client);
+            auto spot = target(avatar);
+            const auto* action = avatar ? avatar->currentAction().get() : nullptr;
+            return (action && action->type() ? action->type()->val().str() : std::string("-")) + " " +
+                   (spot ? std::to_string(spot->x) + "," + std::to_string(spot->y) : std::string("nowhere"));
+        });
+    };
+    auto standsAt = [&](WorldClient& client, double x, double y) {
+        auto spot = target(visitorIn(client));
+        return spot && std::abs(spot->x - x) < 1 && std::abs(spot->y - y) < 1;
+    };
+
+    WorldClient owner(small, "owner");
+    enterOwnRoom(owner);
+    WorldClient visitor(small, "visitor", kVisitorToken);
+    ASSERT_TRUE(
+        visitor.settle([&] { return visitor.in([] { return roomModel(SmallWorld::kStartRoom) != nullptr; }); }));
+    ASSERT_TRUE(visitor.settle([&] { return visitor.roomStatus() == "roomEntered"; })) << visitor.roomStatus();
+    visitor.in([&] {
+        Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(isrn), true);
+    });
+    ASSERT_TRUE(visitor.settle([&] {
+        auto own = visitorIn(visitor);
+        return visitor.roomStatus() == "roomEntered" && own &&
+               visitor.in([&] { return std::dynamic_pointer_cast<IProxy>(own)->facade() != nullptr; });
+    })) << visitor.roomStatus();
+    // Once in, the visitor walks to the spot; the owner's client follows the walk.
+    ASSERT_TRUE(visitor.settle(
+        [&] {
+            owner.advance(20);
+            return visitor.in([&] { return walkedIn(visitorIn(visitor)); });
+        },
+        30000))
+        << where(visitor);
+    ASSERT_TRUE(owner.settle([&] { return visitorIn(owner) != nullptr; }));
+    visitor.in([&] {
+        auto spot = std::make_shared<P2D>();
+        spot->setX(kSpotX);
+        spot->setY(kSpotY);
+        std::dynamic_pointer_cast<IProxy>(visitorIn(visitor))
+            ->facade()
+            ->callProxy()
+            ->as<IOwnAvatarController>()
+            .makeAvatarMove(spot);
+    });
+    ASSERT_TRUE(owner.settle(
+        [&] {
+            visitor.advance(20);
+            return standsAt(visitor, kSpotX, kSpotY) && standsAt(owner, kSpotX, kSpotY);
+        },
+        60000))
+        << where(visitor) << " / " << where(owner);
+
+    // The owner drags the lamp onto the visitor's spot.
+    Pointer pointer{owner};
+    const auto edit = owner.in([&] { return Pointer::middleOf(*panelOf(isrn)->editButton()); });
+    pointer.click(edit.x, edit.y);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return editingOf(isrn) != nullptr; }); }));
+    const auto at = owner.in([&] { return Pointer::middleOf(*lampView(isrn)); });
+    const auto from = owner.in([&] { return screenOf(isrn, kItemX, kItemY); });
+    const auto to = owner.in([&] { return screenOf(isrn, kSpotX, kSpotY); });
+    pointer.rest(at.x, at.y, World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
+    pointer.press(at.x, at.y);
+    ASSERT_TRUE(owner.in([&] { return editingOf(isrn)->isDragging(); }));
+    const double dropX = at.x + (to.x - from.x), dropY = at.y + (to.y - from.y);
+    pointer.drag(at.x, at.y, dropX, dropY);
+    owner.advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
+    pointer.release(dropX, dropY);
+    owner.advance(20);
+    // The lamp's footprint, in room coordinates.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    owner.in([&] {
+        auto placed = lamp(isrn);
+        ASSERT_TRUE(placed && !placed->isPending());
+        ASSERT_NEAR(placed->position()->x(), kSpotX, 1);
+        ASSERT_NEAR(placed->position()->y(), kSpotY, 1);
+        const auto footprint = World2ClickValidator::absoluteFootprint(*placed);
+        ASSERT_GE(footprint.size(), 3u);
+        left = right = footprint[0].x;
+        top = bottom = footprint[0].y;
+        for (const auto& p : footprint) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+    });
+    ASSERT_TRUE(left < kSpotX && kSpotX < right && top < kSpotY && kSpotY < bottom);
+
+    // The visitor's own client walks its avatar off the lamp, and the owner's client sees it there.
+    ASSERT_TRUE(visitor.settle(
+        [&] {
+            owner.advance(20);
+            return !standsAt(visitor, kSpotX, kSpotY);
+        },
+        60000));
+    const auto aside = target(visitorIn(visitor));
+    ASSERT_TRUE(aside);
+    EXPECT_FALSE(left <= aside->x && aside->x <= right && top <= aside->y && aside->y <= bottom)
+        << aside->x << "," << aside->y << " is on the lamp";
+    EXPECT_LT(std::hypot(aside->x - kSpotX, aside->y - kSpotY), 60) << "the nearest free ground";
+    ASSERT_TRUE(owner.settle(
+        [&] {
+            visitor.advance(20);
+            return standsAt(owner, aside->x, aside->y);
+        },
+        60000));
 }
 
 }  // namespace

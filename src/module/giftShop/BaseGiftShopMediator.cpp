@@ -105,7 +105,9 @@ void BaseGiftShopMediator::initialize() {
 // --- the categories
 
 void BaseGiftShopMediator::loadShopConfiguration() {
-    manageableResourceManager_ = available(contexts::ManageabaleResourceCache) != nullptr;
+    // The cache is loaded when it does not run yet; the tags wait for it.
+    if (!manageableResourceManager_)
+        Contexts::resolve({Text(contexts::ManageabaleResourceCache)}, weakly(&BaseGiftShopMediator::cacheResolved));
     if (getProductTagNodes()) return initIfCreatedAndProductTagNodesAvailable();
     // One load at a time: a second receiver while the first load runs waits for it.
     if (loader_) return;
@@ -141,7 +143,21 @@ void BaseGiftShopMediator::readConfiguration(std::shared_ptr<ShopConfigurationLo
     auto tags = makeArray();
     for (const auto& node : *nodes)
         if (auto tag = tagOf(node)) tags->push(Value(tag));
-    auto cache = available<IManageableResourceCacheManager>(contexts::ManageabaleResourceCache);
+    tagsToPrime_ = tags;
+    nodesToPrime_ = nodes;
+    primeTags();
+}
+
+void BaseGiftShopMediator::cacheResolved(const std::vector<Value>& proxies) {
+    if (proxies.empty() || !inContext()) return;
+    manageableResourceManager_ = proxies[0].as<CallProxy>();
+    primeTags();
+}
+
+void BaseGiftShopMediator::primeTags() {
+    if (!manageableResourceManager_ || !tagsToPrime_ || !nodesToPrime_) return;
+    auto tags = std::move(tagsToPrime_);
+    auto nodes = std::move(nodesToPrime_);
     std::weak_ptr<BaseGiftShopMediator> weak = weakSelf<BaseGiftShopMediator>();
     auto primed = makeResponder(
         [weak, nodes](const Value& answer) {
@@ -151,9 +167,9 @@ void BaseGiftShopMediator::readConfiguration(std::shared_ptr<ShopConfigurationLo
         [weak](const Value&) {
             if (auto self = weak.lock()) self->log().warn("the gift shop's category tags could not be primed");
         });
-    if (!cache) return primed->result(Value(tags));
-    cache->primeResources(std::make_shared<ClassObject>(ProductTagImpl::classInfoStatic()), tags,
-                          PrimeType::LOCALIZED_AND_RESOLVED, primed);
+    manageableResourceManager_->as<IManageableResourceCacheManager>().primeResources(
+        std::make_shared<ClassObject>(ProductTagImpl::classInfoStatic()), tags, PrimeType::LOCALIZED_AND_RESOLVED,
+        primed);
 }
 
 void BaseGiftShopMediator::primeResult(const Value& answer, const std::shared_ptr<Nodes>& nodes) {
@@ -415,7 +431,9 @@ void BaseGiftShopMediator::closeView(Event* event) {
 void BaseGiftShopMediator::dispose() {
     if (adminProductInfoOpener_) adminProductInfoOpener_->dispose();
     adminProductInfoOpener_.reset();
-    manageableResourceManager_ = false;
+    manageableResourceManager_.reset();
+    tagsToPrime_.reset();
+    nodesToPrime_.reset();
     if (loader_) loader_->dispose();
     loader_.reset();
     if (panel_ && panel_->parent())

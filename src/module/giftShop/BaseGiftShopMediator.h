@@ -10,6 +10,7 @@
 #include "uikit/TabConfig.h"
 
 namespace kalvo {
+class CallProxy;
 class FormBase;
 class IBaseProfileInfo;
 class IProduct;
@@ -107,6 +108,9 @@ protected:
 private:
     void readConfiguration(std::shared_ptr<ShopConfigurationLoader> loader);
     void primeResult(const Value& answer, const std::shared_ptr<Nodes>& nodes);
+    void cacheResolved(const std::vector<Value>& proxies);
+    // Primes the category tags through the cache once it is there.
+    void primeTags();
     void onSendGift(Event& event);
     void onAddProduct(Event& event);
     void onClose(Event& event);
@@ -117,7 +121,10 @@ private:
     std::shared_ptr<IUserData> authUser_;
     std::shared_ptr<ShopProductInfoOpener> adminProductInfoOpener_;
     std::shared_ptr<FormBase> form_;
-    bool manageableResourceManager_ = false;
+    std::shared_ptr<CallProxy> manageableResourceManager_;
+    // The category tags read from the configuration, waiting for the cache to prime them.
+    std::shared_ptr<Array> tagsToPrime_;
+    std::shared_ptr<Nodes> nodesToPrime_;
     std::shared_ptr<ShopConfigurationLoader> loader_;
     Subscription sendGiftListener_;
     std::vector<Subscription> formListeners_;

@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/WorldServices.gen.h"
@@ -141,14 +142,18 @@ void ShopController::primeProductTags(std::vector<std::shared_ptr<ProductTag>> t
                                       std::shared_ptr<PrimeType> primeType, std::shared_ptr<IResponder> responder) {
     auto list = makeArray();
     for (auto& tag : tags) list->push(Value(tag));
-    auto cache = available<IManageableResourceCacheManager>(contexts::ManageabaleResourceCache);
-    if (!cache) {
-        // Without the cache the tags keep the texts they came with.
-        if (responder) responder->result(Value(list));
-        return;
-    }
-    cache->primeResources(std::make_shared<ClassObject>(ProductTag::classInfoStatic()), list, std::move(primeType),
-                          std::move(responder));
+    // The cache is loaded when it does not run yet; the tags are primed once it is there.
+    Contexts::resolve({Text(contexts::ManageabaleResourceCache)},
+                      weakly(&ShopController::primeThroughCache, list, std::move(primeType), std::move(responder)));
+}
+
+void ShopController::primeThroughCache(const std::shared_ptr<Array>& tags, const std::shared_ptr<PrimeType>& primeType,
+                                       const std::shared_ptr<IResponder>& responder,
+                                       const std::vector<Value>& proxies) {
+    auto cache = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+    if (!cache) return;
+    cache->as<IManageableResourceCacheManager>().primeResources(
+        std::make_shared<ClassObject>(ProductTag::classInfoStatic()), tags, primeType, responder);
 }
 
 void ShopController::updateProductThemeTagsAfterPrimeResult(const Value&) {}

@@ -113,6 +113,8 @@ protected:
 
 private:
     void configurationFault(const Value& fault);
+    void primeThroughCache(const std::shared_ptr<Array>& tags, const std::shared_ptr<PrimeType>& primeType,
+                           const std::shared_ptr<IResponder>& responder, const std::vector<Value>& proxies);
 
     std::shared_ptr<ShopType> shopType_;
     std::shared_ptr<GiftCategory> giftCategory_;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include "core/context/Context.h"
+#include "core/context/ContextDeclaration.h"
 #include "core/context/Contexts.h"
 #include "core/shop/IInventoryShopState.h"
+#include "domain/WorldServices.gen.h"
 #include "module/shop/ConfirmInfoLayer.h"
 #include "module/shop/ShopBrowseMediators.h"
 #include "module/shop/ShopEvents.h"
@@ -38,6 +41,36 @@ TEST_F(ShopFrameworkTest, ConfigurationBuildsBothMenusFromOneCopyOfTheLoadedMenu
     // The "all items" node went into the inventory's copy, not into the loaded menu.
     EXPECT_EQ(model->rawMenuConfiguration()->get("menu").as<ArrayCollection>()->length(), 2u);
     EXPECT_TRUE(model->initializationCompleted());
+}
+
+// The resource cache does not run yet when theme tags are to be primed: the controller starts
+// it and primes the tags through it once it is there, answering the caller's responder.
+TEST_F(ShopFrameworkTest, ThemeTagsArePrimedThroughTheResourceCacheOnceItHasStarted) {
+    constexpr const char* kCache = "com.kalvo::ManageabaleResourceCache";
+    constexpr const char* kCacheReady = "com.kalvo.test::CacheReady";
+    assemble();
+    // Declared, but complete only once its dependency is there.
+    auto declaration = std::make_shared<ContextDeclaration>();
+    declaration->name = Text(kCache);
+    declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("ready"), Text(kCacheReady)}}}});
+    facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(kCache), Text(), declaration));
+    auto tag = std::make_shared<ProductTag>();
+    tag->setIdentifier(Text("theme:red"));
+    std::vector<std::string> answered;
+    controller->primeProductTags({tag}, PrimeType::LOCALIZED,
+                                 makeResponder([&](const Value&) { answered.push_back("result"); },
+                                               [&](const Value&) { answered.push_back("fault"); }));
+    ASSERT_FALSE(Contexts::has(kCache));
+    Contexts::get(kCache)->facade()->registerMediator(
+        std::make_shared<RecordingMember<IManageableResourceCacheManager>>("Cache", log));
+    EXPECT_EQ(log->count("primeResources"), 0u);
+
+    facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(kCacheReady), Text(), nullptr));
+    ASSERT_TRUE(Contexts::has(kCache));
+    ASSERT_EQ(log->count("primeResources"), 1u) << "the tags wait for the cache, then go to it once";
+    EXPECT_EQ(log->of("primeResources")[0],
+              "primeResources [class ProductTag] [object Array] [object PrimeType] [object Responder]");
+    EXPECT_TRUE(answered.empty()) << "only the cache answers the responder";
 }
 
 TEST_F(ShopFrameworkTest, AFailedConfigurationLeavesTheShopUnusable) {

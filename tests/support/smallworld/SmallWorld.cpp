@@ -49,6 +49,7 @@
 #include "support/world/services/GroupService.h"
 #include "support/world/services/LocaleFiles.h"
 #include "support/world/services/LockService.h"
+#include "support/world/services/ManageableResourceService.h"
 #include "support/world/services/NotificationService.h"
 #include "support/world/services/PaymentService.h"
 #include "support/world/services/ProfileService.h"
@@ -393,6 +394,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kShopOpenerContext, "(add \"com.kalvo.module.shopWorld::ShopOpener\")");
     declare(kWorldShopFactoryContext, "(add \"com.kalvo.module.shopWorld::WorldShopFactory\")", {},
             {"shop", "shopFurniture", "shopRoom"});
+    // The cache of primed resources (shop tags, object texts), loaded by whoever needs it first.
+    declare("com.kalvo::ManageabaleResourceCache",
+            "(add \"com.kalvo.world2.resourceCache::ManageableResourceCacheManager\")");
     // The gift shops: for another user (the "gift" link) and for another user's pet, with their texts.
     declare(kGiftShopContext, "(add \"com.kalvo.module.giftShop::GiftShopMediator\")", {}, {"shop"});
     declare(kPetGiftShopContext, "(add \"com.kalvo.module.giftShop::PetGiftShopMediator\")", {}, {"shop"});
@@ -561,6 +565,7 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     roomService_ = std::make_unique<RoomService>(world_);
     rooms_->setPropertyStore(roomService_.get());
     shop_ = std::make_unique<ShopService>(world_);
+    resources_ = std::make_unique<ManageableResourceService>(world_);
     // The file of the loadable game the shop sells: it names the game that test support links in.
     repository_->put(ShopService::kTestDiceGameUri, "dpg_testdice\n");
     notifications_ = std::make_unique<NotificationService>(world_);

@@ -33,6 +33,7 @@ class RoomManagementService;
 class RoomService;
 class SignOnService;
 class ShopService;
+class ManageableResourceService;
 class UserTaskService;
 class VideoDataService;
 class VideoRoomService;
@@ -364,6 +365,8 @@ public:
     // Edit mode of an own room marks and clears line items at the shop. The world's one shop and
     // profile services: a test sets them up through these (a second one is refused).
     ShopService& shopService() { return *shop_; }
+    // The priming of shop tags and object texts, which the resource cache asks for.
+    ManageableResourceService& manageableResourceService() { return *resources_; }
     // The base profiles: the small world's user, and each user added here; every domain's bad-word
     // list is empty until a test sets one.
     ProfileService& profileService() { return *profiles_; }
@@ -449,6 +452,7 @@ private:
     std::unique_ptr<RepositoryService> repository_;
     std::unique_ptr<RoomService> roomService_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<ManageableResourceService> resources_;
     std::unique_ptr<AvatarFiles> avatars_;
     std::unique_ptr<ProfileService> profiles_;
     std::unique_ptr<UserTaskService> tasks_;

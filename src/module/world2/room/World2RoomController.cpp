@@ -1,5 +1,6 @@
 #include "module/world2/room/World2RoomController.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "core/context/Contexts.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/logging/ErrorLevel.h"
+#include "core/mvc/IContextFacade.h"
+#include "core/mvc/IProxy.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
@@ -30,6 +33,7 @@
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/MessageEvent.h"
+#include "platform/ui/collections/CollectionEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
@@ -55,6 +59,42 @@ std::string faultText(const Value& fault) {
 Value memberOf(const Value& body, std::string_view name) {
     auto object = body.asObject();
     return object ? object->get(name) : Value();
+}
+
+std::shared_ptr<P2D> pointAt(double x, double y) {
+    auto p = std::make_shared<P2D>();
+    p->setX(x);
+    p->setY(y);
+    return p;
+}
+
+// Where an avatar stands, or will stand once its current action ends.
+std::shared_ptr<P2D> standingPlace(const WorldBaseAvatar& avatar) {
+    const auto* current = dynamic_cast<const IAvatarPositionAction*>(avatar.currentAction().get());
+    const auto& at = current && current->position() ? current->position() : avatar.screenPosition();
+    return at ? pointAt(at->x(), at->y()) : nullptr;
+}
+
+// An avatar sitting or lying in an item belongs there.
+bool restsInAnItem(const WorldBaseAvatar& avatar) {
+    const auto* current = avatar.currentAction().get();
+    return dynamic_cast<const AvatarSitAction*>(current) || dynamic_cast<const AvatarPreSitAction*>(current) ||
+           dynamic_cast<const AvatarLieAction*>(current) || dynamic_cast<const AvatarPreLieAction*>(current);
+}
+
+bool walkable(IPathMediator& paths, const std::shared_ptr<P2D>& at) {
+    // The destination check gives the point back exactly when it may be walked to.
+    return paths.validateDestination(at, at) != nullptr;
+}
+
+// The owner of a user room "0-<owner>-<slot>", or -1 for any other room.
+int64_t roomOwnerOf(std::string_view isrn) {
+    if (!isrn.starts_with("0-")) return -1;
+    const std::string_view rest = isrn.substr(2);
+    const std::string_view digits = rest.substr(0, rest.find('-'));
+    int64_t owner = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+    return error == std::errc() && end == digits.data() + digits.size() ? owner : -1;
 }
 
 }  // namespace
@@ -198,8 +238,9 @@ void World2RoomController::registerRoomHandlers() {
     if (!rpc) return;
     messageTable_ = makeObject();
     auto fn = std::make_shared<Function>(weakly(&World2RoomController::receiveRoomEvent));
-    for (std::string_view type : {RoomMessages::ACTION_QUEUE_TYPE, std::string_view(PROPERTY_STATE_CHANGED),
-                                  std::string_view(AVATAR_ENTERED), std::string_view(AVATAR_LEFT)})
+    for (std::string_view type :
+         {RoomMessages::ACTION_QUEUE_TYPE, std::string_view(PROPERTY_STATE_CHANGED), std::string_view(AVATAR_ENTERED),
+          std::string_view(AVATAR_LEFT), std::string_view(BOUNCE_AVATARS)})
         messageTable_->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(fn)));
     rpc->as<IMessagingManager>().addRoomHandlers(isrn(), messageTable_);
     handlersRegistered_ = true;
@@ -243,6 +284,8 @@ void World2RoomController::applyMessage(const std::shared_ptr<platform::AsyncMes
             avatarEntered(message->body);
         else if (type == AVATAR_LEFT)
             avatarLeft(message->body);
+        else if (type == BOUNCE_AVATARS)
+            applyBounce(*message, message->header(MessagingManager::SENDER_HEADER));
     } catch (const std::exception& e) {
         logger().warn("the room message {0} of {1} was not applied: {2}",
                       {Value(type), Value(isrn()), Value(Text(e.what()))});
@@ -424,6 +467,7 @@ void World2RoomController::dispose() {
         const bool entered = enterComplete_;
         leave(target, sendNoLeave() || !entered, then);
     }
+    onPlacements_.reset();
     World2RoomControllerBase::dispose();
 }
 
@@ -488,9 +532,125 @@ void World2RoomController::setGhostMode(Text roomId, bool on) {
         if (auto avatar = v.as<WorldBaseAvatar>(); avatar && avatar.get() != userAvatar_.get()) avatar->setIsHidden(on);
 }
 
+// The room's items changed: every user's avatar that now stands on an item steps to the nearest
+// free place. This client moves its own avatar (played here and sent as its movement); the others
+// are asked, in one message from the owner, to step their own avatars there, so each user's client
+// stays the one that moves their avatar and the server and every client see the move. Pets walk
+// about by themselves; avatars sitting or lying in an item stay.
 void World2RoomController::bounceAvatars(Text roomId) {
-    if (roomId != isrn()) return;
-    logger().info("bounceAvatars {0}: avatars keep their places", {Value(roomId)});
+    if (roomId != isrn() || !room()) return;
+    if (!room()->hasChanges())
+        onPlacements_.reset();
+    else if (!onPlacements_.active() && room()->objects())
+        // After the room's own observers and the path finding's, which draws the item's footprint.
+        onPlacements_ = collectionEvents(*room()->objects())
+                            .addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                              weakly(&World2RoomController::placementsChanged), false, -1);
+    bounceNow();
+}
+
+void World2RoomController::placementsChanged(platform::Event& event) {
+    const auto* change = dynamic_cast<const CollectionEvent*>(&event);
+    if (!change || change->kind() != CollectionChangeKind::Add || bouncePending_) return;
+    bouncePending_ = true;
+    loop().later(weakly(&World2RoomController::bounceLater));
+}
+
+void World2RoomController::bounceLater() {
+    bouncePending_ = false;
+    if (!disposed_) bounceNow();
+}
+
+void World2RoomController::bounceNow() {
+    if (!room() || !room()->avatars()) return;
+    auto* paths = pathMediator();
+    if (!paths) return;
+    auto others = makeArray();
+    for (const Value& v : ValueList(room()->avatars()->items())) {
+        auto avatar = v.as<WorldBaseAvatar>();
+        if (!avatar || avatar->type() != "Avatar" || restsInAnItem(*avatar)) continue;
+        auto at = standingPlace(*avatar);
+        if (!at || walkable(*paths, at)) continue;
+        auto to = freePlaceNear(*paths, *at);
+        if (!to) {
+            logger().info("bounceAvatars {0}: no free place near {1}", {Value(isrn()), Value(avatar->profileId())});
+            continue;
+        }
+        if (avatar.get() == userAvatar_.get()) {
+            moveOwnAvatar(std::move(to));
+            continue;
+        }
+        auto entry = makeObject();
+        entry->set(Text("profileId"), Value(avatar->profileId()));
+        entry->set(Text("x"), Value(to->x()));
+        entry->set(Text("y"), Value(to->y()));
+        others->push(Value(entry));
+    }
+    if (others->length() > 0) publishBounce(others);
+}
+
+IPathMediator* World2RoomController::pathMediator() const {
+    const auto& facade = roomFacade();
+    return facade ? dynamic_cast<IPathMediator*>(facade->retrieveMediator(Text("PathMediator")).get()) : nullptr;
+}
+
+std::shared_ptr<P2D> World2RoomController::freePlaceNear(IPathMediator& paths, const P2D& at) {
+    constexpr double turn = 2 * 3.14159265358979323846 / kBounceDirections;
+    for (double radius = kBounceStep; radius <= kBounceReach; radius += kBounceStep)
+        for (int k = 0; k < kBounceDirections; ++k) {
+            auto place = pointAt(std::round(at.x() + radius * std::cos(k * turn)),
+                                 std::round(at.y() + radius * std::sin(k * turn)));
+            if (walkable(paths, place)) return place;
+        }
+    return nullptr;
+}
+
+void World2RoomController::moveOwnAvatar(std::shared_ptr<P2D> to) {
+    auto model = std::dynamic_pointer_cast<IProxy>(userAvatar_);
+    auto context = model ? model->facade() : nullptr;
+    if (auto proxy = context ? context->callProxy() : nullptr)
+        proxy->as<IOwnAvatarController>().makeAvatarMove(std::move(to), nullptr, false, false);
+}
+
+void World2RoomController::publishBounce(const std::shared_ptr<Array>& entries) {
+    auto rpc = availableContext(contexts::RPCManager);
+    if (!rpc) return;
+    auto body = makeObject();
+    body->set(Text("senderId"), Value(platform::toInt32(Value(userAvatar_->profileId()))));
+    body->set(Text("avatars"), Value(entries));
+    auto message = std::make_shared<platform::AsyncMessage>();
+    message->body = Value(body);
+    message->setHeader(RoomMessages::TYPE_HEADER, Value(Text(BOUNCE_AVATARS)));
+    rpc->as<IMessagingManager>().sendToRoom(isrn(), Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + isrn().str()),
+                                            message, std::make_shared<FireAndForgetResponder>());
+}
+
+void World2RoomController::applyBounce(const platform::AsyncMessage& message, const Value& stamp) {
+    // Only the room's owner, whose edit moved the items, may send the users' avatars aside.
+    if (stamp.isUndefined() || stamp.isNull()) return;
+    const int32_t publisher = platform::toInt32(stamp);
+    if (std::to_string(publisher) == userAvatar_->profileId().str()) return;
+    if (roomOwnerOf(isrn().view()) != publisher) {
+        logger().warn("dropped a bounce of client {0} in {1}: only the room's owner sends it", {stamp, Value(isrn())});
+        return;
+    }
+    for (const Value& entry : roommodel::itemsOf(memberOf(message.body, "avatars"))) {
+        if (platform::coerceText(memberOf(entry, "profileId")) != userAvatar_->profileId()) continue;
+        const double x = platform::toNumber(memberOf(entry, "x"));
+        const double y = platform::toNumber(memberOf(entry, "y"));
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        // A step aside, never a walk across the room.
+        auto from = standingPlace(*userAvatar_);
+        if (!from || std::hypot(x - from->x(), y - from->y()) > kBounceReach + kBounceStep) {
+            logger().warn("dropped a bounce of client {0} in {1}: the place is too far", {stamp, Value(isrn())});
+            return;
+        }
+        auto* paths = pathMediator();
+        // The place is checked on this client's own ground, which lacks the owner's unsaved items.
+        auto to = paths ? paths->validateDestination(from, pointAt(x, y)) : nullptr;
+        if (to) moveOwnAvatar(std::move(to));
+        return;
+    }
 }
 
 void World2RoomController::applyObjectMessage(std::shared_ptr<PublicChatObjectMessage>) {

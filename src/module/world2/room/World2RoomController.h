@@ -4,13 +4,15 @@
 
 #include "callproxy/interfaces/world/World.gen.h"
 #include "module/world2/room/World2RoomControllerBase.h"
+#include "platform/util/Subscription.h"
 
 namespace kalvo {
 
 class RoomService;
 namespace platform {
 class AsyncMessage;
-}
+class Event;
+}  // namespace platform
 
 // The per-room controller of a room on the server. Besides the room file it waits for the room
 // state and the room channel:
@@ -33,6 +35,14 @@ public:
     static constexpr const char* AVATAR_LEFT = "com.kalvo.service.room.message.AvatarLeftMessage";
     // The leave reason with which the server sends a blacklisted user out of the room.
     static constexpr const char* BLACKLISTED = "BLACKLISTED";
+    // The room owner's request to the clients of the users it names to step their avatars to the
+    // given places: body { senderId, avatars: [{ profileId, x, y }] }.
+    static constexpr const char* BOUNCE_AVATARS = "com.kalvo.service.room.BounceAvatars";
+    // A bounced avatar looks for free ground on rings around its place, this far apart, up to
+    // kBounceReach away, kBounceDirections samples a ring.
+    static constexpr double kBounceStep = 8;
+    static constexpr double kBounceReach = 400;
+    static constexpr int kBounceDirections = 16;
 
     World2RoomController(std::shared_ptr<RoomInfo> info, Text fromIsrn, uint32_t profileId, Text uct,
                          Text source = Text("local"), Text version = Text("default"));
@@ -66,6 +76,9 @@ public:
     void applyObjectMessage(std::shared_ptr<PublicChatObjectMessage> message) override;
     void changingAvatarDress(Text avatarId, Text avatarType, bool changing) override;
 
+    // The free place nearest to the point, on the rings around it; null when none is in reach.
+    static std::shared_ptr<P2D> freePlaceNear(IPathMediator& paths, const P2D& at);
+
     // --- room messages, as the messaging manager hands them over
     void receiveRoomMessage(const std::shared_ptr<platform::AsyncMessage>& message);
 
@@ -92,6 +105,15 @@ private:
     void avatarEntered(const Value& body);
     void avatarLeft(const Value& body);
     void changeOwnAvatar(const char* member, Value value);
+    IPathMediator* pathMediator() const;
+    // Steps every user's avatar that stands on an item to free ground.
+    void bounceNow();
+    void placementsChanged(platform::Event& event);
+    void bounceLater();
+    void moveOwnAvatar(std::shared_ptr<P2D> to);
+    void publishBounce(const std::shared_ptr<Array>& entries);
+    // The owner's bounce: this client steps its own avatar to the place named for it.
+    void applyBounce(const platform::AsyncMessage& message, const Value& stamp);
     bool isCurrent() const;
 
     Text targetRoom_;
@@ -101,6 +123,10 @@ private:
     bool left_ = false;
     bool leftBlacklisted_ = false;
     bool ghostMode_ = false;
+    // While the room has changes, items placed later (a moved item lands after its move began)
+    // bounce the avatars again, once per turn of the loop.
+    Subscription onPlacements_;
+    bool bouncePending_ = false;
 };
 
 }  // namespace kalvo

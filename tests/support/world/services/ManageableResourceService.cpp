@@ -26,8 +26,15 @@ ManageableResourceService::ManageableResourceService(TestWorld& world) {
             if (leftOut_.count(id)) continue;
             std::string alias = aliasOf(resource);
             if (alias.empty()) alias = "com.kalvo.domain.ProductTag";
-            answer->addItem(
-                typedObject(alias, {{"identifier", Value(Text(id))}, {"title", Value(Text("title of " + id))}}));
+            // The resource comes back with its identifier as it arrived, its title, and the rest of
+            // what was sent (a tag keeps its label and picture).
+            std::vector<std::pair<std::string, Value>> rest;
+            if (auto sent = resource.as<UnknownAliasObject>())
+                for (const auto& name : sent->sealedNames())
+                    if (name != "identifier" && name != "title") rest.emplace_back(name.str(), sent->get(name.view()));
+            answer->addItem(withMembers(
+                typedObject(alias, {{"identifier", Value(Text(id))}, {"title", Value(Text("title of " + id))}}),
+                std::move(rest)));
         }
         primes_.push_back(std::move(prime));
         return WorldReply::ok(Value(answer));

@@ -13,6 +13,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/events/KalvoVMEvent.h"
 #include "core/or/ReferenceResolver.h"
@@ -43,6 +44,7 @@
 #include "platform/value/Coerce.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/RPCTestFixture.h"
+#include "support/client/RecordingMember.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
@@ -756,6 +758,113 @@ TEST_F(RoomControllerTest, AMovementIsAppliedOnlyFromItsPublisherWithFinitePosit
         if (!c.applied) {
             EXPECT_EQ(model->actionQueue(), queueBefore);
         }
+    }
+}
+
+// The ground of the room as its path finding answers: free everywhere but on one item, the box
+// from (280, 180) to (320, 220).
+class ItemGround : public ControllerMediator, public IPathMediator::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("PathMediator"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IPathMediator::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    std::shared_ptr<P2D> validateDestination(std::shared_ptr<P2D>, std::shared_ptr<P2D> to) override {
+        return to && !onItem(to->x(), to->y()) ? to : nullptr;
+    }
+    static bool onItem(double x, double y) { return 280 <= x && x <= 320 && 180 <= y && y <= 220; }
+};
+
+// The own room's items changed: the users standing on an item, and only they, are named in one
+// message to the room with free places off the item; one sitting in it and a pet on it are not.
+TEST_F(RoomControllerTest, TheOwnerAsksTheUsersStandingOnAnItemToStepToFreeGround) {
+    const std::string isrn = "0-" + std::to_string(kOwnId) + "-0";
+    auto controller =
+        enter(isrn, {},
+              roomState({player("7", "Avatar"), player("8", "Avatar"), player("9", "Avatar"), player("7-1", "Pet")}));
+    controller->enable();
+    controller->roomFacade()->registerMediator(std::make_shared<ItemGround>());
+    auto place = [&](const char* type, const char* id, std::shared_ptr<AvatarPositionAction> action, double x,
+                     double y) {
+        action->setType(std::make_shared<AvatarActionType>(Text("STAND")));
+        action->setPosition(std::make_shared<P2D>());
+        action->position()->setX(x);
+        action->position()->setY(y);
+        action->setSequenceId(50);
+        auto model = controller->room()->avatarsById()->get(std::string(type) + id).as<WorldBaseAvatar>();
+        ASSERT_TRUE(model);
+        model->setCurrentAction(action);
+    };
+    place("Avatar", "7", std::make_shared<AvatarPositionAction>(), 300, 200);
+    place("Avatar", "9", std::make_shared<AvatarPositionAction>(), 100, 100);
+    place("Pet", "7-1", std::make_shared<AvatarPositionAction>(), 310, 210);
+    auto sit = std::make_shared<AvatarSitAction>();
+    sit->setType(std::make_shared<AvatarActionType>(Text("SIT")));
+    sit->setPosition(std::make_shared<P2D>());
+    sit->position()->setX(290);
+    sit->position()->setY(190);
+    controller->room()->avatarsById()->get("Avatar8").as<WorldBaseAvatar>()->setCurrentAction(sit);
+    messaging->sent.clear();
+
+    controller->bounceAvatars(Text("1-2-3"));
+    EXPECT_TRUE(messaging->sent.empty()) << "another room";
+    controller->bounceAvatars(Text(isrn));
+    ASSERT_EQ(messaging->sent.size(), 1u);
+    const auto& sent = messaging->sent[0];
+    EXPECT_EQ(sent.subtopic, "room." + isrn);
+    EXPECT_EQ(sent.message->header(RoomMessages::TYPE_HEADER).asText(), World2RoomController::BOUNCE_AVATARS);
+    auto body = sent.message->body.asObject();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(platform::toInt32(body->get("senderId")), kOwnId);
+    auto avatars = body->get("avatars").as<Array>();
+    ASSERT_TRUE(avatars);
+    ASSERT_EQ(avatars->length(), 1u);
+    auto entry = avatars->items()[0].asObject();
+    EXPECT_EQ(platform::coerceText(entry->get("profileId")).str(), "7");
+    const double x = platform::toNumber(entry->get("x")), y = platform::toNumber(entry->get("y"));
+    EXPECT_FALSE(ItemGround::onItem(x, y)) << x << "," << y;
+    EXPECT_LE(std::hypot(x - 300, y - 200), 20 + World2RoomController::kBounceStep + 1) << "the nearest free ground";
+}
+
+// In another user's room, this client walks its own avatar where the room's owner asks it to, and
+// nowhere on anyone else's word.
+TEST_F(RoomControllerTest, OnlyTheRoomsOwnerSendsTheOwnAvatarAside) {
+    auto controller = enter("0-7-0", {}, roomState({player("7", "Avatar")}));
+    controller->enable();
+    controller->roomFacade()->registerMediator(std::make_shared<ItemGround>());
+    auto log = std::make_shared<CallLog>();
+    facade->createContext(Text("com.kalvo.test::OwnAvatar"), Text(), {controller->userAvatar()},
+                          {std::make_shared<testing::RecordingMember<IOwnAvatarController>>("OwnAvatar", log)});
+    struct Case {
+        const char* name;
+        Value stamp;
+        const char* profileId;
+        double x, y;
+        bool moved;
+    } cases[] = {
+        {"from the room's owner", Value(7), "42", 100, 100, true},
+        {"from another user", Value(8), "42", 100, 100, false},
+        {"without a stamp", Value(), "42", 100, 100, false},
+        {"naming another user", Value(7), "9", 100, 100, false},
+        {"to a place that is not a number", Value(7), "42", std::nan(""), 100, false},
+        {"to a place across the room", Value(7), "42", 2000, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        auto entry = makeObject();
+        entry->set(Text("profileId"), Value(Text(c.profileId)));
+        entry->set(Text("x"), Value(c.x));
+        entry->set(Text("y"), Value(c.y));
+        auto body = makeObject();
+        body->set(Text("senderId"), c.stamp.isUndefined() ? Value(7) : c.stamp);
+        body->set(Text("avatars"), Value(makeArray({Value(entry)})));
+        auto message = std::make_shared<AsyncMessage>();
+        message->body = Value(body);
+        message->setHeader(RoomMessages::TYPE_HEADER, Value(Text(World2RoomController::BOUNCE_AVATARS)));
+        if (!c.stamp.isUndefined()) message->setHeader("KalvoSenderId", c.stamp);
+        messaging->deliver(message);
+        EXPECT_EQ(log->count("makeAvatarMove"), c.moved ? 1u : 0u);
     }
 }
 
