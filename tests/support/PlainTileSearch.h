@@ -15,8 +15,11 @@ namespace kalvo::test {
 // integer keys (g + h), the client's eight steps (11 straight, 13 diagonal, a diagonal needing
 // only the diagonal cell) and its estimate (10 per cell in x and in y), and no rule for ties.
 // A goal out of reach ends at a closed cell of least estimate, after every reachable cell closed.
+// With an estimate of 0 per cell it is Dijkstra's search, whose paths are the cheapest.
 class PlainTileSearch {
 public:
+    explicit PlainTileSearch(int32_t estimatePerCell = 10) : perCell_(estimatePerCell) {}
+
     struct Result {
         bool found = false;
         // The end cell (the goal, or the nearest cell reached), the path's cost and its steps.
@@ -57,7 +60,7 @@ public:
         }
         const uint32_t open = gen_, closed = gen_ + 1;
         const int32_t start = int32_t(index(sx, sy)), goal = int32_t(index(tx, ty));
-        auto estimate = [&](int32_t x, int32_t y) { return 10 * (std::abs(x - tx) + std::abs(y - ty)); };
+        auto estimate = [&](int32_t x, int32_t y) { return perCell_ * (std::abs(x - tx) + std::abs(y - ty)); };
         heap_.clear();
         g_[std::size_t(start)] = 0;
         parent_[std::size_t(start)] = -1;
@@ -115,6 +118,7 @@ private:
         int32_t cost;
     };
 
+    int32_t perCell_;
     int32_t w_ = 0;
     int32_t h_ = 0;
     int32_t stride_ = 2;
