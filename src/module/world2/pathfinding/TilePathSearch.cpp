@@ -131,7 +131,8 @@ int32_t leastEstimate(const TileMap& map, int32_t component, const BaseTile& t) 
 }  // namespace
 
 TilePathSearch::TilePathSearch()
-    : queue_(TileOpenList::kDefaultWindow, TileOpenList::kDefaultMargin, kInitialHeapSize) {}
+    : queue_(TileOpenList::kDefaultWindow, TileOpenList::kDefaultMargin, kInitialHeapSize,
+             TileOpenList::kSearchSmallSize) {}
 
 std::optional<TileCell> TilePathSearch::cellOf(const Point& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
