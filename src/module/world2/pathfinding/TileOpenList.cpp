@@ -20,7 +20,8 @@ TileOpenList::TileOpenList(int32_t window, int32_t margin, std::size_t initialSi
       margin_(margin),
       head_(std::size_t(window), -1),
       tail_(std::size_t(window), -1),
-      smallEntries_(smallSize, 0),
+      smallSize_(smallSize),
+      smallEntries_(4 * smallSize, 0),
       inSmall_(smallSize > 0) {
     if (window <= 0 || (window & (window - 1)) != 0 || margin < 0 || margin >= window)
         throw Error("an open list's window must be a power of two above its margin");
@@ -34,21 +35,28 @@ void TileOpenList::clear() {
     heapPushes_ = 0;
     if (inLists_ > 0) std::fill(head_.begin(), head_.end(), -1);
     inLists_ = 0;
-    inSmall_ = !smallEntries_.empty();
-    smallCount_ = 0;
+    inSmall_ = smallSize_ > 0;
+    smallBegin_ = smallEnd_ = 0;
 }
 
 // The small array's entries go to the lists and the heap in the order they leave, so each list
 // keeps them in push order.
 void TileOpenList::leaveSmall() {
-    const std::size_t count = smallCount_;
+    const std::size_t begin = smallBegin_, end = smallEnd_;
     inSmall_ = false;
-    smallCount_ = 0;
-    for (std::size_t k = count; k-- > 0;) {
+    smallBegin_ = smallEnd_ = 0;
+    for (std::size_t k = begin; k < end; ++k) {
         const uint64_t entry = smallEntries_[k];
         const auto order = uint32_t(entry);
         pushLarge(keyOf(entry), order, nodes_[order].tile);
     }
+}
+
+void TileOpenList::compactSmall() {
+    std::copy(smallEntries_.begin() + std::ptrdiff_t(smallBegin_), smallEntries_.begin() + std::ptrdiff_t(smallEnd_),
+              smallEntries_.begin());
+    smallEnd_ -= smallBegin_;
+    smallBegin_ = 0;
 }
 
 void TileOpenList::pushLarge(int32_t key, uint32_t order, int32_t tile) {

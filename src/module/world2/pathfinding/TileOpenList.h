@@ -34,13 +34,15 @@ public:
         const auto order = uint32_t(nodes_.size());
         nodes_.push_back({tile, -1});
         if (inSmall_) {
-            if (smallCount_ < smallEntries_.size()) {
-                // Largest first, so the next entry is the last one; most new keys are among the
-                // largest, so the search for the place starts there.
+            if (smallEnd_ - smallBegin_ < smallSize_) {
+                // Smallest first from smallBegin_; most new keys are among the largest, so the
+                // search for the place starts at the end. Pops leave room at the front, which is
+                // taken back when the end reaches the buffer's.
+                if (smallEnd_ == smallEntries_.size()) compactSmall();
                 const uint64_t entry = packed(key, order);
                 uint64_t* small = smallEntries_.data();
-                std::size_t at = smallCount_++;
-                for (; at > 0 && small[at - 1] < entry; --at) small[at] = small[at - 1];
+                std::size_t at = smallEnd_++;
+                for (; at > smallBegin_ && small[at - 1] > entry; --at) small[at] = small[at - 1];
                 small[at] = entry;
                 return;
             }
@@ -51,8 +53,8 @@ public:
     // The tile of the next entry, or -1 when the list is empty.
     int32_t pop() {
         if (inSmall_) {
-            if (smallCount_ == 0) return -1;
-            return nodes_[std::size_t(uint32_t(smallEntries_[--smallCount_]))].tile;
+            if (smallBegin_ == smallEnd_) return -1;
+            return nodes_[std::size_t(uint32_t(smallEntries_[smallBegin_++]))].tile;
         }
         return popLarge();
     }
@@ -76,6 +78,7 @@ private:
     static uint64_t packed(int32_t key, uint32_t order) { return uint64_t(uint32_t(key) ^ 0x80000000u) << 32 | order; }
     static int32_t keyOf(uint64_t entry) { return int32_t(uint32_t(entry >> 32) ^ 0x80000000u); }
     void leaveSmall();
+    void compactSmall();
     void pushLarge(int32_t key, uint32_t order, int32_t tile);
     int32_t popLarge();
 
@@ -86,9 +89,12 @@ private:
     std::vector<int32_t> head_;
     std::vector<int32_t> tail_;
     std::vector<HeapEntry> heap_;
-    // The small array (its size is the small size), and whether it holds the entries.
+    // The small array's buffer (a few times the small size), where its entries lie, and whether it
+    // holds the entries.
+    std::size_t smallSize_;
     std::vector<uint64_t> smallEntries_;
-    std::size_t smallCount_ = 0;
+    std::size_t smallBegin_ = 0;
+    std::size_t smallEnd_ = 0;
     bool inSmall_ = false;
     // The window holds keys base_ to base_ + window_ - 1; the lists hold keys from low_ (no list
     // below it holds one) to at most high_.
