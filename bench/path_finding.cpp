@@ -1,7 +1,8 @@
 // The tile path finder on a 256 x 192 cell grid (a 2048 x 1536-pixel room): an open floor
 // crossed corner to corner, a cluttered one (seeded random blocks), a maze of long corridors,
 // and goals walled in, where the search gives up at the nearest tile it can reach. Each reports
-// its worst single query (worst_us, see runQueries) beside the mean. Then the grid build from a validator with 50
+// its worst single query (worst_us, see runQueries) beside the mean, and its time against a plain
+// A* on the same floor and queries (vs_plain). Then the grid build from a validator with 50
 // knock-outs: the picture drawn at an eighth of the size and read into tiles.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "platform/display/Stage.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "support/PlainTileSearch.h"
 
 namespace {
 
@@ -94,25 +96,38 @@ Floor walledIn() {
     return f;
 }
 
+// The median of some times (reordered).
+double median(std::vector<double>& t) {
+    if (t.empty()) return 0;
+    std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
+    return t[t.size() / 2];
+}
+
 // worst_us: the slowest query by its median time over the iterations, so a query that the
 // system happened to preempt once does not stand for the search; max_us: the slowest single run
-// of any query, preemptions included.
+// of any query, preemptions included. plain_us: one pass over the queries by a plain A* (the
+// yardstick of tests/support), run as many times afterwards; vs_plain: the client's median pass
+// over the plain one's.
 void runQueries(benchmark::State& state, const Floor& floor, const std::vector<Query>& queries, bool expectFound) {
+    using Clock = std::chrono::steady_clock;
     TileMap map;
     map.buildFromWalkable(kWidth, kHeight, floor.cells);
     TilePathSearch search;
     std::vector<std::vector<double>> times(queries.size());
     for (auto& t : times) t.reserve(1 << 16);
+    std::vector<double> passes;
+    passes.reserve(1 << 16);
     double max = 0;
     std::size_t points = 0;
     for (auto _ : state) {
+        double pass = 0;
         for (std::size_t k = 0; k < queries.size(); ++k) {
             const Query& q = queries[k];
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             const bool answered = search.getPathToTargetPosition(map, q.from, q.to);
-            const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
             max = std::max(max, us);
+            pass += us;
             if (times[k].size() < times[k].capacity()) times[k].push_back(us);
             if (!answered || search.hasFoundPath() != expectFound) {
                 state.SkipWithError("the query did not give the answer this floor is built for");
@@ -120,16 +135,37 @@ void runQueries(benchmark::State& state, const Floor& floor, const std::vector<Q
             }
             points += search.path().size();
         }
+        if (passes.size() < passes.capacity()) passes.push_back(pass);
+    }
+    double worst = 0;
+    for (auto& t : times) worst = std::max(worst, median(t));
+
+    test::PlainTileSearch plain;
+    plain.setGrid(kWidth, kHeight, floor.cells);
+    std::vector<double> plainPasses;
+    plainPasses.reserve(passes.size());
+    for (std::size_t n = 0; n < passes.size(); ++n) {
+        double pass = 0;
+        for (const Query& q : queries) {
+            const auto sx = int32_t(q.from.x) / 8, sy = int32_t(q.from.y) / 8;
+            const auto tx = int32_t(q.to.x) / 8, ty = int32_t(q.to.y) / 8;
+            const auto start = Clock::now();
+            const auto r = plain.search(sx, sy, tx, ty);
+            pass += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            if (r.found != expectFound) {
+                state.SkipWithError("the plain search did not give the answer this floor is built for");
+                return;
+            }
+            points += std::size_t(r.steps);
+        }
+        plainPasses.push_back(pass);
     }
     benchmark::DoNotOptimize(points);
-    double worst = 0;
-    for (auto& t : times) {
-        if (t.empty()) continue;
-        std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
-        worst = std::max(worst, t[t.size() / 2]);
-    }
+    const double plainPass = median(plainPasses);
     state.counters["worst_us"] = worst;
     state.counters["max_us"] = max;
+    state.counters["plain_us"] = plainPass;
+    state.counters["vs_plain"] = plainPass > 0 ? median(passes) / plainPass : 0;
     state.counters["queries"] = double(queries.size());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(queries.size()));
 }

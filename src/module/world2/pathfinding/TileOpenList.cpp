@@ -15,8 +15,14 @@ constexpr auto laterOut = [](const auto& a, const auto& b) {
 
 }  // namespace
 
-TileOpenList::TileOpenList(int32_t window, int32_t margin, std::size_t initialSize)
-    : window_(window), margin_(margin), head_(std::size_t(window), -1), tail_(std::size_t(window), -1) {
+TileOpenList::TileOpenList(int32_t window, int32_t margin, std::size_t initialSize, std::size_t smallSize)
+    : window_(window),
+      margin_(margin),
+      head_(std::size_t(window), -1),
+      tail_(std::size_t(window), -1),
+      smallSize_(smallSize),
+      smallEntries_(4 * smallSize, 0),
+      inSmall_(smallSize > 0) {
     if (window <= 0 || (window & (window - 1)) != 0 || margin < 0 || margin >= window)
         throw Error("an open list's window must be a power of two above its margin");
     nodes_.reserve(initialSize);
@@ -29,11 +35,31 @@ void TileOpenList::clear() {
     heapPushes_ = 0;
     if (inLists_ > 0) std::fill(head_.begin(), head_.end(), -1);
     inLists_ = 0;
+    inSmall_ = smallSize_ > 0;
+    smallBegin_ = smallEnd_ = 0;
 }
 
-void TileOpenList::push(int32_t key, int32_t tile) {
-    const auto order = uint32_t(nodes_.size());
-    nodes_.push_back({tile, -1});
+// The small array's entries go to the lists and the heap in the order they leave, so each list
+// keeps them in push order.
+void TileOpenList::leaveSmall() {
+    const std::size_t begin = smallBegin_, end = smallEnd_;
+    inSmall_ = false;
+    smallBegin_ = smallEnd_ = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+        const uint64_t entry = smallEntries_[k];
+        const auto order = uint32_t(entry);
+        pushLarge(keyOf(entry), order, nodes_[order].tile);
+    }
+}
+
+void TileOpenList::compactSmall() {
+    std::copy(smallEntries_.begin() + std::ptrdiff_t(smallBegin_), smallEntries_.begin() + std::ptrdiff_t(smallEnd_),
+              smallEntries_.begin());
+    smallEnd_ -= smallBegin_;
+    smallBegin_ = 0;
+}
+
+void TileOpenList::pushLarge(int32_t key, uint32_t order, int32_t tile) {
     // The window may move wherever it still covers every key in the lists (low_ to high_).
     if (inLists_ == 0) {
         base_ = int64_t(key) - margin_;
@@ -60,7 +86,7 @@ void TileOpenList::push(int32_t key, int32_t tile) {
     ++inLists_;
 }
 
-int32_t TileOpenList::pop() {
+int32_t TileOpenList::popLarge() {
     if (inLists_ > 0) {
         std::size_t slot = std::size_t(low_) & std::size_t(window_ - 1);
         while (head_[slot] < 0) {

@@ -131,7 +131,8 @@ int32_t leastEstimate(const TileMap& map, int32_t component, const BaseTile& t) 
 }  // namespace
 
 TilePathSearch::TilePathSearch()
-    : queue_(TileOpenList::kDefaultWindow, TileOpenList::kDefaultMargin, kInitialHeapSize) {}
+    : queue_(TileOpenList::kDefaultWindow, TileOpenList::kDefaultMargin, kInitialHeapSize,
+             TileOpenList::kSearchSmallSize) {}
 
 std::optional<TileCell> TilePathSearch::cellOf(const Point& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
@@ -203,11 +204,11 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
     // beforehand, so the search ends as soon as it closes a tile that has it; the tiles closed
     // before are the same, and so is the way to that tile.
     const int32_t giveUpAt = s.component == t.component ? -1 : leastEstimate(map, s.component, t);
-    // The tiles to push from one closed tile: by step, the tile, its new g and its estimate; and
-    // the steps in push order.
+    // The tiles to push from one closed tile: by step, the tile and its new g + h; and the steps in
+    // push order. A tile's new g and parent are set as soon as it is found to improve: the
+    // neighbours are all different tiles, and the sort reads the g each had before.
     std::array<int32_t, 8> tiles{};
-    std::array<int32_t, 8> costs{};
-    std::array<int32_t, 8> estimates{};
+    std::array<int32_t, 8> sums{};
     std::array<uint64_t, 8> order{};
     for (int32_t ci; (ci = queue_.pop()) >= 0;) {
         TileState& c = state_[std::size_t(ci)];
@@ -242,12 +243,13 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
                 // start has a parent, and the start is closed first.
                 if (n.stamp == closed || (current && g >= n.g)) return;
                 const int32_t h = estimate(ct.x + d.dx, ct.y + d.dy, t);
+                const int32_t before = current ? n.g : 0;
+                state_[std::size_t(ni)] = TileState{g, ci, open};
                 tiles[step] = ni;
-                costs[step] = g;
-                estimates[step] = h;
+                sums[step] = g + h;
                 // Largest g + h first, equal sums in the order of the steps: sorted by insertion on
                 // the sum and then 7 minus the step's place.
-                const uint64_t key = uint64_t(uint32_t((current ? n.g : 0) + h)) << 3 | (7 - step);
+                const uint64_t key = uint64_t(uint32_t(before + h)) << 3 | (7 - step);
                 std::size_t at = count++;
                 for (; at > 0 && order[at - 1] < key; --at) order[at] = order[at - 1];
                 order[at] = key;
@@ -255,8 +257,7 @@ void TilePathSearch::aStar(const TileMap& map, const BaseTile& s, const BaseTile
             std::make_index_sequence<kSteps.size()>{});
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t step = 7 - (order[k] & 7);
-            state_[std::size_t(tiles[step])] = TileState{costs[step], ci, open};
-            queue_.push(costs[step] + estimates[step], tiles[step]);
+            queue_.push(sums[step], tiles[step]);
         }
     }
     destTile_ = &map.tile(std::size_t(closest));

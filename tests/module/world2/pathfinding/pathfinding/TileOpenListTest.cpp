@@ -93,5 +93,58 @@ TEST(TileOpenListTest, AWindowThatIsNotAPowerOfTwoAboveItsMarginIsRefused) {
     EXPECT_THROW(TileOpenList(16, -1), Error);
 }
 
+// With a small array: entries leave in the same order while it holds them, after they have moved
+// to the lists and the heap at the first push beyond it (keys far apart, equal ones, negative
+// ones), and again after clear() brings the array back.
+TEST(TileOpenListTest, TheSmallArrayKeepsTheOrderAndHandsOverToTheLists) {
+    struct Case {
+        const char* name;
+        std::size_t smallSize;
+        int32_t window;
+        int32_t most;
+        int32_t spread;
+    };
+    const std::vector<Case> cases = {
+        {"never more than the array holds", 8, 16, 8, 40},
+        {"one more than it holds", 8, 16, 9, 40},
+        {"well beyond it, keys far outside the window", 4, 16, 200, 500},
+        {"equal keys only", 6, 4096, 30, 0},
+        {"the search's size", TileOpenList::kSearchSmallSize, 4096, 100, 3000},
+    };
+    for (const Case& c : cases) {
+        TileOpenList list(c.window, c.window / 4, 16, c.smallSize);
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+            list.clear();
+            std::mt19937 random(seed);
+            std::set<std::pair<int32_t, int32_t>> reference;
+            int32_t next = 0;
+            bool beyond = false;
+            for (int round = 0; round < 3000; ++round) {
+                // Mostly pushes while fewer than the most entries are open, a pop at the most.
+                const bool push = reference.empty() || (int32_t(reference.size()) < c.most && random() % 4 != 0);
+                if (push) {
+                    const int32_t key = int32_t(random() % uint32_t(2 * c.spread + 1)) - c.spread;
+                    list.push(key, next);
+                    reference.insert({key, next++});
+                    beyond = beyond || reference.size() > c.smallSize;
+                } else {
+                    ASSERT_EQ(list.pop(), reference.begin()->second) << "round " << round;
+                    reference.erase(reference.begin());
+                }
+            }
+            while (!reference.empty()) {
+                ASSERT_EQ(list.pop(), reference.begin()->second);
+                reference.erase(reference.begin());
+            }
+            EXPECT_EQ(list.pop(), -1);
+            // While the array holds every entry, none goes to the heap.
+            if (!beyond) {
+                EXPECT_EQ(list.heapPushes(), 0u);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -18,6 +18,7 @@
 #include "module/world2/pathfinding/TileMap.h"
 #include "module/world2/pathfinding/TilePathSearch.h"
 #include "platform/value/Error.h"
+#include "support/PlainTileSearch.h"
 
 namespace kalvo {
 namespace {
@@ -543,6 +544,107 @@ TEST(TilePathSearchTest, ALargeAreaBehindAWall) {
             EXPECT_LT(closed, std::size_t(100 * h));
         } else {
             EXPECT_GT(s.heapPushes(), TilePathSearch::kInitialHeapSize);
+        }
+    }
+}
+
+// The client's paths against a plain A* (the same steps and estimate, ties in any order) and
+// Dijkstra's search on random grids. Where only one way is the cheapest whatever the ties (open
+// floors, mazes of corridors one cell wide), both searches find paths of the same length; in
+// clutter the ties may pick another way, and the estimate, which counts a diagonal step as 20
+// against its cost of 13, keeps every path within 20 / 13 of the cheapest. Both agree on whether
+// the goal is reached, and a goal out of reach ends at a tile of the same least estimate.
+TEST(TilePathSearchTest, PathLengthsAgreeWithAPlainAStarOnRandomGrids) {
+    enum class Floor { Open, Clutter, Corridors, WalledIn };
+    struct Case {
+        const char* name;
+        Floor floor;
+        int density;
+        bool sameLength;
+    };
+    const std::vector<Case> cases = {
+        {"an open floor", Floor::Open, 0, true},
+        {"a maze of corridors one cell wide", Floor::Corridors, 0, true},
+        {"light clutter", Floor::Clutter, 15, false},
+        {"heavy clutter, pockets out of reach", Floor::Clutter, 40, false},
+        {"goals walled in", Floor::WalledIn, 10, false},
+    };
+    std::mt19937 random(2024);
+    auto below = [&](int32_t n) { return int32_t(random() % uint32_t(n)); };
+    TilePathSearch s;
+    for (const auto& c : cases) {
+        for (int round = 0; round < 12; ++round) {
+            // Odd sizes, so the corridors' maze fills the grid.
+            const int32_t w = 9 + 2 * below(20), h = 9 + 2 * below(14);
+            std::vector<bool> cells(std::size_t(w * h), true);
+            auto at = [&](int32_t i, int32_t j) { return cells[std::size_t(j * w + i)]; };
+            if (c.floor == Floor::Clutter || c.floor == Floor::WalledIn)
+                for (auto&& cell : cells) cell = below(100) >= c.density;
+            if (c.floor == Floor::WalledIn) {
+                // A box whose inside and wall are out of reach from everywhere outside it.
+                const int32_t x0 = below(w - 4), y0 = below(h - 4), x1 = x0 + 3 + below(w - x0 - 3);
+                const int32_t y1 = y0 + 3 + below(h - y0 - 3);
+                for (int32_t a = x0; a <= x1; ++a)
+                    cells[std::size_t(y0 * w + a)] = cells[std::size_t(y1 * w + a)] = false;
+                for (int32_t b = y0; b <= y1; ++b)
+                    cells[std::size_t(b * w + x0)] = cells[std::size_t(b * w + x1)] = false;
+            }
+            if (c.floor == Floor::Corridors) {
+                // A random spanning tree of the cells at even places, joined through the cells
+                // between them: one way between any two cells, save cutting its corners.
+                std::fill(cells.begin(), cells.end(), false);
+                std::vector<std::pair<int32_t, int32_t>> stack = {{0, 0}};
+                cells[0] = true;
+                while (!stack.empty()) {
+                    const auto [x, y] = stack.back();
+                    std::vector<std::pair<int32_t, int32_t>> ways;
+                    for (auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}})
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && !at(x + dx, y + dy))
+                            ways.emplace_back(dx, dy);
+                    if (ways.empty()) {
+                        stack.pop_back();
+                        continue;
+                    }
+                    const auto [dx, dy] = ways[std::size_t(below(int32_t(ways.size())))];
+                    cells[std::size_t((y + dy / 2) * w + x + dx / 2)] = true;
+                    cells[std::size_t((y + dy) * w + x + dx)] = true;
+                    stack.emplace_back(x + dx, y + dy);
+                }
+            }
+            TileMap map;
+            map.buildFromWalkable(w, h, cells);
+            test::PlainTileSearch plain, cheapest(0);
+            plain.setGrid(w, h, cells);
+            cheapest.setGrid(w, h, cells);
+            for (int q = 0; q < 10; ++q) {
+                const int32_t sx = below(w), sy = below(h), tx = below(w), ty = below(h);
+                if (!at(sx, sy) || !at(tx, ty)) continue;
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", round " << round << ": " << sx << "," << sy << " to " << tx << "," << ty);
+                ASSERT_TRUE(s.getPathToTargetPosition(map, {8.0 * sx + 4, 8.0 * sy + 4}, {8.0 * tx + 4, 8.0 * ty + 4}));
+                const auto expected = plain.search(sx, sy, tx, ty);
+                const auto& raw = s.rawPath();
+                int32_t cost = 0;
+                for (std::size_t k = 1; k < raw.size(); ++k)
+                    cost += raw[k]->x != raw[k - 1]->x && raw[k]->y != raw[k - 1]->y ? 13 : 11;
+                ASSERT_EQ(s.hasFoundPath(), expected.found);
+                const BaseTile* end = raw.front();
+                if (!expected.found) {
+                    EXPECT_EQ(std::abs(end->x - tx) + std::abs(end->y - ty),
+                              std::abs(expected.endX - tx) + std::abs(expected.endY - ty));
+                    continue;
+                }
+                EXPECT_EQ(end, map.tileAt(tx, ty));
+                const int32_t least = cheapest.search(sx, sy, tx, ty).cost;
+                if (c.sameLength) {
+                    EXPECT_EQ(cost, expected.cost);
+                    EXPECT_EQ(int32_t(raw.size()) - 1, expected.steps);
+                    EXPECT_EQ(cost, least);
+                } else {
+                    EXPECT_GE(cost, least);
+                    EXPECT_LE(13 * cost, 20 * least);
+                }
+            }
         }
     }
 }
