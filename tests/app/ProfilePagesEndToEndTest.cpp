@@ -267,6 +267,20 @@ TEST_F(ProfilePagesEndToEndTest, ABlockedUserIsUnblockedFromTheBlockedUsersPage)
               (std::vector<std::vector<std::string>>{{std::to_string(kSmalla), std::to_string(kBobba)}}));
 }
 
+// Smalla's own friends page lists her friend list as it fills (not its entry for inviting
+// friends), with the names and levels from the profiles and who is online.
+TEST_F(ProfilePagesEndToEndTest, TheOwnFriendsPageListsTheFriendList) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    auto page = openPage<FriendsModuleMediator>(smalla, kSmalla, ModuleMediatorMappings::FRIENDS_MODULE);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(smalla.in([&] { return page->shownLines(); }), std::vector<std::string>{"No friends yet."});
+    smalla.in([] { SmallWorld::putFriendList(); });
+    const std::vector<std::string> friends{"Bobba, level 1, online", "Alice, level 1, online", "Cetta, offline"};
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return page->shownLines() == friends; }); }))
+        << ::testing::PrintToString(smalla.in([&] { return page->shownLines(); }));
+}
+
 // Smalla's own fame page shows her level, her points and the points still needed, with the bar
 // half filled; her own badges page shows the open badges, the one nearer its next step first,
 // with bars filled by their progress.

@@ -350,8 +350,10 @@ void FriendsModuleMediator::fill() {
     int shown = 0;
     for (const auto& item : friends ? friends->items() : ValueList()) {
         auto entry = item.as<SocialNetworkFriendInfo>();
-        if (!entry || !entry->isKalvoFriend()) continue;
-        addLine(nameOf(entry->profileId()) + ", level " + std::to_string(entry->level()) +
+        // The list's entry for inviting friends stands for nobody.
+        if (!entry || !entry->isKalvoFriend() || std::dynamic_pointer_cast<InviteInfo>(entry)) continue;
+        // A level the list does not know is left out.
+        addLine(nameOf(entry->profileId()) + (entry->level() > 0 ? ", level " + std::to_string(entry->level()) : "") +
                     (entry->isOnline() ? ", online" : ", offline"),
                 "friend");
         ++shown;
