@@ -60,8 +60,8 @@ namespace kalvo::testing {
 //
 // The profile window: "getAchievedBadges" (profile id) answers the user's badges as
 // DetailedBadge records (with their count and thresholds) in the order set here, "getBadges" the
-// caller's own; "incrementBadge"
-// (name), "traceAvatarContextView" (profile id), "deleteProfilePhoto" and "deleteBackground"
+// caller's own; "incrementBadge" (name), "traceAvatarContextView" (profile id),
+// "deleteProfilePhoto" and "deleteBackground"
 // are recorded (requests) and answer null. The full profile carries the user's age and the three
 // texts (aboutMe, filmAndMusic, flirtInfo), the compact one the age; "updateProfile" (form)
 // takes the texts the form names for the caller. "setBackground" (bytes) keeps the picture
