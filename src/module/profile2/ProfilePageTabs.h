@@ -4,6 +4,7 @@
 
 #include "module/profile2/DirectPurchaseEvent.h"
 #include "module/profile2/ModuleMediatorMappings.h"
+#include "module/profile2/ProfileDataPages.h"
 #include "module/profile2/ProfileModuleMediator.h"
 
 namespace kalvo {
@@ -11,10 +12,6 @@ namespace kalvo {
 // The tabs whose contents come with their own features: each shows its titled page under its tab
 // name, so the window's tab rules hold whatever a tab later shows, with the buttons of the
 // window's own requests that belong there.
-class FameModuleMediator final : public ProfileModuleMediator {
-public:
-    FameModuleMediator() : ProfileModuleMediator(ModuleMediatorMappings::FAME_MODULE, "Fame") {}
-};
 class PhotoAlbumModuleMediator final : public ProfileModuleMediator {
 public:
     PhotoAlbumModuleMediator();
@@ -32,19 +29,6 @@ public:
 
 private:
     std::shared_ptr<platform::UIComponent> album_;
-};
-class BadgeModuleMediator final : public ProfileModuleMediator {
-public:
-    BadgeModuleMediator() : ProfileModuleMediator(ModuleMediatorMappings::BADGE_MODULE, "Badges") {}
-};
-class FriendsModuleMediator final : public ProfileModuleMediator {
-public:
-    FriendsModuleMediator() : ProfileModuleMediator(ModuleMediatorMappings::FRIENDS_MODULE, "Friends") {}
-};
-class BlockedUserModuleMediator final : public ProfileModuleMediator {
-public:
-    BlockedUserModuleMediator()
-        : ProfileModuleMediator(ModuleMediatorMappings::BLOCKED_USERS_MODULE, "Blocked users") {}
 };
 // Another user's styles offer the look worn now for purchase.
 class StylesModuleMediator final : public ProfileModuleMediator {

@@ -8,6 +8,13 @@
 
 namespace kalvo::testing {
 
+std::vector<ProfileService::Badge> LivingRoom::visitorBadges() {
+    return {{.name = "FirstRoom", .type = "ONEOFF", .title = "First room"},
+            {.name = "Dancer", .type = "PROGRESSABLE", .status = "SILVER", .title = "Dancer"},
+            {.name = "Founder", .type = "MANUAL", .title = "Founder"},
+            {.name = "Chatter", .type = "PROGRESSABLE", .status = "GOLD", .title = "Chatter"}};
+}
+
 std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& small) {
     auto& repository = small.repositoryService();
     const auto& classes = world.classes();
@@ -26,10 +33,7 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
     auto& profiles = small.profileService();
     profiles.setAbout(kVisitorId, kVisitorAge, kVisitorAboutMe, "<P>Films by the sea, music with drums.</P>",
                       "<P>Dancing shoes welcome.</P>");
-    profiles.setBadges(kVisitorId, {{.name = "FirstRoom", .type = "ONEOFF", .title = "First room"},
-                                    {.name = "Dancer", .type = "PROGRESSABLE", .status = "SILVER", .title = "Dancer"},
-                                    {.name = "Founder", .type = "MANUAL", .title = "Founder"},
-                                    {.name = "Chatter", .type = "PROGRESSABLE", .status = "GOLD", .title = "Chatter"}});
+    profiles.setBadges(kVisitorId, visitorBadges());
     small.groupService().setMember(kVisitorId, kVisitorGroup);
     return std::make_unique<RoomVisitor>(world, small.roomService(), SmallWorld::kStartRoom, kVisitorId, kVisitorName,
                                          kVisitorX, kVisitorY);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
+#include "support/world/services/ProfileService.h"
 
 namespace kalvo::testing {
 
@@ -33,6 +35,8 @@ struct LivingRoom {
         "<P><FONT SIZE=\"72\">Hi, I am <B>Bobba</B>.</FONT> I live on the Small square.</P>";
     static constexpr const char* kVisitorGroup = "square-dancers";
 
+    // The visitor's badges as the profile service holds them: ONEOFF, SILVER, MANUAL, GOLD.
+    static std::vector<ProfileService::Badge> visitorBadges();
     // Plants the room and adds the visitor to the profiles and the room.
     static std::unique_ptr<RoomVisitor> plant(TestWorld& world, SmallWorld& small);
     // Where the visitor's next walk leads from where it stands: to the other of its two spots.

@@ -63,12 +63,19 @@ Value badgeList(const std::vector<ProfileService::Badge>& badges) {
     auto list = std::make_shared<platform::ArrayCollection>();
     int32_t id = 1;
     for (const auto& b : badges)
-        list->addItem(typedObject("com.kalvo.domain.DetailedBadge",
-                                  {{"id", Value(id++)},
-                                   {"name", Value(Text(b.name))},
-                                   {"type", enumValue("com.kalvo.domain.BadgeType", b.type)},
-                                   {"status", enumValue("com.kalvo.domain.BadgeStatus", b.status)},
-                                   {"title", Value(Text(b.title))}}));
+        list->addItem(typedObject(
+            "com.kalvo.domain.DetailedBadge",
+            {{"id", Value(id++)},
+             {"name", Value(Text(b.name))},
+             {"type", enumValue("com.kalvo.domain.BadgeType", b.type)},
+             {"status", enumValue("com.kalvo.domain.BadgeStatus", b.status)},
+             {"title", Value(Text(b.title))},
+             {"currentValue", Value(b.currentValue)},
+             {"thresholds", b.thresholds.size() == 3 ? typedObject("com.kalvo.domain.BadgeThresholds",
+                                                                   {{"thresholdBronze", Value(b.thresholds[0])},
+                                                                    {"thresholdSilver", Value(b.thresholds[1])},
+                                                                    {"thresholdGold", Value(b.thresholds[2])}})
+                                                     : Value::null()}}));
     return Value(list);
 }
 

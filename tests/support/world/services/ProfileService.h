@@ -59,8 +59,9 @@ namespace kalvo::testing {
 // alone, as a list of Trace records that also carry the time as viewTime.
 //
 // The profile window: "getAchievedBadges" (profile id) answers the user's badges as
-// DetailedBadge records in the order set here, "getBadges" the caller's own; "incrementBadge"
-// (name), "traceAvatarContextView" (profile id), "deleteProfilePhoto" and "deleteBackground"
+// DetailedBadge records (with their count and thresholds) in the order set here, "getBadges" the
+// caller's own; "incrementBadge" (name), "traceAvatarContextView" (profile id),
+// "deleteProfilePhoto" and "deleteBackground"
 // are recorded (requests) and answer null. The full profile carries the user's age and the three
 // texts (aboutMe, filmAndMusic, flirtInfo), the compact one the age; "updateProfile" (form)
 // takes the texts the form names for the caller, and its activityStreamPrivacySetting, which the
@@ -82,6 +83,8 @@ public:
         std::string type = "MANUAL";  // a BadgeType value
         std::string status = {};      // a BadgeStatus value; empty: none sent
         std::string title = {};
+        int32_t currentValue = 0;
+        std::vector<int32_t> thresholds = {};  // bronze, silver, gold; empty: none sent
     };
     struct User {
         int32_t id = 0;
