@@ -364,15 +364,15 @@ TEST_F(AvatarContestWindowEndToEndTest, TheContestTasksButtonOpensTheContest) {
     small.plantTasks();
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    smalla.in([] {
-        FeatureHost::getInstance().disableFeature("reducedAnimations");
-        if (auto tasks = Contexts::available(SmallWorld::kTasksContext))
-            tasks->as<ITasksUi>().showTaskDetailsByTrigger(Text("triggerStyleVote"));
-    });
+    smalla.in([] { FeatureHost::getInstance().disableFeature("reducedAnimations"); });
     std::shared_ptr<OpenTasksWindow> tasksWindow;
+    // The task's details open once the tasks context runs and holds the open tasks.
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([&] {
             tasksWindow = findBelow<OpenTasksWindow>(*smalla.stage());
+            if (!tasksWindow)
+                if (auto tasks = Contexts::available(SmallWorld::kTasksContext))
+                    tasks->as<ITasksUi>().showTaskDetailsByTrigger(Text("triggerStyleVote"));
             return tasksWindow && tasksWindow->taskButtonVisible();
         });
     }));

@@ -662,8 +662,10 @@ TEST_F(GiftShopEndToEndTest, AGrantWhoseConnectionDropsStopsTheClientAndIsNeverS
         auto amount = canvas->grantCanvas()->amountField();
         amount->setText(Text("100"));
         amount->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-        click(canvas->grantCanvas()->grantButton());
     });
+    // The button waits for the user's grant right.
+    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return canvas->grantCanvas()->grantButton()->enabled(); }); }));
+    ann.in([&] { click(canvas->grantCanvas()->grantButton()); });
     EXPECT_TRUE(ann.settle([&] { return ann.in([&] { return showsText(ann.stage(), "(#29)"); }); }));
     ann.advance(5000);
     EXPECT_EQ(world.callCount("ProfileService", "grantFromVip"), 1);

@@ -297,6 +297,8 @@ TEST_F(ProfileEndToEndTest, LinesTypedInAProfileWindowReachThePartnerAsAlertBubb
 TEST_F(ProfileEndToEndTest, BlacklistedAndForgedPrivateLinesChangeNothing) {
     WorldClient ann(small, "ann");
     enter(ann);
+    // The blacklist entry comes back on the user channel.
+    ASSERT_TRUE(ann.settleSubscribed(world, kUserChannel, "user." + std::to_string(kAnn)));
     ann.in([] { showProfile(kEve); });
     ASSERT_TRUE(ann.settle([&] { return ann.in([] { return window(kEve) != nullptr; }); }));
     ann.in([] { window(kEve)->view()->dispatchEvent(std::make_shared<Event>(Text("changeBlacklistStatus"))); });

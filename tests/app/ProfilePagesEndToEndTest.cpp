@@ -233,6 +233,8 @@ TEST_F(ProfilePagesEndToEndTest, BobbasBadgesStandOnHisBadgesPageInTheirDisplayO
 TEST_F(ProfilePagesEndToEndTest, ABlockedUserIsUnblockedFromTheBlockedUsersPage) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
+    // The blacklist's changes come back on the user channel.
+    ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
     WorldClient bobba(small, "bobba", kBobbaToken);
     enter(bobba);
     smalla.in([] { showProfile(kBobba); });
@@ -301,7 +303,8 @@ TEST_F(ProfilePagesEndToEndTest, TheOwnFameAndBadgesPagesDrawTheirProgress) {
         return smalla.in(
             [&] { return fame->progressBar() && fame->progressBar()->stage() && fame->progressBar()->width() > 50; });
     }));
-    smalla.advance(200);
+    // The window zooms in as it opens: look once it stands still.
+    ASSERT_TRUE(smalla.settleStill([&] { return fame->progressBar()->localToGlobal(platform::Point{100, 10}); }));
     smalla.in([&] {
         const auto shot = shoot(smalla, "profile-fame");
         EXPECT_NEAR(drawnShare(*shot, *fame->progressBar()), 0.5, 0.05);
@@ -323,7 +326,7 @@ TEST_F(ProfilePagesEndToEndTest, TheOwnFameAndBadgesPagesDrawTheirProgress) {
             return bars.size() == 2 && bars[1]->stage() && bars[1]->width() > 20;
         });
     }));
-    smalla.advance(200);
+    ASSERT_TRUE(smalla.settleStill([&] { return bars[1]->localToGlobal(platform::Point{20, 5}); }));
     smalla.in([&] {
         const auto shot = shoot(smalla, "profile-badges");
         EXPECT_NEAR(drawnShare(*shot, *bars[0]), 0.75, 0.06) << "Walker: 15 of 20";

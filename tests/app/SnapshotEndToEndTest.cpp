@@ -715,6 +715,11 @@ TEST_F(SnapshotEndToEndTest, TheAlbumButtonShowsThePictureInTheOwnProfilesAlbumO
     // The album's photo on screen: the photo's own pixels where the canvas shows them.
     auto expectOnScreen = [&](const std::shared_ptr<PhotoAlbumModuleComponent>& album, uint32_t colour,
                               const std::string& name) {
+        // The window zooms in when it opens or comes back: look once it stands still.
+        ASSERT_TRUE(smalla.settleStill([&] {
+            auto content = album->canvas()->content();
+            return content ? content->localToGlobal(platform::Point{640, 448}) : platform::Point{-1, -1};
+        }));
         smalla.in([&] {
             album->validateNow();
             auto shot = platform::testing::drawStage(*smalla.stage());
