@@ -366,16 +366,23 @@ TEST_F(AvatarContestWindowEndToEndTest, TheContestTasksButtonOpensTheContest) {
     enter(smalla);
     smalla.in([] { FeatureHost::getInstance().disableFeature("reducedAnimations"); });
     std::shared_ptr<OpenTasksWindow> tasksWindow;
-    // The task's details open once the tasks context runs and holds the open tasks.
-    ASSERT_TRUE(smalla.settle([&] {
+    // The task's details open once the tasks context runs and holds the open tasks: asked again
+    // while they do not.
+    auto detailsShown = [&] {
         return smalla.in([&] {
             tasksWindow = findBelow<OpenTasksWindow>(*smalla.stage());
-            if (!tasksWindow)
-                if (auto tasks = Contexts::available(SmallWorld::kTasksContext))
-                    tasks->as<ITasksUi>().showTaskDetailsByTrigger(Text("triggerStyleVote"));
             return tasksWindow && tasksWindow->taskButtonVisible();
         });
-    }));
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+        smalla.in([] {
+            if (auto tasks = Contexts::available(SmallWorld::kTasksContext))
+                tasks->as<ITasksUi>().showTaskDetailsByTrigger(Text("triggerStyleVote"));
+        });
+        shown = smalla.settle(detailsShown, 5000);
+    }
+    ASSERT_TRUE(shown);
     smalla.in([&] {
         EXPECT_EQ(tasksWindow->taskButton()->label().str(), "To the contest");
         tasksWindow->taskButton()->dispatchEvent(

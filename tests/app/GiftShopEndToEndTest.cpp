@@ -625,8 +625,9 @@ TEST_F(GiftShopEndToEndTest, AGrantMovesTheCoinsAndTheDailyLimitShowsWhatIsLeft)
         });
     };
     enter("300");
+    // The button waits for the user's balance and grant right.
+    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return grant->grantButton()->enabled(); }); }));
     ann.in([&] {
-        ASSERT_TRUE(grant->grantButton()->enabled());
         click(grant->grantButton());
         // A grant out turns the button off: a second press sends nothing.
         EXPECT_FALSE(grant->grantButton()->enabled());

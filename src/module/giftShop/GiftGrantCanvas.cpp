@@ -157,6 +157,9 @@ void GiftGrantCanvas::setUserBalance(int32_t balance) {
     userBalance_ = balance;
     const Value amount[] = {Value(AmountText::coins(balance))};
     balance_->setText(shopText("giftGrantBalance", Args(amount)));
+    // A balance that arrives after the amount was typed decides the button again.
+    const Text typed = amountField_->text();
+    if (!typed.isNull() && !typed.empty()) validateAmount();
 }
 
 void GiftGrantCanvas::setResultForm(bool on) {
