@@ -665,7 +665,13 @@ TEST_F(GiftShopEndToEndTest, AGrantWhoseConnectionDropsStopsTheClientAndIsNeverS
         amount->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
     });
     // The button waits for the user's grant right.
-    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return canvas->grantCanvas()->grantButton()->enabled(); }); }));
+    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return canvas->grantCanvas()->grantButton()->enabled(); }); }))
+        << ann.in([&] {
+               auto g = canvas->grantCanvas();
+               return std::string("vip ") + (g->userIsVip() ? "yes" : "no") + " right " +
+                      (g->userHasGrantRight() ? "yes" : "no") + " text '" + text(g->amountField()->text()) +
+                      "' state " + text(canvas->currentState());
+           });
     ann.in([&] { click(canvas->grantCanvas()->grantButton()); });
     EXPECT_TRUE(ann.settle([&] { return ann.in([&] { return showsText(ann.stage(), "(#29)"); }); }));
     ann.advance(5000);
