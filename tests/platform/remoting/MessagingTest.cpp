@@ -81,7 +81,11 @@ TEST_F(MessagingTest, PublishedAndPushedMessagesReachSubscribersOfTheirSubtopicB
     auto ackSub = multi->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [&](Event&) { removedAck = true; });
     multi->removeSubscription(Text("room.1"));
     ASSERT_TRUE(loop->runUntil([&] { return removedAck; }, kWait));
+    // The clock moves on below: an unsubscribe still on its way then would time out.
+    bool unsubscribedAck = false;
+    auto unsubSub = single->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [&](Event&) { unsubscribedAck = true; });
     single->unsubscribe();
+    ASSERT_TRUE(loop->runUntil([&] { return unsubscribedAck; }, kWait));
     publish(*producer, "room.1", "late");
     publish(*producer, "publicChat.1", "chat 2");
     pollOnce([&] { return b.size() == 4; });
