@@ -78,6 +78,14 @@ const std::vector<AvatarProducts::Item>& table() {
          .rgb = 0x20C0C0,
          .meshes = {{"MALE_S_S_UPCUT1", "body"}},
          .upcut = 1},
+        // The second user's orange shirt, of the default up-cut: a whole figure of its own colour.
+        {.sku = "av-shirt-orange",
+         .id = 5117,
+         .type = "MALE_TORSO",
+         .z = 10,
+         .rgb = 0xF08C1E,
+         .meshes = maleKeys("body"),
+         .upcut = 1},
         // Moves.
         {.sku = "av-dance", .id = 5121, .type = "AVATAR_ANIMATION", .action = "DANCE"},
         {.sku = "av-idle-a", .id = 5122, .type = "AVATAR_ANIMATION", .action = "IDLE1"},

@@ -869,7 +869,9 @@ std::string SmallWorld::avatarPath(int32_t userId) {
 }
 
 const std::vector<SmallWorld::Look>& SmallWorld::looks() {
-    static const std::vector<Look> all{{kUserId, kUserName, {"av-shirt-green"}}, {1002, "Bobba", {"av-shirt-print"}}};
+    static const std::vector<Look> all{{kUserId, kUserName, {"av-shirt-green"}},
+                                       {1002, "Bobba", {"av-shirt-print"}},
+                                       {kSecondUserId, kSecondUserName, {"av-shirt-orange"}}};
     return all;
 }
 
@@ -902,6 +904,11 @@ void SmallWorld::putFriendList() {
         entry->setIsOnline(id != kCettaId);
         profile->socialNetworkFriendInfos()->addItem(Value(std::static_pointer_cast<Object>(entry)));
     }
+}
+
+void SmallWorld::plantSecondUser() {
+    addUser(kSecondUserId, kSecondUserName);
+    signOn_->setReply(kSecondSignOnToken, WorldReply::ok(profiles_->ownProfile(kSecondUserId)));
 }
 
 void SmallWorld::addUser(int32_t userId, const std::string& name) {

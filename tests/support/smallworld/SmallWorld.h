@@ -279,6 +279,12 @@ public:
     static constexpr const char* kPetGiftShopContext = "com.kalvo::PetGiftShop";
     static constexpr const char* kStageViewContext = "com.kalvo.stageView::StageView";
     static constexpr int32_t kBobbaId = 1002;
+    // The run's second user, for a second client beside Smalla's: Dora, with a look of her own
+    // (one of looks()), signed on with kSecondSignOnToken once plantSecondUser ran.
+    static constexpr int32_t kSecondUserId = 1004;
+    static constexpr const char* kSecondUserName = "Dora";
+    static constexpr const char* kSecondSignOnToken = "small-world-second-sign-on-token";
+    void plantSecondUser();
     static constexpr const char* kGroupId = "g-kalvo-crew";
     static constexpr const char* kGroupName = "Kalvo Crew";
     static constexpr int32_t kGroupProductId = 9311;

@@ -2,7 +2,9 @@
 // settings file for the client (the servers' addresses and how to reach them) and serves until
 // its standard input closes or it is stopped. The start room is the living room, where a second
 // user walks every few seconds and now and then says a line; with --room FILE it is the room that
-// the JSON file describes (by default as the start room, which the client then enters).
+// the JSON file describes (by default as the start room, which the client then enters). With
+// --second-settings FILE2 it writes a second client's settings there too: the same world, signed
+// on as the second user.
 
 #include <chrono>
 #include <condition_variable>
@@ -97,10 +99,13 @@ void storeNotices(kalvo::testing::SmallWorld& small) {
 int main(int argc, char** argv) {
     std::string roomFile;
     std::string settings;
+    std::string secondSettings;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--room" && i + 1 < argc) {
             roomFile = argv[++i];
+        } else if (arg == "--second-settings" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            secondSettings = argv[++i];
         } else if (settings.empty() && !arg.starts_with("--")) {
             settings = arg;
         } else {
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
         }
     }
     if (settings.empty()) {
-        std::cerr << "usage: kalvo_world [--room FILE] SETTINGS_FILE\n";
+        std::cerr << "usage: kalvo_world [--room FILE] [--second-settings FILE2] SETTINGS_FILE\n";
         return 2;
     }
     // A room file that cannot be planted stops here, before anything serves.
@@ -143,8 +148,9 @@ int main(int argc, char** argv) {
         {
             std::vector<int32_t> matches;
             for (int32_t id = 1003; id <= 1006; ++id) matches.push_back(id);
-            // The proposed users beside Carl, known by name, so their rows show who they are.
-            small.profileService().setUser({.id = 1004, .name = "Dora"});
+            // The proposed users beside Carl, known by name, so their rows show who they are; Dora
+            // is the second user, with a look, whom a second client signs on as.
+            small.plantSecondUser();
             small.profileService().setUser({.id = 1005, .name = "Emil"});
             small.profileService().setUser({.id = 1006, .name = "Fenja"});
             small.searchService().setMatches(matches);
@@ -180,8 +186,10 @@ int main(int argc, char** argv) {
             pem << small.certificateAuthorityPem();
             if (!pem) throw std::runtime_error("cannot write " + authority);
         }
-        {
-            std::ofstream out(settings);
+        // A settings file for a client signed on with the token; the second's is written first, so
+        // the first one's appearing says that both are there.
+        auto writeSettings = [&](const std::string& path, const char* token) {
+            std::ofstream out(path);
             out << "# written by kalvo_world: the local test world\n"
                 << "service-url = " << small.serviceUrl() << "\n"
                 << "client-base = " << small.clientBase() << "\n"
@@ -191,15 +199,17 @@ int main(int argc, char** argv) {
                 << "testing-domain = kalvo.test\n"
                 << "allow-insecure-grants = true\n"
                 << "param.room = " << kalvo::testing::SmallWorld::kStartRoom << "\n"
-                << "sign-on-token = " << kalvo::testing::SmallWorld::kSignOnToken << "\n"
+                << "sign-on-token = " << token << "\n"
                 << "channel-user = " << kalvo::testing::SmallWorld::kChannelUser << "\n"
                 << "channel-password = " << kalvo::testing::SmallWorld::kChannelPassword << "\n";
             for (const auto& rule : small.connectRules()) out << "connect = " << rule << "\n";
             // Pasted video links are looked up at the world's stand-in, with its test key.
             for (const auto& [key, value] : small.clientSettings()) out << key << " = " << value << "\n";
             out << "trusted-certificates = " << authority << "\n";
-            if (!out) throw std::runtime_error("cannot write " + settings);
-        }
+            if (!out) throw std::runtime_error("cannot write " + path);
+        };
+        if (!secondSettings.empty()) writeSettings(secondSettings, kalvo::testing::SmallWorld::kSecondSignOnToken);
+        writeSettings(settings, kalvo::testing::SmallWorld::kSignOnToken);
         std::cout << "kalvo_world: serving " << small.clientBase() << " and " << small.serviceUrl() << std::endl;
         // Serves until the run command closes our input.
         std::string line;
