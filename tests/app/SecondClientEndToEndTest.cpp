@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "domain/room/Avatars.gen.h"
@@ -26,6 +27,7 @@
 #include "module/world2/view/World2RoomMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/render/PngCodec.h"
 #include "support/ToolTestFolder.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
@@ -256,6 +258,30 @@ TEST(SecondClientSettingsTest, TheWorldWritesTheSecondClientsSettings) {
         EXPECT_EQ(b[i], std::string("sign-on-token = ") + SmallWorld::kSecondSignOnToken);
     }
     EXPECT_EQ(differing, 1);
+}
+
+// The built program with the second client's token, as the run starts it beside Smalla's: signed
+// on as Dora, it settles in the living room, where its screenshot shows her figure and Bobba's,
+// and not Smalla's.
+class SecondClientRunTest : public SmallWorldRunTest {
+protected:
+    SecondClientRunTest() : SmallWorldRunTest(/*roomChat=*/true) { small.plantSecondUser(); }
+    std::unique_ptr<testing::RoomVisitor> visitor = LivingRoom::plant(world, small);
+};
+
+TEST_F(SecondClientRunTest, TheSecondClientsProgramShowsDorasFigure) {
+    const ProgramRun run =
+        runSettled(writeSettings("world-2.settings", small.clientBase(), small.serviceUrl(), small.connectRules()),
+                   {"--setting", std::string("sign-on-token=") + SmallWorld::kSecondSignOnToken});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto picture = PngCodec::readFile(shot.string());
+    ASSERT_NE(picture, nullptr);
+    const Box dora = figure(*picture, ownColours(kDora, {SmallWorld::kUserId, LivingRoom::kVisitorId}));
+    const Box bobba = figure(*picture, ownColours(LivingRoom::kVisitorId, {SmallWorld::kUserId, kDora}));
+    const Box smalla = figure(*picture, ownColours(SmallWorld::kUserId, {kDora, LivingRoom::kVisitorId}));
+    EXPECT_GE(dora.count, 1500) << "no figure of Dora's\n" << run.out;
+    EXPECT_GE(bobba.count, 1500) << "no figure of Bobba's\n" << run.out;
+    EXPECT_LT(smalla.count, 100) << "Smalla is not in the room\n" << run.out;
 }
 
 }  // namespace
