@@ -51,6 +51,7 @@
 #include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
+#include "support/world/services/PaymentService.h"
 #include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
@@ -72,6 +73,8 @@ using testing::WorldReply;
 
 constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kBob = SmallWorld::kBobbaId;
+// Ann's coins: enough for the cheaper foods only.
+constexpr int32_t kAnnsCoins = 20;
 const std::string kRoom = SmallWorld::kStartRoom;
 const std::string kRexWindow = std::string("com.kalvo.petProfileController::petProfile") + PetWindows::kRex;
 
@@ -83,7 +86,7 @@ protected:
         // Ann may feed (level 12) and has coins for the cheaper foods.
         small.profileService().setProgress(SmallWorld::kUserId, 12, 0);
         world.script(testing::AccountingService::destination, testing::AccountingService::transientBalanceOperation, 0,
-                     WorldReply::ok(testing::AccountingService::transientBalance(20, 0, 1)));
+                     WorldReply::ok(testing::AccountingService::transientBalance(kAnnsCoins, 0, 1)));
         PetWindows::plant(world, small, pets);
     }
 
@@ -126,6 +129,14 @@ protected:
     static std::shared_ptr<PetProfileWindow> window(WorldClient& client) {
         auto m = mediator(client);
         return m ? client.in([&] { return m->window(); }) : nullptr;
+    }
+    // The signed-on user's coins as the client knows them now.
+    static int32_t coins(WorldClient& client) {
+        return client.in([] {
+            auto user = Contexts::available(contexts::User);
+            auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
+            return authUser ? authUser->balance() : -1;
+        });
     }
     static bool onScreen(WorldClient& client) {
         auto w = window(client);
@@ -289,15 +300,20 @@ TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
             return data && data->data()->length() == 8u;
         });
     })) << "8 foods a page";
-    // The dearest food of the first page costs more than Ann has: the purchase is offered, no feeding.
+    // The feeding weighs the price against Ann's coins, which come in their own answer.
+    ASSERT_TRUE(ann->settle([&] { return coins(*ann) == kAnnsCoins; })) << coins(*ann);
+    // The dearest food of the first page costs more than Ann has: the purchase is offered (the
+    // payment wall opens once the billing has loaded), no feeding.
     auto food = [&](int index) {
         return ann->in([&] { return shop->pageableProductData()->data()->items()[index].as<IProduct>(); });
     };
+    const auto navigated = ann->page()->navigations.size();
     ann->in([&] {
         shop->chooseProduct(food(7));
         shop->feedNow();
     });
-    ann->advance(500);
+    ASSERT_TRUE(ann->settle([&] { return ann->page()->navigations.size() > navigated; })) << "no purchase offered";
+    EXPECT_EQ(ann->page()->navigations.back().url, std::string(testing::PaymentService::providerHost) + "paymentWall");
     EXPECT_TRUE(pets.calls("feed").empty());
     // Rex ate meanwhile: the server refuses and says for how long, and the window shows it.
     pets.setFeedLimit(PetWindows::kRex, 30);

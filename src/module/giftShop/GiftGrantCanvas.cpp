@@ -9,9 +9,11 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/support/WireEventSource.h"
 #include "module/giftShop/GiftGrantEvent.h"
 #include "module/giftShop/UserBalanceValidator.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/WeakSelf.h"
@@ -135,14 +137,51 @@ void GiftGrantCanvas::setReceiverName(const Text& name) {
 void GiftGrantCanvas::setAuthUser(std::shared_ptr<IUserData> user) {
     authUser_ = std::move(user);
     validator_->setAuthUser(authUser_);
-    updateFlags();
-    watchVipStatus();
+    profileReplaced_.reset();
+    if (authUser_)
+        profileReplaced_ = authUser_->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED),
+                                                       weakly(this, &GiftGrantCanvas::ownRecordsChanged));
+    ownRecordsChanged();
 }
 
-void GiftGrantCanvas::watchVipStatus() {
+void GiftGrantCanvas::ownRecordsChanged() {
+    watchOwnRecords();
+    updateFlags();
+}
+
+// The VIP status and the level live on the own compact profile, which is often still on its way
+// when the panel gets the user, and which the own profile may replace (as the user data may replace
+// the own profile): the panel follows whichever record holds them now.
+void GiftGrantCanvas::watchOwnRecords() {
+    auto profile = authUser_ ? authUser_->profile() : nullptr;
+    if (profile != watchedProfile_.lock()) {
+        watchedProfile_ = profile;
+        compactProfileReplaced_.reset();
+        // The read-only view is an event dispatcher, the profile itself a wire record.
+        const Text type("baseProfileInfoChanged");
+        auto handler = weakly(this, &GiftGrantCanvas::ownRecordsChanged);
+        if (auto view = std::dynamic_pointer_cast<platform::EventDispatcher>(profile))
+            compactProfileReplaced_ = view->addEventListener(type, handler);
+        else if (auto record = std::dynamic_pointer_cast<WireEventSource>(profile))
+            compactProfileReplaced_ = record->addEventListener(type, handler);
+    }
+    // Reading it asks for it when nobody has; its arrival raises the change above.
+    auto own = ownCompactProfile(authUser_);
+    if (own && own == watchedCompactProfile_.lock()) return;
+    watchedCompactProfile_ = own;
     vipChanged_.reset();
-    if (auto record = std::dynamic_pointer_cast<BaseProfileInfo>(ownCompactProfile(authUser_)))
+    levelChanged_.reset();
+    if (auto record = std::dynamic_pointer_cast<WireEventSource>(own)) {
         vipChanged_ = record->addEventListener(Text("isVipChanged"), weakly(this, &GiftGrantCanvas::updateFlags));
+        levelChanged_ = record->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                                 weakly(this, &GiftGrantCanvas::compactProfileChanged));
+    }
+}
+
+void GiftGrantCanvas::compactProfileChanged(Event& event) {
+    // A refreshed record takes its status before its level: the grant right waits for both.
+    auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+    if (change && change->property().view() == "level") updateFlags();
 }
 
 void GiftGrantCanvas::updateFlags() {

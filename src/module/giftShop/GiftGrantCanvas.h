@@ -8,6 +8,8 @@
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
+class IBaseProfileInfo;
+class IMyProfileInfo;
 class IUserData;
 class LazyImage;
 class PatchedText;
@@ -63,7 +65,8 @@ public:
     const std::shared_ptr<PatchedText>& balanceText() const { return balance_; }
     const std::shared_ptr<UserBalanceValidator>& validator() const { return validator_; }
 
-    // Works out both flags from the own compact profile (also on each change of its VIP status).
+    // Works out both flags from the own compact profile (also on each change of its VIP status or
+    // level, and when the own profile or its compact profile arrives or is replaced).
     void updateFlags();
     // The amount field's text was edited: the amount and the validation follow.
     void amountChanged();
@@ -79,7 +82,9 @@ protected:
 
 private:
     void applyTexts();
-    void watchVipStatus();
+    void ownRecordsChanged();
+    void watchOwnRecords();
+    void compactProfileChanged(Event& event);
 
     Text receiverName_;
     std::shared_ptr<IUserData> authUser_;
@@ -101,7 +106,13 @@ private:
     std::shared_ptr<uikit::Button> closeButton_;
     std::shared_ptr<UserBalanceValidator> validator_;
     std::vector<Subscription> listeners_;
+    // The records the flags come from, and the subscriptions that follow them.
+    std::weak_ptr<IMyProfileInfo> watchedProfile_;
+    std::weak_ptr<IBaseProfileInfo> watchedCompactProfile_;
+    Subscription profileReplaced_;
+    Subscription compactProfileReplaced_;
     Subscription vipChanged_;
+    Subscription levelChanged_;
 };
 
 }  // namespace kalvo::giftShop

@@ -2,13 +2,17 @@
 // category bar, the message layer's fade, the grant amount and its validation against the balance.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "core/user/UserDataEventTypes.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/forms/Forms.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/MyProfileInfoImpl.h"
 #include "module/giftShop/GiftGrantCanvas.h"
 #include "module/giftShop/GiftShopAlertPreviewCanvas.h"
 #include "module/giftShop/GiftShopCanvas.h"
@@ -18,10 +22,12 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
+#include "platform/value/ItemPendingError.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/Button.h"
 #include "uikit/IconToggleButtonBar.h"
 #include "uikit/KalvoTextAreaInputMX.h"
+#include "uikit/PatchedText.h"
 #include "uikit/TabConfig.h"
 
 namespace kalvo::giftShop {
@@ -36,6 +42,39 @@ public:
 
 private:
     int32_t balance_;
+};
+
+// The profile cache while the own compact profile is still being fetched.
+class PendingProfiles : public IProfileHost::Unbuilt {
+public:
+    std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t, bool, bool) override {
+        throw ItemPendingError(std::make_shared<platform::PendingState>());
+    }
+};
+
+// The signed-on user with 500 coins and an own profile that the session may replace.
+class OwnUser : public IUserData::Unbuilt {
+public:
+    int32_t balance() override { return 500; }
+    std::shared_ptr<IMyProfileInfo> profile() override { return own; }
+    void replaceProfile(std::shared_ptr<MyProfileInfoImpl> profile) {
+        own = std::move(profile);
+        dispatchEvent(std::make_shared<Event>(Text(UserDataEventTypes::PROFILE_CHANGED)));
+    }
+    std::shared_ptr<MyProfileInfoImpl> own = ownProfile();
+
+    static std::shared_ptr<MyProfileInfoImpl> ownProfile() {
+        auto profile = std::make_shared<MyProfileInfoImpl>();
+        profile->setProfileId(1001);
+        return profile;
+    }
+    static std::shared_ptr<BaseProfileInfo> compact(std::string_view status, int32_t level) {
+        auto record = std::make_shared<BaseProfileInfo>();
+        record->setProfileId(1001);
+        record->setVipStatus(std::make_shared<VipStatus>(Text(status)));
+        record->setLevel(level);
+        return record;
+    }
 };
 
 std::string text(const Text& t) {
@@ -130,6 +169,61 @@ TEST_F(GiftShopScreensTest, TheAmountFieldTakesDigitsOnlyAndAtMostFive) {
     ui.type("12a34567");
     EXPECT_EQ(text(field->text()), "12345");
     EXPECT_EQ(grant->currentAmount(), 12345);
+}
+
+TEST_F(GiftShopScreensTest, TheGrantButtonTurnsOnWhenTheVipStatusArrivesInAnyOrder) {
+    PendingProfiles profiles;
+    ui.runtime().claim<IProfileHost>(&profiles, "one profile cache");
+    struct Case {
+        const char* name;
+        // The own records when the panel gets the user: none of them is a VIP of level 20 yet.
+        std::function<void(OwnUser&)> before;
+        // What arrives while the panel is open.
+        std::function<void(OwnUser&)> arrives;
+    };
+    const Case cases[] = {
+        {"the compact profile arrives after the user", [](OwnUser&) {},  // still being fetched
+         [](OwnUser& u) { u.own->setBaseProfileInfo(OwnUser::compact(VipStatus::VIP_VALUE, 30)); }},
+        {"the compact profile is replaced",
+         [](OwnUser& u) { u.own->setBaseProfileInfo(OwnUser::compact(VipStatus::NONE_VALUE, 12)); },
+         [](OwnUser& u) { u.own->setBaseProfileInfo(OwnUser::compact(VipStatus::GOLD_VIP_VALUE, 20)); }},
+        {"a refresh in place sets the status before the level",
+         [](OwnUser& u) { u.own->setBaseProfileInfo(OwnUser::compact(VipStatus::NONE_VALUE, 12)); },
+         [](OwnUser& u) {
+             auto record = std::dynamic_pointer_cast<BaseProfileInfo>(u.own->baseProfileInfo());
+             record->setVipStatus(std::make_shared<VipStatus>(Text(VipStatus::VIP_VALUE)));
+             record->setLevel(30);
+         }},
+        {"the own profile is replaced",
+         [](OwnUser& u) { u.own->setBaseProfileInfo(OwnUser::compact(VipStatus::NONE_VALUE, 30)); },
+         [](OwnUser& u) {
+             auto next = OwnUser::ownProfile();
+             next->setBaseProfileInfo(OwnUser::compact(VipStatus::HIDDEN_VALUE, 25));
+             u.replaceProfile(next);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto user = std::make_shared<OwnUser>();
+        c.before(*user);
+        auto grant = ui.add(std::make_shared<GiftGrantCanvas>());
+        ui.runFrames(1);
+        grant->setAuthUser(user);
+        grant->setUserBalance(user->balance());
+        grant->amountField()->setText(Text("100"));
+        grant->amountField()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        EXPECT_FALSE(grant->userHasGrantRight());
+        EXPECT_FALSE(grant->grantButton()->enabled());
+
+        c.arrives(*user);
+        EXPECT_TRUE(grant->userIsVip());
+        EXPECT_TRUE(grant->userHasGrantRight());
+        EXPECT_TRUE(grant->amountField()->visible());
+        EXPECT_TRUE(grant->grantButton()->enabled()) << "100 of 500 coins";
+        EXPECT_EQ(text(grant->grantText()->text()), "Transfer amount");
+        ui.stage().removeChild(grant);
+    }
+    ui.runtime().release<IProfileHost>(&profiles);
 }
 
 TEST_F(GiftShopScreensTest, ABarClickRaisesOneCategoryChangeWithThatTabAndLeavesTheStateAlone) {
