@@ -177,11 +177,14 @@ int main(int argc, char** argv) {
         // lead to the world's own files.
         small.useWorldStorage();
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
-        if (room)
+        if (room) {
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),
                                                  *room);
-        else
+            // Bobba is not in that room, yet his look is served: his contest entry shows his figure.
+            small.addUser(kalvo::testing::SmallWorld::kBobbaId, kalvo::testing::LivingRoom::kVisitorName);
+        } else {
             visitor = kalvo::testing::LivingRoom::plant(world, small);
+        }
         std::optional<VisitorLife> life;
         if (visitor) life.emplace(*visitor);
         // The world's own certificate authority, which the client trusts for the outside services'
