@@ -24,15 +24,19 @@
 #include "module/avatarContest/model/AvatarContestProxy.h"
 #include "module/avatarContest/view/AvatarContestController.h"
 #include "module/avatarContest/view/AvatarContestMediator.h"
+#include "module/avatarContest/view/AvatarContestPanel.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
+#include "platform/display/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/render/PngCodec.h"
 #include "support/PictureBytes.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarShop.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AvatarContestService.h"
+#include "support/world/services/ProfileService.h"
 #include "uikit/KalvoWindow.h"
 
 namespace kalvo::app {
@@ -266,6 +270,40 @@ TEST_F(AvatarContestEndToEndTest, TheEntryPanelEntersTheWornStyleOnceItsPreviewI
     smalla.in([&] {
         if (panel->parent()) std::static_pointer_cast<KalvoWindow>(mediator()->view())->removeChild(panel);
         panel.reset();
+    });
+}
+
+// The window's own entry panel, shown for the upcoming contest, loads the chosen style's preview
+// from its storage address, which the common links lead to the world's files.
+TEST_F(AvatarContestEndToEndTest, TheUpcomingContestsEntryPanelLoadsTheStylesPreviewFromTheStorage) {
+    AvatarShop::plantCatalogue(world, small);
+    small.useWorldStorage();
+    // Of the level the run gives her, high enough to enter.
+    small.profileService().setProgress(SmallWorld::kUserId, 30, 0);
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    openByLink(smalla, false);
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::VOTING; })) << state(smalla);
+    smalla.in([] {
+        mediator()->view()->dispatchEvent(
+            std::make_shared<platform::Event>(Text(AvatarContestUIEvent::SHOW_UPCOMING_CONTEST)));
+    });
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::MY_ENTRY; })) << state(smalla);
+    auto entry = [] {
+        auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
+        return panel ? panel->myStyleEntryComponent() : nullptr;
+    };
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([&] { return entry() && entry()->myStyleEntryConfirmationButtonEnabled(); });
+    })) << "the preview never loaded";
+    smalla.in([&] {
+        EXPECT_EQ(entry()->currentState(), MyStyleEntryComponent::ENTER_STYLE_STATE);
+        ASSERT_TRUE(entry()->selectedStyle());
+        EXPECT_EQ(entry()->selectedStyle()->name().str(), AvatarShop::kDailyStyle);
+        auto picture = platform::PngCodec::decode(entry()->previewBytes()->bytes());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width(), AvatarShop::kPreviewWidth);
+        EXPECT_EQ(picture->height(), AvatarShop::kPreviewHeight);
     });
 }
 

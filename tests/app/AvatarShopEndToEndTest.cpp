@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/AvatarShop.h"
+#include "support/smallworld/GiftShops.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
@@ -150,8 +152,16 @@ int modelPixels(WorldClient& client, uint32_t rgb, int tolerance = 12) {
 
 class AvatarShopEndToEndTest : public ::testing::Test {
 protected:
-    AvatarShopEndToEndTest() {
-        AvatarShop::plant(world, small);
+    AvatarShopEndToEndTest() : AvatarShopEndToEndTest(false) {}
+    // run: the run's world instead, the catalogue planted after the gift shops, whose Smalla is a
+    // VIP woman of level 30 with her money at the payment service.
+    explicit AvatarShopEndToEndTest(bool run) {
+        if (run) {
+            giftShops.emplace(world, small);
+            AvatarShop::plantCatalogue(world, small);
+        } else {
+            AvatarShop::plant(world, small);
+        }
         small.signOnService().setReply(
             kBobbaToken, testing::WorldReply::ok(testing::SignOnService::profile(SmallWorld::kBobbaId, "Bobba")));
     }
@@ -238,7 +248,25 @@ protected:
     testing::TestWorld world;
     SmallWorld small{world};
     testing::S3Service storage{world};
+    std::optional<testing::GiftShops> giftShops;
 };
+
+class RunAvatarShopEndToEndTest : public AvatarShopEndToEndTest {
+protected:
+    RunAvatarShopEndToEndTest() : AvatarShopEndToEndTest(true) {}
+};
+
+// The run's toolbar opens the shop on Smalla's style with its clothes, whatever her profile says.
+TEST_F(RunAvatarShopEndToEndTest, TheToolbarOpensTheShopOnTheStyleWithItsClothesTiles) {
+    WorldClient client(small, "smalla");
+    openShop(client);
+    EXPECT_NE(productOf(client, AvatarShop::kShirt), nullptr);
+    EXPECT_NE(productOf(client, AvatarShop::kHair), nullptr);
+    client.in([] {
+        ASSERT_TRUE(shopModel()->avatarStyle());
+        EXPECT_EQ(shopModel()->avatarStyle()->name().str(), AvatarShop::kDailyStyle);
+    });
+}
 
 TEST_F(AvatarShopEndToEndTest, TheToolbarOpensTheShopOnTheSelectedStyle) {
     WorldClient client(small, "a");

@@ -18,7 +18,10 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "creatorAvatar/threeDee/AvatarRenderer.h"
+#include "creatorAvatar/view/AvatarCreatorMediator.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/PetConfigImpl.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "module/chat/ChatMediator.h"
@@ -34,6 +37,8 @@
 #include "module/petProfile/TrickButton.h"
 #include "module/shop/ShopMediator.h"
 #include "module/shop/ShopProxy.h"
+#include "module/shopPet/ShopPetMediator.h"
+#include "module/shopPet/ShopPetProxy.h"
 #include "module/shopWorld/WorldShopAssembler.h"
 #include "module/world2/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/BaseAvatarMediator.h"
@@ -46,8 +51,10 @@
 #include "platform/render/PngCodec.h"
 #include "platform/ui/controls/Label.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
+#include "support/smallworld/PetShop.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
@@ -67,6 +74,7 @@
 namespace kalvo::app {
 namespace {
 
+using testing::PetShop;
 using testing::PetWindows;
 using testing::SmallWorld;
 using testing::WorldReply;
@@ -378,6 +386,62 @@ TEST_F(PetProfileEndToEndTest, TheOwnersNewNameIsStoredAndToldToTheRoom) {
     });
     ann->advance(1000);
     EXPECT_EQ(small.profileService().pet(PetWindows::kRex).name, "Rexy");
+}
+
+// Ann's shop button opens the pet shop on Rex's stored look, the figure built in the preview,
+// with the accessories of his kind only.
+TEST_F(PetProfileEndToEndTest, AnnsShopButtonOpensThePetShopOnRexWithTheAccessoriesOfHisKind) {
+    PetShop::plantCatalogue(world, small, PetWindows::kRexType);
+    PetShop::storeConfiguration(world, small, PetWindows::kRex, PetWindows::lookPath(SmallWorld::kUserId));
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    click(*ann, w->petProfileUI()->shopButton()->button());
+    auto model = [] {
+        auto context = Contexts::available(PetShop::kContext);
+        return context ? std::dynamic_pointer_cast<ShopPetProxy>(context->facade()->retrieveProxy(Text("ShopProxy")))
+                       : nullptr;
+    };
+    auto window = [] {
+        auto context = Contexts::available(PetShop::kContext);
+        return context ? std::dynamic_pointer_cast<ShopPetMediator>(
+                             context->facade()->retrieveMediator(Text("ShopMediator")))
+                       : nullptr;
+    };
+    // The preview has built Rex's configuration, its meshes all in.
+    ASSERT_TRUE(ann->settle(
+        [&] {
+            return ann->in([&] {
+                auto m = model();
+                auto shown = window();
+                auto view = m ? std::dynamic_pointer_cast<AvatarCreatorMediator>(m->avatarRenderer()) : nullptr;
+                return shown && shown->isShown() && m->avatarConfig() && view && view->renderer() &&
+                       view->avatarConfig() == m->avatarConfig() && view->refreshFinished() &&
+                       !view->renderer()->daeMap()->hasPendingDae();
+            });
+        },
+        30000))
+        << "the pet shop shows Rex";
+    ann->in([&] {
+        EXPECT_EQ(model()->petProfileId().str(), PetWindows::kRex);
+        auto config = std::dynamic_pointer_cast<PetConfigImpl>(model()->avatarConfig());
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->avatarBaseUri().str(), "s3:" + PetWindows::lookPath(SmallWorld::kUserId));
+    });
+    auto skus = [&] {
+        return ann->in([&] {
+            std::vector<std::string> out;
+            auto shown = window();
+            for (const auto& p : testing::shownProducts(shown ? shown->browseSubview() : nullptr))
+                out.push_back(p->sku().str());
+            std::sort(out.begin(), out.end());
+            return out;
+        });
+    };
+    EXPECT_TRUE(ann->settle([&] {
+        return skus() == std::vector<std::string>{PetShop::kDogCollar, PetShop::kDogHat};
+    })) << ::testing::PrintToString(skus());
 }
 
 TEST_F(PetProfileEndToEndTest, BobSeesRexWithoutTricksOrRenaming) {

@@ -54,6 +54,7 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/AvatarShop.h"
@@ -335,6 +336,24 @@ TEST_F(SnapshotEndToEndTest, SmallaPosesWithBobbaAndCettaFromThePickerAndTheLast
             << ::testing::PrintToString(garments);
         EXPECT_TRUE(std::find(garments.begin(), garments.end(), "av-shirt-green") == garments.end());
     });
+}
+
+// The start room's photo booth: a click on it opens the booth for Smalla, who poses in it.
+TEST_F(SnapshotEndToEndTest, TheStartRoomsPhotoBoothOpensTheBoothForSmallaOnAClick) {
+    small.plantStartRoom({small.photoBooth()});
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    ASSERT_TRUE(
+        smalla.settle([] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kPhotoBooth) != nullptr; }));
+    const auto view = smalla.in([] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kPhotoBooth); });
+    ASSERT_EQ(clickMiddle(smalla, *view), view);
+    ASSERT_TRUE(
+        smalla.settle([] { return booth() && booth()->onScreen() && avatarOf(SmallWorld::kUserId) != nullptr; }));
+    smalla.in([] {
+        EXPECT_TRUE(booth()->window()->isOwn);
+        EXPECT_TRUE(avatarOf(SmallWorld::kUserId)->isOwn());
+    });
+    ASSERT_TRUE(shown(smalla, SmallWorld::kUserId));
 }
 
 TEST_F(SnapshotEndToEndTest, ABoothOpenedForAFriendNeverOffersAddingAndStrangersAddNothing) {

@@ -5,6 +5,7 @@
 
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/PictureBytes.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/AvatarProducts.h"
 #include "support/smallworld/SmallWorld.h"
@@ -97,6 +98,20 @@ std::vector<std::pair<const char*, const char*>> maleKeys(const char* figureItem
     return {{"MALE_M_M_UPCUT1", figureItem}, {"MALE_M_M_UPCUT2", figureItem}, {"MALE_M_M_UPCUT3", figureItem}};
 }
 
+// A style's preview: the default figure, its skin above, its shirt of the colour, its legs below.
+std::string stylePreview(uint32_t shirt) {
+    const int w = AvatarShop::kPreviewWidth, h = AvatarShop::kPreviewHeight;
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t rgb = y < h / 4       ? AvatarProducts::item("av-head").rgb
+                             : y < h * 5 / 8 ? shirt
+                                             : AvatarProducts::item("av-legs").rgb;
+        for (int x = w / 4; x < w * 3 / 4; ++x) pixels[static_cast<std::size_t>(y * w + x)] = 0xFF000000 | rgb;
+    }
+    const auto png = makePng(w, h, pixels);
+    return std::string(png.begin(), png.end());
+}
+
 }  // namespace
 
 std::string AvatarShop::dailyLook() {
@@ -127,6 +142,16 @@ void AvatarShop::plantLook(TestWorld& world, SmallWorld& small, int32_t userId, 
 }
 
 void AvatarShop::plant(TestWorld& world, SmallWorld& small) {
+    plantCatalogue(world, small);
+    // Smalla: male, level kLevel, no VIP; her coins and dimes, which the session reads at its start.
+    small.profileService().setProgress(SmallWorld::kUserId, kLevel, 0);
+    small.profileService().setStatus(SmallWorld::kUserId, "", "MALE");
+    small.shopService().lineItemPurchases().setBalance(SmallWorld::kUserId, kCoins, kDimes);
+    world.script(AccountingService::destination, AccountingService::transientBalanceOperation, 1,
+                 WorldReply::ok(AccountingService::transientBalance(kCoins, 0, 1)));
+}
+
+void AvatarShop::plantCatalogue(TestWorld& world, SmallWorld& small) {
     ShopService& shop = small.shopService();
     RepositoryService& repository = small.repositoryService();
 
@@ -244,6 +269,11 @@ void AvatarShop::plant(TestWorld& world, SmallWorld& small) {
                                               {"selectedIndex", Value(0)}})));
     repository.put("object:" + configPath(0), encode(world, configuration("MALE", {"av-shirt-green"}, dailyLook())));
     repository.put("object:" + configPath(1), encode(world, configuration("MALE", {"av-shirt-long"}, partyLook())));
+    // Each style's preview picture lies in its look folder on the storage, where the style
+    // choosers (the contest's entry panel, the photo booth) load it.
+    for (const auto& [look, shirt] : {std::pair{dailyLook(), AvatarProducts::item("av-shirt-green").rgb},
+                                      std::pair{partyLook(), AvatarProducts::item("av-shirt-long").rgb}})
+        world.addFile(look + kPreviewFile, stylePreview(shirt), "image/png");
 
     // The shared templates.
     repository.put("object:/Shared/AvatarTemplates/SelectedTemplates",
@@ -263,12 +293,6 @@ void AvatarShop::plant(TestWorld& world, SmallWorld& small) {
     std::string host = small.avatarFiles().directory("");
     host.erase(host.size() - 4);  // "/swf"
     small.profileService().setAvatarHost(host);
-    // Smalla: male, level kLevel, no VIP; her coins and dimes, which the session reads at its start.
-    small.profileService().setProgress(SmallWorld::kUserId, kLevel, 0);
-    small.profileService().setStatus(SmallWorld::kUserId, "", "MALE");
-    shop.lineItemPurchases().setBalance(SmallWorld::kUserId, kCoins, kDimes);
-    world.script(AccountingService::destination, AccountingService::transientBalanceOperation, 1,
-                 WorldReply::ok(AccountingService::transientBalance(kCoins, 0, 1)));
 }
 
 }  // namespace kalvo::testing

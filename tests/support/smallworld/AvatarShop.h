@@ -60,6 +60,10 @@ struct AvatarShop {
     static std::string descriptionPath();           // "/User/000/001/001/AvatarDescription"
     static std::string configPath(int styleIndex);  // ".../AvatarConfig", ".../AvatarConfig2"
     static constexpr int32_t kOwnedGreenShirt = 9001, kOwnedLongShirt = 9002;
+    // Each style's preview picture, at its look folder + kPreviewFile: the default figure in the
+    // style's shirt, kPreviewWidth x kPreviewHeight.
+    static constexpr const char* kPreviewFile = "/thumb/preview_300.png";
+    static constexpr int kPreviewWidth = 60, kPreviewHeight = 120;
 
     // The shared templates, male and female, default and naked.
     static constexpr const char* kMaleDefault = "MaleDefault";
@@ -67,7 +71,11 @@ struct AvatarShop {
     static constexpr const char* kMaleNaked = "MaleNaked";
     static constexpr const char* kFemaleNaked = "FemaleNaked";
 
+    // The catalogue with Smalla's styles, and Smalla as described above.
     static void plant(TestWorld& world, SmallWorld& small);
+    // The menu, the products, the owned shirts, Smalla's styles and the templates, leaving her
+    // profile and her money as they are: what the run's avatar shop shows.
+    static void plantCatalogue(TestWorld& world, SmallWorld& small);
     // Another user's stored look: a description with one selected style "Daily" under
     // "<user dir>/Avatars/1600000000000" and its configuration, the male default figure wearing the
     // torso skus (products of AvatarProducts).

@@ -25,7 +25,9 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
         {RoomBuilder::containerCfg("C1", "N", RoomBuilder::inventoryInfo("CHAIR", chair), kChairX, kChairY),
          RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", lamp), kLampX, kLampY),
          RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", door), kDoorX, kDoorY),
-         small.coinMachine(), small.skillGameMachine(), small.slotMachine(), small.rouletteTable()},
+         small.coinMachine(), small.skillGameMachine(), small.slotMachine(), small.rouletteTable(),
+         // The photo booth, which opens the booth for Smalla.
+         small.photoBooth()},
         RoomBuilder::rectangle(kFloorLeft, kFloorTop, kFloorWidth, kFloorHeight));
     small.addUser(kVisitorId, kVisitorName);
     // What the visitor's profile window shows: an age, the three texts of the mini profile, badges

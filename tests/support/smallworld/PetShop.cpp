@@ -1,5 +1,8 @@
 #include "support/smallworld/PetShop.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/AnimationFileWriter.h"
@@ -54,6 +57,12 @@ void servePetRendering(TestWorld& world) {
     }
 }
 
+// Product tags are lower case: the shop asks for "pet:" and the pet's kind that way.
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
 }  // namespace
 
 std::string PetShop::dressedLook() {
@@ -73,6 +82,29 @@ std::string PetShop::defaultConfigUri() {
 }
 
 void PetShop::plant(TestWorld& world, SmallWorld& small) {
+    plantCatalogue(world, small, kPetType);
+    small.shopService().lineItemPurchases().setBalance(SmallWorld::kUserId, kCoins, 0);
+
+    // Smalla's two dogs: one dressed before, one new from the shop.
+    ShopService& shop = small.shopService();
+    RepositoryService& repository = small.repositoryService();
+    small.profileService().setPet(
+        {.id = kDressedPet, .name = kDressedPetName, .room = kPetRoom, .type = kPetType, .avatarDir = dressedPetDir()});
+    small.profileService().setPet({.id = kNewPet, .name = kNewPetName, .room = kPetRoom, .type = kPetType});
+    storeConfiguration(world, small, kDressedPet, dressedLook());
+    repository.put(defaultConfigUri(), encode(world, petConfiguration("/Shared/Pets/DogDefault")));
+    const std::string roomTag = std::string("R") + kPetRoom;
+    shop.setLineItemTag(43, roomTag);
+    shop.addLineItem(roomTag, 43, {.id = 7001, .sku = kDogProduct, .uri = defaultConfigUri(), .type2 = "PET"});
+}
+
+void PetShop::storeConfiguration(TestWorld& world, SmallWorld& small, const std::string& petId,
+                                 const std::string& look) {
+    small.repositoryService().put("object:" + S3Service::userDir(SmallWorld::kUserId) + "/Pets/" + petId,
+                                  encode(world, petConfiguration(look)));
+}
+
+void PetShop::plantCatalogue(TestWorld& world, SmallWorld& small, const std::string& dogKind) {
     ShopService& shop = small.shopService();
     RepositoryService& repository = small.repositoryService();
     shop.setShopConfiguration(
@@ -87,8 +119,8 @@ void PetShop::plant(TestWorld& world, SmallWorld& small) {
     const std::vector<std::pair<const char*, const char*>> headMeshes{
         {"PET_M_UPCUT1", "head"}, {"PET_M_UPCUT2", "head"}, {"PET_M_UPCUT3", "head"}};
     for (const Accessory& a :
-         {Accessory{kDogHat, 7101, "PET_HAT", "dog"}, Accessory{kDogCollar, 7102, "PET_EXTRA", "dog"},
-          Accessory{kCatBow, 7103, "PET_HAT", "cat"}}) {
+         {Accessory{kDogHat, 7101, "PET_HAT", dogKind.c_str()},
+          Accessory{kDogCollar, 7102, "PET_EXTRA", dogKind.c_str()}, Accessory{kCatBow, 7103, "PET_HAT", "cat"}}) {
         AvatarProducts::plantItem(
             world, repository, shop,
             {.sku = a.sku, .id = a.id, .type = a.type2, .z = 12, .rgb = 0x40C080, .meshes = headMeshes});
@@ -97,25 +129,14 @@ void PetShop::plant(TestWorld& world, SmallWorld& small) {
                                .uri = AvatarProducts::componentUri(a.sku),
                                .type2 = a.type2,
                                .attributes = {{"title", std::string("Item ") + a.sku}, {"price", "20"}},
-                               .tags = {kAccessoriesTag, std::string("pet:") + a.kind, "virtual:coins"},
+                               .tags = {kAccessoriesTag, "pet:" + lowerCase(a.kind), "virtual:coins"},
                                .image = "resource:/Products/Pet/" + std::string(a.sku) + ".png"};
         repository.putPicture(p.image, 74, 94, 0x30A0F0);
         shop.lineItemPurchases().setPrice(a.sku, 20, false);
         shop.addCatalogProduct(std::move(p));
     }
     shop.setStartPage("PET", {kDogHat, kDogCollar, kCatBow});
-    shop.lineItemPurchases().setBalance(SmallWorld::kUserId, kCoins, 0);
     servePetRendering(world);
-
-    // Smalla's two dogs: one dressed before, one new from the shop.
-    small.profileService().setPet(
-        {.id = kDressedPet, .name = kDressedPetName, .room = kPetRoom, .type = kPetType, .avatarDir = dressedPetDir()});
-    small.profileService().setPet({.id = kNewPet, .name = kNewPetName, .room = kPetRoom, .type = kPetType});
-    repository.put(dressedConfigUri(), encode(world, petConfiguration(dressedLook())));
-    repository.put(defaultConfigUri(), encode(world, petConfiguration("/Shared/Pets/DogDefault")));
-    const std::string roomTag = std::string("R") + kPetRoom;
-    shop.setLineItemTag(43, roomTag);
-    shop.addLineItem(roomTag, 43, {.id = 7001, .sku = kDogProduct, .uri = defaultConfigUri(), .type2 = "PET"});
 }
 
 }  // namespace kalvo::testing

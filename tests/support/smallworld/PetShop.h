@@ -34,7 +34,15 @@ struct PetShop {
     static std::string dressedConfigUri();  // "object:/User/000/001/001/Pets/1001-42"
     static std::string defaultConfigUri();  // the dog product's default: "object:/Shared/Pets/DogDefault"
 
+    // The catalogue, Smalla's kCoins and her two dogs.
     static void plant(TestWorld& world, SmallWorld& small);
+    // The PET menu, the accessories (the hat and the collar for dogs of dogKind, the bow for cats)
+    // and what rendering a pet's look reads, leaving Smalla's pets and money as they are.
+    static void plantCatalogue(TestWorld& world, SmallWorld& small, const std::string& dogKind);
+    // The stored configuration of Smalla's pet petId: the pet body wearing nothing, of the look
+    // folder look.
+    static void storeConfiguration(TestWorld& world, SmallWorld& small, const std::string& petId,
+                                   const std::string& look);
 };
 
 }  // namespace kalvo::testing

@@ -67,7 +67,7 @@ void PetWindows::plant(TestWorld& world, SmallWorld& small, PetService& pets) {
     servePetLook(world, lookPath(SmallWorld::kBobbaId), kMiaColour);
     ProfileService& profiles = small.profileService();
     auto rex = profiles.pet(kRex);
-    rex.type = "PDG1";
+    rex.type = kRexType;
     rex.sku = kRexSku;
     rex.avatarDir = host + lookPath(SmallWorld::kUserId);
     profiles.setPet(rex);

@@ -19,6 +19,7 @@ public:
     static constexpr const char* kRexName = "Rex";
     static constexpr int32_t kRexLevel = 6;
     static constexpr const char* kRexSku = "PET-DOG-DACHSHUND";
+    static constexpr const char* kRexType = "PDG1";
     static constexpr const char* kMia = "1002-6";
     static constexpr const char* kMiaName = "Mia";
     static constexpr const char* kFoodTag = "type:petfoodmenu";

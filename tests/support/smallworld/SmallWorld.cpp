@@ -305,6 +305,20 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // The photo booth, loaded on first use: its controller, with its texts and the animation names.
     declare(std::string(contexts::Snapshot), "(add \"com.kalvo.module.snapshot::SnapshotMediator\")", {},
             {"snapshot", "shopAvatar"});
+    // The photo booth of the run's start room: an interactive object whose click opens the booth
+    // for the small world's user (the skill-game machine's member hands the click to the script).
+    declare(std::string("com.kalvo.world2::") + kPhotoBoothType,
+            "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
+            "(add \"com.kalvo.world2::MouseEventMediator\") "
+            "(add \"com.kalvo.skillBasedGames::SkillBasedGameObjectMediator\"))");
+    {
+        ContextStateRecord complete;
+        complete.handlers.push_back(
+            {Text("click"), Script::parse(std::string("(callContext \"") + std::string(contexts::Snapshot) +
+                                          "\" \"openSnapshotFor\" " + std::to_string(kUserId) + ")")
+                                ->tree()});
+        file.declarations.back()->states.push_back({Text("complete"), std::move(complete)});
+    }
     // The casino games: a roulette table (its state before its controller and mediator), the slot
     // machine and the daily jackpot wheels.
     declare(kRouletteContext,
@@ -971,6 +985,14 @@ void SmallWorld::sellHelps() {
 void SmallWorld::useClientEdition() {
     clientEdition_ = true;
     signOn_->setReply(kSignOnToken, WorldReply::ok(signOnProfile(profiles_->ownProfile(kUserId))));
+}
+
+void SmallWorld::useWorldStorage() {
+    const std::string storage = std::string("http://") + kHost + ":" + std::to_string(world_.port(kHost));
+    Value links = PaymentService::commonLinks(kWebBase);
+    links.asObject()->set(Text("s3PublicBaseUrl"), Value(Text(storage)));
+    world_.replaceHandler("ProfileService", "getCommonLinks",
+                          [links](const WorldCall&) { return WorldReply::ok(links); });
 }
 
 const std::vector<std::pair<std::string, uint32_t>>& SmallWorld::flagColours() {
@@ -2127,6 +2149,14 @@ Value SmallWorld::skillGameMachine() {
                                                              kSkillGameWidth, kSkillGameHeight, kSkillGameColour, {});
     return RoomBuilder::containerCfg(kSkillGameMachine, "N", RoomBuilder::inventoryInfo("SKILL_GAME", product, 92),
                                      kSkillGameX, kSkillGameY);
+}
+
+Value SmallWorld::photoBooth() {
+    const std::string product =
+        FurnitureProducts::plantSeat(*repository_, world_.classes(), "PhotoBooth", "com.kalvo.domain.World2Object",
+                                     kPhotoBoothType, kPhotoBoothWidth, kPhotoBoothHeight, kPhotoBoothColour, {});
+    return RoomBuilder::containerCfg(kPhotoBooth, "N", RoomBuilder::inventoryInfo("PHOTO_BOOTH", product, 92),
+                                     kPhotoBoothX, kPhotoBoothY);
 }
 
 Value SmallWorld::slotMachine() {

@@ -81,6 +81,10 @@ public:
     // From now on Smalla's own profile names kClientEdition as her affiliate, which the signed-on
     // client takes as its edition: the run's client is that edition. Other cases keep the default one.
     void useClientEdition();
+    // From now on the common links name the world's own host as the storage's public base, where
+    // every listener serves the world's files: storage addresses (the styles' previews, stored
+    // files) reach them. Other cases keep a storage host that no listener serves.
+    void useWorldStorage();
     // From now on Smalla has kUserHelps of kUserMaxHelps helps in her own profile, and the shop
     // sells the help bundle kHelpBundle (kHelpBundleHelps helps) and the extension kHelpExtension
     // (kHelpExtensionHelps more at once) for coins, charged like owned items from her kUserCoins;
@@ -267,6 +271,15 @@ public:
     static constexpr uint32_t kSkillGameColour = 0x7A3FBF;
     // Plants the skill-game machine's product; its container for a room file.
     Value skillGameMachine();
+    // The run's photo booth (container kPhotoBooth), a 40 x 60 picture at (kPhotoBoothX,
+    // kPhotoBoothY) between the roulette table and the skill-game machine: a click opens the photo
+    // booth for Smalla. Plants its product; its container for a room file.
+    static constexpr const char* kPhotoBooth = "P1";
+    static constexpr const char* kPhotoBoothType = "PhotoBoothObject";
+    static constexpr double kPhotoBoothX = 450, kPhotoBoothY = 180;
+    static constexpr int kPhotoBoothWidth = 40, kPhotoBoothHeight = 60;
+    static constexpr uint32_t kPhotoBoothColour = 0x00897B;
+    Value photoBooth();
     static constexpr int32_t kTournament = 467;
     // The functional item the PRODUCT ranking counts, and the amount a case gives Smalla (the
     // small world's inventory holds none, so the inventory window's list stays as it is).

@@ -17,8 +17,10 @@
 #include <string>
 #include <thread>
 
+#include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/GiftShops.h"
 #include "support/smallworld/LivingRoom.h"
+#include "support/smallworld/PetShop.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/smallworld/WorldShops.h"
@@ -170,12 +172,25 @@ int main(int argc, char** argv) {
         // Smalla's dog Rex and Bobba's cat in the start room, and the pet food shop.
         kalvo::testing::PetService pets(world, small.roomService(), small.profileService());
         kalvo::testing::PetWindows::plant(world, small, pets);
+        // The toolbar's avatar shop dresses Smalla's styles in the small world's clothes; her pet
+        // Rex's window opens the pet shop on his stored look with the accessories for his kind.
+        kalvo::testing::AvatarShop::plantCatalogue(world, small);
+        kalvo::testing::PetShop::plantCatalogue(world, small, kalvo::testing::PetWindows::kRexType);
+        kalvo::testing::PetShop::storeConfiguration(
+            world, small, kalvo::testing::PetWindows::kRex,
+            kalvo::testing::PetWindows::lookPath(kalvo::testing::SmallWorld::kUserId));
+        // Storage addresses (the styles' previews of the contest's entry panel and the photo booth)
+        // lead to the world's own files.
+        small.useWorldStorage();
         std::unique_ptr<kalvo::testing::RoomVisitor> visitor;
-        if (room)
+        if (room) {
             kalvo::testing::plantRoomDescription(world, small.roomManagementService(), small.repositoryService(),
                                                  *room);
-        else
+            // Bobba is not in that room, yet his look is served: his contest entry shows his figure.
+            small.addUser(kalvo::testing::SmallWorld::kBobbaId, kalvo::testing::LivingRoom::kVisitorName);
+        } else {
             visitor = kalvo::testing::LivingRoom::plant(world, small);
+        }
         std::optional<VisitorLife> life;
         if (visitor) life.emplace(*visitor);
         // The world's own certificate authority, which the client trusts for the outside services'
