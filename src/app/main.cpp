@@ -3,6 +3,7 @@
 // no display is there) and can write the stage to a PNG image.
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -64,6 +65,7 @@ private:
 
 int run(const kalvo::app::AppOptions& options) {
     using kalvo::app::ClientHost;
+    const auto started = std::chrono::steady_clock::now();
     kalvo::Runtime runtime;
     // With a log file the whole log goes there and the terminal keeps only what needs a look.
     std::ofstream logFile;
@@ -130,6 +132,10 @@ int run(const kalvo::app::AppOptions& options) {
             if (!still.look(roomStatus() == "roomEntered" && kalvo::HttpClient::of(runtime).activeTransfers() == 0,
                             *stage))
                 return;
+            // How long the user waited for a still screen, from the client's start.
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            std::cout << "kalvo: settled after " << elapsed.count() << " ms\n";
             if (!options.screenshotPath.empty()) {
                 window.writeScreenshot(options.screenshotPath);
                 wrote = true;

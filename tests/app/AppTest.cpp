@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +351,8 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheMainContextThatIsUp) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("kalvo: main context Vuvivevere is up; "), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("start-up failed"), std::string::npos) << run.err;
+    // Only a run that waits for the settled screen says when it settled.
+    EXPECT_EQ(run.out.find("settled after"), std::string::npos) << run.out;
     // The manifest's version directory served the declaration file; the lookup went out.
     EXPECT_EQ(world.requestCount(testing::SmallWorld::kHost,
                                  std::string("/client/") + testing::SmallWorld::kVersion + "/bootstrap.ctz"),
@@ -482,11 +485,25 @@ TEST_F(SmallWorldRunTest, TheSmallWorldsTokenSignsItsUserOn) {
 }
 
 // After the sign-on the run enters the small world's start room: the room service lets the user
-// in, and the run ends with the room status "roomEntered".
+// in, and the run ends with the room status "roomEntered". Before that it says once how long the
+// client took to settle: at least the second the screen must stand still, at most the whole run.
 TEST_F(SmallWorldRunTest, TheRunEntersTheStartRoomAfterTheSignOn) {
+    const auto before = std::chrono::steady_clock::now();
     const ProgramRun run =
         runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string settledLine = "kalvo: settled after ";
+    const size_t at = run.out.find(settledLine);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    size_t digits = 0;
+    const long long settledMs = std::stoll(run.out.substr(at + settledLine.size()), &digits);
+    EXPECT_EQ(run.out.substr(at + settledLine.size() + digits, 4), " ms\n") << run.out;
+    EXPECT_GE(settledMs, 1000) << run.out;
+    EXPECT_LE(settledMs, whole) << run.out;
+    EXPECT_EQ(run.out.find(settledLine, at + 1), std::string::npos) << "said twice\n" << run.out;
+    EXPECT_LT(run.out.find("kalvo: settled after "), run.out.find("kalvo: room status ")) << run.out;
     EXPECT_EQ(small.roomManagementService().infoRequests().front(), testing::SmallWorld::kStartRoom);
     bool entered = false;
     for (const auto& call : small.roomService().calls())

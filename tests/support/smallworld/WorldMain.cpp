@@ -1,11 +1,12 @@
 // kalvo_world: the local test world with a small world in it, for the run command. Writes a
 // settings file for the client (the servers' addresses and how to reach them) and serves until
 // its standard input closes or it is stopped. The start room is the living room, where a second
-// user walks every few seconds and now and then says a line; with --room FILE it is the room that
-// the JSON file describes (by default as the start room, which the client then enters). With
-// --second-settings FILE2 it writes a second client's settings there too: the same world, signed
-// on as the second user.
+// user, once a client has come in, walks every few seconds and now and then says a line; with
+// --room FILE it is the room that the JSON file describes (by default as the start room, which the
+// client then enters). With --second-settings FILE2 it writes a second client's settings there
+// too: the same world, signed on as the second user.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -30,16 +31,20 @@
 #include "support/world/services/NotificationService.h"
 #include "support/world/services/PetService.h"
 #include "support/world/services/ProfileService.h"
+#include "support/world/services/RoomService.h"
 #include "support/world/services/SearchService.h"
 #include "support/world/services/ShopService.h"
 
 namespace {
 
-// The second user's life in the living room, on a thread of its own until it is stopped: a walk
-// to its other spot every few seconds, and a line after every second walk.
+// The second user's life in the living room, on a thread of its own until it is stopped. It
+// stands still until a client has entered the room and lets them look round first, so a newcomer's
+// screen settles before the first walk; then a walk to its other spot every few seconds, and a
+// line after the first walk and every second one after it.
 class VisitorLife {
 public:
-    explicit VisitorLife(kalvo::testing::RoomVisitor& visitor) : thread_([this, &visitor] { live(visitor); }) {}
+    VisitorLife(kalvo::testing::RoomVisitor& visitor, const kalvo::testing::RoomService& rooms, std::string isrn)
+        : thread_([this, &visitor, &rooms, isrn = std::move(isrn)] { live(visitor, rooms, isrn); }) {}
     ~VisitorLife() {
         {
             std::lock_guard lock(mutex_);
@@ -50,14 +55,29 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds kLookForOthers{100};
+    static constexpr std::chrono::seconds kFirstPause{10};
     static constexpr std::chrono::seconds kPause{6};
 
-    void live(kalvo::testing::RoomVisitor& visitor) {
+    // Whether a client has entered the room (the visitor and the pets are placed without one).
+    static bool someoneEntered(const kalvo::testing::RoomService& rooms, const std::string& isrn) {
+        const auto calls = rooms.calls();
+        return std::any_of(calls.begin(), calls.end(), [&](const kalvo::testing::RoomService::Call& call) {
+            return call.operation == "enter" && call.isrn == isrn && !call.refused;
+        });
+    }
+
+    void live(kalvo::testing::RoomVisitor& visitor, const kalvo::testing::RoomService& rooms, const std::string& isrn) {
         std::unique_lock lock(mutex_);
-        for (int walks = 1; !wake_.wait_for(lock, kPause, [this] { return stopped_; }); ++walks) {
+        const auto stopped = [this] { return stopped_; };
+        while (!someoneEntered(rooms, isrn))
+            if (wake_.wait_for(lock, kLookForOthers, stopped)) return;
+        if (wake_.wait_for(lock, kFirstPause, stopped)) return;
+        for (int walks = 1;; ++walks) {
             const auto [x, y] = kalvo::testing::LivingRoom::nextSpot(visitor);
             visitor.walkTo(x, y);
-            if (walks % 2 == 0) visitor.say(kalvo::testing::LivingRoom::kVisitorLine);
+            if (walks % 2 == 1) visitor.say(kalvo::testing::LivingRoom::kVisitorLine);
+            if (wake_.wait_for(lock, kPause, stopped)) return;
         }
     }
 
@@ -192,7 +212,7 @@ int main(int argc, char** argv) {
             visitor = kalvo::testing::LivingRoom::plant(world, small);
         }
         std::optional<VisitorLife> life;
-        if (visitor) life.emplace(*visitor);
+        if (visitor) life.emplace(*visitor, small.roomService(), kalvo::testing::SmallWorld::kStartRoom);
         // The world's own certificate authority, which the client trusts for the outside services'
         // HTTPS (the video data stand-in), beside the settings file.
         const std::string authority = settings + ".authority.pem";

@@ -24,19 +24,19 @@ void AvatarActionIdle::execute() {
     showAnimation(STILL, actionViewpoint());
     stepClip();
     if (!movementManager()) return;
-    scheduleNext();
+    scheduleNext(FIRST_WAIT);
     movementManager()->registerIdleAction(std::dynamic_pointer_cast<AvatarMovementManager::Idler>(shared_from_this()));
     registered_ = true;
 }
 
-void AvatarActionIdle::scheduleNext() {
-    idleTime_ = now() + MIN_WAIT + random01() * WAIT_SPREAD;
+void AvatarActionIdle::scheduleNext(double minimum) {
+    idleTime_ = now() + minimum + random01() * WAIT_SPREAD;
 }
 
 void AvatarActionIdle::initIdleMode() {
     if (disposed()) return;
     showAnimation(idleAnimation(random01()), actionViewpoint());
-    scheduleNext();
+    scheduleNext(MIN_WAIT);
 }
 
 void AvatarActionIdle::dispose() {

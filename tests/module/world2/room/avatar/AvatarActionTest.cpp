@@ -16,6 +16,7 @@
 #include "module/world2/avatar/BaseAvatarMediator.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/World2OwnAvatarMediator.h"
+#include "module/world2/avatar/actions/AvatarActionIdle.h"
 #include "module/world2/avatar/actions/AvatarActionStrategies.h"
 #include "module/world2/avatar/actions/AvatarActionWalk.h"
 #include "module/world2/avatar/actions/AvatarHeading.h"
@@ -222,6 +223,41 @@ TEST_F(AvatarActionTest, AWalkMovesAtAFixedPaceAlongItsPath) {
     EXPECT_NEAR(avatar->screenPosition()->x(), 150, 1e-9);
     EXPECT_NEAR(avatar->screenPosition()->y(), 130, 1e-9);
     EXPECT_EQ(avatar->actionDisplayData()->file().str(), "still");
+}
+
+// An avatar that comes to a stop shows "still" through a longer first rest, then plays an idle
+// animation now and then at the shorter waits; every stop starts the first rest again.
+TEST_F(AvatarActionTest, AStoppedAvatarRestsLongerBeforeItsFirstIdleAnimation) {
+    view->setContainer(nullptr);
+    constexpr int64_t kFrame = 50;
+    for (const int64_t stop : {int64_t(1000), int64_t(70000)}) {
+        frameAt(stop);
+        play({action("IDLE", static_cast<int32_t>(stop), 100, 100)});
+        auto idle = std::dynamic_pointer_cast<AvatarActionIdle>(view->currentActionStrategy());
+        ASSERT_TRUE(idle) << stop;
+        // Each wake-up moves the idle time on: the times the animations played.
+        std::vector<int64_t> played;
+        double due = idle->idleTime();
+        for (int64_t t = stop + kFrame; t <= stop + 60000; t += kFrame) {
+            frameAt(t);
+            if (idle->idleTime() != due) played.push_back(t);
+            due = idle->idleTime();
+            const std::string file = avatar->actionDisplayData()->file().str();
+            if (played.empty()) {
+                EXPECT_EQ(file, "still") << t;
+            } else {
+                EXPECT_TRUE(file == "still" || file == "idle1" || file == "idle2") << file;
+            }
+        }
+        ASSERT_GE(played.size(), 3u) << stop;
+        EXPECT_GE(played[0] - stop, AvatarActionIdle::FIRST_WAIT) << stop;
+        EXPECT_LE(played[0] - stop, AvatarActionIdle::FIRST_WAIT + AvatarActionIdle::WAIT_SPREAD + kFrame) << stop;
+        for (size_t i = 1; i < played.size(); ++i) {
+            EXPECT_GE(played[i] - played[i - 1], AvatarActionIdle::MIN_WAIT) << i;
+            EXPECT_LE(played[i] - played[i - 1], AvatarActionIdle::MIN_WAIT + AvatarActionIdle::WAIT_SPREAD + kFrame)
+                << i;
+        }
+    }
 }
 
 TEST(AvatarHeadingTest, StepsAndRollsGiveTheNearestViewpoint) {
