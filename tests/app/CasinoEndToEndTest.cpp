@@ -338,6 +338,16 @@ TEST(CasinoTableEndToEndTest, TheRunsJackpotWheelsOpenAtTheFirstRoomEntryWithThe
     }));
     EXPECT_EQ(world.callCount(GamingService::destination, "getJackpotSpinDescriptions"), 1);
     EXPECT_TRUE(client.in([&] { return wheels()->toolbarItem() && wheels()->toolbarItem()->parent() != nullptr; }));
+    // Their texts stand in boxes of their own size, unscaled, one line each.
+    client.in([&] {
+        auto text = wheels()->view()->textField();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->scaleX(), 1);
+        EXPECT_EQ(text->scaleY(), 1);
+        EXPECT_EQ(text->fieldWidth(), DailyBonusCanvas::WIDTH - 20);
+        EXPECT_TRUE(text->multiline());
+        EXPECT_EQ(wheels()->toolbarItem()->countdown()->scaleX(), 1);
+    });
 }
 
 TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheTablesSettings) {
