@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/SilentNames.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
 #include "platform/log/Log.h"
@@ -13,17 +14,13 @@
 
 namespace kalvo {
 
-namespace {
-
-// Names that many contexts are told about but few answer: a miss is normal, so it stays silent.
-constexpr std::string_view kSilentNames[] = {"baseProfileUpdated",  "avatarEntered",         "avatarLeft",
-                                             "onlineStatusUpdated", "topUpForIncentivation", "setCallInfos"};
-
-bool isSilent(std::string_view name) {
-    for (auto s : kSilentNames)
+bool isSilentCallName(std::string_view name) {
+    for (auto s : kSilentCallNames)
         if (s == name) return true;
     return false;
 }
+
+namespace {
 
 const Logger& classLogger() {
     return *Log::instance().getLogger("com.kalvo.callproxy.CallProxy");
@@ -38,7 +35,7 @@ CallProxy::~CallProxy() = default;
 Value CallProxy::call(std::string_view name, Args args) {
     auto it = receivers_.find(name);
     if (it == receivers_.end()) {
-        if (!isSilent(name)) {
+        if (!isSilentCallName(name)) {
             trace("Warning: calling not registered function '" + std::string(name) + "' on context '" +
                   contextName().str() + "'");
         }

@@ -198,6 +198,8 @@ constexpr PictureSpec kPictures[] = {
     {"com.kalvo.uikit.icons::BubbleGeneric", 40, 40, 0x4BA3E3, 1},
     // The room video window's toolbar button.
     {"com.kalvo.uikit.icons::YouTubeToolbarIconActive", 40, 40, 0xE62117, 2},
+    // The room chooser's toolbar entry.
+    {"com.kalvo.uikit.icons::ToolbarIconRoomChooser", 40, 40, 0x2C7A7B, 3},
 };
 
 constexpr KeySpec kKeys[] = {
@@ -400,6 +402,7 @@ constexpr KeySpec kKeys[] = {
     {Family::Icon, "BuddyIcon", 164},
     {Family::Icon, "BubbleGeneric", 165},
     {Family::Toolbar, "YouTubeToolbarIconActive", 166},
+    {Family::Toolbar, "ToolbarIconRoomChooser", 167},
 };
 
 constexpr std::size_t kPictureCount = std::size(kPictures);

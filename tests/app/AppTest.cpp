@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -542,6 +544,59 @@ TEST_F(SmallWorldRunTest, WithALogFileTheTerminalKeepsTheProgramsLinesAndTheClie
     EXPECT_TRUE(warned) << run.err;
     // The channel password reaches neither the terminal nor the file.
     EXPECT_EQ(logged.find(testing::SmallWorld::kChannelPassword), std::string::npos);
+}
+
+// The run command's pair: kalvo_world, then the client against the settings it writes. Until the
+// client has settled in its start room the terminal shows only the program's own lines: no
+// warning of a context or a world bus call that the world's declarations leave out.
+TEST(RunCommandTest, TheClientStartsAgainstTheRunsWorldWithoutAWarning) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kalvo-run-world-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string settings = (dir / "world.settings").string();
+    int input[2], output[2];
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string program = KALVO_WORLD_EXECUTABLE;
+    std::string settingsArg = settings;
+    char* argv[] = {program.data(), settingsArg.data(), nullptr};
+    pid_t world = 0;
+    const int spawned = posix_spawn(&world, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    ASSERT_EQ(spawned, 0);
+    // The world says when it serves (after its settings are written); its end closes the pipe.
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; said.find('\n') == std::string::npos && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(output[0]);
+    ProgramRun run;
+    if (said.starts_with("kalvo_world: serving"))
+        run = runKalvo({"--settings", settings, "--stores", (dir / "stores").string(), "--log-file",
+                        (dir / "client.log").string(), "--headless", "--screenshot", (dir / "shot.png").string(),
+                        "--until-settled"});
+    ::close(input[1]);  // the world serves until its input closes
+    int status = 0;
+    ::waitpid(world, &status, 0);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(said.starts_with("kalvo_world: serving")) << said;
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("kalvo: room status \"roomEntered\""), std::string::npos) << run.out;
+    for (const std::string& stream : {run.out, run.err}) {
+        std::istringstream lines(stream);
+        for (std::string line; std::getline(lines, line);) {
+            // What the sanitizer build reports at exit ends what the program wrote.
+            if (line.starts_with("-----")) break;
+            EXPECT_TRUE(line.starts_with("kalvo: ")) << "on the terminal: " << line;
+        }
+    }
 }
 
 // Headless, a failed start ends the run at once with the error on the terminal.

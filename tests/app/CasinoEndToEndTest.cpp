@@ -23,6 +23,7 @@
 #include "module/chat/ChatPanel.h"
 #include "module/dailyBonus/DailyBonusCanvas.h"
 #include "module/dailyBonus/DailyBonusMediator.h"
+#include "module/dailyBonus/DailyBonusToolbarItem.h"
 #include "module/roulette/PlayingField_Adapter.h"
 #include "module/roulette/RouletteMediator.h"
 #include "module/roulette/RouletteMockView.h"
@@ -319,6 +320,34 @@ TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAn
     ASSERT_TRUE(client->settle([&] { return shownBalance() == 150; }));
     client->advance(10000);
     EXPECT_EQ(world.callCount(GamingService::destination, "spinJackpot"), 2);
+}
+
+// The run's world starts the wheels with the world: a returning user sees them at her first room
+// entry (the free wheel has no cool-down), with their toolbar entry.
+TEST(CasinoTableEndToEndTest, TheRunsJackpotWheelsOpenAtTheFirstRoomEntryWithTheirToolbarEntry) {
+    testing::TestWorld world;
+    SmallWorld small{world, SmallWorld::Options{.dailyBonus = true}};
+    WorldClient client(small, "smalla");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    auto wheels = [] { return member<DailyBonusMediator>(SmallWorld::kDailyBonusContext, DailyBonusMediator::NAME); };
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto m = wheels();
+            return m && m->view()->parent() != nullptr && m->view()->viewState() == Text("free");
+        });
+    }));
+    EXPECT_EQ(world.callCount(GamingService::destination, "getJackpotSpinDescriptions"), 1);
+    EXPECT_TRUE(client.in([&] { return wheels()->toolbarItem() && wheels()->toolbarItem()->parent() != nullptr; }));
+    // Their texts stand in boxes of their own size, unscaled, one line each.
+    client.in([&] {
+        auto text = wheels()->view()->textField();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->scaleX(), 1);
+        EXPECT_EQ(text->scaleY(), 1);
+        EXPECT_EQ(text->fieldWidth(), DailyBonusCanvas::WIDTH - 20);
+        EXPECT_TRUE(text->multiline());
+        EXPECT_EQ(wheels()->toolbarItem()->countdown()->scaleX(), 1);
+    });
 }
 
 TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheTablesSettings) {

@@ -1073,7 +1073,7 @@ TEST_F(DeclaredChatTest, TheRunCommandsWorldLoadsTheChatWithItsStartRoom) {
     ASSERT_TRUE(client.settle([&] { return sent() > 0; }));
     EXPECT_EQ(sent(), 1u);
     // Docked in the toolbar, the list has room for its lines, and the toolbar's entries stand
-    // between the chat and the invite button.
+    // between the chat and the invite button, or, on a full bar, under the button's row above it.
     client.advance(100);
     client.in([&] {
         auto panel = chat(client)->panel();
@@ -1091,7 +1091,11 @@ TEST_F(DeclaredChatTest, TheRunCommandsWorldLoadsTheChatWithItsStartRoom) {
             right = std::max(right, item->x() + item->width());
         }
         EXPECT_GE(left, corner.x + panel->width());
-        EXPECT_LE(right, toolbar->getInviteIcon()->x());
+        const auto invite = toolbar->getInviteIcon();
+        if (invite->y() >= 0)
+            EXPECT_LE(right, invite->x());
+        else
+            EXPECT_LE(invite->y() + invite->height(), 0) << "the buttons' row stands above the entries";
     });
 }
 

@@ -5,7 +5,11 @@
 
 #include "OwnRoomFixture.h"
 #include "domain/room/Avatars.gen.h"
+#include "module/roomchooser2/RoomChooser.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Button.h"
 #include "support/world/FurnitureProducts.h"
+#include "uikit/ToolbarItem.h"
 
 namespace kalvo::app {
 namespace {
@@ -82,6 +86,62 @@ TEST(DoorEndToEndTest, StoppingInADoorsAreaLeadsIntoItsRoom) {
                client.roomStatus() == "roomEntered";
     })) << client.roomStatus();
     EXPECT_FALSE(client.in([] { return roomModel(SmallWorld::kUserRoom) != nullptr; }));
+}
+
+std::shared_ptr<RoomChooserMediator> roomChooser() {
+    auto context = Contexts::available(contexts::RoomChooser);
+    return context ? std::dynamic_pointer_cast<RoomChooserMediator>(
+                         context->facade()->retrieveMediator(Text(RoomChooserMediator::NAME)))
+                   : nullptr;
+}
+
+// The first button of that label in a display tree.
+std::shared_ptr<platform::Button> buttonIn(const platform::DisplayObjectPtr& display, std::string_view label) {
+    if (auto button = std::dynamic_pointer_cast<platform::Button>(display); button && button->label() == label)
+        return button;
+    auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(display);
+    for (int i = 0; container && i < container->numChildren(); ++i)
+        if (auto found = buttonIn(container->getChildAt(i), label)) return found;
+    return nullptr;
+}
+
+// The room chooser is on the toolbar once the world is up: its entry shows the chooser with the
+// domain's public rooms, and its first room leads into the user's own room.
+TEST(DoorEndToEndTest, TheRoomChoosersToolbarEntryOpensItAndItsFirstRoomLeadsIntoTheOwnRoom) {
+    testing::TestWorld world;
+    SmallWorld small{world};
+    plantDoorRoom(world, small);
+    WorldClient client(small, "smalla");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    ASSERT_TRUE(client.in([] {
+        auto chooser = roomChooser();
+        return chooser && chooser->toolbarItem() && chooser->toolbarItem()->parent() != nullptr;
+    })) << "the entry stands on the toolbar";
+    client.in([] {
+        roomChooser()->toolbarItem()->dispatchEvent(
+            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    // The chooser shows, and lists the start room once the room service has answered.
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] {
+            auto window = roomChooser()->window();
+            if (!window->parent()) return false;
+            for (const auto& room : window->roomChooserStrategy()->rooms())
+                if (room.isrn == SmallWorld::kStartRoom) return buttonIn(window, room.name.view()) != nullptr;
+            return false;
+        });
+    }));
+    client.in([] {
+        auto first = buttonIn(roomChooser()->window(), "My first room");
+        ASSERT_TRUE(first);
+        first->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    });
+    EXPECT_FALSE(client.in([] { return roomChooser()->roomChooserAdded(); })) << "a chosen room closes the chooser";
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return roomModel(SmallWorld::kUserRoom) != nullptr; }) &&
+               client.roomStatus() == "roomEntered";
+    })) << client.roomStatus();
+    EXPECT_FALSE(client.in([] { return roomModel(SmallWorld::kStartRoom) != nullptr; }));
 }
 
 }  // namespace

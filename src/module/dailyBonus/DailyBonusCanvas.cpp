@@ -161,10 +161,12 @@ void DailyBonusCanvas::createChildren() {
     format.size = 12;
     format.color = 0xFFFFFF;
     text_->setDefaultTextFormat(format);
+    // The box of the level, the countdown and the prices, one line each (a text field's width and
+    // height would scale its text).
+    text_->setMultiline(true);
     text_->setX(10);
     text_->setY(200);
-    text_->setWidth(WIDTH - 20);
-    text_->setHeight(90);
+    text_->setFieldSize(WIDTH - 20, 90);
     addChild(text_);
     refresh();
 }

@@ -74,6 +74,9 @@ public:
     void pressChange();
     void pressSkipByVideo();
 
+    // The level, countdown and prices line, once the children exist.
+    const std::shared_ptr<platform::TextField>& textField() const { return text_; }
+
 protected:
     void createChildren() override;
     void updateDisplayList(double w, double h) override;

@@ -34,8 +34,7 @@ void DailyBonusToolbarItem::createChildren() {
     format.align = platform::TextFormatAlign::Center;
     countdown_->setDefaultTextFormat(format);
     countdown_->setY(HEIGHT - 16);
-    countdown_->setWidth(WIDTH);
-    countdown_->setHeight(16);
+    countdown_->setFieldSize(WIDTH, 16);
     rawChildren().addChild(countdown_);
     countdown_->setText(Text(countdownText(seconds_)));
 }

@@ -15,8 +15,12 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/util/WeakSelf.h"
+#include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "uikit/LocaleText.h"
+#include "uikit/MarkgroupAssets.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarSlotPosition.h"
 
 namespace kalvo {
 
@@ -30,6 +34,7 @@ constexpr EnglishText kEnglish[] = {
     {"roomChooser", "title", "Choose a room"},
     {"roomChooser", "firstRoom", "My first room"},
     {"roomChooser", "myHome", "My 3D Home"},
+    {"toolbar", "itemLabel_roomChooser", "Rooms"},
 };
 
 Text text(std::string_view bundle, std::string_view key, Args params = {}) {
@@ -51,7 +56,8 @@ void RoomChooserStrategy::load(std::function<void()> done) {
     auto stub = remoteService<RoomManagementService>(RoomManagementService::NAME);
     if (!stub) return;
     asked_ = true;
-    stub->getPublicRoomDescriptions(
+    // The public rooms of the user's domain, the list the room service gives for choosing a room.
+    stub->getPublicRoomDescriptionsForCurrentDomain(
         makeResponder(weakly(this, &RoomChooserStrategy::publicRoomsAnswered, std::move(done)),
                       weakly(this, &RoomChooserStrategy::publicRoomsFailed)));
 }
@@ -173,16 +179,35 @@ void RoomChooserMediator::initialize() {
         if (auto m = weak.lock()) m->openStageView();
     });
     guiManager_ = Contexts::available(contexts::GuiManager);
+    addToToolbar();
     if (FeatureHost::getInstance().haveFeature("mobile"))
         landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
             if (auto m = weak.lock()) m->orientationChanged();
         });
 }
 
+void RoomChooserMediator::addToToolbar() {
+    if (!guiManager_) return;
+    toolbarItem_ = std::make_shared<ToolbarItem>();
+    if (const ClassInfo* icon = MarkgroupAssets::instance().toolbarIconByID(TOOLBAR_ICON))
+        toolbarItem_->setToolbarIcon(Value(std::make_shared<ClassObject>(*icon)));
+    toolbarItem_->slot = ToolbarSlotPosition::ROOM_CHOOSER;
+    toolbarItem_->setAutomationName(Text("toolbarRoomChooser"));
+    toolbarItem_->setLabel(text("toolbar", "itemLabel_roomChooser"));
+    std::weak_ptr<RoomChooserMediator> weak = std::static_pointer_cast<RoomChooserMediator>(shared_from_this());
+    toolbarClick_ = toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        if (auto m = weak.lock()) m->showRoomChooser();
+    });
+    guiManager_->as<IGuiManager>().addToolbarItem(toolbarItem_);
+}
+
 void RoomChooserMediator::dispose() {
     authUser_.reset();
     stageViewRequest_.reset();
     landscape_.reset();
+    toolbarClick_.reset();
+    if (toolbarItem_ && guiManager_) guiManager_->as<IGuiManager>().removeToolbarItem(toolbarItem_);
+    toolbarItem_.reset();
 }
 
 int32_t RoomChooserMediator::ownProfileId() const {

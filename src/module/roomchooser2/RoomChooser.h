@@ -20,6 +20,7 @@ namespace kalvo {
 
 class IContextFacade;
 class IUserData;
+class ToolbarItem;
 
 // A room the user chose (ROOM_CHOOSEN, the id in isrn; "createUserRoom" asks for the user's
 // first own room), or the user's wish for the own house of rooms (OPEN_STAGE_VIEW).
@@ -102,6 +103,7 @@ public:
     static constexpr std::string_view CONTEXT = contexts::RoomChooser;
     static constexpr double LANDSCAPE_WIDTH = 740;
     static constexpr double PORTRAIT_WIDTH = 600;
+    static constexpr std::string_view TOOLBAR_ICON = "ToolbarIconRoomChooser";
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -117,9 +119,12 @@ public:
 
     bool roomChooserAdded() const { return roomChooserAdded_; }
     const std::shared_ptr<RoomChooserWindow>& window() const { return window_; }
+    // The chooser's entry on the toolbar (its own slot), which shows the chooser.
+    const std::shared_ptr<ToolbarItem>& toolbarItem() const { return toolbarItem_; }
 
 private:
     int32_t ownProfileId() const;
+    void addToToolbar();
     void roomChosen(Event& event);
     void openStageView();
     void orientationChanged();
@@ -132,6 +137,8 @@ private:
     std::vector<Subscription> windowEvents_;
     Subscription stageViewRequest_;
     Subscription landscape_;
+    std::shared_ptr<ToolbarItem> toolbarItem_;
+    Subscription toolbarClick_;
 };
 
 // A box of the icons of a private room.

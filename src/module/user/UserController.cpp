@@ -185,7 +185,9 @@ void UserController::registerWorldBusInterests() {
     for (auto name : kWorldBusNames) stub.registerInterest(Text(name), own);
     worldBusInterests_ = true;
     listensForCurrentRoomInfo_ = true;
-    bus->call("requestCurrentRoom", {Value(own)});
+    // Before the world has started (the user session starts with the client, the world at the
+    // sign-on) no room is current and nobody answers; the first room then arrives as "enterRoom".
+    if (Contexts::available(contexts::World)) bus->call("requestCurrentRoom", {Value(own)});
 }
 
 void UserController::unregisterWorldBusInterests() {

@@ -12,9 +12,12 @@
 #include "core/user/UserHost.h"
 #include "module/builtin/BusMediator.h"
 #include "module/roomchooser2/RoomChooser.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
 #include "uikit/ClientTypeBridges.h"
+#include "uikit/ToolbarItem.h"
+#include "uikit/ToolbarSlotPosition.h"
 
 namespace kalvo {
 namespace {
@@ -44,6 +47,8 @@ public:
     void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject>) override {
         lines_.push_back("removeModalDialog");
     }
+    void addToolbarItem(std::shared_ptr<ToolbarItem> item, Text) override { toolbar.push_back(item); }
+    void removeToolbarItem(std::shared_ptr<ToolbarItem> item) override { std::erase(toolbar, item); }
     void requestRoomChange(Text roomId, bool ignoreWalkLock, bool, bool, bool, bool) override {
         lines_.push_back("requestRoomChange " + roomId.str() + (ignoreWalkLock ? " true" : " false"));
     }
@@ -51,6 +56,8 @@ public:
         lines_.push_back("openStageView " + std::to_string(profileId) + (addingBelow ? " below" : "") +
                          (closeButtonEnabled ? " closeable" : " fixed"));
     }
+
+    std::vector<std::shared_ptr<ToolbarItem>> toolbar;
 
 private:
     std::vector<std::string>& lines_;
@@ -70,14 +77,13 @@ protected:
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<ChooserUser>());
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
-                              {std::make_shared<Recorder>(lines, "GuiManager", &IGuiManager::desc)});
+        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
         facade->createContext(Text("com.kalvo::World"), Text(), {},
                               {std::make_shared<Recorder>(lines, "WorldController", &IWorldController::desc)});
         facade->createContext(Text("com.kalvo.stageView::StageView"), Text(), {},
                               {std::make_shared<Recorder>(lines, "StageViewController", &IStageView::desc)});
         busStub().registerInterest(Text("requestRoomChange"), Text("com.kalvo::World"));
-        facade->createContext(Text(RoomChooserMediator::CONTEXT), Text(), {}, {chooser});
+        chooserContext = facade->createContext(Text(RoomChooserMediator::CONTEXT), Text(), {}, {chooser});
     }
     IBus::Stub busStub() { return Contexts::get("com.kalvo.bus::World")->as<IBus>(); }
     // The chooser reached as every module reaches it: through the world bus.
@@ -89,8 +95,10 @@ protected:
     }
 
     std::shared_ptr<BusMediator> bus = std::make_shared<BusMediator>();
-    std::shared_ptr<RoomChooserMediator> chooser = std::make_shared<RoomChooserMediator>();
     std::vector<std::string> lines;
+    std::shared_ptr<Recorder> gui = std::make_shared<Recorder>(lines, "GuiManager", &IGuiManager::desc);
+    std::shared_ptr<RoomChooserMediator> chooser = std::make_shared<RoomChooserMediator>();
+    std::shared_ptr<IContextFacade> chooserContext;
 };
 
 TEST_F(RoomChooserTest, TheBusShowsTheChooserOnceAndEachCallSetsTheCloseButtonAndAnOverlayOnlyWithBundleAndKey) {
@@ -160,6 +168,21 @@ TEST_F(RoomChooserTest, TheOwnHouseOpensWithTheChoosersCloseButtonSetting) {
                                             std::string("openStageView 4711") + (closeable ? " closeable" : " fixed"),
                                             "removeModalDialog"}));
     }
+}
+
+// The chooser's toolbar entry stands in the room chooser's slot, shows the chooser on a click and
+// leaves the toolbar with the chooser's context.
+TEST_F(RoomChooserTest, TheToolbarEntryShowsTheChooserAndLeavesWithItsContext) {
+    ASSERT_EQ(gui->toolbar.size(), 1u);
+    const auto entry = gui->toolbar.front();
+    EXPECT_EQ(entry, chooser->toolbarItem());
+    EXPECT_EQ(entry->slot, ToolbarSlotPosition::ROOM_CHOOSER);
+    EXPECT_TRUE(entry->toolbarIcon().isObject()) << "the entry has its picture";
+    entry->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_EQ(lines, std::vector<std::string>{"addModalDialog"});
+    EXPECT_TRUE(chooser->roomChooserAdded());
+    chooserContext->deleteContext();
+    EXPECT_TRUE(gui->toolbar.empty());
 }
 
 TEST_F(RoomChooserTest, OrientationChangesAreIgnoredWithoutTheMobileFeature) {

@@ -197,6 +197,26 @@ protected:
     Log log;
 };
 
+// The user session starts with the client, the world only at the sign-on: before it there is no
+// room to ask for, and the first room arrives as its entry.
+TEST_F(UserControllerTest, BeforeTheWorldStartsItAsksForNoRoomAndLearnsTheFirstFromItsEntry) {
+    worldRoom = "1-22-0";
+    Contexts::get("com.kalvo::World")->facade()->deleteContext();
+    bus().unregisterInterest(Text("requestCurrentRoom"), Text("com.kalvo::World"));
+    // What the bus would be asked.
+    Contexts::get("com.kalvo.bus::World")
+        ->facade()
+        ->registerCommand(Text("requestCurrentRoom"), std::make_shared<FnFactory>([this](Args) {
+                              log.push_back("bus requestCurrentRoom");
+                              return Value();
+                          }));
+    start();
+    EXPECT_EQ(count("bus requestCurrentRoom"), 0);
+    EXPECT_TRUE(Text(user->currentRoom()).isNull() || Text(user->currentRoom()).view().empty());
+    Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text("1-23-0"))});
+    EXPECT_EQ(Text(user->currentRoom()), "1-23-0");
+}
+
 TEST_F(UserControllerTest, SignsOnOnceWithTheWholeTableAndFollowsTheWorldsRooms) {
     worldRoom = "1-22-0";
     start();

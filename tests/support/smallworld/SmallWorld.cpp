@@ -157,13 +157,21 @@ namespace {
 
 // What a context's scripts call once its members are in, when the member that answers is among
 // them: the user session puts its entries on the toolbar; the world enters its start room.
-std::string calls(const std::string& context, const std::string& members, bool roomChat) {
+std::string calls(const std::string& context, const std::string& members, bool roomChat,
+                  const SmallWorld::Options& options) {
     if (context == SmallWorld::kWorldContext) {
         if (members.find("com.kalvo.module.world2::WorldController") == std::string::npos) return {};
         // The functional item manager and the pet controller run before the first room completes (the
-        // controller for the signed-on user, before the room shows pets).
+        // controller for the signed-on user, before the room shows pets). The room chooser hears the
+        // world bus before the first room change, which closes it; the jackpot wheels (with the
+        // ticks of their countdown) count the room entries from the first one.
         std::string script = std::string(" (loadContext \"com.kalvo.world2::HLOManager\") (loadContext \"") +
-                             SmallWorld::kPetController + "\") (call \"enterStartRoom\")";
+                             SmallWorld::kPetController + "\") (loadContext \"" + std::string(contexts::RoomChooser) +
+                             "\")";
+        if (options.dailyBonus)
+            script += std::string(" (loadContext \"") + std::string(contexts::TickProvider) + "\") (loadContext \"" +
+                      SmallWorld::kDailyBonusContext + "\")";
+        script += " (call \"enterStartRoom\")";
         if (roomChat) script += std::string(" (loadContext \"") + SmallWorld::kChatContext + "\")";
         return script;
     }
@@ -199,7 +207,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
                 adds += " (add \"" + it->second.substr(at, end - at) + "\")";
                 at = end + 1;
             }
-            script = "(seq" + adds + calls(name, it->second, roomChat) + ")";
+            script = "(seq" + adds + calls(name, it->second, roomChat, options) + ")";
         }
         if (!everyContext.empty()) script = script.empty() ? everyContext : "(seq " + script + " " + everyContext + ")";
         // The feature lines: a desktop client is neither a phone nor a tablet.
@@ -328,6 +336,12 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {}, {"roulette"});
     declare(kSlotMachineContext, "(add \"com.kalvo.module.slotMachine::SlotMachineMediator\")", {}, {"toolbar"});
     declare(kDailyBonusContext, "(add \"com.kalvo.module.dailyBonus::DailyBonusMediator\")");
+    // The room chooser, which the world, the stage views, the friends teaser and "roomchooser" links
+    // open, and the dimes exchange, loaded on first use by whoever acquires dimes.
+    declare(std::string(contexts::RoomChooser), "(add \"com.kalvo.module.roomchooser2::RoomChooserMediator\")");
+    declare(std::string(contexts::DimesManager), "(add \"com.kalvo.world2.dimes::DimesManager\")");
+    // The seconds' ticks of countdowns (the free jackpot wheel's, the friends' cool-downs).
+    declare(std::string(contexts::TickProvider), "(add \"com.kalvo.core.utils::TickProvider\")");
     declare(std::string("com.kalvo.world2::") + kSlotMachineType,
             "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
             "(add \"com.kalvo.world2::MouseEventMediator\") "
@@ -438,6 +452,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.module.stageView2::OwnStageViewController\")"
             " (add \"com.kalvo.module.stageView2::OwnStageViewMediator\"))",
             {}, {"stageView"});
+    // Another user's house, which the own stage view makes with its controller and window member.
+    declare(std::string(contexts::OtherStageView), {}, {}, {"stageView"});
     // The top bar, loaded when the tasks hand it their progress display.
     declare("com.kalvo::TopBar");
     // The pet windows: the controller a click on a pet calls, and each pet's window context.
@@ -476,7 +492,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
 }
 
 SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder, Options options)
-    : world_(world), looksFolder_(std::move(looksFolder)) {
+    : world_(world), looksFolder_(std::move(looksFolder)), returningUser_(options.dailyBonus) {
     if (world_.hosts().empty()) world_.addListener(kHost);
     const auto bytes = declarationFile(defaultMembers(), {}, roomChat, options);
     world_.addFile(std::string("/client/") + kVersion + "/bootstrap.ctz", std::string(bytes.begin(), bytes.end()));
@@ -954,6 +970,7 @@ Value SmallWorld::groupMembership(const std::string& groupId, const std::string&
 Value SmallWorld::signOnProfile(const Value& profile) const {
     Value own = ownProfile(profile);
     if (helpsSold_) own = withMembers(own, {{"helpInfo", shop_->functionalItems().helpInfo(kUserId)}});
+    if (returningUser_) own = withMembers(own, {{"sessionCount", Value(3)}});
     return clientEdition_ ? withMembers(own, {{"affiliate", Value(Text(kClientEdition))}}) : own;
 }
 

@@ -48,6 +48,9 @@ struct SmallWorldOptions {
     bool mobile = false;
     bool tablet = false;
     bool streamBar = false;
+    // The daily jackpot wheels start with the world, and the user comes for her third session, so
+    // they open at her first room entry.
+    bool dailyBonus = false;
 };
 
 // A small world in the test world: what the client needs to start and enter its first room. The
@@ -462,6 +465,7 @@ private:
     std::string looksFolder_;
     bool clientEdition_ = false;
     bool helpsSold_ = false;
+    bool returningUser_ = false;
     // The sign-on's own profile: ownProfile, with the client edition once useClientEdition ran
     // and the helps once sellHelps ran.
     Value signOnProfile(const Value& profile) const;

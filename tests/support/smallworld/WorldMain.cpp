@@ -150,9 +150,9 @@ int main(int argc, char** argv) {
     }
     try {
         kalvo::testing::TestWorld world;
-        // The run opens the social side bar beside the room.
+        // The run opens the social side bar beside the room, and the jackpot wheels at its first room.
         kalvo::testing::SmallWorld small(world, /*roomChat=*/true, kalvo::testing::SmallWorld::savedLooksFolder(),
-                                         kalvo::testing::SmallWorld::Options{.streamBar = true});
+                                         kalvo::testing::SmallWorld::Options{.streamBar = true, .dailyBonus = true});
         // The run's client is the partner edition whose users in Greece buy coins in the window.
         small.useClientEdition();
         storeNotices(small);
