@@ -2,6 +2,7 @@
 
 #include "support/world/FurnitureProducts.h"
 #include "support/world/RoomBuilder.h"
+#include "support/world/RoomPictures.h"
 #include "support/world/services/GroupService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
@@ -27,6 +28,7 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
          RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", door), kDoorX, kDoorY),
          small.coinMachine(), small.skillGameMachine(), small.slotMachine(), small.rouletteTable()},
         RoomBuilder::rectangle(kFloorLeft, kFloorTop, kFloorWidth, kFloorHeight));
+    paintWallsAndFloor(repository);
     small.addUser(kVisitorId, kVisitorName);
     // What the visitor's profile window shows: an age, the three texts of the mini profile, badges
     // of each kind and a group.
@@ -37,6 +39,13 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
     small.groupService().setMember(kVisitorId, kVisitorGroup);
     return std::make_unique<RoomVisitor>(world, small.roomService(), SmallWorld::kStartRoom, kVisitorId, kVisitorName,
                                          kVisitorX, kVisitorY);
+}
+
+void LivingRoom::paintWallsAndFloor(RepositoryService& repository) {
+    PlantedRoom start;
+    start.info.isrn = SmallWorld::kStartRoom;
+    start.tiles = SmallWorld::startRoomTiles();
+    RoomPictures::putRoomTiles(repository, start, look());
 }
 
 std::pair<double, double> LivingRoom::nextSpot(const RoomVisitor& visitor) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/RoomPictures.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ProfileService.h"
@@ -34,6 +35,12 @@ struct LivingRoom {
     static constexpr const char* kVisitorAboutMe =
         "<P><FONT SIZE=\"72\">Hi, I am <B>Bobba</B>.</FONT> I live on the Small square.</P>";
     static constexpr const char* kVisitorGroup = "square-dancers";
+
+    // The room's background: a papered wall behind the door, whose skirting board ends just below
+    // the door's foot, and a floor of diamond tiles under the rest of the furniture and the figures.
+    static RoomPictures::Look look() { return {.wallBottom = kDoorY + 2}; }
+    // Draws the start room's tiles as that wall and floor.
+    static void paintWallsAndFloor(RepositoryService& repository);
 
     // The visitor's badges as the profile service holds them: ONEOFF, SILVER, MANUAL, GOLD.
     static std::vector<ProfileService::Badge> visitorBadges();

@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/PictureBytes.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/RoomBuilder.h"
+#include "support/world/RoomPictures.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 
@@ -12,11 +14,12 @@ namespace kalvo::testing {
 
 namespace {
 
-// The picture of one facing, standing on the item's place.
+// The picture of one facing, standing on the item's place: a shaded box in the item's colour.
 Value picturePart(RepositoryService& repository, const std::string& name, const std::string& facing, int w, int h,
                   uint32_t rgb) {
     const std::string picture = "resource:/Products/" + name + "/" + facing + ".png";
-    repository.putPicture(picture, w, h, rgb);
+    const auto png = makePng(w, h, RoomPictures::furniture(w, h, rgb));
+    repository.put(picture, std::string(png.begin(), png.end()));
     return typedObject("com.kalvo.domain.World2Part",
                        {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
                         {"offset", RoomBuilder::point(-w / 2.0, -h)}});
