@@ -44,23 +44,61 @@ RoomPictures::Tones RoomPictures::furnitureTones(uint32_t rgb) {
     return {mix(rgb, 0xFFFFFF, 0.35), rgb, mix(rgb, 0, 0.3), mix(rgb, 0, 0.55)};
 }
 
-std::vector<uint32_t> RoomPictures::furniture(int w, int h, uint32_t rgb) {
+namespace {
+
+// One box of an item's picture, in shares of the picture's width and height.
+struct Block {
+    double x, y, w, h;
+};
+
+std::vector<Block> blocksOf(RoomPictures::Shape shape) {
+    switch (shape) {
+        case RoomPictures::Shape::Chair:
+            // The backrest behind the seat, the seat, two front legs and a back leg at the right.
+            return {{0.15, 0, 0.75, 0.6},
+                    {0.86, 0.68, 0.1, 0.24},
+                    {0, 0.45, 1, 0.3},
+                    {0.04, 0.75, 0.12, 0.25},
+                    {0.62, 0.75, 0.12, 0.25}};
+        case RoomPictures::Shape::Lamp:
+            // The shade over its stem on a flat foot.
+            return {{0.44, 0.48, 0.12, 0.4}, {0.2, 0.82, 0.6, 0.18}, {0, 0, 1, 0.5}};
+        case RoomPictures::Shape::Door:
+            // The door in its frame: a raised panel and the handle.
+            return {{0, 0, 1, 1}, {0.18, 0.18, 0.45, 0.64}, {0.72, 0.45, 0.1, 0.14}};
+        case RoomPictures::Shape::Box:
+            break;
+    }
+    return {{0, 0, 1, 1}};
+}
+
+}  // namespace
+
+std::vector<uint32_t> RoomPictures::furniture(int w, int h, uint32_t rgb, Shape shape) {
     const Tones tones = furnitureTones(rgb);
-    const int d = std::max(2, std::min(w, h) / 4);
     std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
-    for (int py = 0; py < h; ++py)
-        for (int px = 0; px < w; ++px) {
-            const Face face = faceAt(px, py, w, h, d);
-            if (face == Face::None) continue;
-            // Where the shape meets the transparent surroundings or the picture's edge.
-            const bool edge = faceAt(px - 1, py, w, h, d) == Face::None || faceAt(px + 1, py, w, h, d) == Face::None ||
-                              faceAt(px, py - 1, w, h, d) == Face::None || faceAt(px, py + 1, w, h, d) == Face::None;
-            const uint32_t tone = edge                 ? tones.outline
-                                  : face == Face::Top  ? tones.top
-                                  : face == Face::Side ? tones.side
-                                                       : tones.front;
-            pixels[static_cast<std::size_t>(py) * w + px] = kOpaque | tone;
-        }
+    // Back to front: a later block covers what it stands before.
+    for (const Block& block : blocksOf(shape)) {
+        const int left = static_cast<int>(std::lround(block.x * w)), top = static_cast<int>(std::lround(block.y * h));
+        const int bw = std::max(1, static_cast<int>(std::lround((block.x + block.w) * w)) - left);
+        const int bh = std::max(1, static_cast<int>(std::lround((block.y + block.h) * h)) - top);
+        const int d = std::max(1, std::min(bw, bh) / 4);
+        for (int py = 0; py < bh; ++py)
+            for (int px = 0; px < bw; ++px) {
+                const int x = left + px, y = top + py;
+                const Face face = faceAt(px, py, bw, bh, d);
+                if (face == Face::None || x >= w || y >= h) continue;
+                // Where the box meets what lies round it.
+                const bool edge =
+                    faceAt(px - 1, py, bw, bh, d) == Face::None || faceAt(px + 1, py, bw, bh, d) == Face::None ||
+                    faceAt(px, py - 1, bw, bh, d) == Face::None || faceAt(px, py + 1, bw, bh, d) == Face::None;
+                const uint32_t tone = edge                 ? tones.outline
+                                      : face == Face::Top  ? tones.top
+                                      : face == Face::Side ? tones.side
+                                                           : tones.front;
+                pixels[static_cast<std::size_t>(y) * w + x] = kOpaque | tone;
+            }
+    }
     return pixels;
 }
 

@@ -18,10 +18,13 @@ struct RoomPictures {
         std::vector<uint32_t> all() const { return {top, front, side, outline}; }
     };
     static Tones furnitureTones(uint32_t rgb);
-    // A w x h picture of a box seen from the front and a little from above and the right: its top
-    // and its right side recede by a quarter of its smaller side, so the top left and the bottom
-    // right corners stay transparent; its front, in the item's colour, reaches the bottom left.
-    static std::vector<uint32_t> furniture(int w, int h, uint32_t rgb);
+    // What an item's picture shows: one box, or a chair, a lamp or a door made of boxes.
+    enum class Shape { Box, Chair, Lamp, Door };
+    // A w x h picture of the shape's boxes, each seen from the front and a little from above and
+    // the right: its top and its right side recede by a quarter of its smaller side, its front is in
+    // the item's colour, and an outline runs round it. Every shape reaches all four edges of the
+    // picture; what it leaves free is transparent.
+    static std::vector<uint32_t> furniture(int w, int h, uint32_t rgb, Shape shape = Shape::Box);
 
     // A room's background seen from the front: a papered back wall in upright stripes from the
     // top down to its skirting board, which ends at wallBottom, and below it a floor of diamond
