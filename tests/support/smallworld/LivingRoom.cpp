@@ -46,6 +46,10 @@ void LivingRoom::paintWallsAndFloor(RepositoryService& repository) {
     start.info.isrn = SmallWorld::kStartRoom;
     start.tiles = SmallWorld::startRoomTiles();
     RoomPictures::putRoomTiles(repository, start, look());
+    PlantedRoom own;
+    own.info.isrn = SmallWorld::kUserRoom;
+    own.tiles = SmallWorld::userRoomTiles();
+    RoomPictures::putRoomTiles(repository, own, ownRoomLook());
 }
 
 std::pair<double, double> LivingRoom::nextSpot(const RoomVisitor& visitor) {

@@ -39,7 +39,18 @@ struct LivingRoom {
     // The room's background: a papered wall behind the door, whose skirting board ends just below
     // the door's foot, and a floor of diamond tiles under the rest of the furniture and the figures.
     static RoomPictures::Look look() { return {.wallBottom = kDoorY + 2}; }
-    // Draws the start room's tiles as that wall and floor.
+    // The user's own room behind the door: a darker, warmer wall and a wooden floor, the wall high above
+    // the place where the user comes in.
+    static RoomPictures::Look ownRoomLook() {
+        return {.wallBottom = 160,
+                .paper = 0x9C6B4E,
+                .paperStripe = 0x8A5C42,
+                .skirtingBoard = 0x4A3020,
+                .floorLight = 0xC79A66,
+                .floorDark = 0xA6784A,
+                .grout = 0x7E5A38};
+    }
+    // Draws the start room's and the own room's tiles as their walls and floors.
     static void paintWallsAndFloor(RepositoryService& repository);
 
     // The visitor's badges as the profile service holds them: ONEOFF, SILVER, MANUAL, GOLD.
