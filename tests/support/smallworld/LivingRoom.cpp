@@ -28,7 +28,6 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
          RoomBuilder::containerCfg("D1", "N", RoomBuilder::inventoryInfo("DOOR", door), kDoorX, kDoorY),
          small.coinMachine(), small.skillGameMachine(), small.slotMachine(), small.rouletteTable()},
         RoomBuilder::rectangle(kFloorLeft, kFloorTop, kFloorWidth, kFloorHeight));
-    paintWallsAndFloor(repository);
     small.addUser(kVisitorId, kVisitorName);
     // What the visitor's profile window shows: an age, the three texts of the mini profile, badges
     // of each kind and a group.
@@ -37,6 +36,8 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
                       "<P>Dancing shoes welcome.</P>");
     profiles.setBadges(kVisitorId, visitorBadges());
     small.groupService().setMember(kVisitorId, kVisitorGroup);
+    // The room's walls and floor, in place of the tiles' plain colours.
+    paintWallsAndFloor(repository);
     return std::make_unique<RoomVisitor>(world, small.roomService(), SmallWorld::kStartRoom, kVisitorId, kVisitorName,
                                          kVisitorX, kVisitorY);
 }
