@@ -21,6 +21,7 @@
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/FurnitureProducts.h"
+#include "support/world/RoomPictures.h"
 
 namespace kalvo::app {
 namespace {
@@ -93,6 +94,31 @@ const Furniture kFurniture[] = {
      FurnitureProducts::kDoorColour},
 };
 
+// Where the items' pictures are on the screen, and the view's offset that an item shown whole gives.
+struct PlacedFurniture {
+    std::vector<Box> boxes;  // each item's, in the order of kFurniture
+    bool whole = false;      // an item is shown whole, which gave dx and dy
+    double dx = 0, dy = 0;   // the screen's pixel of room point (x, y): (x * kZoom + dx, y * kZoom + dy)
+};
+
+PlacedFurniture placeFurniture(const platform::BitmapData& picture) {
+    PlacedFurniture out;
+    // Each item's picture: the pixels of its colour's tones.
+    for (const auto& f : kFurniture) {
+        const auto tones = testing::RoomPictures::furnitureTones(f.rgb).all();
+        out.boxes.push_back(find(picture, [&](uint32_t p) { return SmallWorld::nearColour(tones, p, 6); }));
+    }
+    for (std::size_t i = 0; i < out.boxes.size() && !out.whole; ++i) {
+        const auto& f = kFurniture[i];
+        const Box& b = out.boxes[i];
+        if (std::abs(b.width() - f.w * kZoom) > 2 || std::abs(b.height() - f.h * kZoom) > 2) continue;
+        out.whole = true;
+        out.dx = b.left - (f.x - f.w / 2.0) * kZoom;
+        out.dy = b.bottom + 1 - f.y * kZoom;
+    }
+    return out;
+}
+
 // The run command's world, whose start room is the living room.
 class LivingRoomRunTest : public SmallWorldRunTest {
 protected:
@@ -111,25 +137,19 @@ TEST_F(LivingRoomRunTest, TheRunShowsTheFurnitureBothUsersAndTheWelcomeLine) {
     auto picture = PngCodec::readFile(shot.string());
     ASSERT_NE(picture, nullptr);
 
-    // Each item's picture: its colour's pixels, no more than its rectangle holds.
-    std::vector<Box> boxes;
-    for (const auto& f : kFurniture) {
-        boxes.push_back(find(*picture, [&](uint32_t p) { return near(p, f.rgb, 6); }));
-        const Box& b = boxes.back();
+    // Each item's picture: no more than its rectangle holds.
+    const PlacedFurniture placed = placeFurniture(*picture);
+    const std::vector<Box>& boxes = placed.boxes;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto& f = kFurniture[i];
+        const Box& b = boxes[i];
         SCOPED_TRACE(f.what);
         EXPECT_LE(b.width(), int(f.w * kZoom) + 2);
         EXPECT_LE(b.height(), int(f.h * kZoom) + 2);
         EXPECT_GE(b.count, f.w * f.h * kZoom * kZoom * 0.3) << "mostly hidden or not drawn\n" << run.out;
     }
-    // The view's offset from an item shown whole.
-    const auto whole = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) {
-        const auto& f = kFurniture[&b - boxes.data()];
-        return std::abs(b.width() - f.w * kZoom) <= 2 && std::abs(b.height() - f.h * kZoom) <= 2;
-    });
-    ASSERT_NE(whole, boxes.end()) << "no item shown whole";
-    const auto& anchor = kFurniture[whole - boxes.begin()];
-    const double dx = whole->left - (anchor.x - anchor.w / 2.0) * kZoom;
-    const double dy = whole->bottom + 1 - anchor.y * kZoom;
+    ASSERT_TRUE(placed.whole) << "no item shown whole";
+    const double dx = placed.dx, dy = placed.dy;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const auto& f = kFurniture[i];
         SCOPED_TRACE(f.what);
@@ -155,6 +175,85 @@ TEST_F(LivingRoomRunTest, TheRunShowsTheFurnitureBothUsersAndTheWelcomeLine) {
     EXPECT_GE(text.count, 150) << run.out;
     EXPECT_GE(text.width(), 250);
     EXPECT_LE(text.height(), 20);
+}
+
+// How often a row of the screen changes between the two tones where it shows either, and how
+// many of its pixels show each.
+struct Alternation {
+    int changes = 0, first = 0, second = 0;
+};
+Alternation alternation(const platform::BitmapData& picture, int y, uint32_t first, uint32_t second) {
+    Alternation out;
+    int last = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        const uint32_t p = picture.getPixel(x, y);
+        const int tone = near(p, first, 2) ? 0 : near(p, second, 2) ? 1 : -1;
+        if (tone < 0) continue;
+        ++(tone == 0 ? out.first : out.second);
+        out.changes += last >= 0 && tone != last;
+        last = tone;
+    }
+    return out;
+}
+
+// The run's start room looks like a room: a papered wall in stripes of two tones above a skirting
+// board, a floor of diamond tiles in two tones that repeat across the screen below it, the items
+// shaded in the tones of their colours (a lit top, a front in the colour, a side in the shade), and
+// the visitor's figure standing on the floor, below the wall.
+TEST_F(LivingRoomRunTest, TheRunShowsAWallATiledFloorAndShadedFurniture) {
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto picture = PngCodec::readFile(shot.string());
+    ASSERT_NE(picture, nullptr);
+    const PlacedFurniture placed = placeFurniture(*picture);
+    ASSERT_TRUE(placed.whole) << "no item shown whole\n" << run.out;
+    const auto look = LivingRoom::look();
+    auto screenY = [&](double roomY) { return static_cast<int>(roomY * kZoom + placed.dy); };
+
+    // The wall: half way up its paper, and on its skirting board.
+    const Alternation paper =
+        alternation(*picture, screenY((look.wallBottom - look.skirting) / 2), look.paper, look.paperStripe);
+    EXPECT_GE(paper.first, 100);
+    EXPECT_GE(paper.second, 100);
+    EXPECT_GE(paper.changes, 10) << "the paper's stripes";
+    const Alternation skirting =
+        alternation(*picture, screenY(look.wallBottom - look.skirting / 2.0), look.skirtingBoard, look.skirtingBoard);
+    EXPECT_GE(skirting.first, picture->width() / 2) << "the skirting board runs along the wall";
+
+    // The floor, on a row between the door and the items in front of the wall, and on one through
+    // the figures' feet: tiles of both tones, repeating.
+    for (double roomY : {look.wallBottom + 40, double(LivingRoom::kVisitorY)}) {
+        SCOPED_TRACE(roomY);
+        const Alternation floor = alternation(*picture, screenY(roomY), look.floorLight, look.floorDark);
+        EXPECT_GE(floor.first, 100);
+        EXPECT_GE(floor.second, 100);
+        EXPECT_GE(floor.changes, 6) << "one tile after another";
+    }
+
+    // Each item: its picture's three faces.
+    for (std::size_t i = 0; i < placed.boxes.size(); ++i) {
+        const auto& f = kFurniture[i];
+        SCOPED_TRACE(f.what);
+        const Box& b = placed.boxes[i];
+        const auto tones = testing::RoomPictures::furnitureTones(f.rgb);
+        for (uint32_t tone : {tones.top, tones.front, tones.side})
+            EXPECT_GE(
+                find(
+                    *picture, [&](uint32_t p) { return near(p, tone, 2); }, b.left, b.top, b.right + 1, b.bottom + 1)
+                    .count,
+                30)
+                << std::hex << tone;
+    }
+
+    // The visitor's figure stands on the floor.
+    const Box other = figure(*picture, ownColours(LivingRoom::kVisitorId, SmallWorld::kUserId));
+    ASSERT_GE(other.count, 1500) << "no second figure\n" << run.out;
+    EXPECT_GT(other.bottom, screenY(look.wallBottom) + 40);
+    const Box floorBeside = find(
+        *picture, [&](uint32_t p) { return near(p, look.floorLight, 2) || near(p, look.floorDark, 2); },
+        std::max(0, other.left - 60), other.bottom, std::min(picture->width(), other.right + 61), other.bottom + 1);
+    EXPECT_GE(floorBeside.count, 20) << "floor tiles beside the figure's feet";
 }
 
 // A client in the living room: the second user's walk and line, pushed by the world as the room

@@ -78,6 +78,7 @@
 #include "support/smallworld/WorldShops.h"
 #include "support/world/FurnitureProducts.h"
 #include "support/world/PlantedProduct.h"
+#include "support/world/RoomPictures.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
 #include "support/world/services/RoomManagementService.h"
@@ -454,12 +455,13 @@ TEST_F(WorldShopsEndToEndTest, TheChosenLampIsDrawnInThePreviewByItsObjectContex
     EXPECT_TRUE(small.roomManagementService().propertyStateRequests().empty()) << "a catalogue item has no states";
 
     auto shot = client.in([&] { return platform::testing::drawStage(*client.stage()); });
-    // The lamp's red facing: its box on the screen, inside the preview (the catalogue's tile of
-    // the lamp has that colour too).
+    // The lamp's red facing: the box of its tones on the screen, inside the preview (the
+    // catalogue's tile of the lamp has them too).
+    const auto tones = testing::RoomPictures::furnitureTones(testing::FurnitureProducts::kLampNorth).all();
     int minX = shot->width(), minY = shot->height(), maxX = -1, maxY = -1;
     for (int y = std::max(0, int(seen.from.y)); y < std::min(shot->height(), int(seen.to.y)); ++y)
         for (int x = std::max(0, int(seen.from.x)); x < std::min(shot->width(), int(seen.to.x)); ++x)
-            if (shot->getPixel(x, y) == testing::FurnitureProducts::kLampNorth) {
+            if (std::find(tones.begin(), tones.end(), shot->getPixel(x, y)) != tones.end()) {
                 minX = std::min(minX, x), maxX = std::max(maxX, x);
                 minY = std::min(minY, y), maxY = std::max(maxY, y);
             }

@@ -2,6 +2,7 @@
 
 #include "support/world/FurnitureProducts.h"
 #include "support/world/RoomBuilder.h"
+#include "support/world/RoomPictures.h"
 #include "support/world/services/GroupService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomService.h"
@@ -37,8 +38,21 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
                       "<P>Dancing shoes welcome.</P>");
     profiles.setBadges(kVisitorId, visitorBadges());
     small.groupService().setMember(kVisitorId, kVisitorGroup);
+    // The room's walls and floor, in place of the tiles' plain colours.
+    paintWallsAndFloor(repository);
     return std::make_unique<RoomVisitor>(world, small.roomService(), SmallWorld::kStartRoom, kVisitorId, kVisitorName,
                                          kVisitorX, kVisitorY);
+}
+
+void LivingRoom::paintWallsAndFloor(RepositoryService& repository) {
+    PlantedRoom start;
+    start.info.isrn = SmallWorld::kStartRoom;
+    start.tiles = SmallWorld::startRoomTiles();
+    RoomPictures::putRoomTiles(repository, start, look());
+    PlantedRoom own;
+    own.info.isrn = SmallWorld::kUserRoom;
+    own.tiles = SmallWorld::userRoomTiles();
+    RoomPictures::putRoomTiles(repository, own, ownRoomLook());
 }
 
 std::pair<double, double> LivingRoom::nextSpot(const RoomVisitor& visitor) {

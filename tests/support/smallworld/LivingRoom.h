@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/RoomPictures.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ProfileService.h"
@@ -34,6 +35,23 @@ struct LivingRoom {
     static constexpr const char* kVisitorAboutMe =
         "<P><FONT SIZE=\"72\">Hi, I am <B>Bobba</B>.</FONT> I live on the Small square.</P>";
     static constexpr const char* kVisitorGroup = "square-dancers";
+
+    // The room's background: a papered wall behind the door, whose skirting board ends just below
+    // the door's foot, and a floor of diamond tiles under the rest of the furniture and the figures.
+    static RoomPictures::Look look() { return {.wallBottom = kDoorY + 2}; }
+    // The user's own room behind the door: a darker, warmer wall and a wooden floor, the wall high above
+    // the place where the user comes in.
+    static RoomPictures::Look ownRoomLook() {
+        return {.wallBottom = 160,
+                .paper = 0x9C6B4E,
+                .paperStripe = 0x8A5C42,
+                .skirtingBoard = 0x4A3020,
+                .floorLight = 0xC79A66,
+                .floorDark = 0xA6784A,
+                .grout = 0x7E5A38};
+    }
+    // Draws the start room's and the own room's tiles as their walls and floors.
+    static void paintWallsAndFloor(RepositoryService& repository);
 
     // The visitor's badges as the profile service holds them: ONEOFF, SILVER, MANUAL, GOLD.
     static std::vector<ProfileService::Badge> visitorBadges();

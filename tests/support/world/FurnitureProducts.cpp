@@ -1,10 +1,13 @@
 #include "support/world/FurnitureProducts.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "support/PictureBytes.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/RoomBuilder.h"
+#include "support/world/RoomPictures.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 
@@ -12,11 +15,12 @@ namespace kalvo::testing {
 
 namespace {
 
-// The picture of one facing, standing on the item's place.
+// The picture of one facing, standing on the item's place: a shaded box in the item's colour.
 Value picturePart(RepositoryService& repository, const std::string& name, const std::string& facing, int w, int h,
-                  uint32_t rgb) {
+                  uint32_t rgb, RoomPictures::Shape shape = RoomPictures::Shape::Box) {
     const std::string picture = "resource:/Products/" + name + "/" + facing + ".png";
-    repository.putPicture(picture, w, h, rgb);
+    const auto png = makePng(w, h, RoomPictures::furniture(w, h, rgb, shape));
+    repository.put(picture, std::string(png.begin(), png.end()));
     return typedObject("com.kalvo.domain.World2Part",
                        {{"resource", RoomBuilder::resourceRef(picture, repository.publicUrlOf(picture))},
                         {"offset", RoomBuilder::point(-w / 2.0, -h)}});
@@ -30,7 +34,7 @@ std::string FurnitureProducts::plantLamp(RepositoryService& repository, const pl
     constexpr double half = kLampWidth / 2.0;
     for (const char* facing : {"N", "E", "W"}) {
         Value part = picturePart(repository, "Lamp", facing, kLampWidth, kLampHeight,
-                                 facing[0] == 'N' ? kLampNorth : kLampTurned);
+                                 facing[0] == 'N' ? kLampNorth : kLampTurned, RoomPictures::Shape::Lamp);
         Value object =
             typedObject("com.kalvo.domain.World2Object",
                         {{"uid", Value(Text("A"))},
@@ -56,7 +60,8 @@ std::string FurnitureProducts::plantDoor(RepositoryService& repository, const pl
          {"type", Value(Text("DoorObject"))},
          {"destroom", Value(Text(destination))},
          {"position", RoomBuilder::point(0, 0)},
-         {"children", RoomBuilder::list({picturePart(repository, "Door", "N", kDoorWidth, kDoorHeight, kDoorColour)})},
+         {"children", RoomBuilder::list({picturePart(repository, "Door", "N", kDoorWidth, kDoorHeight, kDoorColour,
+                                                     RoomPictures::Shape::Door)})},
          {"area", RoomBuilder::list({corner(-half, -h), corner(half, -h), corner(half, 0), corner(-half, 0)})},
          {"frontier", RoomBuilder::list({corner(-half, 0), corner(half, 0)})}});
     door.facings.push_back({"N", {object}, 0, 0});
@@ -76,7 +81,9 @@ Value FurnitureProducts::seatPart(bool withSitPosition) {
 std::string FurnitureProducts::plantSeat(RepositoryService& repository, const platform::ClassRegistry& classes,
                                          const std::string& name, const char* alias, const char* type, int w, int h,
                                          uint32_t rgb, ValueList parts, Value properties) {
-    parts.insert(parts.begin(), picturePart(repository, name, "N", w, h, rgb));
+    const bool chair = std::string_view(type) == "ChairObject";
+    parts.insert(parts.begin(), picturePart(repository, name, "N", w, h, rgb,
+                                            chair ? RoomPictures::Shape::Chair : RoomPictures::Shape::Box));
     PlantedProduct product;
     product.uri = "object:/Products/" + name;
     std::vector<std::pair<const char*, Value>> fields = {

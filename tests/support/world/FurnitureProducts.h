@@ -14,9 +14,10 @@ namespace kalvo::testing {
 class RepositoryService;
 
 // The furniture of the test world's catalogue: products "object:/Products/<name>" (see
-// PlantedProduct) whose facings each hold one object drawn by one picture of one colour standing
-// on the item's place, the picture at "resource:/Products/<name>/<facing>.png". Each call stores
-// the product and gives its name.
+// PlantedProduct) whose facings each hold one object drawn by one picture standing on the item's
+// place, the picture at "resource:/Products/<name>/<facing>.png": a box shaded in the tones of the
+// item's colour (RoomPictures::furniture), its front in the colour itself. Each call stores the
+// product and gives its name.
 struct FurnitureProducts {
     // The lamp: facings "N", "E" and "W" of one plain object "A", each a 60 x 40 picture, red
     // facing "N" and green facing "E" and "W".
