@@ -50,6 +50,7 @@ std::string looksKey() {
     sum.add(declaration.data(), declaration.size());
     for (const auto& look : SmallWorld::looks()) {
         sum.add(std::to_string(look.userId));
+        sum.add(SmallWorld::avatarPath(look.userId));
         sum.add(look.name);
         for (const auto& garment : look.garments) sum.add(garment);
     }

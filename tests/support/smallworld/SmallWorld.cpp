@@ -892,10 +892,13 @@ void SmallWorld::plantTasks() {
                                 .actionName = "To the contest"}});
 }
 
+// The operator's layout of an own avatar directory: the user directory (millions, thousands,
+// units), "Avatars" and the look's folder. The client resets its own look to a template at sign-on
+// when its directory does not spell its id this way.
 std::string SmallWorld::avatarPath(int32_t userId) {
     std::string digits = std::to_string(userId);
-    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
-    return "/User/" + digits.substr(0, digits.size() - 3) + "/" + digits.substr(digits.size() - 3);
+    if (digits.size() < 9) digits.insert(0, 9 - digits.size(), '0');
+    return "/User/" + digits.substr(0, 3) + "/" + digits.substr(3, 3) + "/" + digits.substr(6) + "/Avatars/look";
 }
 
 const std::vector<SmallWorld::Look>& SmallWorld::looks() {

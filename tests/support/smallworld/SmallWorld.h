@@ -334,7 +334,7 @@ public:
     // Whether rgb lies within tolerance per channel of one of the colours: rooms draw a look's
     // frames JPEG-coded and scaled.
     static bool nearColour(const std::vector<uint32_t>& colours, uint32_t rgb, int tolerance = 24);
-    // "/User/001/001" for 1001: where a user's avatar files are on the avatar file host.
+    // "/User/000/001/001/Avatars/look" for 1001: where a user's avatar files are on the avatar file host.
     static std::string avatarPath(int32_t userId);
 
     using Options = SmallWorldOptions;
