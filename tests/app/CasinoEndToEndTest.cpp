@@ -359,7 +359,8 @@ TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheT
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     auto table = [] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kRouletteTable); };
     ASSERT_TRUE(client.settle([&] { return client.in(table) != nullptr; }));
-    clickMiddle(client, *client.in(table));
+    // Its left end: Smalla stands in front of its middle.
+    clickAt(client, *client.in(table), 0.15, 0.5);
     // Asked on the client's loop only.
     auto roulette = [] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); };
     ASSERT_TRUE(client.settle([&] {

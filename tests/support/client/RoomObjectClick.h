@@ -30,26 +30,31 @@ inline std::shared_ptr<World2ObjectSprite> drawnRoomObject(std::string_view room
     return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
 }
 
-// A pointer click at the middle of view through the client's stage, as the user clicks, once the
-// view stands still there (the room pans while the own avatar beams and walks in): the move there,
-// the press and the release. Answers what the pointer hit there before the press.
-inline std::shared_ptr<platform::InteractiveObject> clickMiddle(WorldClient& client,
-                                                                const platform::DisplayObject& view) {
-    const bool still = client.settleStill([&] {
+// A pointer click at the point of view at the fractions fx, fy of its width and height through
+// the client's stage, as the user clicks, once the view stands still there (the room pans while the
+// own avatar beams and walks in): the move there, the press and the release. Answers what the
+// pointer hit there before the press.
+inline std::shared_ptr<platform::InteractiveObject> clickAt(WorldClient& client, const platform::DisplayObject& view,
+                                                            double fx, double fy) {
+    auto point = [&] {
         const auto bounds = view.getBounds(client.stage().get());
-        return platform::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
-    });
+        return platform::Point{bounds.x + bounds.width * fx, bounds.y + bounds.height * fy};
+    };
+    const bool still = client.settleStill(point);
     EXPECT_TRUE(still) << "the object never stood still";
     return client.in([&] {
-        const auto bounds = view.getBounds(client.stage().get());
-        const double x = bounds.x + bounds.width / 2;
-        const double y = bounds.y + bounds.height / 2;
+        const auto [x, y] = point();
         auto hit = client.stage()->hitTarget(x, y);
         client.stage()->mouseMove(x, y);
         client.stage()->mouseDown(x, y, 1000);
         client.stage()->mouseUp(x, y, 1010);
         return hit;
     });
+}
+
+inline std::shared_ptr<platform::InteractiveObject> clickMiddle(WorldClient& client,
+                                                                const platform::DisplayObject& view) {
+    return clickAt(client, view, 0.5, 0.5);
 }
 
 }  // namespace kalvo::app
