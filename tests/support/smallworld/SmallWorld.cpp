@@ -297,9 +297,13 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.module.friends::FriendsMediator\")"
             " (add \"com.kalvo.module.friends::AskFriendsMediator\"))",
             {{"share", openInvitation}}, {"friends"});
+    // The counts of seconds that cool-downs and timers run on, loaded by the store that keeps them.
+    declare(std::string(contexts::TickProvider), "(add \"com.kalvo.core.utils::TickProvider\")");
     // The cool-downs of help requests, group invitations and stream comments: the store, loaded on
     // first use by whoever asks it.
-    declare(std::string(contexts::Cooldown), "(add \"com.kalvo.module.friends::CooldownController\")", {}, {"friends"});
+    declare(std::string(contexts::Cooldown),
+            "(seq (loadContext \"com.kalvo::TickProvider\") (add \"com.kalvo.module.friends::CooldownController\"))",
+            {}, {"friends"});
     declare(kShareContext, "(add \"com.kalvo.module.share::IncentivationMediator\")", {}, {"share"});
     // The groups entry and every group's window, with their texts.
     declare("com.kalvo::GroupsController", "(add \"com.kalvo.groups::GroupsController\")", {}, {"groups", "events"});
@@ -2273,7 +2277,7 @@ void SmallWorld::plantUserRoom(ValueList containers, Value placeableArea) {
     plantRoom(world_, *rooms_, *repository_, own);
 }
 
-void SmallWorld::plantVideoScreenRoom() {
+void SmallWorld::plantVideoScreenRoom(ValueList more) {
     PlantedProduct screen;
     screen.uri = kScreenProduct;
     // The screen (440 x 330, its progress bar below) stands above the item's place.
@@ -2287,8 +2291,10 @@ void SmallWorld::plantVideoScreenRoom() {
                      {"frontier", RoomBuilder::list({RoomBuilder::point(-220, 0), RoomBuilder::point(220, 0)})}});
     screen.facings.push_back({"N", {object}, 0, 0});
     plantProduct(*repository_, world_.classes(), screen);
-    plantUserRoom({RoomBuilder::containerCfg(kScreenBox, "N", RoomBuilder::inventoryInfo("SCREEN", kScreenProduct, 90),
-                                             kScreenX, kScreenY)});
+    more.insert(more.begin(),
+                RoomBuilder::containerCfg(kScreenBox, "N", RoomBuilder::inventoryInfo("SCREEN", kScreenProduct, 90),
+                                          kScreenX, kScreenY));
+    plantUserRoom(std::move(more));
     rooms_->grant(kUserRoom, kUserId, {"VIDEO_BROADCAST", "CONFIGURE_VIDEOROOM"});
     videoRooms_->setScreen(kVideoScreen, {"FLICKR", "WEBCAM", "YOUTUBE"});
     // The photo: its information at the photo service, its picture on an outside host of its own,

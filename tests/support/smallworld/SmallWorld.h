@@ -408,8 +408,9 @@ public:
     ActivityStreams& activityStreams() { return *activityStreams_; }
     // The user's own room again, holding the video screen kScreenBox (facing "N" at kScreenX,
     // kScreenY); the room grants the user "VIDEO_BROADCAST" and "CONFIGURE_VIDEOROOM", and the
-    // screen allows FLICKR, WEBCAM and YOUTUBE. The photo kPhotoId is served.
-    void plantVideoScreenRoom();
+    // screen allows FLICKR, WEBCAM and YOUTUBE. The photo kPhotoId is served. The room also holds
+    // the containers given.
+    void plantVideoScreenRoom(ValueList more = {});
     // The rooms' video screens and the video data stand-in.
     VideoRoomService& videoRoomService() { return *videoRooms_; }
     VideoDataService& videoDataService() { return *videoData_; }

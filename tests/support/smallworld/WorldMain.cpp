@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "support/smallworld/AvatarShop.h"
+#include "support/smallworld/FriendsHelpItem.h"
 #include "support/smallworld/GiftShops.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/PetShop.h"
@@ -184,8 +185,10 @@ int main(int argc, char** argv) {
             small.shopService().addInteraction({"rose", "Roses", 30});
             small.shopService().addInteraction({"party", "Party", 50, /*isVip=*/true});
         }
-        // Smalla's own room holds a video screen that shows the served photo's link.
-        small.plantVideoScreenRoom();
+        // Smalla's own room holds a video screen that shows the served photo's link, and a wishing
+        // well that waits for Helps: its enable dialog asks her friends for them.
+        const kalvo::testing::FriendsHelpItem helpItem(world, small);
+        small.plantVideoScreenRoom({helpItem.container()});
         kalvo::testing::WorldShops::plant(world, small);
         // The gift shops: Smalla, a VIP of level 30, gives gifts and coins to Bobba and his dog.
         const kalvo::testing::GiftShops giftShops(world, small);

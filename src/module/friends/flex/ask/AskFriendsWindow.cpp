@@ -107,8 +107,13 @@ void AskFriendsWindow::askClicked() {
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ASK_FRIENDS), Value(ids)));
 }
 
-void AskFriendsWindow::updateDisplayList(double w, double h) {
-    KalvoWindowFullScreen::updateDisplayList(w, h);
+void AskFriendsWindow::updateDisplayList(double windowWidth, double windowHeight) {
+    KalvoWindowFullScreen::updateDisplayList(windowWidth, windowHeight);
+    // The parts lie in the content area: the window less its title bar and borders, so the ask
+    // button stays inside the window.
+    const platform::EdgeMetrics vm = viewMetrics();
+    const double w = std::max(0.0, windowWidth - vm.left - vm.right);
+    const double h = std::max(0.0, windowHeight - vm.top - vm.bottom);
     const double inner = std::max(0.0, w - 2 * MARGIN);
     double y = MARGIN;
     for (const auto& label : {title_, intro_}) {

@@ -1,5 +1,6 @@
 #include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,10 +8,14 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/context/Contexts.h"
 #include "core/mvc/IContextFacade.h"
+#include "domain/catalogue/HLObjectRules.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
+#include "domain/room/Room.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/persistence/strategies/hlo/HLOManager.h"
 #include "platform/display/MouseEvent.h"
@@ -44,6 +49,21 @@ int32_t amountOf(const Text& sku) {
                 inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku));
         },
         0);
+}
+
+// Hands the request to whoever asks the user's friends, once the room's description is at hand.
+void askForHelpsIn(int32_t missing, const Text& isrn, const Text& objectKey) {
+    auto cache = Contexts::available(contexts::ProfileManager);
+    if (!cache) return;
+    std::shared_ptr<BaseRoomDescription> room;
+    const bool loaded =
+        readOrRetry([&] { room = cache->as<IProfileHost>().getBaseRoomDescription(isrn); },
+                    [missing, isrn, objectKey](const Value&) { askForHelpsIn(missing, isrn, objectKey); });
+    if (!loaded || !room) return;
+    Contexts::resolve({Text(contexts::Friends)}, [missing, room, objectKey](const std::vector<Value>&) {
+        if (auto friends = Contexts::available(contexts::Friends))
+            friends->as<IAskFriends>().askForHelps(missing, room, objectKey);
+    });
 }
 
 }  // namespace
@@ -162,9 +182,39 @@ void HLOEnableClickMediator::fill(HLOClickDialog& dialog) {
     dialog.setTitle(Text("Enable"));
     dialog.addAction(Text(ENABLE), Text("Enable"), weakly(&HLOEnableClickMediator::send, ENABLE));
     const auto [index, missing] = firstMissing();
-    if (index < 0) return;
-    dialog.addAction(Text("satisfy"), Text("Buy what is missing"),
-                     weakly(&HLOEnableClickMediator::buyMissing, index, missing));
+    if (index >= 0)
+        dialog.addAction(Text("satisfy"), Text("Buy what is missing"),
+                         weakly(&HLOEnableClickMediator::buyMissing, index, missing));
+    if (const int32_t helps = helpsMissing(); helps > 0)
+        dialog.addAction(Text(ASK_FRIENDS), Text("Ask friends"), weakly(&HLOEnableClickMediator::askFriends, helps));
+}
+
+int32_t HLOEnableClickMediator::helpsMissing() const {
+    if (!descriptor_ || !object()) return 0;
+    const double ceiling = HLObjectRules::setting(*descriptor_, "server.helpCeiling");
+    if (!(ceiling > 0)) return 0;
+    int32_t helps = HLObjectStatus::NO_HELP_DELTA;
+    if (auto deltas = Contexts::available(HLOManager::CONTEXT))
+        helps = readOr(
+            [&] {
+                return deltas->as<IHelpObjectController>().getHelpDeltaByObjectKey(
+                    HLOManager::createObjectKey(*object()));
+            },
+            HLObjectStatus::NO_HELP_DELTA);
+    if (!HLObjectRules::isHelpDeltaReported(helps)) {
+        const auto& transients = object()->transients();
+        auto status =
+            transients && transients->has("status") ? transients->get("status").as<HLObjectStatus>() : nullptr;
+        helps = status ? status->counter() : 0;
+    }
+    return std::max(0, static_cast<int32_t>(ceiling) - std::max(0, helps));
+}
+
+void HLOEnableClickMediator::askFriends(int32_t missing) {
+    auto container = object() ? object()->parent() : nullptr;
+    auto room = container ? container->parent() : nullptr;
+    if (room) askForHelpsIn(missing, room->isrn(), HLOManager::createObjectKey(*object()));
+    close();
 }
 
 void HLOEnableClickMediator::buyMissing(int32_t index, int32_t missing) {

@@ -94,9 +94,11 @@ private:
     bool registered_ = false;
 };
 
-// The enable dialog: what the item needs; "enable" once all is there, else buying what is missing.
+// The enable dialog: what the item needs; "enable" once all is there, else buying what is missing;
+// and, while the item lacks helps, asking friends for them.
 class HLOEnableClickMediator : public HLObjectWatcherMediator {
 public:
+    static constexpr std::string_view ASK_FRIENDS = "askFriends";
     HLOEnableClickMediator(const std::shared_ptr<HLOManager>& manager, std::shared_ptr<World2PersistableObject> object,
                            std::shared_ptr<HLObjectDescriptor> descriptor);
     static const ClassInfo& classInfoStatic();
@@ -104,12 +106,16 @@ public:
     const std::shared_ptr<HLObjectDescriptor>& descriptor() const { return descriptor_; }
     // The first need the user lacks, with the count missing; index -1 when nothing is missing.
     std::pair<int32_t, int32_t> firstMissing() const;
+    // The helps the item still lacks: "server.helpCeiling" minus the helps it has (its help delta
+    // once reported, else its counter); 0 for an item that takes no help.
+    int32_t helpsMissing() const;
 
 protected:
     void fill(HLOClickDialog& dialog) override;
 
 private:
     void buyMissing(int32_t index, int32_t missing);
+    void askFriends(int32_t missing);
 
 private:
     std::shared_ptr<HLObjectDescriptor> descriptor_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/events/KalvoVMEvent.h"
 #include "domain/DefaultClassMappings.gen.h"
@@ -15,6 +17,7 @@
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/room/Room.gen.h"
+#include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "module/world2/ServiceAnswers.h"
 #include "module/world2/WorldServicesFixture.h"
@@ -90,6 +93,33 @@ std::shared_ptr<HLObjectExtendedStatus> extended(const char* state, int32_t allo
 Value asValue(const std::shared_ptr<Object>& o) {
     return Value(o);
 }
+
+// "com.kalvo::ProfileManager", answering the room descriptions it was given.
+class RoomDescriptions : public ControllerMediator, public Recording<IProfileHost> {
+public:
+    Text getMediatorName() const override { return Text("ProfileHost"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+};
+
+// The friends' "AskFriendsMediator", keeping each request for Helps.
+class AskRecorder : public ControllerMediator, public IAskFriends {
+public:
+    struct Request {
+        int32_t helps;
+        std::shared_ptr<BaseRoomDescription> room;
+        std::string objectKey;
+    };
+    Text getMediatorName() const override { return Text("AskFriendsMediator"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAskFriends::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void askForHelps(int32_t number, std::shared_ptr<BaseRoomDescription> room, Text text) override {
+        requests.push_back({number, std::move(room), text.str()});
+    }
+    std::vector<Request> requests;
+};
 
 // The item manager with the real descriptor pool, product cache, inventory and help deltas, over
 // the recorded services, and functional items in rooms made here: "0-4711-0" is the user's own.
@@ -511,6 +541,54 @@ TEST_F(HloManagerTest, ASecondClickOnAnExpiredItemWithItsDialogOpenDoesNothingAn
     ASSERT_EQ(callsOf("updateProperty").size(), 1u);
     EXPECT_EQ(command(0)->command().str(), "resetHLObject");
     EXPECT_FALSE(dialog->facade()) << "the dialog took itself out";
+}
+
+TEST_F(HloManagerTest, TheEnableDialogAsksFriendsForTheHelpsStillMissingInTheItemsRoom) {
+    auto profiles = std::make_shared<RoomDescriptions>();
+    auto ask = std::make_shared<AskRecorder>();
+    auto ownRoom = std::make_shared<BaseRoomDescription>();
+    ownRoom->setIsrn(Text("0-4711-0"));
+    profiles->recorded().answer("getBaseRoomDescription", asValue(ownRoom));
+    facade->createContext(Text(contexts::ProfileManager), Text(), {}, {profiles});
+    facade->createContext(Text(contexts::Friends), Text(), {}, {ask});
+    struct Case {
+        const char* helpCeiling;  // none: the item takes no help
+        int32_t helpDelta;        // the helps it has, which the dialog counts over the counter
+        int32_t counter;
+        int32_t asked;  // 0: "Ask friends" is not offered
+    };
+    const Case cases[] = {
+        {"3", 0, 0, 3}, {"3", 1, 2, 2}, {"3", 3, 0, 0}, {"0", 0, 0, 0}, {nullptr, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.helpCeiling ? c.helpCeiling : "none") + " " + std::to_string(c.helpDelta));
+        std::map<std::string, std::string> rewards;
+        if (c.helpCeiling) rewards["server.helpCeiling"] = c.helpCeiling;
+        const std::string sku = "HELPME" + std::to_string(items.size());
+        loadData({{sku, descriptor(rewards)}});
+        auto lamp = item("0-4711-0", "HELP", true, sku.c_str());
+        setStatus(*lamp, status("HELP", 0, c.counter, c.helpDelta));
+        const Text key = HLOManager::createObjectKey(*lamp);
+        manager->clickDisabledOrHelp(lamp);
+        if (std::string(c.helpCeiling ? c.helpCeiling : "0") != "0") {
+            ASSERT_TRUE(manager->isWaiting(lamp)) << "the click waits for the help delta";
+            helps->setHelpDeltaByObjectKey(c.helpDelta, key);
+        }
+        answerInventory();
+        auto dialog = std::dynamic_pointer_cast<HLOEnableClickMediator>(manager->currentHLOClickMediator());
+        ASSERT_TRUE(dialog && dialog->dialog());
+        const auto actions = dialog->dialog()->actions();
+        const bool offered = std::find(actions.begin(), actions.end(), Text("askFriends")) != actions.end();
+        EXPECT_EQ(offered, c.asked > 0);
+        ask->requests.clear();
+        if (!offered) continue;
+        ASSERT_TRUE(dialog->dialog()->press("askFriends"));
+        ASSERT_EQ(ask->requests.size(), 1u);
+        EXPECT_EQ(ask->requests[0].helps, c.asked);
+        EXPECT_EQ(ask->requests[0].room, ownRoom);
+        EXPECT_EQ(ask->requests[0].objectKey, key.str());
+        EXPECT_FALSE(dialog->facade()) << "the dialog closed";
+    }
 }
 
 TEST_F(HloManagerTest, ACeilingItemWithoutCeilingTextShowsNoBubble) {
