@@ -297,8 +297,6 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.module.friends::FriendsMediator\")"
             " (add \"com.kalvo.module.friends::AskFriendsMediator\"))",
             {{"share", openInvitation}}, {"friends"});
-    // The counts of seconds that cool-downs and timers run on, loaded by the store that keeps them.
-    declare(std::string(contexts::TickProvider), "(add \"com.kalvo.core.utils::TickProvider\")");
     // The cool-downs of help requests, group invitations and stream comments: the store, loaded on
     // first use by whoever asks it.
     declare(std::string(contexts::Cooldown),
@@ -344,7 +342,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // open, and the dimes exchange, loaded on first use by whoever acquires dimes.
     declare(std::string(contexts::RoomChooser), "(add \"com.kalvo.module.roomchooser2::RoomChooserMediator\")");
     declare(std::string(contexts::DimesManager), "(add \"com.kalvo.world2.dimes::DimesManager\")");
-    // The seconds' ticks of countdowns (the free jackpot wheel's, the friends' cool-downs).
+    // The seconds' ticks of countdowns (the free jackpot wheel's, the friends' cool-downs), loaded
+    // by the store that keeps the cool-downs and by the run's start.
     declare(std::string(contexts::TickProvider), "(add \"com.kalvo.core.utils::TickProvider\")");
     declare(std::string("com.kalvo.world2::") + kSlotMachineType,
             "(seq (add \"com.kalvo.world2::World2InteractiveObjectMediator\") "
