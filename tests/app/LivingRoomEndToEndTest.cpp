@@ -18,6 +18,7 @@
 #include "platform/display/Stage.h"
 #include "platform/render/PngCodec.h"
 #include "support/client/WorldClient.h"
+#include "support/render/PixelBox.h"
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/world/FurnitureProducts.h"
@@ -29,38 +30,16 @@ namespace {
 using testing::FurnitureProducts;
 using testing::LivingRoom;
 using testing::SmallWorld;
+using Box = platform::testing::PixelBox;
+using platform::testing::findPixels;
 
 // The room is drawn at zoom 1.5.
 constexpr double kZoom = 1.5;
-
-struct Box {
-    int count = 0;
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    void add(int x, int y) {
-        ++count;
-        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-    }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-    double middleX() const { return (left + right) / 2.0; }
-};
 
 bool near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift : {0, 8, 16})
         if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance) return false;
     return true;
-}
-
-// The pixels of the region that pass.
-template <class Pass>
-Box find(const platform::BitmapData& picture, Pass pass, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
-    Box box;
-    if (x1 < 0) x1 = picture.width();
-    if (y1 < 0) y1 = picture.height();
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (pass(picture.getPixel(x, y))) box.add(x, y);
-    return box;
 }
 
 // The colours of one look that the other has none near: what tells the two figures apart.
@@ -75,7 +54,7 @@ std::vector<uint32_t> ownColours(int32_t user, int32_t other) {
 // Where the room's pixels are that show a figure of the look: the screen above the chat panel and
 // the toolbar, below the top buttons.
 Box figure(const platform::BitmapData& picture, const std::vector<uint32_t>& colours) {
-    return find(
+    return findPixels(
         picture, [&](uint32_t p) { return SmallWorld::nearColour(colours, p); }, 0, 35, picture.width(), 480);
 }
 
@@ -107,7 +86,7 @@ PlacedFurniture placeFurniture(const platform::BitmapData& picture) {
     // the toolbar, whose icons may share a tone.
     for (const auto& f : kFurniture) {
         const auto tones = testing::RoomPictures::furnitureTones(f.rgb).all();
-        out.boxes.push_back(find(
+        out.boxes.push_back(findPixels(
             picture, [&](uint32_t p) { return SmallWorld::nearColour(tones, p, 6); }, 0, 0, picture.width(), 480));
     }
     for (std::size_t i = 0; i < out.boxes.size() && !out.whole; ++i) {
@@ -171,7 +150,7 @@ TEST_F(LivingRoomRunTest, TheRunShowsTheFurnitureBothUsersAndTheWelcomeLine) {
 
     // The chat list, docked at the bottom left: one line of dark text, the welcome line, as wide as
     // its words.
-    const Box text = find(
+    const Box text = findPixels(
         *picture, [](uint32_t p) { return (p >> 16 & 0xFF) < 90 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90; }, 0, 500,
         400, 650);
     EXPECT_GE(text.count, 150) << run.out;
@@ -241,7 +220,7 @@ TEST_F(LivingRoomRunTest, TheRunShowsAWallATiledFloorAndShadedFurniture) {
         const auto tones = testing::RoomPictures::furnitureTones(f.rgb);
         for (uint32_t tone : {tones.top, tones.front, tones.side})
             EXPECT_GE(
-                find(
+                findPixels(
                     *picture, [&](uint32_t p) { return near(p, tone, 2); }, b.left, b.top, b.right + 1, b.bottom + 1)
                     .count,
                 30)
@@ -252,7 +231,7 @@ TEST_F(LivingRoomRunTest, TheRunShowsAWallATiledFloorAndShadedFurniture) {
     const Box other = figure(*picture, ownColours(LivingRoom::kVisitorId, SmallWorld::kUserId));
     ASSERT_GE(other.count, 1500) << "no second figure\n" << run.out;
     EXPECT_GT(other.bottom, screenY(look.wallBottom) + 40);
-    const Box floorBeside = find(
+    const Box floorBeside = findPixels(
         *picture, [&](uint32_t p) { return near(p, look.floorLight, 2) || near(p, look.floorDark, 2); },
         std::max(0, other.left - 60), other.bottom, std::min(picture->width(), other.right + 61), other.bottom + 1);
     EXPECT_GE(floorBeside.count, 20) << "floor tiles beside the figure's feet";

@@ -30,6 +30,7 @@
 #include "platform/render/PngCodec.h"
 #include "support/ToolTestFolder.h"
 #include "support/client/WorldClient.h"
+#include "support/render/PixelBox.h"
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/SmallWorld.h"
@@ -41,6 +42,8 @@ namespace {
 using testing::FurnitureProducts;
 using testing::LivingRoom;
 using testing::SmallWorld;
+using Box = platform::testing::PixelBox;
+using platform::testing::findPixels;
 
 constexpr int32_t kDora = SmallWorld::kSecondUserId;
 constexpr const char* kLine = "Hello Smalla, shall we play a game?";
@@ -81,16 +84,6 @@ platform::Point feet(int32_t id) {
     return p ? platform::Point{p->x(), p->y()} : platform::Point{-1, -1};
 }
 
-struct Box {
-    int count = 0;
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    void add(int x, int y) {
-        ++count;
-        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-    }
-    double middleX() const { return (left + right) / 2.0; }
-};
-
 // The colours of the user's look that none of the others' looks and none of the living room's
 // items has near: what tells the figure apart.
 std::vector<uint32_t> ownColours(int32_t user, const std::vector<int32_t>& others) {
@@ -109,11 +102,8 @@ std::vector<uint32_t> ownColours(int32_t user, const std::vector<int32_t>& other
 // The room's pixels of a figure of those colours: the screen above the chat panel and the toolbar,
 // below the top buttons.
 Box figure(const platform::BitmapData& picture, const std::vector<uint32_t>& colours) {
-    Box box;
-    for (int y = 35; y < std::min(480, picture.height()); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (SmallWorld::nearColour(colours, picture.getPixel(x, y))) box.add(x, y);
-    return box;
+    return findPixels(
+        picture, [&](uint32_t p) { return SmallWorld::nearColour(colours, p); }, 0, 35, picture.width(), 480);
 }
 
 // The bands of dark text in the chat list's box on the screen, top to bottom: one per shown line.

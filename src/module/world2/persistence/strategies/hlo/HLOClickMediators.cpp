@@ -201,13 +201,13 @@ int32_t HLOEnableClickMediator::helpsMissing() const {
                     HLOManager::createObjectKey(*object()));
             },
             HLObjectStatus::NO_HELP_DELTA);
-    if (!HLObjectRules::isHelpDeltaReported(helps)) {
-        const auto& transients = object()->transients();
-        auto status =
-            transients && transients->has("status") ? transients->get("status").as<HLObjectStatus>() : nullptr;
-        helps = status ? status->counter() : 0;
-    }
-    return std::max(0, static_cast<int32_t>(ceiling) - std::max(0, helps));
+    if (HLObjectRules::isHelpDeltaReported(helps))
+        return std::max(0, static_cast<int32_t>(ceiling) - std::max(0, helps));
+    // No delta reported: the helps still open by the item's own counter.
+    const auto& transients = object()->transients();
+    auto status = transients && transients->has("status") ? transients->get("status").as<HLObjectStatus>() : nullptr;
+    const double open = status ? HLObjectRules::openHelps(*descriptor_, *status) : ceiling;
+    return std::max(0, static_cast<int32_t>(open));
 }
 
 void HLOEnableClickMediator::askFriends(int32_t missing) {
