@@ -164,3 +164,31 @@ function(kalvo_world2_area name)
   endif()
   set_property(GLOBAL APPEND PROPERTY KALVO_WORLD2_AREAS ${name})
 endfunction()
+
+# kalvo_framework(<name> [FRAMEWORKS <name>...] [DEPS <target>...] [FACE <header>...])
+# One library of the framework tier, kalvo_framework_<name>: every .cpp below framework/<name>, the
+# code generated from its .wire files (registry framework/<name>/<Name>ClientClasses, registered by
+# register<Name>), linking the UI kit, the framework libraries it builds on (FRAMEWORKS) and DEPS.
+# FACE names the headers, beside the interface headers, that features and the libraries built on
+# it may include; scripts/check-layers reads these calls as plain text, so they hold no variables.
+function(kalvo_framework name)
+  cmake_parse_arguments(ARG "" "" "FRAMEWORKS;DEPS;FACE" ${ARGN})
+  set(root ${PROJECT_SOURCE_DIR}/src/framework/${name})
+  foreach(header IN LISTS ARG_FACE)
+    if(NOT EXISTS ${root}/${header})
+      message(FATAL_ERROR "kalvo_framework(${name}): FACE names ${header}, which is not below ${root}")
+    endif()
+  endforeach()
+  set(below)
+  foreach(framework IN LISTS ARG_FRAMEWORKS)
+    list(APPEND below kalvo_framework_${framework})
+  endforeach()
+  string(SUBSTRING ${name} 0 1 initial)
+  string(TOUPPER ${initial} initial)
+  string(SUBSTRING ${name} 1 -1 rest)
+  kalvo_generate_wire(wire DIRS framework/${name} CONTEXT domain
+    REGISTRY framework/${name}/${initial}${rest}ClientClasses REGISTER register${initial}${rest})
+  kalvo_library(kalvo_framework_${name} DIRS framework/${name} DEPS ${below} kalvo_uikit ${ARG_DEPS}
+    EXTRA_SOURCES ${wire})
+  set_property(GLOBAL APPEND PROPERTY KALVO_FRAMEWORKS ${name})
+endfunction()
