@@ -15,7 +15,6 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/services/CallerServices.gen.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/style/StyleManager.h"
 #include "platform/value/Runtime.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo::bench {
 

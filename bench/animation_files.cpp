@@ -2,9 +2,9 @@
 // animation file writer, paced by a fake frame clock, at the qualities the avatar table uses.
 #include <benchmark/benchmark.h>
 
-#include "creatorAvatar/swfGenerator/SWFGenerator.h"
-#include "creatorAvatar/swfGenerator/SWFGeneratorEvent.h"
-#include "creatorAvatar/threeDee/AnimationFrame.h"
+#include "framework/creatorAvatar/swfGenerator/SWFGenerator.h"
+#include "framework/creatorAvatar/swfGenerator/SWFGeneratorEvent.h"
+#include "framework/creatorAvatar/threeDee/AnimationFrame.h"
 
 namespace {
 

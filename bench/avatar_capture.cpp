@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "creatorAvatar/threeDee/AvatarRenderer.h"
-#include "creatorAvatar/threeDee/KalvoDAE.h"
+#include "framework/creatorAvatar/threeDee/AvatarRenderer.h"
+#include "framework/creatorAvatar/threeDee/KalvoDAE.h"
 #include "platform/display/Sprite.h"
 #include "platform/render/FilterEngine.h"
 #include "platform/threed/Viewport3D.h"

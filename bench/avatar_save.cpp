@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "creatorAvatar/threads/RenderThread.h"
-#include "creatorAvatar/threads/UploadThread.h"
-#include "creatorAvatar/threeDee/AvatarRenderer.h"
-#include "creatorAvatar/threeDee/KalvoDAE.h"
+#include "framework/creatorAvatar/threads/RenderThread.h"
+#include "framework/creatorAvatar/threads/UploadThread.h"
+#include "framework/creatorAvatar/threeDee/AvatarRenderer.h"
+#include "framework/creatorAvatar/threeDee/KalvoDAE.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"

@@ -7,10 +7,10 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 namespace {

@@ -10,8 +10,6 @@
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/utils/ITickState.h"
 #include "core/utils/TickProvider.h"
 #include "domain/profile/Friends.gen.h"
@@ -19,6 +17,8 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 namespace {

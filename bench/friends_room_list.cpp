@@ -7,7 +7,6 @@
 
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
@@ -21,6 +20,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 namespace {

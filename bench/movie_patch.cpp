@@ -3,8 +3,8 @@
 // the avatar clips' path, a read without decoding and a forced, stripped write-back.
 #include <benchmark/benchmark.h>
 
-#include "creatorAvatar/utils/swf/Movie.h"
-#include "creatorAvatar/utils/swf/SwfStructUtil.h"
+#include "framework/creatorAvatar/utils/swf/Movie.h"
+#include "framework/creatorAvatar/utils/swf/SwfStructUtil.h"
 #include "platform/amf/Zlib.h"
 #include "platform/render/JpegCodec.h"
 #include "platform/swf/SwfOutput.h"

@@ -9,7 +9,6 @@
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/user/UserDataEventTypes.h"
 #include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
@@ -26,6 +25,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 namespace {

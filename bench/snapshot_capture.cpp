@@ -10,7 +10,6 @@
 
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
-#include "core/mvc/KalvoFacade.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "module/snapshot/curtains/CurtainImageComponent.h"
 #include "module/snapshot/picture/TakePictureComponent.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/value/Runtime.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace {
 

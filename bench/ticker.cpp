@@ -7,19 +7,19 @@
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "domain/Messages.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
-#include "module/userStreamBar/TickerController.h"
+#include "module/userStreamBar/controller/TickerController.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/collections/ListCollectionView.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 namespace {

@@ -126,7 +126,7 @@ endfunction()
 # One library of the world feature, kalvo_world2_<name>: every .cpp below module/world2/<dir> for
 # each DIRS entry but none below an EXCLUDE folder, linking kalvo_world2_<area> for each AREAS
 # entry, the UI kit, DEPS and the code generated from the area's own .wire files (registry
-# module/world2/<first dir>/<Name>ClientClasses). FACE names the headers beside the interface
+# module/world2/<name>/<Name>ClientClasses). FACE names the headers beside the interface
 # headers that other areas may include; scripts/check-layers reads these calls as plain text, so
 # they hold no variables.
 function(kalvo_world2_area name)
@@ -149,12 +149,11 @@ function(kalvo_world2_area name)
   foreach(area IN LISTS ARG_AREAS)
     list(APPEND areas kalvo_world2_${area})
   endforeach()
-  list(GET ARG_DIRS 0 first)
   string(SUBSTRING ${name} 0 1 initial)
   string(TOUPPER ${initial} initial)
   string(SUBSTRING ${name} 1 -1 rest)
   kalvo_generate_wire(wire DIRS ${dirs} EXCLUDE ${excluded} CONTEXT domain
-    REGISTRY module/world2/${first}/${initial}${rest}ClientClasses REGISTER registerWorld2${initial}${rest})
+    REGISTRY module/world2/${name}/${initial}${rest}ClientClasses REGISTER registerWorld2${initial}${rest})
   kalvo_library(kalvo_world2_${name} DIRS ${dirs} EXCLUDE ${excluded} DEPS ${areas} kalvo_uikit ${ARG_DEPS}
     EXTRA_SOURCES ${wire})
   if(BUILD_SHARED_LIBS AND TARGET kalvo_world2_${name})

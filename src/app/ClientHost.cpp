@@ -8,18 +8,18 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/RPCSettings.h"
 #include "core/versioning/Versions.h"
-#include "module/logindialog/DesktopLoginMediator.h"
+#include "module/logindialog/controller/DesktopLoginMediator.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/util/ParseNumber.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::app {
 

@@ -17,7 +17,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
@@ -29,6 +28,7 @@
 #include "platform/text/PangoTextLayout.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/SilentNames.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "platform/log/Log.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

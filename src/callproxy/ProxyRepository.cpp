@@ -1,8 +1,8 @@
 #include "callproxy/ProxyRepository.h"
 
-#include "core/mvc/IContextFacade.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -2,16 +2,16 @@
 
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "uikit/IManagedSound.h"
-#include "uikit/IToolBar.h"
-#include "uikit/IUserStreamViewMediator.h"
-#include "uikit/KalvoSound.h"
-#include "uikit/KalvoWindow.h"
-#include "uikit/MinimizedItem.h"
-#include "uikit/SoundVolumeObject.h"
-#include "uikit/ToolbarItem.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/bubbles/ISimpleBubble.h"
+#include "uikit/controller/IUserStreamViewMediator.h"
+#include "uikit/view/controls/MinimizedItem.h"
+#include "uikit/view/sound/IManagedSound.h"
+#include "uikit/view/sound/KalvoSound.h"
+#include "uikit/view/sound/SoundVolumeObject.h"
+#include "uikit/view/toolbar/IToolBar.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

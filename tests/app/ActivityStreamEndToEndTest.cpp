@@ -7,9 +7,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/content/DictionaryCollection.h"
@@ -26,13 +23,16 @@
 #include "module/activity/IActivityMessagingData.h"
 #include "module/alert/MessagingData.h"
 #include "platform/ui/containers/Box.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::app {
 namespace {

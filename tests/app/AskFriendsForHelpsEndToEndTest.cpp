@@ -9,19 +9,19 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/IProxy.h"
 #include "domain/profile/Friends.gen.h"
 #include "module/friends/data/AskFriendInfo.h"
 #include "module/friends/flex/ask/AskFriendProfileRenderer.h"
 #include "module/friends/flex/ask/AskFriendsWindow.h"
 #include "module/friends/view/ask/AskFriendsMediator.h"
-#include "module/world2/persistence/strategies/hlo/HLOClickMediators.h"
-#include "module/world2/persistence/strategies/hlo/HLOManager.h"
+#include "module/world2/hlo/hlo/HLOClickMediators.h"
+#include "module/world2/hlo/hlo/HLOManager.h"
 #include "platform/ui/controls/Button.h"
+#include "runtime/mvc/IProxy.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/FriendsHelpItem.h"
 #include "support/world/services/ProfileService.h"
-#include "uikit/TileList.h"
+#include "uikit/view/controls/TileList.h"
 
 namespace kalvo::app {
 namespace {

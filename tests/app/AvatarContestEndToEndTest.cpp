@@ -9,9 +9,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/utils/ActionUtil.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -30,6 +28,8 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/render/PngCodec.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/PictureBytes.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarShop.h"
@@ -37,7 +37,7 @@
 #include "support/world/WorldValues.h"
 #include "support/world/services/AvatarContestService.h"
 #include "support/world/services/ProfileService.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::app {
 namespace {

@@ -8,9 +8,7 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/utils/ActionUtil.h"
 #include "domain/Shared.gen.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
@@ -22,7 +20,7 @@
 #include "module/avatarContest/model/AvatarContestProxy.h"
 #include "module/avatarContest/view/AvatarContestMediator.h"
 #include "module/avatarContest/view/AvatarContestPanel.h"
-#include "module/tasks/OpenTasksWindow.h"
+#include "module/tasks/view/OpenTasksWindow.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
@@ -32,6 +30,8 @@
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/WorldClient.h"
@@ -39,10 +39,10 @@
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AvatarContestService.h"
-#include "uikit/FadeableButtonImage.h"
-#include "uikit/LazyImage.h"
-#include "uikit/LinkLabel.h"
-#include "uikit/RankingArt.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/images/FadeableButtonImage.h"
+#include "uikit/view/images/LazyImage.h"
+#include "uikit/view/images/RankingArt.h"
 
 namespace kalvo::app {
 namespace {

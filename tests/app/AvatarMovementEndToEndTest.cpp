@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "core/mvc/IContextFacade.h"
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomContextNames.h"
-#include "module/world2/avatar/AvatarMovementManager.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/avatar/avatar/AvatarMovementManager.h"
+#include "module/world2/avatar/avatar/World2AvatarImpl.h"
+#include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"

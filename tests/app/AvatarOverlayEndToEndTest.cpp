@@ -7,24 +7,24 @@
 #include <memory>
 #include <string>
 
-#include "core/mvc/IContextFacade.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "module/world2/avatar/AvatarMouseEvent.h"
-#include "module/world2/avatar/BaseAvatarMC.h"
-#include "module/world2/avatar/OverlayMediator.h"
-#include "module/world2/avatar/OverlayUI.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/avatar/World2AvatarMediator.h"
-#include "module/world2/avatar/overlay/AvatarInfoPanel.h"
-#include "module/world2/avatar/overlay/OverlayCanvas.h"
-#include "module/world2/objects/composites/SeatMediator.h"
-#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/avatar/avatar/AvatarMouseEvent.h"
+#include "module/world2/avatar/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/avatar/OverlayMediator.h"
+#include "module/world2/avatar/avatar/OverlayUI.h"
+#include "module/world2/avatar/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/avatar/World2AvatarMediator.h"
+#include "module/world2/avatar/avatar/overlay/AvatarInfoPanel.h"
+#include "module/world2/avatar/avatar/overlay/OverlayCanvas.h"
+#include "module/world2/objects/objects/composites/SeatMediator.h"
+#include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/render/Renderer.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/world/services/ProfileService.h"
-#include "uikit/LazyVIPImage.h"
-#include "uikit/ProfileImage.h"
+#include "uikit/view/images/LazyVIPImage.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::app {
 namespace {

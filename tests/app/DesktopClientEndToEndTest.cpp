@@ -12,7 +12,7 @@
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/RoomManagementService.h"
-#include "uikit/KalvoRichTextEditor.h"
+#include "uikit/view/controls/KalvoRichTextEditor.h"
 
 namespace kalvo::app {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "support/world/FurnitureProducts.h"
-#include "uikit/ToolbarItem.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
 
 namespace kalvo::app {
 namespace {

@@ -7,9 +7,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/Groups.gen.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
@@ -44,6 +41,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/List.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/RemoteService.h"
 #include "support/RecordingPageHost.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
@@ -52,7 +52,7 @@
 #include "support/world/services/GroupService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
-#include "uikit/KalvoTextInputMX.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
 
 namespace kalvo::app {
 namespace {

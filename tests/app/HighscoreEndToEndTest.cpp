@@ -7,8 +7,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/highscore/HighscoreMediator.h"
@@ -20,13 +18,15 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/List.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/GamingService.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/RankingArt.h"
-#include "uikit/ToggleButtonBarRemindingSelection.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/ToggleButtonBarRemindingSelection.h"
+#include "uikit/view/images/RankingArt.h"
 
 namespace kalvo::app {
 namespace {

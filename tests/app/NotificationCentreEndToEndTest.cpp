@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "core/context/Contexts.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/content/NotificationTarget.h"
 #include "module/alert/MessagingData.h"
 #include "module/alert/MessagingMediator.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
-#include "core/mvc/IProxy.h"
 #include "domain/room/Avatars.gen.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/objects/World2ObjectContainerContextMenu.h"
-#include "module/world2/pathfinding/World2ClickValidator.h"
+#include "module/world2/avatar/avatar/World2AvatarImpl.h"
+#include "module/world2/objects/objects/World2ObjectContainerContextMenu.h"
+#include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
 #include "platform/media/ImageDecoder.h"
+#include "runtime/mvc/IProxy.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
 

@@ -14,10 +14,10 @@
 #include "domain/services/ShopService.gen.h"
 #include "domain/support/Md5.h"
 #include "module/world2/RoomModelSupport.h"
-#include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/editors/ActionTextEditor.h"
-#include "module/world2/persistence/editors/UserImageEditor.h"
+#include "module/world2/objects/objects/World2PersistableObjectImpl.h"
+#include "module/world2/objects/objects/World2UserImageObjectImpl.h"
+#include "module/world2/persistence/persistence/editors/ActionTextEditor.h"
+#include "module/world2/persistence/persistence/editors/UserImageEditor.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/Coerce.h"
 #include "support/PictureBytes.h"
@@ -27,7 +27,7 @@
 #include "support/world/services/RoomService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
-#include "uikit/LocalFileRetriever.h"
+#include "uikit/controller/LocalFileRetriever.h"
 
 namespace kalvo::app {
 namespace {

@@ -7,9 +7,6 @@
 #include "callproxy/CallLog.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/IContextFacade.h"
-#include "core/mvc/KalvoFacade.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "module/inventory/BuyFromRoomPanel.h"
 #include "module/inventory/BuySku.h"
@@ -17,12 +14,15 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/Label.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/ShopService.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::app {
 namespace {

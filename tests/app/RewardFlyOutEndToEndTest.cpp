@@ -9,17 +9,17 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
-#include "module/world2/persistence/strategies/hlo/HomeValueAnimator.h"
-#include "module/world2/persistence/strategies/hlo/RewardContainer.h"
+#include "module/world2/hlo/hlo/HomeValueAnimator.h"
+#include "module/world2/hlo/hlo/RewardContainer.h"
 #include "platform/render/PngCodec.h"
 #include "support/render/RenderSupport.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
-#include "uikit/HomeValueArt.h"
-#include "uikit/IToolBar.h"
-#include "uikit/ToolbarItem.h"
+#include "uikit/view/images/HomeValueArt.h"
+#include "uikit/view/toolbar/IToolBar.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
 
 namespace kalvo::app {
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/IContextFacade.h"
-#include "core/mvc/KalvoFacade.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/world2/room/World2RoomCreation.h"
-#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/room/World2RoomCreation.h"
+#include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/client/WorldClient.h"
 #include "support/world/RoomBuilder.h"

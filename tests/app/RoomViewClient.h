@@ -5,11 +5,11 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
-#include "module/world2/view/World2RoomContainer.h"
-#include "module/world2/view/World2RoomMediator.h"
+#include "module/world2/room/view/World2RoomContainer.h"
+#include "module/world2/room/view/World2RoomMediator.h"
 #include "platform/display/Bitmap.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::app {
 

@@ -17,13 +17,13 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/SilentNames.h"
-#include "core/context/ContextDeclarationFile.h"
 #include "core/scripting/Script.h"
-#include "module/games/GameController.h"
+#include "framework/games/GameController.h"
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "module/slotMachine/SlotMachineObjectMediator.h"
-#include "module/world2/objects/composites/RouletteTableMediator.h"
+#include "module/world2/objects/objects/composites/RouletteTableMediator.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextDeclarationFile.h"
 #include "support/smallworld/SmallWorld.h"
 
 namespace kalvo {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/room/World2RoomImpl.h"
-#include "module/world2/view/World2TileSprite.h"
+#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/view/World2TileSprite.h"
 #include "platform/display/Bitmap.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/TestWorld.h"

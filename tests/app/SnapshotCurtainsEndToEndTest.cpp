@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 #include "module/snapshot/curtains/CurtainImage.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "support/client/ErrorDialogs.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/WorldClient.h"

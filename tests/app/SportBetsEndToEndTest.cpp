@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/HighscoreEntryImpl.h"
-#include "module/guimanager/GuiContainer.h"
-#include "module/guimanager/GuiManager.h"
+#include "module/guimanager/controller/GuiManager.h"
+#include "module/guimanager/view/GuiContainer.h"
 #include "module/sportBets/Match.h"
 #include "module/sportBets/SportBetsMediator.h"
 #include "module/sportBets/SportBetsProxy.h"
@@ -18,11 +16,13 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/controls/Button.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/SportBetService.h"
-#include "uikit/KalvoWindow.h"
-#include "uikit/MinimizedItem.h"
+#include "uikit/view/controls/MinimizedItem.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::app {
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "core/mvc/IContextFacade.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
-#include "module/world2/sharedVideo/VideoScreenState.h"
+#include "module/world2/persistence/sharedVideo/VideoScreenState.h"
 #include "module/youtube/YoutubeController.h"
 #include "module/youtube/YoutubeMediator.h"
 #include "module/youtube/YoutubePanel.h"
 #include "module/youtube/YoutubeVideoScreen.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ProfileService.h"
@@ -25,7 +25,7 @@
 #include "support/world/services/UserTaskService.h"
 #include "support/world/services/VideoDataService.h"
 #include "support/world/services/VideoRoomService.h"
-#include "uikit/ToolbarItem.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
 
 namespace kalvo::app {
 namespace {

@@ -13,8 +13,8 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo {

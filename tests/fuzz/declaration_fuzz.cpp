@@ -18,13 +18,13 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/ProxyRepository.h"
-#include "core/context/ContextDeclarationFile.h"
-#include "core/context/ContextManager.h"
-#include "core/mvc/KalvoFacade.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/amf/Zlib.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextDeclarationFile.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "creatorAvatar/utils/swf/Movie.h"
+#include "framework/creatorAvatar/utils/swf/Movie.h"
 #include "platform/log/Log.h"
 #include "platform/swf/SwfInput.h"
 #include "platform/swf/SwfMovie.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ClassObject.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::testing {
 

@@ -9,11 +9,11 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/AdvertisementComponent.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/AdvertisementComponent.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo {
 namespace {

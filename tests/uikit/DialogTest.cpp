@@ -6,8 +6,8 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "support/ui/KalvoWindowFixture.h"
-#include "uikit/StandardDialog.h"
-#include "uikit/YesNoModalDialog.h"
+#include "uikit/view/windows/StandardDialog.h"
+#include "uikit/view/windows/YesNoModalDialog.h"
 
 namespace kalvo {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/ui/controls/ListItemRenderer.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/List.h"
+#include "uikit/view/controls/List.h"
 
 namespace kalvo {
 namespace {

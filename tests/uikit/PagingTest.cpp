@@ -13,11 +13,11 @@
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/AbstractPageableData.h"
-#include "uikit/ArrayCollectionPageableData.h"
-#include "uikit/PageableDataList.h"
-#include "uikit/PageableDataPager.h"
-#include "uikit/PagerEvent.h"
+#include "uikit/events/PagerEvent.h"
+#include "uikit/model/AbstractPageableData.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
+#include "uikit/view/controls/PageableDataList.h"
+#include "uikit/view/controls/PageableDataPager.h"
 
 namespace kalvo {
 namespace {

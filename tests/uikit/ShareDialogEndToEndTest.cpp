@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "callproxy/TypeBridge.h"
-#include "core/mvc/ControllerMediator.h"
 #include "core/user/UserHost.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/services/ProfileService.gen.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/mvc/ControllerMediator.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/LinkToChangedUserContentDialog.h"
+#include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
 namespace kalvo::rpctest {
 namespace {

@@ -7,10 +7,10 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/BackgroundContainer.h"
-#include "uikit/DeleteButton.h"
-#include "uikit/FadeableButtonImage.h"
-#include "uikit/HomeValueComponent.h"
+#include "uikit/view/controls/BackgroundContainer.h"
+#include "uikit/view/controls/DeleteButton.h"
+#include "uikit/view/controls/HomeValueComponent.h"
+#include "uikit/view/images/FadeableButtonImage.h"
 
 namespace kalvo {
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/text/PangoTextLayout.h"
 #include "platform/ui/containers/Box.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/KalvoTextInputMX.h"
-#include "uikit/PatchedText.h"
-#include "uikit/TruncatingUITextField.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/controls/TruncatingUITextField.h"
 
 namespace kalvo {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
-#include "uikit/IUserStreamViewMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "uikit/controller/IUserStreamViewMediator.h"
 
 namespace kalvo {
 namespace {

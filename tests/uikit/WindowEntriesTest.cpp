@@ -8,8 +8,6 @@
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/user/UserHost.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "platform/display/BitmapFilter.h"
@@ -17,11 +15,13 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/KitArt.h"
-#include "uikit/MinimizedItem.h"
-#include "uikit/ToolbarItem.h"
+#include "uikit/view/controls/MinimizedItem.h"
+#include "uikit/view/images/KitArt.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
 
 namespace kalvo {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/tools/ToolInput.h"
-#include "core/context/ContextDeclarationFile.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
@@ -18,6 +17,7 @@
 #include "platform/value/BuiltinClasses.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextDeclarationFile.h"
 
 namespace kalvo::amfdump {
 

@@ -8,11 +8,11 @@
 #include "core/adapter/ClipLoggerObject.h"
 #include "core/adapter/ILocaleBundles.h"
 #include "core/adapter/KalvoVMBridgeRequest.h"
-#include "core/context/Contexts.h"
-#include "core/logging/LogUtil.h"
-#include "core/mvc/IContextFacade.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -5,12 +5,12 @@
 #include "core/adapter/IOSAdopter.h"
 #include "core/adapter/KalvoVMBridgeRequest.h"
 #include "core/loader/DeviceHelper.h"
-#include "core/logging/LogUtil.h"
-#include "core/mvc/IContextFacade.h"
 #include "platform/log/Log.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -7,8 +7,8 @@
 #include "callproxy/Contexts.gen.h"
 #include "core/adapter/ClipAccessPolicy.h"
 #include "core/adapter/ClipLoaderInfo.h"
-#include "core/logging/IKalvoLogger.h"
 #include "platform/display/Stage.h"
+#include "runtime/logging/IKalvoLogger.h"
 
 namespace kalvo {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/logging/IKalvoLogger.h"
 #include "platform/value/Object.h"
+#include "runtime/logging/IKalvoLogger.h"
 
 namespace kalvo {
 

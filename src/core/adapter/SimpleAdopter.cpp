@@ -7,15 +7,15 @@
 #include "core/adapter/ILocaleBundles.h"
 #include "core/adapter/KalvoVMBridgeRequest.h"
 #include "core/adapter/QName.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/LogLevel.h"
-#include "core/mvc/IContextFacade.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/LogLevel.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -5,9 +5,9 @@
 
 #include "core/adapter/ClipLoaderInfo.h"
 #include "core/adapter/IExternalMovieClip.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

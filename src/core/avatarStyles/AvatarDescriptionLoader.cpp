@@ -7,12 +7,10 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/builder/PathBuilder.h"
-#include "core/context/Contexts.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/Services.h"
 #include "domain/Log.gen.h"
@@ -30,6 +28,8 @@
 #include "platform/value/Error.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 

@@ -2,12 +2,10 @@
 
 #include <span>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/loader/QueuedURLLoader.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "domain/content/References.gen.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/events/HTTPStatusEvent.h"
@@ -20,6 +18,8 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 

@@ -4,15 +4,15 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/HostingPage.h"
-#include "core/logging/LogUtil.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/profile/UserActionTracking.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/LogUtil.h"
 
 namespace kalvo {
 

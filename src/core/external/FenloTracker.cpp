@@ -5,8 +5,8 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/HostingPage.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

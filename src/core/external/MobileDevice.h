@@ -9,7 +9,7 @@
 
 #include "platform/util/Listeners.h"
 #include "platform/value/Error.h"
-#include "platform/value/Text.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 

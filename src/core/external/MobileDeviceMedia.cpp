@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/adapter/ResourceManagerBundles.h"
-#include "core/logging/LogUtil.h"
 #include "platform/events/Event.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/log/Swallow.h"
@@ -12,6 +11,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Date.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/LogUtil.h"
 
 namespace kalvo {
 

@@ -7,12 +7,12 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/HostingPage.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

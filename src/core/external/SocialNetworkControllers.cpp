@@ -8,11 +8,11 @@
 #include "core/external/SocialNetworkUtils.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/value/Coerce.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -5,13 +5,10 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/HostingPage.h"
 #include "core/external/SocialNetworkUtils.h"
-#include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/ContextAwareResponder.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -22,6 +19,9 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -6,8 +6,8 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -5,9 +5,9 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/logging/LogUtil.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/LogUtil.h"
 
 namespace kalvo {
 

@@ -5,14 +5,14 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/queue/Queue.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 

@@ -2,9 +2,6 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
-#include "core/logging/TimeLog.h"
 #include "core/scripting/ScriptHost.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
@@ -13,6 +10,9 @@
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/TimeLog.h"
 
 namespace kalvo {
 

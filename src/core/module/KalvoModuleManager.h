@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/context/Context.h"
 #include "core/module/IKalvoModule.h"
 #include "core/queue/Queue.h"
+#include "runtime/context/Context.h"
 
 namespace kalvo {
 

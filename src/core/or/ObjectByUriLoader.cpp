@@ -1,7 +1,6 @@
 #include "core/or/ObjectByUriLoader.h"
 
 #include "core/cache/InstanceCache.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/or/IReferenceResolver.h"
 #include "domain/content/References.gen.h"
 #include "platform/loop/EventLoop.h"
@@ -9,6 +8,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/PerRuntime.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 

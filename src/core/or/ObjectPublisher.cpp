@@ -2,18 +2,18 @@
 
 #include <cctype>
 
-#include "core/logging/ErrorLevel.h"
-#include "core/logging/ErrorManagerText.h"
 #include "core/or/InvalidUriError.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
-#include "core/proxy/ObjectUtil.h"
 #include "domain/content/Attachments.gen.h"
 #include "domain/content/SimpleUriValidator.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/logging/ErrorManagerText.h"
+#include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 

@@ -1,8 +1,6 @@
 #include "core/or/ObjectRefImpl.h"
 
 #include "core/cache/InstanceCache.h"
-#include "core/proxy/ObjectPoolManager.h"
-#include "core/proxy/ObjectUtil.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/support/PropertyChangeEvent.h"
@@ -11,6 +9,8 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
+#include "runtime/proxy/ObjectPoolManager.h"
+#include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 

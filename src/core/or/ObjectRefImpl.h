@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "core/proxy/IObjectReference.h"
 #include "domain/content/ReferenceInterfaces.h"
 #include "domain/content/References.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/proxy/IObjectReference.h"
 
 namespace kalvo {
 

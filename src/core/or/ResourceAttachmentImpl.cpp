@@ -1,8 +1,6 @@
 #include "core/or/ResourceAttachmentImpl.h"
 
 #include "core/loader/QueuedURLLoader.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/logging/ErrorManagerText.h"
 #include "core/or/ResourceRefImpl.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
@@ -10,6 +8,8 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/logging/ErrorManagerText.h"
 
 namespace kalvo {
 

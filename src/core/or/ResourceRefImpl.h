@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/loader/QueuedLoader.h"
-#include "core/proxy/IResourceReference.h"
 #include "core/queue/IQueue.h"
 #include "domain/content/References.gen.h"
 #include "platform/media/Loader.h"
@@ -18,6 +17,7 @@
 #include "platform/util/Subscription.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Runtime.h"
+#include "runtime/proxy/IResourceReference.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 
 #include "domain/services/IKalvoRPCManager.h"
 #include "platform/util/Subscription.h"
-#include "platform/value/Text.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/logging/TimeLog.h"
 #include "core/preloading/WaitingTexts.h"
 #include "platform/value/Coerce.h"
+#include "runtime/logging/TimeLog.h"
 
 namespace kalvo {
 

@@ -1,7 +1,7 @@
 #include "core/preloading/PreloadingController.h"
 
-#include "core/mvc/IContextFacade.h"
 #include "core/preloading/PreloadingCommandEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -3,8 +3,8 @@
 #include <deque>
 #include <memory>
 
-#include "core/mvc/ControllerMediator.h"
 #include "core/preloading/IPreloadingCommand.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/proxy/ObjectPoolManager.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 

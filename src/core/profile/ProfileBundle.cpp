@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/logging/Trazer.h"
 #include "core/profile/ProfileHost.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
+#include "runtime/logging/Trazer.h"
 
 namespace kalvo {
 

@@ -6,13 +6,8 @@
 
 #include "callproxy/CallProxy.h"
 #include "core/builder/PathBuilder.h"
-#include "core/context/Contexts.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/logging/ErrorManagerText.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/UserProfileData.h"
-#include "core/proxy/ObjectUtil.h"
 #include "core/user/FriendsUtil.h"
 #include "core/user/UserData.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -39,6 +34,11 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/logging/ErrorManagerText.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 

@@ -11,12 +11,12 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "core/profile/PendingTable.h"
 #include "core/profile/RecordMerge.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

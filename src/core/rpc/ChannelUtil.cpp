@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/logging/LogUtil.h"
 #include "core/rpc/KalvoSecurityUtil.h"
 #include "core/rpc/channels/AMFChannel.h"
 #include "core/rpc/channels/AMFChannelBase.h"
@@ -14,6 +13,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/LogUtil.h"
 
 namespace kalvo {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "callproxy/CallProxy.h"
-#include "core/logging/LogUtil.h"
 #include "core/rpc/ContextAwareResponder.h"
+#include "runtime/logging/LogUtil.h"
 
 namespace kalvo {
 

@@ -1,8 +1,8 @@
 #include "core/rpc/ContextAwareResponder.h"
 
 #include "callproxy/CallProxy.h"
-#include "core/logging/LogUtil.h"
-#include "core/mvc/IContextFacade.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

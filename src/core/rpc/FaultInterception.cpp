@@ -1,7 +1,6 @@
 #include "core/rpc/FaultInterception.h"
 
 #include "core/features/FeatureHost.h"
-#include "core/logging/IKalvoLogger.h"
 #include "core/rpc/CallReplay.h"
 #include "core/rpc/ErrorCheckUtil.h"
 #include "core/rpc/FaultTable.h"
@@ -13,6 +12,7 @@
 #include "core/rpc/channels/AMFChannelBase.h"
 #include "platform/remoting/Channel.h"
 #include "platform/value/Error.h"
+#include "runtime/logging/IKalvoLogger.h"
 
 namespace kalvo {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/logging/LogUtil.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/KalvoMultiTopicConsumer.h"
 #include "core/rpc/KalvoProducer.h"
@@ -21,6 +20,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/LogUtil.h"
 
 namespace kalvo {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "core/rpc/IMessagingManagerControl.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/ChannelSet.h"
 #include "platform/remoting/RemoteObject.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -5,11 +5,6 @@
 #include <cmath>
 
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
-#include "core/logging/GreyLoggingTarget.h"
-#include "core/logging/LogUtil.h"
-#include "core/mvc/IContextFacade.h"
-#include "core/proxy/ObjectUtil.h"
 #include "core/rpc/CallReplay.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/ContextAwareAsyncResponder.h"
@@ -32,6 +27,11 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/GreyLoggingTarget.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "core/rpc/CallRecord.h"
 #include "core/rpc/DelayedCommand.h"
 #include "domain/services/IKalvoRPCManager.h"
@@ -16,6 +15,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/RemoteObject.h"
 #include "platform/remoting/ResultEvent.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

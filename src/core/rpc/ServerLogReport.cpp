@@ -2,7 +2,6 @@
 
 #include <sys/utsname.h>
 
-#include "core/logging/IKalvoLogger.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/RPCManagerBase.h"
@@ -10,6 +9,7 @@
 #include "domain/Log.gen.h"
 #include "domain/services/Services.gen.h"
 #include "platform/value/Error.h"
+#include "runtime/logging/IKalvoLogger.h"
 
 namespace kalvo {
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/logging/IKalvoLogger.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/ErrorCheckUtil.h"
 #include "core/rpc/RPCManagerBase.h"
@@ -17,6 +16,7 @@
 #include "platform/remoting/RemotingMessage.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/IKalvoLogger.h"
 
 namespace kalvo {
 

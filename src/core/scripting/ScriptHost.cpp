@@ -3,12 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/LogUtil.h"
-#include "core/mvc/KalvoFacade.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -17,6 +12,11 @@
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 

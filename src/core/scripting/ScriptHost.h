@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/logging/IKalvoLogger.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/scripting/Script.h"
 #include "platform/loop/EventLoop.h"
+#include "runtime/logging/IKalvoLogger.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/logging/Trazer.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "platform/events/Event.h"
@@ -14,6 +13,7 @@
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/Trazer.h"
 
 namespace kalvo {
 

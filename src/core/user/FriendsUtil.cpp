@@ -2,10 +2,10 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

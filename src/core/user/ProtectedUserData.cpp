@@ -6,7 +6,6 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
 #include "core/user/UserData.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/content/DictionaryCollection.h"
@@ -21,6 +20,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

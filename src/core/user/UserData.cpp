@@ -5,11 +5,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/AppRatingCondition.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/logging/Trazer.h"
-#include "core/mvc/IFacade.h"
 #include "core/user/ViewPort.h"
 #include "core/utils/UserTasks.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -27,6 +23,10 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/logging/Trazer.h"
+#include "runtime/mvc/IFacade.h"
 
 namespace kalvo {
 

@@ -2,12 +2,12 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/user/UserData.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -8,13 +8,10 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
-#include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "core/utils/Action.h"
 #include "core/utils/ProfileOpeningOptions.h"
@@ -28,6 +25,9 @@
 #include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -4,10 +4,7 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
-#include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "core/user/UserData.h"
 #include "core/user/UserDataEventTypes.h"
 #include "core/utils/BadwordMatcher.h"
@@ -18,6 +15,9 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 

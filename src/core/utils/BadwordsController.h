@@ -9,9 +9,9 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

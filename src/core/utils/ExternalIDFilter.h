@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/value/Text.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 

@@ -8,8 +8,8 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "core/utils/ITickState.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

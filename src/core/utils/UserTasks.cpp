@@ -8,9 +8,9 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "platform/log/Swallow.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

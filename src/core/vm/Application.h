@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/mvc/KalvoFacade.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/PageHost.h"
 #include "platform/store/LocalStores.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo {
 

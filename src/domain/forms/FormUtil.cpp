@@ -2,12 +2,12 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/forms/FormBase.h"
 #include "platform/log/Log.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/logging/ILogService.h"
 #include "domain/services/IKalvoService.h"
+#include "runtime/logging/ILogService.h"
 
 namespace kalvo {
 

@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Messages.gen.h"
 #include "domain/Profile.gen.h"
 #include "domain/profile/Badge.gen.h"
@@ -23,6 +22,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

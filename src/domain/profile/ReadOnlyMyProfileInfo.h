@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/mvc/IContextFacade.h"
-#include "core/mvc/IProxy.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/IProxy.h"
 
 namespace kalvo {
 

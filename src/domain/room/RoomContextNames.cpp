@@ -3,10 +3,10 @@
 #include <string>
 
 #include "callproxy/Contexts.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
 #include "platform/log/Log.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -1,11 +1,11 @@
 #include "domain/room/RoomMessages.h"
 
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/room/ActionQueue.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Room.gen.h"
 #include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

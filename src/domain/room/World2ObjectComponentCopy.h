@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/proxy/IDeepCopyHooks.h"
 #include "domain/support/BaseInterfaces.h"
+#include "runtime/proxy/IDeepCopyHooks.h"
 
 namespace kalvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/proxy/IDeepCopyHooks.h"
 #include "domain/room/Room.api.h"
+#include "runtime/proxy/IDeepCopyHooks.h"
 
 namespace kalvo {
 

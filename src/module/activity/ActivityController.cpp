@@ -4,7 +4,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/ContextAwareAsyncResponder.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -27,6 +26,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

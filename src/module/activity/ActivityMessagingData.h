@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "module/activity/IActivityMessagingData.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

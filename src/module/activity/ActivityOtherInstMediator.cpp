@@ -6,11 +6,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/ContextAwareAsyncResponder.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/IProduct.h"
@@ -29,7 +25,11 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/containers/Container.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/ShopProductInfoOpener.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/controller/ShopProductInfoOpener.h"
 
 namespace kalvo {
 

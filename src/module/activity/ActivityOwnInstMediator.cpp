@@ -3,8 +3,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/Log.gen.h"
@@ -31,8 +29,10 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "uikit/DialogTextProvider.h"
-#include "uikit/StandardDialog.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "uikit/model/DialogTextProvider.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 

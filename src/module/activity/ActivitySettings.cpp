@@ -1,10 +1,10 @@
 #include "module/activity/ActivitySettings.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/activity/ActivityTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 

@@ -1,6 +1,5 @@
 #include "module/activity/ActivityStreamPanel.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/content/DictionaryCollection.h"
@@ -19,8 +18,9 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "uikit/LazyImage.h"
-#include "uikit/ProductUtils.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/model/ProductUtils.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ui/containers/Box.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

@@ -4,7 +4,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/builder/PathBuilder.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/activity/ActivityOtherInstMediator.h"
@@ -13,6 +12,7 @@
 #include "module/activity/IActivityMessagingData.h"
 #include "platform/log/Log.h"
 #include "platform/value/Pending.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

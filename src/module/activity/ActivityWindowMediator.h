@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

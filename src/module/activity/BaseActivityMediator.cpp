@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/mvc/IContextFacade.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "module/activity/IActivityMessagingData.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

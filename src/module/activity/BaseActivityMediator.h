@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/mvc/ControllerMediator.h"
 #include "module/activity/LoadStreamToken.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
-#include "uikit/Canvas.h"
+#include "uikit/view/controls/Canvas.h"
 
 namespace kalvo {
 

@@ -4,15 +4,15 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "module/alert/AlertContainerV2.h"
 #include "module/alert/MessagingData.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Coerce.h"
-#include "uikit/StreamBarSize.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/StreamBarSize.h"
 
 namespace kalvo {
 

@@ -6,8 +6,8 @@
 
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -4,7 +4,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
@@ -24,6 +23,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

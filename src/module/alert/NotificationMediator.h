@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/CounterTabConfig.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "uikit/model/CounterTabConfig.h"
 
 namespace kalvo {
 

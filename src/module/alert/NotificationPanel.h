@@ -12,9 +12,9 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/KalvoWindow.h"
-#include "uikit/TabConfigCollection.h"
+#include "uikit/model/TabConfigCollection.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

@@ -1,8 +1,8 @@
 #include "module/builtin/BusMediator.h"
 
-#include "core/mvc/IContextFacade.h"
 #include "module/builtin/RelayCommandFactory.h"
 #include "platform/value/Error.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

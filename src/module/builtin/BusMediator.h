@@ -5,7 +5,7 @@
 #include <string>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/ICommand.h"
 #include "platform/log/Log.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/ICommand.h"
 
 namespace kalvo {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -9,11 +9,8 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/TimeLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
@@ -53,9 +50,12 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
-#include "uikit/KalvoSound.h"
-#include "uikit/YellowArrow.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/TimeLog.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
+#include "uikit/view/images/YellowArrow.h"
+#include "uikit/view/sound/KalvoSound.h"
 
 namespace kalvo {
 

@@ -10,8 +10,8 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

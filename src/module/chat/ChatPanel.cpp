@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "module/chat/KalvoChatEvent.h"
 #include "module/chat/PublicChatMessageImpl.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 

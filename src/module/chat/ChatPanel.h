@@ -9,7 +9,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/Subscription.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

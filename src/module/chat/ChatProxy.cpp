@@ -3,10 +3,10 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "module/chat/KalvoChatEvent.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

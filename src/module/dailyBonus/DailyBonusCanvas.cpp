@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/events/KalvoVMEvent.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextFormat.h"
 #include "platform/events/Event.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 

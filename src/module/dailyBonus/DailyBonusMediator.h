@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/display/TextField.h"
-#include "uikit/ToolbarItem.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
 
 namespace kalvo {
 

@@ -7,14 +7,11 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/adapter/ILocaleBundles.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/HttpHost.h"
 #include "core/http/IHttpHost.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/utils/StringUtils.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -29,8 +26,11 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
-#include "uikit/DialogTextProvider.h"
-#include "uikit/StandardDialog.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/model/DialogTextProvider.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 

@@ -8,14 +8,12 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "framework/games/GameWatcher.h"
+#include "framework/games/GameWatcherEvent.h"
 #include "module/flirtGame/FlirtGamePanel.h"
 #include "module/flirtGame/FlirtGameParts.h"
-#include "module/games/GameWatcher.h"
-#include "module/games/GameWatcherEvent.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Timer.h"
@@ -23,6 +21,8 @@
 #include "platform/ui/containers/Panel.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::flirtGame {
 

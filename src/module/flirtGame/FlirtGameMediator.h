@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/games/BaseGameMediator.h"
 #include "module/flirtGame/FlirtGameProxy.h"
-#include "module/games/BaseGameMediator.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {

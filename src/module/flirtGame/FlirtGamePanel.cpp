@@ -5,12 +5,12 @@
 
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "module/games/GameWindowParts.h"
+#include "framework/games/GameWindowParts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/AdvertisementComponent.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/AdvertisementComponent.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::flirtGame {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/Subscription.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 class AdvertisementComponent;

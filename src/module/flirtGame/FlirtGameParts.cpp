@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/Preloader.h"
-#include "uikit/ProfileImage.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/images/Preloader.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::flirtGame {
 

@@ -15,7 +15,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo {
 class IBaseProfileInfo;

@@ -8,7 +8,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/logging/ErrorLevel.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -16,6 +15,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Random.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/logging/ErrorLevel.h"
 
 namespace kalvo::flirtGame {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 class IBaseProfileInfo;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/games/BaseGameMediator.h"
 #include "module/fourWins/FourWinsProxy.h"
-#include "module/games/BaseGameMediator.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 

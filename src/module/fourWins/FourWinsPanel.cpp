@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "module/games/GameWindowParts.h"
-#include "module/games/MoveChoosenEvent.h"
+#include "framework/games/GameWindowParts.h"
+#include "framework/games/MoveChoosenEvent.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/AdvertisementComponent.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/AdvertisementComponent.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::fourWins {
 

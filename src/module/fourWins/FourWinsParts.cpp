@@ -3,12 +3,12 @@
 #include <cmath>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/Event.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Random.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::fourWins {
 

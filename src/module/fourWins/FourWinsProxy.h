@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "module/fourWins/FieldStatus.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::fourWins {
 

@@ -3,8 +3,8 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "module/fte/FTEInterestObject.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
 #include "core/user/UserDataEventTypes.h"
@@ -19,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/value/Error.h"
 #include "platform/value/Pending.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -8,9 +8,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
 #include "core/shop/MarkSource.h"
 #include "core/utils/UserTaskTrigger.h"
@@ -26,6 +24,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ServerLog.h"
 
 namespace kalvo {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -5,11 +5,11 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "platform/events/Event.h"
-#include "uikit/DialogTextProvider.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/model/DialogTextProvider.h"
 
 namespace kalvo {
 

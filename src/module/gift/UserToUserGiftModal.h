@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/util/Subscription.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 

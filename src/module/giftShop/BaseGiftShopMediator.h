@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "module/giftShop/GiftShopPanel.h"
 #include "platform/util/Subscription.h"
-#include "uikit/TabConfig.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "uikit/model/TabConfig.h"
 
 namespace kalvo {
 class CallProxy;

@@ -2,10 +2,10 @@
 
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
-#include "uikit/LazyImage.h"
-#include "uikit/LocaleText.h"
-#include "uikit/PatchedText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::giftShop {
 

@@ -4,7 +4,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -18,11 +17,12 @@
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
-#include "uikit/AmountText.h"
-#include "uikit/Button.h"
-#include "uikit/LazyImage.h"
-#include "uikit/LocaleText.h"
-#include "uikit/PatchedText.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::giftShop {
 

@@ -9,11 +9,11 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "uikit/KalvoTextAreaInputMX.h"
-#include "uikit/LazyImage.h"
-#include "uikit/LocaleText.h"
-#include "uikit/Reflector.h"
-#include "uikit/SoftKeyboardUtil.h"
+#include "uikit/model/SoftKeyboardUtil.h"
+#include "uikit/view/controls/KalvoTextAreaInputMX.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/images/LazyImage.h"
+#include "uikit/view/images/Reflector.h"
 
 namespace kalvo::giftShop {
 

@@ -13,9 +13,9 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::giftShop {
 

@@ -1,7 +1,7 @@
 #include "module/giftShop/GiftShopCategoryData.h"
 
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::giftShop {
 

@@ -1,7 +1,7 @@
 #include "module/giftShop/GiftShopPanel.h"
 
 #include "module/giftShop/GiftShopCanvas.h"
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::giftShop {
 

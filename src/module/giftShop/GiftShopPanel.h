@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "module/giftShop/PageableGiftData.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::giftShop {
 

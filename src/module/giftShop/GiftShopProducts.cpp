@@ -1,8 +1,8 @@
 #include "module/giftShop/GiftShopProducts.h"
 
-#include "module/shop/ShopProductsTile.h"
+#include "framework/shop/view/ShopProductsTile.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/PageableDataPager.h"
+#include "uikit/view/controls/PageableDataPager.h"
 
 namespace kalvo::giftShop {
 

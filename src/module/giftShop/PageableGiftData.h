@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "module/shop/ShopPageableData.h"
+#include "framework/shop/model/ShopPageableData.h"
 
 namespace kalvo::giftShop {
 

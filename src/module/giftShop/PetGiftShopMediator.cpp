@@ -9,12 +9,12 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "framework/shop/model/ProductTagImpl.h"
 #include "module/giftShop/GiftShopCanvas.h"
 #include "module/giftShop/ShopCategoryChangeEvent.h"
-#include "module/shop/ProductTagImpl.h"
 #include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::giftShop {
 

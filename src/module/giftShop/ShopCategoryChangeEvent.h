@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/events/Event.h"
-#include "uikit/TabConfig.h"
+#include "uikit/model/TabConfig.h"
 
 namespace kalvo::giftShop {
 

@@ -5,7 +5,7 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/value/Coerce.h"
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::giftShop {
 

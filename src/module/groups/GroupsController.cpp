@@ -3,8 +3,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -12,6 +10,8 @@
 #include "module/groups/model/GroupsProxy.h"
 #include "platform/host/PageHost.h"
 #include "platform/log/Log.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::groups {
 

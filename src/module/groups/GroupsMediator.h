@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 namespace platform {

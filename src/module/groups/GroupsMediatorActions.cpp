@@ -9,8 +9,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
 #include "domain/Log.gen.h"
@@ -23,6 +21,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/shop/model/ProductTagImpl.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupsProxy.h"
@@ -34,7 +33,6 @@
 #include "module/groups/view/InfoBoxCreateGroup.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
 #include "module/groups/view/InviteUserModalDialogComponent.h"
-#include "module/shop/ProductTagImpl.h"
 #include "platform/log/Log.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/remoting/FaultEvent.h"
@@ -43,7 +41,9 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "uikit/PriceUtils.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/model/PriceUtils.h"
 
 namespace kalvo::groups {
 

@@ -6,7 +6,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/highscore/HighscoreProxy.h"
@@ -15,6 +14,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

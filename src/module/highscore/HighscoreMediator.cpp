@@ -5,7 +5,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "module/highscore/HighscoreController.h"
 #include "module/highscore/HighscoreProxy.h"
@@ -13,6 +12,7 @@
 #include "module/highscore/HighscoreWindow.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

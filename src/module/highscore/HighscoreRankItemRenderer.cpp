@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -18,7 +17,8 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "uikit/RankingArt.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/images/RankingArt.h"
 
 namespace kalvo {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ListItemRenderer.h"
 #include "platform/util/Subscription.h"
-#include "uikit/ProfileImage.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 

@@ -8,7 +8,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -27,11 +26,12 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "uikit/AmountText.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/KitArt.h"
-#include "uikit/TabConfig.h"
-#include "uikit/ToggleButtonBarRemindingSelection.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/model/TabConfig.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/ToggleButtonBarRemindingSelection.h"
+#include "uikit/view/images/KitArt.h"
 
 namespace kalvo {
 

@@ -10,8 +10,8 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/KalvoWindow.h"
-#include "uikit/ScaledPopUpManager.h"
+#include "uikit/controller/ScaledPopUpManager.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

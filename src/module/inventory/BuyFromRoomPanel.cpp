@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/loader/QueuedLoader.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -14,9 +13,10 @@
 #include "platform/events/Event.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/AmountText.h"
-#include "uikit/Button.h"
-#include "uikit/LazyImage.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/util/Subscription.h"
-#include "uikit/Canvas.h"
-#include "uikit/NumericStepper.h"
+#include "uikit/view/controls/Canvas.h"
+#include "uikit/view/controls/NumericStepper.h"
 
 namespace kalvo {
 

@@ -11,10 +11,7 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/ErrorLevel.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductRules.h"
@@ -24,8 +21,8 @@
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/shop/controller/BundlePurchaser.h"
 #include "module/inventory/BuyFromRoomPanel.h"
-#include "module/shop/BundlePurchaser.h"
 #include "platform/log/Swallow.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
@@ -33,6 +30,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
 
 namespace kalvo {
 namespace {

@@ -9,11 +9,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/avatarStyles/AvatarDescriptionLoader.h"
-#include "core/context/Contexts.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/logging/ServerLog.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
@@ -38,6 +34,10 @@
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/logging/ServerLog.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "domain/catalogue/TemporaryLineItemIds.h"
 #include "platform/loop/EventLoop.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

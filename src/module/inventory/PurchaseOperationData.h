@@ -6,7 +6,7 @@
 
 #include "platform/value/Object.h"
 #include "platform/value/Responder.h"
-#include "platform/value/Text.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 

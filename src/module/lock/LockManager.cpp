@@ -2,8 +2,6 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/utils/StringUtils.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -13,6 +11,8 @@
 #include "platform/value/Error.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
 
 namespace kalvo {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/loop/EventLoop.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

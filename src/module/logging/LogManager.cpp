@@ -6,9 +6,9 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Panel.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/display/TextField.h"
-#include "uikit/KalvoWindow.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

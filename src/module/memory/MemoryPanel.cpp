@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "module/games/GameWindowParts.h"
+#include "framework/games/GameWindowParts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::memory {
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Easing.h"
-#include "uikit/Button.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::memory {
 

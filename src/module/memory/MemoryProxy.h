@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "module/memory/CardInfo.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::memory {
 

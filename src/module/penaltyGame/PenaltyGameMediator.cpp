@@ -7,14 +7,14 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/IContextFacade.h"
-#include "module/games/GameResult.h"
-#include "module/games/GameWatcher.h"
+#include "framework/games/GameResult.h"
+#include "framework/games/GameWatcher.h"
 #include "module/penaltyGame/PenaltyGameMove.h"
 #include "module/penaltyGame/PenaltyGameProxy.h"
 #include "module/penaltyGame/PenaltyGameUI.h"
 #include "platform/loop/Random.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::penaltyGame {
 

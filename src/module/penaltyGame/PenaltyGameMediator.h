@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "module/games/ThreeChoicesGameBaseMediator.h"
+#include "framework/games/ThreeChoicesGameBaseMediator.h"
 #include "platform/loop/EventLoop.h"
 
 namespace kalvo::penaltyGame {

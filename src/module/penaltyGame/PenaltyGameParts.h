@@ -9,7 +9,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::penaltyGame {
 

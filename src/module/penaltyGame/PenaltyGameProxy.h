@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "module/games/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/ThreeChoicesGameBaseProxy.h"
 
 namespace kalvo::penaltyGame {
 

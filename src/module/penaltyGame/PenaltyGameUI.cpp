@@ -7,14 +7,14 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "module/games/GameWindowParts.h"
+#include "framework/games/GameWindowParts.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameParts.h"
 #include "module/penaltyGame/PenaltyGameProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::penaltyGame {
 

@@ -8,7 +8,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 class CanvasSurroundedByAdverts;

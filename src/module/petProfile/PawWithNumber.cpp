@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ui/controls/Label.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 

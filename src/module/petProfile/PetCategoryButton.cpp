@@ -5,8 +5,8 @@
 
 #include "platform/ui/controls/Label.h"
 #include "platform/value/Coerce.h"
-#include "uikit/Button.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 

@@ -3,13 +3,13 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/profile/PetProfileData.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "module/petProfile/PetFoodShopUI.h"
@@ -22,8 +20,10 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
-#include "uikit/Button.h"
-#include "uikit/Canvas.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/RemoteService.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/Canvas.h"
 
 namespace kalvo {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/util/Subscription.h"
-#include "uikit/AvatarContextWindow.h"
+#include "uikit/view/windows/AvatarContextWindow.h"
 
 namespace kalvo {
 

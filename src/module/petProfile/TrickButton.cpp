@@ -5,7 +5,7 @@
 #include "module/petProfile/PawWithNumber.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo {
 

@@ -3,10 +3,10 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "platform/value/Pending.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::premiumMembership {
 

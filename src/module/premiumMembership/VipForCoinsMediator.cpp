@@ -4,10 +4,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/ErrorLevel.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -18,6 +15,9 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Pending.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
 
 namespace kalvo::premiumMembership {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 class IBaseProfileInfo;

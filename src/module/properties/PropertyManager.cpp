@@ -4,13 +4,13 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/Contexts.h"
 #include "core/or/ObjectRefImpl.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

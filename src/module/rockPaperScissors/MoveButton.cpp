@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "module/games/MoveChoosenEvent.h"
+#include "framework/games/MoveChoosenEvent.h"
 #include "module/rockPaperScissors/RPSClips.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"

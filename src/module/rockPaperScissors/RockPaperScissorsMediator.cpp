@@ -5,8 +5,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/IContextFacade.h"
-#include "module/games/GameResult.h"
+#include "framework/games/GameResult.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/RPSClips.h"
 #include "module/rockPaperScissors/RockPaperScissorsMove.h"
@@ -16,6 +15,7 @@
 #include "platform/loop/Random.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::rockPaperScissors {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/games/ThreeChoicesGameBaseMediator.h"
+#include "framework/games/ThreeChoicesGameBaseMediator.h"
 
 namespace kalvo::rockPaperScissors {
 

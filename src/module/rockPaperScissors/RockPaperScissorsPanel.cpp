@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "module/games/GameWindowParts.h"
+#include "framework/games/GameWindowParts.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/MoveButton.h"
 #include "module/rockPaperScissors/RockPaperScissorsMove.h"
@@ -10,7 +10,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::rockPaperScissors {
 

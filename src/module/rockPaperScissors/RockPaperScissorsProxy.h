@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "module/games/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/ThreeChoicesGameBaseProxy.h"
 
 namespace kalvo::rockPaperScissors {
 

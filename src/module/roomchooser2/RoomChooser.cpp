@@ -5,10 +5,7 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "platform/display/MouseEvent.h"
@@ -17,10 +14,13 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
-#include "uikit/LocaleText.h"
-#include "uikit/MarkgroupAssets.h"
-#include "uikit/ToolbarItem.h"
-#include "uikit/ToolbarSlotPosition.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/RemoteService.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/images/MarkgroupAssets.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
+#include "uikit/view/toolbar/ToolbarSlotPosition.h"
 
 namespace kalvo {
 

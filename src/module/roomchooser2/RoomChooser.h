@@ -6,7 +6,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "module/roomchooser2/IPrivateRoomIconBox.h"
 #include "module/roomchooser2/RoomChooserClasses.h"
 #include "platform/events/Event.h"
@@ -14,7 +13,8 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/KalvoWindow.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

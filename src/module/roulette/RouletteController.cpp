@@ -3,8 +3,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/roulette/RouletteProxy.h"
@@ -13,6 +11,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -7,9 +7,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/Shared.gen.h"
@@ -34,7 +31,10 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
-#include "uikit/MinimizedItem.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/MinimizedItem.h"
 
 namespace kalvo {
 

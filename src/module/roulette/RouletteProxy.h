@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

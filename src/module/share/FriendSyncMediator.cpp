@@ -9,12 +9,9 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/mapping/Mapping.h"
 #include "core/mapping/MappingChangeEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/Log.gen.h"
 #include "domain/Shared.gen.h"
@@ -29,6 +26,9 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -5,7 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "module/share/FriendSyncEvent.h"
 #include "module/share/FriendSyncProfileRenderer.h"
 #include "platform/display/MouseEvent.h"
@@ -13,7 +12,8 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/TileList.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/TileList.h"
 
 namespace kalvo {
 

@@ -12,8 +12,8 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
-#include "uikit/CheckBox.h"
-#include "uikit/ProfileImage.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 

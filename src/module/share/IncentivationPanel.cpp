@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/FirebaseWebDimensions.h"
 #include "core/external/HostingPage.h"
@@ -23,7 +22,8 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
-#include "uikit/TeaserPanel.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/windows/TeaserPanel.h"
 
 namespace kalvo {
 

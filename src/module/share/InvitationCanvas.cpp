@@ -8,7 +8,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/TeaserPanel.h"
+#include "uikit/view/windows/TeaserPanel.h"
 
 namespace kalvo {
 

@@ -6,10 +6,8 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/mapping/Mapping.h"
-#include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
+#include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
@@ -17,7 +15,9 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
-#include "uikit/LocaleText.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

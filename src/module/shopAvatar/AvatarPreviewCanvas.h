@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/shop/IShopClients.h"
+#include "framework/shop/model/IShopClients.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Canvas.h"

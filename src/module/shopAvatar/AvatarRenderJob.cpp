@@ -1,4 +1,4 @@
-#include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
 #include "module/shopAvatar/IAvatarRenderJob.h"
 
 namespace kalvo {

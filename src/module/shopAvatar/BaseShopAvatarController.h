@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "module/shop/ShopController.h"
+#include "framework/shop/controller/ShopController.h"
 #include "module/shopAvatar/IShopAvatarController.h"
 #include "platform/util/Subscription.h"
 

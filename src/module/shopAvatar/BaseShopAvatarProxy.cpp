@@ -13,7 +13,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "module/shopAvatar/IPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

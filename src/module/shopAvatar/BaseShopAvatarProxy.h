@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "module/shop/ShopProxy.h"
+#include "framework/shop/model/ShopProxy.h"
 
 namespace kalvo {
 

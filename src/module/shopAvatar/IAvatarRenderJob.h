@@ -4,7 +4,7 @@
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
-#include "platform/value/Text.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 

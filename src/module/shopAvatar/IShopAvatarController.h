@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "creatorAvatar/threeDee/DanceMove.h"
+#include "framework/creatorAvatar/threeDee/DanceMove.h"
 #include "platform/value/Value.h"
 
 namespace kalvo {

@@ -3,11 +3,11 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/logging/ErrorLevel.h"
-#include "module/shop/IPostPurchaseActionProvider.h"
-#include "module/shop/ShopWindow.h"
+#include "framework/shop/model/IPostPurchaseActionProvider.h"
+#include "framework/shop/view/ShopWindow.h"
 #include "platform/log/Log.h"
-#include "uikit/LocaleText.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/shop/ShopMediator.h"
+#include "framework/shop/controller/ShopMediator.h"
 
 namespace kalvo {
 

@@ -7,10 +7,8 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
-#include "core/context/Contexts.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ObjectStoreDescription.h"
 #include "core/rpc/FireAndForgetResponder.h"
@@ -32,8 +30,10 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Pending.h"
-#include "uikit/FacebookPostDialog.h"
-#include "uikit/LocaleText.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/windows/FacebookPostDialog.h"
 
 namespace kalvo {
 

@@ -7,15 +7,12 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/rpc/FireAndForgetResponder.h"
-#include "creatorAvatar/view/IAvatarRenderer.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Appearance.api.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
+#include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "module/shopAvatar/IAvatarRenderJob.h"
 #include "module/shopAvatar/RenderScreen.h"
 #include "module/shopAvatar/ShopAvatarServices.h"
@@ -23,6 +20,9 @@
 #include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
 
 namespace kalvo {
 

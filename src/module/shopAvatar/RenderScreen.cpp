@@ -7,18 +7,18 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
-#include "creatorAvatar/view/LoadingBar.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/VipMembership.h"
+#include "framework/creatorAvatar/view/LoadingBar.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
-#include "uikit/LocaleText.h"
-#include "uikit/VipTeaserTextPMP.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/controls/VipTeaserTextPMP.h"
 
 namespace kalvo {
 

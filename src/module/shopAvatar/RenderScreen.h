@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "module/shop/IShopClients.h"
+#include "framework/shop/model/IShopClients.h"
 #include "platform/ui/containers/BorderContainer.h"
 #include "platform/util/Subscription.h"
-#include "uikit/ScaledPopUpManager.h"
+#include "uikit/controller/ScaledPopUpManager.h"
 
 namespace kalvo {
 

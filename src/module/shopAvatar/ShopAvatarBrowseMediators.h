@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "module/shop/ShopBrowseMediators.h"
-#include "module/shop/ShopBrowsers.h"
+#include "framework/shop/controller/ShopBrowseMediators.h"
+#include "framework/shop/view/ShopBrowsers.h"
 
 namespace kalvo {
 

@@ -4,13 +4,13 @@
 
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "module/shop/ShopEvents.h"
+#include "framework/shop/events/ShopEvents.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/QueuedImage.h"
+#include "uikit/view/images/QueuedImage.h"
 
 namespace kalvo {
 

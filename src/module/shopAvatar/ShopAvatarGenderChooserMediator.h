@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/shop/ShopSubviewMediator.h"
+#include "framework/shop/controller/ShopSubviewMediator.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 

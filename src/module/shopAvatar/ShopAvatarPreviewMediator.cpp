@@ -1,14 +1,12 @@
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
-#include "creatorAvatar/view/AvatarCreatorMediator.h"
-#include "creatorAvatar/view/IAvatarRenderer.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/Friends.gen.h"
-#include "module/shop/IShopClients.h"
-#include "module/shop/ShopController.h"
-#include "module/shop/ShopEvents.h"
+#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/view/IAvatarRenderer.h"
+#include "framework/shop/controller/ShopController.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/model/IShopClients.h"
 #include "module/shopAvatar/AvatarPreviewCanvas.h"
 #include "module/shopAvatar/BaseShopAvatarProxy.h"
 #include "module/shopAvatar/IShopAvatarController.h"
@@ -16,7 +14,9 @@
 #include "module/shopAvatar/UndressMediator.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
-#include "uikit/LocaleText.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

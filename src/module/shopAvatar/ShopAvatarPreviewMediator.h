@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "module/shop/ShopSubviewMediator.h"
+#include "framework/shop/controller/ShopSubviewMediator.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 

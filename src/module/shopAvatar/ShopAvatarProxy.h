@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "creatorAvatar/threeDee/DanceMove.h"
+#include "framework/creatorAvatar/threeDee/DanceMove.h"
 #include "module/shopAvatar/BaseShopAvatarProxy.h"
 
 namespace kalvo {

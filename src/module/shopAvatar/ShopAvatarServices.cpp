@@ -3,11 +3,11 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/ContextFacade.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/services/IKalvoRPCManager.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/ContextFacade.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::shopavatar {
 

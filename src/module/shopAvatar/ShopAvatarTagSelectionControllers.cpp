@@ -1,18 +1,18 @@
 #include "module/shopAvatar/ShopAvatarTagSelectionControllers.h"
 
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "module/shop/ProductTagImpl.h"
-#include "module/shop/ShopProxy.h"
-#include "module/shop/ShopTagSelectionProxy.h"
+#include "framework/shop/model/ProductTagImpl.h"
+#include "framework/shop/model/ShopProxy.h"
+#include "framework/shop/model/ShopTagSelectionProxy.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
 #include "module/shopAvatar/ShopMemberWiring.h"
 #include "platform/log/Log.h"
 #include "platform/value/Coerce.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "module/shop/ShopTagSelectionController.h"
+#include "framework/shop/controller/ShopTagSelectionController.h"
 
 namespace kalvo {
 

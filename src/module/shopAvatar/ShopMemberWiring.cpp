@@ -1,11 +1,11 @@
 #include "module/shopAvatar/ShopMemberWiring.h"
 
-#include "core/mvc/IContextFacade.h"
-#include "module/shop/ShopController.h"
-#include "module/shop/ShopMediator.h"
-#include "module/shop/ShopProxy.h"
-#include "module/shop/ShopTagSelectionController.h"
-#include "module/shop/ShopTagSelectionProxy.h"
+#include "framework/shop/controller/ShopController.h"
+#include "framework/shop/controller/ShopMediator.h"
+#include "framework/shop/controller/ShopTagSelectionController.h"
+#include "framework/shop/model/ShopProxy.h"
+#include "framework/shop/model/ShopTagSelectionProxy.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/mvc/IContextFacade.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
-#include "module/shop/IShopClients.h"
-#include "module/shop/ShopController.h"
-#include "module/shop/ShopEvents.h"
+#include "framework/shop/controller/ShopController.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/model/IShopClients.h"
 #include "module/shopAvatar/BaseShopAvatarProxy.h"
 #include "module/shopAvatar/IShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
@@ -21,8 +20,9 @@
 #include "platform/ui/tweens/Easing.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/LocaleText.h"
-#include "uikit/ShopProductInfoOpener.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/controller/ShopProductInfoOpener.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

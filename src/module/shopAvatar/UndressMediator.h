@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "module/shop/BaseShopMediator.h"
+#include "framework/shop/controller/BaseShopMediator.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/ScaledPopUpManager.h"
+#include "uikit/controller/ScaledPopUpManager.h"
 
 namespace kalvo {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "domain/catalogue/Catalogue.gen.h"
-#include "module/shop/PriceLabel.h"
-#include "module/shop/ShopEvents.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/view/PriceLabel.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/DeleteButton.h"
-#include "uikit/LevelBadges.h"
+#include "uikit/view/controls/DeleteButton.h"
+#include "uikit/view/images/LevelBadges.h"
 
 namespace kalvo {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "module/shop/ProductItemRenderer.h"
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "platform/display/Shape.h"
-#include "uikit/TileList.h"
+#include "uikit/view/controls/TileList.h"
 
 namespace kalvo {
 

@@ -5,9 +5,9 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/shop/ShopBrowseMediators.h"
+#include "framework/shop/controller/ShopBrowseMediators.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Value.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "module/shop/ShopController.h"
+#include "framework/shop/controller/ShopController.h"
 
 namespace kalvo {
 

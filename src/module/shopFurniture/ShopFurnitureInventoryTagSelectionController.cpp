@@ -4,8 +4,8 @@
 
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "module/shop/ProductTagImpl.h"
-#include "module/shop/ShopProxy.h"
+#include "framework/shop/model/ProductTagImpl.h"
+#include "framework/shop/model/ShopProxy.h"
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"

@@ -1,8 +1,8 @@
 #include "module/shopFurniture/ShopFurnitureMediator.h"
 
 #include "domain/catalogue/Catalogue.gen.h"
-#include "module/shop/ShopProxy.h"
-#include "module/shop/ShopState.h"
+#include "framework/shop/model/ShopProxy.h"
+#include "framework/shop/model/ShopState.h"
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
 #include "module/shopFurniture/ShopFurnitureController.h"
 #include "module/shopFurniture/functional/ShopFurnitureFunctionalItemsBrowseMediator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/shopWorld/ShopWorldMediator.h"
+#include "framework/shopWorld/ShopWorldMediator.h"
 
 namespace kalvo {
 

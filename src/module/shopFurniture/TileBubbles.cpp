@@ -1,12 +1,12 @@
 #include "module/shopFurniture/TileBubbles.h"
 
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/catalogue/Catalogue.gen.h"
-#include "module/shop/ShopEvents.h"
-#include "module/world2/persistence/strategies/hlo/HLOBubbleManager.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "module/world2/hlo/hlo/HLOBubbleManager.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -7,7 +7,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/builder/PathBuilder.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/user/UserData.h"
 #include "domain/Shared.gen.h"
@@ -16,10 +15,10 @@
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/shop/ShopMediator.h"
-#include "module/shop/ShopState.h"
-#include "module/shop/ShopSubviewMediator.h"
-#include "module/shop/ShopTagSelectionController.h"
+#include "framework/shop/controller/ShopMediator.h"
+#include "framework/shop/controller/ShopSubviewMediator.h"
+#include "framework/shop/controller/ShopTagSelectionController.h"
+#include "framework/shop/model/ShopState.h"
 #include "module/shopAvatar/PetPostPurchaseAction.h"
 #include "module/shopAvatar/RenderScreen.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
@@ -30,6 +29,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -1,10 +1,10 @@
 #include "module/shopPet/ShopPetSubviews.h"
 
-#include "creatorAvatar/view/IAvatarRenderer.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "module/shop/ShopBrowsers.h"
-#include "module/shop/ShopEvents.h"
+#include "framework/creatorAvatar/view/IAvatarRenderer.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/view/ShopBrowsers.h"
 #include "module/shopAvatar/AvatarPreviewCanvas.h"
 #include "module/shopAvatar/BaseShopAvatarProxy.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
@@ -12,7 +12,7 @@
 #include "module/shopPet/ShopPetProxy.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

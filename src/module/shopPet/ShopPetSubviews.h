@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "module/shop/IShopClients.h"
-#include "module/shop/ShopBrowseMediators.h"
-#include "module/shop/ShopSubviewMediator.h"
+#include "framework/shop/controller/ShopBrowseMediators.h"
+#include "framework/shop/controller/ShopSubviewMediator.h"
+#include "framework/shop/model/IShopClients.h"
 #include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Button.h"

@@ -1,12 +1,12 @@
 #include "module/shopPet/ShopPetTagSelectionControllers.h"
 
-#include "core/mvc/IContextFacade.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "module/shop/ProductTagImpl.h"
-#include "module/shop/ShopTagSelectionProxy.h"
+#include "framework/shop/model/ProductTagImpl.h"
+#include "framework/shop/model/ShopTagSelectionProxy.h"
 #include "module/shopAvatar/ShopMemberWiring.h"
 #include "module/shopPet/ShopPetProxy.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

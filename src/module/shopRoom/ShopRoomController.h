@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/shop/ShopController.h"
+#include "framework/shop/controller/ShopController.h"
 
 namespace kalvo {
 

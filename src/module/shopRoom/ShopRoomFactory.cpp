@@ -1,6 +1,6 @@
 #include "module/shopRoom/ShopRoomFactory.h"
 
-#include "module/shop/ShopTagSelectionController.h"
+#include "framework/shop/controller/ShopTagSelectionController.h"
 #include "module/shopRoom/ShopRoomController.h"
 #include "module/shopRoom/ShopRoomMediator.h"
 #include "platform/value/Error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/shopWorld/WorldShopAssembler.h"
+#include "framework/shopWorld/WorldShopAssembler.h"
 
 namespace kalvo {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "module/shopWorld/ShopWorldMediator.h"
+#include "framework/shopWorld/ShopWorldMediator.h"
 
 namespace kalvo {
 

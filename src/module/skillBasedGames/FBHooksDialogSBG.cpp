@@ -7,8 +7,8 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
-#include "uikit/DoubleYellowBorderImage.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/images/DoubleYellowBorderImage.h"
 
 namespace kalvo {
 

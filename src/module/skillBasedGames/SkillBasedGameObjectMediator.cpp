@@ -1,8 +1,8 @@
 #include "module/skillBasedGames/SkillBasedGameObjectMediator.h"
 
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "platform/display/MouseEvent.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

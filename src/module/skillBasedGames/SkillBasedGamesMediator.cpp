@@ -10,13 +10,9 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/Trazer.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/Avatars.gen.h"
@@ -34,6 +30,10 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/Trazer.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "module/skillBasedGames/ISkillBasedGamesMediator.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

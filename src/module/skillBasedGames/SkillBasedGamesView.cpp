@@ -7,7 +7,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/SkillBasedGameEvent.h"
@@ -24,10 +23,11 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
-#include "uikit/AmountText.h"
-#include "uikit/Button.h"
-#include "uikit/CheckBox.h"
-#include "uikit/ToggleButtonBarRemindingSelection.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/ToggleButtonBarRemindingSelection.h"
 
 namespace kalvo {
 

@@ -7,7 +7,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
@@ -24,8 +23,9 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
-#include "uikit/ProfileImage.h"
+#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 

@@ -5,7 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
@@ -14,7 +13,8 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/TileListWithoutIndicator.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/TileListWithoutIndicator.h"
 
 namespace kalvo {
 

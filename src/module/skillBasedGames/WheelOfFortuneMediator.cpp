@@ -7,9 +7,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/ErrorLevel.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/skillBasedGames/ISkillBasedGamesMediator.h"
@@ -22,8 +20,10 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
-#include "uikit/AmountText.h"
-#include "uikit/KalvoSound.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/sound/KalvoSound.h"
 
 namespace kalvo {
 

@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/WheelOfFortuneBubble.h"
 #include "module/skillBasedGames/WheelOfFortuneEvent.h"
@@ -20,8 +19,9 @@
 #include "platform/ui/tweens/Easing.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/AmountText.h"
-#include "uikit/Button.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/util/Subscription.h"
-#include "uikit/Canvas.h"
+#include "uikit/view/controls/Canvas.h"
 
 namespace kalvo {
 

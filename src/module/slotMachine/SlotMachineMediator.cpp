@@ -6,9 +6,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/rpc/Services.h"
 #include "core/user/UserDataEventTypes.h"
@@ -25,8 +22,11 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "uikit/DialogTextProvider.h"
-#include "uikit/StandardDialog.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/model/DialogTextProvider.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 

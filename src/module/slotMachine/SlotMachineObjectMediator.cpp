@@ -2,9 +2,9 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "platform/display/MouseEvent.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "module/slotMachine/SlotMachineButton.h"
@@ -14,7 +13,8 @@
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/FadeableButtonImage.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/images/FadeableButtonImage.h"
 
 namespace kalvo {
 

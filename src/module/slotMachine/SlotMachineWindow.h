@@ -9,7 +9,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/util/Subscription.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo {
 

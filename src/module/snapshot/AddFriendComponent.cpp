@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/user/UserData.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/SocialNetwork.gen.h"
@@ -16,10 +15,11 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/ArrayCollectionPageableData.h"
-#include "uikit/Button.h"
-#include "uikit/PageableDataList.h"
-#include "uikit/PageableDataPager.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/PageableDataList.h"
+#include "uikit/view/controls/PageableDataPager.h"
 
 namespace kalvo::snapshot {
 

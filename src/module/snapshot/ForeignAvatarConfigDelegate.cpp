@@ -8,7 +8,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/services/ShopService.gen.h"
@@ -16,6 +15,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Responder.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::snapshot {
 

@@ -1,9 +1,9 @@
 #include "module/snapshot/FriendProfileRenderer.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/snapshot/SnapshotMediator.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::snapshot {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/BaseProfileRenderer.h"
+#include "uikit/view/controls/BaseProfileRenderer.h"
 
 namespace kalvo::snapshot {
 

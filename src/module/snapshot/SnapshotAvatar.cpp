@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "uikit/AvatarShadow.h"
+#include "uikit/view/images/AvatarShadow.h"
 
 namespace kalvo::snapshot {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
+#include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "module/snapshot/KalvoModuleSnapshot.h"
 #include "module/snapshot/SnapshotWindow.h"
 #include "platform/display/MouseEvent.h"
@@ -13,8 +13,8 @@
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/Button.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::snapshot {
 

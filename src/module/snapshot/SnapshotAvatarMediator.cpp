@@ -7,15 +7,14 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/avatarStyles/AvatarDescriptionLoader.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/profile/UserProfileData.h"
-#include "creatorAvatar/threeDee/DanceMoveManager.h"
-#include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/creatorAvatar/threeDee/DanceMoveManager.h"
+#include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "module/snapshot/ForeignAvatarConfigDelegate.h"
 #include "module/snapshot/SnapshotAvatar.h"
 #include "module/snapshot/SnapshotAvatarControlls.h"
@@ -26,6 +25,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/binding/ChangeWatcher.h"
 #include "platform/value/Pending.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::snapshot {
 

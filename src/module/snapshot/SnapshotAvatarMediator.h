@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {

@@ -7,8 +7,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/user/UserData.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -20,7 +18,9 @@
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
-#include "uikit/MinimizedItem.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/MinimizedItem.h"
 
 namespace kalvo::snapshot {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/snapshot/AddFriendComponent.h"
 #include "module/snapshot/KalvoModuleSnapshot.h"
 #include "module/snapshot/SnapshotAvatar.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/State.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::snapshot {
 

@@ -7,8 +7,8 @@
 
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/Button.h"
-#include "uikit/KalvoWindowFullScreen.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/windows/KalvoWindowFullScreen.h"
 
 namespace kalvo::snapshot {
 

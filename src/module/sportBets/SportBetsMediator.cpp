@@ -6,14 +6,14 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "module/sportBets/SportBetEvent.h"
 #include "module/sportBets/SportBetsProxy.h"
 #include "module/sportBets/SportBetsWindow.h"
 #include "module/sportBets/Tournament.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/MinimizedItem.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/MinimizedItem.h"
 
 namespace kalvo {
 

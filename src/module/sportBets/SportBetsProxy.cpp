@@ -7,7 +7,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/HighscoreEntryImpl.h"
@@ -24,6 +23,7 @@
 #include "platform/value/Date.h"
 #include "platform/value/Error.h"
 #include "platform/value/Responder.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

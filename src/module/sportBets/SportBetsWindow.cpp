@@ -18,8 +18,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Date.h"
-#include "uikit/BaseProfileRenderer.h"
-#include "uikit/ToggleButtonBarRemindingSelection.h"
+#include "uikit/view/controls/BaseProfileRenderer.h"
+#include "uikit/view/controls/ToggleButtonBarRemindingSelection.h"
 
 namespace kalvo {
 

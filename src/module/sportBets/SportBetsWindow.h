@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/util/Subscription.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

@@ -9,11 +9,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/mvc/ContextFacade.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ResourceRefImpl.h"
@@ -37,6 +32,11 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/mvc/ContextFacade.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -7,8 +7,8 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "module/stageView2/StageViewData.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -3,11 +3,11 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/content/IllegalOperationError.h"
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

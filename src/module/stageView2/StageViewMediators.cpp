@@ -5,9 +5,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/forms/FormEvent.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/forms/Forms.gen.h"
@@ -23,9 +21,11 @@
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
-#include "uikit/DialogTextProvider.h"
-#include "uikit/SoftKeyboardUtil.h"
-#include "uikit/StandardDialog.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/model/DialogTextProvider.h"
+#include "uikit/model/SoftKeyboardUtil.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 

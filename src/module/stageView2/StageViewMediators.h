@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "module/stageView2/StageViewData.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -1,6 +1,6 @@
 #include "module/stageView2/StageViewTexts.h"
 
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

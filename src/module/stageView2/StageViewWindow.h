@@ -10,8 +10,8 @@
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/KalvoTextInputMX.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "callproxy/CallProxy.h"
-#include "core/context/Contexts.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -2,13 +2,13 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/utils/TickEvent.h"
 #include "core/utils/TickProvider.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "platform/log/Log.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -6,14 +6,8 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/logging/IKalvoLogger.h"
-#include "core/logging/LogUtil.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/rpc/ChannelUtil.h"
 #include "core/rpc/ErrorCheckUtil.h"
 #include "core/rpc/FireAndForgetResponder.h"
@@ -38,6 +32,12 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/logging/IKalvoLogger.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

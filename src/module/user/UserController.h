@@ -9,10 +9,10 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "domain/Messages.fwd.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -9,8 +9,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/user/ProtectedUserData.h"
 #include "domain/Messages.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -30,6 +28,8 @@
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
 
 namespace kalvo {
 

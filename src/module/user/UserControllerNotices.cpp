@@ -10,7 +10,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "domain/Messages.gen.h"
@@ -30,6 +29,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -8,9 +8,7 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
@@ -25,6 +23,8 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 

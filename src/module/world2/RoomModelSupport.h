@@ -6,14 +6,14 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/RemoteService.h"
 #include "core/user/UserHost.h"
 #include "module/world2/ServiceAnswers.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/RemoteService.h"
 
 // What the parts of the room model share: the contexts it reaches and the answers it reads.
 namespace kalvo::roommodel {

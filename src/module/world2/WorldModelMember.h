@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/mvc/IContextFacade.h"
-#include "core/mvc/IProxy.h"
-#include "platform/value/Text.h"
+#include "platform/value/Value.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/IProxy.h"
 
 namespace kalvo {
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "module/world2/sharedVideo/IVideoControl.h"
+#include "module/world2/persistence/sharedVideo/IVideoControl.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/Subscription.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/value/Value.h"
-#include "uikit/IBubbleContainer.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
+#include "uikit/view/controls/IBubbleContainer.h"
 
 namespace kalvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/IBubbleContainer.h"
+#include "uikit/view/controls/IBubbleContainer.h"
 
 namespace kalvo {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/amfdump/Amfdump.h"
-#include "core/context/ContextDeclarationFile.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Zlib.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextDeclarationFile.h"
 #include "support/ToolTestFolder.h"
 #include "support/amf/Amf3Vectors.h"
 #include "support/amf/AmfTestClasses.h"

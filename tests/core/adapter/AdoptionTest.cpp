@@ -8,7 +8,6 @@
 #include "core/adapter/IOSAdopter.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/LoaderSettings.h"
-#include "core/logging/LogLevel.h"
 #include "core/user/UserHost.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/TextField.h"
@@ -16,6 +15,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/logging/LogLevel.h"
 #include "support/client/ClipTestSupport.h"
 #include "support/client/CoreTest.h"
 

@@ -8,7 +8,6 @@
 #include "core/cache/InstanceCache.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ObjectByUriLoader.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "domain/content/References.gen.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/loop/EventLoop.h"
@@ -17,6 +16,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Runtime.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 namespace {

@@ -3,7 +3,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
-#include "core/logging/ServerLog.h"
+#include "runtime/logging/ServerLog.h"
 #include "support/RecordingPageHost.h"
 #include "support/client/CoreTest.h"
 #include "support/client/LogTestSupport.h"

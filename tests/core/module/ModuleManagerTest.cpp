@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/context/ContextDeclarationFile.h"
 #include "core/module/KalvoModuleManager.h"
 #include "core/scripting/ScriptHost.h"
 #include "platform/loop/EventLoop.h"
+#include "runtime/context/ContextDeclarationFile.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo {

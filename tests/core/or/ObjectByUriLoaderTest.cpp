@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/cache/InstanceCache.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ObjectByUriLoader.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "domain/content/References.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Runtime.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 namespace {

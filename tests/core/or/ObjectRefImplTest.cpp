@@ -8,7 +8,6 @@
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "domain/support/PropertyChangeEvent.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/events/HTTPStatusEvent.h"
@@ -17,6 +16,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 namespace {

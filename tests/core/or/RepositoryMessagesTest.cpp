@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
@@ -13,6 +12,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/Error.h"
+#include "runtime/logging/ErrorLevel.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo {

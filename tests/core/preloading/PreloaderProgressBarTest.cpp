@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/logging/TimeLog.h"
 #include "core/preloading/PreloaderProgressBar.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/TimeLog.h"
 
 namespace kalvo {
 namespace {

@@ -1,9 +1,9 @@
-#include "core/factory/GenericFactory.h"
 #include "core/rpc/ContextAwareAsyncResponder.h"
 #include "core/rpc/ContextAwareResponder.h"
 #include "core/rpc/NetworkAvailability.h"
 #include "platform/remoting/AsyncResponder.h"
 #include "platform/value/Coerce.h"
+#include "runtime/factory/GenericFactory.h"
 #include "support/client/RPCTestFixture.h"
 
 namespace kalvo {

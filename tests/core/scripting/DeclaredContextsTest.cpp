@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/ContextDeclarationFile.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/scripting/ScriptHost.h"
 #include "domain/room/RoomContextNames.h"
 #include "platform/amf/Zlib.h"
@@ -11,6 +9,8 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/ContextDeclarationFile.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingNeighbours.h"
 

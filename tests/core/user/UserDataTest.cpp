@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/context/ContextLoader.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -21,6 +20,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Error.h"
+#include "runtime/context/ContextLoader.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingNeighbours.h"
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "core/context/Contexts.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo {

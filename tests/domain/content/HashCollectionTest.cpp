@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/proxy/ObjectUtil.h"
 #include "domain/content/HashCollection.h"
 #include "domain/content/IllegalOperationError.h"
 #include "platform/amf/Amf3Reader.h"
@@ -15,6 +14,7 @@
 #include "platform/value/BuiltinClasses.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
+#include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 namespace {

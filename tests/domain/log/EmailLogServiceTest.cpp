@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/logging/LogUtil.h"
-#include "core/logging/ServerLog.h"
 #include "domain/Log.gen.h"
 #include "domain/log/EmailLogService.h"
 #include "domain/services/ServiceStubCache.h"
 #include "domain/services/Services.gen.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/value/Runtime.h"
+#include "runtime/logging/LogUtil.h"
+#include "runtime/logging/ServerLog.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/RecordingRPCManager.h"
 

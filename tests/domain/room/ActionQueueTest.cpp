@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "RoomBuilders.h"
-#include "core/events/KalvoVMEvent.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/room/ActionQueue.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -14,6 +13,7 @@
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/BuiltinClasses.h"
 #include "platform/value/Runtime.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 namespace {

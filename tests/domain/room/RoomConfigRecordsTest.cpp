@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "RoomBuilders.h"
-#include "core/proxy/ObjectUtil.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
@@ -13,6 +12,7 @@
 #include "platform/value/BuiltinClasses.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 namespace {

@@ -18,7 +18,7 @@
 #include "module/activity/CommentBoxItem.h"
 #include "platform/display/Sprite.h"
 #include "platform/value/Coerce.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::activitytest {
 namespace {

@@ -11,7 +11,7 @@
 #include "module/alert/AlertContainerV2.h"
 #include "module/alert/AlertsMediator.h"
 #include "support/ui/GuiManagerFixture.h"
-#include "uikit/StreamBarSize.h"
+#include "uikit/view/controls/StreamBarSize.h"
 
 namespace kalvo::testing {
 namespace {

@@ -25,14 +25,14 @@
 #include "module/alert/NotificationMediator.h"
 #include "module/alert/NotificationPanel.h"
 #include "module/alert/TestAlerts.h"
-#include "module/guimanager/BubbleManager.h"
+#include "module/guimanager/controller/BubbleManager.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/GuiManagerFixture.h"
-#include "uikit/ToolbarItemWithCounter.h"
+#include "uikit/view/toolbar/ToolbarItemWithCounter.h"
 
 namespace kalvo::testing {
 

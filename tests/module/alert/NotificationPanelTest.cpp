@@ -14,7 +14,7 @@
 #include "platform/display/MouseEvent.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/CounterTabConfig.h"
+#include "uikit/model/CounterTabConfig.h"
 
 namespace kalvo::testing {
 namespace {

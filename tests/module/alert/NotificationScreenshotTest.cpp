@@ -10,7 +10,7 @@
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
 #include "support/render/RenderSupport.h"
-#include "uikit/MarkgroupAssets.h"
+#include "uikit/view/images/MarkgroupAssets.h"
 
 namespace kalvo::testing {
 namespace {

@@ -23,8 +23,8 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/Button.h"
-#include "uikit/FadeableButtonImage.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/images/FadeableButtonImage.h"
 
 namespace kalvo {
 namespace {

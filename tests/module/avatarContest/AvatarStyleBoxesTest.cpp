@@ -12,8 +12,6 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
@@ -24,13 +22,15 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/Button.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/LinkLabel.h"
-#include "uikit/ProfileImage.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 namespace {

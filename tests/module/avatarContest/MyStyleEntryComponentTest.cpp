@@ -24,8 +24,8 @@
 #include "platform/value/Runtime.h"
 #include "support/ui/UITestStage.h"
 #include "support/world/FileServer.h"
-#include "uikit/Button.h"
-#include "uikit/NumericStepper.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/NumericStepper.h"
 
 namespace kalvo {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 namespace {

@@ -9,8 +9,6 @@
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/References.gen.h"
@@ -22,13 +20,15 @@
 #include "platform/log/Log.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/PictureBytes.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
 #include "support/world/FileServer.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/LinkLabel.h"
+#include "uikit/view/controls/LinkLabel.h"
 
 namespace kalvo {
 namespace {

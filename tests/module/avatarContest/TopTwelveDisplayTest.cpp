@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/References.gen.h"
@@ -14,9 +13,10 @@
 #include "module/avatarContest/flex/TopTwelveDisplay.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
-#include "uikit/Button.h"
-#include "uikit/LazyQueuedImageBW.h"
-#include "uikit/LinkLabel.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/images/LazyQueuedImageBW.h"
 
 namespace kalvo {
 namespace {

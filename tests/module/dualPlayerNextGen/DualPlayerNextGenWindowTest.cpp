@@ -13,8 +13,8 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/Button.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::dualPlayerNextGen {
 namespace {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/RPCManager.h"
 #include "core/rpc/Services.h"
@@ -24,11 +23,12 @@
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Responder.h"
+#include "runtime/logging/ErrorLevel.h"
 #include "support/RecordingPageHost.h"
 #include "support/ui/GuiManagerFixture.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/UserMessagingService.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::testing {
 namespace {

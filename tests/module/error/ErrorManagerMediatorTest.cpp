@@ -5,7 +5,6 @@
 
 #include "core/adapter/ILocaleBundles.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/UserHost.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -13,13 +12,14 @@
 #include "domain/profile/ProfileInfo.gen.h"
 #include "module/builtin/BusMediator.h"
 #include "module/error/ErrorManagerMediator.h"
-#include "module/guimanager/StackPopupManager.h"
+#include "module/guimanager/controller/StackPopupManager.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Coerce.h"
+#include "runtime/logging/ErrorLevel.h"
 #include "support/RecordingPageHost.h"
 #include "support/client/RecordingAppBehavior.h"
 #include "support/ui/GuiManagerFixture.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::testing {
 namespace {

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Shared.gen.h"
-#include "module/events/EventCancelCanvas.h"
-#include "module/events/EventDescriptionCanvas.h"
 #include "module/events/EventViewsFixture.h"
-#include "module/events/FormatedDetailedEventInfo.h"
-#include "module/events/OrganisatorCanvas.h"
-#include "module/events/PageableInviteesData.h"
-#include "module/events/ParticipationAnswerEvent.h"
-#include "module/events/ParticipationQuestionCanvas.h"
+#include "module/events/events/ParticipationAnswerEvent.h"
+#include "module/events/model/FormatedDetailedEventInfo.h"
+#include "module/events/model/PageableInviteesData.h"
+#include "module/events/view/EventCancelCanvas.h"
+#include "module/events/view/EventDescriptionCanvas.h"
+#include "module/events/view/OrganisatorCanvas.h"
+#include "module/events/view/ParticipationQuestionCanvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
-#include "uikit/CheckBox.h"
-#include "uikit/PageableDataList.h"
-#include "uikit/PageableDataPager.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/PageableDataList.h"
+#include "uikit/view/controls/PageableDataPager.h"
 
 namespace kalvo::eventstest {
 namespace {

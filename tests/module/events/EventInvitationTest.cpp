@@ -5,19 +5,19 @@
 
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
-#include "module/events/EventInvitationCanvas.h"
 #include "module/events/EventViewsFixture.h"
-#include "module/events/FormatedDetailedEventInfo.h"
-#include "module/events/InviteUsersEvent.h"
-#include "module/events/RemoveUserFromInviteeListEvent.h"
+#include "module/events/events/InviteUsersEvent.h"
+#include "module/events/events/RemoveUserFromInviteeListEvent.h"
+#include "module/events/model/FormatedDetailedEventInfo.h"
+#include "module/events/view/EventInvitationCanvas.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/List.h"
 #include "platform/value/Coerce.h"
-#include "uikit/CheckBox.h"
-#include "uikit/ExternPersonData.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/KalvoTextInputMX.h"
-#include "uikit/SearchComboBox.h"
+#include "uikit/model/ExternPersonData.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/controls/SearchComboBox.h"
 
 namespace kalvo::eventstest {
 namespace {

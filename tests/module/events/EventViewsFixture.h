@@ -17,7 +17,6 @@
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
@@ -34,13 +33,14 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/client/RecordingServiceRpc.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/KitArt.h"
+#include "uikit/view/images/KitArt.h"
 
 namespace kalvo::eventstest {
 

@@ -27,10 +27,10 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
-#include "module/events/EventMediator.h"
-#include "module/events/EventPanel.h"
 #include "module/events/EventsClientClasses.gen.h"
-#include "module/events/FormatedDetailedEventInfo.h"
+#include "module/events/controller/EventMediator.h"
+#include "module/events/model/FormatedDetailedEventInfo.h"
+#include "module/events/view/EventPanel.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
@@ -49,7 +49,7 @@
 #include "support/client/RecordingRPCManager.h"
 #include "support/client/RecordingServiceRpc.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::eventstest {
 

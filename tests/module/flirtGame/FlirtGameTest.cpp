@@ -20,8 +20,8 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::flirtGame {
 namespace {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "framework/games/GameStatusOverlayBase.h"
 #include "module/fourWins/FourWinsMediator.h"
 #include "module/fourWins/FourWinsPanel.h"
 #include "module/fourWins/FourWinsParts.h"
 #include "module/fourWins/FourWinsProxy.h"
-#include "module/games/GameStatusOverlayBase.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::fourWins {
 namespace {

@@ -10,7 +10,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/utils/TickProvider.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -31,10 +30,11 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/context/Contexts.h"
 #include "support/world/services/Friendships.h"
-#include "uikit/BackgroundContainer.h"
-#include "uikit/CheckBox.h"
-#include "uikit/TileList.h"
+#include "uikit/view/controls/BackgroundContainer.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/TileList.h"
 
 namespace kalvo::friendstest {
 namespace {

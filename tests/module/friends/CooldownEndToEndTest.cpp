@@ -9,7 +9,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/utils/ITickState.h"
 #include "core/utils/TickEvent.h"
 #include "core/utils/TickProvider.h"
@@ -17,6 +16,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "module/friends/data/CooldownController.h"
 #include "platform/value/Dictionary.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/ProfileCacheTest.h"
 
 namespace kalvo::friendstest {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/friends/FriendsFixture.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::friendstest {
 namespace {

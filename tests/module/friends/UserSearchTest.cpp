@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/friends/FriendsFixture.h"
 #include "module/friends/data/PageableSearchDataProvider.h"
@@ -15,8 +14,9 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
-#include "uikit/CheckBox.h"
-#include "uikit/PageableDataList.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/PageableDataList.h"
 
 namespace kalvo::friendstest {
 namespace {

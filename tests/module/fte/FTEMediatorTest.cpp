@@ -8,7 +8,6 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/profile/ProfileHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
@@ -20,6 +19,7 @@
 #include "module/fte/FTEMediator.h"
 #include "platform/events/Event.h"
 #include "platform/value/Error.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo::testing {

@@ -24,11 +24,11 @@
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/Button.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/KalvoTextAreaInputMX.h"
-#include "uikit/PatchedText.h"
-#include "uikit/TabConfig.h"
+#include "uikit/model/TabConfig.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/KalvoTextAreaInputMX.h"
+#include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo::giftShop {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/shop/events/ShopEvents.h"
 #include "module/groups/ChallengeFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -15,11 +16,10 @@
 #include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
-#include "module/shop/ShopEvents.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Log.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/ProductImpl.h"
+#include "framework/shop/model/ProductTagImpl.h"
 #include "module/groups/GroupWindowFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -23,14 +23,14 @@
 #include "module/groups/view/InfoLeftBoxIn.h"
 #include "module/groups/view/InviteUserModalDialogComponent.h"
 #include "module/groups/view/InviteUserView.h"
-#include "module/shop/ProductTagImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
-#include "uikit/KalvoTextInputMX.h"
-#include "uikit/RadioButton.h"
-#include "uikit/SearchComboBox.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/controls/RadioButton.h"
+#include "uikit/view/controls/SearchComboBox.h"
 
 namespace kalvo {
 namespace {

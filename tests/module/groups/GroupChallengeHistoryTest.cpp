@@ -22,7 +22,7 @@
 #include "module/groups/view/TwistyCheckBoxSkin.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/controls/Label.h"
-#include "uikit/CheckBox.h"
+#include "uikit/view/controls/CheckBox.h"
 
 namespace kalvo {
 namespace {

@@ -19,10 +19,10 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/List.h"
-#include "uikit/ArrayCollectionPageableData.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/ProfileImage.h"
-#include "uikit/TabConfig.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
+#include "uikit/model/TabConfig.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 namespace {

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
-#include "core/logging/ErrorLevel.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "module/groups/GroupWindowFixture.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -27,7 +25,9 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/Coerce.h"
-#include "uikit/KalvoTextInputMX.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
 
 namespace kalvo {
 namespace {

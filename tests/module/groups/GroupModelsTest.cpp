@@ -18,7 +18,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
-#include "uikit/GroupArt.h"
+#include "uikit/view/images/GroupArt.h"
 
 namespace kalvo {
 namespace {

@@ -16,7 +16,6 @@
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/KalvoFacade.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -29,14 +28,15 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingServiceRpc.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/KalvoWindow.h"
-#include "uikit/MinimizedItem.h"
+#include "uikit/view/controls/MinimizedItem.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::testing {
 

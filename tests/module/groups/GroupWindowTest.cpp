@@ -17,10 +17,10 @@
 #include "module/groups/view/InfoBoxCreateGroup.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
 #include "platform/ui/controls/Button.h"
-#include "uikit/DialogTextProvider.h"
-#include "uikit/KalvoTextInputMX.h"
-#include "uikit/StandardDialog.h"
-#include "uikit/TabConfig.h"
+#include "uikit/model/DialogTextProvider.h"
+#include "uikit/model/TabConfig.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 namespace {

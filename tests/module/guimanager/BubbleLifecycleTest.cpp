@@ -2,7 +2,7 @@
 
 #include "platform/display/TextEvent.h"
 #include "support/ui/BubbleFixture.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/display/Shape.h"
 #include "support/ui/BubbleFixture.h"
-#include "uikit/PatchedText.h"
+#include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo::testing {
 namespace {

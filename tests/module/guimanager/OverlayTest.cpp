@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "module/guimanager/MoveablePopUp.h"
-#include "module/guimanager/PointingArrow.h"
-#include "module/guimanager/SimpleBubble.h"
+#include "module/guimanager/view/MoveablePopUp.h"
+#include "module/guimanager/view/PointingArrow.h"
+#include "module/guimanager/view/SimpleBubble.h"
 #include "support/ui/BubbleFixture.h"
-#include "uikit/ToolbarItem.h"
-#include "uikit/ToolbarItemPopup.h"
-#include "uikit/YellowArrow.h"
+#include "uikit/view/images/YellowArrow.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
+#include "uikit/view/windows/ToolbarItemPopup.h"
 
 namespace kalvo::testing {
 namespace {

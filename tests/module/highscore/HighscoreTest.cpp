@@ -34,8 +34,8 @@
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/client/RpcMember.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/ToggleButtonBarRemindingSelection.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/ToggleButtonBarRemindingSelection.h"
 
 namespace kalvo {
 namespace {

@@ -13,7 +13,7 @@
 #include "module/inventory/BuyFromRoomPanel.h"
 #include "module/inventory/BuySku.h"
 #include "module/inventory/GenericBuyDialog.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::inventorytest {
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "InventoryFixture.h"
-#include "core/mvc/ControllerMediator.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/inventory/IInventoryShopState.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::inventorytest {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/logging/LogContexts.h"
 #include "module/logging/LogManager.h"
 #include "platform/ui/containers/Panel.h"
+#include "runtime/logging/LogContexts.h"
 #include "support/client/CoreTest.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"

@@ -1,8 +1,8 @@
-#include "module/logindialog/LoginDialog.h"
-#include "module/logindialog/LoginMediator.h"
+#include "module/logindialog/controller/LoginMediator.h"
+#include "module/logindialog/view/LoginDialog.h"
 #include "platform/render/Renderer.h"
 #include "support/ui/GuiManagerFixture.h"
-#include "uikit/ScaledPopUpManager.h"
+#include "uikit/controller/ScaledPopUpManager.h"
 
 namespace kalvo::testing {
 namespace {

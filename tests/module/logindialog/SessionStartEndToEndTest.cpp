@@ -5,16 +5,16 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/logindialog/AcceptTosPopup.h"
-#include "module/logindialog/AvatarSetupMediator.h"
-#include "module/logindialog/AvatarSetupView.h"
-#include "module/logindialog/DorvasMediator.h"
-#include "module/logindialog/DorvasPanel.h"
 #include "module/logindialog/SessionStartFixture.h"
+#include "module/logindialog/controller/AvatarSetupMediator.h"
+#include "module/logindialog/controller/DorvasMediator.h"
+#include "module/logindialog/view/AcceptTosPopup.h"
+#include "module/logindialog/view/AvatarSetupView.h"
+#include "module/logindialog/view/DorvasPanel.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/Object.h"
-#include "uikit/Button.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::sessionstarttest {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "module/games/GameStatusOverlayBase.h"
+#include "framework/games/GameStatusOverlayBase.h"
 #include "module/memory/MemoryMediator.h"
 #include "module/memory/MemoryPanel.h"
 #include "module/memory/MemoryParts.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::memory {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "module/games/GameResult.h"
+#include "framework/games/GameResult.h"
 #include "module/penaltyGame/KalvoModulePenaltyGame.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameMediator.h"
@@ -22,8 +22,8 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::penaltyGame {
 namespace {

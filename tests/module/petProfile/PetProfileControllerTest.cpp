@@ -14,9 +14,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/profile/PetProfileData.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -25,6 +23,8 @@
 #include "module/petProfile/PetProfileController.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 

@@ -18,8 +18,8 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/client/CoreTest.h"
-#include "uikit/Button.h"
-#include "uikit/ColorProgressBar.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/ColorProgressBar.h"
 
 namespace kalvo {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Shared.gen.h"
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Object.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::premiumMembership {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "domain/Core.gen.h"
-#include "module/profile2/ModuleMediatorMappings.h"
-#include "module/profile2/PhotoAlbumModuleComponent.h"
-#include "module/profile2/PhotoEditorCanvas.h"
 #include "module/profile2/ProfileWindowFixture.h"
+#include "module/profile2/model/ModuleMediatorMappings.h"
+#include "module/profile2/view/PhotoAlbumModuleComponent.h"
+#include "module/profile2/view/PhotoEditorCanvas.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ByteArray.h"
 #include "support/PictureBytes.h"

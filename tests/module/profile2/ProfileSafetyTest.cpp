@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "domain/Shared.gen.h"
-#include "module/profile2/ProfileDialogs.h"
 #include "module/profile2/ProfileWindowFixture.h"
+#include "module/profile2/view/ProfileDialogs.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ByteArray.h"
 #include "support/PictureBytes.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::profile2test {
 namespace {

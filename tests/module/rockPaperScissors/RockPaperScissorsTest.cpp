@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "module/games/GameResult.h"
-#include "module/games/MoveChoosenEvent.h"
+#include "framework/games/GameResult.h"
+#include "framework/games/MoveChoosenEvent.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/KalvoModuleRockPaperScissors.h"
 #include "module/rockPaperScissors/MoveButton.h"
@@ -19,8 +19,8 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/Random.h"
 #include "support/games/GameWindowFixture.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::rockPaperScissors {
 namespace {

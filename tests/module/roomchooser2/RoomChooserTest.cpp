@@ -16,8 +16,8 @@
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/ToolbarItem.h"
-#include "uikit/ToolbarSlotPosition.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
+#include "uikit/view/toolbar/ToolbarSlotPosition.h"
 
 namespace kalvo {
 namespace {

@@ -29,9 +29,9 @@
 #include "support/client/ProfileCacheTest.h"
 #include "support/client/RecordingMember.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/PatchedText.h"
-#include "uikit/TeaserPanel.h"
-#include "uikit/TileList.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/controls/TileList.h"
+#include "uikit/view/windows/TeaserPanel.h"
 
 namespace kalvo {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/shopAvatar/AvatarPreviewCanvas.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {

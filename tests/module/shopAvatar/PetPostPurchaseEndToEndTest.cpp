@@ -12,7 +12,7 @@
 #include "module/shopAvatar/RenderScreen.h"
 #include "support/RecordingPageHost.h"
 #include "support/shops/PostPurchaseFixture.h"
-#include "uikit/FacebookPostDialog.h"
+#include "uikit/view/windows/FacebookPostDialog.h"
 
 namespace kalvo::shopavatartest {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -14,6 +13,7 @@
 #include "module/shopAvatar/RenderScreen.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/ui/UITestStage.h"
 

@@ -7,7 +7,7 @@
 
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "module/shop/ShopEvents.h"
+#include "framework/shop/events/ShopEvents.h"
 #include "module/shopAvatar/ShopAvatarChoosers.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"

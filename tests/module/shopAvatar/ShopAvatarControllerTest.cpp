@@ -2,7 +2,7 @@
 
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/content/References.gen.h"
-#include "module/shop/ProductItemRenderer.h"
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/builder/PathBuilder.h"
-#include "module/shop/ConfirmInfoLayer.h"
-#include "module/shop/PreselectionProxy.h"
-#include "module/shop/ShopState.h"
+#include "framework/shop/model/PreselectionProxy.h"
+#include "framework/shop/model/ShopState.h"
+#include "framework/shop/view/ConfirmInfoLayer.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 
 namespace kalvo::avatarshoptest {

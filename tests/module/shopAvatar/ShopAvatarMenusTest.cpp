@@ -3,17 +3,17 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/shop/IInventoryShopState.h"
 #include "domain/catalogue/ShopQueries.gen.h"
-#include "module/shop/ShopConfigurationLoader.h"
-#include "module/shop/ShopState.h"
+#include "framework/shop/controller/ShopConfigurationLoader.h"
+#include "framework/shop/model/ShopState.h"
 #include "module/shopAvatar/ShopAvatarBrowseMediators.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 #include "platform/display/Sprite.h"
-#include "uikit/ArrayCollectionPageableData.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
 
 namespace kalvo::avatarshoptest {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "module/shop/ShopEvents.h"
+#include "framework/shop/events/ShopEvents.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 #include "platform/events/PropertyChangeEvent.h"

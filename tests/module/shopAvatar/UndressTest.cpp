@@ -8,17 +8,16 @@
 
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
-#include "core/mvc/KalvoFacade.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ClientAppearanceProductImpl.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "module/shop/IShopClients.h"
-#include "module/shop/PriceLabel.h"
-#include "module/shop/ShopController.h"
-#include "module/shop/ShopEvents.h"
+#include "framework/shop/controller/ShopController.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/model/IShopClients.h"
+#include "framework/shop/view/PriceLabel.h"
 #include "module/shopAvatar/IShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarProxy.h"
@@ -26,9 +25,10 @@
 #include "module/shopAvatar/UndressTileList.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/Button.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/DeleteButton.h"
+#include "uikit/view/controls/DeleteButton.h"
 
 namespace kalvo {
 namespace {

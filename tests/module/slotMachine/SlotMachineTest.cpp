@@ -24,8 +24,8 @@
 #include "support/client/CasinoNeighbours.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
-#include "uikit/FadeableButtonImage.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/view/images/FadeableButtonImage.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 namespace {

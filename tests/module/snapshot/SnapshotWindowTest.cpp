@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
-#include "creatorAvatar/view/AvatarPlayAnimationEvent.h"
+#include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "module/snapshot/AddFriendComponent.h"
 #include "module/snapshot/BoothPanels.h"
 #include "module/snapshot/ForeignAvatarConfigDelegate.h"
@@ -26,8 +25,9 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot {
 namespace {

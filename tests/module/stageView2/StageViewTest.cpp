@@ -1,5 +1,3 @@
-#include "core/context/ContextManager.h"
-#include "core/mvc/ContextFacade.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -7,7 +5,9 @@
 #include "domain/forms/Forms.gen.h"
 #include "module/stageView2/StageViewEvents.h"
 #include "module/stageView2/StageViewFixture.h"
-#include "uikit/StandardDialog.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/mvc/ContextFacade.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::stageviewtest {
 namespace {

@@ -28,8 +28,8 @@
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/tasks/OpenUserTasks.h"
-#include "module/tasks/UserTaskManager.h"
+#include "module/tasks/controller/UserTaskManager.h"
+#include "module/tasks/view/OpenUserTasks.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
@@ -40,7 +40,7 @@
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::taskstest {
 

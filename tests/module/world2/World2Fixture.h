@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "module/world2/objects/World2ObjectContainerImpl.h"
-#include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/objects/objects/World2ObjectContainerImpl.h"
+#include "module/world2/objects/objects/World2PersistableObjectImpl.h"
+#include "module/world2/room/room/World2RoomImpl.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo::testing {

@@ -21,7 +21,7 @@
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/happyHour/HappyHourController.h"
+#include "module/world2/hlo/happyHour/HappyHourController.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
@@ -31,7 +31,7 @@
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingRPCManager.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/IToolBar.h"
+#include "uikit/view/toolbar/IToolBar.h"
 
 namespace kalvo::worldservices {
 

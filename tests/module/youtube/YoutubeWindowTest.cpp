@@ -3,7 +3,7 @@
 #include "module/youtube/YoutubeFixture.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
-#include "uikit/ToolbarSlotPosition.h"
+#include "uikit/view/toolbar/ToolbarSlotPosition.h"
 
 namespace kalvo::youtubetest {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/avatar/AvatarSwfTag.h"
-#include "creatorAvatar/swfGenerator/SWFGenerator.h"
-#include "creatorAvatar/swfGenerator/SWFGeneratorEvent.h"
-#include "creatorAvatar/threeDee/AnimationFrame.h"
+#include "framework/creatorAvatar/swfGenerator/SWFGenerator.h"
+#include "framework/creatorAvatar/swfGenerator/SWFGeneratorEvent.h"
+#include "framework/creatorAvatar/threeDee/AnimationFrame.h"
 #include "platform/events/Event.h"
 #include "platform/media/Loader.h"
 #include "platform/value/ByteArray.h"

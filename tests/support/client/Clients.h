@@ -11,7 +11,6 @@
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "core/mvc/KalvoFacade.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
@@ -19,6 +18,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/value/Runtime.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/world/TestWorld.h"
 

@@ -11,12 +11,12 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
-#include "core/context/ContextManager.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
 #include "platform/log/Log.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo::testing {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
 #include "module/error/ErrorManagerMediator.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::app {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/logging/GreyLoggingTarget.h"
-#include "core/logging/ILogService.h"
 #include "platform/log/Log.h"
+#include "runtime/logging/GreyLoggingTarget.h"
+#include "runtime/logging/ILogService.h"
 
 namespace kalvo::testing {
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/mvc/ICommand.h"
-#include "core/mvc/Notifier.h"
 #include "core/profile/PetProfileData.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
@@ -23,6 +21,8 @@
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/mvc/ICommand.h"
+#include "runtime/mvc/Notifier.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomManagementService.h"

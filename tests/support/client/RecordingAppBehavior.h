@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::testing {
 

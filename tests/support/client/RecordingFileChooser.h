@@ -6,7 +6,7 @@
 
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ByteArray.h"
-#include "uikit/LocalFileRetriever.h"
+#include "uikit/controller/LocalFileRetriever.h"
 
 namespace kalvo::testing {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::testing {
 

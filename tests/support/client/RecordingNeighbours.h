@@ -10,10 +10,10 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/external/AppRatingCondition.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "platform/value/Coerce.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 
 namespace kalvo::usertest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 #include "support/client/RecordingRPCManager.h"
 
 namespace kalvo::testing {

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "callproxy/CallProxy.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/IContextFacade.h"
-#include "module/world2/objects/World2ObjectMediator.h"
+#include "module/world2/objects/objects/World2ObjectMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 
 namespace kalvo::app {

@@ -8,7 +8,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
@@ -16,6 +15,7 @@
 #include "domain/profile/ProfileInfo.gen.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/Coerce.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 // The contexts the user session reaches, each recording what it was asked as one line of a
 // shared log.

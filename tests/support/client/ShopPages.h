@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "domain/catalogue/Catalogue.gen.h"
-#include "module/shop/ProductItemRenderer.h"
-#include "module/shop/ShopBrowseMediators.h"
-#include "module/shop/ShopSubviewMediator.h"
+#include "framework/shop/controller/ShopBrowseMediators.h"
+#include "framework/shop/controller/ShopSubviewMediator.h"
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "uikit/AbstractPageableData.h"
+#include "uikit/model/AbstractPageableData.h"
 
 namespace kalvo::testing {
 

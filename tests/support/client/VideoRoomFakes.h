@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/Services.gen.h"
@@ -13,6 +12,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::testing {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/events/KalvoVMEvent.h"
-#include "creatorAvatar/view/IAvatarRenderer.h"
+#include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/ui/UIComponent.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::shopavatartest {
 

@@ -5,10 +5,10 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/profile/FriendList.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "runtime/context/Contexts.h"
 #include "support/smallworld/AvatarShop.h"
 #include "support/smallworld/SmallWorld.h"
 

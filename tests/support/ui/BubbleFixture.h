@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/user/UserHost.h"
-#include "module/guimanager/BubbleManager.h"
-#include "module/guimanager/GenericBubble.h"
+#include "module/guimanager/controller/BubbleManager.h"
+#include "module/guimanager/view/GenericBubble.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "support/ui/KalvoWindowFixture.h"
-#include "uikit/Button.h"
-#include "uikit/PatchedText.h"
-#include "uikit/QueuedImage.h"
 #include "uikit/bubbles/IWorld2RoomContainer.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/QueuedImage.h"
 
 namespace kalvo::testing {
 

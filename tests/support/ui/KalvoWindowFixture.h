@@ -12,17 +12,17 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::testing {
 

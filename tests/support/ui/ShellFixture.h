@@ -11,11 +11,11 @@
 // Then the shell.
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "module/guimanager/GuiManager.h"
-#include "module/guimanager/MinimizeBar.h"
-#include "module/guimanager/Toolbar.h"
-#include "uikit/MinimizedItem.h"
-#include "uikit/ToolbarItem.h"
+#include "module/guimanager/controller/GuiManager.h"
+#include "module/guimanager/view/MinimizeBar.h"
+#include "module/guimanager/view/Toolbar.h"
+#include "uikit/view/controls/MinimizedItem.h"
+#include "uikit/view/toolbar/ToolbarItem.h"
 
 namespace kalvo::testing {
 

@@ -8,12 +8,9 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/PixelQueue.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
-#include "core/mvc/RemoteService.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "core/user/UserData.h"
 #include "domain/Messages.gen.h"
@@ -33,6 +30,9 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/RemoteService.h"
 
 namespace kalvo {
 

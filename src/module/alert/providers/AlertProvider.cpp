@@ -6,7 +6,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Shared.api.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/alert/providers/AlertTexts.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -6,12 +6,12 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/alert/providers/AlertTexts.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/value/Value.h"
-#include "uikit/LocaleText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

@@ -6,9 +6,9 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
-#include "uikit/LazyImage.h"
-#include "uikit/ProfileImage.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/images/LazyImage.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "uikit/AbstractPageableData.h"
+#include "uikit/model/AbstractPageableData.h"
 
 namespace kalvo {
 

@@ -7,7 +7,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
@@ -22,10 +21,11 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
-#include "uikit/BackgroundContainer.h"
-#include "uikit/Button.h"
-#include "uikit/LinkLabel.h"
-#include "uikit/LocaleText.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/BackgroundContainer.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

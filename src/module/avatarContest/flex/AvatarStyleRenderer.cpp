@@ -25,7 +25,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
-#include "uikit/KitArt.h"
+#include "uikit/view/images/KitArt.h"
 
 namespace kalvo {
 

@@ -8,9 +8,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
-#include "uikit/KitArt.h"
-#include "uikit/LocaleText.h"
-#include "uikit/Preloader.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/images/KitArt.h"
+#include "uikit/view/images/Preloader.h"
 
 namespace kalvo {
 

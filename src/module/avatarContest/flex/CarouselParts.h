@@ -5,7 +5,7 @@
 
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
-#include "uikit/BackgroundContainer.h"
+#include "uikit/view/controls/BackgroundContainer.h"
 
 namespace kalvo {
 

@@ -6,8 +6,8 @@
 
 #include "platform/value/ClassInfo.h"
 #include "platform/value/Runtime.h"
-#include "uikit/KitArt.h"
-#include "uikit/YellowArrow.h"
+#include "uikit/view/images/KitArt.h"
+#include "uikit/view/images/YellowArrow.h"
 
 namespace kalvo {
 

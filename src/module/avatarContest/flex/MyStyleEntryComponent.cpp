@@ -12,7 +12,6 @@
 #include "core/avatar/AvatarViewUtils.h"
 #include "core/avatarStyles/AvatarDescriptionLoader.h"
 #include "core/builder/PathBuilder.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/QueuedURLLoader.h"
 #include "core/or/ObjectRefImpl.h"
@@ -42,12 +41,13 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
-#include "uikit/AmountText.h"
-#include "uikit/Button.h"
-#include "uikit/LinkLabel.h"
-#include "uikit/LocaleText.h"
-#include "uikit/NumericStepper.h"
-#include "uikit/PatchedText.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/controls/NumericStepper.h"
+#include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo {
 

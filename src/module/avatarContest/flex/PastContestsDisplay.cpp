@@ -11,7 +11,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 

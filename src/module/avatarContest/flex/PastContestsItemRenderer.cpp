@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/loader/PersistentCache.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
@@ -22,8 +21,9 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
-#include "uikit/LinkLabel.h"
-#include "uikit/LocaleText.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 

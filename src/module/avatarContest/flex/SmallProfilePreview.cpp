@@ -6,7 +6,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "uikit/ProfileImage.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "uikit/BackgroundContainer.h"
+#include "uikit/view/controls/BackgroundContainer.h"
 
 namespace kalvo {
 

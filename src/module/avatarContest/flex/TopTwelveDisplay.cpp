@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/avatar/AvatarViewUtils.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
@@ -19,11 +18,12 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "uikit/BackgroundContainer.h"
-#include "uikit/Button.h"
-#include "uikit/LazyQueuedImageBW.h"
-#include "uikit/LinkLabel.h"
-#include "uikit/LocaleText.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/BackgroundContainer.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/images/LazyQueuedImageBW.h"
 
 namespace kalvo {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

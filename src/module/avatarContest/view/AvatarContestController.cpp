@@ -8,9 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/UserTaskTrigger.h"
@@ -35,7 +33,9 @@
 #include "platform/ui/style/StyleManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "uikit/PatchedText.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo {
 

@@ -6,8 +6,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
@@ -18,7 +16,9 @@
 #include "module/avatarContest/view/AvatarContestController.h"
 #include "module/avatarContest/view/AvatarContestPanel.h"
 #include "platform/value/Coerce.h"
-#include "uikit/KalvoWindow.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 

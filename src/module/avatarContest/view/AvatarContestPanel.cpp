@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/DeviceHelper.h"
 #include "core/profile/ProfileHost.h"
@@ -45,13 +44,14 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "uikit/AmountText.h"
-#include "uikit/Button.h"
-#include "uikit/FadeableButtonImage.h"
-#include "uikit/LazyImage.h"
-#include "uikit/LinkLabel.h"
-#include "uikit/LocaleText.h"
-#include "uikit/PatchedText.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/FadeableButtonImage.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 

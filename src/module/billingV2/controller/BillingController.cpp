@@ -18,7 +18,6 @@
 #include "core/http/HttpHost.h"
 #include "core/http/IHttpHost.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/CommonLinkInfo.api.h"
@@ -33,6 +32,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::billing {
 

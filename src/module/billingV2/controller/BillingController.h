@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/mvc/ControllerMediator.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 class CoinsBundleAbstract;

@@ -5,14 +5,12 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/FirebaseWebDimensions.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
 #include "core/mapping/Mapping.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/profile/CommonLinkInfo.api.h"
 #include "module/billingV2/controller/BillingController.h"
 #include "module/billingV2/event/PaymentEvent.h"
@@ -23,6 +21,8 @@
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
 #include "platform/ui/controls/Alert.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::billing {
 

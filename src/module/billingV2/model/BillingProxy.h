@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo::billing {
 

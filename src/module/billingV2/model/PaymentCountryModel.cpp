@@ -7,7 +7,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/DeviceHelper.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -15,6 +14,7 @@
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentProviderList.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::billing {
 

@@ -1,6 +1,6 @@
 #include "module/billingV2/view/BillingArt.h"
 
-#include "uikit/KitArt.h"
+#include "uikit/view/images/KitArt.h"
 
 namespace kalvo::billing {
 

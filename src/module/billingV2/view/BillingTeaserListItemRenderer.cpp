@@ -8,7 +8,7 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::billing {
 

@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::billing {
 

@@ -7,8 +7,8 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/Button.h"
-#include "uikit/List.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/List.h"
 
 namespace kalvo::billing {
 

@@ -8,7 +8,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/external/FirebaseBridge.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/billingV2/event/PaymentEvent.h"
@@ -21,6 +20,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::billing {
 

@@ -15,11 +15,11 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/AdvertisementComponent.h"
-#include "uikit/Button.h"
-#include "uikit/LazyImage.h"
-#include "uikit/PatchedText.h"
-#include "uikit/Preloader.h"
+#include "uikit/view/controls/AdvertisementComponent.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/LazyImage.h"
+#include "uikit/view/images/Preloader.h"
 
 namespace kalvo::billing {
 

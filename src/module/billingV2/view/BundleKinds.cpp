@@ -5,13 +5,13 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Shared.gen.h"
 #include "domain/support/BaseInterfaces.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::billing {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/ui/containers/Canvas.h"
-#include "uikit/Button.h"
-#include "uikit/LazyImage.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::billing {
 

@@ -1,9 +1,9 @@
 #include "module/billingV2/view/CountryTile.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::billing {
 

@@ -6,7 +6,7 @@
 #include "module/billingV2/view/CountryChooserButton.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::billing {
 

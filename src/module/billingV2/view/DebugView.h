@@ -7,7 +7,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::billing {
 

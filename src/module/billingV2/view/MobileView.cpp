@@ -3,12 +3,12 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::billing {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::billing {
 

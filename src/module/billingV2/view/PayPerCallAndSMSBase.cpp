@@ -7,14 +7,14 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::billing {
 

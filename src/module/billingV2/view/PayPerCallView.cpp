@@ -6,9 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/logging/Trazer.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/billingV2/event/PaymentEvent.h"
@@ -26,6 +23,9 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/Trazer.h"
+#include "runtime/mvc/RemoteService.h"
 
 namespace kalvo::billing {
 

@@ -8,9 +8,9 @@
 #include "module/billingV2/view/TeaserView.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/Button.h"
-#include "uikit/PatchedText.h"
-#include "uikit/QueuedImage.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/QueuedImage.h"
 
 namespace kalvo {
 class CoinsBundlePayByCall;

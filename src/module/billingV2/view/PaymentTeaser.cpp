@@ -7,7 +7,7 @@
 #include "module/billingV2/view/BundleKinds.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/AmountText.h"
+#include "uikit/view/controls/AmountText.h"
 
 namespace kalvo::billing {
 

@@ -8,8 +8,8 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/BillingPriceSticker.h"
-#include "uikit/DiscountBanner.h"
+#include "uikit/view/images/BillingPriceSticker.h"
+#include "uikit/view/images/DiscountBanner.h"
 
 namespace kalvo {
 class CoinsBundleAbstract;

@@ -5,8 +5,8 @@
 
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
-#include "uikit/PatchedText.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo::billing {
 

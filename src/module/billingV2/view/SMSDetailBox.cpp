@@ -6,11 +6,11 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/AmountText.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/controls/AmountText.h"
 
 namespace kalvo::billing {
 

@@ -4,8 +4,8 @@
 
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
-#include "uikit/LazyImage.h"
-#include "uikit/PatchedText.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::billing {
 

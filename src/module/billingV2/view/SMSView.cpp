@@ -6,8 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "domain/content/DictionaryCollection.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentCountryModel.h"
@@ -19,6 +17,8 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::billing {
 

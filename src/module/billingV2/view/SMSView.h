@@ -12,7 +12,7 @@
 #include "module/billingV2/view/TeaserView.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::billing {
 

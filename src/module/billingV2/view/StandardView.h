@@ -8,7 +8,7 @@
 #include "module/billingV2/view/TeaserView.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo {
 class CoinsBundleAbstract;

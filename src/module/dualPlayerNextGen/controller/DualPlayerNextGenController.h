@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 class ClientDualPlayerGameProduct;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/content/DictionaryCollection.h"
@@ -13,6 +12,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo::dualPlayerNextGen {
 

@@ -9,8 +9,8 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 class ClientDualPlayerGameProduct;

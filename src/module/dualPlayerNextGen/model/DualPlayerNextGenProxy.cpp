@@ -1,11 +1,11 @@
 #include "module/dualPlayerNextGen/model/DualPlayerNextGenProxy.h"
 
-#include "core/proxy/ObjectPoolManager.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "framework/games/GameWatcher.h"
 #include "module/dualPlayerNextGen/controller/AbstractDualPlayerGameController.h"
-#include "module/games/GameWatcher.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo::dualPlayerNextGen {
 

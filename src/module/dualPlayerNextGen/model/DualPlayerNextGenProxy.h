@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 class ClientDualPlayerGameProduct;

@@ -3,18 +3,18 @@
 #include <cmath>
 
 #include "domain/profile/BaseProfile.gen.h"
+#include "framework/games/GameWindowParts.h"
 #include "module/dualPlayerNextGen/events/DualPlayerDummyControlEvent.h"
 #include "module/dualPlayerNextGen/ui/DummyControls.h"
-#include "module/games/GameWindowParts.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/CanvasSurroundedByAdverts.h"
-#include "uikit/DialogTextProvider.h"
-#include "uikit/StandardDialog.h"
+#include "uikit/model/DialogTextProvider.h"
+#include "uikit/view/controls/CanvasSurroundedByAdverts.h"
+#include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::dualPlayerNextGen {
 

@@ -6,7 +6,7 @@
 
 #include "module/dualPlayerNextGen/interfaces/IDualPlayerFrame.h"
 #include "platform/util/Subscription.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 class CanvasSurroundedByAdverts;

@@ -3,7 +3,7 @@
 #include "module/dualPlayerNextGen/events/DualPlayerDummyControlEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::dualPlayerNextGen {
 

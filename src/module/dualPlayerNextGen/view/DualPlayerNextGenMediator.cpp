@@ -3,7 +3,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/dualPlayerNextGen/controller/DualPlayerNextGenController.h"
@@ -13,7 +12,8 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/value/ItemPendingError.h"
-#include "uikit/ProductUtils.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/model/ProductUtils.h"
 
 namespace kalvo::dualPlayerNextGen {
 

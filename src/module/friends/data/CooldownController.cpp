@@ -6,7 +6,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/profile/PendingTable.h"
-#include "core/proxy/ObjectPoolManager.h"
 #include "core/utils/ITickState.h"
 #include "core/utils/TickEvent.h"
 #include "domain/Shared.gen.h"
@@ -16,6 +15,7 @@
 #include "platform/events/Event.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
+#include "runtime/proxy/ObjectPoolManager.h"
 
 namespace kalvo {
 

@@ -8,10 +8,10 @@
 #include <unordered_map>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Dictionary.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 
 #include "domain/profile/Friends.gen.h"
 #include "platform/value/Object.h"
-#include "platform/value/Text.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 

@@ -5,7 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/profile/ProfileHost.h"
 #include "core/utils/StringUtils.h"
 #include "domain/Shared.gen.h"
@@ -14,6 +13,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "uikit/AbstractPageableData.h"
+#include "uikit/model/AbstractPageableData.h"
 
 namespace kalvo {
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/BaseProfile.api.h"
@@ -15,9 +14,10 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
-#include "uikit/HomeValueComponent.h"
-#include "uikit/LazyVIPImage.h"
-#include "uikit/ProfileImage.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/HomeValueComponent.h"
+#include "uikit/view/images/LazyVIPImage.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 

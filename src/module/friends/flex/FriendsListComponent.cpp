@@ -14,8 +14,8 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/List.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/List.h"
 
 namespace kalvo {
 

@@ -3,12 +3,12 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 

@@ -9,8 +9,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/utils/UserTaskTrigger.h"
 #include "core/utils/UserTasks.h"
 #include "domain/Shared.gen.h"
@@ -29,9 +27,11 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "uikit/CheckBox.h"
-#include "uikit/PageableDataList.h"
-#include "uikit/PageableDataPager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/PageableDataList.h"
+#include "uikit/view/controls/PageableDataPager.h"
 
 namespace kalvo {
 

@@ -8,12 +8,8 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "core/emergency/ClientCloseDispatcher.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/logging/Trazer.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
 #include "core/user/FriendsUtil.h"
@@ -27,7 +23,11 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/value/Coerce.h"
-#include "uikit/TabConfig.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/Trazer.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/model/TabConfig.h"
 
 namespace kalvo {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/utils/GroupImageLoader.h"
 #include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::groups {
 

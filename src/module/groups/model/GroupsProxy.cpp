@@ -5,7 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/user/UserData.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -13,6 +12,7 @@
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/support/WireConvert.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::groups {
 

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/loader/PersistentCache.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/Groups.gen.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/services/ProfileService.gen.h"
@@ -20,8 +18,10 @@
 #include "platform/value/ClassInfo.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Runtime.h"
-#include "uikit/GroupArt.h"
-#include "uikit/KitArt.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/RemoteService.h"
+#include "uikit/view/images/GroupArt.h"
+#include "uikit/view/images/KitArt.h"
 
 namespace kalvo::groups {
 

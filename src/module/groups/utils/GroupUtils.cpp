@@ -9,7 +9,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Groups.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -21,6 +20,7 @@
 #include "platform/render/JpegCodec.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo::groups {
 

@@ -8,9 +8,9 @@
 #include "module/groups/view/BadgeDisplay.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/ui/controls/Image.h"
-#include "uikit/FIDefaultIcon.h"
-#include "uikit/LazyImage.h"
-#include "uikit/ProductUtils.h"
+#include "uikit/model/ProductUtils.h"
+#include "uikit/view/images/FIDefaultIcon.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::groups {
 

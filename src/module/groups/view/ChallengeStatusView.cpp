@@ -8,10 +8,10 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/shop/events/ShopEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -19,7 +19,6 @@
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/GroupChallengeRewardBubble.h"
 #include "module/groups/view/GroupImageView.h"
-#include "module/shop/ShopEvents.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/ui/containers/Box.h"
@@ -30,9 +29,10 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "uikit/LazyImage.h"
-#include "uikit/ProductUtils.h"
+#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/ISimpleBubble.h"
+#include "uikit/model/ProductUtils.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::groups {
 

@@ -1,7 +1,7 @@
 #include "module/groups/view/ConfirmWarningLayer.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "platform/display/MouseEvent.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::groups {
 

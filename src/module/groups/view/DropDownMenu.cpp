@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::groups {
 

@@ -19,7 +19,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
-#include "uikit/CheckBox.h"
+#include "uikit/view/controls/CheckBox.h"
 
 namespace kalvo::groups {
 

@@ -1,7 +1,7 @@
 #include "module/groups/view/GroupArtSupport.h"
 
 #include "platform/value/ClassInfo.h"
-#include "uikit/GroupArt.h"
+#include "uikit/view/images/GroupArt.h"
 
 namespace kalvo::groups {
 

@@ -6,7 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -21,7 +20,8 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "uikit/ProfileImage.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::groups {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/GroupArt.h"
+#include "uikit/view/images/GroupArt.h"
 
 namespace kalvo::groups {
 

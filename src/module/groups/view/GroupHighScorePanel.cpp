@@ -8,7 +8,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Groups.gen.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
@@ -23,10 +22,11 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "uikit/ArrayCollectionPageableData.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/TabConfig.h"
+#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
+#include "uikit/model/TabConfig.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
 
 namespace kalvo::groups {
 

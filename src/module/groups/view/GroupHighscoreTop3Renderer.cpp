@@ -9,7 +9,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -20,8 +19,9 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "uikit/ProfileImage.h"
+#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::groups {
 

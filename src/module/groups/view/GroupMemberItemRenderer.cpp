@@ -6,8 +6,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Groups.gen.h"
 #include "domain/Profile.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -27,9 +25,11 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
-#include "uikit/FIDefaultIcon.h"
-#include "uikit/ProductUtils.h"
-#include "uikit/ProfileImage.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/model/ProductUtils.h"
+#include "uikit/view/images/FIDefaultIcon.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::groups {
 

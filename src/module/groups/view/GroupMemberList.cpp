@@ -7,10 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
-#include "core/mvc/RemoteService.h"
 #include "core/utils/ProfileOpeningOptions.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -27,6 +24,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/RemoteService.h"
 
 namespace kalvo::groups {
 

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/services/Services.gen.h"
 #include "module/groups/utils/DateSelector.h"
 #include "platform/display/Clipboard.h"
@@ -14,7 +12,9 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Date.h"
 #include "platform/value/Responder.h"
-#include "uikit/RadioButton.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/RemoteService.h"
+#include "uikit/view/controls/RadioButton.h"
 
 namespace kalvo::groups {
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -25,6 +24,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::groups {
 

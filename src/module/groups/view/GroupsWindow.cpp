@@ -12,8 +12,8 @@
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/IconToggleButtonBar.h"
-#include "uikit/Preloader.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/images/Preloader.h"
 
 namespace kalvo::groups {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/KalvoWindowFullScreen.h"
+#include "uikit/view/windows/KalvoWindowFullScreen.h"
 
 namespace kalvo {
 class GroupChallengeObjectiveType;

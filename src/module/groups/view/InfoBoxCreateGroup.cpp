@@ -5,8 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/Groups.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
@@ -27,10 +25,12 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/ItemPendingError.h"
-#include "uikit/AmountText.h"
-#include "uikit/KalvoTextInputMX.h"
-#include "uikit/PriceUtils.h"
-#include "uikit/SoftKeyboardUtil.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/RemoteService.h"
+#include "uikit/model/PriceUtils.h"
+#include "uikit/model/SoftKeyboardUtil.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
 
 namespace kalvo::groups {
 

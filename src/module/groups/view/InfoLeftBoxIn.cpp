@@ -6,10 +6,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/logging/ErrorLevel.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -30,9 +26,13 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "uikit/KalvoTextInputMX.h"
-#include "uikit/SoftKeyboardUtil.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/mvc/RemoteService.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/model/SoftKeyboardUtil.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
 
 namespace kalvo::groups {
 

@@ -5,8 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/mvc/RemoteService.h"
 #include "domain/Groups.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -20,7 +18,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Responder.h"
-#include "uikit/SearchComboBox.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/RemoteService.h"
+#include "uikit/view/controls/SearchComboBox.h"
 
 namespace kalvo::groups {
 

@@ -7,13 +7,10 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/FirebaseWebDimensions.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -29,6 +26,9 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::premiumMembership {
 

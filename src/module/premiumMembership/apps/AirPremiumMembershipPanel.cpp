@@ -7,8 +7,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/http/IHttpHost.h"
 #include "core/mapping/Mapping.h"
 #include "domain/Shared.gen.h"
@@ -25,8 +23,10 @@
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/AmountText.h"
-#include "uikit/Preloader.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/AmountText.h"
+#include "uikit/view/images/Preloader.h"
 
 namespace kalvo::premiumMembership {
 

@@ -7,11 +7,11 @@
 #include "domain/Shared.fwd.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
-#include "uikit/Canvas.h"
-#include "uikit/PatchedText.h"
-#include "uikit/ScaledPopUpManager.h"
-#include "uikit/VipTeaserTextPMP.h"
+#include "uikit/controller/ScaledPopUpManager.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/Canvas.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/controls/VipTeaserTextPMP.h"
 
 namespace kalvo {
 class IHttpHost;

@@ -1,10 +1,10 @@
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::premiumMembership {
 

@@ -5,8 +5,8 @@
 
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Canvas.h"
-#include "uikit/PatchedText.h"
+#include "uikit/view/controls/Canvas.h"
+#include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo::premiumMembership {
 

@@ -6,10 +6,10 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/Button.h"
-#include "uikit/Canvas.h"
-#include "uikit/PatchedText.h"
-#include "uikit/VipTeaserTextPMP.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/Canvas.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/controls/VipTeaserTextPMP.h"
 
 namespace kalvo::premiumMembership {
 

@@ -4,13 +4,9 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
-#include "core/logging/Trazer.h"
-#include "core/mvc/IContextFacade.h"
 #include "core/user/UserDataEventTypes.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/CommonLinkInfo.api.h"
@@ -22,6 +18,10 @@
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/Trazer.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::premiumMembership {
 

@@ -1,9 +1,9 @@
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Shared.gen.h"
 #include "module/premiumMembership/view/VipArt.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::premiumMembership {
 

@@ -1,9 +1,9 @@
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/Shared.gen.h"
 #include "module/premiumMembership/view/VipArt.h"
 #include "platform/value/Object.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::premiumMembership {
 

@@ -5,8 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
@@ -18,7 +16,9 @@
 #include "platform/ui/State.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/AmountText.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/AmountText.h"
 
 namespace kalvo::premiumMembership {
 

@@ -7,8 +7,8 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
-#include "uikit/BillingPriceSticker.h"
-#include "uikit/PatchedText.h"
+#include "uikit/view/controls/PatchedText.h"
+#include "uikit/view/images/BillingPriceSticker.h"
 
 namespace kalvo::premiumMembership {
 

@@ -3,7 +3,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/content/DictionaryCollection.h"
 #include "module/shopFurniture/functional/FunctionalItemData.h"
 #include "module/shopFurniture/functional/ShopFurnitureFunctionalItemsBrowser.h"
@@ -12,8 +11,9 @@
 #include "platform/ui/collections/Sort.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "uikit/ArrayCollectionPageableData.h"
-#include "uikit/ShopProductInfoOpener.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/controller/ShopProductInfoOpener.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
 
 namespace kalvo {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "module/shop/ShopSubviewMediator.h"
-#include "module/world2/persistence/strategies/hlo/IFunctionItemAmountChangeListener.h"
+#include "framework/shop/controller/ShopSubviewMediator.h"
+#include "module/world2/hlo/hlo/IFunctionItemAmountChangeListener.h"
 
 namespace kalvo {
 

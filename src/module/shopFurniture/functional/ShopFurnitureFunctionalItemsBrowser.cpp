@@ -3,12 +3,12 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "core/context/Contexts.h"
 #include "module/shopFurniture/functional/FunctionalItemData.h"
 #include "module/shopFurniture/functional/FunctionalItemProductItemRenderer.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/ArrayCollectionPageableData.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
 
 namespace kalvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/shop/ShopBrowsers.h"
+#include "framework/shop/view/ShopBrowsers.h"
 
 namespace kalvo {
 

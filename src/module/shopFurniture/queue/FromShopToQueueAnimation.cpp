@@ -11,8 +11,8 @@
 #include "platform/media/LoaderInfo.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/LazyImage.h"
-#include "uikit/ProductUtils.h"
+#include "uikit/model/ProductUtils.h"
+#include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
 

@@ -1,14 +1,14 @@
 #include "module/shopFurniture/queue/ShopFurnitureItemQueueMediator.h"
 
-#include "core/proxy/ObjectUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/value/Error.h"
+#include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 

@@ -4,16 +4,16 @@
 
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
-#include "module/shop/ProductItemRenderer.h"
-#include "module/shop/ShopEvents.h"
-#include "module/shop/ShopProductsTile.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/view/ProductItemRenderer.h"
+#include "framework/shop/view/ShopProductsTile.h"
 #include "module/shopFurniture/queue/ShopItemQueueEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/ArrayCollectionPageableData.h"
+#include "uikit/model/ArrayCollectionPageableData.h"
 
 namespace kalvo {
 

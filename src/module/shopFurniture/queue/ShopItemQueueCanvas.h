@@ -7,7 +7,7 @@
 
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/Canvas.h"
+#include "uikit/view/controls/Canvas.h"
 
 namespace kalvo {
 

@@ -5,9 +5,9 @@
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "module/snapshot/curtains/CurtainTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::snapshot {
 

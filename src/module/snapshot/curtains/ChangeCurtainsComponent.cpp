@@ -1,6 +1,5 @@
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/CurtainSources.h"
 #include "module/snapshot/curtains/CurtainTexts.h"
@@ -11,7 +10,8 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/KalvoWindow.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::snapshot {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/snapshot/curtains/CurtainTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/geom/Matrix.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot {
 

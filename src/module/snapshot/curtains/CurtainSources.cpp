@@ -7,7 +7,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/avatar/AvatarViewUtils.h"
 #include "core/builder/PathBuilder.h"
-#include "core/context/Contexts.h"
 #include "core/external/DeviceMedia.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
@@ -27,7 +26,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/value/Pending.h"
-#include "uikit/LocalFileRetriever.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/controller/LocalFileRetriever.h"
 
 namespace kalvo::snapshot {
 

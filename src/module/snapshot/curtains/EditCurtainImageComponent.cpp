@@ -6,7 +6,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/util/WeakSelf.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot {
 

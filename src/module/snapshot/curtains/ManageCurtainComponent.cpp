@@ -3,9 +3,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/logging/ErrorLevel.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/VipMembership.h"
@@ -20,6 +17,9 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
 
 namespace kalvo::snapshot {
 

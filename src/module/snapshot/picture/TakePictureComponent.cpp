@@ -5,7 +5,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/utils/ProfileOpeningOptions.h"
 #include "domain/Core.gen.h"
@@ -18,8 +17,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
-#include "uikit/Button.h"
-#include "uikit/LocalFileSaver.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/controller/LocalFileSaver.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
-#include "uikit/Button.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::alerttest {
 namespace {

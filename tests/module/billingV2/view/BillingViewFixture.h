@@ -10,8 +10,6 @@
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mvc/ControllerMediator.h"
-#include "core/mvc/KalvoFacade.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -24,6 +22,8 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/ui/UITestStage.h"
 

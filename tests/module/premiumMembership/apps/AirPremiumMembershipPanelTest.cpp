@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
 #include "core/mapping/Mapping.h"
@@ -16,6 +15,7 @@
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
 #include "platform/display/TextEvent.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::premiumMembership::testing {
 namespace {

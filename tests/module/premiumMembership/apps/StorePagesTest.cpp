@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionCancelConfirmationCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionMembershipPanel.h"
 #include "module/premiumMembership/apps/AppsFixture.h"
 #include "platform/ui/containers/Canvas.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::premiumMembership::testing {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/avatar/AvatarViewUtils.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/mapping/Mapping.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/snapshot/SnapshotFixture.h"
@@ -26,10 +25,11 @@
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/RichTextControls.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "support/PictureBytes.h"
 #include "support/client/LogTestSupport.h"
-#include "uikit/Button.h"
-#include "uikit/LocalFileRetriever.h"
+#include "uikit/controller/LocalFileRetriever.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot::testing {
 namespace {

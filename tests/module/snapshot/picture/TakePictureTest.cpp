@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/mvc/ControllerMediator.h"
 #include "domain/Core.gen.h"
 #include "module/snapshot/SnapshotFixture.h"
 #include "module/snapshot/picture/TakePictureComponent.h"
@@ -16,8 +15,9 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/value/ByteArray.h"
-#include "uikit/Button.h"
-#include "uikit/LocalFileSaver.h"
+#include "runtime/mvc/ControllerMediator.h"
+#include "uikit/controller/LocalFileSaver.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot::testing {
 namespace {

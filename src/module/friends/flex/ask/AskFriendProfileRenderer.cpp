@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/friends/data/AskFriendInfo.h"
@@ -10,9 +9,10 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/BackgroundContainer.h"
-#include "uikit/CheckBox.h"
-#include "uikit/ProfileImage.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/view/controls/BackgroundContainer.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/events/KalvoVMEvent.h"
 #include "module/friends/data/AskFriendInfo.h"
 #include "module/friends/flex/ask/AskFriendProfileRenderer.h"
 #include "platform/display/MouseEvent.h"
@@ -10,9 +9,10 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "uikit/ListRenderFactoryDefinition.h"
-#include "uikit/Preloader.h"
-#include "uikit/TileList.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "uikit/model/ListRenderFactoryDefinition.h"
+#include "uikit/view/controls/TileList.h"
+#include "uikit/view/images/Preloader.h"
 
 namespace kalvo {
 

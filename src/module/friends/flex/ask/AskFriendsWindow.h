@@ -6,7 +6,7 @@
 
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
-#include "uikit/KalvoWindowFullScreen.h"
+#include "uikit/view/windows/KalvoWindowFullScreen.h"
 
 namespace kalvo {
 

@@ -4,8 +4,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/events/KalvoVMEvent.h"
-#include "core/mvc/IContextFacade.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/friends/data/AskFriendInfo.h"
 #include "module/friends/flex/ask/AskFriendProfileRenderer.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/controls/Alert.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
 

@@ -7,8 +7,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/context/Contexts.h"
-#include "core/events/KalvoVMEvent.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -21,6 +19,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 

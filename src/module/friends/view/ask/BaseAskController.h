@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/mvc/ControllerMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Dictionary.h"
+#include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
 

@@ -5,16 +5,16 @@
 
 #include <algorithm>
 
-#include "core/logging/ServerLog.h"
 #include "core/queue/Queue.h"
 #include "core/rpc/Services.h"
 #include "domain/log/EmailLogService.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/Services.gen.h"
-#include "module/world2/avatar/BaseAvatarMC.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "platform/net/HttpClient.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/logging/ServerLog.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"

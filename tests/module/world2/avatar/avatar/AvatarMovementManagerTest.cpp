@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/mvc/IContextFacade.h"
-#include "module/world2/avatar/AvatarMovementManager.h"
+#include "module/world2/avatar/avatar/AvatarMovementManager.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "runtime/mvc/IContextFacade.h"
 #include "support/client/CoreTest.h"
 
 namespace kalvo {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "module/world2/avatar/OverlayUI.h"
-#include "module/world2/avatar/TweenOverlayProxy.h"
-#include "module/world2/objects/RoomDisplayInterfaces.h"
+#include "module/world2/avatar/avatar/OverlayUI.h"
+#include "module/world2/avatar/avatar/TweenOverlayProxy.h"
+#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "platform/ui/tweens/Tween.h"
 #include "support/ui/UITestStage.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/avatar/AvatarSwfTag.h"
-#include "module/world2/avatar/SWFHeaderReader.h"
+#include "module/world2/avatar/avatar/SWFHeaderReader.h"
 #include "support/AnimationFileWriter.h"
 
 namespace kalvo {

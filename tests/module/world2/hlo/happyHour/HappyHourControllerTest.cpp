@@ -9,7 +9,7 @@
 
 #include "domain/WorldServices.gen.h"
 #include "module/world2/WorldServicesFixture.h"
-#include "module/world2/happyHour/HappyHourController.h"
+#include "module/world2/hlo/happyHour/HappyHourController.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
 

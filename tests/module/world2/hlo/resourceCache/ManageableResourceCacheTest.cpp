@@ -7,7 +7,7 @@
 #include "domain/WorldServices.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "module/world2/WorldServicesFixture.h"
-#include "module/world2/resourceCache/ManageableResourceCacheManager.h"
+#include "module/world2/objects/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"

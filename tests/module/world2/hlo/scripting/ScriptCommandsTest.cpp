@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/objects/World2PartImpl.h"
-#include "module/world2/scripting/CreatePropertyStateChangeMessage.h"
-#include "module/world2/scripting/FunctionItemAmountChangeWatcher.h"
-#include "module/world2/scripting/SendMessageToRoom.h"
-#include "module/world2/scripting/UnwatchFunctionalItemAmount.h"
-#include "module/world2/scripting/WatchFunctionalItemAmount.h"
+#include "module/world2/hlo/scripting/CreatePropertyStateChangeMessage.h"
+#include "module/world2/hlo/scripting/FunctionItemAmountChangeWatcher.h"
+#include "module/world2/hlo/scripting/SendMessageToRoom.h"
+#include "module/world2/hlo/scripting/UnwatchFunctionalItemAmount.h"
+#include "module/world2/hlo/scripting/WatchFunctionalItemAmount.h"
+#include "module/world2/objects/objects/World2PartImpl.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/Error.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "module/world2/PathFindingSupport.h"
-#include "module/world2/pathfinding/PathFinderMangerTileBased.h"
-#include "module/world2/pathfinding/World2ClickValidator.h"
+#include "module/world2/pathfinding/pathfinding/PathFinderMangerTileBased.h"
+#include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
 #include "platform/display/Stage.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "module/world2/pathfinding/TileOpenList.h"
+#include "module/world2/pathfinding/pathfinding/TileOpenList.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {

@@ -15,8 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#include "module/world2/pathfinding/TileMap.h"
-#include "module/world2/pathfinding/TilePathSearch.h"
+#include "module/world2/pathfinding/pathfinding/TileMap.h"
+#include "module/world2/pathfinding/pathfinding/TilePathSearch.h"
 #include "platform/value/Error.h"
 #include "support/PlainTileSearch.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "module/world2/sharedVideo/KalvoVideoEvents.h"
-#include "module/world2/sharedVideo/VideoCommands.h"
-#include "module/world2/sharedVideo/VideoScreenState.h"
+#include "module/world2/persistence/sharedVideo/KalvoVideoEvents.h"
+#include "module/world2/persistence/sharedVideo/VideoCommands.h"
+#include "module/world2/persistence/sharedVideo/VideoScreenState.h"
 
 namespace kalvo::testing {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "domain/room/VideoScreens.gen.h"
-#include "module/world2/sharedVideo/VideoData.h"
-#include "module/world2/sharedVideo/VideoFlickrParser.h"
-#include "module/world2/sharedVideo/VideoUrlParser.h"
-#include "module/world2/sharedVideo/YoutubeRestrictedCodes.h"
-#include "module/world2/sharedVideo/YoutubeVideoDataClient.h"
-#include "module/world2/sharedVideo/YoutubeVideoDataParser.h"
+#include "module/world2/persistence/sharedVideo/VideoData.h"
+#include "module/world2/persistence/sharedVideo/VideoFlickrParser.h"
+#include "module/world2/persistence/sharedVideo/VideoUrlParser.h"
+#include "module/world2/persistence/sharedVideo/YoutubeRestrictedCodes.h"
+#include "module/world2/persistence/sharedVideo/YoutubeVideoDataClient.h"
+#include "module/world2/persistence/sharedVideo/YoutubeVideoDataParser.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {

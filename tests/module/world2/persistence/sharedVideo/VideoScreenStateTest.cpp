@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "domain/room/VideoScreens.gen.h"
-#include "module/world2/sharedVideo/KalvoVideoEvents.h"
-#include "module/world2/sharedVideo/VideoControlEvent.h"
-#include "module/world2/sharedVideo/VideoInfo.h"
-#include "module/world2/sharedVideo/VideoResponseEvent.h"
-#include "module/world2/sharedVideo/VideoScreenPowerState.h"
-#include "module/world2/sharedVideo/VideoScreenState.h"
+#include "module/world2/persistence/sharedVideo/KalvoVideoEvents.h"
+#include "module/world2/persistence/sharedVideo/VideoControlEvent.h"
+#include "module/world2/persistence/sharedVideo/VideoInfo.h"
+#include "module/world2/persistence/sharedVideo/VideoResponseEvent.h"
+#include "module/world2/persistence/sharedVideo/VideoScreenPowerState.h"
+#include "module/world2/persistence/sharedVideo/VideoScreenState.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "module/world2/sharedVideo/KalvoVideoEvents.h"
-#include "module/world2/sharedVideo/VideoControlErrors.h"
-#include "module/world2/sharedVideo/VideoScreen.h"
-#include "module/world2/sharedVideo/VideoScreenPowerState.h"
-#include "module/world2/sharedVideo/VideoScreenState.h"
+#include "module/world2/persistence/sharedVideo/KalvoVideoEvents.h"
+#include "module/world2/persistence/sharedVideo/VideoControlErrors.h"
+#include "module/world2/persistence/sharedVideo/VideoScreen.h"
+#include "module/world2/persistence/sharedVideo/VideoScreenPowerState.h"
+#include "module/world2/persistence/sharedVideo/VideoScreenState.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/resources/ResourceBundle.h"

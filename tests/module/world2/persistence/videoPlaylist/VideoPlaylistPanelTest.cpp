@@ -10,7 +10,7 @@
 #include "core/bridges/CoreTypeBridges.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/room/VideoScreens.gen.h"
-#include "module/world2/videoPlaylist/VideoPlaylistPanel.h"
+#include "module/world2/persistence/videoPlaylist/VideoPlaylistPanel.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"

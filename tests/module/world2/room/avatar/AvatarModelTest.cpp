@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/events/KalvoVMEvent.h"
 #include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -11,9 +10,10 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomContextNames.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 namespace {

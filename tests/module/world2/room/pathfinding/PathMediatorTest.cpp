@@ -10,15 +10,15 @@
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
-#include "core/context/Contexts.h"
 #include "module/world2/PathFindingSupport.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/pathfinding/PathFinderMangerTileBased.h"
-#include "module/world2/pathfinding/PathFindingTypeBridges.h"
-#include "module/world2/pathfinding/World2ClickValidator.h"
-#include "module/world2/pathfinding/World2PathMediator.h"
+#include "module/world2/pathfinding/pathfinding/PathFinderMangerTileBased.h"
+#include "module/world2/pathfinding/pathfinding/PathFindingTypeBridges.h"
+#include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
+#include "module/world2/pathfinding/pathfinding/World2PathMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 namespace {

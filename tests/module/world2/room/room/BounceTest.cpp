@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/room/World2RoomController.h"
+#include "module/world2/room/room/World2RoomController.h"
 
 namespace kalvo {
 namespace {

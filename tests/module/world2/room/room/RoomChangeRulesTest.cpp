@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "module/world2/room/RoomChangeRules.h"
+#include "module/world2/room/room/RoomChangeRules.h"
 
 namespace kalvo::roomchange {
 namespace {

@@ -13,7 +13,6 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/context/Contexts.h"
 #include "core/features/FeatureHost.h"
 #include "core/user/ViewPort.h"
 #include "domain/DomainTypeBridges.h"
@@ -21,11 +20,11 @@
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/builtin/BusMediator.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/view/BgSizeCalculator.h"
-#include "module/world2/view/TileEvent.h"
-#include "module/world2/view/World2RoomContainer.h"
-#include "module/world2/view/World2RoomPanningMediator.h"
-#include "module/world2/view/World2RoomZoomMediator.h"
+#include "module/world2/room/view/BgSizeCalculator.h"
+#include "module/world2/room/view/TileEvent.h"
+#include "module/world2/room/view/World2RoomContainer.h"
+#include "module/world2/room/view/World2RoomPanningMediator.h"
+#include "module/world2/room/view/World2RoomZoomMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 namespace {

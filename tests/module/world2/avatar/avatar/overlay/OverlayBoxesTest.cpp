@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "module/world2/avatar/overlay/AvatarInfoPanel.h"
-#include "module/world2/avatar/overlay/HighestSymbol.h"
-#include "module/world2/avatar/overlay/OverlayArt.h"
-#include "module/world2/avatar/overlay/OverlayCanvas.h"
+#include "module/world2/avatar/avatar/overlay/AvatarInfoPanel.h"
+#include "module/world2/avatar/avatar/overlay/HighestSymbol.h"
+#include "module/world2/avatar/avatar/overlay/OverlayArt.h"
+#include "module/world2/avatar/avatar/overlay/OverlayCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -21,9 +21,9 @@
 #include "platform/value/Error.h"
 #include "support/PictureBytes.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/LazyImage.h"
-#include "uikit/LevelBadges.h"
-#include "uikit/QueuedImage.h"
+#include "uikit/view/images/LazyImage.h"
+#include "uikit/view/images/LevelBadges.h"
+#include "uikit/view/images/QueuedImage.h"
 
 namespace kalvo {
 namespace {

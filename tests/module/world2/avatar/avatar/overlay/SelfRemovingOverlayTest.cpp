@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/queue/Queue.h"
-#include "module/world2/avatar/BaseAvatarMC.h"
-#include "module/world2/avatar/World2AvatarImpl.h"
-#include "module/world2/avatar/overlay/KissOverlay.h"
-#include "module/world2/avatar/overlay/OverlayArt.h"
-#include "module/world2/avatar/overlay/RouletteWinAnimation.h"
-#include "module/world2/avatar/overlay/SelfRemovingOverlay.h"
+#include "module/world2/avatar/avatar/BaseAvatarMC.h"
+#include "module/world2/avatar/avatar/World2AvatarImpl.h"
+#include "module/world2/avatar/avatar/overlay/KissOverlay.h"
+#include "module/world2/avatar/avatar/overlay/OverlayArt.h"
+#include "module/world2/avatar/avatar/overlay/RouletteWinAnimation.h"
+#include "module/world2/avatar/avatar/overlay/SelfRemovingOverlay.h"
 #include "platform/display/MovieClip.h"
 #include "platform/events/Event.h"
 #include "platform/value/Error.h"

@@ -10,7 +10,7 @@
 #include "core/mapping/Mapping.h"
 #include "core/queue/Queue.h"
 #include "core/versioning/Versions.h"
-#include "module/world2/avatar/overlay/World2EmoteOverlay.h"
+#include "module/world2/avatar/avatar/overlay/World2EmoteOverlay.h"
 #include "platform/events/Event.h"
 #include "platform/media/Loader.h"
 #include "platform/net/HttpClient.h"

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "module/world2/objects/World2AdPartImpl.h"
-#include "module/world2/objects/World2DoorObjectImpl.h"
-#include "module/world2/objects/World2HttpLinkObjectImpl.h"
-#include "module/world2/objects/World2ToolboxPartImpl.h"
-#include "module/world2/objects/World2UserDoorObjectImpl.h"
-#include "module/world2/objects/editors/DoorEditor.h"
-#include "module/world2/objects/editors/HttpLinkEditor.h"
-#include "module/world2/objects/editors/ToolboxAddEditor.h"
-#include "module/world2/objects/editors/UserDoorEditor.h"
+#include "module/world2/objects/objects/World2AdPartImpl.h"
+#include "module/world2/objects/objects/World2DoorObjectImpl.h"
+#include "module/world2/objects/objects/World2HttpLinkObjectImpl.h"
+#include "module/world2/objects/objects/World2ToolboxPartImpl.h"
+#include "module/world2/objects/objects/World2UserDoorObjectImpl.h"
+#include "module/world2/objects/objects/editors/DoorEditor.h"
+#include "module/world2/objects/objects/editors/HttpLinkEditor.h"
+#include "module/world2/objects/objects/editors/ToolboxAddEditor.h"
+#include "module/world2/objects/objects/editors/UserDoorEditor.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {

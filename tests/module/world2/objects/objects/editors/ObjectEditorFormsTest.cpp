@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "module/world2/objects/World2AdPartImpl.h"
-#include "module/world2/objects/World2DoorObjectImpl.h"
-#include "module/world2/objects/World2HttpLinkObjectImpl.h"
-#include "module/world2/objects/editors/DoorEditor.h"
-#include "module/world2/objects/editors/HttpLinkEditor.h"
-#include "module/world2/objects/editors/ToolboxAddEditor.h"
+#include "module/world2/objects/objects/World2AdPartImpl.h"
+#include "module/world2/objects/objects/World2DoorObjectImpl.h"
+#include "module/world2/objects/objects/World2HttpLinkObjectImpl.h"
+#include "module/world2/objects/objects/editors/DoorEditor.h"
+#include "module/world2/objects/objects/editors/HttpLinkEditor.h"
+#include "module/world2/objects/objects/editors/ToolboxAddEditor.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {

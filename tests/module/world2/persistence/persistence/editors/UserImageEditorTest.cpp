@@ -12,16 +12,16 @@
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/objects/World2ConstraintPartImpl.h"
-#include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/editors/UserImageEditor.h"
-#include "module/world2/persistence/strategies/UserImage.h"
-#include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/objects/objects/World2ConstraintPartImpl.h"
+#include "module/world2/objects/objects/World2UserImageObjectImpl.h"
+#include "module/world2/persistence/persistence/editors/UserImageEditor.h"
+#include "module/world2/persistence/persistence/strategies/UserImage.h"
+#include "module/world2/room/room/InventoryInfoImpl.h"
 #include "platform/value/Coerce.h"
 #include "support/PictureBytes.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/Button.h"
-#include "uikit/LocalFileRetriever.h"
+#include "uikit/controller/LocalFileRetriever.h"
+#include "uikit/view/controls/Button.h"
 
 namespace kalvo {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/persistence/PersistenceUtil.h"
-#include "module/world2/objects/World2ObjectContainerImpl.h"
-#include "module/world2/objects/World2PersistableObjectImpl.h"
-#include "module/world2/persistence/strategies/HLO.h"
-#include "module/world2/persistence/strategies/OneCounter.h"
-#include "module/world2/room/InventoryInfoImpl.h"
+#include "module/world2/objects/objects/World2ObjectContainerImpl.h"
+#include "module/world2/objects/objects/World2PersistableObjectImpl.h"
+#include "module/world2/persistence/persistence/strategies/HLO.h"
+#include "module/world2/persistence/persistence/strategies/OneCounter.h"
+#include "module/world2/room/room/InventoryInfoImpl.h"
 #include "platform/value/Coerce.h"
 #include "support/client/CoreTest.h"
 

@@ -4,26 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "core/logging/LogLevel.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "domain/support/Md5.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/editors/ActionTextEditor.h"
-#include "module/world2/persistence/strategies/HLO.h"
-#include "module/world2/persistence/strategies/MAVOneCounter.h"
-#include "module/world2/persistence/strategies/OneCounter.h"
-#include "module/world2/persistence/strategies/TwoCounters.h"
-#include "module/world2/persistence/strategies/UserImage.h"
-#include "module/world2/persistence/strategies/VideoScreen.h"
-#include "module/world2/room/InventoryInfoImpl.h"
-#include "module/world2/sharedVideo/World2SharedVideoPartImpl.h"
+#include "module/world2/objects/objects/World2UserImageObjectImpl.h"
+#include "module/world2/persistence/persistence/editors/ActionTextEditor.h"
+#include "module/world2/persistence/persistence/strategies/HLO.h"
+#include "module/world2/persistence/persistence/strategies/MAVOneCounter.h"
+#include "module/world2/persistence/persistence/strategies/OneCounter.h"
+#include "module/world2/persistence/persistence/strategies/TwoCounters.h"
+#include "module/world2/persistence/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/persistence/strategies/VideoScreen.h"
+#include "module/world2/persistence/sharedVideo/World2SharedVideoPartImpl.h"
+#include "module/world2/room/room/InventoryInfoImpl.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/value/Coerce.h"
+#include "runtime/logging/LogLevel.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/KalvoAlert.h"
+#include "uikit/view/windows/KalvoAlert.h"
 
 namespace kalvo {
 namespace {

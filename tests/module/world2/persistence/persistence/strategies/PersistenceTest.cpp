@@ -3,16 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "core/events/KalvoVMEvent.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/persistence/strategies/HLO.h"
-#include "module/world2/persistence/strategies/MAVOneCounter.h"
-#include "module/world2/persistence/strategies/OneCounter.h"
-#include "module/world2/persistence/strategies/ProductAttributeCopy.h"
-#include "module/world2/persistence/strategies/TwoCounters.h"
-#include "module/world2/persistence/strategies/UserImage.h"
-#include "module/world2/persistence/strategies/VideoScreen.h"
+#include "module/world2/persistence/persistence/strategies/HLO.h"
+#include "module/world2/persistence/persistence/strategies/MAVOneCounter.h"
+#include "module/world2/persistence/persistence/strategies/OneCounter.h"
+#include "module/world2/persistence/persistence/strategies/ProductAttributeCopy.h"
+#include "module/world2/persistence/persistence/strategies/TwoCounters.h"
+#include "module/world2/persistence/persistence/strategies/UserImage.h"
+#include "module/world2/persistence/persistence/strategies/VideoScreen.h"
+#include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo {
 namespace {

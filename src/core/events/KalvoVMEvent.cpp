@@ -1,3 +1,0 @@
-#include "core/events/KalvoVMEvent.h"
-
-namespace kalvo {}  // namespace kalvo

@@ -1,3 +1,0 @@
-#include "creatorAvatar/swfGenerator/SWFGeneratorEvent.h"
-
-namespace kalvo {}  // namespace kalvo

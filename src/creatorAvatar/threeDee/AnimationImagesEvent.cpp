@@ -1,3 +1,0 @@
-#include "creatorAvatar/threeDee/AnimationImagesEvent.h"
-
-namespace kalvo {}  // namespace kalvo

@@ -1,0 +1,3 @@
+#include "framework/creatorAvatar/swfGenerator/SWFGeneratorEvent.h"
+
+namespace kalvo {}  // namespace kalvo

@@ -1,0 +1,3 @@
+#include "framework/creatorAvatar/threeDee/AnimationImagesEvent.h"
+
+namespace kalvo {}  // namespace kalvo

@@ -1,0 +1,10 @@
+#include "framework/creatorAvatar/twoDee/BitmapMaterial.h"
+
+namespace kalvo {
+
+void BitmapMaterial::destroy() {
+    if (bitmap) bitmap->dispose();
+    bitmap = nullptr;
+}
+
+}  // namespace kalvo

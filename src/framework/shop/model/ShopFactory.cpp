@@ -1,0 +1,23 @@
+#include "framework/shop/model/ShopFactory.h"
+
+#include "domain/catalogue/ShopQueries.gen.h"
+#include "framework/shop/model/ShopPageableData.h"
+#include "framework/shop/view/ShopProductsTile.h"
+
+namespace kalvo {
+
+std::shared_ptr<IShopProductsTile> ShopFactory::getProductTileList() {
+    auto tiles = std::make_shared<ShopProductsTile>();
+    return std::shared_ptr<IShopProductsTile>(tiles, tiles.get());
+}
+
+std::shared_ptr<AbstractPageableData> ShopFactory::getPageableProductData(int32_t pageSize,
+                                                                          std::shared_ptr<ArrayCollection> tags,
+                                                                          Value sort,
+                                                                          std::shared_ptr<AdminType> adminType,
+                                                                          int32_t) {
+    return AbstractPageableData::create<ProductPageableData>(pageSize, std::move(tags), sort.as<SortCriteria>(),
+                                                             std::move(adminType));
+}
+
+}  // namespace kalvo

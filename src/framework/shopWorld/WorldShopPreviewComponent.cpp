@@ -1,0 +1,108 @@
+#include "framework/shopWorld/WorldShopPreviewComponent.h"
+
+#include <cmath>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "framework/shop/events/ShopEvents.h"
+#include "framework/shopWorld/WorldShopPreviewRules.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/util/WeakSelf.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/bubbles/IBubble.h"
+
+namespace kalvo {
+
+using namespace worldshoppreview;
+
+WorldShopPreviewComponent::WorldShopPreviewComponent() {
+    setPercentWidth(100);
+    setPercentHeight(100);
+}
+
+void WorldShopPreviewComponent::createChildren() {
+    UIComponent::createChildren();
+    auto weak = platform::weakOf(this);
+    rollOver_ = addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->rolledOver();
+    });
+    rollOut_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+        if (auto self = weak.lock()) self->rolledOut();
+    });
+}
+
+WorldShopPreviewComponent::~WorldShopPreviewComponent() = default;
+
+bool WorldShopPreviewComponent::isPurchaseEnabled() const {
+    return ready_ && (!accessRestricted_ || ownUserIgnoresRestrictions());
+}
+
+void WorldShopPreviewComponent::setReady(bool ready) {
+    ready_ = ready;
+    dispatchEvent(std::make_shared<ShopEvent>(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED)));
+}
+
+void WorldShopPreviewComponent::setAccessRestricted(bool restricted) {
+    if (restricted == accessRestricted_) return;
+    accessRestricted_ = restricted;
+    dispatchEvent(std::make_shared<ShopEvent>(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED)));
+}
+
+void WorldShopPreviewComponent::evaluateRestriction() {
+    const auto product = lineItem_ ? lineItem_->product() : nullptr;
+    if (!product || lineItem_->inPossession()) return setAccessRestricted(false);
+    if (auto own = readOwnStanding()) setAccessRestricted(!restrictionMessage(*product, *own).isNull());
+}
+
+Text WorldShopPreviewComponent::getBubbleText() {
+    const auto product = lineItem_ ? lineItem_->product() : nullptr;
+    if (!product) return Text("");
+    if (!lineItem_->inPossession()) {
+        // Without the own profile yet the item counts as unrestricted; nothing waits for it.
+        if (auto own = readOwnStanding()) {
+            const Text message = restrictionMessage(*product, *own);
+            setAccessRestricted(!message.isNull());
+            if (!message.isNull()) return message;
+            return descriptionText(*product);
+        }
+    }
+    setAccessRestricted(false);
+    return descriptionText(*product);
+}
+
+void WorldShopPreviewComponent::showBubble(const std::shared_ptr<platform::DisplayObjectContainer>& anchor,
+                                           std::string_view style, const Text& text, double horizontalOffset) {
+    if (text.empty() || !anchor) return;
+    auto bubbles = Contexts::available(contexts::BubbleManager);
+    if (!bubbles) return;
+    bubble_ = bubbles->as<IBubbleManager>().createBubble(anchor, Text(style), Value(text));
+    if (auto* styled = dynamic_cast<platform::UIComponent*>(bubble_.get())) {
+        styled->setStyle(Text("textMaxWidth"), Value(TEXT_MAX_WIDTH));
+        if (!std::isnan(horizontalOffset)) styled->setStyle(Text("horizontalOffset"), Value(horizontalOffset));
+    }
+}
+
+void WorldShopPreviewComponent::removeShownBubble() {
+    if (!bubble_) return;
+    auto shown = std::move(bubble_);
+    bubble_.reset();
+    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(shown);
+}
+
+void WorldShopPreviewComponent::dispose() {
+    removeShownBubble();
+    if (auto* parent = parentRaw()) parent->removeChild(this);
+}
+
+void WorldShopPreviewComponent::updateDisplayList(double w, double h) {
+    UIComponent::updateDisplayList(w, h);
+    // A transparent hit area, so the pointer is noticed over the whole preview.
+    graphics().clear();
+    graphics().beginFill(0xFFFFFF, 0);
+    graphics().drawRect(0, 0, w, h);
+    graphics().endFill();
+}
+
+}  // namespace kalvo

@@ -1,0 +1,445 @@
+#include "module/events/view/EventInvitationCanvas.h"
+
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/features/FeatureHost.h"
+#include "core/profile/ProfileHost.h"
+#include "core/utils/StringUtils.h"
+#include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/services/CallerServices.gen.h"
+#include "module/events/events/InviteUsersEvent.h"
+#include "module/events/events/RemoveUserFromInviteeListEvent.h"
+#include "module/events/model/FormatedDetailedEventInfo.h"
+#include "module/events/view/EventUserItemRenderer.h"
+#include "module/events/view/EventsText.h"
+#include "platform/display/FocusEvent.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/ui/EmailValidator.h"
+#include "platform/ui/StringValidator.h"
+#include "platform/ui/containers/Container.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/List.h"
+#include "platform/ui/controls/TextInput.h"
+#include "platform/util/WeakSelf.h"
+#include "platform/value/ItemPendingError.h"
+#include "platform/value/Responder.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/model/ExternPersonData.h"
+#include "uikit/model/TabConfig.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/controls/SearchComboBox.h"
+#include "uikit/view/images/Preloader.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr int kMembers = 0;
+constexpr int kOutsidePeople = 1;
+
+std::shared_ptr<platform::Button> makeButton(const char* name, const char* caption) {
+    auto b = std::make_shared<platform::Button>();
+    b->setName(Text(name));
+    b->setLabel(eventsui::text(caption));
+    return b;
+}
+
+std::shared_ptr<platform::Label> caption(const char* key) {
+    auto l = std::make_shared<platform::Label>();
+    l->setText(eventsui::text(key));
+    return l;
+}
+
+// A text the invitation travels in unescaped ("name|address") must hold neither the bar nor a
+// control character: either would let the server read another address than the one typed.
+bool safeForService(std::string_view s) {
+    for (unsigned char c : s)
+        if (c == '|' || c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+Text textOf(const KalvoTextInputMX& input) {
+    const Text t = input.text();
+    return t.isNull() ? Text("") : t;
+}
+
+}  // namespace
+
+EventInvitationCanvas::EventInvitationCanvas()
+    : header_(caption("inviteHeader")),
+      inviteAllFriends_(std::make_shared<CheckBox>()),
+      memberCaption_(caption("kalvoUser")),
+      kalvoUserName_(std::make_shared<SearchComboBox>()),
+      addMemberButton_(makeButton("addMemberButton", "addFriendToInvitationList")),
+      externCaption_(caption("externUser")),
+      externName_(std::make_shared<KalvoTextInputMX>()),
+      externEmail_(std::make_shared<KalvoTextInputMX>()),
+      addExternButton_(makeButton("addExternButton", "addToListButton")),
+      toggle_(std::make_shared<IconToggleButtonBar>()),
+      invitedList_(std::make_shared<platform::List>()),
+      cancelButton_(makeButton("cancelInviteButton", "cancelButton")),
+      inviteButton_(makeButton("inviteButton", "inviteButton")),
+      preloader_(std::make_shared<Preloader>()),
+      nameValidator_(std::make_shared<StringValidator>()),
+      emailValidator_(std::make_shared<EmailValidator>()) {
+    setHorizontalScrollPolicy(ScrollPolicy::Off);
+    setVerticalScrollPolicy(ScrollPolicy::Off);
+    inviteAllFriends_->setName(Text("inviteAllFriendsCheckbox"));
+    kalvoUserName_->setName(Text("kalvoUserName"));
+    kalvoUserName_->setItemRenderer(std::make_shared<ItemRendererFactory>([] {
+        auto row = std::make_shared<EventUserItemRenderer>();
+        row->enableOpenProfile = false;
+        return std::static_pointer_cast<platform::UIComponent>(row);
+    }));
+    externName_->setName(Text("externName"));
+    externEmail_->setName(Text("externEmail"));
+    nameValidator_->setSource(externName_);
+    nameValidator_->setProperty(Text("text"));
+    emailValidator_->setSource(externEmail_);
+    emailValidator_->setProperty(Text("text"));
+    toggle_->setName(Text("inviteesToggleButtonBar"));
+    toggle_->setHorizontalScrollPolicy(ScrollPolicy::Off);
+    toggle_->setVerticalScrollPolicy(ScrollPolicy::Off);
+    toggle_->setResourceBundleName(Text("events"));
+    toggle_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
+    auto tabs = std::make_shared<ArrayCollection>();
+    for (const char* key : {"kalvoUser", "externUser"})
+        tabs->addItem(Value(std::static_pointer_cast<Object>(std::make_shared<TabConfig>(Text(key)))));
+    toggle_->setTabConfigs(tabs);
+    invitedList_->setName(Text("invitedList"));
+    invitedList_->setItemRenderer([] {
+        auto row = std::make_shared<EventUserItemRenderer>();
+        row->enableOpenProfile = false;
+        row->setShowRemoveButton(true);
+        return std::static_pointer_cast<platform::UIComponent>(row);
+    });
+    preloader_->setVisible(false);
+    applyTexts();
+    resetInput();
+}
+
+EventInvitationCanvas::~EventInvitationCanvas() = default;
+
+void EventInvitationCanvas::applyTexts() {
+    header_->setText(eventsui::text("inviteHeader"));
+    memberCaption_->setText(eventsui::text("kalvoUser"));
+    externCaption_->setText(eventsui::text("externUser"));
+    inviteAllFriends_->setLabel(eventsui::text("inviteAllFriends"));
+    kalvoUserName_->setPrompt(eventsui::text("searchUserPromt"));
+    addMemberButton_->setLabel(eventsui::text("addFriendToInvitationList"));
+    addExternButton_->setLabel(eventsui::text("addToListButton"));
+    cancelButton_->setLabel(eventsui::text("cancelButton"));
+    inviteButton_->setLabel(eventsui::text("inviteButton"));
+    nameValidator_->requiredFieldError = eventsui::text("pleaseInsertExternName");
+    emailValidator_->invalidEmailError = eventsui::text("pleaseInsertEmail");
+    emailValidator_->requiredFieldError = eventsui::text("pleaseInsertEmail");
+    // Inputs still showing a placeholder show the new one.
+    if (externName_->text().isNull() || externName_->text().empty())
+        externName_->setText(eventsui::text(NAME_PLACEHOLDER_KEY));
+    if (externEmail_->text().isNull() || externEmail_->text().empty())
+        externEmail_->setText(eventsui::text(EMAIL_PLACEHOLDER_KEY));
+}
+
+void EventInvitationCanvas::createChildren() {
+    platform::Canvas::createChildren();
+    if (built_) return;
+    built_ = true;
+    for (const auto& c : std::vector<std::shared_ptr<platform::UIComponent>>{
+             header_, inviteAllFriends_, memberCaption_, kalvoUserName_, addMemberButton_, externCaption_, externName_,
+             externEmail_, addExternButton_, toggle_, invitedList_, cancelButton_, inviteButton_, preloader_})
+        addChild(c);
+    const auto weak = platform::weakOf(this);
+    listening_.push_back(eventsui::whenTextsChange([weak] {
+        if (auto self = weak.lock()) self->applyTexts();
+    }));
+    auto on = [&](const std::shared_ptr<platform::UIComponent>& source, const char* type,
+                  void (EventInvitationCanvas::*m)()) {
+        listening_.push_back(source->addEventListener(Text(type), [weak, m](platform::Event&) {
+            if (auto self = weak.lock()) ((*self).*m)();
+        }));
+    };
+    on(kalvoUserName_, platform::KeyboardEvent::KEY_DOWN, &EventInvitationCanvas::keyTyped);
+    on(addMemberButton_, platform::MouseEvent::CLICK, &EventInvitationCanvas::addMember);
+    on(addExternButton_, platform::MouseEvent::CLICK, &EventInvitationCanvas::addExternPerson);
+    on(inviteButton_, platform::MouseEvent::CLICK, &EventInvitationCanvas::invite);
+    on(cancelButton_, platform::MouseEvent::CLICK, &EventInvitationCanvas::cancel);
+    on(externName_, platform::FocusEvent::FOCUS_IN, &EventInvitationCanvas::externNameFocusIn);
+    on(externName_, platform::FocusEvent::FOCUS_OUT, &EventInvitationCanvas::externNameFocusOut);
+    on(externEmail_, platform::FocusEvent::FOCUS_IN, &EventInvitationCanvas::externEmailFocusIn);
+    on(externEmail_, platform::FocusEvent::FOCUS_OUT, &EventInvitationCanvas::externEmailFocusOut);
+    // A click into the search box while it shows its prompt empties it.
+    listening_.push_back(kalvoUserName_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        auto self = weak.lock();
+        if (self && self->kalvoUserName_->text() == self->kalvoUserName_->prompt())
+            self->kalvoUserName_->setText(Text(""));
+    }));
+    listening_.push_back(
+        toggle_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
+            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
+            if (auto self = weak.lock(); self && click) self->showList(click->index);
+        }));
+    listening_.push_back(
+        addEventListener(Text(RemoveUserFromInviteeListEvent::REMOVE_USER), [weak](platform::Event& e) {
+            if (auto self = weak.lock()) self->removeUser(e);
+        }));
+}
+
+// --- searching
+
+void EventInvitationCanvas::keyTyped() {
+    // Every key starts the wait again: one search 500 ms after the last.
+    searchTimer_ = EventLoop::current().setTimeout(SEARCH_DELAY_MS, [weak = platform::weakOf(this)] {
+        if (auto self = weak.lock()) self->search();
+    });
+}
+
+void EventInvitationCanvas::search() {
+    searchTimer_ = {};
+    const Text typed = kalvoUserName_->text();
+    const Text nickname = typed.isNull() || typed == kalvoUserName_->prompt() ? Text("") : typed;
+    auto request = std::make_shared<ProfileSearchRequest>();
+    request->setNickname(nickname);
+    request->setMinAge(0);
+    request->setMaxAge(120);
+    request->setWithPicOnly(false);
+    request->setSex(std::make_shared<Sex>(Text(Sex::UNKNOWN_VALUE)));
+    lastRequest_ = request;
+    auto rpc = Contexts::available(contexts::RPCManager);
+    auto service =
+        rpc ? std::dynamic_pointer_cast<SearchService>(rpc->as<IRPCManager>().getRemoteService(Text("SearchService")))
+            : nullptr;
+    if (service) {
+        const auto weak = platform::weakOf(this);
+        // A failed search leaves the results shown.
+        service->searchProfilesSortedByNick(makeResponder(
+                                                [weak, nickname](const Value& answer) {
+                                                    if (auto self = weak.lock()) self->searchResult(nickname, answer);
+                                                },
+                                                [](const Value&) {}),
+                                            request, 0, SEARCH_COUNT);
+    }
+    if (StringUtils::isNumString(nickname)) putProfileFirst(nickname);
+}
+
+void EventInvitationCanvas::searchResult(const Text&, const Value& answer) {
+    auto page = resultOf(answer).as<Page>();
+    if (!page) return;
+    setUserSearchResult(page->items() ? std::make_shared<ArrayCollection>(page->items()->items())
+                                      : std::make_shared<ArrayCollection>());
+}
+
+void EventInvitationCanvas::putProfileFirst(const Text& nickname) {
+    const auto profileId = static_cast<int32_t>(std::stoul(nickname.str()));
+    std::shared_ptr<IBaseProfileInfo> profile;
+    try {
+        profile = ProfileHost::getInstance()->getBaseProfileInfo(profileId, true);
+    } catch (const ItemPendingError& pending) {
+        const auto weak = platform::weakOf(this);
+        // A profile that does not come adds nothing.
+        ItemPendingError(pending).addResponder(makeResponder(
+            [weak, nickname](const Value&) {
+                if (auto self = weak.lock()) self->putProfileFirst(nickname);
+            },
+            [](const Value&) {}));
+        return;
+    }
+    if (!profile) return;
+    ValueList items{Value(std::dynamic_pointer_cast<Object>(profile))};
+    if (userSearchResult_)
+        for (const auto& v : userSearchResult_->items()) items.push_back(v);
+    setUserSearchResult(std::make_shared<ArrayCollection>(std::move(items)));
+}
+
+void EventInvitationCanvas::setUserSearchResult(std::shared_ptr<ArrayCollection> result) {
+    userSearchResult_ = std::move(result);
+    kalvoUserName_->setDataProvider(userSearchResult_);
+    if (!userSearchResult_) return;
+    // At once and again a frame later, when the box has taken its new rows.
+    openDropDown();
+    callLater([weak = platform::weakOf(this)] {
+        if (auto self = weak.lock()) self->openDropDown();
+    });
+}
+
+void EventInvitationCanvas::openDropDown() {
+    if (userSearchResult_) kalvoUserName_->open();
+}
+
+// --- choosing
+
+void EventInvitationCanvas::addMember() {
+    auto chosen = kalvoUserName_->selectedItem().as<IBaseProfileInfo>();
+    if (!chosen) return;
+    // The same member found by two searches is two records: members count by profile id.
+    for (const auto& v : kalvoUsers_->items())
+        if (auto m = v.as<IBaseProfileInfo>(); m && m->profileId() == chosen->profileId()) return;
+    kalvoUsers_->addItem(Value(std::dynamic_pointer_cast<Object>(chosen)));
+    showInvitees(kalvoUsers_, kMembers);
+}
+
+void EventInvitationCanvas::addExternPerson() {
+    if (!FeatureHost::getInstance().haveFeature("featureInviteExternalToEvent")) return;
+    const Text name = textOf(*externName_), email = textOf(*externEmail_);
+    validateName();
+    validateEmail();
+    if (!nameValid_ || !emailValid_) return;
+    if (!safeForService(name.view()) || !safeForService(email.view())) return;
+    for (const auto& v : externUsers_->items())
+        if (auto p = v.as<ExternPersonData>(); p && p->email() == email) return;
+    showInvitees(externUsers_, kOutsidePeople);
+    externUsers_->addItem(Value(std::static_pointer_cast<Object>(std::make_shared<ExternPersonData>(name, email))));
+}
+
+void EventInvitationCanvas::validateName() {
+    const Text name = textOf(*externName_);
+    nameValid_ = name != eventsui::text(NAME_PLACEHOLDER_KEY) && nameValidator_->validate().empty();
+}
+
+void EventInvitationCanvas::validateEmail() {
+    emailValid_ = emailValidator_->validate().empty();
+}
+
+void EventInvitationCanvas::showList(int index) {
+    showInvitees(index == kOutsidePeople ? externUsers_ : kalvoUsers_, index);
+}
+
+void EventInvitationCanvas::showInvitees(const std::shared_ptr<ArrayCollection>& list, int index) {
+    invitedList_->setDataProvider(list);
+    toggle_->setSelectedIndex(index);
+}
+
+void EventInvitationCanvas::removeUser(platform::Event& e) {
+    auto* removal = dynamic_cast<RemoveUserFromInviteeListEvent*>(&e);
+    if (!removal) return;
+    auto& list = removal->userType == RemoveUserFromInviteeListEvent::EXTERN_USER ? externUsers_ : kalvoUsers_;
+    const auto items = list->items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (strictEquals(items[i], removal->dataObject)) {
+            list->removeItemAt(i);
+            return;
+        }
+}
+
+// --- placeholders
+
+void EventInvitationCanvas::externNameFocusIn() {
+    if (externName_->text() == eventsui::text(NAME_PLACEHOLDER_KEY)) externName_->setText(Text(""));
+}
+
+void EventInvitationCanvas::externNameFocusOut() {
+    if (!textOf(*externName_).empty()) {
+        validateName();
+        return;
+    }
+    externName_->setText(eventsui::text(NAME_PLACEHOLDER_KEY));
+    externName_->applyValidationResults(Text("text"), {});
+    nameValid_ = false;
+}
+
+void EventInvitationCanvas::externEmailFocusIn() {
+    if (externEmail_->text() == eventsui::text(EMAIL_PLACEHOLDER_KEY)) externEmail_->setText(Text(""));
+}
+
+void EventInvitationCanvas::externEmailFocusOut() {
+    if (!textOf(*externEmail_).empty()) {
+        validateEmail();
+        return;
+    }
+    externEmail_->setText(eventsui::text(EMAIL_PLACEHOLDER_KEY));
+    externEmail_->applyValidationResults(Text("text"), {});
+    emailValid_ = false;
+}
+
+// --- inviting
+
+void EventInvitationCanvas::setIsInInvitingProgress(bool v) {
+    inProgress_ = v;
+    preloader_->setVisible(v);
+    inviteButton_->setEnabled(!v);
+}
+
+void EventInvitationCanvas::invite() {
+    const bool friends = inviteAllFriends_->selected();
+    // Nothing to send, or no event to send it for: the mediator would never report.
+    if (inProgress_ || !selectedEvent_ || selectedEvent_->id() == 0) return;
+    if (!friends && kalvoUsers_->length() == 0 && externUsers_->length() == 0) return;
+    std::vector<std::shared_ptr<IBaseProfileInfo>> members;
+    for (const auto& v : kalvoUsers_->items())
+        if (auto m = v.as<IBaseProfileInfo>()) members.push_back(std::move(m));
+    std::vector<std::shared_ptr<ExternPersonData>> people;
+    for (const auto& v : externUsers_->items())
+        if (auto p = v.as<ExternPersonData>()) people.push_back(std::move(p));
+    setIsInInvitingProgress(true);
+    dispatchEvent(std::make_shared<InviteUsersEvent>(Text(InviteUsersEvent::INVITE_USERS_TO_EVENT),
+                                                     selectedEvent_->id(), friends, std::move(members),
+                                                     std::move(people), true, true));
+}
+
+void EventInvitationCanvas::cancel() {
+    setIsInInvitingProgress(false);
+    dispatchEvent(std::make_shared<platform::Event>(Text(LEAVE_EVENT_INVITATION)));
+}
+
+void EventInvitationCanvas::resetInput() {
+    searchTimer_ = {};
+    externEmail_->setText(eventsui::text(EMAIL_PLACEHOLDER_KEY));
+    externName_->setText(eventsui::text(NAME_PLACEHOLDER_KEY));
+    externName_->applyValidationResults(Text("text"), {});
+    externEmail_->applyValidationResults(Text("text"), {});
+    nameValid_ = false;
+    emailValid_ = false;
+    kalvoUserName_->setSelectedIndex(-1);
+    kalvoUserName_->setText(Text(""));
+    userSearchResult_.reset();
+    kalvoUserName_->setDataProvider(nullptr);
+    kalvoUsers_->removeAll();
+    externUsers_->removeAll();
+    showInvitees(kalvoUsers_, kMembers);
+    inviteAllFriends_->setSelected(false);
+    setIsInInvitingProgress(false);
+}
+
+void EventInvitationCanvas::dispose() {
+    searchTimer_ = {};
+    listening_.clear();
+    kalvoUserName_->dispose();
+}
+
+void EventInvitationCanvas::updateDisplayList(double w, double h) {
+    platform::Canvas::updateDisplayList(w, h);
+    auto place = [](platform::UIComponent& c, double x, double y, double width, double height) {
+        c.setActualSize(std::max(0.0, width), std::max(0.0, height));
+        c.move(x, y);
+    };
+    // Two columns from the top: the choice at the left, the invitees at the right.
+    const double left = 10, column = std::max(0.0, w / 2 - 20), right = w / 2 + 10, line = 24;
+    place(*header_, left, 5, w - 20, line);
+    place(*inviteAllFriends_, left, 35, column, line);
+    place(*memberCaption_, left, 70, column, line);
+    const double addWidth = addMemberButton_->getExplicitOrMeasuredWidth();
+    place(*kalvoUserName_, left, 95, column - addWidth - 5, line);
+    place(*addMemberButton_, left + column - addWidth, 95, addWidth, line);
+    place(*externCaption_, left, 130, column, line);
+    place(*externName_, left, 155, column, line);
+    place(*externEmail_, left, 185, column, line);
+    const double externWidth = addExternButton_->getExplicitOrMeasuredWidth();
+    place(*addExternButton_, left + column - externWidth, 215, externWidth, line);
+    if (toggle_->limitWidth() != column) toggle_->setLimitWidth(column);
+    place(*toggle_, right, 35, column, line);
+    place(*invitedList_, right, 62, column, std::max(0.0, h - 62 - 45));
+    const double iw = inviteButton_->getExplicitOrMeasuredWidth(), cw = cancelButton_->getExplicitOrMeasuredWidth();
+    place(*inviteButton_, w - 10 - iw, h - 35, iw, line);
+    place(*cancelButton_, w - 20 - iw - cw, h - 35, cw, line);
+    place(*preloader_, (w - Preloader::SIZE) / 2, (h - Preloader::SIZE) / 2, Preloader::SIZE, Preloader::SIZE);
+}
+
+}  // namespace kalvo

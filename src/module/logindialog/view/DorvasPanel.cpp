@@ -1,0 +1,39 @@
+#include "module/logindialog/view/DorvasPanel.h"
+
+#include "platform/display/MouseEvent.h"
+#include "platform/events/Event.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "uikit/view/controls/Button.h"
+
+namespace kalvo {
+
+DorvasPanel::DorvasPanel() {
+    setAutomationName(Text("dorvasPanel"));
+    setShowCloseButton(true);
+    setIsMoveable(false);
+    setWidth(WIDTH);
+    setTitle(ResourceManager::getInstance().getString(Text("auth"), Text("dorvasPanel_headline")));
+}
+
+DorvasPanel::~DorvasPanel() = default;
+
+void DorvasPanel::createChildren() {
+    KalvoWindow::createChildren();
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    auto notice = std::make_shared<platform::Label>();
+    notice->setText(ResourceManager::getInstance().getString(Text("auth"), Text("dorvasPanel_text")));
+    column->addChild(notice);
+    continueButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text("auth"), Text("dorvasPanel_continue"));
+    continueClick_ = continueButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { done(); });
+    column->addChild(continueButton_);
+    addChild(column);
+}
+
+void DorvasPanel::done() {
+    dispatchEvent(std::make_shared<Event>(Text(CLOSE)));
+}
+
+}  // namespace kalvo

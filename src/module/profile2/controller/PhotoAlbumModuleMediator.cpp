@@ -1,0 +1,34 @@
+#include "module/profile2/view/PhotoAlbumModuleComponent.h"
+#include "module/profile2/view/ProfilePageTabs.h"
+
+namespace kalvo {
+
+namespace {
+
+std::shared_ptr<platform::UIComponent> makeAlbum() {
+    auto album = std::make_shared<PhotoAlbumModuleComponent>();
+    // No service keeps album photos: the listing is empty, and there at once, so a photo handed
+    // over is taken as soon as the tab shows.
+    album->setFolderListing(std::make_shared<ArrayCollection>());
+    return album;
+}
+
+}  // namespace
+
+PhotoAlbumModuleMediator::PhotoAlbumModuleMediator()
+    : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, "Photos") {}
+
+std::shared_ptr<platform::UIComponent> PhotoAlbumModuleMediator::getViewComponent() {
+    if (!album_) album_ = makeAlbum();
+    return album_;
+}
+
+SocialNetworkPhotoAlbumModuleMediator::SocialNetworkPhotoAlbumModuleMediator()
+    : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, "Photos") {}
+
+std::shared_ptr<platform::UIComponent> SocialNetworkPhotoAlbumModuleMediator::getViewComponent() {
+    if (!album_) album_ = makeAlbum();
+    return album_;
+}
+
+}  // namespace kalvo

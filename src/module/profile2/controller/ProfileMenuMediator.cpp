@@ -1,0 +1,240 @@
+#include "module/profile2/controller/ProfileMenuMediator.h"
+
+#include <utility>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/profile/UserProfileData.h"
+#include "domain/profile/Friends.gen.h"
+#include "domain/profile/ProfileInfo.gen.h"
+#include "module/profile2/model/ProfileProxy2.h"
+#include "module/profile2/view/ProfileDialogs.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/value/Pending.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/Button.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* DIALOG_STYLE = "blackBackgroundWithAlphaDialog";
+
+}  // namespace
+
+ProfileMenuMediator::ProfileMenuMediator(std::shared_ptr<ProfileProxy2> model) : model_(std::move(model)) {}
+ProfileMenuMediator::~ProfileMenuMediator() = default;
+
+void ProfileMenuMediator::initialize() {
+    getViewComponent();
+}
+
+void ProfileMenuMediator::dispose() {
+    clicks_.clear();
+    dialogListeners_.clear();
+    subMenuTarget_.reset();
+    gameWatcher_.reset();
+    model_.reset();
+}
+
+std::shared_ptr<platform::UIComponent> ProfileMenuMediator::getViewComponent() {
+    if (view_) return view_;
+    view_ = std::make_shared<platform::HBox>();
+    view_->setName(Text("profileMenu"));
+    addAction("changeToRoom", "changeToRoom");
+    addAction("reportProfile", "reportProfile");
+    addAction("changeBlacklistStatus", "changeBlacklistStatus");
+    if (model_ && !isOwnProfile()) {
+        auto friendship = std::make_shared<uikit::Button>();
+        friendship->setName(Text("friendship"));
+        friendship->setLabel(Text("friendship"));
+        clicks_.push_back(friendship->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                       weakly(&ProfileMenuMediator::handleFriendship)));
+        view_->addChild(friendship);
+    }
+    group_ = std::make_shared<platform::Label>();
+    group_->setName(Text("groupEntry"));
+    view_->addChild(group_);
+    return view_;
+}
+
+void ProfileMenuMediator::addAction(const char* label, const char* eventType) {
+    auto button = std::make_shared<uikit::Button>();
+    button->setName(Text(label));
+    button->setLabel(Text(label));
+    // The window's mediator handles the action; the event bubbles up to the window.
+    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                               [weak = std::weak_ptr(button), type = std::string(eventType)](Event&) {
+                                                   if (auto b = weak.lock())
+                                                       b->dispatchEvent(std::make_shared<Event>(Text(type), true));
+                                               }));
+    view_->addChild(button);
+}
+
+void ProfileMenuMediator::setSubMenuTarget(std::shared_ptr<platform::Container> target) {
+    subMenuTarget_ = std::move(target);
+}
+
+std::shared_ptr<IUserData> ProfileMenuMediator::user() const {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+bool ProfileMenuMediator::isOwnProfile() const {
+    auto own = user();
+    return !model_ || (own && own->profileId() == model_->profileId);
+}
+
+// --- the window's modal slot
+
+void ProfileMenuMediator::showDialog(const std::shared_ptr<platform::UIComponent>& dialog) {
+    if (auto context = facade())
+        IProfile2::Stub(context->callProxy()).addModalProfileDialog(dialog, Text(DIALOG_STYLE));
+}
+
+void ProfileMenuMediator::closeDialog(const std::shared_ptr<platform::UIComponent>& dialog) {
+    if (auto context = facade()) IProfile2::Stub(context->callProxy()).removeModalProfileDialog(dialog);
+}
+
+// --- friendship
+
+std::string ProfileMenuMediator::friendshipStatus() const {
+    auto cache = available<IProfileHost>(contexts::ProfileManager);
+    auto context = facade();
+    if (!cache || !context || !model_) return "NONE";
+    auto bundle = cache->getUserProfileData(model_->profileId, context);
+    auto full =
+        bundle ? std::dynamic_pointer_cast<IExternalProfileInfo>(readOr([&] { return bundle->profileInfo(); }, nullptr))
+               : nullptr;
+    const auto status = full ? full->friendshipStatus() : nullptr;
+    return status && !status->val().isNull() ? status->val().str() : "NONE";
+}
+
+void ProfileMenuMediator::handleFriendship() {
+    // Nobody offers friendship to themselves.
+    if (!model_ || isOwnProfile() || !facade()) return;
+    auto dialog = std::make_shared<FriendshipModalDialog>();
+    dialog->username = model_->nickName;
+    dialog->profileId = model_->profileId;
+    dialog->setStatus(friendshipStatus());
+    std::weak_ptr<FriendshipModalDialog> weakDialog = dialog;
+    for (const char* answer : {FriendshipModalDialog::REQUEST, FriendshipModalDialog::ACCEPT,
+                               FriendshipModalDialog::CANCEL, ProfileModalDialog::CLOSE})
+        dialogListeners_.push_back(dialog->addEventListener(
+            Text(answer), [weak = weakSelf<ProfileMenuMediator>(), weakDialog, answer](Event&) {
+                auto self = weak.lock();
+                if (auto d = weakDialog.lock(); self && d) self->friendshipAnswer(d, answer);
+            }));
+    showDialog(dialog);
+}
+
+void ProfileMenuMediator::friendshipAnswer(const std::shared_ptr<FriendshipModalDialog>& dialog,
+                                           std::string_view answer) {
+    auto own = user();
+    const int32_t id = dialog->profileId;
+    // The user data sends the request and keeps the friendship's state from the server's answer.
+    if (own && answer == FriendshipModalDialog::REQUEST) own->requestFriendship(id, dialog->message);
+    if (own && answer == FriendshipModalDialog::ACCEPT) own->acceptFriendship(id);
+    if (own && answer == FriendshipModalDialog::CANCEL) own->cancelFriendship(id);
+    closeDialog(dialog);
+}
+
+// --- game requests
+
+void ProfileMenuMediator::handleProductGame(const Value&, const Text& gameId) {
+    openGameRequest(gameId, true);
+}
+
+void ProfileMenuMediator::handleGameByType(const Text& gameId) {
+    openGameRequest(gameId, false);
+}
+
+void ProfileMenuMediator::openGameRequest(const Text& gameId, bool loadableGame) {
+    if (!model_ || isOwnProfile() || gameId.isNull() || gameId.empty() || !facade()) return;
+    auto dialog = std::make_shared<GameRequestModalDialog>();
+    dialog->username = model_->nickName;
+    dialog->gameId = gameId;
+    dialog->isLoadableGame = loadableGame;
+    std::weak_ptr<GameRequestModalDialog> weakDialog = dialog;
+    auto weak = weakSelf<ProfileMenuMediator>();
+    dialogListeners_.push_back(dialog->addEventListener(Text(GameRequestModalDialog::SEND), [weak, weakDialog](Event&) {
+        auto self = weak.lock();
+        if (auto d = weakDialog.lock(); self && d) self->sendGameRequest(d);
+    }));
+    dialogListeners_.push_back(
+        dialog->addEventListener(Text(GameRequestModalDialog::WITHDRAW), [weak, weakDialog](Event&) {
+            auto self = weak.lock();
+            if (auto d = weakDialog.lock(); self && d) self->withdrawGameRequest(d);
+        }));
+    // Closing only takes the dialog away: a sent invitation runs out on the other side by itself.
+    dialogListeners_.push_back(dialog->addEventListener(Text(ProfileModalDialog::CLOSE), [weak, weakDialog](Event&) {
+        auto self = weak.lock();
+        if (auto d = weakDialog.lock(); self && d) self->closeDialog(d);
+    }));
+    showDialog(dialog);
+}
+
+void ProfileMenuMediator::sendGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog) {
+    if (dialog->sent()) return;
+    Contexts::resolve({Text(contexts::GameController)}, weakly(&ProfileMenuMediator::gameControllerResolved, dialog));
+}
+
+void ProfileMenuMediator::gameControllerResolved(const std::shared_ptr<GameRequestModalDialog>& dialog,
+                                                 const std::vector<Value>& proxies) {
+    auto games = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+    if (!games || !model_ || dialog->sent()) return;
+    try {
+        gameWatcher_ = IGameController::Stub(games).offerGame(model_->profileId, dialog->gameId, dialog->isLoadableGame,
+                                                              MINIMUM_PLAYER_VERSION);
+    } catch (const std::exception& e) {
+        // A game already running refuses a second one; the user hears it and the dialog goes.
+        if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+            errors->showErrorText(ErrorLevel::INFO, Text(e.what()), Text());
+        closeDialog(dialog);
+        return;
+    }
+    dialog->setSent();
+}
+
+void ProfileMenuMediator::withdrawGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog) {
+    // Only the own offer, and only while it waits for its answer: the controller checks both.
+    auto offer = std::exchange(gameWatcher_, nullptr);
+    if (dialog->sent())
+        if (auto games = available<IGameController>(contexts::GameController)) games->withdraw(std::move(offer));
+    closeDialog(dialog);
+}
+
+// --- group entries
+
+void ProfileMenuMediator::addGroupMenuItem(const Value& own, const Value& other) {
+    getViewComponent();
+    std::string line;
+    auto groupOf = [](const Value& v) -> std::string {
+        auto info = v.as<GroupMemberInfo>();
+        return info && !info->groupId().isNull() ? info->groupId().str() : std::string();
+    };
+    const std::string mine = groupOf(own);
+    const std::string theirs = groupOf(other);
+    if (!theirs.empty())
+        line = "group " + theirs;
+    else if (!mine.empty() && other.isUndefined())
+        line = "group " + mine;
+    group_->setText(Text(line));
+}
+
+void ProfileMenuMediator::addMenuData() {
+    getViewComponent();
+    group_->setText(Text(""));
+}
+
+Text ProfileMenuMediator::groupLine() const {
+    return group_ ? group_->text() : Text("");
+}
+
+}  // namespace kalvo

@@ -1,0 +1,231 @@
+#include <string>
+#include <vector>
+
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/external/PostStrategy.h"
+#include "core/external/SocialNetworkUtils.h"
+#include "core/versioning/Versions.h"
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductRules.h"
+#include "domain/profile/SocialNetwork.gen.h"
+#include "domain/profile/UserTask.gen.h"
+#include "domain/services/ShopService.gen.h"
+#include "module/tasks/controller/TasksMediator.h"
+#include "module/tasks/view/DialogReactivation.h"
+#include "module/tasks/view/PetLevelUpModalDialog.h"
+#include "module/tasks/view/ProgressionDialog.h"
+#include "platform/events/Event.h"
+#include "platform/remoting/FaultEvent.h"
+#include "platform/remoting/ResultEvent.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "runtime/logging/ErrorLevel.h"
+#include "uikit/model/ProductUtils.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* kEnergy = "energy";
+
+// What each kind of reward shows: its picture in "reactivationRewards/" and its text key in
+// bundle "toolbar". A gift of energy shows as energy; any other gift shows its product.
+struct RewardKind {
+    std::string_view type;
+    const char* picture;
+    const char* key;
+};
+constexpr RewardKind kRewardKinds[] = {
+    {RewardType::COINS_VALUE, "coins", "amount_coins"},
+    {RewardType::DIMES_VALUE, "dimes", "amount_dimes"},
+    {RewardType::FAME_POINTS_VALUE, "famepoints", "amount_famepoints"},
+    {RewardType::HOME_VALUE_VALUE, "homevalue", "amount_homevalue"},
+    {RewardType::SOCIAL_POINTS_VALUE, "socialpoints", "amount_socialpoints"},
+    {RewardType::VIP_STATUS_VALUE, "vipstatus", "amount_vip"},
+    {RewardType::FUNCTIONAL_ITEM_VALUE, kEnergy, "amount_energy"},
+};
+
+std::string_view kindOf(const Reward& reward) {
+    return reward.type() ? reward.type()->val().view() : std::string_view();
+}
+
+std::string_view skuOf(const Reward& reward) {
+    return reward.sku().isNull() ? std::string_view() : reward.sku().view();
+}
+
+// A gift whose picture and title come from its product.
+bool isProductGift(const Reward& reward) {
+    return kindOf(reward) == RewardType::GIFT_VALUE && !skuOf(reward).empty() && skuOf(reward) != kEnergy;
+}
+
+// The text of the key, or of the key followed by "_1" for a single one when the bundle has it.
+Text amountText(const std::string& key, double amount, const Text& title) {
+    const auto& texts = platform::ResourceManager::getInstance();
+    std::vector<Value> params{Value(amount)};
+    if (!title.isNull()) params.push_back(Value(title));
+    if (amount == 1) {
+        const Text single = texts.getString(Text("toolbar"), Text(key + "_1"), params);
+        if (!single.isNull()) return single;
+    }
+    return texts.getString(Text("toolbar"), Text(key), params);
+}
+
+std::string faultText(const Value& fault) {
+    if (auto event = fault.as<platform::FaultEvent>(); event && event->fault) return event->fault->faultString.str();
+    return platform::toDisplayText(fault).str();
+}
+
+}  // namespace
+
+// The tasks window closes before a dialog shows. Only a window that was asked to open can be on
+// screen, so nothing is asked of it otherwise.
+void TasksMediator::closeTasksWindow() {
+    if (isOpenTaskDialogOpen_) closeOpenTasks();
+}
+
+// --- pet level-up
+
+void TasksMediator::showPetLevelUpBubble(int32_t level, int32_t oldLevel, Text petId, Text petClass) {
+    closeTasksWindow();
+    auto dialog =
+        std::make_shared<PetLevelUpModalDialog>(level, level - oldLevel, std::move(petId), std::move(petClass));
+    if (auto shell = gui()) shell->addModalDialog(dialog);
+}
+
+// --- sharing
+
+void TasksMediator::shareDialog(const std::weak_ptr<ProgressionDialog>& weak) {
+    auto dialog = weak.lock();
+    if (!dialog) return;
+    const bool levelUp = dialog->kind() == ProgressionDialog::Kind::LevelUp;
+    // Without an active social network there is nothing to post to; the dialog closes all the same.
+    auto strategy = SocialNetworkUtils::getPostStrategy(levelUp ? WallPostType::LEVEL_UP : WallPostType::PRESTIGE_UP,
+                                                        Text(std::to_string(dialog->level())));
+    if (strategy) {
+        const std::string abbr = SocialNetworkUtils::socialNetworkInternalAbbr().str();
+        const std::string name = levelUp ? "levelUp" : "prestigeUp";
+        strategy->imageId = dialog->pic();
+        strategy->analyticsTrackPage = Text("/Client/" + abbr + (levelUp ? "POST/LevelUp" : "POST/PrestigeUp"));
+        strategy->analyticsTrackingPath = Text("/js/" + abbr + (levelUp ? "Post/levelup_" : "Post/prestigeup_") + abbr);
+        strategy->analyticsTrackGenlogAction = TrackUserActionType::VIRAL_HOOK_CLICK;
+        strategy->analyticsTrackGenlogObject = Text(name);
+        strategy->analyticsTrackGenlogFunnelMeta = Text(name);
+        auto parameters = std::make_shared<Object>();
+        parameters->set("level", Value(dialog->level()));
+        strategy->startPosting(parameters);
+    }
+    dialog->close();
+}
+
+// --- reactivation
+
+TasksMediator::RewardEntry TasksMediator::rewardEntry(
+    const Reward& reward, const std::map<std::string, std::shared_ptr<IProduct>>* products) {
+    RewardEntry entry;
+    const std::string_view kind = kindOf(reward);
+    const double amount = reward.amount();
+    if (kind == RewardType::GIFT_VALUE && skuOf(reward) != kEnergy) {
+        // A gift whose product is not known (no SKU, a failed lookup, a product the shop did not
+        // return) shows neither picture nor title.
+        std::shared_ptr<IProduct> product;
+        if (products && !skuOf(reward).empty())
+            if (auto found = products->find(std::string(skuOf(reward))); found != products->end())
+                product = found->second;
+        if (product)
+            if (auto image = ProductRules::image(*product)) entry.pic = image->publicUrl();
+        if (products && isProductGift(reward))
+            entry.dimension = skuOf(reward).starts_with("FI") ? kFunctionalItemPicture : kGiftPicture;
+        const Value title = ProductUtils::getAttributeValue(product.get(), "title", Value(Text("")));
+        entry.rewardText = amountText("amount_gift", amount, platform::coerceText(title));
+        return entry;
+    }
+    const RewardKind* found = nullptr;
+    if (kind == RewardType::GIFT_VALUE) found = &kRewardKinds[std::size(kRewardKinds) - 1];  // a gift of energy
+    for (const auto& k : kRewardKinds)
+        if (k.type == kind) found = &k;
+    if (!found) return entry;
+    entry.pic = Text(Versions::getVersionedResourcePath(std::string("reactivationRewards/") + found->picture + ".png"));
+    entry.rewardText = amountText(found->key, amount, Text());
+    return entry;
+}
+
+void TasksMediator::showReactivationPopup(std::shared_ptr<ArrayCollection> list) {
+    closeTasksWindow();
+    std::vector<std::shared_ptr<Reward>> rewards;
+    if (list)
+        for (const auto& item : list->items())
+            if (auto reward = item.as<Reward>()) rewards.push_back(reward);
+    if (rewards.empty()) return;
+    auto skus = std::make_shared<Array>();
+    for (const auto& reward : rewards)
+        if (isProductGift(*reward)) skus->push(Value(reward->sku()));
+    if (skus->length() == 0) {
+        showReactivation(rewards, nullptr);
+        return;
+    }
+    auto shop = remote<ShopService>();
+    if (!shop) {
+        reactivationLookupFailed(rewards, Value(Text("no shop service")));
+        return;
+    }
+    shop->getProductsBySku(
+        responder(&TasksMediator::reactivationProducts, &TasksMediator::reactivationLookupFailed, rewards), skus);
+}
+
+void TasksMediator::reactivationProducts(const std::vector<std::shared_ptr<Reward>>& rewards, const Value& answer) {
+    const Value result = platform::resultOf(answer);
+    ValueList items;
+    if (auto collection = result.as<ArrayCollection>())
+        items = collection->items();
+    else if (auto array = result.as<Array>())
+        items = array->items();
+    std::map<std::string, std::shared_ptr<IProduct>> products;
+    for (const auto& item : items)
+        if (auto product = std::dynamic_pointer_cast<IProduct>(item.asObject()); product && !product->sku().isNull())
+            products[product->sku().str()] = product;
+    showReactivation(rewards, &products);
+}
+
+// The claimed rewards are the user's all the same: the dialog still shows them, the gifts without
+// picture or title.
+void TasksMediator::reactivationLookupFailed(const std::vector<std::shared_ptr<Reward>>& rewards, const Value& fault) {
+    auto users = available<IUserHost>(contexts::User);
+    auto user = users ? users->authUser() : nullptr;
+    if (user && user->hasPrivilege(Text("SHOW_DEBUG_INFO")))
+        if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+            errors->showErrorText(ErrorLevel::WARNING, Text(faultText(fault)), Text("skuLookupFault in BuySku"));
+    showReactivation(rewards, nullptr);
+}
+
+void TasksMediator::showReactivation(const std::vector<std::shared_ptr<Reward>>& rewards,
+                                     const std::map<std::string, std::shared_ptr<IProduct>>* products) {
+    auto dialog = std::make_shared<DialogReactivation>();
+    if (products) dialog->dimensions.emplace();
+    for (const auto& reward : rewards) {
+        RewardEntry entry = rewardEntry(*reward, products);
+        // A kind of reward that the dialog does not know has nothing to show.
+        if (entry.pic.isNull() && entry.rewardText.isNull()) continue;
+        dialog->pics.push_back(entry.pic);
+        dialog->rewardTexts.push_back(entry.rewardText);
+        if (products) dialog->dimensions->push_back(entry.dimension);
+    }
+    reactivationListeners_[dialog.get()] =
+        dialog->addEventListener(Text(DialogReactivation::CLOSE),
+                                 weakly(&TasksMediator::reactivationClosed, std::weak_ptr<DialogReactivation>(dialog)));
+    if (auto shell = gui()) shell->addModalDialog(dialog, false, false, false, true);
+}
+
+// As a level-up closes: the dialog leaves the modal stack and no level-up shows any more.
+void TasksMediator::reactivationClosed(const std::weak_ptr<DialogReactivation>& weak) {
+    auto dialog = weak.lock();
+    if (!dialog) return;
+    reactivationListeners_.erase(dialog.get());
+    if (auto shell = gui()) shell->removeModalDialog(dialog);
+    isLevelUpVisible_ = false;
+}
+
+}  // namespace kalvo

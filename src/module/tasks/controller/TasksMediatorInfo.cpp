@@ -1,0 +1,259 @@
+// The tasks' part of the top bar and the information bubbles that open from it.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "core/features/FeatureHost.h"
+#include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/FameLevelTable.h"
+#include "domain/profile/MyProfileInfo.gen.h"
+#include "domain/profile/PrestigeTable.h"
+#include "module/tasks/controller/TasksMediator.h"
+#include "module/tasks/model/LevelInfo.h"
+#include "module/tasks/view/TasksTopbarUI.h"
+#include "platform/display/TextEvent.h"
+#include "platform/events/Event.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Pending.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/bubbles/IBubble.h"
+#include "uikit/view/controls/AmountText.h"
+
+namespace kalvo {
+
+namespace {
+
+constexpr const char* kBubbleTopRightLeft = "bubbleTopRightLeftBlack";
+constexpr const char* kBubbleTopLeftRight = "bubbleTopLeftRightBlack";
+constexpr const char* kRewardColor = "#FFDD44";
+
+Text bundleText(const char* bundle, const std::string& key, Args params = {}) {
+    const Text text = platform::ResourceManager::getInstance().getString(Text(bundle), Text(key), params);
+    return text.isNull() ? Text("") : text;
+}
+
+Text tasksText(const std::string& key, Args params = {}) {
+    return bundleText("tasks", key, params);
+}
+
+// The label, a blank and the reward in its colour; empty when the step has no reward text.
+std::string rewardLine(const std::string& labelKey, const std::string& rewardKey) {
+    const Text reward = tasksText(rewardKey);
+    if (reward.empty()) return {};
+    return tasksText(labelKey).str() + " <font color='" + kRewardColor + "'>" + reward.str() + "</font>";
+}
+
+template <class Users>
+std::shared_ptr<IMyProfileInfo> ownProfile(Users&& users) {
+    auto user = users ? users->authUser() : nullptr;
+    return user ? user->profile() : nullptr;
+}
+
+platform::Rectangle boundsOf(const std::shared_ptr<platform::UIComponent>& icon,
+                             const std::shared_ptr<platform::DisplayObject>& target) {
+    return icon ? icon->getBounds(target.get()) : platform::Rectangle{};
+}
+
+}  // namespace
+
+void TasksMediator::initializeTopbar() {
+    topbar_ = std::make_shared<TasksTopbarUI>(famePoints_, socialPoints_, helps_);
+    if (auto users = available<IUserHost>(contexts::User)) topbar_->setUserData(users->authUser());
+    topbarListeners_.push_back(
+        topbar_->addEventListener(Text(TasksTopbarUI::SHOW_LEVEL_INFO), weakly(&TasksMediator::requestLevelInfo)));
+    topbarListeners_.push_back(topbar_->addEventListener(Text(TasksTopbarUI::SHOW_PRESTIGE_INFO),
+                                                         weakly(&TasksMediator::requestPrestigeInfo)));
+    topbarListeners_.push_back(
+        topbar_->addEventListener(Text(TasksTopbarUI::SHOW_HELP_INFO),
+                                  [help = weakly(&TasksMediator::requestHelpInfo)](platform::Event& event) mutable {
+                                      // The request goes no further than this mediator.
+                                      event.stopPropagation();
+                                      help();
+                                  }));
+    // The top bar may still be loading: it takes the component once it is there.
+    std::weak_ptr<TasksTopbarUI> component = topbar_;
+    Contexts::resolve({Text(contexts::TopBar)}, [component](const std::vector<Value>& proxies) {
+        auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+        auto bar = component.lock();
+        if (proxy && bar) proxy->as<ITopBar>().addTaskInterface(bar);
+    });
+    landscapeChanged_ =
+        FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), weakly(&TasksMediator::closeInfoBubble));
+}
+
+void TasksMediator::disposeTopbar() {
+    closeInfoBubble();
+    landscapeChanged_.reset();
+    topbarListeners_.clear();
+    if (topbar_) topbar_->setUserData(nullptr);
+}
+
+// --- bounds
+
+platform::Rectangle TasksMediator::getFamepointBounds(std::shared_ptr<platform::DisplayObject> target) {
+    return boundsOf(topbar_ ? topbar_->star() : nullptr, target);
+}
+
+platform::Rectangle TasksMediator::getSocialpointBounds(std::shared_ptr<platform::DisplayObject> target) {
+    return boundsOf(topbar_ ? topbar_->pUi() : nullptr, target);
+}
+
+platform::Rectangle TasksMediator::getHelpBounds(std::shared_ptr<platform::DisplayObject> target) {
+    return boundsOf(topbar_ ? topbar_->buoy() : nullptr, target);
+}
+
+// --- the bubbles
+
+Text TasksMediator::helpIntervalText(int32_t seconds) {
+    seconds = std::max(0, seconds);
+    std::string text = std::to_string(seconds / 60);
+    if (const int32_t rest = seconds % 60; rest != 0) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02d", rest);
+        text += std::string(":") + digits;
+    }
+    return Text(text);
+}
+
+void TasksMediator::withOwnProfile(void (TasksMediator::*show)(const IBaseProfileInfo&)) {
+    auto users = available<IUserHost>(contexts::User);
+    auto user = users ? users->authUser() : nullptr;
+    auto cache = available<IProfileHost>(contexts::ProfileManager);
+    if (!user || !cache) return;
+    std::shared_ptr<IBaseProfileInfo> own;
+    // Not cached yet: the same request runs again once the profile is there; a fault drops it.
+    if (!readOrRetry([&] { own = cache->getBaseProfileInfo(user->profileId()); },
+                     [again = weakly(&TasksMediator::withOwnProfile, show)](const Value&) mutable { again(); }))
+        return;
+    if (own) (this->*show)(*own);
+}
+
+void TasksMediator::requestLevelInfo() {
+    withOwnProfile(&TasksMediator::showLevelInfo);
+}
+
+void TasksMediator::requestPrestigeInfo() {
+    withOwnProfile(&TasksMediator::showPrestigeInfo);
+}
+
+void TasksMediator::requestHelpInfo() {
+    withOwnProfile(&TasksMediator::showHelpInfo);
+}
+
+void TasksMediator::showGroupsInfo(std::shared_ptr<platform::DisplayObjectContainer> owner) {
+    closeInfoBubble();
+    auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_GROUP);
+    info->setLevelInfoText(tasksText("Group_CoinsToolTipInTopBar"));
+    showInfoBubble(info, owner, kBubbleTopRightLeft);
+}
+
+void TasksMediator::showLevelInfo(const IBaseProfileInfo& own) {
+    closeInfoBubble();
+    auto profile = ownProfile(available<IUserHost>(contexts::User));
+    const int32_t level = own.level();
+    auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_FAME);
+    const auto next = FameLevelTable::entry(level + 1);
+    if (level >= FameLevelTable::maxLevel || !next) {
+        info->setLevelInfoText(tasksText("levelInfoTopLevel"));
+    } else {
+        // A profile that already counts more points than the next level asks for none, not for less.
+        const double missing = std::max(0.0, *next - (profile ? profile->famePoints() : 0));
+        const Value params[] = {Value(AmountText::famepoints(missing)), Value(level + 1)};
+        info->setLevelInfoText(Text(tasksText("levelInfoDescription", params).str() + "<br />" +
+                                    rewardLine("levelReward", "rewardLevel" + std::to_string(level + 1))));
+    }
+    const bool landscape = FeatureHost::getInstance().haveFeature("landscape");
+    showInfoBubble(info, topbar_ ? topbar_->star() : nullptr, landscape ? kBubbleTopRightLeft : kBubbleTopLeftRight);
+    if (!infoContent_) return;
+    infoListeners_.push_back(
+        info->addEventListener(Text(LevelInfo::SHOW_MORE_TASKS), weakly(&TasksMediator::moreTasksRequested)));
+}
+
+void TasksMediator::showPrestigeInfo(const IBaseProfileInfo& own) {
+    closeInfoBubble();
+    auto profile = ownProfile(available<IUserHost>(contexts::User));
+    const int32_t prestige = own.prestige();
+    auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_SOCIAL);
+    info->setMoreInfoText(bundleText("world", "prestigeExplanation"));
+    const auto next = PrestigeTable::entry(prestige + 1);
+    if (prestige >= PrestigeTable::maxLevel || !next) {
+        info->setLevelInfoText(tasksText("prestigeInfoTopLevel"));
+    } else {
+        const double points = profile ? static_cast<double>(profile->socialPoints()) : 0;
+        const Value params[] = {Value(AmountText::socialpoints(std::max(0.0, *next - points))), Value(prestige + 1)};
+        info->setLevelInfoText(Text(tasksText("prestigeInfoDescription", params).str() + "<br />" +
+                                    rewardLine("rewardPrestige", "rewardPrestige" + std::to_string(prestige + 1))));
+    }
+    showInfoBubble(info, topbar_ ? topbar_->pUi() : nullptr, kBubbleTopRightLeft);
+    if (!infoContent_) return;
+    infoListeners_.push_back(info->addEventListener(Text(TextEvent::LINK), weakly(&TasksMediator::closeInfoBubble)));
+}
+
+void TasksMediator::showHelpInfo(const IBaseProfileInfo& own) {
+    closeInfoBubble();
+    auto profile = ownProfile(available<IUserHost>(contexts::User));
+    auto helps = profile ? profile->helpInfo() : nullptr;
+    const int32_t count = helps ? helps->clientCount() : 0;
+    const int32_t maximum = helps ? helps->maxCount() : 0;
+    const int32_t perUpdate = helps ? helps->addPerUpdate() : 0;
+    const Text interval = helpIntervalText(HelpConfig::INCREMENT_INTERVAL);
+    // The counts as numbers, for the short texts; the explanations give amounts with their unit.
+    const Value plain[] = {Value(count), Value(maximum), Value(perUpdate), Value(interval),
+                           Value(HelpConfig::MIN_LEVEL)};
+    const Value amounts[] = {Value(count), Value(AmountText::helps(maximum)), Value(AmountText::helps(perUpdate)),
+                             Value(interval), Value(HelpConfig::MIN_LEVEL)};
+    auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_HELP);
+    if (own.level() < HelpConfig::MIN_LEVEL) {
+        info->setLevelInfoText(tasksText("helpInfoLevelToLow", plain));
+        info->setMoreInfoText(bundleText("world", "helpExplanationLevelToLow", amounts));
+    } else {
+        info->setMoreInfoText(bundleText("world", "helpExplanation", amounts));
+        info->setLevelInfoText(count >= maximum ? tasksText("helpInfoTopLevel", plain)
+                                                : tasksText("helpInfoDescription", amounts));
+    }
+    showInfoBubble(info, topbar_ ? topbar_->buoy() : nullptr, kBubbleTopRightLeft);
+    if (!infoContent_) return;
+    infoListeners_.push_back(info->addEventListener(Text(TextEvent::LINK), weakly(&TasksMediator::closeInfoBubble)));
+}
+
+void TasksMediator::showInfoBubble(const std::shared_ptr<LevelInfo>& info,
+                                   const std::shared_ptr<platform::DisplayObjectContainer>& anchor, const char* style) {
+    auto bubbles = available<IBubbleManager>(contexts::BubbleManager);
+    if (!bubbles || !anchor) return;
+    auto bubble =
+        bubbles->createBubble(anchor, Text(style), Value(std::static_pointer_cast<Object>(info)), Value::null(), true);
+    if (!bubble) return;
+    infoBubble_ = bubble;
+    infoContent_ = info;
+    if (auto* events = dynamic_cast<EventDispatcher*>(bubble.get()))
+        infoListeners_.push_back(
+            events->addEventListener(Text("bubbleClosed"), weakly(&TasksMediator::infoBubbleClosed)));
+}
+
+void TasksMediator::closeInfoBubble() {
+    if (!infoBubble_) return;
+    // The listeners go first: the manager's own close notice must not come back here.
+    infoListeners_.clear();
+    auto bubble = std::move(infoBubble_);
+    infoBubble_.reset();
+    infoContent_.reset();
+    if (auto bubbles = available<IBubbleManager>(contexts::BubbleManager)) bubbles->removeBubble(bubble);
+}
+
+void TasksMediator::infoBubbleClosed() {
+    infoListeners_.clear();
+    infoBubble_.reset();
+    infoContent_.reset();
+}
+
+void TasksMediator::moreTasksRequested() {
+    closeInfoBubble();
+    showOpenTasks(false, nullptr);
+}
+
+}  // namespace kalvo

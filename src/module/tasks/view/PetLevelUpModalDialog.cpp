@@ -1,0 +1,29 @@
+#include "module/tasks/view/PetLevelUpModalDialog.h"
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "platform/events/Event.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/model/DialogTextProvider.h"
+
+namespace kalvo {
+
+PetLevelUpModalDialog::PetLevelUpModalDialog(int32_t level, int32_t levelUpAmount, Text petProfileId, Text petClass)
+    : level_(level),
+      levelUpAmount_(levelUpAmount),
+      petProfileId_(std::move(petProfileId)),
+      petClass_(std::move(petClass)) {
+    setHeadline(std::make_shared<DialogTextProvider>(Text("tasks"), Text("levelUpPetBubbleText"),
+                                                     std::vector<Value>{Value(level_), Value(petClass_)}));
+    setCopyText(std::make_shared<DialogTextProvider>(Text("tasks"), Text("levelUpPetDialogText"),
+                                                     std::vector<Value>{Value(petClass_)}));
+    clicked_ = addEventListener(Text(DIALOG_BUTTON_CLICKED), [this](platform::Event&) { close(); });
+}
+
+void PetLevelUpModalDialog::close() {
+    if (auto gui = Contexts::available(contexts::GuiManager))
+        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<PetLevelUpModalDialog>(shared_from_this()));
+}
+
+}  // namespace kalvo

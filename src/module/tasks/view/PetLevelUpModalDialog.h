@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/util/Subscription.h"
+#include "uikit/view/windows/StandardDialog.h"
+
+namespace kalvo {
+
+// Tells that an own pet has reached a new level. Its OK button takes it off the GUI manager's
+// modal stack: nobody else waits for it.
+class PetLevelUpModalDialog : public StandardDialog {
+public:
+    PetLevelUpModalDialog(int32_t level, int32_t levelUpAmount, Text petProfileId, Text petClass);
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    int32_t level() const { return level_; }
+    // How many levels the pet rose.
+    int32_t levelUpAmount() const { return levelUpAmount_; }
+    const Text& petProfileId() const { return petProfileId_; }
+    const Text& petClass() const { return petClass_; }
+
+    void close();
+
+private:
+    int32_t level_;
+    int32_t levelUpAmount_;
+    Text petProfileId_;
+    Text petClass_;
+    Subscription clicked_;
+};
+
+}  // namespace kalvo

@@ -1,9 +1,0 @@
-#include "module/userStreamBar/MatchesData.h"
-
-namespace kalvo {
-
-MatchesItemWrapper::MatchesItemWrapper(uint32_t profileId) : UserStreamBarItemWrapper(profileId) {
-    members().set(Text("profileId"), Value(static_cast<int32_t>(profileId)));
-}
-
-}  // namespace kalvo

@@ -1,0 +1,3 @@
+#include "module/world2/avatar/avatar/AvatarMouseEvent.h"
+
+namespace kalvo {}  // namespace kalvo

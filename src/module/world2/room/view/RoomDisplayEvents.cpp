@@ -1,0 +1,3 @@
+#include "module/world2/room/view/AutomationEvent.h"
+
+namespace kalvo {}  // namespace kalvo

@@ -1,0 +1,28 @@
+#include "module/world2/room/view/UseMouseModalDialog.h"
+
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/world2/RoomModelSupport.h"
+#include "uikit/model/DialogTextProvider.h"
+
+namespace kalvo {
+using roommodel::availableContext;
+
+UseMouseModalDialog::UseMouseModalDialog() {
+    setName(Text(AUTOMATION_NAME));
+    setStyleName(Text(STYLE));
+    setWidth(WIDTH);
+    setHeight(HEIGHT);
+    setHeadline(std::make_shared<DialogTextProvider>(Text("world"), Text("NavigationHelpTitle")));
+    setCopyText(std::make_shared<DialogTextProvider>(Text("world"), Text("NavigationHelpText")));
+    setButtonLabelProvider(std::make_shared<DialogTextProvider>(Text("toolbar"), Text("generalOkayButtonLabel")));
+    setIsTextSelectable(false);
+    clicked_ = addEventListener(Text(DIALOG_BUTTON_CLICKED), [this](Event&) { close(); });
+}
+
+void UseMouseModalDialog::close() {
+    if (auto gui = availableContext(contexts::GuiManager))
+        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UseMouseModalDialog>(shared_from_this()));
+}
+
+}  // namespace kalvo

@@ -1,3 +1,0 @@
-#include "module/world2/view/AutomationEvent.h"
-
-namespace kalvo {}  // namespace kalvo

@@ -1,3 +1,0 @@
-#include "module/world2/view/TileEvent.h"
-
-namespace kalvo {}  // namespace kalvo

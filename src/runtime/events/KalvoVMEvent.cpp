@@ -1,0 +1,3 @@
+#include "runtime/events/KalvoVMEvent.h"
+
+namespace kalvo {}  // namespace kalvo

@@ -1,3 +1,0 @@
-#include "uikit/DataEvent.h"
-
-namespace kalvo {}  // namespace kalvo

@@ -1,3 +1,0 @@
-#include "uikit/KalvoSound.h"
-
-namespace kalvo {}  // namespace kalvo

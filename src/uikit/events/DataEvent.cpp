@@ -1,0 +1,3 @@
+#include "uikit/events/DataEvent.h"
+
+namespace kalvo {}  // namespace kalvo

@@ -1,0 +1,12 @@
+#include "uikit/view/controls/TileListWithoutIndicator.h"
+
+namespace kalvo {
+
+TileListWithoutIndicator::TileListWithoutIndicator() {
+    displayListCaretIndicator = false;
+    displayListHighlightIndicator = false;
+    displayListSelectionIndicator = false;
+    selectable = false;
+}
+
+}  // namespace kalvo

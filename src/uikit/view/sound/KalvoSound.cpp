@@ -1,0 +1,3 @@
+#include "uikit/view/sound/KalvoSound.h"
+
+namespace kalvo {}  // namespace kalvo

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "core/fixtures/members.gen.h"
+#include "platform/value/Error.h"
+#include "runtime/context/ContextResolver.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ServerLog.h"
+#include "support/client/CoreTest.h"
+
+namespace kalvo {
+namespace {
+
+using testing::CoreTest;
+using testing::LambdaMediator;
+
+// Produces definitions on request; the test decides when each loader is answered.
+class ContextsTest : public CoreTest {
+protected:
+    ContextsTest() {
+        manager().setDefinitionSource([this](ContextLoader& loader) { requested.push_back(&loader); });
+    }
+    void answer(std::string_view name) {
+        for (auto* loader : requested) {
+            if (loader->contextName() == name) {
+                manager().addContextDefinition(std::make_shared<Context>(Text(name), Text(), nullptr));
+                return;
+            }
+        }
+        FAIL() << "nobody asked for " << name;
+    }
+    void failLoad(std::string_view name) {
+        for (auto* loader : requested)
+            if (loader->contextName() == name) loader->fail();
+    }
+    static std::vector<std::string> names(const std::vector<Value>& proxies) {
+        std::vector<std::string> out;
+        for (const auto& p : proxies) out.push_back(p.as<CallProxy>() ? p.as<CallProxy>()->contextName().str() : "?");
+        return out;
+    }
+    std::vector<ContextLoader*> requested;
+};
+
+TEST_F(ContextsTest, GetAvailableAndHas) {
+    facade->createContext(Text("t::Ready"));
+    EXPECT_NE(Contexts::get("t::Ready"), nullptr);
+    EXPECT_EQ(Contexts::get("t::Ready"), Contexts::available("t::Ready"));
+    EXPECT_TRUE(Contexts::has("t::Ready"));
+    EXPECT_TRUE(Contexts::load("t::Ready"));
+    EXPECT_EQ(Contexts::available("t::Missing"), nullptr);
+    EXPECT_FALSE(Contexts::has("t::Missing"));
+    try {
+        Contexts::get("t::Missing");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "context t::Missing does not exist");
+    }
+}
+
+TEST_F(ContextsTest, AWaitingContextHasAProxyButIsNotAvailable) {
+    // Declared with a dependency that is still loading.
+    auto declaration = std::make_shared<ContextDeclaration>();
+    declaration->name = Text("t::Waiting");
+    declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("dep"), Text("t::Dep")}}}});
+    manager().addContextDefinition(std::make_shared<Context>(Text("t::Waiting"), Text(), declaration));
+    EXPECT_FALSE(Contexts::load("t::Waiting"));
+    EXPECT_NE(Contexts::get("t::Waiting"), nullptr);
+    EXPECT_EQ(Contexts::available("t::Waiting"), nullptr);
+    answer("t::Dep");
+    ASSERT_TRUE(Contexts::has("t::Waiting"));
+    auto waitingFacade = Contexts::get("t::Waiting")->facade();
+    EXPECT_EQ(waitingFacade->getValue("dep").as<CallProxy>(), Contexts::get("t::Dep"));
+}
+
+TEST_F(ContextsTest, ResolveOfReadyContextsCallsBackBeforeItReturns) {
+    facade->createContext(Text("t::A"));
+    facade->createContext(Text("t::B"));
+    std::vector<std::string> got;
+    Contexts::resolve({Text("t::B"), Text("t::A")}, [&](const std::vector<Value>& p) { got = names(p); });
+    EXPECT_EQ(got, (std::vector<std::string>{"t::B", "t::A"}));
+}
+
+TEST_F(ContextsTest, ResolveWaitsForTheLoadingContextAndKeepsTheOrder) {
+    facade->createContext(Text("t::A"));
+    int calls = 0;
+    std::vector<std::string> got;
+    Contexts::resolve({Text("t::Later"), Text("t::A")}, [&](const std::vector<Value>& p) {
+        ++calls;
+        got = names(p);
+    });
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(requested.size(), 1u);
+    answer("t::Later");  // a later turn hands the definition over
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, (std::vector<std::string>{"t::Later", "t::A"}));
+}
+
+TEST_F(ContextsTest, ResolveOfAFailingContextNeverCallsBack) {
+    int calls = 0;
+    Contexts::resolve({Text("t::Broken")}, [&](const std::vector<Value>&) { ++calls; });
+    failLoad("t::Broken");
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ContextsTest, ADeferredCallbackThatThrowsIsCalledOnceMoreThenLoggedAndRaised) {
+    int calls = 0;
+    Contexts::resolve({Text("t::Later")}, [&](const std::vector<Value>&) {
+        ++calls;
+        throw Error("callback broke");
+    });
+    try {
+        answer("t::Later");
+        FAIL() << "the second failure must reach the code that completed the context";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "callback broke");
+    }
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(ServerLog::instance().pending().size(), 1u);
+    const auto& record = ServerLog::instance().pending()[0];
+    EXPECT_EQ(record.shortMessage, "ContextResolver::contextCompleted catched exception");
+    EXPECT_EQ(record.faultCode, "IllegalState.contextResolveException");
+    EXPECT_EQ(record.logSeverity, "Warning");
+    EXPECT_NE(record.message.view().find("0 : callproxy: t::Later\n"), std::string_view::npos);
+    EXPECT_NE(record.message.view().find("\ncallback broke\n"), std::string_view::npos);
+}
+
+TEST_F(ContextsTest, AnImmediateCallbackErrorReachesTheCallerWithoutRetry) {
+    facade->createContext(Text("t::A"));
+    int calls = 0;
+    EXPECT_THROW(Contexts::resolve({Text("t::A")},
+                                   [&](const std::vector<Value>&) {
+                                       ++calls;
+                                       throw Error("x");
+                                   }),
+                 Error);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ServerLog::instance().pending().empty());
+}
+
+TEST_F(ContextsTest, WatchCallsBackAtOnceOrOnCompletionAndDoesNotLoad) {
+    facade->createContext(Text("t::A"));
+    std::vector<std::string> seen;
+    auto record = [&](const EventPtr& e) {
+        auto* k = dynamic_cast<KalvoVMEvent*>(e.get());
+        seen.push_back(e->type().str() + ":" + (k ? k->trgName.str() : ""));
+    };
+    Contexts::watch("t::A", record);
+    EXPECT_EQ(seen, std::vector<std::string>{"contextComplete:t::A"});
+    Contexts::watch("t::Later", record);
+    EXPECT_TRUE(requested.empty());  // watching does not start a load
+    Contexts::load("t::Later");
+    answer("t::Later");
+    EXPECT_EQ(seen, (std::vector<std::string>{"contextComplete:t::A", "contextComplete:t::Later"}));
+}
+
+TEST_F(ContextsTest, LoadersThatOutliveTheManagerReachNothing) {
+    // t::Late waits for its definition; t::Waiting for the completion of its dependency t::Dep.
+    auto declaration = std::make_shared<ContextDeclaration>();
+    declaration->name = Text("t::Waiting");
+    declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("dep"), Text("t::Dep")}}}});
+    manager().addContextDefinition(std::make_shared<Context>(Text("t::Waiting"), Text(), declaration));
+    EXPECT_FALSE(Contexts::load("t::Late"));
+    EXPECT_FALSE(Contexts::load("t::Waiting"));
+    std::vector<std::shared_ptr<ContextLoader>> kept;
+    for (auto* loader : requested) kept.push_back(std::static_pointer_cast<ContextLoader>(loader->shared_from_this()));
+    ASSERT_FALSE(kept.empty());
+    facade.reset();  // the manager goes; its loaders stay with whoever holds them
+    for (const auto& loader : kept) {
+        EXPECT_EQ(loader->contextManager(), nullptr);
+        loader->loadContext();
+        loader->definitionHandedOver();
+        loader->dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_COMPLETE, loader->contextName()));
+    }
+}
+
+TEST_F(ContextsTest, ResolveWrapperPassesExtrasAlong) {
+    std::vector<Value> got;
+    auto wrapper = std::make_shared<ContextResolveWrapper>([&](const std::vector<Value>& a) { got = a; },
+                                                           std::vector<Value>{Value("a"), Value("b")});
+    wrapper->contextsAvailable({Value(1)});
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].asInt(), 1);
+    EXPECT_EQ(got[2].asText(), "b");
+    got.clear();
+    wrapper->contextsAvailable({Value(1)});  // one call back only
+    EXPECT_TRUE(got.empty());
+    auto clean = std::make_shared<ContextResolveWrapper>([&](const std::vector<Value>& a) { got = a; },
+                                                         std::vector<Value>{Value("a"), Value("b")});
+    clean->contextsAvailableClean({Value(1)});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].asText(), "a");
+}
+
+TEST_F(ContextsTest, SingletonsArePerRuntime) {
+    try {
+        Contexts again(manager());
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "trying to re instantiate singleton Contexts");
+    }
+    try {
+        KalvoFacade again(parameters, Value(), 0);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Facade Singleton already constructed!");
+    }
+    {
+        Runtime other;  // a second client in the same process
+        ProxyRepository repo(&GeneratedCallProxy::make);
+        KalvoFacade second(parameters, Value(), 0);
+        second.createContext(Text("t::OnlyHere"));
+        EXPECT_TRUE(Contexts::has("t::OnlyHere"));
+    }
+    EXPECT_FALSE(Contexts::has("t::OnlyHere"));
+}
+
+}  // namespace
+}  // namespace kalvo
