@@ -42,6 +42,8 @@
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
+#include "framework/activityStream/ActivityStreamClientClasses.gen.h"
+#include "framework/avatarShop/AvatarShopClientClasses.gen.h"
 #include "framework/creatorAvatar/CreatorAvatarClientClasses.gen.h"
 #include "framework/games/GamesClientClasses.gen.h"
 #include "framework/games/GamesTypeBridges.h"
@@ -626,6 +628,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerStageView2,
                                                   &registerRoomchooser2,
                                                   &registerChat,
+                                                  &registerActivityStream,
                                                   &registerActivity,
                                                   &registerAlert,
                                                   &registerTasks,
@@ -638,6 +641,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
                                                   &registerShopWorld,
                                                   &registerShopFurniture,
                                                   &registerShopRoom,
+                                                  &registerAvatarShop,
                                                   &registerShopAvatar,
                                                   &registerShopPet,
                                                   &registerProfile2,

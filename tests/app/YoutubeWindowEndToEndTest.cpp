@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/sharedVideo/VideoScreenState.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
-#include "module/world2/persistence/sharedVideo/VideoScreenState.h"
 #include "module/youtube/YoutubeController.h"
 #include "module/youtube/YoutubeMediator.h"
 #include "module/youtube/YoutubePanel.h"

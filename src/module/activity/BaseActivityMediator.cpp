@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "domain/content/NotificationEnvelopes.gen.h"
-#include "module/activity/IActivityMessagingData.h"
+#include "framework/activityStream/IActivityMessagingData.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"

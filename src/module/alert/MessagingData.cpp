@@ -5,7 +5,7 @@
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/IllegalOperationError.h"
 #include "domain/content/NotificationTarget.h"
-#include "module/activity/CommentBoxItem.h"
+#include "framework/activityStream/CommentBoxItem.h"
 
 namespace kalvo {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "module/activity/ActivityMessagingData.h"
+#include "framework/activityStream/ActivityMessagingData.h"
 
 namespace kalvo {
 

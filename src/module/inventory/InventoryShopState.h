@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/inventory/IInventoryShopState.h"
+#include "core/shop/IInventoryShopState.h"
 #include "platform/value/Object.h"
 
 namespace kalvo {

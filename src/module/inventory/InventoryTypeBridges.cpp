@@ -1,7 +1,7 @@
 #include "module/inventory/InventoryTypeBridges.h"
 
 #include "callproxy/TypeBridge.h"
-#include "module/inventory/IInventoryShopState.h"
+#include "core/shop/IInventoryShopState.h"
 
 namespace kalvo {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "module/shopAvatar/PostPurchaseAction.h"
+#include "framework/avatarShop/PostPurchaseAction.h"
 
 namespace kalvo {
 

@@ -1,10 +1,10 @@
 #include "module/shopAvatar/KalvoModuleShopAvatar.h"
 
+#include "framework/avatarShop/ShopAvatarProxy.h"
+#include "framework/avatarShop/ShopAvatarTagSelectionControllers.h"
 #include "module/shopAvatar/ShopAvatarBrowseMediators.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarMediator.h"
-#include "module/shopAvatar/ShopAvatarProxy.h"
-#include "module/shopAvatar/ShopAvatarTagSelectionControllers.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {

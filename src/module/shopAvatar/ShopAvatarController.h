@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "module/shopAvatar/BaseShopAvatarController.h"
+#include "framework/avatarShop/BaseShopAvatarController.h"
 #include "platform/loop/EventLoop.h"
 
 namespace kalvo {

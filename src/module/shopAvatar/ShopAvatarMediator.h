@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "module/shopAvatar/LookStoringShopMediator.h"
+#include "framework/avatarShop/LookStoringShopMediator.h"
 
 namespace kalvo {
 

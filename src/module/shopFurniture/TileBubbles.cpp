@@ -2,8 +2,8 @@
 
 #include "core/features/FeatureHost.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
 #include "framework/shop/events/ShopEvents.h"
-#include "module/world2/hlo/hlo/HLOBubbleManager.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/mvc/IContextFacade.h"

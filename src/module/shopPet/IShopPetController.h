@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/shopAvatar/IShopAvatarController.h"
+#include "framework/avatarShop/IShopAvatarController.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "module/shopAvatar/BaseShopAvatarController.h"
+#include "framework/avatarShop/BaseShopAvatarController.h"
 #include "module/shopPet/IShopPetController.h"
 
 namespace kalvo {

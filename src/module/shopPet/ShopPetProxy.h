@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "module/shopAvatar/BaseShopAvatarProxy.h"
+#include "framework/avatarShop/BaseShopAvatarProxy.h"
 
 namespace kalvo {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "framework/avatarShop/ShopAvatarPreviewMediator.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
 #include "framework/shop/model/IShopClients.h"
-#include "module/shopAvatar/ShopAvatarPreviewMediator.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Button.h"
 

@@ -2,9 +2,9 @@
 
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "framework/avatarShop/ShopMemberWiring.h"
 #include "framework/shop/model/ProductTagImpl.h"
 #include "framework/shop/model/ShopTagSelectionProxy.h"
-#include "module/shopAvatar/ShopMemberWiring.h"
 #include "module/shopPet/ShopPetProxy.h"
 #include "runtime/mvc/IContextFacade.h"
 

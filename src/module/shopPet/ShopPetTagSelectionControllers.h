@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "module/shopAvatar/ShopAvatarTagSelectionControllers.h"
+#include "framework/avatarShop/ShopAvatarTagSelectionControllers.h"
 
 namespace kalvo {
 

@@ -9,7 +9,7 @@
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/features/FeatureHost.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "module/world2/persistence/sharedVideo/VideoScreenState.h"
+#include "framework/sharedVideo/VideoScreenState.h"
 #include "module/youtube/YoutubeController.h"
 #include "module/youtube/YoutubePanel.h"
 #include "module/youtube/YoutubeProxy.h"

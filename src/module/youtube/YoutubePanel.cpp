@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "module/world2/persistence/sharedVideo/KalvoVideoEvents.h"
-#include "module/world2/persistence/sharedVideo/VideoControlEvent.h"
-#include "module/world2/persistence/sharedVideo/VideoScreenState.h"
+#include "framework/sharedVideo/KalvoVideoEvents.h"
+#include "framework/sharedVideo/VideoControlEvent.h"
+#include "framework/sharedVideo/VideoScreenState.h"
 #include "module/youtube/YoutubeVideoScreen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "module/world2/persistence/sharedVideo/KalvoVideoEvents.h"
+#include "framework/sharedVideo/KalvoVideoEvents.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo {

@@ -26,7 +26,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/activity/ActivityMessagingData.h"
+#include "framework/activityStream/ActivityMessagingData.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/remoting/Fault.h"

@@ -6,7 +6,7 @@
 
 #include "domain/Messages.gen.h"
 #include "domain/content/DictionaryCollection.h"
-#include "module/activity/CommentBoxItem.h"
+#include "framework/activityStream/CommentBoxItem.h"
 #include "module/alert/PostOfficeFixture.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"

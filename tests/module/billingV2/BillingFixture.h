@@ -24,7 +24,7 @@
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/services/CallerServices.gen.h"
-#include "module/billingV2/model/MobileBillingProvider.h"
+#include "framework/billing/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentProviderList.h"
 #include "platform/display/Stage.h"

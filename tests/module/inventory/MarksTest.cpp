@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "InventoryFixture.h"
+#include "core/shop/IInventoryShopState.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/inventory/IInventoryShopState.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/mvc/ControllerMediator.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/builder/PathBuilder.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "framework/avatarShop/RenderScreen.h"
 #include "module/shopAvatar/AvatarPostPurchaseAction.h"
-#include "module/shopAvatar/RenderScreen.h"
 #include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "support/shops/PostPurchaseFixture.h"

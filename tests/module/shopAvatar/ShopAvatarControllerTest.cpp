@@ -2,8 +2,8 @@
 
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/content/References.gen.h"
+#include "framework/avatarShop/ShopAvatarEvents.h"
 #include "framework/shop/view/ProductItemRenderer.h"
-#include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 
 namespace kalvo::avatarshoptest {

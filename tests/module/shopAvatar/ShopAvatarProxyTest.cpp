@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/avatarShop/ShopAvatarEvents.h"
 #include "framework/shop/events/ShopEvents.h"
-#include "module/shopAvatar/ShopAvatarEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 #include "platform/events/PropertyChangeEvent.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/room/VideoScreens.gen.h"
-#include "module/world2/persistence/sharedVideo/VideoControlEvent.h"
+#include "framework/sharedVideo/VideoControlEvent.h"
 #include "module/youtube/YoutubeFixture.h"
 
 namespace kalvo::youtubetest {

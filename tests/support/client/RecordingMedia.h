@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "module/world2/persistence/sharedVideo/VideoMedia.h"
+#include "framework/sharedVideo/VideoMedia.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo::testing {

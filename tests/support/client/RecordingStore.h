@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "domain/Shared.gen.h"
-#include "module/billingV2/model/MobileBillingProvider.h"
+#include "framework/billing/MobileBillingProvider.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Responder.h"
 

@@ -7,7 +7,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/support/BaseInterfaces.h"
-#include "module/billingV2/model/MobileBillingProvider.h"
+#include "framework/billing/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/value/Coerce.h"

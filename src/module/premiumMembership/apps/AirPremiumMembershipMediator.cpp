@@ -17,7 +17,7 @@
 #include "domain/profile/CommonLinkInfo.api.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/services/AccountingServices.gen.h"
-#include "module/billingV2/model/MobileBillingProvider.h"
+#include "framework/billing/MobileBillingProvider.h"
 #include "module/premiumMembership/OwnVip.h"
 #include "module/premiumMembership/apps/AirPremiumMembershipPanel.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"

@@ -1,6 +1,6 @@
 #include "module/premiumMembership/apps/AirSubscriptionCancelConfirmationCanvas.h"
 
-#include "module/billingV2/model/MobileBillingProvider.h"
+#include "framework/billing/MobileBillingProvider.h"
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionMembershipPanel.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"

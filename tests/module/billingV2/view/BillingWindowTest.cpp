@@ -7,8 +7,8 @@
 
 #include "domain/Shared.gen.h"
 #include "domain/content/DictionaryCollection.h"
+#include "framework/billing/MobileBillingProvider.h"
 #include "module/billingV2/model/BillingProxy.h"
-#include "module/billingV2/model/MobileBillingProvider.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/BillingViewFixture.h"

@@ -43,7 +43,7 @@
 #include "module/world2/objects/objects/World2UserDoorObjectImpl.h"
 #include "module/world2/objects/objects/World2UserImageObjectImpl.h"
 #include "module/world2/persistence/PersistenceClientClasses.gen.h"
-#include "module/world2/persistence/sharedVideo/World2SharedVideoPartImpl.h"
+#include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/room/RoomClientClasses.gen.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"

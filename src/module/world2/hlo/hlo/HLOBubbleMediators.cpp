@@ -6,7 +6,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
-#include "module/world2/hlo/hlo/HLOStatusBubble.h"
+#include "framework/bubbles/HLOStatusBubble.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "module/world2/hlo/hlo/BaseHLOBubbleMediator.h"
+#include "framework/bubbles/BaseHLOBubbleMediator.h"
 
 namespace kalvo {
 

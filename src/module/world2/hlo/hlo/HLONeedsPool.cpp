@@ -4,9 +4,9 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
+#include "core/rpc/ServiceAnswers.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/ServiceAnswers.h"
 #include "module/world2/hlo/hlo/HloServices.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"

@@ -1,9 +1,9 @@
 #include "module/world2/hlo/hlo/HelpProductCacheController.h"
 
+#include "core/rpc/ServiceAnswers.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/ServiceAnswers.h"
 #include "module/world2/hlo/hlo/HloServices.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/rpc/ServiceAnswers.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/world2/ServiceAnswers.h"
 #include "module/world2/hlo/hlo/HloServices.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
+#include "core/rpc/ServiceAnswers.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/support/BaseInterfaces.h"
-#include "module/world2/ServiceAnswers.h"
 #include "module/world2/objects/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"

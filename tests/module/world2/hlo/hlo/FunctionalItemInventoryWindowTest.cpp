@@ -7,10 +7,10 @@
 #include "module/world2/hlo/hlo/FunctionalItemInventoryMediator.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryProxy.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryWindow.h"
-#include "module/world2/hlo/hlo/HLOStandIns.h"
 #include "module/world2/hlo/hlo/HloMembers.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/hlo/HLOStandIns.h"
 #include "support/ui/KalvoWindowFixture.h"
 
 namespace kalvo {

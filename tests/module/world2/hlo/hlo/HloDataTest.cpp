@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/rpc/ServiceAnswers.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/profile/MyProfileInfo.gen.h"
-#include "module/world2/ServiceAnswers.h"
 #include "module/world2/WorldServicesFixture.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryController.h"
 #include "module/world2/hlo/hlo/HLONeedsPool.h"

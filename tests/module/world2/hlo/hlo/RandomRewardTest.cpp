@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "module/world2/hlo/happyHour/HappyHourImpl.h"
-#include "module/world2/hlo/hlo/HLOStandIns.h"
 #include "module/world2/hlo/hlo/RandomReward.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/tweens/Tween.h"
+#include "support/hlo/HLOStandIns.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/view/images/RandomRewardBoxArt.h"
 

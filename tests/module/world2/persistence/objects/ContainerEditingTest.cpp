@@ -38,13 +38,13 @@
 #include "module/world2/objects/objects/editors/HttpLinkEditor.h"
 #include "module/world2/objects/objects/editors/ToolboxAddEditor.h"
 #include "module/world2/objects/objects/editors/UserDoorEditor.h"
+#include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/persistence/editors/ActionTextEditor.h"
 #include "module/world2/persistence/persistence/editors/UserImageEditor.h"
 #include "module/world2/persistence/persistence/strategies/HLO.h"
 #include "module/world2/persistence/persistence/strategies/OneCounter.h"
 #include "module/world2/persistence/persistence/strategies/UserImage.h"
 #include "module/world2/persistence/persistence/strategies/VideoScreen.h"
-#include "module/world2/persistence/sharedVideo/World2SharedVideoPartImpl.h"
 
 // Seats and beds.
 #include <numbers>

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/persistence/strategies/StrategySupport.h"
-#include "module/world2/persistence/sharedVideo/World2SharedVideoPartImpl.h"
 
 namespace kalvo {
 

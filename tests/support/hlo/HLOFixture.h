@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/hlo/HLOUtil.h"
+#include "core/utils/ConverterUtil.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "support/hlo/HLOStandIns.h"
+#include "support/ui/BubbleFixture.h"
+
+namespace kalvo::testing {
+
+// The bubble test stage with the neighbours of functional-item bubbles: the product cache, the
+// descriptor pool and the inventory as stand-ins whose data the test hands out, the real utility
+// and converter contexts, and the locale texts the bubbles show.
+class HLOTest : public BubbleTest {
+protected:
+    HLOTest() {
+        facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
+        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {pool});
+        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
+        facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
+        facade->createContext(Text(ConverterUtil::CONTEXT), Text(), {}, {std::make_shared<ConverterUtil>()});
+        texts("world", {{"reqItems", "Needed:"},
+                        {"reqItemsTra", "Hand over:"},
+                        {"interactiveTime", "Runs for"},
+                        {"hloHelpProgress", "{0} of {1} helps missing"},
+                        {"hloClickNow", "Click now!"},
+                        {"timeRestriction", "Wait {0}"},
+                        {"hloSteps", "{0} of {1} steps"}});
+        texts("shop", {{"UniqueLimitedItemsItemsLeft", "Still {0} of {1} available and only 1x buyable"},
+                       {"UniqueItemBought", "You already own this product."},
+                       {"LimitedSoldOut", "This product is no longer available"},
+                       {"LimitedItemsItemsLeft", "{0} out of {1} products left"},
+                       {"UniqueItemBuyable", "Only 1x buyable"}});
+        texts("toolbar", {{"timeDay", "d"}, {"timeHour", "h"}, {"timeMinute", "min"}, {"timeSecond", "s"}});
+    }
+
+    static void texts(const char* bundleName, std::map<std::string, std::string> entries) {
+        auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(bundleName));
+        for (const auto& [k, v] : entries) bundle->set(Text(k), Value(Text(v)));
+        platform::ResourceManager::getInstance().addResourceBundle(bundle);
+    }
+
+    std::shared_ptr<ProductCacheStandIn> cache = std::make_shared<ProductCacheStandIn>();
+    std::shared_ptr<NeedsPoolStandIn> pool = std::make_shared<NeedsPoolStandIn>();
+    std::shared_ptr<FunctionalItemsStandIn> inventory = std::make_shared<FunctionalItemsStandIn>();
+};
+
+}  // namespace kalvo::testing
