@@ -14,7 +14,10 @@ W2 = "src/module/world2/"
 
 # fault overlay -> the findings it must give, as (file:line, rule, a part of the message); nothing else.
 CASES = {
-    "upward-include": [("src/platform/value/Upward.h:1", "layer-order", "platform includes core")],
+    "upward-include": [
+        ("src/platform/value/Upward.h:1", "layer-order", "platform includes core"),
+        ("src/runtime/events/Loop.h:1", "layer-order", "runtime includes domain (domain/Thing.h)"),
+        ("src/uikit/ShopButton.h:1", "layer-order", "uikit includes framework (framework/shop/IShop.h)")],
     "upward-generated": [("src/platform/value/Wire.h:1", "layer-order", "platform includes runtime")],
     "upward-relative": [("src/core/context/Relative.h:1", "layer-order", "runtime includes core (core/user/User.h)")],
     "declared-area-cycle": [
@@ -25,15 +28,37 @@ CASES = {
         (W2 + "objects/RoomUser.h:1", "include-cycle",
          f"objects -> room ({W2}objects/RoomUser.h:1) -> objects ({W2}room/RoomImpl.h:1)")],
     "area-root": [(W2 + "RootShared.h:1", "area-root", "area pathfinding")],
-    "feature-interface": [
-        ("src/module/chat/AvatarLook.h:1", "feature-interface", "creatorAvatar/view/AvatarView.h")],
-    # The centre builds on the stream's classes (BUILDS_ON), not the other way round.
-    "feature-builds-on": [
-        ("src/module/activity/Back.h:1", "feature-interface", "module/activity includes module/alert/CentreData.h"),
-        ("src/module/activity/Back.h:1", "include-cycle", "module/activity -> module/alert")],
-    "feature-cycle": [("src/creatorAvatar/view/IChatHost.h:1", "include-cycle",
-                       "creatorAvatar -> module/chat (src/creatorAvatar/view/IChatHost.h:1) -> "
-                       "creatorAvatar (src/module/chat/ChatPanel.h:1)")],
+    # Not even an interface header of another feature.
+    "feature-include": [("src/module/chat/MemoryInvite.h:2", "feature-include",
+                         "module/chat includes module/memory/IMemory.h of feature module/memory")],
+    "feature-include-both-ways": [
+        ("src/module/activity/Back.h:1", "feature-include",
+         "module/activity includes module/alert/CentreData.h of feature module/alert"),
+        ("src/module/alert/CentreData.h:1", "feature-include",
+         "module/alert includes module/activity/StreamModel.h of feature module/activity")],
+    # A feature, or a library that names shop among its FRAMEWORKS, past the face; creatorAvatar at today's folder.
+    "framework-face": [
+        ("src/framework/games/Board.h:1", "framework-face", "framework/games includes framework/shop/ShopPanel.h"),
+        ("src/module/chat/AvatarLook.h:1", "framework-face",
+         "creatorAvatar/view/AvatarView.h: no interface, nor in the FACE"),
+        ("src/module/chat/ShopLook.h:1", "framework-face", "module/chat includes framework/shop/ShopPanel.h")],
+    # The games' FACE header, but shop does not build on games.
+    "framework-dependency": [("src/framework/shop/Scores.h:1", "framework-dependency",
+                              "shop includes framework/games/GameWindow.h of games, not among its FRAMEWORKS")],
+    "framework-declaration": [
+        ("src/framework/CMakeLists.txt:6", "framework-declaration", "shop: FACE model/Missing.h is no header"),
+        ("src/framework/CMakeLists.txt:7", "framework-declaration", "shop: FACE ShopPanel.cpp is no header"),
+        ("src/framework/CMakeLists.txt:8", "framework-declaration", "shop: FACE ../games/GameWindow.h is no header"),
+        ("src/framework/CMakeLists.txt:9", "framework-declaration", "games names unknown library creatorAvatr"),
+        ("src/framework/CMakeLists.txt:10", "framework-declaration", "lobby: no folder src/framework/lobby")],
+    "declared-framework-cycle": [("src/framework/CMakeLists.txt:6", "framework-declaration",
+                                  "FRAMEWORKS form a cycle: games -> shop (line 6) -> games (line 3)")],
+    "undeclared-framework": [
+        ("src/framework/Loose.h:1", "framework-undeclared", "framework/Loose.h lies in no framework library"),
+        ("src/framework/lobby/view/Lobby.h:1", "framework-undeclared", "no kalvo_framework(lobby)")],
+    "framework-includes-feature": [
+        ("src/creatorAvatar/view/IChatHost.h:1", "layer-order", "framework includes feature (module/chat/IChat.h)"),
+        ("src/framework/shop/ChatLink.h:1", "layer-order", "framework includes feature (module/chat/ChatPanel.h)")],
     "unclaimed-folder": [(W2 + "extra/Extra.h:1", "area-unclaimed", "module/world2/extra")],
     "test-fixture": [
         ("tests/module/chat/ChatTest.cpp:1", "test-fixture", "includes tests/core/CoreHelper.h of another test folder"),
@@ -59,7 +84,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_clean_tree_passes(self):
         code, lines = self.run_script(self.tree())
-        self.assertEqual((code, lines), (0, ["layer check: clean (23 files)"]))
+        self.assertEqual((code, lines), (0, ["layer check: clean (31 files)"]))
 
     def test_each_planted_fault_is_found_at_its_line(self):
         for overlay, expected in CASES.items():
@@ -73,19 +98,26 @@ class CheckLayersTest(unittest.TestCase):
                 count = len(expected)
                 self.assertRegex(lines[-1], rf"^layer check: {count} finding{'s' if count > 1 else ''} \(\d+ files\)$")
 
-    def test_faces_lists_headers_other_areas_include(self):
-        # Interface headers (pathfinding/IPathFinder.h, room/RoomViewInterfaces.h) need no FACE entry.
+    def test_faces_lists_headers_other_areas_and_features_include(self):
+        # Interface headers (pathfinding/IPathFinder.h, room/RoomViewInterfaces.h, framework/shop/IShop.h) need
+        # no FACE entry.
         tile, model = "  pathfinding/TileMap.h  # objects", "  objects/ObjectModel.h  # hlo room"
+        window, item = "  GameWindow.h  # module/memory", "  model/ShopItem.h  # framework/games module/memory"
         cases = {
-            None: [tile, model],
-            "area-face": [tile, model, "  objects/ObjectSprite.h  # room"],
-            "area-dependency": [tile, model, "  room/RoomImpl.h  # -; against the order: objects"],
+            None: [tile, model, item, window],
+            "area-face": [tile, model, "  objects/ObjectSprite.h  # room", item, window],
+            "area-dependency": [tile, model, "  room/RoomImpl.h  # -; against the order: objects", item, window],
+            # Declared libraries first, in their order, then those only included (creatorAvatar at today's folder).
+            "framework-face": [tile, model, "  ShopPanel.h  # framework/games module/chat; not in FACE", item, window,
+                               "  view/AvatarView.h  # module/chat; not in FACE"],
+            "framework-dependency": [tile, model, item, window + "; against the order: framework/shop"],
         }
         for overlay, expected in cases.items():
             with self.subTest(overlay):
                 code, lines = self.run_script(self.tree(overlay), "--faces")
                 self.assertEqual(code, 0)
                 self.assertEqual([line for line in lines if line.startswith("  ")], expected)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,1 +1,2 @@
 #include "module/world2/room/RoomImpl.h"
+#include "framework/shop/ShopPanel.h"

@@ -1,0 +1,2 @@
+#include "framework/shop/model/ShopItem.h"
+#include "creatorAvatar/view/IAvatarView.h"

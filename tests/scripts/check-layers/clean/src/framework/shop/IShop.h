@@ -1,0 +1,1 @@
+#include "creatorAvatar/view/IAvatarView.h"

@@ -1,0 +1,2 @@
+#include "framework/games/GameWindow.h"
+#include "framework/shop/model/ShopItem.h"

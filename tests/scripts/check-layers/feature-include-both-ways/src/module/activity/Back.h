@@ -1,0 +1,1 @@
+#include "module/alert/CentreData.h"

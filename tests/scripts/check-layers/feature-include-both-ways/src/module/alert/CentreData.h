@@ -1,0 +1,1 @@
+#include "module/activity/StreamModel.h"

@@ -1,0 +1,1 @@
+#include "creatorAvatar/view/AvatarView.h"

@@ -1,0 +1,1 @@
+#include "module/chat/ChatPanel.h"
