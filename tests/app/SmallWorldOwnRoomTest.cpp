@@ -21,7 +21,7 @@
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/objects/World2ObjectMediator.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
-#include "module/world2/persistence/persistence/editors/ActionTextEditor.h"
+#include "module/world2/objects/objects/editors/ActionTextEditor.h"
 #include "module/world2/room/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/view/World2RoomContainer.h"

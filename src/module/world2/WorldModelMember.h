@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/value/Object.h"
 #include "platform/value/Value.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
@@ -25,5 +26,11 @@ public:
 private:
     std::shared_ptr<IContextFacade> facade_;
 };
+
+// The context that a model (a room, a room object, an avatar) joined as its "Model", or null.
+inline std::shared_ptr<IContextFacade> contextOfModel(const Object* model) {
+    auto* member = dynamic_cast<const WorldModelMember*>(model);
+    return member ? member->facade() : nullptr;
+}
 
 }  // namespace kalvo

@@ -13,7 +13,7 @@
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/avatar/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/avatar/IAvatarMcHolder.h"
-#include "module/world2/objects/objects/composites/SeatMediator.h"
+#include "module/world2/objects/objects/composites/IShownAnimation.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/media/Loader.h"

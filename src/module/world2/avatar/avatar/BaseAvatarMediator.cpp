@@ -4,10 +4,10 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/avatar/avatar/AvatarMovementManager.h"
 #include "module/world2/avatar/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/avatar/actions/AvatarActionStrategies.h"
-#include "module/world2/objects/objects/composites/SeatMediator.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -68,7 +68,7 @@ void BaseAvatarMediator::findMovementManager() {
     // which may come after its first avatars were placed: they find it at their next action.
     if (movementManager_ || !avatar_) return;
     auto room = avatar_->parent();
-    auto roomContext = seating::contextOf(room.get());
+    auto roomContext = contextOfModel(room.get());
     movementManager_ = roomContext ? std::dynamic_pointer_cast<AvatarMovementManager>(
                                          roomContext->retrieveProxy(Text(AvatarMovementManager::NAME)))
                                    : nullptr;

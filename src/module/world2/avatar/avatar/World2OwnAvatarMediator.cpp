@@ -5,11 +5,11 @@
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/avatar/avatar/ActionCreator.h"
 #include "module/world2/avatar/avatar/IAvatarRoom.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/avatar/actions/AbstractAvatarOrPetAction.h"
-#include "module/world2/objects/objects/composites/SeatMediator.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/Runtime.h"
@@ -51,7 +51,7 @@ std::vector<const InterfaceDesc*> World2OwnAvatarMediator::listNotificationInter
 void World2OwnAvatarMediator::initialize() {
     actionCreator_ = &ActionCreator::getInstance();
     World2AvatarMediator::initialize();
-    auto roomContext = seating::contextOf(room().get());
+    auto roomContext = contextOfModel(room().get());
     pathFinder_ = roomContext
                       ? std::dynamic_pointer_cast<IPathMediator>(roomContext->retrieveMediator(Text("PathMediator")))
                       : nullptr;

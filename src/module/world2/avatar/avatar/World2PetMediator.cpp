@@ -16,15 +16,16 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/avatar/avatar/ActionCreator.h"
 #include "module/world2/avatar/avatar/IAvatarRoom.h"
 #include "module/world2/avatar/avatar/PetAvatarMc.h"
 #include "module/world2/avatar/avatar/Vector2D.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/avatar/avatar/actions/AbstractAvatarOrPetAction.h"
+#include "module/world2/objects/objects/IWorld2ObjectMediator.h"
 #include "module/world2/objects/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/objects/World2ChairObjectImpl.h"
-#include "module/world2/objects/objects/composites/SeatMediator.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/AsyncMessage.h"
@@ -116,7 +117,7 @@ std::shared_ptr<World2Room> World2PetMediator::room() const {
 }
 
 std::shared_ptr<IContextFacade> World2PetMediator::roomContext() const {
-    return seating::contextOf(room().get());
+    return contextOfModel(room().get());
 }
 
 bool World2PetMediator::roomEditing() const {
@@ -370,12 +371,11 @@ std::shared_ptr<P2D> World2PetMediator::basketDestination(
     if (!partObject) return nullptr;
     auto basket = partObject->get("parent").as<World2Object>();
     if (!basket) return nullptr;
-    auto context = seating::contextOf(basket.get());
-    auto mediator =
-        context ? std::dynamic_pointer_cast<IMediator>(context->retrieveMediator(Text("Mediator"))) : nullptr;
-    auto view = mediator ? mediator->getViewComponent().as<platform::DisplayObject>() : nullptr;
-    if (!view) return nullptr;
-    return seating::standPoint(*part, *basket, *view);
+    auto context = contextOfModel(basket.get());
+    auto mediator = context ? std::dynamic_pointer_cast<IWorld2ObjectMediator>(
+                                  context->retrieveMediator(Text(IWorld2ObjectMediator::NAME)))
+                            : nullptr;
+    return mediator ? mediator->standPoint(*part) : nullptr;
 }
 
 void World2PetMediator::basket() {

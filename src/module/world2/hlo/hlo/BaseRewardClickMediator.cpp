@@ -7,7 +7,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/objects/objects/composites/CompositeSupport.h"
+#include "module/world2/objects/objects/composites/CompositeInterfaces.h"
 #include "module/world2/room/view/World2RoomContainer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"

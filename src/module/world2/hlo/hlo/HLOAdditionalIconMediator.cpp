@@ -4,7 +4,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
-#include "module/world2/objects/objects/composites/CompositeSupport.h"
+#include "module/world2/objects/objects/composites/CompositeInterfaces.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"

@@ -28,7 +28,7 @@
 #include "framework/bubbles/HLOStatusBubbleMediator.h"
 #include "module/world2/hlo/hlo/HLOBubbleMediators.h"
 #include "module/world2/hlo/hlo/HLOClickMediators.h"
-#include "module/world2/objects/objects/World2ObjectMediator.h"
+#include "module/world2/objects/objects/IWorld2ObjectMediator.h"
 #include "platform/log/Log.h"
 #include "platform/log/Swallow.h"
 #include "platform/remoting/FaultEvent.h"
@@ -92,9 +92,9 @@ bool hasInventoryInfo(World2PersistableObject& object) {
 std::shared_ptr<platform::DisplayObjectContainer> viewOf(const World2PersistableObject& object) {
     auto context = contextOf(object);
     auto mediator = context
-                        ? std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
+                        ? std::dynamic_pointer_cast<IWorld2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
                         : nullptr;
-    return mediator ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(mediator->view()) : nullptr;
+    return mediator ? mediator->objectDisplay() : nullptr;
 }
 
 Text bubbleStyle() {

@@ -11,7 +11,7 @@
 #include "module/world2/hlo/hlo/HLOManager.h"
 #include "module/world2/hlo/hlo/HLOStateIconMediator.h"
 #include "module/world2/objects/objects/RoomObjectEvents.h"
-#include "module/world2/objects/objects/composites/CompositeSupport.h"
+#include "module/world2/objects/objects/composites/CompositeInterfaces.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"

@@ -10,7 +10,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/hlo/hlo/HLOStateIconResolver.h"
-#include "module/world2/objects/objects/composites/CompositeSupport.h"
+#include "module/world2/objects/objects/composites/CompositeInterfaces.h"
 #include "module/world2/persistence/persistence/strategies/StrategySupport.h"
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"

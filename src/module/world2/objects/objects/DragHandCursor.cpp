@@ -1,5 +1,4 @@
-#include "module/world2/objects/objects/DragHandCursor.h"
-
+#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "platform/display/Shape.h"
 
 namespace kalvo {

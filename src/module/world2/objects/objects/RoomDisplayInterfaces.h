@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
+
+#include "platform/value/Text.h"
 
 namespace kalvo {
 
@@ -48,5 +52,19 @@ public:
     virtual void setVisible(bool visible) = 0;
     virtual std::shared_ptr<platform::DisplayObject> overlayUI() const = 0;
 };
+
+// The cursor of everything dragged in a room (the view itself, items in edit mode): an open hand,
+// the palm and four fingers, outlined so it shows on any room.
+std::shared_ptr<platform::DisplayObject> dragHandCursor();
+
+// How a repository name is treated: files under a user directory are never shown as clips, and a
+// name that climbs out of its directory ("..") is not loaded at all. Decided on the normalised
+// name ("//" and "." segments collapsed), so a spelling of the path cannot slip past.
+enum class RepositoryFileKind { Operator, User, Refused };
+RepositoryFileKind repositoryFileKind(std::string_view uri);
+
+// The replacement of "%{bundle.key}" placeholders in the outside addresses that room displays
+// load, the part displays' own for the current runtime; without one, addresses stay as they are.
+std::function<platform::Text(const platform::Text&)>& outsideAddressPlaceholders();
 
 }  // namespace kalvo

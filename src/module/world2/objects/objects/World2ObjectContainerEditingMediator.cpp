@@ -20,7 +20,6 @@
 #include "domain/room/RoomItemInterfaces.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/WorldModelMember.h"
-#include "module/world2/objects/objects/DragHandCursor.h"
 #include "module/world2/objects/objects/EditorFactories.h"
 #include "module/world2/objects/objects/IInventoryInfoImplData.h"
 #include "module/world2/objects/objects/IObjectContainerEditor.h"

@@ -23,6 +23,7 @@
 #include "module/world2/objects/objects/RoomObjectEvents.h"
 #include "module/world2/objects/objects/UserImagePanel.h"
 #include "module/world2/objects/objects/World2PartSprite.h"
+#include "module/world2/objects/objects/composites/SeatMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/events/SecurityErrorEvent.h"
@@ -230,6 +231,10 @@ void World2ObjectMediator::showFrontier() {
 
 void World2ObjectMediator::hideFrontier() {
     if (view_) view_->graphics().clear();
+}
+
+std::shared_ptr<P2D> World2ObjectMediator::standPoint(const IWorld2AvatarContainerPart& part) const {
+    return view_ && object_ ? seating::standPoint(part, *object_, *view_) : nullptr;
 }
 
 void World2ObjectMediator::dispose() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/objects/objects/IWorld2ObjectMediator.h"
 #include "module/world2/objects/objects/LinkTooltip.h"
 #include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/objects/World2ObjectSprite.h"
@@ -23,11 +24,10 @@ class UserImagePanel;
 // the container's shadow into the layers its host hands over, and moves the context from
 // "initialized" to "complete" at the display's first completion. Kind mediators choose the
 // display class (objectFactory) before initialize builds the display.
-class World2ObjectMediator : public Mediator, public IWorld2ParentableShadowedMediator {
+class World2ObjectMediator : public Mediator, public IWorld2ObjectMediator {
 public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    static constexpr std::string_view NAME = "Mediator";
     static constexpr int32_t kShadowPriority = -10;
     static constexpr double kFadeDelaySeconds = 2;
     static constexpr double kFadeSeconds = 1;
@@ -43,6 +43,8 @@ public:
     const std::shared_ptr<World2ObjectSprite>& view() const { return view_; }
     const std::shared_ptr<World2Object>& object() const { return object_; }
     const std::shared_ptr<Loader>& shadow() const { return shadow_; }
+    std::shared_ptr<platform::DisplayObjectContainer> objectDisplay() const override { return view_; }
+    std::shared_ptr<P2D> standPoint(const IWorld2AvatarContainerPart& part) const override;
 
     // Moves the display on top of layer.
     void setContainer(const std::shared_ptr<DisplayObjectContainer>& layer) override;
@@ -50,9 +52,9 @@ public:
     // shadow is shown yet.
     void setShadowContainer(const std::shared_ptr<DisplayObjectContainer>& layer) override;
     // With fade, the display also stops taking the mouse at once and fades out over 1 s after 2 s.
-    void setColorTransform(const ColorTransform& transform, bool fade = false);
-    void showFrontier();
-    void hideFrontier();
+    void setColorTransform(const ColorTransform& transform, bool fade = false) override;
+    void showFrontier() override;
+    void hideFrontier() override;
 
     // Called when the room context enters or leaves a state (and on entering, once at
     // initialisation with its current state). Kinds override them.

@@ -223,6 +223,10 @@ World2PartSprite::Replacer& World2PartSprite::replacePlaceholders() {
     return platform::perRuntime<Slot>().replace;
 }
 
+std::function<Text(const Text&)>& outsideAddressPlaceholders() {
+    return World2PartSprite::replacePlaceholders();
+}
+
 void World2PartSprite::reportAfterWait() {
     auto& loop = EventLoop::current();
     std::weak_ptr<Object> weakSelf = self();

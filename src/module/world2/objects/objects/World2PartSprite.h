@@ -20,12 +20,6 @@ class IContextFacade;
 class IControllerMediator;
 struct ClipLoaderInfo;
 
-// How a repository name is treated: files under a user directory are never shown as clips, and a
-// name that climbs out of its directory ("..") is not loaded at all. Decided on the normalised
-// name ("//" and "." segments collapsed), so a spelling of the path cannot slip past.
-enum class RepositoryFileKind { Operator, User, Refused };
-RepositoryFileKind repositoryFileKind(std::string_view uri);
-
 // Shows one part of a room object: loads the part's resource through the shared loading queue
 // (priority 50 plus the index of the object's container in its room), shows the picture or clip,
 // follows the part's resource, offset and transform, and reports "worldPartResourceLoaded" once

@@ -31,6 +31,10 @@ bool hasFrontier(const DisplayObject& display) {
 
 SapSorterComponent::SapSorterComponent() = default;
 
+std::shared_ptr<platform::UIComponent> makeSapSortingLayer() {
+    return std::make_shared<SapSorterComponent>();
+}
+
 SapSorterComponent::~SapSorterComponent() {
     // The records stop following their models before they go.
     for (auto& [display, record] : records_) record->dispose();

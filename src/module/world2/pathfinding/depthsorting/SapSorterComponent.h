@@ -22,7 +22,7 @@ namespace kalvo {
 // displays' stage bounds overlap are ordered by their frontiers, the others by their lower
 // edges, and all lower-edge moves come first. The sort moves children by changing their index;
 // swapping children is refused.
-class SapSorterComponent : public platform::UIComponent, public ISapSorter {
+class SapSorterComponent : public platform::UIComponent, public ISapSorter, public ISapSortingLayer {
 public:
     SapSorterComponent();
     ~SapSorterComponent() override;
@@ -31,11 +31,8 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     void addDirtyObject(SapSortableObject& record) override;
-    // Relates every record to every other whose display overlaps it, both ways, by the full
-    // test; the waiting records still wait for the next pass.
-    void brute();
-    // Ends the layer: no more passes, every record back to the pool. Children stay, unsorted.
-    void dispose();
+    void brute() override;
+    void dispose() override;
 
     // The records waiting for the next pass, and those of all sorted children, each in the
     // order of the last pass (lower edges first, then the order in which they joined).

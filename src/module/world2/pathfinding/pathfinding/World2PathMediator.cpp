@@ -23,6 +23,10 @@ constexpr std::string_view kRoomViewMember = "Mediator";
 }  // namespace
 
 World2PathMediator::World2PathMediator() = default;
+
+std::shared_ptr<IControllerMediator> makeWorld2PathMediator() {
+    return std::make_shared<World2PathMediator>();
+}
 World2PathMediator::~World2PathMediator() = default;
 
 void World2PathMediator::initialize() {

@@ -8,6 +8,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
+#include "module/world2/pathfinding/pathfinding/IWorld2PathMediator.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
@@ -24,9 +25,8 @@ class World2ClickValidator;
 // it to the path finder and keeps both in step with the room model's walkable area and
 // containers. The room's avatars and pets ask it to check a destination and for a path; the
 // room editor, the world controller and the screen snapshot switch its displays.
-class World2PathMediator : public Mediator, public IPathMediator {
+class World2PathMediator : public Mediator, public IPathMediator, public IWorld2PathMediator {
 public:
-    static constexpr std::string_view NAME = "PathMediator";
     static constexpr std::string_view WALKABLE_AREA_CHANGED = "walkableAreaChanged";
     static constexpr std::string_view BOUNDARY_CHANGED = "boundaryChanged";
     static constexpr std::string_view SHOW_VIDEO_CONTENT = "showVideoContent";
@@ -52,9 +52,9 @@ public:
     void hideGraph();
     void showBoundaries();
     void hideBoundaries();
-    void drawEditing();
+    void drawEditing() override;
     void showEditing();
-    void hideEditing();
+    void hideEditing() override;
 
     const std::shared_ptr<World2ClickValidator>& clickValidator() const { return clickValidator_; }
     double origAlpha() const { return origAlpha_; }

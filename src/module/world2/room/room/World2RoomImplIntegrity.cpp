@@ -18,7 +18,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
-#include "module/world2/objects/objects/World2ObjectMediator.h"
+#include "module/world2/objects/objects/IWorld2ObjectMediator.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
 #include "module/world2/room/flex/RoomSaveReminder.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -209,8 +209,8 @@ void World2RoomImpl::highlightAndRemoveObjectContainer(const std::shared_ptr<Wor
         auto* member = item.asPtr<WorldModelMember>();
         const auto context = member ? member->facade() : nullptr;
         if (!context) continue;
-        auto mediator = std::dynamic_pointer_cast<World2ObjectMediator>(
-            context->retrieveMediator(Text(World2ObjectMediator::NAME)));
+        auto mediator = std::dynamic_pointer_cast<IWorld2ObjectMediator>(
+            context->retrieveMediator(Text(IWorld2ObjectMediator::NAME)));
         if (mediator) mediator->setColorTransform(highlight, true);
     }
 }

@@ -4,7 +4,7 @@
 #include "core/or/ObjectRefImpl.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
+#include "module/world2/pathfinding/depthsorting/ISapSorter.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/ui/DragEvent.h"
 #include "platform/ui/managers/DragManager.h"
@@ -56,8 +56,8 @@ std::shared_ptr<RoomBackground> World2RoomContainer::roomBackground() const {
     return std::dynamic_pointer_cast<RoomBackground>(layer(ROOM_BACKGROUND));
 }
 
-std::shared_ptr<SapSorterComponent> World2RoomContainer::roomContent() const {
-    return std::dynamic_pointer_cast<SapSorterComponent>(layer(ROOM_CONTENT));
+std::shared_ptr<UIComponent> World2RoomContainer::roomContent() const {
+    return layer(ROOM_CONTENT);
 }
 
 std::shared_ptr<platform::DisplayObjectContainer> World2RoomContainer::validation() const {
@@ -81,7 +81,7 @@ void World2RoomContainer::createChildren() {
     addLayer(*group, VALIDATION, plainLayer());
     addLayer(*group, SHADOWS, plainLayer());
     addLayer(*group, AVATAR_BACKGROUND, plainLayer());
-    addLayer(*group, ROOM_CONTENT, std::make_shared<SapSorterComponent>());
+    addLayer(*group, ROOM_CONTENT, makeSapSortingLayer());
     auto pending = plainLayer();
     pending->setAlpha(0.5);
     addLayer(*group, PENDING_CONTAINER, pending);
@@ -204,7 +204,7 @@ void World2RoomContainer::setIsShopPreview(bool value) {
 
 void World2RoomContainer::dispose() {
     if (!layersCreated()) return;
-    if (auto content = roomContent()) content->dispose();
+    if (auto content = std::dynamic_pointer_cast<ISapSortingLayer>(roomContent())) content->dispose();
     stopBobbing();
     for (const auto& id : LAYER_IDS)
         if (auto l = layer(id); l && l->parentRaw() == this) removeChild(l);

@@ -16,7 +16,6 @@
 
 namespace kalvo {
 
-class SapSorterComponent;
 class World2RoomImpl;
 
 namespace platform {
@@ -81,7 +80,8 @@ public:
     // The group or layer of that id; null before creation, after dispose and for an unknown id.
     std::shared_ptr<UIComponent> layer(std::string_view id) const;
     std::shared_ptr<RoomBackground> roomBackground() const;
-    std::shared_ptr<SapSorterComponent> roomContent() const;
+    // The depth-sorting content layer (an ISapSortingLayer).
+    std::shared_ptr<UIComponent> roomContent() const;
     bool layersCreated() const { return !layers_.empty(); }
 
     // The path mediator's two layers.

@@ -20,11 +20,11 @@
 #include "module/world2/avatar/avatar/IRouletteOverlay.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/objects/objects/IWorld2ObjectMediator.h"
 #include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
-#include "module/world2/objects/objects/World2ObjectMediator.h"
-#include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
-#include "module/world2/pathfinding/pathfinding/World2PathMediator.h"
+#include "module/world2/pathfinding/depthsorting/ISapSorter.h"
+#include "module/world2/pathfinding/pathfinding/IWorld2PathMediator.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/view/UseMouseModalDialog.h"
 #include "module/world2/room/view/World2RoomContainer.h"
@@ -250,7 +250,7 @@ void World2RoomMediator::containerCreationCompleted() {
     }
     roomContainerComplete_ = true;
     if (container_->parent() && !isPreview()) {
-        facade()->registerMediator(std::make_shared<World2PathMediator>());
+        facade()->registerMediator(makeWorld2PathMediator());
         addMemberByClass(AVATAR_MOVEMENT_MANAGER);
     }
     createChildren();
@@ -454,7 +454,7 @@ void World2RoomMediator::addObject(const Value& item) {
 }
 
 void World2RoomMediator::placeObject(const std::shared_ptr<IContextFacade>& context) {
-    auto view = member<IWorld2ParentableShadowedMediator>(context, World2ObjectMediator::NAME);
+    auto view = member<IWorld2ParentableShadowedMediator>(context, IWorld2ObjectMediator::NAME);
     if (!view || !container_) return;
     view->setContainer(container_->roomContent());
     view->setShadowContainer(container_->layer(World2RoomContainer::SHADOWS));
@@ -565,7 +565,8 @@ void World2RoomMediator::addRollOverOverlay(std::shared_ptr<platform::DisplayObj
 }
 
 void World2RoomMediator::bruteSort() {
-    if (auto content = container_ ? container_->roomContent() : nullptr) content->brute();
+    if (auto content = std::dynamic_pointer_cast<ISapSortingLayer>(container_ ? container_->roomContent() : nullptr))
+        content->brute();
 }
 
 void World2RoomMediator::addIframe(const std::shared_ptr<platform::DisplayObject>& display) {
@@ -702,7 +703,7 @@ void World2RoomMediator::callFrontiers(bool show) {
         auto container = item.as<World2ObjectContainer>();
         if (!container || !container->objects()) continue;
         for (const Value& object : ValueList(container->objects()->items())) {
-            auto view = member<World2ObjectMediator>(contextOf(object), World2ObjectMediator::NAME);
+            auto view = member<IWorld2ObjectMediator>(contextOf(object), IWorld2ObjectMediator::NAME);
             if (!view) continue;
             try {
                 if (show)

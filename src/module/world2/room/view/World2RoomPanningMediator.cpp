@@ -12,7 +12,7 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/WorldModelMember.h"
-#include "module/world2/objects/objects/DragHandCursor.h"
+#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/view/RoomBackground.h"
 #include "module/world2/room/view/RoomViewGeometry.h"

@@ -10,7 +10,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/support/WireEventSource.h"
-#include "module/world2/objects/objects/World2PartSprite.h"
+#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/view/TileEvent.h"
 #include "platform/display/MovieClip.h"
@@ -106,7 +106,7 @@ void World2TileSprite::load() {
         if (ref->uri().empty() || repositoryFileKind(ref->uri().view()) == RepositoryFileKind::Refused) return;
         loader = ref->getLoader<QueuedLoader>(self(), kQueuePriority);
     } else if (auto outside = std::dynamic_pointer_cast<ExternalResourceRef>(resource)) {
-        auto& replace = World2PartSprite::replacePlaceholders();
+        auto& replace = outsideAddressPlaceholders();
         const Text url = replace ? replace(outside->publicUrl()) : outside->publicUrl();
         if (url.empty()) return;
         auto queued = std::make_shared<QueuedLoader>(sharedLoadingQueue());

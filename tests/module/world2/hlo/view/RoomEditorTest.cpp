@@ -19,6 +19,8 @@
 #include "module/world2/WorldServicesFixture.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/objects/World2ObjectContainerProxy.h"
+#include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
+#include "module/world2/pathfinding/pathfinding/World2PathMediator.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/view/World2RoomContainer.h"
@@ -586,6 +588,25 @@ TEST_F(RoomEditorTest, EnteringLeavingAndEnteringGivesEachItemOneNewContextUnder
     room->objects()->removeItemAt(0);
     EXPECT_EQ(editingContext("A"), nullptr);
     EXPECT_EQ(editor->activeEditingContexts().size(), 2u);
+}
+
+// The room's path member, which the editor reaches by its name only, shows the placeable area's
+// editing form while the room is edited and hides it again after.
+TEST_F(RoomEditorTest, ThePathGridShowsItsEditingFormOnlyWhileTheRoomIsEdited) {
+    start({item("A", 50, 40)});
+    auto path =
+        std::dynamic_pointer_cast<World2PathMediator>(roomFacade->retrieveMediator(Text(World2PathMediator::NAME)));
+    ASSERT_NE(path, nullptr);
+    const auto& validator = path->clickValidator();
+    ASSERT_NE(validator, nullptr);
+    EXPECT_FALSE(validator->editingAttached());
+    edit(true);
+    ASSERT_NE(validator->maskedSprite(), nullptr);
+    EXPECT_TRUE(validator->editingAttached());
+    EXPECT_DOUBLE_EQ(validator->alpha(), 1);
+    edit(false);
+    EXPECT_FALSE(validator->editingAttached());
+    EXPECT_DOUBLE_EQ(validator->alpha(), 0);
 }
 
 TEST_F(RoomEditorTest, ARemovalOutsideEditModeSweepsButMakesNoContexts) {

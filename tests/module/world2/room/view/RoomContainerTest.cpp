@@ -319,7 +319,8 @@ TEST_F(BobbingTest, StillIconsNeverMoveAndRemoveAllEmptiesBothGroups) {
 
 TEST_F(BobbingTest, DisposeEndsTheSorterAndTakesEveryLayerAway) {
     container->addHLOStateIcon(icon());
-    auto content = container->roomContent();
+    auto content = std::dynamic_pointer_cast<SapSorterComponent>(container->roomContent());
+    ASSERT_NE(content, nullptr);
     container->dispose();
     EXPECT_EQ(container->numChildren(), 0);
     EXPECT_FALSE(container->isBobbing());

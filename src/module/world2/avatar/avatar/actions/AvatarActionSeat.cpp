@@ -6,14 +6,13 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/WorldModelMember.h"
 #include "module/world2/avatar/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/avatar/BaseAvatarMediator.h"
+#include "module/world2/objects/objects/IWorld2ObjectMediator.h"
 #include "module/world2/objects/objects/World2AvatarContainerPartImpl.h"
 #include "module/world2/objects/objects/World2BedObjectImpl.h"
 #include "module/world2/objects/objects/World2ChairObjectImpl.h"
-#include "module/world2/objects/objects/World2ObjectMediator.h"
-#include "module/world2/objects/objects/World2ObjectSprite.h"
-#include "module/world2/objects/objects/composites/SeatMediator.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/IContextFacade.h"
 
@@ -54,12 +53,12 @@ std::shared_ptr<World2SeatObject> AvatarSeatAction::findSeat(const WorldBaseAvat
         for (const Value& o : objects->items()) {
             auto seat = o.as<World2SeatObject>();
             auto part = seat ? seatPartOf(seat.get()) : nullptr;
-            auto context = seat ? seating::contextOf(seat.get()) : nullptr;
+            auto context = seat ? contextOfModel(seat.get()) : nullptr;
             auto mediator =
-                context ? std::dynamic_pointer_cast<World2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
+                context ? std::dynamic_pointer_cast<IWorld2ObjectMediator>(context->retrieveMediator(Text("Mediator")))
                         : nullptr;
-            if (!part || !mediator || !mediator->view()) continue;
-            auto stand = seating::standPoint(*part, *seat, *mediator->view());
+            if (!part || !mediator) continue;
+            auto stand = mediator->standPoint(*part);
             if (stand && std::abs(stand->x() - x) <= 0.5 && std::abs(stand->y() - y) <= 0.5) return seat;
         }
     }
@@ -101,7 +100,7 @@ void AvatarSeatAction::dispose() {
         if (!staysOnSeat) {
             seat->setSitter(nullptr);
             // The seat moved the clip into its own display; it goes back into the room's layer.
-            auto context = seating::contextOf(dynamic_cast<const Object*>(model.get()));
+            auto context = contextOfModel(dynamic_cast<const Object*>(model.get()));
             auto view = context ? std::dynamic_pointer_cast<BaseAvatarMediator>(
                                       context->retrieveMediator(Text(BaseAvatarMediator::NAME)))
                                 : nullptr;

@@ -33,8 +33,7 @@ double fixSitRoll(double roll) {
 }
 
 std::shared_ptr<IContextFacade> contextOf(const Object* model) {
-    auto* member = dynamic_cast<const WorldModelMember*>(model);
-    return member ? member->facade() : nullptr;
+    return contextOfModel(model);
 }
 
 std::shared_ptr<DisplayObject> sitterClip(const IWorldBaseAvatar& sitter) {

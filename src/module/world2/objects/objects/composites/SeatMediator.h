@@ -6,6 +6,7 @@
 
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/objects/objects/IObjectContainerEditor.h"
+#include "module/world2/objects/objects/composites/IShownAnimation.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/events/Event.h"
 #include "platform/util/Subscription.h"
@@ -21,14 +22,6 @@ class World2BedObjectImpl;
 class World2ChairObjectImpl;
 class World2Object;
 class World2ObjectSprite;
-
-// What an avatar's clip tells of the animation it shows: a bed lays its sitter down only while
-// the clip shows the "lie" animation.
-class IShownAnimation {
-public:
-    virtual ~IShownAnimation() = default;
-    virtual Text animationFile() const = 0;
-};
 
 namespace seating {
 

@@ -3,7 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/objects/objects/composites/CompositeSupport.h"
+#include "module/world2/objects/objects/composites/CompositeInterfaces.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"

@@ -13,8 +13,8 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
-#include "module/world2/objects/objects/World2ObjectContainerProxy.h"
-#include "module/world2/pathfinding/pathfinding/World2PathMediator.h"
+#include "module/world2/objects/objects/IWorld2ObjectContainerProxy.h"
+#include "module/world2/pathfinding/pathfinding/IWorld2PathMediator.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/view/World2RoomContainer.h"
 #include "module/world2/room/view/editor/RoomItemTrash.h"
@@ -67,7 +67,7 @@ std::vector<std::pair<double, double>> pointsOf(const std::shared_ptr<ArrayColle
 }
 
 std::shared_ptr<World2ObjectContainer> containerOfContext(const std::shared_ptr<IContextFacade>& context) {
-    auto proxy = context ? std::dynamic_pointer_cast<World2ObjectContainerProxy>(context->retrieveProxy(Text("Model")))
+    auto proxy = context ? std::dynamic_pointer_cast<IWorld2ObjectContainerProxy>(context->retrieveProxy(Text("Model")))
                          : nullptr;
     return proxy ? proxy->container() : nullptr;
 }
@@ -199,7 +199,7 @@ void World2RoomEditorMediator::enterEditing(bool full) {
         }
     // The path grid shows its editing form.
     if (auto path =
-            std::dynamic_pointer_cast<World2PathMediator>(facade()->retrieveMediator(Text(World2PathMediator::NAME))))
+            std::dynamic_pointer_cast<IWorld2PathMediator>(facade()->retrieveMediator(Text(IWorld2PathMediator::NAME))))
         path->drawEditing();
     // 6. Edit tags an earlier, unsaved edit left on the server go.
     if (const auto& shop = room_->shopService()) shop->clearEditTags(ignoring());
@@ -227,8 +227,8 @@ void World2RoomEditorMediator::leaveEditing() {
     }
     // The path grid hides its editing form.
     if (auto context = facade())
-        if (auto path = std::dynamic_pointer_cast<World2PathMediator>(
-                context->retrieveMediator(Text(World2PathMediator::NAME))))
+        if (auto path = std::dynamic_pointer_cast<IWorld2PathMediator>(
+                context->retrieveMediator(Text(IWorld2PathMediator::NAME))))
             path->hideEditing();
     // The trash goes.
     removeTrashBin();
@@ -310,8 +310,7 @@ void World2RoomEditorMediator::createObjectContainerEditingContext(
         logger().warn("an editing context " + name.str() + " exists already");
         return;
     }
-    auto editing =
-        context->createContext(name, Text(EDITOR_TYPE), {std::make_shared<World2ObjectContainerProxy>(container)});
+    auto editing = context->createContext(name, Text(EDITOR_TYPE), {makeObjectContainerProxy(container)});
     if (!editing) return;
     activeEditingContexts_.push_back(editing);
     if (editing->initialized()) {

@@ -14,7 +14,7 @@
 #include "module/world2/World2Fixture.h"
 #include "module/world2/objects/objects/World2ConstraintPartImpl.h"
 #include "module/world2/objects/objects/World2UserImageObjectImpl.h"
-#include "module/world2/persistence/persistence/editors/UserImageEditor.h"
+#include "module/world2/objects/objects/editors/UserImageEditor.h"
 #include "module/world2/persistence/persistence/strategies/UserImage.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "platform/value/Coerce.h"

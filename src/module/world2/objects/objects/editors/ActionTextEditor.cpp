@@ -1,4 +1,4 @@
-#include "module/world2/persistence/persistence/editors/ActionTextEditor.h"
+#include "module/world2/objects/objects/editors/ActionTextEditor.h"
 
 #include "domain/room/RoomObjects.gen.h"
 #include "platform/ui/controls/TextInput.h"

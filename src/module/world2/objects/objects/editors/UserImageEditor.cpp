@@ -1,4 +1,4 @@
-#include "module/world2/persistence/persistence/editors/UserImageEditor.h"
+#include "module/world2/objects/objects/editors/UserImageEditor.h"
 
 #include "core/or/ResourceRefImpl.h"
 #include "module/world2/objects/objects/World2UserImageObjectImpl.h"
