@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/value/Value.h"
 #include "runtime/mvc/IProxy.h"
 
 namespace kalvo {
