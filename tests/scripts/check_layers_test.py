@@ -19,7 +19,7 @@ CASES = {
         ("src/runtime/events/Loop.h:1", "layer-order", "runtime includes domain (domain/Thing.h)"),
         ("src/uikit/ShopButton.h:1", "layer-order", "uikit includes framework (framework/shop/IShop.h)")],
     "upward-generated": [("src/platform/value/Wire.h:1", "layer-order", "platform includes runtime")],
-    "upward-relative": [("src/core/context/Relative.h:1", "layer-order", "runtime includes core (core/user/User.h)")],
+    "upward-relative": [("src/runtime/context/Relative.h:1", "layer-order", "runtime includes core (core/user/User.h)")],
     "declared-area-cycle": [
         (W2 + "CMakeLists.txt:6", "area-cycle", "objects -> pathfinding (line 6) -> objects (line 4)")],
     "area-face": [(W2 + "room/Sprites.h:1", "area-face", "module/world2/objects/ObjectSprite.h")],
@@ -36,11 +36,11 @@ CASES = {
          "module/activity includes module/alert/CentreData.h of feature module/alert"),
         ("src/module/alert/CentreData.h:1", "feature-include",
          "module/alert includes module/activity/StreamModel.h of feature module/activity")],
-    # A feature, or a library that names shop among its FRAMEWORKS, past the face; creatorAvatar at today's folder.
+    # A feature, or a library that names shop among its FRAMEWORKS, past the face.
     "framework-face": [
         ("src/framework/games/Board.h:1", "framework-face", "framework/games includes framework/shop/ShopPanel.h"),
         ("src/module/chat/AvatarLook.h:1", "framework-face",
-         "creatorAvatar/view/AvatarView.h: no interface, nor in the FACE"),
+         "framework/creatorAvatar/view/AvatarView.h: no interface, nor in the FACE"),
         ("src/module/chat/ShopLook.h:1", "framework-face", "module/chat includes framework/shop/ShopPanel.h")],
     # The games' FACE header, but shop does not build on games.
     "framework-dependency": [("src/framework/shop/Scores.h:1", "framework-dependency",
@@ -57,7 +57,7 @@ CASES = {
         ("src/framework/Loose.h:1", "framework-undeclared", "framework/Loose.h lies in no framework library"),
         ("src/framework/lobby/view/Lobby.h:1", "framework-undeclared", "no kalvo_framework(lobby)")],
     "framework-includes-feature": [
-        ("src/creatorAvatar/view/IChatHost.h:1", "layer-order", "framework includes feature (module/chat/IChat.h)"),
+        ("src/framework/creatorAvatar/view/IChatHost.h:1", "layer-order", "framework includes feature (module/chat/IChat.h)"),
         ("src/framework/shop/ChatLink.h:1", "layer-order", "framework includes feature (module/chat/ChatPanel.h)")],
     "unclaimed-folder": [(W2 + "extra/Extra.h:1", "area-unclaimed", "module/world2/extra")],
     "test-fixture": [
@@ -107,9 +107,9 @@ class CheckLayersTest(unittest.TestCase):
             None: [tile, model, item, window],
             "area-face": [tile, model, "  objects/ObjectSprite.h  # room", item, window],
             "area-dependency": [tile, model, "  room/RoomImpl.h  # -; against the order: objects", item, window],
-            # Declared libraries first, in their order, then those only included (creatorAvatar at today's folder).
-            "framework-face": [tile, model, "  ShopPanel.h  # framework/games module/chat; not in FACE", item, window,
-                               "  view/AvatarView.h  # module/chat; not in FACE"],
+            # Libraries in their declared order: creatorAvatar, shop, games.
+            "framework-face": [tile, model, "  view/AvatarView.h  # module/chat; not in FACE",
+                               "  ShopPanel.h  # framework/games module/chat; not in FACE", item, window],
             "framework-dependency": [tile, model, item, window + "; against the order: framework/shop"],
         }
         for overlay, expected in cases.items():

@@ -1,1 +1,1 @@
-#include "core/context/Context.h"
+#include "runtime/context/Context.h"

@@ -1,2 +1,2 @@
 #include "framework/shop/model/ShopItem.h"
-#include "creatorAvatar/view/IAvatarView.h"
+#include "framework/creatorAvatar/view/IAvatarView.h"

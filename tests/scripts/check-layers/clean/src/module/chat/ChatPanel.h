@@ -1,1 +1,1 @@
-#include "creatorAvatar/view/IAvatarView.h"
+#include "framework/creatorAvatar/view/IAvatarView.h"

@@ -1,1 +1,1 @@
-#include "creatorAvatar/view/AvatarView.h"
+#include "framework/creatorAvatar/view/AvatarView.h"

@@ -1,0 +1,1 @@
+#include "framework/creatorAvatar/view/IAvatarView.h"

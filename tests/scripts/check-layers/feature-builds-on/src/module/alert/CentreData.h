@@ -1,1 +1,0 @@
-#include "module/activity/StreamModel.h"

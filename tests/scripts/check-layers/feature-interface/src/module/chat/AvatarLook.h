@@ -1,1 +1,0 @@
-#include "creatorAvatar/view/AvatarView.h"

@@ -1,0 +1,1 @@
+#include "../../core/user/User.h"
