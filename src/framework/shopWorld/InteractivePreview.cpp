@@ -7,7 +7,6 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
-#include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"

@@ -1,11 +1,11 @@
 #include "framework/shopWorld/ShopHomeValueMediator.h"
 
+#include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
-#include "module/world2/hlo/happyHour/HappyHourImpl.h"
 #include "platform/log/Log.h"
 #include "uikit/view/controls/HomeValueComponent.h"
+#include "uikit/view/controls/IHappyHourFactor.h"
 
 namespace kalvo {
 
@@ -17,9 +17,11 @@ void ShopHomeValueMediator::initialize() {
     log().info("initialize");
     ShopKalvoValueMediator::initialize();
     auto panel = std::dynamic_pointer_cast<HomeValueComponent>(panel_);
-    auto hours = available<IHappyHours>(contexts::HappyHour);
-    // Taken once: the panel does not follow later changes of the happy hours.
-    if (panel && hours) panel->setHappyHour(hours->getHappyHour(Text("homevalue")));
+    auto hours = available(contexts::HappyHour);
+    // Taken once: the panel does not follow later changes of the happy hours. The panel reads the
+    // answer only as a factor, which is all the shop knows of a happy hour.
+    if (panel && hours)
+        panel->setHappyHour(hours->call("getHappyHour", {Value(Text("homevalue"))}).as<const IHappyHourFactor>());
 }
 
 void ShopHomeValueMediator::dispose() {

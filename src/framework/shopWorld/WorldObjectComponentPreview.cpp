@@ -1,11 +1,13 @@
 #include "framework/shopWorld/WorldObjectComponentPreview.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/rpc/Services.h"
@@ -13,24 +15,18 @@
 #include "domain/content/ReferenceInterfaces.h"
 #include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
+#include "domain/room/Room.gen.h"
 #include "domain/room/RoomContextNames.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ShopAnswers.h"
-#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
-#include "module/world2/objects/objects/RoomObjectEvents.h"
-#include "module/world2/objects/objects/World2ObjectComponentImpl.h"
-#include "module/world2/objects/objects/World2PersistableObjectImpl.h"
-#include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
-#include "module/world2/room/room/World2RoomControllerBase.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "runtime/mvc/IMediator.h"
 #include "runtime/mvc/IProxy.h"
 #include "runtime/proxy/ObjectUtil.h"
 #include "uikit/view/controls/LocaleText.h"
@@ -49,7 +45,7 @@ Value dataOf(ObjectRef& ref) {
     return ref.data();
 }
 
-std::shared_ptr<ObjectRef> defaultReference(const World2ObjectComponentImpl& component) {
+std::shared_ptr<ObjectRef> defaultReference(const World2ObjectComponent& component) {
     const auto& references = component.attitudeReferences();
     if (!references) return nullptr;
     Text facing;
@@ -64,8 +60,15 @@ std::shared_ptr<ObjectRef> defaultReference(const World2ObjectComponentImpl& com
     return reference ? reference->as<ObjectRef>() : nullptr;
 }
 
-bool hasReferences(const World2ObjectComponentImpl& component) {
+bool hasReferences(const World2ObjectComponent& component) {
     return component.attitudeReferences() && !component.attitudeReferences()->members().entries().empty();
+}
+
+// The world draws room objects; a client without it has none to show.
+std::optional<IRoomObjectPreviewer::Stub> previewer() {
+    auto world = Contexts::available(contexts::World);
+    if (!world) return std::nullopt;
+    return IRoomObjectPreviewer::Stub(world);
 }
 
 }  // namespace
@@ -79,7 +82,8 @@ void WorldObjectComponentPreview::createChildren() {
     shadowPreview_->setMouseEnabled(false);
     shadowPreview_->setMouseChildren(false);
     addChild(shadowPreview_);
-    preview_ = std::make_shared<SapSorterComponent>();
+    if (auto world = previewer()) preview_ = world->createObjectLayer();
+    if (!preview_) preview_ = std::make_shared<platform::UIComponent>();
     preview_->setMouseEnabled(false);
     preview_->setMouseChildren(false);
     addChild(preview_);
@@ -114,13 +118,13 @@ void WorldObjectComponentPreview::componentArrived(const std::shared_ptr<ILineIt
     if (!impl) return;
     auto weak = platform::weakOf(this);
     // A load fault leaves the preview empty and purchase off.
-    platform::readOrRetry([&] { setObjectComponent(dataOf(*impl).as<World2ObjectComponentImpl>()); },
+    platform::readOrRetry([&] { setObjectComponent(dataOf(*impl).as<World2ObjectComponent>()); },
                           [weak, lineItem](const Value&) {
                               if (auto self = weak.lock()) self->componentArrived(lineItem);
                           });
 }
 
-void WorldObjectComponentPreview::setObjectComponent(std::shared_ptr<World2ObjectComponentImpl> component) {
+void WorldObjectComponentPreview::setObjectComponent(std::shared_ptr<World2ObjectComponent> component) {
     if (legacyWarning_) {
         if (legacyWarning_->parentRaw() == this) removeChild(legacyWarning_);
         legacyWarning_.reset();
@@ -134,7 +138,7 @@ void WorldObjectComponentPreview::setObjectComponent(std::shared_ptr<World2Objec
     containerArrived(objectComponent_);
 }
 
-void WorldObjectComponentPreview::containerArrived(const std::shared_ptr<World2ObjectComponentImpl>& component) {
+void WorldObjectComponentPreview::containerArrived(const std::shared_ptr<World2ObjectComponent>& component) {
     if (component != objectComponent_ || !component) return;
     auto reference = defaultReference(*component);
     if (!reference) return setObjectContainer(nullptr);
@@ -177,7 +181,6 @@ void WorldObjectComponentPreview::removeContexts() {
     auto created = std::move(createdContexts_);
     createdContexts_.clear();
     for (auto& [name, entry] : created) {
-        entry.display.reset();
         entry.completion.reset();
         if (entry.facade) entry.facade->deleteContext();
     }
@@ -230,7 +233,7 @@ void WorldObjectComponentPreview::initAll() {
     if (!persistables.empty()) {
         // The copy's client-side state is dropped; an owned item gets its stored one below.
         for (const Value& persistable : persistables)
-            if (auto object = persistable.as<World2PersistableObjectImpl>())
+            if (auto object = persistable.as<World2PersistableObject>())
                 object->setTransients(std::make_shared<Object>());
         // Catalogue items carry negative temporary ids; only owned items have stored states.
         if (lineItem && lineItem->id() > 0) {
@@ -267,10 +270,11 @@ void WorldObjectComponentPreview::propertyStatesAnswered(const std::shared_ptr<W
                                                          const Value& answer, bool fault) {
     // An answer for an item (or a scene) shown no longer is dropped.
     if (lineItem != lineItem_ || container != objectContainer_) return;
-    if (!fault)
+    auto world = fault ? std::nullopt : previewer();
+    if (world)
         for (const Value& state : shopanswers::listItems(platform::resultOf(answer)))
             if (auto property = state.as<PropertyState>())
-                World2RoomControllerBase::setPropertyState(std::static_pointer_cast<Object>(container), property);
+                world->applyPropertyState(std::static_pointer_cast<Object>(container), property);
     if (--waitingForPersistablesCount_ <= 0) {
         waitingForPersistablesCount_ = 0;
         becomeReady();
@@ -287,23 +291,16 @@ void WorldObjectComponentPreview::attach(const Text& name) {
     // A completion for a context no longer the preview's is ignored.
     if (it == createdContexts_.end() || !it->second.facade) return;
     it->second.completion.reset();
-    auto mediator = it->second.facade->retrieveMediator(Text("Mediator"));
-    auto view = std::dynamic_pointer_cast<IWorld2ParentableShadowedMediator>(mediator);
-    if (!view || !preview_) return;
-    view->setContainer(preview_);
-    view->setShadowContainer(shadowPreview_);
-    auto shown = std::dynamic_pointer_cast<IMediator>(mediator);
-    auto display = shown ? shown->getViewComponent().as<platform::EventDispatcher>() : nullptr;
-    if (!display) return;
+    auto mediator = std::dynamic_pointer_cast<Object>(it->second.facade->retrieveMediator(Text("Mediator")));
+    auto world = previewer();
+    if (!mediator || !world || !preview_) return;
     auto weak = platform::weakOf(this);
-    it->second.display =
-        display->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE), [weak, name](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto found = self->createdContexts_.find(name.str()); found != self->createdContexts_.end())
-                found->second.display.reset();
-            self->invalidateDisplayList();
-        });
+    // Each time the object has drawn, the preview places its content anew.
+    auto drawn = std::make_shared<Function>([weak](Args) {
+        if (auto self = weak.lock()) self->invalidateDisplayList();
+        return Value();
+    });
+    world->attachObjectView(Value(mediator), preview_, shadowPreview_, drawn);
 }
 
 Rectangle WorldObjectComponentPreview::contentBounds() const {

@@ -13,14 +13,14 @@ namespace kalvo {
 
 class IContextFacade;
 class PatchedText;
-class SapSorterComponent;
-class World2ObjectComponentImpl;
+class World2ObjectComponent;
 class World2ObjectContainer;
 
 // A placeable product, or an owned room item, drawn as a room draws it: one live object context
-// per object of a private copy of the product's container, drawn into a depth sorter and a shadow
-// layer of the preview's own, with the product's attributes and, for an owned item, its stored
-// property states; then scaled and centred in the preview.
+// per object of a private copy of the product's container, drawn into a depth-sorted layer and a
+// shadow layer of the preview's own, with the product's attributes and, for an owned item, its
+// stored property states; then scaled and centred in the preview. The world gives the layer, puts
+// the objects' views into it and applies the states; without the world the layer is a plain one.
 class WorldObjectComponentPreview : public WorldShopPreviewComponent {
 public:
     static constexpr double CATALOG_BOTTOM_SPACE = 120;
@@ -35,15 +35,16 @@ public:
     void setLineItem(std::shared_ptr<ILineItem> lineItem) override;
     bool isInventory() const { return isInventory_; }
     void setIsInventory(bool inventory);
-    const std::shared_ptr<World2ObjectComponentImpl>& objectComponent() const { return objectComponent_; }
-    void setObjectComponent(std::shared_ptr<World2ObjectComponentImpl> component);
+    const std::shared_ptr<World2ObjectComponent>& objectComponent() const { return objectComponent_; }
+    void setObjectComponent(std::shared_ptr<World2ObjectComponent> component);
     const std::shared_ptr<World2ObjectContainer>& objectContainer() const { return objectContainer_; }
     void setObjectContainer(std::shared_ptr<World2ObjectContainer> container);
     void dispose() override;
 
     // The object contexts this preview made, by name.
     std::map<std::string, std::shared_ptr<IContextFacade>> createdContexts() const;
-    const std::shared_ptr<SapSorterComponent>& sorter() const { return preview_; }
+    // The depth-sorted layer the objects are drawn into.
+    const std::shared_ptr<platform::UIComponent>& sorter() const { return preview_; }
     const std::shared_ptr<platform::UIComponent>& shadowPreview() const { return shadowPreview_; }
     const std::shared_ptr<platform::UIComponent>& bubbleAnchor() const { return bubbleAnchor_; }
     const std::shared_ptr<PatchedText>& legacyWarning() const { return legacyWarning_; }
@@ -70,7 +71,7 @@ protected:
     // The attribute map the persistable objects get: the product's.
     virtual std::shared_ptr<Object> attributesToApply() const;
 
-    std::shared_ptr<SapSorterComponent> preview_;
+    std::shared_ptr<platform::UIComponent> preview_;
     std::shared_ptr<platform::UIComponent> shadowPreview_;
     std::shared_ptr<platform::UIComponent> bubbleAnchor_;
 
@@ -78,20 +79,19 @@ private:
     struct Created {
         std::shared_ptr<IContextFacade> facade;
         Subscription completion;
-        Subscription display;
     };
     void initAll();
     void removeContexts();
     void attach(const Text& name);
     void componentArrived(const std::shared_ptr<ILineItem>& lineItem);
-    void containerArrived(const std::shared_ptr<World2ObjectComponentImpl>& component);
+    void containerArrived(const std::shared_ptr<World2ObjectComponent>& component);
     void propertyStatesAnswered(const std::shared_ptr<World2ObjectContainer>& container,
                                 const std::shared_ptr<ILineItem>& lineItem, const Value& result, bool fault);
     void showLegacyWarning();
     void becomeReady();
 
     bool isInventory_ = false;
-    std::shared_ptr<World2ObjectComponentImpl> objectComponent_;
+    std::shared_ptr<World2ObjectComponent> objectComponent_;
     std::shared_ptr<World2ObjectContainer> objectContainer_;
     std::map<std::string, Created> createdContexts_;
     int32_t nextId_ = 0;

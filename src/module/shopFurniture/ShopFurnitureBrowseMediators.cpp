@@ -6,6 +6,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "framework/shop/controller/ShopTagSelectionController.h"
 #include "framework/shop/events/ShopEvents.h"
@@ -16,11 +17,11 @@
 #include "module/shopFurniture/InteractiveObjectPrefetch.h"
 #include "module/shopFurniture/ShopFurnitureBrowsers.h"
 #include "module/shopFurniture/TileBubbles.h"
-#include "module/world2/room/flex/LineItemMoveInfoWindow.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -170,19 +171,22 @@ void ShopFurnitureInventoryBrowseMediator::finishDeleteAggregation() {
     if (!lineItemMoveInfos_.empty()) showMoveInfos(std::exchange(lineItemMoveInfos_, {}));
 }
 
-std::vector<std::shared_ptr<LineItemMoveInfoWindow>> ShopFurnitureInventoryBrowseMediator::moveInfoWindows() const {
-    std::vector<std::shared_ptr<LineItemMoveInfoWindow>> windows;
+std::vector<std::shared_ptr<KalvoWindow>> ShopFurnitureInventoryBrowseMediator::moveInfoWindows() const {
+    std::vector<std::shared_ptr<KalvoWindow>> windows;
     for (const auto& dialog : moveDialogs_) windows.push_back(dialog.window);
     return windows;
 }
 
 void ShopFurnitureInventoryBrowseMediator::showMoveInfos(ValueList infos) {
-    MoveDialog dialog{std::make_shared<LineItemMoveInfoWindow>(), {}};
-    dialog.window->setLineItemMoveInfos(std::move(infos));
+    // The window is the room's: the world makes it.
+    auto world = available<ILineItemMoveInfoWindowFactory>(contexts::World);
+    auto made = world ? world->createLineItemMoveInfoWindow(std::make_shared<Array>(std::move(infos))) : nullptr;
+    if (!made) return;
+    MoveDialog dialog{std::move(made), {}};
     // The tiles in its rows show the interactive-object bubble as the browser's do.
     dialog.events = bubbles_->follow(dialog.window);
     auto weak = weakSelf<ShopFurnitureInventoryBrowseMediator>();
-    const LineItemMoveInfoWindow* shown = dialog.window.get();
+    const KalvoWindow* shown = dialog.window.get();
     dialog.events.push_back(dialog.window->addEventListener(Text("close"), [weak, shown](platform::Event&) {
         if (auto self = weak.lock()) self->moveDialogClosed(shown);
     }));
@@ -191,7 +195,7 @@ void ShopFurnitureInventoryBrowseMediator::showMoveInfos(ValueList infos) {
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(window);
 }
 
-void ShopFurnitureInventoryBrowseMediator::moveDialogClosed(const LineItemMoveInfoWindow* window) {
+void ShopFurnitureInventoryBrowseMediator::moveDialogClosed(const KalvoWindow* window) {
     auto it = std::find_if(moveDialogs_.begin(), moveDialogs_.end(),
                            [window](const MoveDialog& dialog) { return dialog.window.get() == window; });
     if (it == moveDialogs_.end()) return;

@@ -9,7 +9,7 @@
 
 namespace kalvo {
 
-class LineItemMoveInfoWindow;
+class KalvoWindow;
 class TileBubbles;
 
 // The furniture shop's views: the interactive-object bubble on their tiles, their interactive
@@ -59,7 +59,7 @@ public:
     // The moved items that the answers of the aggregated deletion running now reported so far.
     const ValueList& lineItemMoveInfos() const { return lineItemMoveInfos_; }
     // The move dialogs shown now, oldest first.
-    std::vector<std::shared_ptr<LineItemMoveInfoWindow>> moveInfoWindows() const;
+    std::vector<std::shared_ptr<KalvoWindow>> moveInfoWindows() const;
 
 protected:
     void onLineItemRemove(InventoryItemEvent& event) override;
@@ -71,12 +71,12 @@ protected:
 
 private:
     struct MoveDialog {
-        std::shared_ptr<LineItemMoveInfoWindow> window;
+        std::shared_ptr<KalvoWindow> window;
         std::vector<Subscription> events;
     };
-    // Lists the moved items in a modal dialog of their own, until it is closed.
+    // Lists the moved items in the room's modal dialog of moved items, until it is closed.
     void showMoveInfos(ValueList infos);
-    void moveDialogClosed(const LineItemMoveInfoWindow* window);
+    void moveDialogClosed(const KalvoWindow* window);
 
     std::shared_ptr<TileBubbles> bubbles_;
     ValueList lineItemMoveInfos_;

@@ -6,6 +6,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InventoryTag.h"
@@ -16,8 +17,6 @@
 #include "framework/shopWorld/ShopWorldPreviewMediator.h"
 #include "framework/shopWorld/WorldShopFamePoints.h"
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
-#include "module/world2/room/room/World2RoomImpl.h"
-#include "module/world2/room/view/editor/World2RoomEditorMediator.h"
 #include "platform/log/Log.h"
 #include "platform/util/ParseNumber.h"
 #include "platform/value/Error.h"
@@ -102,10 +101,10 @@ void ShopFurnitureController::startPostPurchaseAction(std::shared_ptr<IResponder
     std::shared_ptr<ILineItem> item = lineItem;
     if (!item && shopProxy) item = shopProxy->currentLineItem();
     const bool throwHomeValue = throwsHomeValue(flag, item.get());
-    auto room = std::dynamic_pointer_cast<World2RoomImpl>(host->retrieveProxy(Text(ROOM_MODEL)));
+    auto room = std::dynamic_pointer_cast<IWorld2RoomFurnishing>(host->retrieveProxy(Text(ROOM_MODEL)));
     auto users = available<IUserHost>(contexts::User);
     auto user = users ? users->authUser() : nullptr;
-    if (room && user && room->owner() == user->profileId()) {
+    if (room && user && room->roomOwner() == user->profileId()) {
         Contexts::resolve({Text(contexts::WorldShopFactory)},
                           weakly(&ShopFurnitureController::placeOrQueue, item, throwHomeValue));
     } else {
@@ -123,7 +122,7 @@ void ShopFurnitureController::placeOrQueue(const std::shared_ptr<ILineItem>& ite
         factory_ = factory;
         IShopItemQueue::Stub(factory).addItemToQueue(item, throwHomeValue);
     } else if (auto host = facade()) {
-        auto room = std::dynamic_pointer_cast<World2RoomImpl>(host->retrieveProxy(Text(ROOM_MODEL)));
+        auto room = std::dynamic_pointer_cast<IWorld2RoomFurnishing>(host->retrieveProxy(Text(ROOM_MODEL)));
         auto bought = std::dynamic_pointer_cast<LineItem>(item);
         if (room && bought) room->addLineItem(bought, throwHomeValue, true);
     }
@@ -143,7 +142,7 @@ void ShopFurnitureController::sendBoughtNotice(const std::shared_ptr<ILineItem>&
 void ShopFurnitureController::removeFromTrash(int32_t lineItemId) const {
     auto host = facade();
     auto editor =
-        host ? std::dynamic_pointer_cast<World2RoomEditorMediator>(host->retrieveMediator(Text(ROOM_EDITOR))) : nullptr;
+        host ? std::dynamic_pointer_cast<IRoomItemTrashEditor>(host->retrieveMediator(Text(ROOM_EDITOR))) : nullptr;
     if (editor) editor->removeTrashItem(lineItemId);
 }
 

@@ -5,9 +5,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ResourceRefImpl.h"
@@ -25,15 +27,19 @@
 #include "framework/shopWorld/InteractivePreview.h"
 #include "framework/shopWorld/PetPreview.h"
 #include "framework/shopWorld/RoomScenePreviewComponent.h"
+#include "framework/shopWorld/ShopHomeValueMediator.h"
 #include "framework/shopWorld/ShopWorldPreviewMediator.h"
 #include "framework/shopWorld/WorldObjectComponentPreview.h"
 #include "framework/shopWorld/WorldPreviewCanvas.h"
+#include "module/world2/hlo/happyHour/HappyHourController.h"
+#include "module/world2/hlo/happyHour/HappyHourImpl.h"
 #include "module/world2/objects/objects/World2ObjectComponentImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/view/controls/HomeValueComponent.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/LazyImage.h"
 #include "uikit/view/images/UserroomDefaultPic120.h"
@@ -310,6 +316,35 @@ TEST_F(WorldShopPreviewTest, AnOldFormatProductShowsTheWarningAndCannotBeBought)
     // Another item takes the warning away.
     preview->setLineItem(itemOf(productOf("FURNITURE", {})));
     EXPECT_FALSE(preview->legacyWarning());
+}
+
+// The world's happy hours as the home value display asks for them.
+class TestHappyHours : public ControllerMediator, public IHappyHours::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("TestHappyHours"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IHappyHours::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    std::shared_ptr<HappyHourImpl> getHappyHour(Text kind) override {
+        asked.push_back(kind.str());
+        return hour;
+    }
+    std::vector<std::string> asked;
+    std::shared_ptr<HappyHourImpl> hour = std::make_shared<HappyHourImpl>(0, 1e15, 2);
+};
+
+// The home value display shows the world's "homevalue" happy hour as it is when the display opens.
+TEST_F(WorldShopPreviewTest, TheHomeValueDisplayShowsTheHomeValueHappyHour) {
+    registerHappyHourTypeBridges(TypeBridges::of(ui.runtime()));
+    auto hours = std::make_shared<TestHappyHours>();
+    facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {hours});
+    auto display = std::make_shared<ShopHomeValueMediator>();
+    display->setPanel(display->UIClass()());
+    facade->createContext(Text("com.kalvo::TestHomeValue"), Text(), {}, {display});
+    auto panel = std::dynamic_pointer_cast<HomeValueComponent>(display->panel());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(hours->asked, std::vector<std::string>{"homevalue"});
+    EXPECT_EQ(panel->happyHour().get(), static_cast<const IHappyHourFactor*>(hours->hour.get()));
 }
 
 // The shop preview in a shop context: its panel on the stage, the shop's model and controller.

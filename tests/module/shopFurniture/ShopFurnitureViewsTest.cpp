@@ -6,6 +6,7 @@
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -188,11 +189,20 @@ TEST_F(ShopFurnitureViewsTest, TheIntroPageFetchesAheadOnlyItsFirstHotItems) {
 }
 
 // The inventory's deletions, answered when the test says; the GUI manager's modal dialogs.
-class Deletions : public ControllerMediator, public IInventory::Unbuilt, public IGuiManager::Unbuilt {
+class Deletions : public ControllerMediator,
+                  public IInventory::Unbuilt,
+                  public IGuiManager::Unbuilt,
+                  public ILineItemMoveInfoWindowFactory {
 public:
     Text getMediatorName() const override { return Text("Deletions"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IInventory::desc, &IGuiManager::desc};
+        return {&IInventory::desc, &IGuiManager::desc, &ILineItemMoveInfoWindowFactory::desc};
+    }
+    // The world's window of moved items, as the world makes it.
+    std::shared_ptr<KalvoWindow> createLineItemMoveInfoWindow(std::shared_ptr<Array> infos) override {
+        auto window = std::make_shared<LineItemMoveInfoWindow>();
+        if (infos) window->setLineItemMoveInfos(infos->items());
+        return window;
     }
     void initialize() override {}
     void dispose() override {}
@@ -248,6 +258,7 @@ TEST_F(ShopFurnitureViewsTest, MovedItemsOfADeletionShowInOneDialogAfterTheLastA
     auto deletions = std::make_shared<Deletions>();
     facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {deletions});
     facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {deletions});
+    facade->createContext(Text("com.kalvo::World"), Text(), {}, {deletions});
     auto view = std::make_shared<OwnedItemsView>();
     auto groups = [](int n) {
         std::vector<Value> list;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "core/hlo/IFunctionItemAmountChangeListener.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
-#include "module/world2/hlo/hlo/IFunctionItemAmountChangeListener.h"
 
 namespace kalvo {
 

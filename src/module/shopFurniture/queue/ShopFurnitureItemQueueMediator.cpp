@@ -1,18 +1,18 @@
 #include "module/shopFurniture/queue/ShopFurnitureItemQueueMediator.h"
 
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/value/Error.h"
 #include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
 
-ShopFurnitureItemQueueMediator::ShopFurnitureItemQueueMediator(std::shared_ptr<World2RoomImpl> room)
+ShopFurnitureItemQueueMediator::ShopFurnitureItemQueueMediator(std::shared_ptr<IWorld2RoomFurnishing> room)
     : room_(std::move(room)) {}
 
 ShopFurnitureItemQueueMediator::~ShopFurnitureItemQueueMediator() = default;
@@ -22,7 +22,8 @@ const ClassInfo& ShopFurnitureItemQueueMediator::classInfoStatic() {
     static const ClassInfo info({.qualifiedName = "com.kalvo.module.shopFurniture::ShopFurnitureItemQueueMediator",
                                  .base = &ShopItemQueueMediator::classInfoStatic(),
                                  .construct = [](Args arguments) -> std::shared_ptr<Object> {
-                                     auto room = arguments.size() == 1 ? arguments[0].as<World2RoomImpl>() : nullptr;
+                                     auto room =
+                                         arguments.size() == 1 ? arguments[0].as<IWorld2RoomFurnishing>() : nullptr;
                                      if (!room)
                                          throw Error(Text("ShopFurnitureItemQueueMediator takes the own room's model"));
                                      return std::make_shared<ShopFurnitureItemQueueMediator>(std::move(room));

@@ -8,7 +8,7 @@
 
 namespace kalvo {
 
-class World2RoomImpl;
+class IWorld2RoomFurnishing;
 
 // The queue of bought furniture, "FurnitureShopItemQueue" of the world shop factory while the own
 // room is edited: a press on a queued tile puts the item into the room on the cursor, with the
@@ -17,7 +17,7 @@ class ShopFurnitureItemQueueMediator : public ShopItemQueueMediator {
 public:
     static constexpr const char* NAME = "FurnitureShopItemQueue";
 
-    explicit ShopFurnitureItemQueueMediator(std::shared_ptr<World2RoomImpl> room);
+    explicit ShopFurnitureItemQueueMediator(std::shared_ptr<IWorld2RoomFurnishing> room);
     ~ShopFurnitureItemQueueMediator() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -38,7 +38,7 @@ protected:
 private:
     std::shared_ptr<Array> transientsOfProduct(const ILineItem& item) const;
 
-    std::weak_ptr<World2RoomImpl> room_;
+    std::weak_ptr<IWorld2RoomFurnishing> room_;
     // By line item identity.
     std::map<const ILineItem*, std::pair<std::shared_ptr<ILineItem>, bool>> throwHomeValues_;
     std::map<const ILineItem*, std::shared_ptr<Array>> transientsArrayByLineItem_;

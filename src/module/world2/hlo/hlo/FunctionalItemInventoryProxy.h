@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "callproxy/Contexts.gen.h"
-#include "module/world2/hlo/hlo/IFunctionItemAmountChangeListener.h"
+#include "core/hlo/IFunctionItemAmountChangeListener.h"
 #include "platform/events/EventDispatcher.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"

@@ -2,6 +2,7 @@
 
 #include "callproxy/TypeBridge.h"
 #include "core/hlo/HLOUtil.h"
+#include "core/hlo/IFunctionItemAmountChangeListener.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryController.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryMediator.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryProxy.h"
@@ -11,7 +12,6 @@
 #include "module/world2/hlo/hlo/HelpObjectController.h"
 #include "module/world2/hlo/hlo/HelpProductCacheController.h"
 #include "module/world2/hlo/hlo/HomeValueRewardClickMediator.h"
-#include "module/world2/hlo/hlo/IFunctionItemAmountChangeListener.h"
 #include "module/world2/hlo/hlo/IHelpDeltaChangeListener.h"
 #include "module/world2/hlo/hlo/ProductCacheController.h"
 #include "module/world2/hlo/scripting/FunctionItemAmountChangeWatcher.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "module/world2/hlo/hlo/IFunctionItemAmountChangeListener.h"
+#include "core/hlo/IFunctionItemAmountChangeListener.h"
 #include "platform/value/Object.h"
 #include "runtime/mvc/ControllerMediator.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "module/world2/room/controller/IWorld2RoomCreation.h"
 #include "module/world2/room/room/IRoomController.h"
@@ -36,9 +37,13 @@ class RoomInfo;
 // current room.
 //
 // The class is defined over two files: WorldController.cpp (the room change) and
-// WorldControllerServices.cpp (start and shutdown, client id, user rooms, queries, preview,
-// debugging overlays, the interactive-object report).
-class WorldController : public ControllerMediator, public IWorldController, public IRoomChangeHost {
+// WorldControllerServices.cpp (start and shutdown, client id, user rooms, queries, previews of rooms
+// and of the shops' room objects, debugging overlays, the interactive-object report).
+class WorldController : public ControllerMediator,
+                        public IWorldController,
+                        public IRoomObjectPreviewer,
+                        public ILineItemMoveInfoWindowFactory,
+                        public IRoomChangeHost {
 public:
     static constexpr std::string_view NAME = "Model";
     static constexpr std::string_view CONTEXT = contexts::World;
@@ -56,7 +61,9 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     Text getMediatorName() const override { return Text(NAME); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IWorldController::desc}; }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IWorldController::desc, &IRoomObjectPreviewer::desc, &ILineItemMoveInfoWindowFactory::desc};
+    }
     void initialize() override;
     void dispose() override;
 
@@ -103,6 +110,14 @@ public:
     void enterStartRoom() override;
     void attachRoomPreview(std::shared_ptr<platform::UIComponent> container, std::shared_ptr<IWorld2Room> room,
                            bool editable = true) override;
+    // --- IRoomObjectPreviewer: the shops' previews of room objects
+    std::shared_ptr<platform::UIComponent> createObjectLayer() override;
+    bool attachObjectView(Value mediator, std::shared_ptr<platform::UIComponent> layer,
+                          std::shared_ptr<platform::UIComponent> shadowLayer,
+                          std::shared_ptr<Function> onDisplayComplete) override;
+    void applyPropertyState(std::shared_ptr<Object> target, std::shared_ptr<PropertyState> state) override;
+    // --- ILineItemMoveInfoWindowFactory
+    std::shared_ptr<KalvoWindow> createLineItemMoveInfoWindow(std::shared_ptr<Array> lineItemMoveInfos) override;
     void showBoundaries() override;
     void showFrontiers() override;
     void hideBoundaries() override;

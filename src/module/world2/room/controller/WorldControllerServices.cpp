@@ -17,15 +17,20 @@
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/Services.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
+#include "module/world2/objects/objects/RoomObjectEvents.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
+#include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
 #include "module/world2/room/controller/BetaWelcomeScreen.h"
 #include "module/world2/room/controller/RoomDebugOverlays.h"
 #include "module/world2/room/controller/SimpleRoomPreviewComponent.h"
 #include "module/world2/room/controller/WorldController.h"
+#include "module/world2/room/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/room/room/World2RoomController.h"
 #include "module/world2/room/room/World2RoomControllerBase.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -45,6 +50,7 @@
 #include "runtime/logging/IKalvoLogger.h"
 #include "runtime/logging/LogUtil.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/IMediator.h"
 #include "runtime/proxy/ObjectUtil.h"
 
 namespace kalvo {
@@ -475,6 +481,39 @@ void WorldController::attachRoomPreview(std::shared_ptr<platform::UIComponent> c
     auto preview = std::make_shared<SimpleRoomPreviewComponent>(facade(), editable);
     container->addChild(preview);
     preview->setRoom(std::move(room));
+}
+
+std::shared_ptr<platform::UIComponent> WorldController::createObjectLayer() {
+    return std::make_shared<SapSorterComponent>();
+}
+
+bool WorldController::attachObjectView(Value mediator, std::shared_ptr<platform::UIComponent> layer,
+                                       std::shared_ptr<platform::UIComponent> shadowLayer,
+                                       std::shared_ptr<Function> onDisplayComplete) {
+    auto view = mediator.as<IWorld2ParentableShadowedMediator>();
+    if (!view || !layer) return false;
+    view->setContainer(layer);
+    view->setShadowContainer(shadowLayer);
+    auto shown = mediator.as<IMediator>();
+    auto display = shown ? shown->getViewComponent().as<platform::EventDispatcher>() : nullptr;
+    if (!display || !onDisplayComplete) return true;
+    // The registration lasts as long as the object's view; the caller's callback decides whether
+    // the object is still its own.
+    display
+        ->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE),
+                           [onDisplayComplete](platform::Event&) { onDisplayComplete->call({}); })
+        .detach();
+    return true;
+}
+
+void WorldController::applyPropertyState(std::shared_ptr<Object> target, std::shared_ptr<PropertyState> state) {
+    World2RoomControllerBase::setPropertyState(target, state);
+}
+
+std::shared_ptr<KalvoWindow> WorldController::createLineItemMoveInfoWindow(std::shared_ptr<Array> lineItemMoveInfos) {
+    auto window = std::make_shared<LineItemMoveInfoWindow>();
+    if (lineItemMoveInfos) window->setLineItemMoveInfos(lineItemMoveInfos->items());
+    return window;
 }
 
 namespace {

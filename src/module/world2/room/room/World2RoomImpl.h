@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/world2/WorldModelMember.h"
@@ -59,7 +60,8 @@ class World2RoomImpl : public World2Room,
                        public WorldModelMember,
                        public IAvatarRoom,
                        public IWorld2PathRoom,
-                       public IWorld2ContainerRoom {
+                       public IWorld2ContainerRoom,
+                       public IWorld2RoomFurnishing {
 public:
     static constexpr std::string_view MOST_FAMOUS = "mostFamous";
     static constexpr std::string_view HIGHEST_HOME_VALUE = "highestHomeValue";
@@ -104,6 +106,7 @@ public:
     void setIsValid(bool value) override;
     // The second "-" field of the room id; 0 without a room id.
     int32_t owner() const;
+    int32_t roomOwner() override { return owner(); }
     bool isPublicRoom() const;
     bool isEditing() const override;
     // A container with a SKU but no owned copy is not shown to a visitor of a private room.
@@ -229,7 +232,7 @@ public:
     // --- adding products (World2RoomImplProducts.cpp)
     // Places an owned item unless a container of the room holds it already.
     void addLineItem(std::shared_ptr<LineItem> lineItem, bool throwHomeValue = false, bool dragObjectOnInit = false,
-                     std::shared_ptr<Array> overrideTransients = nullptr);
+                     std::shared_ptr<Array> overrideTransients = nullptr) override;
     // A product or a line item: true when it was placed or nothing had to be placed; false when it
     // was refused or waits for its data (it is placed once the data arrives).
     bool addProduct(const Value& productOrLineItem, bool keepPosition = false, std::shared_ptr<P2D> point = nullptr,

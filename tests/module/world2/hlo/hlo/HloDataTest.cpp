@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hlo/IFunctionItemAmountChangeListener.h"
 #include "core/rpc/ServiceAnswers.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -17,7 +18,6 @@
 #include "module/world2/hlo/hlo/HelpObjectController.h"
 #include "module/world2/hlo/hlo/HelpProductCacheController.h"
 #include "module/world2/hlo/hlo/HloMembers.h"
-#include "module/world2/hlo/hlo/IFunctionItemAmountChangeListener.h"
 #include "module/world2/hlo/hlo/IHelpDeltaChangeListener.h"
 #include "module/world2/hlo/hlo/ProductCacheController.h"
 #include "module/world2/hlo/scripting/FunctionItemAmountChangeWatcher.h"

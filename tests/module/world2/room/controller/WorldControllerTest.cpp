@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
@@ -27,14 +30,18 @@
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/Privilege.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
+#include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
 #include "module/world2/room/controller/ConfirmAdultWarningInfoLayer.h"
 #include "module/world2/room/controller/RoomDebugOverlays.h"
 #include "module/world2/room/controller/SimpleRoomPreviewComponent.h"
 #include "module/world2/room/controller/WorldController.h"
+#include "module/world2/room/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/room/flex/RoomSaveReminder.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -46,10 +53,12 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/CoreTest.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/client/SessionNeighbours.h"
+#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo {
 namespace {
@@ -1418,6 +1427,66 @@ TEST_F(WorldControllerTest, ARoomPreviewIsAddedToTheContainerWithTheRoomAndTheFl
     EXPECT_EQ(preview->facade(), world->facade());
     EXPECT_EQ(preview->percentWidth(), 100);
     EXPECT_EQ(preview->percentHeight(), 100);
+}
+
+// An object context's view as the shops' previews hand it over: it records the layers it is given.
+class ShadowedObjectView : public Mediator, public IWorld2ParentableShadowedMediator {
+public:
+    explicit ShadowedObjectView(Value view) : Mediator(std::move(view)) {}
+    void setContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) override { layer_ = layer; }
+    void setShadowContainer(const std::shared_ptr<platform::DisplayObjectContainer>& layer) override {
+        shadow_ = layer;
+    }
+    std::shared_ptr<platform::DisplayObjectContainer> layer_, shadow_;
+};
+
+// What the world shops' previews ask of the world, through its context: a depth-sorted layer as
+// a room's, an object view put into the layers given with a call each time it has drawn, and a
+// stored property state applied to an object container as a room applies it.
+TEST_F(WorldControllerTest, TheShopsPreviewsGetTheRoomsLayerTheObjectViewInItAndTheStoredStates) {
+    start();
+    auto previewer = Contexts::get(contexts::World)->as<IRoomObjectPreviewer>();
+    auto layer = previewer.createObjectLayer();
+    EXPECT_TRUE(std::dynamic_pointer_cast<SapSorterComponent>(layer));
+    auto shadow = std::make_shared<platform::UIComponent>();
+
+    auto display = std::make_shared<platform::UIComponent>();
+    auto view = std::make_shared<ShadowedObjectView>(Value(std::static_pointer_cast<Object>(display)));
+    int drawn = 0;
+    auto onDrawn = std::make_shared<Function>([&drawn](Args) {
+        ++drawn;
+        return Value();
+    });
+    EXPECT_TRUE(previewer.attachObjectView(Value(std::static_pointer_cast<Object>(view)), layer, shadow, onDrawn));
+    EXPECT_EQ(view->layer_, layer);
+    EXPECT_EQ(view->shadow_, shadow);
+    for (int i = 0; i < 2; ++i) display->dispatchEvent(std::make_shared<platform::Event>(Text("displayComplete")));
+    EXPECT_EQ(drawn, 2);
+    // Anything but an object view is refused and given no layer.
+    auto plain = std::make_shared<platform::UIComponent>();
+    EXPECT_FALSE(previewer.attachObjectView(Value(std::static_pointer_cast<Object>(plain)), layer, shadow, onDrawn));
+
+    auto container = std::make_shared<World2ObjectContainerImpl>();
+    auto state = std::make_shared<PropertyState>();
+    state->setKey(Text("name"));
+    state->setValue(Value(Text("stored")));
+    previewer.applyPropertyState(container, state);
+    EXPECT_EQ(container->name().str(), "stored");
+}
+
+// The furniture shop shows the moved items of a deletion in the world's window of moved items.
+TEST_F(WorldControllerTest, TheWindowOfMovedItemsIsMadeForTheShopWithTheItemsGiven) {
+    // The window crosses the call as a window of the client's own.
+    registerClientTypeBridges(TypeBridges::of(runtime));
+    start();
+    auto factory = Contexts::get(contexts::World)->as<ILineItemMoveInfoWindowFactory>();
+    auto info = std::make_shared<LineItemMoveInfo>();
+    info->setSku(Text("lamp"));
+    auto window = std::dynamic_pointer_cast<LineItemMoveInfoWindow>(factory.createLineItemMoveInfoWindow(
+        std::make_shared<Array>(ValueList{Value(std::static_pointer_cast<Object>(info))})));
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->lineItemMoveInfos().size(), 1u);
+    EXPECT_EQ(window->lineItemMoveInfos()[0].as<LineItemMoveInfo>(), info);
 }
 
 }  // namespace

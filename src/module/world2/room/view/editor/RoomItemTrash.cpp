@@ -35,10 +35,6 @@ std::shared_ptr<platform::Event> RoomItemTrashEvent::clone() const {
     return std::make_shared<RoomItemTrashEvent>(type(), inventoryInfos_);
 }
 
-std::shared_ptr<platform::Event> ShopItemQueueMediatorEvent::clone() const {
-    return std::make_shared<ShopItemQueueMediatorEvent>(type(), hasItems_, bubbles(), cancelable());
-}
-
 // --- the bin
 
 RoomItemTrashBin::RoomItemTrashBin() {

@@ -8,6 +8,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "module/world2/objects/objects/IEditingCommand.h"
 #include "module/world2/objects/objects/IObjectContainerEditor.h"
 #include "module/world2/room/controller/RoomDebugOverlays.h"
@@ -78,7 +79,8 @@ class World2RoomEditorMediator : public Mediator,
                                  public IToolBarHeightInformant,
                                  public IPlaceableAreaOverlays,
                                  public IRoomEditorTrash,
-                                 public IObjectContainerEditor {
+                                 public IObjectContainerEditor,
+                                 public IRoomItemTrashEditor {
 public:
     static constexpr std::string_view NAME = "RoomEditorMediator";
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2RoomEditorMediator";
@@ -125,7 +127,7 @@ public:
     // --- trash
     // Opens the trash window when the list has entries; true when it has.
     bool showTrashPopupIfTrashItems(bool confirmMode = false);
-    void removeTrashItem(int32_t lineItemId);
+    void removeTrashItem(int32_t lineItemId) override;
     void removeAllTrashItems() override;
     void toolBarHeightChanged(double height) override;
 
