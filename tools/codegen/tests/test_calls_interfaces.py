@@ -39,16 +39,17 @@ class ClientInterfacesTest(unittest.TestCase):
         for i in self.ifaces:
             for p in i.properties:
                 access[p.access] += 1
-        self.assertEqual(len(self.ifaces), 154)
-        self.assertEqual(len(ops), 697)
+        self.assertEqual(len(self.ifaces), 158)
+        self.assertEqual(len(ops), 704)
         self.assertEqual(access, {"get": 44, "getset": 24, "set": 2})
         # Entries with at least one default; createUniqueTimeoutBubble takes createTimoutBubble's.
-        self.assertEqual(sum(1 for o in ops if any(p.default is not None for p in o.params)), 135)
+        self.assertEqual(sum(1 for o in ops if any(p.default is not None for p in o.params)), 136)
         self.assertEqual(sum(1 for o in ops if any(p.rest for p in o.params)), 5)
         per_file = {os.path.basename(d.path): len([i for i in d.interfaces if i.name not in FRAMEWORK])
                     for d in self.decls}
         self.assertEqual(per_file, {"Core.calls": 26, "Gui.calls": 10, "World.calls": 40, "Shop.calls": 22,
-                                    "Social.calls": 55, "Types.calls": 0, "PetOverlay.calls": 1})
+                                    "Social.calls": 55, "Types.calls": 0, "PetOverlay.calls": 1,
+                                    "RoomShops.calls": 4})
 
     def test_base_lists(self):
         expected = {
