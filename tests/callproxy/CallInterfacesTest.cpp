@@ -67,12 +67,12 @@ TEST(CallInterfacesTest, DescriptorsHoldEveryInterfaceEntryAndBase) {
         for (const PropDesc& p : d->props) ++props[p.access];
         for (const InterfaceDesc* b : d->bases) bases[std::string(d->simpleName())].emplace_back(b->simpleName());
     }
-    EXPECT_EQ(interfaces, 154u);
-    EXPECT_EQ(ops, 697u);
+    EXPECT_EQ(interfaces, 158u);
+    EXPECT_EQ(ops, 704u);
     EXPECT_EQ(props[Access::ReadOnly], 44u);
     EXPECT_EQ(props[Access::ReadWrite], 24u);
     EXPECT_EQ(props[Access::WriteOnly], 2u);
-    EXPECT_EQ(withDefaults, 135u);
+    EXPECT_EQ(withDefaults, 136u);
     using List = std::vector<std::string>;
     EXPECT_EQ(bases, (std::map<std::string, List>{
                          {"IAlertView", List{"IToolBarHeightInformant"}},
