@@ -25,7 +25,7 @@
 #include "module/world2/objects/objects/RoomObjectEvents.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
-#include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
+#include "module/world2/pathfinding/depthsorting/ISapSorter.h"
 #include "module/world2/room/controller/BetaWelcomeScreen.h"
 #include "module/world2/room/controller/RoomDebugOverlays.h"
 #include "module/world2/room/controller/SimpleRoomPreviewComponent.h"
@@ -484,7 +484,7 @@ void WorldController::attachRoomPreview(std::shared_ptr<platform::UIComponent> c
 }
 
 std::shared_ptr<platform::UIComponent> WorldController::createObjectLayer() {
-    return std::make_shared<SapSorterComponent>();
+    return makeSapSortingLayer();
 }
 
 bool WorldController::attachObjectView(Value mediator, std::shared_ptr<platform::UIComponent> layer,
