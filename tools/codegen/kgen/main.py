@@ -135,7 +135,7 @@ def check_literals(args):
         return 1
     texts = find_text_literals(args.check_literals, args.exempt, keys, namespaces, switches)
     for path, f in texts:
-        print(f"{path}:{f.line}: error: literal {f.what} \"{f.name}\": {f.fix}", file=sys.stderr)
+        print(f"{path}:{f.line}: error: {f.message()}", file=sys.stderr)
     problems = find_context_literals(args.check_literals, args.exempt, declared)
     for path, f in problems:
         given = f" given to {f.call}()" if f.call else ""

@@ -23,16 +23,17 @@ BUNDLE_NAME = re.compile(r"\b[A-Za-z_0-9]*BUNDLE\s*(?:\{|=)\s*$")
 class Finding:
     """One refused literal: where, its text, what it is, and the fix."""
 
-    __slots__ = ("line", "name", "what", "fix")
+    __slots__ = ("line", "name", "what", "call", "fix")
 
-    def __init__(self, line, name, what, fix):
-        self.line, self.name, self.what, self.fix = line, name, what, fix
-
-    def __eq__(self, other):
-        return (self.line, self.name, self.what, self.fix) == (other.line, other.name, other.what, other.fix)
+    def __init__(self, line, name, what, call, fix):
+        self.line, self.name, self.what, self.call, self.fix = line, name, what, call, fix
 
     def __repr__(self):
-        return f"Finding({self.line}, {self.name!r}, {self.what!r}, {self.fix!r})"
+        return f"Finding({self.line}, {self.name!r}, {self.what!r}, {self.call!r}, {self.fix!r})"
+
+    def message(self):
+        given = f" given to {self.call}()" if self.call else ""
+        return f"literal {self.what} \"{self.name}\"{given}: {self.fix}"
 
 
 def _bundle_of(argument, namespaces):
@@ -55,23 +56,23 @@ def findings_in(text, keys=None, namespaces=None, features=None):
         literals, _ = _scan(text)
         for line, content, _, _, start, _ in literals:
             if content in namespaces and BUNDLE_NAME.search(text[max(0, start - 80):start]):
-                out.append(Finding(line, content, "bundle name", f"write texts::{namespaces[content]}::BUNDLE"))
+                out.append(Finding(line, content, "bundle name", None, f"write texts::{namespaces[content]}::BUNDLE"))
     names = (TEXT_LOOKUPS if keys else frozenset()) | (SWITCH_CALLS if features else frozenset())
     for line, content, call, index, first in call_literals(text, names) if names else []:
         if call in SWITCH_CALLS:
             if content in features:
-                out.append(Finding(line, content, f"feature switch given to {call}()",
+                out.append(Finding(line, content, "feature switch", call,
                                    f"write features::{features[content]} (callproxy/Features.gen.h)"))
         elif index == 0 and content in namespaces:
-            out.append(Finding(line, content, f"bundle name given to {call}()",
+            out.append(Finding(line, content, "bundle name", call,
                                f"write texts::{namespaces[content]}::BUNDLE or its accessors"))
         elif index == 1:
             bundle = _bundle_of(first, namespaces)
             if bundle is not None and content in keys[bundle]:
-                out.append(Finding(line, content, f"bundle key given to {call}()",
+                out.append(Finding(line, content, "bundle key", call,
                                    f"write texts::{namespaces[bundle]}::{keys[bundle][content]}()"))
             elif bundle is not None:
-                out.append(Finding(line, content, f"unknown key of bundle \"{bundle}\" given to {call}()",
+                out.append(Finding(line, content, f"key not declared in bundle {namespaces[bundle]}", call,
                                    f"declare it (text {content}) in a .texts file of bundle {namespaces[bundle]}"))
     out.sort(key=lambda f: f.line)
     return out
