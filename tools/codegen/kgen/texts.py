@@ -18,8 +18,9 @@ from .resolve import CPP_KEYWORDS
 
 TEXTS_EXT = ".texts"
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
-# Names every bundle's namespace uses itself.
-RESERVED_KEYS = frozenset({"BUNDLE", "keys", "resources"})
+# Names every bundle's namespace uses itself, and the bundle namespaces' neighbours.
+RESERVED_KEYS = frozenset({"BUNDLE", "keys", "resources", "Text", "Value", "Args", "ResourceManager"})
+RESERVED_BUNDLES = frozenset({"resources", "platform"})
 RESERVED_FEATURES = frozenset({"all"})
 
 
@@ -121,7 +122,7 @@ def resolve_texts(decls):
     by_full = {}
     for d in decls:
         for b in d.bundles:
-            if b.name in CPP_KEYWORDS:
+            if b.name in CPP_KEYWORDS or b.name in RESERVED_BUNDLES:
                 problems.add(b.loc, f"'{b.name}' cannot name a bundle: the generated C++ uses it; "
                              f"write bundle <name> \"{b.name}\"")
             if not b.full or any(c.isspace() or c in "\"\\" for c in b.full):
