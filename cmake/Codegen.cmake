@@ -69,12 +69,42 @@ function(_kalvo_context files_var args_var root)
   set(${args_var} ${args} PARENT_SCOPE)
 endfunction()
 
+# The *.texts files below <root>, all of them in one run since a bundle may span folders: A/B/X.texts
+# gives generated/A/B/X.texts.h (the accessors of its keys), and the run generated/<registry>.gen.h
+# (every bundle's name and the one lookup of the runtime's locale bundles). Sets <files_var> to the
+# declarations and <out_var> to the outputs.
+function(_kalvo_generate_texts out_var files_var root registry)
+  file(GLOB_RECURSE declarations CONFIGURE_DEPENDS ${root}/*.texts)
+  list(SORT declarations)
+  set(${files_var} ${declarations} PARENT_SCOPE)
+  if(NOT declarations)
+    set(${out_var} "" PARENT_SCOPE)
+    return()
+  endif()
+  set(outputs ${KALVO_GENERATED_DIR}/${registry}.gen.h)
+  foreach(decl IN LISTS declarations)
+    file(RELATIVE_PATH rel ${root} ${decl})
+    string(REGEX REPLACE "\\.texts$" "" stem ${rel})
+    list(APPEND outputs ${KALVO_GENERATED_DIR}/${stem}.texts.h)
+  endforeach()
+  file(GLOB_RECURSE generator CONFIGURE_DEPENDS ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/*.py)
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${root})
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py
+            --root ${root} --out ${KALVO_GENERATED_DIR} --registry ${registry} ${declarations}
+    DEPENDS ${declarations} ${generator}
+    COMMENT "Generating text accessors from ${shown}/*.texts"
+    VERBATIM)
+  set(${out_var} ${outputs} PARENT_SCOPE)
+endfunction()
+
 # The constants are the only spelling of a context name: a stamp that is made only while no C++
 # file below <root> (but not below <root>/<exempt dir>) writes a literal "com.kalvo::Name", the
 # full name of a context that a .calls file below <root>/<dir> declares, or any literal given to a
 # context lookup. Put the stamp among a target's sources so that the target builds after the check.
 function(_kalvo_check_context_literals stamp_var root contexts)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXEMPT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXEMPT;TEXTS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.h ${root}/*.hpp ${root}/*.cpp ${root}/*.cc ${root}/*.inc)
   set(declarations)
   foreach(dir IN LISTS ARG_DIRS)
@@ -82,6 +112,7 @@ function(_kalvo_check_context_literals stamp_var root contexts)
     list(APPEND declarations ${found})
   endforeach()
   list(SORT declarations)
+  list(APPEND declarations ${ARG_TEXTS})
   set(exempt_args)
   foreach(dir IN LISTS ARG_EXEMPT)
     list(APPEND exempt_args --exempt ${dir})
@@ -94,23 +125,27 @@ function(_kalvo_check_context_literals stamp_var root contexts)
             --check-literals ${root} ${exempt_args} --stamp ${stamp} ${declarations}
     DEPENDS ${sources} ${declarations} ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/context_literals.py
             ${KALVO_CODEGEN_DIR}/kgen/main.py ${KALVO_CODEGEN_DIR}/kgen/calls_parser.py
-    COMMENT "Checking ${shown} for literal context names"
+            ${KALVO_CODEGEN_DIR}/kgen/text_literals.py ${KALVO_CODEGEN_DIR}/kgen/texts.py
+    COMMENT "Checking ${shown} for literal context names, bundle keys and switch names"
     VERBATIM)
   set(${stamp_var} ${stamp} PARENT_SCOPE)
 endfunction()
 
 # kalvo_generate_calls(<out-var> DIRS <dir>... [ROOT <dir>] [REGISTRY <path>] [REGISTRY_NAMESPACE <ns>]
-#                      [CONTEXT <dir>...] [CONTEXTS <path> [EXEMPT <dir>...]])
+#                      [CONTEXT <dir>...] [CONTEXTS <path> [EXEMPT <dir>...]] [FEATURES <path>] [TEXTS <path>])
 #
 # The call interfaces of *.calls below ROOT/<dir> (ROOT defaults to src/), with the registry
 # generated/<REGISTRY> (default callproxy/AllInterfaces, functions in namespace REGISTRY_NAMESPACE,
 # default kalvo). The *.wire files below ROOT/<CONTEXT dir> say where the wire classes that externs
 # name are declared. With CONTEXTS, the context lines become the constants of
 # generated/<CONTEXTS>.gen.h, and every C++ file below ROOT (but not below ROOT/<EXEMPT dir>) is
-# checked for literal context names (those of the context lines among them) before the target builds. Sets <out-var> to every output; add
-# them to the target that compiles them.
+# checked for literal context names (those of the context lines among them) before the target builds.
+# With FEATURES, the feature lines become the constants of generated/<FEATURES>.gen.h. With TEXTS, every
+# *.texts file below ROOT generates its accessors (see _kalvo_generate_texts; <TEXTS> names the
+# registry), and the check also refuses the literal bundle names, keys and switch names that the
+# declarations name. Sets <out-var> to every output; add them to the target that compiles them.
 function(kalvo_generate_calls out_var)
-  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE;CONTEXTS" "DIRS;CONTEXT;EXEMPT" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;REGISTRY;REGISTRY_NAMESPACE;CONTEXTS;FEATURES;TEXTS" "DIRS;CONTEXT;EXEMPT" ${ARGN})
   if(NOT ARG_ROOT)
     set(ARG_ROOT ${PROJECT_SOURCE_DIR}/src)
   endif()
@@ -127,11 +162,20 @@ function(kalvo_generate_calls out_var)
     set(contexts_args --contexts ${ARG_CONTEXTS})
     set(contexts_outputs ${KALVO_GENERATED_DIR}/${ARG_CONTEXTS}.gen.h)
   endif()
+  if(ARG_FEATURES)
+    list(APPEND contexts_args --features ${ARG_FEATURES})
+    list(APPEND contexts_outputs ${KALVO_GENERATED_DIR}/${ARG_FEATURES}.gen.h)
+  endif()
   _kalvo_generate(outputs EXT calls WHAT "call interfaces" ROOT ${ARG_ROOT} REGISTRY ${ARG_REGISTRY}
     DIRS ${ARG_DIRS} EXTRA --registry-namespace ${ARG_REGISTRY_NAMESPACE} ${context_args} ${contexts_args}
     OUTPUTS ${contexts_outputs} DEPENDS ${context})
+  set(texts)
+  if(ARG_TEXTS)
+    _kalvo_generate_texts(texts_outputs texts ${ARG_ROOT} ${ARG_TEXTS})
+    list(APPEND outputs ${texts_outputs})
+  endif()
   if(ARG_CONTEXTS)
-    _kalvo_check_context_literals(stamp ${ARG_ROOT} ${ARG_CONTEXTS} DIRS ${ARG_DIRS} EXEMPT ${ARG_EXEMPT})
+    _kalvo_check_context_literals(stamp ${ARG_ROOT} ${ARG_CONTEXTS} DIRS ${ARG_DIRS} EXEMPT ${ARG_EXEMPT} TEXTS ${texts})
     list(APPEND outputs ${stamp})
   endif()
   set(${out_var} ${outputs} PARENT_SCOPE)

@@ -12,6 +12,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/roulette/IRouletteGameField.h"
+#include "module/roulette/Roulette.texts.h"
 #include "module/roulette/RouletteController.h"
 #include "module/roulette/RouletteMockView.h"
 #include "module/roulette/RouletteProxy.h"
@@ -26,7 +27,6 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/UIComponent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -98,7 +98,7 @@ void RouletteMediator::initialize() {
             if (auto self = weak.lock()) self->minimize();
         }));
     minimizedItem_ = std::make_shared<MinimizedItem>();
-    minimizedItem_->label = ResourceManager::getInstance().getString(Text(BUNDLE), Text("windowTitle"));
+    minimizedItem_->label = texts::roulette::windowTitle();
     minimizedItem_->setHideCloseButton(true);
     listening_.push_back(minimizedItem_->addEventListener(Text(MinimizedItem::OPEN),
                                                           [weak = weakSelf<RouletteMediator>()](platform::Event&) {

@@ -38,7 +38,6 @@ public:
     static constexpr const char* NO_MORE_BETS_MESSAGE = "com.kalvo.service.room.message.RienNeVaPlusMessage";
     static constexpr const char* ROULETTE_READY = "rouletteReady";
     static constexpr const char* ROUND_END = "roundEnd";
-    static constexpr const char* BUNDLE = "roulette";
 
     RouletteMediator();
     ~RouletteMediator() override;

@@ -12,6 +12,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/Privilege.gen.h"
 #include "module/roulette/PlayingField_Adapter.h"
+#include "module/roulette/Roulette.texts.h"
 #include "module/roulette/RouletteController.h"
 #include "module/roulette/RouletteGameFieldWrapper.h"
 #include "module/roulette/RouletteMediator.h"
@@ -24,10 +25,13 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/client/CasinoNeighbours.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
+#include "uikit/view/controls/MinimizedItem.h"
 
 namespace kalvo {
 namespace {
@@ -73,6 +77,9 @@ protected:
         addNeighbours();
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
         facade->createContext(Text(std::string("com.kalvo.world::Room") + kTableRoom), Text(), {}, {avatars});
+        auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(texts::roulette::BUNDLE));
+        bundle->set(Text(texts::roulette::keys::windowTitle), Value(Text("Roulette table")));
+        platform::ResourceManager::of(runtime).addResourceBundle(bundle);
         makeContext();
     }
     void makeContext() {
@@ -174,6 +181,11 @@ TEST_F(RouletteTest, TheTableIsEnteredOnceTheUserIsReportedInItsRoom) {
     open(settings("dimes"));
     EXPECT_EQ(log->count("addWindow"), 1u);
     EXPECT_EQ(proxy->currency.str(), "coins");
+}
+
+TEST_F(RouletteTest, TheMinimizedTableIsTitledFromTheRuntimesRouletteTexts) {
+    ASSERT_NE(mediator->minimizedItem(), nullptr);
+    EXPECT_EQ(mediator->minimizedItem()->label, Text("Roulette table"));
 }
 
 TEST_F(RouletteTest, AnUpdateAlreadyForTheTablesRoomEntersAtOnce) {

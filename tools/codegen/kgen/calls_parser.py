@@ -3,6 +3,7 @@
 from .diagnostics import CodegenError, Location
 from .lexer import Cursor, tokenize
 from .parse_common import read_imports
+from .texts import parse_feature
 from .model import CallsFile, ConstGroup, ContextName, Constant, Import, Interface, Literal, Operation, Param, Property
 
 REST_TYPE = "args..."
@@ -25,7 +26,7 @@ def parse_calls(src, path, rel):
                     block.constants.append(_constant(cur, block.name))
                 continue
             block = None
-            head = cur.ident("'interface', 'const', 'context', 'import', 'extern' or 'package'")
+            head = cur.ident("'interface', 'const', 'context', 'feature', 'import', 'extern' or 'package'")
             if head.text == "package":
                 if seen_declaration or decl.package:
                     cur.pos -= 1
@@ -47,6 +48,9 @@ def parse_calls(src, path, rel):
                 seen_declaration = True
             elif head.text == "context":
                 decl.contexts.append(_context(cur))
+                seen_declaration = True
+            elif head.text == "feature":
+                decl.features.append(parse_feature(cur))
                 seen_declaration = True
             elif head.text == "interface":
                 block = _interface_header(cur, decl)

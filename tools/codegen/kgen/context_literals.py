@@ -235,3 +235,68 @@ def find_context_literals(root, exempt=(), declared=()):
                 text = f.read()
             found += [(path, f) for f in findings_in(text, declared)]
     return found
+
+
+def _argument_index(masked, ob, pos):
+    """Which argument of the call whose bracket opens at ob the code at pos is in (0 for the first)."""
+    depth, index = 0, 0
+    for c in masked[ob + 1:pos]:
+        if c in OPEN:
+            depth += 1
+        elif c in CLOSE:
+            depth -= 1
+        elif c == "," and depth == 0:
+            index += 1
+    return index
+
+
+def _argument_text(masked, text, ob, closes, index):
+    """The source text of argument index of the call whose bracket opens at ob, or None."""
+    end = closes.get(ob, len(masked))
+    depth, at, start = 0, 0, ob + 1
+    for i in range(ob + 1, end + 1):
+        c = masked[i] if i < end else ","
+        if c in OPEN:
+            depth += 1
+        elif c in CLOSE:
+            depth -= 1
+        elif c == "," and depth == 0:
+            if at == index:
+                return text[start:i].strip()
+            at, start = at + 1, i + 1
+    return None
+
+
+def call_literals(text, names):
+    """(line, content, call, argument index, the call's first argument as written) of every string
+    literal given, directly or through a wrapper (Text("x")), to a call named in names on any receiver."""
+    literals, blanks = _scan(text)
+    if not literals:
+        return []
+    masked = _masked(text, blanks)
+    parent, closes = _brackets(masked)
+    opens = sorted(parent)
+    out = []
+    for line, content, _, _, start, _ in literals:
+        at = start
+        while True:
+            before, _ = _before(masked, at)
+            if not before.endswith(("(", ",", "{")):
+                break
+            ob = _enclosing_open(masked, parent, opens, closes, at)
+            if ob is None:
+                break
+            name, name_at = _name_before(masked, ob)
+            if name in WRAPPERS or (masked[ob] == "{" and name is None):
+                at = name_at if name in WRAPPERS else ob
+                while at > 1 and masked[at - 2:at] == "::":
+                    qualifier, q = _name_before(masked, at - 2)
+                    if qualifier is None:
+                        break
+                    at = q
+                continue
+            if masked[ob] == "(" and name in names:
+                index = _argument_index(masked, ob, at)
+                out.append((line, content, name, index, _argument_text(masked, text, ob, closes, 0)))
+            break
+    return out

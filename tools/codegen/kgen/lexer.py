@@ -38,7 +38,7 @@ _TOKEN = re.compile(
   | (?P<number>0[xX][0-9a-fA-F]+|(?:\d+\.\d*|\.\d+|\d+)(?:[eE][+-]?\d+)?)
   | (?P<ident>[A-Za-z_][A-Za-z0-9_]*)
   | (?P<string>")
-  | (?P<punct>\.\.\.|\u2026|::|[(),:=.\-])
+  | (?P<punct>\.\.\.|\u2026|::|[(),:=.\-/])
     """,
     re.VERBOSE,
 )

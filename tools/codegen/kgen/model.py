@@ -145,3 +145,4 @@ class CallsFile:
     const_groups: list = field(default_factory=list)
     interfaces: list = field(default_factory=list)
     contexts: list = field(default_factory=list)  # ContextName records
+    features: list = field(default_factory=list)  # texts.FeatureName records

@@ -1,0 +1,260 @@
+"""The ".texts" declarations (see GRAMMAR.md): the keys of the locale bundles that code looks up,
+each declared once, and the C++ that names them.
+
+A run reads every .texts file of the build together, because a bundle may span files (the
+shared "world" bundle): A/B/X.texts yields OUT/A/B/X.texts.h with the accessors of its keys, and
+the run writes OUT/<REGISTRY>.gen.h with every bundle's name and the one function that finds the
+runtime's ResourceManager. The feature switches of the .calls files become OUT/<FEATURES>.gen.h.
+"""
+
+import os
+import re
+from dataclasses import dataclass, field
+
+from . import cpp
+from .diagnostics import CodegenError, Location, Problems
+from .lexer import Cursor, tokenize
+from .resolve import CPP_KEYWORDS
+
+TEXTS_EXT = ".texts"
+IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# Names every bundle's namespace uses itself, and the bundle namespaces' neighbours.
+RESERVED_KEYS = frozenset({"BUNDLE", "keys", "resources", "Text", "Value", "Args", "ResourceManager"})
+RESERVED_BUNDLES = frozenset({"resources", "platform"})
+RESERVED_FEATURES = frozenset({"all"})
+
+
+@dataclass
+class TextKey:
+    name: str            # the accessor's name
+    key: str             # the key in the bundle
+    arity: int           # how many parameters fill "{0}", "{1}" ...
+    loc: object
+
+
+@dataclass
+class Bundle:
+    name: str            # the namespace below kalvo::texts
+    full: str            # the bundle's name in the ResourceManager
+    loc: object
+    keys: list = field(default_factory=list)
+
+
+@dataclass
+class TextsFile:
+    path: str
+    rel: str
+    bundles: list = field(default_factory=list)  # Bundle records in file order (a name may repeat)
+
+
+@dataclass
+class FeatureName:
+    name: str
+    loc: object
+    full: str = None
+
+    @property
+    def qualified(self):
+        return self.full if self.full is not None else self.name
+
+
+def parse_texts(src, path, rel):
+    decl = TextsFile(path=path, rel=rel)
+    problems = []
+    for ln in tokenize(src, path):
+        cur = Cursor(ln, path)
+        try:
+            if ln.indented:
+                cur.fail("a .texts line is not indented")
+            head = cur.ident("'bundle' or 'text'")
+            if head.text == "bundle":
+                name = cur.ident("the bundle's name")
+                full = cur.peek(kind="string")
+                if full:
+                    cur.pos += 1
+                cur.expect_end()
+                decl.bundles.append(Bundle(name.text, full.text if full else name.text, Location(path, name.line)))
+            elif head.text == "text":
+                if not decl.bundles:
+                    cur.pos -= 1
+                    cur.fail("a 'text' line belongs under a 'bundle' line")
+                decl.bundles[-1].keys.append(_text(cur))
+            else:
+                cur.pos -= 1
+                cur.fail(f"unknown declaration '{head.text}'")
+        except CodegenError as e:
+            problems.extend(e.problems)
+    if problems:
+        raise CodegenError(problems)
+    return decl
+
+
+def _text(cur):
+    name = cur.ident("the text's key")
+    arity = 0
+    if cur.accept("/"):
+        count = cur.peek(kind="number")
+        if not count or not count.text.isdigit():
+            cur.fail("expected the number of parameters after '/'")
+        cur.pos += 1
+        arity = int(count.text)
+    key = cur.peek(kind="string")
+    if key:
+        cur.pos += 1
+    cur.expect_end()
+    return TextKey(name.text, key.text if key else name.text, arity, Location(cur.path, name.line))
+
+
+def parse_feature(cur):
+    """`feature name ["full name"]` after the keyword, in a .calls file."""
+    name = cur.ident("the feature switch's name")
+    full = cur.peek(kind="string")
+    if full:
+        cur.pos += 1
+    cur.expect_end()
+    return FeatureName(name.text, Location(cur.path, name.line), full.text if full else None)
+
+
+def resolve_texts(decls):
+    """{bundle name: Bundle with the keys of every file}; raises on a repeated key or a bad name."""
+    problems = Problems()
+    bundles = {}
+    by_full = {}
+    for d in decls:
+        for b in d.bundles:
+            if b.name in CPP_KEYWORDS or b.name in RESERVED_BUNDLES:
+                problems.add(b.loc, f"'{b.name}' cannot name a bundle: the generated C++ uses it; "
+                             f"write bundle <name> \"{b.name}\"")
+            if not b.full or any(c.isspace() or c in "\"\\" for c in b.full):
+                problems.add(b.loc, f"bundle {b.name}: \"{b.full}\" is not a bundle name")
+            merged = bundles.get(b.name)
+            if merged is None:
+                other = by_full.get(b.full)
+                if other is not None:
+                    problems.add(b.loc, f"bundle \"{b.full}\" is already declared as {other.name} at {other.loc}")
+                    continue
+                merged = bundles[b.name] = by_full[b.full] = Bundle(b.name, b.full, b.loc)
+            elif merged.full != b.full:
+                problems.add(b.loc, f"bundle {b.name} is \"{merged.full}\" at {merged.loc}, not \"{b.full}\"")
+                continue
+            for k in b.keys:
+                if k.name in CPP_KEYWORDS or k.name in RESERVED_KEYS:
+                    problems.add(k.loc, f"'{k.name}' cannot name a text: the generated C++ uses it; "
+                                 f"write text <name> \"{k.key}\"")
+                    continue
+                first = next((x for x in merged.keys if x.name == k.name or x.key == k.key), None)
+                if first is not None:
+                    problems.add(k.loc, f"duplicate text '{k.key}' in bundle {b.name}: already declared at {first.loc}")
+                    continue
+                merged.keys.append(k)
+    problems.raise_if_any()
+    return bundles
+
+
+def banner(source):
+    return f"// Generated by tools/codegen from {source}. Do not edit: change the declaration instead.\n"
+
+
+def _accessor(k):
+    params = [f"const Value& p{i}" for i in range(k.arity)]
+    call_args = f"Text(BUNDLE), Text(keys::{k.name})"
+    body = []
+    if k.arity:
+        body.append(f"    const Value parameters[] = {{{', '.join(f'p{i}' for i in range(k.arity))}}};")
+        call_args += ", Args(parameters)"
+    body.append(f"    return resources.getString({call_args});")
+    names = ", ".join(f"p{i}" for i in range(k.arity))
+    return [
+        f"inline Text {k.name}({', '.join(['ResourceManager& resources'] + params)}) {{",
+        *body,
+        "}",
+        f"inline Text {k.name}({', '.join(params)}) {{ return {k.name}({', '.join(['texts::resources()'] + ([names] if names else []))}); }}",
+    ]
+
+
+def emit_texts(decls, registry):
+    """{relative path: content}: one header per .texts file, and the registry of bundle names."""
+    bundles = resolve_texts(decls)
+    files = {}
+    reg = [
+        banner("the .texts declarations of the build"),
+        "#pragma once",
+        "",
+        "#include <string_view>",
+        "",
+        '#include "platform/ui/resources/ResourceManager.h"',
+        '#include "platform/value/Runtime.h"',
+        "",
+        "namespace kalvo::texts {",
+        "",
+        "// The only place that finds the locale bundles: those of the runtime that runs now.",
+        "inline ResourceManager& resources() { return ResourceManager::of(platform::Runtime::current()); }",
+        "",
+    ]
+    for b in sorted(bundles.values(), key=lambda x: x.name):
+        reg.append(f"namespace {b.name} {{ inline constexpr std::string_view BUNDLE = {cpp.string_literal(b.full)}; }}")
+    reg += ["", "}  // namespace kalvo::texts", ""]
+    files[registry + ".gen.h"] = "\n".join(reg)
+    for d in decls:
+        out = [banner(os.path.basename(d.path)), "#pragma once", "", f'#include "{registry}.gen.h"', ""]
+        out.append("// Each accessor looks its text up along the locale chain; null when no bundle has it.")
+        for b in d.bundles:
+            out += ["", f"namespace kalvo::texts::{b.name} {{", "", "namespace keys {"]
+            out += [f"inline constexpr std::string_view {k.name} = {cpp.string_literal(k.key)};" for k in b.keys]
+            out += ["}  // namespace keys", ""]
+            for k in b.keys:
+                out += _accessor(k)
+            out += ["", f"}}  // namespace kalvo::texts::{b.name}"]
+        out.append("")
+        files[d.rel + ".texts.h"] = "\n".join(out)
+    return files
+
+
+def check_features(decls):
+    """[FeatureName] of the .calls files in declaration order; raises on a repeated or bad name."""
+    problems = Problems()
+    seen, by_full, out = {}, {}, []
+    for d in decls:
+        for f in getattr(d, "features", []):
+            if f.name in CPP_KEYWORDS or f.name in RESERVED_FEATURES:
+                problems.add(f.loc, f"'{f.name}' cannot name a feature switch: the generated C++ uses it")
+            elif f.name in seen:
+                problems.add(f.loc, f"duplicate feature '{f.name}': already declared at {seen[f.name].loc}")
+            elif f.qualified in by_full or not f.qualified or any(c.isspace() or c in "\"\\" for c in f.qualified):
+                problems.add(f.loc, f"feature {f.name}: \"{f.qualified}\" is not a new switch name")
+            else:
+                seen[f.name] = by_full[f.qualified] = f
+                out.append(f)
+    problems.raise_if_any()
+    return out
+
+
+def emit_features(decls, rel):
+    features = check_features(decls)
+    lines = [
+        banner("the feature lines of every .calls declaration of the build"),
+        "#pragma once",
+        "",
+        "#include <array>",
+        "#include <string_view>",
+        "",
+        "// The names of the feature switches that code tests or sets. A switch that data names (a",
+        "// script, a task trigger) keeps its text there; code writes these constants.",
+        "namespace kalvo::features {",
+        "",
+    ]
+    lines += [f"inline constexpr std::string_view {f.name} = {cpp.string_literal(f.qualified)};" for f in features]
+    if features:
+        lines.append("")
+    lines.append("// Every declared switch, in declaration order.")
+    lines.append(f"inline constexpr std::array<std::string_view, {len(features)}> all = {{")
+    lines += [f"    {f.name}," for f in features]
+    lines += ["};", "", "}  // namespace kalvo::features", ""]
+    return {rel + ".gen.h": "\n".join(lines)}
+
+
+def declared_texts(decls):
+    """{bundle's full name: {key: accessor name}} and {bundle's full name: namespace}."""
+    bundles = resolve_texts(decls)
+    keys = {b.full: {k.key: k.name for k in b.keys} for b in bundles.values()}
+    return keys, {b.full: b.name for b in bundles.values()}
