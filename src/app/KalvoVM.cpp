@@ -43,8 +43,6 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "framework/shop/model/ShopValueSettings.h"
-#include "framework/shop/view/ProductItemRenderer.h"
-#include "framework/shop/view/ShopItemRenderers.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/controller/BubbleManager.h"
 #include "module/lock/LockManager.h"
@@ -55,7 +53,6 @@
 #include "module/state/LocalStateManager.h"
 #include "module/world2/avatar/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/avatar/PetScript.h"
-#include "module/world2/avatar/avatar/ShopAppearanceEffectHost.h"
 #include "module/world2/hlo/scripting/CreatePropertyStateChangeMessage.h"
 #include "module/world2/hlo/scripting/SendMessageToRoom.h"
 #include "module/world2/hlo/scripting/UnwatchFunctionalItemAmount.h"
@@ -63,10 +60,6 @@
 #include "module/world2/objects/objects/EnterDestination.h"
 #include "module/world2/objects/objects/PartDisplays.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartSprite.h"
-#include "module/world2/room/controller/WorldController.h"
-#include "module/world2/room/room/RoomTemplatePicture.h"
-#include "module/world2/room/room/World2RoomCreation.h"
-#include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
@@ -527,13 +520,6 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         userDataObject_->setFacade(facade_);
         // 27. (the member classes compiled into the client were registered with the runtime at
         // construction, with the type bridges)
-        // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
-        WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
-        World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
-        // The avatar creator's appearance effects come from the world's avatar code.
-        ShopAppearanceEffectHost::install();
-        // The shops' lists show products as product tiles.
-        ShopItemRenderers::setProductItemRenderer(ProductItemRenderer::factory());
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
         bootstrapBuiltinContexts(rpcManager_, soundManager);
         // The declarations have switched the setting's features while the contexts started: the
