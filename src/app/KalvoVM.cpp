@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "app/AllModules.h"
 #include "app/ClientClassAliases.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
-#include "core/CoreClientClasses.gen.h"
 #include "core/adapter/SimpleAdopter.h"
 #include "core/avatar/AvatarViewUtils.h"
 #include "core/avatar/ShopAvatarConfigDelegate.h"
@@ -42,100 +42,24 @@
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
-#include "framework/activityStream/ActivityStreamClientClasses.gen.h"
-#include "framework/avatarShop/AvatarShopClientClasses.gen.h"
-#include "framework/creatorAvatar/CreatorAvatarClientClasses.gen.h"
-#include "framework/games/GamesClientClasses.gen.h"
-#include "framework/games/GamesTypeBridges.h"
-#include "framework/shop/ShopClientClasses.gen.h"
-#include "framework/shop/ShopTypeBridges.h"
 #include "framework/shop/model/ShopValueSettings.h"
-#include "framework/shop/view/ProductItemRenderer.h"
-#include "framework/shop/view/ShopItemRenderers.h"
-#include "framework/shopWorld/ShopWorldClientClasses.gen.h"
-#include "module/activity/ActivityClientClasses.gen.h"
-#include "module/alert/AlertClientClasses.gen.h"
-#include "module/alert/AlertTypeBridges.h"
-#include "module/alert/providers/AlertProvider.h"
-#include "module/avatarContest/AvatarContestClientClasses.gen.h"
-#include "module/billingV2/BillingV2ClientClasses.gen.h"
-#include "module/builtin/BuiltinClientClasses.gen.h"
-#include "module/chat/ChatClientClasses.gen.h"
-#include "module/dailyBonus/DailyBonusClientClasses.gen.h"
-#include "module/dualPlayerNextGen/DualPlayerNextGenClientClasses.gen.h"
-#include "module/error/ErrorClientClasses.gen.h"
 #include "module/error/ErrorManagerMediator.h"
-#include "module/events/EventsClientClasses.gen.h"
-#include "module/flirtGame/FlirtGameClientClasses.gen.h"
-#include "module/fourWins/FourWinsClientClasses.gen.h"
-#include "module/friends/FriendsClientClasses.gen.h"
-#include "module/fte/FteClientClasses.gen.h"
-#include "module/gift/GiftClientClasses.gen.h"
-#include "module/giftShop/GiftShopClientClasses.gen.h"
-#include "module/groups/GroupsClientClasses.gen.h"
-#include "module/guimanager/GuimanagerClientClasses.gen.h"
 #include "module/guimanager/controller/BubbleManager.h"
-#include "module/highscore/HighscoreClientClasses.gen.h"
-#include "module/inventory/InventoryClientClasses.gen.h"
-#include "module/inventory/InventoryTypeBridges.h"
-#include "module/lock/LockClientClasses.gen.h"
 #include "module/lock/LockManager.h"
-#include "module/logging/LoggingClientClasses.gen.h"
-#include "module/logindialog/LogindialogClientClasses.gen.h"
 #include "module/logindialog/controller/LoginMediator.h"
-#include "module/memory/MemoryClientClasses.gen.h"
-#include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
-#include "module/petProfile/PetProfileClientClasses.gen.h"
-#include "module/premiumMembership/PremiumMembershipClientClasses.gen.h"
-#include "module/profile2/Profile2ClientClasses.gen.h"
-#include "module/properties/PropertiesClientClasses.gen.h"
 #include "module/properties/PropertyManager.h"
 #include "module/resources/KalvoResourceManager.h"
 #include "module/resources/LocaleBundleLoader.h"
-#include "module/resources/ResourcesClientClasses.gen.h"
-#include "module/rockPaperScissors/RockPaperScissorsClientClasses.gen.h"
-#include "module/roomchooser2/RoomChooserClasses.h"
-#include "module/roomchooser2/Roomchooser2ClientClasses.gen.h"
-#include "module/roulette/RouletteClientClasses.gen.h"
-#include "module/share/ShareClientClasses.gen.h"
-#include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
-#include "module/shopFurniture/ShopFurnitureClientClasses.gen.h"
-#include "module/shopPet/ShopPetClientClasses.gen.h"
-#include "module/shopRoom/ShopRoomClientClasses.gen.h"
-#include "module/skillBasedGames/SkillBasedGamesClientClasses.gen.h"
-#include "module/slotMachine/SlotMachineClientClasses.gen.h"
-#include "module/snapshot/SnapshotClientClasses.gen.h"
-#include "module/sportBets/SportBetsClientClasses.gen.h"
-#include "module/stageView2/StageView2ClientClasses.gen.h"
 #include "module/state/LocalStateManager.h"
-#include "module/state/StateClientClasses.gen.h"
-#include "module/tasks/TasksClientClasses.gen.h"
-#include "module/user/UserClientClasses.gen.h"
-#include "module/userInteraction/UserInteractionClientClasses.gen.h"
-#include "module/userStreamBar/UserStreamBarClientClasses.gen.h"
-#include "module/world2/avatar/AvatarClientClasses.gen.h"
 #include "module/world2/avatar/avatar/OwnAvatarScript.h"
 #include "module/world2/avatar/avatar/PetScript.h"
-#include "module/world2/avatar/avatar/ShopAppearanceEffectHost.h"
-#include "module/world2/hlo/HloClientClasses.gen.h"
-#include "module/world2/hlo/happyHour/HappyHourController.h"
-#include "module/world2/hlo/hlo/HloMembers.h"
 #include "module/world2/hlo/scripting/CreatePropertyStateChangeMessage.h"
 #include "module/world2/hlo/scripting/SendMessageToRoom.h"
 #include "module/world2/hlo/scripting/UnwatchFunctionalItemAmount.h"
 #include "module/world2/hlo/scripting/WatchFunctionalItemAmount.h"
-#include "module/world2/objects/ObjectsClientClasses.gen.h"
 #include "module/world2/objects/objects/EnterDestination.h"
 #include "module/world2/objects/objects/PartDisplays.h"
-#include "module/world2/pathfinding/pathfinding/PathFindingTypeBridges.h"
-#include "module/world2/persistence/PersistenceClientClasses.gen.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartSprite.h"
-#include "module/world2/room/RoomClientClasses.gen.h"
-#include "module/world2/room/controller/WorldController.h"
-#include "module/world2/room/room/RoomTemplatePicture.h"
-#include "module/world2/room/room/World2RoomCreation.h"
-#include "module/world2/room/room/World2RoomImpl.h"
-#include "module/youtube/YoutubeClientClasses.gen.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
@@ -158,8 +82,6 @@
 #include "runtime/logging/LogLevel.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/KalvoFacade.h"
-#include "uikit/ClientTypeBridges.h"
-#include "uikit/UikitClientClasses.gen.h"
 #include "uikit/controller/ScaledPopUpManager.h"
 #include "uikit/controller/SoundManager.h"
 #include "uikit/controller/ToolTipManagers.h"
@@ -253,17 +175,9 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
         DisabledToolTipManagerImpl::install(runtime);
         ScaledPopUpManagerImpl::install(runtime);
     }
-    // Before anything crosses a call interface: a static link keeps only what is called.
-    registerClientTypeBridges(TypeBridges::of(runtime));
-    registerPathFindingTypeBridges(TypeBridges::of(runtime));
-    registerHappyHourTypeBridges(TypeBridges::of(runtime));
-    registerRoomChooserTypeBridges(TypeBridges::of(runtime));
-    registerAlertTypeBridges(TypeBridges::of(runtime));
-    registerGamesTypeBridges(TypeBridges::of(runtime));
-    registerAlertProviderTypeBridges(TypeBridges::of(runtime));
-    registerHloTypeBridges(TypeBridges::of(runtime));
-    registerInventoryTypeBridges(TypeBridges::of(runtime));
-    registerShopTypeBridges(TypeBridges::of(runtime));
+    // Before anything crosses a call interface: every library's type bridges (a static link keeps
+    // only what is called), its member classes, which declarations name, and its start-up hooks.
+    registerAllModules(runtime);
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.
@@ -604,79 +518,8 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         LoginMediator::setMainFacade(facade_);
         ProductHost::getInstance().configure(rpcManager_, application_->stage());
         userDataObject_->setFacade(facade_);
-        // 27. The member classes compiled into the client, nameable by declaration scripts: each
-        // library registers the members its declaration file lists.
-        Runtime& runtime = Runtime::current();
-        for (void (*registerMembers)(Runtime&) : {&registerCore,
-                                                  &registerUikit,
-                                                  &registerResources,
-                                                  &registerError,
-                                                  &registerGuimanager,
-                                                  &registerBuiltin,
-                                                  &registerUser,
-                                                  &registerLock,
-                                                  &registerState,
-                                                  &registerLogging,
-                                                  &registerProperties,
-                                                  &registerWorld2Hlo,
-                                                  &registerWorld2Objects,
-                                                  &registerWorld2Persistence,
-                                                  &registerWorld2Avatar,
-                                                  &registerWorld2Room,
-                                                  &registerCreatorAvatar,
-                                                  &registerLogindialog,
-                                                  &registerStageView2,
-                                                  &registerRoomchooser2,
-                                                  &registerChat,
-                                                  &registerActivityStream,
-                                                  &registerActivity,
-                                                  &registerAlert,
-                                                  &registerTasks,
-                                                  &registerYoutube,
-                                                  &registerBillingV2,
-                                                  &registerInventory,
-                                                  &registerGift,
-                                                  &registerEvents,
-                                                  &registerPremiumMembership,
-                                                  &registerShopWorld,
-                                                  &registerShopFurniture,
-                                                  &registerShopRoom,
-                                                  &registerAvatarShop,
-                                                  &registerShopAvatar,
-                                                  &registerShopPet,
-                                                  &registerProfile2,
-                                                  &registerGiftShop,
-                                                  &registerShop,
-                                                  &registerGames,
-                                                  &registerRockPaperScissors,
-                                                  &registerUserStreamBar,
-                                                  &registerHighscore,
-                                                  &registerFriends,
-                                                  &registerShare,
-                                                  &registerPenaltyGame,
-                                                  &registerFourWins,
-                                                  &registerFte,
-                                                  &registerUserInteraction,
-                                                  &registerAvatarContest,
-                                                  &registerSportBets,
-                                                  &registerGroups,
-                                                  &registerPetProfile,
-                                                  &registerMemory,
-                                                  &registerFlirtGame,
-                                                  &registerDualPlayerNextGen,
-                                                  &registerRoulette,
-                                                  &registerSlotMachine,
-                                                  &registerDailyBonus,
-                                                  &registerSkillBasedGames,
-                                                  &registerSnapshot})
-            registerMembers(runtime);
-        // User rooms are made by the room creation; saved rooms without a drawable view take the template's picture.
-        WorldController::setRoomCreationProvider([] { return std::make_shared<World2RoomCreation>(); });
-        World2RoomImpl::setFallBackPictureLoader(&RoomTemplatePicture::load);
-        // The avatar creator's appearance effects come from the world's avatar code.
-        ShopAppearanceEffectHost::install();
-        // The shops' lists show products as product tiles.
-        ShopItemRenderers::setProductItemRenderer(ProductItemRenderer::factory());
+        // 27. (the member classes compiled into the client were registered with the runtime at
+        // construction, with the type bridges)
         moduleManager_->addBuiltinModule(Text(KalvoModuleManager::kBuiltin), std::make_shared<BuiltinModuleInfo>());
         bootstrapBuiltinContexts(rpcManager_, soundManager);
         // The declarations have switched the setting's features while the contexts started: the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/value/ClassInfo.h"
@@ -8,6 +9,15 @@
 namespace kalvo {
 
 class ICommandHost;
+
+// The classes of a library's module members (its registry's memberClasses()), in order: the class
+// list of a module whose declaration lists exactly its members.
+inline std::vector<const ClassInfo*> memberClassList(std::span<const ClassInfo& (*const)()> members) {
+    std::vector<const ClassInfo*> list;
+    list.reserve(members.size());
+    for (const auto classInfo : members) list.push_back(&classInfo());
+    return list;
+}
 
 // The entry object of a feature module: what the module brings once it is there.
 class IKalvoModule {

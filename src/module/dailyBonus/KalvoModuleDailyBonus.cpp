@@ -1,11 +1,11 @@
 #include "module/dailyBonus/KalvoModuleDailyBonus.h"
 
-#include "module/dailyBonus/DailyBonusMediator.h"
+#include "module/dailyBonus/DailyBonusClientClasses.gen.h"
 
 namespace kalvo {
 
 std::vector<const ClassInfo*> KalvoModuleDailyBonus::getClassList() const {
-    return {&DailyBonusMediator::classInfoStatic()};
+    return memberClassList(DailyBonusClientClasses::memberClasses());
 }
 
 }  // namespace kalvo

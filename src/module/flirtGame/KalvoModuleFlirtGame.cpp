@@ -1,12 +1,11 @@
 #include "module/flirtGame/KalvoModuleFlirtGame.h"
 
-#include "module/flirtGame/FlirtGameMediator.h"
-#include "module/flirtGame/FlirtGameProxy.h"
+#include "module/flirtGame/FlirtGameClientClasses.gen.h"
 
 namespace kalvo::flirtGame {
 
 std::vector<const ClassInfo*> KalvoModuleFlirtGame::getClassList() const {
-    return {&FlirtGameProxy::classInfoStatic(), &FlirtGameMediator::classInfoStatic()};
+    return memberClassList(FlirtGameClientClasses::memberClasses());
 }
 
 }  // namespace kalvo::flirtGame

@@ -1,12 +1,11 @@
 #include "module/fourWins/KalvoModuleFourWins.h"
 
-#include "module/fourWins/FourWinsMediator.h"
-#include "module/fourWins/FourWinsProxy.h"
+#include "module/fourWins/FourWinsClientClasses.gen.h"
 
 namespace kalvo::fourWins {
 
 std::vector<const ClassInfo*> KalvoModuleFourWins::getClassList() const {
-    return {&FourWinsProxy::classInfoStatic(), &FourWinsMediator::classInfoStatic()};
+    return memberClassList(FourWinsClientClasses::memberClasses());
 }
 
 }  // namespace kalvo::fourWins

@@ -1,12 +1,11 @@
 #include "module/giftShop/KalvoFlexModuleGiftShop.h"
 
-#include "module/giftShop/GiftShopMediator.h"
-#include "module/giftShop/PetGiftShopMediator.h"
+#include "module/giftShop/GiftShopClientClasses.gen.h"
 
 namespace kalvo::giftShop {
 
 std::vector<const ClassInfo*> KalvoFlexModuleGiftShop::getClassList() const {
-    return {&GiftShopMediator::classInfoStatic(), &PetGiftShopMediator::classInfoStatic()};
+    return memberClassList(GiftShopClientClasses::memberClasses());
 }
 
 }  // namespace kalvo::giftShop

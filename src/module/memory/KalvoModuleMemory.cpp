@@ -1,12 +1,11 @@
 #include "module/memory/KalvoModuleMemory.h"
 
-#include "module/memory/MemoryMediator.h"
-#include "module/memory/MemoryProxy.h"
+#include "module/memory/MemoryClientClasses.gen.h"
 
 namespace kalvo::memory {
 
 std::vector<const ClassInfo*> KalvoModuleMemory::getClassList() const {
-    return {&MemoryProxy::classInfoStatic(), &MemoryMediator::classInfoStatic()};
+    return memberClassList(MemoryClientClasses::memberClasses());
 }
 
 }  // namespace kalvo::memory

@@ -1,12 +1,11 @@
 #include "module/penaltyGame/KalvoModulePenaltyGame.h"
 
-#include "module/penaltyGame/PenaltyGameMediator.h"
-#include "module/penaltyGame/PenaltyGameProxy.h"
+#include "module/penaltyGame/PenaltyGameClientClasses.gen.h"
 
 namespace kalvo::penaltyGame {
 
 std::vector<const ClassInfo*> KalvoModulePenaltyGame::getClassList() const {
-    return {&PenaltyGameProxy::classInfoStatic(), &PenaltyGameMediator::classInfoStatic()};
+    return memberClassList(PenaltyGameClientClasses::memberClasses());
 }
 
 }  // namespace kalvo::penaltyGame

@@ -1,12 +1,11 @@
 #include "module/rockPaperScissors/KalvoModuleRockPaperScissors.h"
 
-#include "module/rockPaperScissors/RockPaperScissorsMediator.h"
-#include "module/rockPaperScissors/RockPaperScissorsProxy.h"
+#include "module/rockPaperScissors/RockPaperScissorsClientClasses.gen.h"
 
 namespace kalvo::rockPaperScissors {
 
 std::vector<const ClassInfo*> KalvoModuleRockPaperScissors::getClassList() const {
-    return {&RockPaperScissorsProxy::classInfoStatic(), &RockPaperScissorsMediator::classInfoStatic()};
+    return memberClassList(RockPaperScissorsClientClasses::memberClasses());
 }
 
 }  // namespace kalvo::rockPaperScissors

@@ -1,12 +1,11 @@
 #include "module/share/KalvoFlexModuleShare.h"
 
-#include "module/share/FriendSyncMediator.h"
-#include "module/share/IncentivationMediator.h"
+#include "module/share/ShareClientClasses.gen.h"
 
 namespace kalvo {
 
 std::vector<const ClassInfo*> KalvoFlexModuleShare::getClassList() const {
-    return {&IncentivationMediator::classInfoStatic(), &FriendSyncMediator::classInfoStatic()};
+    return memberClassList(ShareClientClasses::memberClasses());
 }
 
 }  // namespace kalvo

@@ -1,11 +1,11 @@
 #include "module/snapshot/KalvoModuleSnapshot.h"
 
-#include "module/snapshot/SnapshotMediator.h"
+#include "module/snapshot/SnapshotClientClasses.gen.h"
 
 namespace kalvo::snapshot {
 
 std::vector<const ClassInfo*> KalvoModuleSnapshot::getClassList() const {
-    return {&SnapshotMediator::classInfoStatic()};
+    return memberClassList(SnapshotClientClasses::memberClasses());
 }
 
 }  // namespace kalvo::snapshot

@@ -1,12 +1,11 @@
 #include "module/sportBets/KalvoModuleSportBets.h"
 
-#include "module/sportBets/SportBetsMediator.h"
-#include "module/sportBets/SportBetsProxy.h"
+#include "module/sportBets/SportBetsClientClasses.gen.h"
 
 namespace kalvo {
 
 std::vector<const ClassInfo*> KalvoModuleSportBets::getClassList() const {
-    return {&SportBetsProxy::classInfoStatic(), &SportBetsMediator::classInfoStatic()};
+    return memberClassList(SportBetsClientClasses::memberClasses());
 }
 
 }  // namespace kalvo

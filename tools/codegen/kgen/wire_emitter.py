@@ -834,8 +834,9 @@ class WireEmitter:
         )
         if register:
             h.append(
-                f"// Registers the library's module members with the runtime's class registry and the built-in\n"
-                f"// module, in order, so declarations name them. Called at start-up, per runtime.\n"
+                f"// Registers the library's type bridges (its `bridges` lines), then its module members with the\n"
+                f"// runtime's class registry and the built-in module, in order, so declarations name them, then\n"
+                f"// calls its start-up hooks (its `startup` lines). Called once at start-up, per runtime.\n"
                 f"void {register}(Runtime& runtime);\n\n"
             )
         h.append("}  // namespace kalvo\n")
@@ -851,6 +852,8 @@ class WireEmitter:
         inc |= {header for _, header in members}
         if register:
             inc.add("core/module/BuiltinModuleInfo.h")
+        if register and self.model.bridges:
+            inc.add("callproxy/TypeBridge.h")
         c += _include_lines(inc)
         c.append("\nnamespace kalvo {\n\nnamespace {\n\n")
         if bindings:
@@ -910,13 +913,24 @@ class WireEmitter:
             + "; }\n\n"
         )
         if register:
+            for name in self.model.bridges:
+                c.append(f"void {name}(TypeBridges& bridges);\n")
+            for name in self.model.startup:
+                c.append(f"void {name}(Runtime& runtime);\n")
+            if self.model.bridges or self.model.startup:
+                c.append("\n")
+            c.append(f"void {register}(Runtime& runtime) {{\n")
+            for name in self.model.bridges:
+                c.append(f"    {name}(TypeBridges::of(runtime));\n")
             c.append(
-                f"void {register}(Runtime& runtime) {{\n"
                 f"    for (const auto classInfo : {cls_name}::memberClasses()) {{\n"
                 "        BuiltinModuleInfo::addClass(classInfo());\n"
                 "        runtime.classes().registerClass(classInfo());\n"
-                "    }\n}\n\n"
+                "    }\n"
             )
+            for name in self.model.startup:
+                c.append(f"    {name}(runtime);\n")
+            c.append("}\n\n")
         c.append("}  // namespace kalvo\n")
         return {f"{rel}.gen.h": "".join(h), f"{rel}.gen.cpp": "".join(c)}
 

@@ -25,6 +25,12 @@ def generate_wire(decls, paths, out, registry, services=None, context=(), regist
     for decl in context:
         decl.context = True
     model = resolve_wire(list(context) + list(decls))
+    if not register:
+        # Only a library's register function calls these: without one they would never run.
+        hooks = [(kind, name, loc) for d in decls for kind in ("bridges", "startup") for name, loc in getattr(d, kind)]
+        if hooks:
+            raise CodegenError([(loc, f"'{kind} {name}' needs a run with --register (CMake: REGISTER)")
+                                for kind, name, loc in hooks])
     emitter = WireEmitter(model)
     files = {}
     for decl in decls:

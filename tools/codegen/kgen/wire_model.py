@@ -253,6 +253,8 @@ class WireFile:
     views: list = field(default_factory=list)
     clients: list = field(default_factory=list)  # WireClient records
     members: list = field(default_factory=list)  # [(class name, Location)]: the library's module members, in order
+    bridges: list = field(default_factory=list)  # [(function name, Location)]: f(TypeBridges&), in order
+    startup: list = field(default_factory=list)  # [(function name, Location)]: f(Runtime&), in order
     package: Optional[str] = None    # the file's package line: the default of its client classes
     namespace: Optional[str] = None  # the file's namespace line: "platform" puts them in kalvo::platform
     context: bool = False  # read for its declarations only; another run generates it

@@ -21,7 +21,7 @@ from .wire_model import (
     WireView,
 )
 
-HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl", "view", "package", "namespace", "members")
+HEADERS = ("class", "enum", "form", "service", "import", "pushed", "impl", "view", "package", "namespace", "members", "bridges", "startup")
 VIEW_RULES = ("forward", "refuse", "ignore", "own")
 FIELD_FLAGS = ("transient", "secret", "bindable", "weak", "mirror")
 
@@ -68,6 +68,12 @@ def parse_wire(src, path, rel):
                 decl.views.append(block)
             elif head.text == "members":
                 decl.members.extend(_names(cur, "a member class"))
+                cur.expect_end()
+            elif head.text == "bridges":
+                decl.bridges.extend(_names(cur, "a function that registers type bridges"))
+                cur.expect_end()
+            elif head.text == "startup":
+                decl.startup.extend(_names(cur, "a function that start-up calls"))
                 cur.expect_end()
             elif head.text in ("package", "namespace"):
                 _file_setting(cur, head.text, decl)

@@ -68,6 +68,8 @@ class WireModel:
         self.impls = {}       # name -> WireImpl (client subclasses)
         self.clients = {}     # name -> WireClient (client classes that are no wire classes)
         self.members = []     # (C++ name, header): the module members of the run's files, in order
+        self.bridges = []     # functions f(TypeBridges&) of the run's files, in order
+        self.startup = []     # functions f(Runtime&) of the run's files, in order
         self.qualified_imports = {}  # (file rel, C++ name) -> WireImport
         self.ambiguous = set()       # (file rel, word) imported under two qualified names
 
@@ -222,6 +224,7 @@ def resolve_wire(files):
         for client in f.clients:
             _check_client(model, client, problems)
     _check_members(model, problems)
+    _check_hooks(model, problems)
     problems.raise_if_any()
     return model
 
@@ -560,6 +563,21 @@ def _check_members(model, problems):
                              f"{f.rel.rsplit('/', 1)[0]}/")
                 continue
             model.members.append((f"::{header_namespace(f, found[0])}::{name}", found[0]))
+
+
+def _check_hooks(model, problems):
+    """The functions of `bridges` and `startup` lines, each named once in the run, in file order."""
+    for kind in ("bridges", "startup"):
+        seen = {}
+        names = []
+        for f in model.own_files():
+            for name, loc in getattr(f, kind):
+                if name in seen:
+                    problems.add(loc, f"{kind} function '{name}' is listed twice: already at {seen[name]}")
+                    continue
+                seen[name] = loc
+                names.append(name)
+        setattr(model, kind, names)
 
 
 def header_namespace(decl, header):

@@ -150,6 +150,31 @@ class WireClientTest(unittest.TestCase):
             with self.subTest(wire):
                 self.assertIn(expected, self.errors(wire))
 
+    def test_the_register_function_calls_bridges_then_members_then_startup_hooks(self):
+        t = self.run_gen("class Manager: Object factory\nbridges registerXBridges\nstartup hookX\nmembers Manager\n"
+                         "bridges registerYBridges\nstartup hookY\n", register="registerX")
+        cpp = t.read(f"{REGISTRY}.gen.cpp")
+        self.assertIn('#include "callproxy/TypeBridge.h"', cpp)
+        self.assertIn("void registerXBridges(TypeBridges& bridges);\nvoid registerYBridges(TypeBridges& bridges);\n"
+                      "void hookX(Runtime& runtime);\nvoid hookY(Runtime& runtime);\n", cpp)
+        body = cpp[cpp.index("void registerX(Runtime& runtime) {"):]
+        body = body[:body.index("\n}\n")]
+        # Bridges first (nothing crosses a call interface before them), hooks after the members.
+        order = ["registerXBridges(TypeBridges::of(runtime));", "registerYBridges(TypeBridges::of(runtime));",
+                 "BuiltinModuleInfo::addClass", "hookX(runtime);", "hookY(runtime);"]
+        self.assertEqual(sorted(order, key=body.index), order)
+        # A run without hooks names no type bridges.
+        self.assertNotIn("TypeBridges::of", self.run_gen("members Manager\n", register="registerX").read(f"{REGISTRY}.gen.cpp"))
+        for wire, register, expected in [
+            ("bridges f\nbridges f\n", "registerX", "ClientClasses.wire:2: error: bridges function 'f' is listed twice"),
+            ("startup g, g\n", "registerX", "ClientClasses.wire:1: error: startup function 'g' is listed twice"),
+            ("bridges f\n", None, "ClientClasses.wire:1: error: 'bridges f' needs a run with --register"),
+            ("startup g\n", None, "ClientClasses.wire:1: error: 'startup g' needs a run with --register"),
+        ]:
+            with self.subTest(wire):
+                with self.assertRaises(CodegenError) as cm:
+                    self.run_gen(wire, register=register)
+                self.assertIn(expected, str(cm.exception))
     @unittest.skipUnless(shutil.which("g++"), "needs the C++ compiler")
     def test_the_compiler_refuses_a_class_without_the_named_base(self):
         headers = {
