@@ -67,6 +67,21 @@ void Sample::run() {
     // 25,25,25.
     const char* step = "// 7.";
     use(day, step);
+    on([weak](Event& e) {
+        // The dialog may outlive the window it closes: only a live one is closed; the event stops either way.
+        if (auto self = weak.lock()) self->close();
+        e.stopPropagation();
+    });
+    on([weak] {
+        if (auto self = weak.lock()) self->again();  // a guard over two calls reads the owner once
+    });
+    // if (auto self = weak.lock()) in a comment counts for nothing, nor remote<Shop>() here.
+    const char* call = "if (auto self = weak.lock()) remoteService<Shop>(\"Shop\")";
+    use(call);
+}
+
+void Sample::load() {
+    if (auto shop = remote<ShopService>()) shop->getProducts(responder(&Sample::loaded, nullptr));
 }
 
 // Telling kinds of a held error apart drops nothing: it is still held.
@@ -84,6 +99,18 @@ Text describe(const std::exception_ptr& held) {
 
 }  // namespace kalvo
 '''
+
+# A member (it derives from Notifier, here through Mediator), a proxy's inline call, and the folder that makes
+# the calls.
+CLEAN_TREE = {
+    "src/core/Sample.cpp": CLEAN,
+    "src/core/Sample.h": "#pragma once\n\nnamespace kalvo {\n\nclass Mediator : public Notifier {};\n"
+                         "class Sample final : public Mediator, public virtual ISample {\n    void run();\n"
+                         "    void load();\n};\n\n}  // namespace kalvo\n",
+    "src/core/SampleProxy.h": "#pragma once\n\nclass SampleProxy : public kalvo::Proxy {\n    void f() {\n"
+                              "        auto s = remoteService<Shop>(\"Shop\");\n    }\n};\nclass Proxy : public Notifier {};\n",
+    "src/core/rpc/Services.cpp": "std::shared_ptr<S> service() {\n    return rpc().getRemoteService(Text(\"S\"));\n}\n",
+}
 
 # planted fault -> (file text, the line and rule it must give)
 FAULTS = {
@@ -114,6 +141,21 @@ FAULTS = {
                                             "    g();\n}\n", 3, "bare-step"),
     "bare step below code below an open sentence": ("void f() {\n    // the next call goes\n    g();\n    // 7.\n"
                                                     "    h();\n}\n", 4, "bare-step"),
+    "weak guard": ("void W::f() {\n    on([weak](Event&) {\n        if (auto self = weak.lock()) self->g();\n    });\n}\n",
+                   3, "weak-guard"),
+    "weak guard with a comment two lines above": (
+        "void W::f() {\n    // shown once\n    x();\n    on([weak] { if (const auto self = weak.lock()) self->g(); });\n}\n",
+        4, "weak-guard"),
+    "server call in a view": ("void GroupView::send() {\n    auto s = remoteService<GroupService>(GroupService::NAME);\n}\n",
+                              2, "view-remote"),
+    "server call in a free helper": ("namespace {\nstd::shared_ptr<S> service() {\n"
+                                     "    return rpc().getRemoteService(Text(\"S\"));\n}\n}  // namespace\n",
+                                     3, "view-remote"),
+    "server call in a view's inline method": ("class View : public Canvas {\n    void f() { remote<S>(); }\n};\n",
+                                              2, "view-remote", "src/core/View.h"),
+    "server call in a method after a member's class": (
+        "class Helper : public Sample {};\nclass Sprite {};\nvoid Sprite::f() {\n    remote<S>();\n}\n",
+        4, "view-remote"),
     "bare step in a test": ("TEST(A, B) {\n    // 2. and 3.\n    g();\n}\n", 2, "bare-step",
                             "tests/core/FaultTest.cpp"),
 }
@@ -135,17 +177,17 @@ class CheckCodeTest(unittest.TestCase):
         return done.returncode, done.stdout.splitlines()
 
     def test_clean_tree_passes(self):
-        code, lines = self.run_script(self.tree({"src/core/Sample.cpp": CLEAN}))
-        self.assertEqual((code, lines), (0, ["code check: clean (1 files)"]))
+        code, lines = self.run_script(self.tree(CLEAN_TREE))
+        self.assertEqual((code, lines), (0, [f"code check: clean ({len(CLEAN_TREE)} files)"]))
 
     def test_each_planted_fault_is_found_at_its_line(self):
         for name, (text, line, rule, *where) in FAULTS.items():
             path = where[0] if where else "src/core/Fault.cpp"
             with self.subTest(name):
-                code, lines = self.run_script(self.tree({"src/core/Sample.cpp": CLEAN, path: text}))
+                code, lines = self.run_script(self.tree({**CLEAN_TREE, path: text}))
                 self.assertEqual(code, 1)
                 self.assertEqual([l.split(": ")[:2] for l in lines[:-1]], [[f"{path}:{line}", rule]])
-                self.assertEqual(lines[-1], "code check: 1 finding (2 files)")
+                self.assertEqual(lines[-1], f"code check: 1 finding ({len(CLEAN_TREE) + 1} files)")
 
     @unittest.skipUnless(shutil.which("clang-format"), "clang-format is not installed")
     def test_format_finds_the_first_line_that_differs_in_every_checked_folder(self):

@@ -149,10 +149,8 @@ void GroupsMediator::initialize() {
     minimizedItem_->setStyle(Text("icon"), Value(Text(std::string("com.kalvo.uikit.assets::") + MINIMIZED_ICON)));
     listening_.push_back(
         minimizedItem_->addEventListener(Text(MinimizedItem::CLOSE), weakly(&GroupsMediator::closeWindow)));
-    listening_.push_back(minimizedItem_->addEventListener(Text(MinimizedItem::OPEN),
-                                                          [weak = weakSelf<GroupsMediator>()](platform::Event&) {
-                                                              if (auto self = weak.lock()) self->maximizeGroupWindow();
-                                                          }));
+    listening_.push_back(minimizedItem_->addEventListener(
+        Text(MinimizedItem::OPEN), weakly(&GroupsMediator::maximizeGroupWindow, std::shared_ptr<platform::Event>())));
     listening_.push_back(
         window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&GroupsMediator::minimizeWindow)));
     // On a phone the shop tabs come and go with the orientation.
@@ -203,12 +201,14 @@ void GroupsMediator::attachWindowHandlers() {
         windowHandlers_.push_back(
             window_->addEventListener(Text(type), [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
                 e.stopPropagation();
+                // The tab event stops here even once the mediator is gone; only the change needs it.
                 if (auto self = weak.lock()) self->tabChanged(e.type());
             }));
     windowHandlers_.push_back(window_->addEventListener(Text("close"), weakly(&GroupsMediator::closeWindow)));
     windowHandlers_.push_back(window_->addEventListener(Text(GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW),
                                                         [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
                                                             e.stopImmediatePropagation();
+                                                            // Stopped even once the mediator is gone.
                                                             if (auto self = weak.lock())
                                                                 self->reloadChallengeOverview();
                                                         }));
@@ -412,13 +412,13 @@ void GroupsMediator::showDeletedNotice(const Text& groupName) {
     deletedNotice_->setCopyText(std::make_shared<DialogTextProvider>(Text(BUNDLE), Text("GroupWasDeletedPopUp"),
                                                                      std::vector<Value>{Value(groupName)}, Text()));
     noticeButton_ = deletedNotice_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
-                                                     [weak = weakSelf<GroupsMediator>()](platform::Event&) {
-                                                         if (auto self = weak.lock()) {
-                                                             self->removeDeletedNotice();
-                                                             self->closeWindow();
-                                                         }
-                                                     });
+                                                     weakly(&GroupsMediator::deletedNoticeClosed));
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(deletedNotice_);
+}
+
+void GroupsMediator::deletedNoticeClosed() {
+    removeDeletedNotice();
+    closeWindow();
 }
 
 void GroupsMediator::removeDeletedNotice() {

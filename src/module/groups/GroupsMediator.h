@@ -99,6 +99,7 @@ private:
     void purchaseFailed(const Value& fault);
     void pictureUploaded();
     void enableCreationBox();
+    void nameUnchecked();
     void refreshMembership();
     void left();
     void deleted();
@@ -143,6 +144,7 @@ private:
     void tabChanged(const Text& type);
     void showDeletedNotice(const Text& groupName);
     void removeDeletedNotice();
+    void deletedNoticeClosed();
     void reloadChallengeOverview();
     // The reward product's bubble under the pointer.
     void productRolledOver(platform::Event& e);

@@ -186,15 +186,16 @@ void GroupsMediator::buttonHandler(platform::Event& e) {
 
 // --- founding a group
 
+// Without the bad-word list no name is bought.
+void GroupsMediator::nameUnchecked() {
+    showInfo("Group_FaultDialog_DefaultText", "groups", kInfoIcon, {}, OnInfoOk::Standard);
+    enableCreationBox();
+}
+
 void GroupsMediator::checkName(const Text& name) {
     auto filter = available<IBadwords>(contexts::Badwords);
-    // Without the list no name is bought.
-    const auto unchecked = [this] {
-        showInfo("Group_FaultDialog_DefaultText", "groups", kInfoIcon, {}, OnInfoOk::Standard);
-        enableCreationBox();
-    };
     if (!filter || filter->badwordsUnavailable()) {
-        unchecked();
+        nameUnchecked();
         return;
     }
     Text matched;
@@ -203,21 +204,12 @@ void GroupsMediator::checkName(const Text& name) {
     } catch (const ItemPendingError& pending) {
         // The list is loading: the same check once it is there.
         ItemPendingError wait = pending;
-        auto weak = weakSelf<GroupsMediator>();
-        wait.addResponder(makeResponder(
-            [weak, name](const Value&) {
-                if (auto self = weak.lock()) self->checkName(name);
-            },
-            [weak](const Value&) {
-                if (auto self = weak.lock()) {
-                    self->showInfo("Group_FaultDialog_DefaultText", "groups", kInfoIcon, {}, OnInfoOk::Standard);
-                    self->enableCreationBox();
-                }
-            }));
+        wait.addResponder(
+            makeResponder(weakly(&GroupsMediator::checkName, name), weakly(&GroupsMediator::nameUnchecked)));
         return;
     } catch (const Error& e) {
         logger().warn("the bad-word check failed: {0}", {Value(Text(e.what()))});
-        unchecked();
+        nameUnchecked();
         return;
     }
     if (matched != name) {
@@ -492,11 +484,8 @@ void GroupsMediator::openReport() {
     reportLayer_ = std::make_shared<GroupReportLayer>();
     reportLayer_->setGroupName(group ? group->name() : Text(""));
     reportLayer_->setGroupId(group ? group->id() : Text(""));
-    reportListening_.push_back(reportLayer_->addEventListener(Text(GroupReportLayer::CLOSE),
-                                                              [weak = weakSelf<GroupsMediator>()](platform::Event&) {
-                                                                  if (auto self = weak.lock())
-                                                                      self->removeReportLayer();
-                                                              }));
+    reportListening_.push_back(
+        reportLayer_->addEventListener(Text(GroupReportLayer::CLOSE), weakly(&GroupsMediator::removeReportLayer)));
     reportListening_.push_back(
         reportLayer_->addEventListener(Text(GroupReportLayer::SEND_REPORT), weakly(&GroupsMediator::reportSent)));
     window_->addWindowLocalModalDialog(reportLayer_);

@@ -11,6 +11,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -94,14 +95,10 @@ void ShopProductInfoOpener::openInformation(const std::shared_ptr<IProduct>& pro
     }
     productMap_[name.str()] = product;
     auto weak = weakOf(this);
-    facade->watchContextInitialization(
-        name,
-        [weak, key = name.str()](const EventPtr&) {
-            if (auto self = weak.lock()) self->informationComplete(key);
-        },
-        [weak, key = name.str()](const EventPtr&) {
-            if (auto self = weak.lock()) self->productMap_.erase(key);
-        });
+    facade->watchContextInitialization(name, weakly(weak, &ShopProductInfoOpener::informationComplete, name.str()),
+                                       [weak, key = name.str()](const EventPtr&) {
+                                           if (auto self = weak.lock()) self->productMap_.erase(key);
+                                       });
 }
 
 void ShopProductInfoOpener::informationComplete(const std::string& name) {
@@ -127,12 +124,8 @@ void ShopProductInfoOpener::openProductEditor(platform::Event& event) {
     auto catalogue = remoteService<CatalogManagementService>("CatalogManagementService");
     if (!catalogue) return;
     auto ids = std::make_shared<ArrayCollection>(ValueList{Value(product->id())});
-    auto weak = weakOf(this);
     // A fault opens nothing: the editor only ever gets the server's current product.
-    catalogue->getProductsById(makeResponder([weak](const Value& result) {
-                                   if (auto self = weak.lock()) self->editFetched(result);
-                               }),
-                               ids);
+    catalogue->getProductsById(responder(this, &ShopProductInfoOpener::editFetched, nullptr), ids);
 }
 
 void ShopProductInfoOpener::editFetched(const Value& result) {

@@ -42,9 +42,7 @@ void EventAdminInfo::createChildren() {
     }
     if (closeClick_.active()) return;
     closeClick_ = closeButton_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                 [weak = platform::weakOf(this)](platform::Event&) {
-                                                     if (auto self = weak.lock()) self->close();
-                                                 });
+                                                 weakly(platform::weakOf(this), &EventAdminInfo::close));
 }
 
 EventAdminInfo::~EventAdminInfo() = default;

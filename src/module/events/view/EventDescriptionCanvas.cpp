@@ -196,17 +196,15 @@ void EventDescriptionCanvas::createChildren() {
     }
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(eventsui::whenTextsChange([weak] {
-        if (auto self = weak.lock()) self->applyTexts();
-    }));
+    listening_.push_back(eventsui::whenTextsChange(weakly(weak, &EventDescriptionCanvas::applyTexts)));
     for (const auto& [b, raises] : raises_)
         listening_.push_back(
             b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, type = raises](platform::Event&) {
+                // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
                 if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
             }));
-    listening_.push_back(roomButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->goToRoom();
-    }));
+    listening_.push_back(roomButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                       weakly(weak, &EventDescriptionCanvas::goToRoom)));
     listening_.push_back(inviteesToggleButtonBar_->addEventListener(
         Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
             auto* click = dynamic_cast<TabBarItemEvent*>(&e);
@@ -230,9 +228,7 @@ void EventDescriptionCanvas::setDetailedEventInfo(std::shared_ptr<FormatedDetail
         participation_->setEventId(event_->id());
         participation_->setParticipationState(event_->guestStatus() ? event_->guestStatus()->val() : Text());
         guestsChanged_ = event_->addEventListener(Text(FormatedDetailedEventInfo::INVITEES_CHANGED),
-                                                  [weak = platform::weakOf(this)](platform::Event&) {
-                                                      if (auto self = weak.lock()) self->showGuests();
-                                                  });
+                                                  weakly(platform::weakOf(this), &EventDescriptionCanvas::showGuests));
         inviteesToggleButtonBar_->setSelectedIndex(event_->choosenDataProviderIndex());
     } else {
         isOwnEvent_ = false;
@@ -302,10 +298,9 @@ void EventDescriptionCanvas::showGuests() {
     // The indicator follows the list shown: its page's answer or fault ends the wait.
     guestsPending_ = {};
     if (guests)
-        guestsPending_ = guests->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED),
-                                                  [weak = platform::weakOf(this)](platform::Event&) {
-                                                      if (auto self = weak.lock()) self->showGuestsLoading();
-                                                  });
+        guestsPending_ =
+            guests->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED),
+                                     weakly(platform::weakOf(this), &EventDescriptionCanvas::showGuestsLoading));
     showGuestsLoading();
 }
 

@@ -255,9 +255,8 @@ void EventGrid::listenToRow(EventGridRow& row, std::size_t index) {
             }));
         return;
     }
-    listening.push_back(row.addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->portraitClick(e);
-    }));
+    listening.push_back(
+        row.addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &EventGrid::portraitClick)));
 }
 
 void EventGrid::landscapeClick(platform::Event& e, EventGridRow& row) {

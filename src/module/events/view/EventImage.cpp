@@ -49,10 +49,8 @@ void EventImage::showEvent(int32_t eventId, const Value& pictureVersion) {
         return;
     }
     pending_ = reference;
-    publicUrlWatch_ =
-        reference->addEventListener(Text("publicUrlChanged"), [weak = platform::weakOf(this)](platform::Event&) {
-            if (auto self = weak.lock()) self->onPublicUrlChanged();
-        });
+    publicUrlWatch_ = reference->addEventListener(Text("publicUrlChanged"),
+                                                  weakly(platform::weakOf(this), &EventImage::onPublicUrlChanged));
     reference->resolve();
 }
 

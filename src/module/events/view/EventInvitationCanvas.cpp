@@ -158,14 +158,10 @@ void EventInvitationCanvas::createChildren() {
              externEmail_, addExternButton_, toggle_, invitedList_, cancelButton_, inviteButton_, preloader_})
         addChild(c);
     const auto weak = platform::weakOf(this);
-    listening_.push_back(eventsui::whenTextsChange([weak] {
-        if (auto self = weak.lock()) self->applyTexts();
-    }));
+    listening_.push_back(eventsui::whenTextsChange(weakly(weak, &EventInvitationCanvas::applyTexts)));
     auto on = [&](const std::shared_ptr<platform::UIComponent>& source, const char* type,
                   void (EventInvitationCanvas::*m)()) {
-        listening_.push_back(source->addEventListener(Text(type), [weak, m](platform::Event&) {
-            if (auto self = weak.lock()) ((*self).*m)();
-        }));
+        listening_.push_back(source->addEventListener(Text(type), weakly(weak, m)));
     };
     on(kalvoUserName_, platform::KeyboardEvent::KEY_DOWN, &EventInvitationCanvas::keyTyped);
     on(addMemberButton_, platform::MouseEvent::CLICK, &EventInvitationCanvas::addMember);
@@ -187,19 +183,16 @@ void EventInvitationCanvas::createChildren() {
             auto* click = dynamic_cast<TabBarItemEvent*>(&e);
             if (auto self = weak.lock(); self && click) self->showList(click->index);
         }));
-    listening_.push_back(
-        addEventListener(Text(RemoveUserFromInviteeListEvent::REMOVE_USER), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->removeUser(e);
-        }));
+    listening_.push_back(addEventListener(Text(RemoveUserFromInviteeListEvent::REMOVE_USER),
+                                          weakly(weak, &EventInvitationCanvas::removeUser)));
 }
 
 // --- searching
 
 void EventInvitationCanvas::keyTyped() {
     // Every key starts the wait again: one search 500 ms after the last.
-    searchTimer_ = EventLoop::current().setTimeout(SEARCH_DELAY_MS, [weak = platform::weakOf(this)] {
-        if (auto self = weak.lock()) self->search();
-    });
+    searchTimer_ = EventLoop::current().setTimeout(SEARCH_DELAY_MS,
+                                                   weakly(platform::weakOf(this), &EventInvitationCanvas::search));
 }
 
 void EventInvitationCanvas::search() {
@@ -245,11 +238,8 @@ void EventInvitationCanvas::putProfileFirst(const Text& nickname) {
     } catch (const ItemPendingError& pending) {
         const auto weak = platform::weakOf(this);
         // A profile that does not come adds nothing.
-        ItemPendingError(pending).addResponder(makeResponder(
-            [weak, nickname](const Value&) {
-                if (auto self = weak.lock()) self->putProfileFirst(nickname);
-            },
-            [](const Value&) {}));
+        ItemPendingError(pending).addResponder(
+            makeResponder(weakly(weak, &EventInvitationCanvas::putProfileFirst, nickname), [](const Value&) {}));
         return;
     }
     if (!profile) return;
@@ -265,9 +255,7 @@ void EventInvitationCanvas::setUserSearchResult(std::shared_ptr<ArrayCollection>
     if (!userSearchResult_) return;
     // At once and again a frame later, when the box has taken its new rows.
     openDropDown();
-    callLater([weak = platform::weakOf(this)] {
-        if (auto self = weak.lock()) self->openDropDown();
-    });
+    callLater(weakly(platform::weakOf(this), &EventInvitationCanvas::openDropDown));
 }
 
 void EventInvitationCanvas::openDropDown() {

@@ -79,16 +79,12 @@ EventPanel::~EventPanel() = default;
 
 void EventPanel::listenToViews() {
     const auto weak = platform::weakOf(this);
-    listening_.push_back(addEventListener(Text("currentStateChange"), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->showViews();
-    }));
+    listening_.push_back(addEventListener(Text("currentStateChange"), weakly(weak, &EventPanel::showViews)));
     // What the views raise bubbles up to the window.
     for (const char* type : {EVENT_ROW_CLICKED, LEAVE_EVENT_DESCRIPTION, GOTO_EVENT_INVITATION, EVENT_CANCEL,
                              EventCommitEvent::UPDATE_EVENT, TOGGLE_TOP_EVENT, LEAVE_EVENT_CREATION,
                              LEAVE_EVENT_INVITATION, LEAVE_EVENT_CANCEL})
-        listening_.push_back(addEventListener(Text(type), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->viewEvent(e);
-        }));
+        listening_.push_back(addEventListener(Text(type), weakly(weak, &EventPanel::viewEvent)));
     listening_.push_back(
         toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
             auto* click = dynamic_cast<TabBarItemEvent*>(&e);
@@ -265,9 +261,7 @@ void EventPanel::createChildren() {
     listView_->addChild(eventGrid_);
     for (const auto& source : {std::static_pointer_cast<platform::UIComponent>(eventGrid_),
                                std::static_pointer_cast<platform::UIComponent>(topEventCanvas_)})
-        listening_.push_back(source->addEventListener(Text(EVENT_ROW_CLICKED), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->viewEvent(e);
-        }));
+        listening_.push_back(source->addEventListener(Text(EVENT_ROW_CLICKED), weakly(weak, &EventPanel::viewEvent)));
     emptyNote_ = std::make_shared<platform::Label>();
     emptyNote_->setName(Text("pleaseCreateEvent"));
     emptyNote_->setText(eventsText("pleaseCreateEvent"));
@@ -286,9 +280,8 @@ void EventPanel::createChildren() {
     refreshButton_ = std::make_shared<platform::Button>();
     refreshButton_->setName(Text("refreshButton"));
     refreshButton_->setLabel(eventsText("refreshButton"));
-    listening_.push_back(refreshButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->refresh();
-    }));
+    listening_.push_back(
+        refreshButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &EventPanel::refresh)));
     footer->addChild(refreshButton_);
     listView_->addChild(footer);
     mainContainer_->addChild(listView_);
@@ -308,9 +301,7 @@ void EventPanel::createChildren() {
     eventInvitationCanvas_->setVisible(false);
     eventInvitationCanvas_->setSelectedEvent(selectedEvent_);
     listening_.push_back(
-        eventInvitationCanvas_->addEventListener(Text(LEAVE_EVENT_INVITATION), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->viewEvent(e);
-        }));
+        eventInvitationCanvas_->addEventListener(Text(LEAVE_EVENT_INVITATION), weakly(weak, &EventPanel::viewEvent)));
     eventCancelCanvas_ = std::make_shared<EventCancelCanvas>();
     eventCancelCanvas_->setName(Text("eventCancelCanvas"));
     eventCancelCanvas_->setVisible(false);
@@ -318,12 +309,10 @@ void EventPanel::createChildren() {
     // The views raise plain events that reach the window only here.
     for (const char* type : {LEAVE_EVENT_DESCRIPTION, GOTO_EVENT_INVITATION, EVENT_CANCEL,
                              EventCommitEvent::UPDATE_EVENT, TOGGLE_TOP_EVENT})
-        listening_.push_back(eventDescriptionCanvas_->addEventListener(Text(type), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->viewEvent(e);
-        }));
-    listening_.push_back(eventCancelCanvas_->addEventListener(Text(LEAVE_EVENT_CANCEL), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->viewEvent(e);
-    }));
+        listening_.push_back(
+            eventDescriptionCanvas_->addEventListener(Text(type), weakly(weak, &EventPanel::viewEvent)));
+    listening_.push_back(
+        eventCancelCanvas_->addEventListener(Text(LEAVE_EVENT_CANCEL), weakly(weak, &EventPanel::viewEvent)));
     newEventCanvas_ = NewEventCanvas::create();
     newEventCanvas_->setName(Text("newEventCanvas"));
     newEventCanvas_->setPercentWidth(100);
@@ -381,9 +370,7 @@ void EventPanel::bindList() {
     listChanges_ = {};
     if (list) {
         const auto weak = platform::weakOf(this);
-        listChanges_ = list->addEventListener(Text(IPageableData::CHANGE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->rebuildRows();
-        });
+        listChanges_ = list->addEventListener(Text(IPageableData::CHANGE), weakly(weak, &EventPanel::rebuildRows));
     }
     rebuildRows();
 }

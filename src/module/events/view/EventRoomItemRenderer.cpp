@@ -76,15 +76,12 @@ void EventRoomItemRenderer::createChildren() {
     if (label_) return;
     insideListAtStart_ = isInsideList;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->click(e);
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->hover(true);
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->hover(false);
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &EventRoomItemRenderer::click)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &EventRoomItemRenderer::hover, true)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &EventRoomItemRenderer::hover, false)));
     label_ = std::make_shared<platform::Label>();
     label_->setName(Text("roomName"));
     label_->setText(roomInfo_ && !roomInfo_->name().isNull() ? roomInfo_->name() : Text(""));

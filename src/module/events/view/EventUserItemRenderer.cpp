@@ -30,10 +30,8 @@ void EventUserItemRenderer::setShowRemoveButton(bool v) {
     if (v && !removeButton_) {
         removeButton_ = std::make_shared<DeleteButton>(false);
         removeButton_->setName(Text("removeButton"));
-        removeClick_ = removeButton_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                       [weak = platform::weakOf(this)](platform::Event& e) {
-                                                           if (auto self = weak.lock()) self->removeClicked(e);
-                                                       });
+        removeClick_ = removeButton_->addEventListener(
+            Text(platform::MouseEvent::CLICK), weakly(platform::weakOf(this), &EventUserItemRenderer::removeClicked));
     }
     if (v)
         addChild(removeButton_);

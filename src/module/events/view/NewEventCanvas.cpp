@@ -143,10 +143,7 @@ NewEventCanvas::~NewEventCanvas() = default;
 void NewEventCanvas::listenToParts() {
     const auto weak = platform::weakOf(this);
     auto onClick = [&](const std::shared_ptr<platform::Button>& button, void (NewEventCanvas::*method)()) {
-        listening_.push_back(
-            button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, method](platform::Event&) {
-                if (auto self = weak.lock()) ((*self).*method)();
-            }));
+        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, method)));
     };
     onClick(save_, &NewEventCanvas::save);
     onClick(cancel_, &NewEventCanvas::cancel);
@@ -154,11 +151,7 @@ void NewEventCanvas::listenToParts() {
     onClick(delete_, &NewEventCanvas::deletePicture);
     // The texts follow the user's language when it changes.
     listening_.push_back(platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE),
-        [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->readTexts();
-        },
-        weak));
+        Text(platform::ResourceManager::CHANGE), weakly(weak, &NewEventCanvas::readTexts), weak));
     const Text change(platform::Event::CHANGE);
     listening_.push_back(title_->addEventListener(change, [weak](platform::Event&) {
         if (auto self = weak.lock()) withForm(self->form_, [&](auto& f) { f.setName(self->title_->text()); });
@@ -402,9 +395,7 @@ void NewEventCanvas::save() {
     formListening_.clear();
     const auto weak = platform::weakOf(this);
     for (const char* type : {FormEvent::COMMITED, FormEvent::COMMITFAULT})
-        formListening_.push_back(form->addEventListener(Text(type), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->commitAnswered();
-        }));
+        formListening_.push_back(form->addEventListener(Text(type), weakly(weak, &NewEventCanvas::commitAnswered)));
     dispatchEvent(std::make_shared<EventCommitEvent>(
         Text(creation ? EventCommitEvent::CREATE_NEW_EVENT : EventCommitEvent::UPDATE_EVENT), form, pictures_, true,
         true));
@@ -434,11 +425,8 @@ void NewEventCanvas::choosePicture() {
         return;
     }
     if (FeatureHost::getInstance().haveFeature(Text("mobile"))) return;
-    LocalFileRetriever::getInstance()->retrieveFileLocally(
-        [weak](std::shared_ptr<ByteArray> bytes) {
-            if (auto self = weak.lock()) self->pictureBytesChosen(bytes);
-        },
-        {{Text("images"), Text(IMAGE_FILTER)}});
+    LocalFileRetriever::getInstance()->retrieveFileLocally(weakly(weak, &NewEventCanvas::pictureBytesChosen),
+                                                           {{Text("images"), Text(IMAGE_FILTER)}});
 }
 
 void NewEventCanvas::pictureBytesChosen(const std::shared_ptr<ByteArray>& bytes) {

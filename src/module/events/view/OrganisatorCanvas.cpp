@@ -53,15 +53,11 @@ void OrganisatorCanvas::createChildren() {
     listening_.push_back(eventsui::whenTextsChange([weak] {
         if (auto self = weak.lock()) self->title_->setText(eventsui::text("eventDescriptionOrganisator"));
     }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->click(e);
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->hover(true);
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->hover(false);
-    }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &OrganisatorCanvas::click)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &OrganisatorCanvas::hover, true)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &OrganisatorCanvas::hover, false)));
 }
 
 OrganisatorCanvas::~OrganisatorCanvas() = default;

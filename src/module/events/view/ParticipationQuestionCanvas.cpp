@@ -42,18 +42,13 @@ void ParticipationQuestionCanvas::createChildren() {
     }
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(eventsui::whenTextsChange([weak] {
-        if (auto self = weak.lock()) self->applyTexts();
-    }));
+    listening_.push_back(eventsui::whenTextsChange(weakly(weak, &ParticipationQuestionCanvas::applyTexts)));
     for (std::size_t i = 0; i < radioButtons_.size(); ++i)
         // The box keeps one choice: a click picks it, whatever its own toggling did.
-        listening_.push_back(
-            radioButtons_[i]->addEventListener(Text(platform::MouseEvent::CLICK), [weak, i](platform::Event&) {
-                if (auto self = weak.lock()) self->choose(i);
-            }));
-    listening_.push_back(answerButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->send();
-    }));
+        listening_.push_back(radioButtons_[i]->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                                weakly(weak, &ParticipationQuestionCanvas::choose, i)));
+    listening_.push_back(answerButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                         weakly(weak, &ParticipationQuestionCanvas::send)));
 }
 
 ParticipationQuestionCanvas::~ParticipationQuestionCanvas() = default;

@@ -52,9 +52,8 @@ void TopEventCanvas::createChildren() {
         addChild(details_);
     }
     if (click_.active()) return;
-    click_ = addEventListener(Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(this)](platform::Event&) {
-        if (auto self = weak.lock()) self->clicked();
-    });
+    click_ =
+        addEventListener(Text(platform::MouseEvent::CLICK), weakly(platform::weakOf(this), &TopEventCanvas::clicked));
 }
 
 TopEventCanvas::~TopEventCanvas() = default;

@@ -13,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/ClassInfo.h"
@@ -43,11 +44,7 @@ void GroupImageLoader::load(const Text& url) {
     loader->dataFormat = platform::URLLoaderDataFormat::Binary;
     const platform::URLLoader* key = loader.get();
     auto weak = std::weak_ptr<GroupImageLoader>(std::static_pointer_cast<GroupImageLoader>(shared_from_this()));
-    const auto done = [weak, key](bool ok) {
-        return [weak, key, ok](platform::Event&) {
-            if (auto self = weak.lock()) self->finished(key, ok);
-        };
-    };
+    const auto done = [weak, key](bool ok) { return weakly(weak, &GroupImageLoader::finished, key, ok); };
     listening_.push_back(loader->addEventListener(Text(platform::Event::COMPLETE), done(true)));
     listening_.push_back(loader->addEventListener(Text(platform::IOErrorEvent::IO_ERROR), done(false)));
     listening_.push_back(loader->addEventListener(Text(platform::SecurityErrorEvent::SECURITY_ERROR), done(false)));

@@ -136,25 +136,17 @@ ChallengeStatusView::~ChallengeStatusView() = default;
 
 void ChallengeStatusView::listenToParts() {
     const auto weak = platform::weakOf(this);
-    const auto over = [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->openRewardBubble();
-    };
-    const auto out = [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->closeRewardBubble();
-    };
+    const auto over = weakly(weak, &ChallengeStatusView::openRewardBubble);
+    const auto out = weakly(weak, &ChallengeStatusView::closeRewardBubble);
     for (platform::UIComponent* part : {static_cast<platform::UIComponent*>(rewardLabel_.get()),
                                         static_cast<platform::UIComponent*>(coinsImage_.get())}) {
         listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OVER), over));
         listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OUT), out));
     }
-    listening_.push_back(
-        productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->productRollOver(true);
-        }));
-    listening_.push_back(
-        productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->productRollOver(false);
-        }));
+    listening_.push_back(productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                                         weakly(weak, &ChallengeStatusView::productRollOver, true)));
+    listening_.push_back(productImage_->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                                         weakly(weak, &ChallengeStatusView::productRollOver, false)));
 }
 
 void ChallengeStatusView::createChildren() {
@@ -205,9 +197,8 @@ void ChallengeStatusView::setGroupChallengeData(std::shared_ptr<GroupChallengeDa
     if (data_->isChallengeResult()) updateLastResult();
     // The objective's picture may come later; a replaced data set's picture shows the data now shown.
     const auto weak = platform::weakOf(this);
-    imageWait_ = data_->addEventListener(Text(GroupChallengeData::CHALLENGE_IMAGE_CHANGED), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->showImage();
-    });
+    imageWait_ = data_->addEventListener(Text(GroupChallengeData::CHALLENGE_IMAGE_CHANGED),
+                                         weakly(weak, &ChallengeStatusView::showImage));
     if (!data_->challengeImage().isNullish()) showImage();
     challengeText_->setText(computeChallengeText());
     // Names of groups and challenges are shown as they are, never as markup.
@@ -376,9 +367,8 @@ void ChallengeStatusView::setRemainingTimeValue(uint32_t seconds) {
     // One tick a second until the countdown reaches 0, however large a later value is.
     ticking_ = std::make_unique<platform::Timer>(static_cast<double>(TICK_MS), 0);
     const auto weak = platform::weakOf(this);
-    timerListening_ = ticking_->addEventListener(Text(platform::TimerEvent::TIMER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->tick();
-    });
+    timerListening_ =
+        ticking_->addEventListener(Text(platform::TimerEvent::TIMER), weakly(weak, &ChallengeStatusView::tick));
     ticking_->start();
 }
 
@@ -398,10 +388,8 @@ void ChallengeStatusView::tick() {
     ticking_.reset();
     reloading_ = std::make_unique<platform::Timer>(static_cast<double>(TICK_MS), RELOAD_TICKS);
     const auto weak = platform::weakOf(this);
-    timerListening_ =
-        reloading_->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->reloadDue();
-        });
+    timerListening_ = reloading_->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                                   weakly(weak, &ChallengeStatusView::reloadDue));
     reloading_->start();
 }
 

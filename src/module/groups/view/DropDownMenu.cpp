@@ -44,18 +44,10 @@ void GroupDropDownMenuItemRenderer::listenToParts() {
         self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ITEM_CLICKED),
                                                                self->data_ ? Value(self->data_) : Value::null(), true));
     }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = true;
-            self->invalidateDisplayList();
-        }
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = false;
-            self->invalidateDisplayList();
-        }
-    }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                          weakly(weak, &GroupDropDownMenuItemRenderer::setOver, true)));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                          weakly(weak, &GroupDropDownMenuItemRenderer::setOver, false)));
 }
 
 void GroupDropDownMenuItemRenderer::createChildren() {
@@ -170,6 +162,11 @@ void DropDownMenu::updateDisplayList(double w, double h) {
     g.lineTo(0, POINTER_TIP_Y);
     g.lineTo(POINTER_WIDTH, POINTER_TIP_Y + 5);
     g.endFill();
+}
+
+void GroupDropDownMenuItemRenderer::setOver(bool over) {
+    over_ = over;
+    invalidateDisplayList();
 }
 
 }  // namespace kalvo::groups

@@ -63,6 +63,7 @@ protected:
 private:
     void listenToParts();
     double rowHeight_;
+    void setOver(bool over);
     bool over_ = false;
     std::shared_ptr<GroupDropDownMenuItem> data_;
     std::shared_ptr<platform::Label> label_;

@@ -64,15 +64,12 @@ ExpandingItemRenderer::~ExpandingItemRenderer() = default;
 
 void ExpandingItemRenderer::listenToParts() {
     const auto weak = platform::weakOf(this);
-    listening_.push_back(showDetails_->addEventListener(Text("change"), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->detailsToggled();
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->setState(HOVERED);
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->setState(NORMAL);
-    }));
+    listening_.push_back(
+        showDetails_->addEventListener(Text("change"), weakly(weak, &ExpandingItemRenderer::detailsToggled)));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                          weakly(weak, &ExpandingItemRenderer::setState, HOVERED)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &ExpandingItemRenderer::setState, NORMAL)));
 }
 
 void ExpandingItemRenderer::createChildren() {
@@ -93,10 +90,8 @@ void ExpandingItemRenderer::setData(std::shared_ptr<GroupChallengeHistoryData> i
     updateInformationOnHeader();
     if (data_) {
         const auto weak = platform::weakOf(this);
-        imageListening_ =
-            data_->addEventListener(Text(GroupChallengeHistoryData::CHALLENGE_IMAGE_CHANGED), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->onChallengeImageChanged();
-            });
+        imageListening_ = data_->addEventListener(Text(GroupChallengeHistoryData::CHALLENGE_IMAGE_CHANGED),
+                                                  weakly(weak, &ExpandingItemRenderer::onChallengeImageChanged));
     }
     onChallengeImageChanged();
 }

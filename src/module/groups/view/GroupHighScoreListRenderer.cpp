@@ -14,6 +14,7 @@
 #include "platform/display/Shape.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::groups {
 
@@ -72,9 +73,8 @@ void GroupHighScoreListRenderer::createChildren() {
     listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
         if (auto self = weak.lock(); self && !self->league_) self->setState(HOVERED);
     }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->rolledOut();
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &GroupHighScoreListRenderer::rolledOut)));
     listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         auto self = weak.lock();
         // A divider opens nothing.
@@ -184,6 +184,7 @@ void GroupHighScoreListRenderer::buildDivider() {
             }));
         dividerListening_.push_back(
             part->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
+                // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
                 if (auto self = weak.lock())
                     self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT),
                                                                           Value::null(), true));

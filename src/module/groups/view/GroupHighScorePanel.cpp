@@ -89,12 +89,10 @@ GroupHighScorePanel::~GroupHighScorePanel() = default;
 
 void GroupHighScorePanel::listenToParts() {
     const auto weak = platform::weakOf(this);
-    listening_.push_back(previous_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageBackward();
-    }));
-    listening_.push_back(next_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageForward();
-    }));
+    listening_.push_back(previous_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                     weakly(weak, &GroupHighScorePanel::pageBackward)));
+    listening_.push_back(
+        next_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &GroupHighScorePanel::pageForward)));
     listening_.push_back(
         toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
             auto* click = dynamic_cast<TabBarItemEvent*>(&e);
@@ -108,10 +106,8 @@ void GroupHighScorePanel::listenToParts() {
             if (!self || !over || over->index < 0 || over->index >= static_cast<int>(LEAGUE_COUNT)) return;
             self->showLeagueBubble(LEAGUES[over->index], over->item.as<platform::DisplayObject>());
         }));
-    listening_.push_back(
-        toggleButtonBar_->addEventListener(Text(IconToggleButtonBar::ITEM_ROLL_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->removeLeagueBubble();
-        }));
+    listening_.push_back(toggleButtonBar_->addEventListener(Text(IconToggleButtonBar::ITEM_ROLL_OUT),
+                                                            weakly(weak, &GroupHighScorePanel::removeLeagueBubble)));
     listening_.push_back(
         list_->addEventListener(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OVER), [weak](platform::Event& e) {
             auto self = weak.lock();
@@ -120,9 +116,8 @@ void GroupHighScorePanel::listenToParts() {
             if (!self || !row || !row->league() || !event) return;
             self->showLeagueBubble(row->league()->val().view(), event->data().as<platform::DisplayObject>());
         }));
-    listening_.push_back(list_->addEventListener(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->removeLeagueBubble();
-    }));
+    listening_.push_back(list_->addEventListener(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT),
+                                                 weakly(weak, &GroupHighScorePanel::removeLeagueBubble)));
 }
 
 void GroupHighScorePanel::createChildren() {
@@ -252,10 +247,8 @@ void GroupHighScorePanel::commitProperties() {
             pageListening_.reset();
             if (currentTopMembers_) {
                 const auto weak = platform::weakOf(this);
-                pageListening_ =
-                    currentTopMembers_->addEventListener(Text(IPageableData::CHANGE), [weak](platform::Event&) {
-                        if (auto self = weak.lock()) self->showTopMembers();
-                    });
+                pageListening_ = currentTopMembers_->addEventListener(
+                    Text(IPageableData::CHANGE), weakly(weak, &GroupHighScorePanel::showTopMembers));
             }
         }
         showTopMembers();
@@ -335,10 +328,8 @@ void GroupHighScorePanel::showLeagueBubble(std::string_view league,
     // Leaving the bubble itself applies the closing rule too.
     if (auto shown = std::dynamic_pointer_cast<platform::DisplayObject>(leagueBubble_)) {
         const auto weak = platform::weakOf(this);
-        leagueBubbleListening_ =
-            shown->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->removeLeagueBubble();
-            });
+        leagueBubbleListening_ = shown->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                                         weakly(weak, &GroupHighScorePanel::removeLeagueBubble));
     }
 }
 

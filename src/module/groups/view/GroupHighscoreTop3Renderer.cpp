@@ -78,15 +78,12 @@ void GroupHighscoreTop3Renderer::listenToParts() {
     const auto weak = platform::weakOf(this);
     for (platform::UIComponent* part :
          {static_cast<platform::UIComponent*>(area_.get()), static_cast<platform::UIComponent*>(name_.get())}) {
-        listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->rolledOver();
-        }));
-        listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->closeBubble();
-        }));
-        listening_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->clicked();
-        }));
+        listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                                    weakly(weak, &GroupHighscoreTop3Renderer::rolledOver)));
+        listening_.push_back(part->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                                    weakly(weak, &GroupHighscoreTop3Renderer::closeBubble)));
+        listening_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                    weakly(weak, &GroupHighscoreTop3Renderer::clicked)));
     }
 }
 

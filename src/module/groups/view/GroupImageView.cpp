@@ -21,6 +21,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/ClassObject.h"
 #include "runtime/context/Contexts.h"
@@ -90,9 +91,7 @@ void GroupImageView::createChildren() {
         addChild(button);
     }
     std::weak_ptr<GroupImageView> weak = std::static_pointer_cast<GroupImageView>(shared_from_this());
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->clicked(e);
-    }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &GroupImageView::clicked)));
 }
 
 void GroupImageView::clicked(platform::Event& e) {
@@ -291,13 +290,8 @@ void GroupImageView::upload() {
         auto self = weak.lock();
         auto service = self ? remoteService<GroupService>(GroupService::NAME) : nullptr;
         if (!service) return;
-        service->setPicture(makeResponder(
-                                [weak, bytes](const Value&) {
-                                    if (auto self = weak.lock()) self->uploaded(bytes);
-                                },
-                                [weak, afterDelete](const Value&) {
-                                    if (auto self = weak.lock()) self->uploadFailed(afterDelete);
-                                }),
+        service->setPicture(makeResponder(weakly(weak, &GroupImageView::uploaded, bytes),
+                                          weakly(weak, &GroupImageView::uploadFailed, afterDelete)),
                             small, medium, large);
     };
     // A picture set from this view is replaced: the server's one goes first.
@@ -349,9 +343,7 @@ void GroupImageView::deleteImage() {
             }
         },
         // The picture is still the group's: it stays, and the user hears that it failed.
-        [weak](const Value&) {
-            if (auto self = weak.lock()) self->showFault();
-        }));
+        weakly(weak, &GroupImageView::showFault)));
 }
 
 void GroupImageView::showFault() {

@@ -94,32 +94,25 @@ void GroupMemberItemRenderer::listenToParts() {
     const auto weak = platform::weakOf(this);
     const auto profileClick = [weak](platform::Event& e) {
         e.stopPropagation();
+        // The click stops here even once the row is gone; only the call needs the row.
         if (auto self = weak.lock()) self->raiseProfileClicked();
     };
     listening_.push_back(picture_->addEventListener(Text(platform::MouseEvent::CLICK), profileClick));
     listening_.push_back(name_->addEventListener(Text(platform::MouseEvent::CLICK), profileClick));
     listening_.push_back(area_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
         if (auto self = weak.lock())
             self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ITEM_CLICKED), Value::null(), true));
     }));
-    listening_.push_back(name_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->name_->setStyleName(Text("kalvoLinkWhite14Over"));
-    }));
-    listening_.push_back(name_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->name_->setStyleName(Text("whiteFont14"));
-    }));
-    listening_.push_back(area_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = true;
-            self->invalidateDisplayList();
-        }
-    }));
-    listening_.push_back(area_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = false;
-            self->invalidateDisplayList();
-        }
-    }));
+    listening_.push_back(
+        name_->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                weakly(weak, &GroupMemberItemRenderer::styleName, "kalvoLinkWhite14Over")));
+    listening_.push_back(name_->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                                 weakly(weak, &GroupMemberItemRenderer::styleName, "whiteFont14")));
+    listening_.push_back(area_->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                                 weakly(weak, &GroupMemberItemRenderer::setOver, true)));
+    listening_.push_back(area_->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                                 weakly(weak, &GroupMemberItemRenderer::setOver, false)));
 }
 
 void GroupMemberItemRenderer::createChildren() {
@@ -325,6 +318,15 @@ void GroupMemberItemRenderer::updateDisplayList(double w, double h) {
         bar_->setAlpha(0.5);
         bar_->setDisplayedProgressValue(Text(""));
     }
+}
+
+void GroupMemberItemRenderer::setOver(bool over) {
+    over_ = over;
+    invalidateDisplayList();
+}
+
+void GroupMemberItemRenderer::styleName(const char* style) {
+    name_->setStyleName(Text(style));
 }
 
 }  // namespace kalvo::groups

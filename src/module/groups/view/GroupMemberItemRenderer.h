@@ -84,6 +84,8 @@ private:
     Value dataValue_;
     std::shared_ptr<GroupMemberData> data_;
     bool dataChanged_ = false;
+    void setOver(bool over);
+    void styleName(const char* style);
     bool over_ = false;
     bool separator_ = false;
     double own_ = 0, total_ = 0;

@@ -81,11 +81,7 @@ GroupMemberList::~GroupMemberList() = default;
 void GroupMemberList::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
-    const auto onTab = [weak](Order order) {
-        return [weak, order](platform::Event&) {
-            if (auto self = weak.lock()) self->tabClicked(order);
-        };
-    };
+    const auto onTab = [weak](Order order) { return weakly(weak, &GroupMemberList::tabClicked, order); };
     listening_.push_back(memberTab_->addEventListener(Text(GroupMemberTabView::TAB_CLICKED_EVENT), onTab(Order::Name)));
     listening_.push_back(rankTab_->addEventListener(Text(GroupMemberTabView::TAB_CLICKED_EVENT), onTab(Order::Role)));
     listening_.push_back(
@@ -107,9 +103,8 @@ void GroupMemberList::listenToParts() {
             auto payload = event ? event->data.as<Object>() : nullptr;
             if (self && payload) self->profileClicked(platform::toInt32(payload->get("profileId")));
         }));
-    listening_.push_back(list_->addEventListener(Text(platform::Event::SCROLL), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->resetDropDownMenu();
-    }));
+    listening_.push_back(
+        list_->addEventListener(Text(platform::Event::SCROLL), weakly(weak, &GroupMemberList::resetDropDownMenu)));
     // A click in the table outside a row body closes the menu.
     listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
         auto self = weak.lock();
@@ -413,11 +408,7 @@ void GroupMemberList::kick() {
         if (!self || !self->mayActOnOwnGroup()) return Value();
         auto service = remoteService<GroupService>(GroupService::NAME);
         if (!service) return Value();
-        service->kick(makeResponder(
-                          [weak, change](const Value&) {
-                              if (auto self = weak.lock()) self->kicked(change);
-                          },
-                          [](const Value&) {}),
+        service->kick(makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {}),
                       change.profileId);
         return Value();
     });

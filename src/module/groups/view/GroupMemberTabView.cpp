@@ -22,6 +22,7 @@ void GroupMemberTabView::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     click_ = addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(TAB_CLICKED_EVENT)));
     });
 }

@@ -106,9 +106,7 @@ void GroupReportLayer::createChildren() {
     unmarkOn(reportText_, Report);
     unmarkOn(reasonGroup_, Reason);
     const auto onClick = [&](const std::shared_ptr<platform::Button>& b, void (GroupReportLayer::*act)()) {
-        listening_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, act](platform::Event&) {
-            if (auto self = weak.lock()) ((*self).*act)();
-        }));
+        listening_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, act)));
     };
     onClick(sendButton_, &GroupReportLayer::send);
     onClick(cancelButton_, &GroupReportLayer::cancel);

@@ -89,10 +89,12 @@ void GroupsInfoPanel::listenToParts() {
     }));
     listening_.push_back(
         memberList_->addEventListener(Text(GroupsViewEvent::PROMOTE_TO_LEADER), [weak](platform::Event&) {
+            // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
             if (auto self = weak.lock())
                 self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::PROMOTE_TO_LEADER)));
         }));
     listening_.push_back(memberList_->addEventListener(Text(GroupMemberList::RELOAD_INFO), [weak](platform::Event&) {
+        // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
         if (auto self = weak.lock())
             self->dispatchEvent(std::make_shared<platform::Event>(Text(GroupMemberList::RELOAD_INFO)));
     }));
@@ -178,12 +180,10 @@ void GroupsInfoPanel::setMembers(std::shared_ptr<platform::ArrayCollection> deli
     if (c && isRunning(*c) && c->challengeImage().isNullish()) {
         // The rows wait for the running challenge's picture, but not for ever.
         const auto weak = platform::weakOf(this);
-        imageWait_ = c->addEventListener(Text(GroupChallengeData::CHALLENGE_IMAGE_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->buildRows();
-        });
-        imageTimeout_ = platform::EventLoop::current().setTimeout(CHALLENGE_IMAGE_WAIT_MS, [weak] {
-            if (auto self = weak.lock()) self->buildRows();
-        });
+        imageWait_ = c->addEventListener(Text(GroupChallengeData::CHALLENGE_IMAGE_CHANGED),
+                                         weakly(weak, &GroupsInfoPanel::buildRows));
+        imageTimeout_ = platform::EventLoop::current().setTimeout(CHALLENGE_IMAGE_WAIT_MS,
+                                                                  weakly(weak, &GroupsInfoPanel::buildRows));
         return;
     }
     buildRows();

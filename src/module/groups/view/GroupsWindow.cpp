@@ -176,6 +176,7 @@ void GroupsWindow::enterState(const char* state) {
         const auto weak = platform::weakOf(this);
         const auto reload = [weak](platform::Event& e) {
             e.stopPropagation();
+            // The event stops here even once the window is gone; only the reload needs the window.
             if (auto self = weak.lock()) self->handleViewChange(0, true, true);
         };
         listening_.push_back(infoPanel_->addEventListener(Text(GroupsViewEvent::PROMOTE_TO_LEADER), reload));

@@ -85,18 +85,14 @@ InfoBoxCreateGroup::~InfoBoxCreateGroup() = default;
 void InfoBoxCreateGroup::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
-    listening_.push_back(groupNameInput_->addEventListener(Text(platform::Event::CHANGE), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->nameChanged();
-    }));
-    listening_.push_back(groupNameInput_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->clearPlaceholder();
-    }));
-    listening_.push_back(editButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->editClicked();
-    }));
-    listening_.push_back(createButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->createClicked();
-    }));
+    listening_.push_back(groupNameInput_->addEventListener(Text(platform::Event::CHANGE),
+                                                           weakly(weak, &InfoBoxCreateGroup::nameChanged)));
+    listening_.push_back(groupNameInput_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                           weakly(weak, &InfoBoxCreateGroup::clearPlaceholder)));
+    listening_.push_back(editButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                       weakly(weak, &InfoBoxCreateGroup::editClicked)));
+    listening_.push_back(createButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                         weakly(weak, &InfoBoxCreateGroup::createClicked)));
 }
 
 void InfoBoxCreateGroup::createChildren() {

@@ -120,15 +120,12 @@ void InfoLeftBoxIn::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     const auto on = [&](const std::shared_ptr<platform::Button>& b, void (InfoLeftBoxIn::*method)()) {
-        listening_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, method](platform::Event&) {
-            if (auto self = weak.lock()) ((*self).*method)();
-        }));
+        listening_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, method)));
     };
     on(editButton_, &InfoLeftBoxIn::editClicked);
     on(saveButton_, &InfoLeftBoxIn::saveClicked);
-    listening_.push_back(cancelButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->onCancel();
-    }));
+    listening_.push_back(cancelButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                         weakly(weak, &InfoLeftBoxIn::onCancel, Value())));
     const auto announce = [weak](const char* type, bool disableReport) {
         return [weak, type, disableReport](platform::Event&) {
             auto self = weak.lock();
@@ -143,14 +140,10 @@ void InfoLeftBoxIn::listenToParts() {
                                                         announce(GroupsViewEvent::LEAVE_GROUP, false)));
     listening_.push_back(deleteButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                          announce(GroupsViewEvent::DELETE_GROUP, false)));
-    listening_.push_back(
-        barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->showNextLeagueBubble();
-        }));
-    listening_.push_back(
-        barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->hideNextLeagueBubble();
-        }));
+    listening_.push_back(barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                                         weakly(weak, &InfoLeftBoxIn::showNextLeagueBubble)));
+    listening_.push_back(barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                                         weakly(weak, &InfoLeftBoxIn::hideNextLeagueBubble)));
     // The picture view's change goes on to the panel, with the new picture or none.
     listening_.push_back(
         groupImageView_->addEventListener(Text(GroupImageView::IMAGE_CHANGED), [weak](platform::Event& e) {

@@ -77,22 +77,19 @@ void InviteUserView::createChildren() {
     addChild(box_);
     addChild(addButton_);
     const auto weak = platform::weakOf(this);
-    listening_.push_back(box_->addEventListener(Text(platform::KeyboardEvent::KEY_DOWN), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->keyPressed();
-    }));
+    listening_.push_back(
+        box_->addEventListener(Text(platform::KeyboardEvent::KEY_DOWN), weakly(weak, &InviteUserView::keyPressed)));
     // A choice (or typing, which clears it) decides whether there is someone to add.
-    listening_.push_back(box_->addEventListener(Text(platform::Event::CHANGE), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->resetAddButton();
-    }));
+    listening_.push_back(
+        box_->addEventListener(Text(platform::Event::CHANGE), weakly(weak, &InviteUserView::resetAddButton)));
     // A click into the field while it shows its prompt empties it.
     listening_.push_back(
         box_->textInput()->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), [weak](platform::Event&) {
             auto self = weak.lock();
             if (self && self->box_->text() == self->box_->prompt()) self->box_->setText(Text(""));
         }));
-    listening_.push_back(addButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->inviteClicked();
-    }));
+    listening_.push_back(
+        addButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &InviteUserView::inviteClicked)));
 }
 
 void InviteUserView::measure() {
@@ -116,9 +113,8 @@ void InviteUserView::resetAddButton() {
 void InviteUserView::keyPressed() {
     // Every key starts the pause anew: one search once typing stops.
     const auto weak = platform::weakOf(this);
-    searchTimer_ = platform::EventLoop::current().setTimeout(SEARCH_DELAY_MS, [weak] {
-        if (auto self = weak.lock()) self->searchUserNow();
-    });
+    searchTimer_ =
+        platform::EventLoop::current().setTimeout(SEARCH_DELAY_MS, weakly(weak, &InviteUserView::searchUserNow));
 }
 
 void InviteUserView::searchUserNow() {

@@ -67,9 +67,7 @@ protected:
             // The rows made now get the orientation at the next update.
             portraitChanged_ = true;
             const auto weak = platform::weakOf(this);
-            callLater([weak] {
-                if (auto self = weak.lock()) self->invalidateProperties();
-            });
+            callLater(weakly(weak, &StackedRowList::invalidateProperties));
         }
         if (portraitChanged_) {
             portraitChanged_ = false;

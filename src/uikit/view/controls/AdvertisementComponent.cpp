@@ -66,9 +66,8 @@ void AdvertisementComponent::updateRefresh() {
     refresh_.reset();
     if (disposed_ || refreshInterval_ <= 0 || !onStage()) return;
     auto weak = weakOf(this);
-    refresh_ = EventLoop::current().setInterval(static_cast<int64_t>(std::llround(refreshInterval_ * 1000)), [weak] {
-        if (auto self = weak.lock()) self->resolve();
-    });
+    refresh_ = EventLoop::current().setInterval(static_cast<int64_t>(std::llround(refreshInterval_ * 1000)),
+                                                weakly(weak, &AdvertisementComponent::resolve));
 }
 
 void AdvertisementComponent::measure() {

@@ -114,9 +114,8 @@ void ComboBoxEditable::makeDropdown() {
         return self ? self->itemToLabel(item) : Text("");
     });
     auto weak = weakOf(this);
-    dropdownChange_ = dropdown_->addEventListener(Text(platform::Event::CHANGE), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->dropdownChosen();
-    });
+    dropdownChange_ =
+        dropdown_->addEventListener(Text(platform::Event::CHANGE), weakly(weak, &ComboBoxEditable::dropdownChosen));
 }
 
 void ComboBoxEditable::open() {

@@ -18,9 +18,7 @@ void AvatarContextWindow::setAvatarPositionDispatcher(std::shared_ptr<IAvatarPos
     if (!dispatcher_) return;
     const auto weak = platform::weakOf(this);
     following_ = dispatcher_->addEventListener(Text(IAvatarPositionDispatcher::AVATAR_SCREEN_POSITION_CHANGED),
-                                               [weak](platform::Event&) {
-                                                   if (auto self = weak.lock()) self->positionChanged();
-                                               });
+                                               weakly(weak, &AvatarContextWindow::positionChanged));
     positionChanged();
 }
 
