@@ -22,6 +22,7 @@
 #include "domain/services/Services.gen.h"
 #include "module/share/FriendSyncEvent.h"
 #include "module/share/FriendSyncPanel.h"
+#include "module/share/Share.texts.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -31,14 +32,6 @@
 #include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
-
-namespace {
-
-Text shareText(const char* key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("share"), Text(key), parameters);
-}
-
-}  // namespace
 
 FriendSyncMediator::FriendSyncMediator() = default;
 
@@ -156,7 +149,7 @@ void FriendSyncMediator::show() {
 Text FriendSyncMediator::greeting() const {
     auto profile = user_ ? user_->profile() : nullptr;
     if (user_ && user_->affiliate() == "sorvat") {
-        const Text sorvat = shareText("SelectFriendsSorvatMessage");
+        const Text sorvat = texts::share::SelectFriendsSorvatMessage();
         // The bundle has no text for it in every language: then the user data's default greeting.
         if (sorvat.isNull() || sorvat.view().empty() || sorvat == "SelectFriendsSorvatMessage") return Text();
         return sorvat;
@@ -168,8 +161,7 @@ Text FriendSyncMediator::greeting() const {
             const Text& last = info->socialNetworkLastname();
             name = (first.isNull() ? std::string() : first.str()) + " " + (last.isNull() ? std::string() : last.str());
         }
-    const Value parameter(Text(std::move(name)));
-    return shareText("SelectFriendsMessage", Args(&parameter, 1));
+    return texts::share::SelectFriendsMessage(Value(Text(std::move(name))));
 }
 
 void FriendSyncMediator::onConfirm(platform::Event& e) {

@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "module/share/FriendSyncEvent.h"
 #include "module/share/FriendSyncProfileRenderer.h"
+#include "module/share/Share.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -17,23 +18,15 @@
 
 namespace kalvo {
 
-namespace {
-
-Text shareText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("share"), Text(key));
-}
-
-}  // namespace
-
 FriendSyncPanel::FriendSyncPanel() {
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setStyleName(Text("modalDialogGradient01"));
     title_ = std::make_shared<platform::Label>();
-    title_->setText(shareText("SelectFriendsTitle"));
+    title_->setText(texts::share::SelectFriendsTitle());
     introText_ = std::make_shared<platform::Label>();
     introText_->setName(Text("introText"));
-    introText_->setText(shareText("SelectFriendsText"));
+    introText_->setText(texts::share::SelectFriendsText());
     friendsList_ = std::make_shared<TileList>();
     friendsList_->setName(Text("friendsList"));
     friendsList_->setColumnWidth(225);
@@ -50,7 +43,7 @@ FriendSyncPanel::FriendSyncPanel() {
     friendsList_->setItemRenderer([] { return std::make_shared<FriendSyncProfileRenderer>(); });
     selectFriendsButton_ = std::make_shared<platform::Button>();
     selectFriendsButton_->setName(Text("selectFriendsButton"));
-    selectFriendsButton_->setLabel(shareText("SelectFriendsButton"));
+    selectFriendsButton_->setLabel(texts::share::SelectFriendsButton());
     closeButton_ = std::make_shared<platform::Button>();
     closeButton_->setName(Text("closeButton"));
 }
@@ -65,13 +58,10 @@ FriendSyncPanel::~FriendSyncPanel() = default;
 
 void FriendSyncPanel::listenToParts() {
     const auto weak = platform::weakOf(this);
-    listening_.push_back(
-        selectFriendsButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->confirm();
-        }));
-    listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->closeClicked();
-    }));
+    listening_.push_back(selectFriendsButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                                weakly(weak, &FriendSyncPanel::confirm)));
+    listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                        weakly(weak, &FriendSyncPanel::closeClicked)));
 }
 
 void FriendSyncPanel::createChildren() {

@@ -11,17 +11,10 @@
 #include "module/share/IncentivationPanel.h"
 #include "module/share/InvitationCanvas.h"
 #include "module/share/InvitationEvent.h"
+#include "module/share/Share.texts.h"
 #include "platform/ui/resources/ResourceManager.h"
 
 namespace kalvo {
-
-namespace {
-
-Text shareText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("share"), Text(key));
-}
-
-}  // namespace
 
 IncentivationMediator::IncentivationMediator() = default;
 
@@ -92,7 +85,7 @@ void IncentivationMediator::showSentNote() {
     panel_->setState(Text(IncentivationPanel::EMAIL_INVITATION));
     const auto& form = panel_->invitationCanvas();
     form->setMessageStyleName(Text(InvitationCanvas::SENT_STYLE));
-    form->setErrorMessage(shareText("invitation_emailSentSuccessfully"));
+    form->setErrorMessage(texts::share::invitation_emailSentSuccessfully());
     form->clearInput();
 }
 
@@ -102,7 +95,7 @@ void IncentivationMediator::failed(const Value&) {
     panel_->setState(Text(IncentivationPanel::EMAIL_INVITATION));
     const auto& form = panel_->invitationCanvas();
     form->setMessageStyleName(Text(InvitationCanvas::FAILED_STYLE));
-    form->setErrorMessage(shareText("invitation_emailSentFailed"));
+    form->setErrorMessage(texts::share::invitation_emailSentFailed());
 }
 
 }  // namespace kalvo

@@ -14,6 +14,7 @@
 #include "core/utils/UserTasks.h"
 #include "domain/profile/UserTask.gen.h"
 #include "module/share/InvitationCanvas.h"
+#include "module/share/Share.texts.h"
 #include "module/share/ShowRoomCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
@@ -29,15 +30,11 @@ namespace kalvo {
 
 namespace {
 
-Text shareText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("share"), Text(key));
-}
-
 // The invitation's teaser boxes: the bundle's texts under a headline of 14.
 std::shared_ptr<TeaserPanel> teaser(const char* name, const char* resourceName) {
     auto t = std::make_shared<TeaserPanel>();
     t->setName(Text(name));
-    t->setResourceBundleName(Text("share"));
+    t->setResourceBundleName(Text(texts::share::BUNDLE));
     t->setResourceName(Text(resourceName));
     t->setHeaderSize(14);
     t->setWidth(392);
@@ -61,7 +58,7 @@ IncentivationPanel::IncentivationPanel() {
     for (const auto state : {EMAIL_INVITATION, LOADING}) addState(platform::State{Text(state), Text(), {}});
     headerText_ = std::make_shared<platform::Label>();
     headerText_->setName(Text("headerText"));
-    headerText_->setText(shareText("incentivationWindowTitle"));
+    headerText_->setText(texts::share::incentivationWindowTitle());
     teaserSocialNetwork_ = teaser("teaserSocialNetwork", "native");
     teaserEmail_ = teaser("teaserEmail", "perEmail");
     showRoomCanvas_ = std::make_shared<ShowRoomCanvas>();
@@ -70,10 +67,10 @@ IncentivationPanel::IncentivationPanel() {
     invitationCanvas_->setName(Text("invitationCanvas"));
     emailPreloader_ = std::make_shared<platform::Label>();
     emailPreloader_->setName(Text("emailPreloader"));
-    emailPreloader_->setText(shareText("invitation_sendingEmail"));
+    emailPreloader_->setText(texts::share::invitation_sendingEmail());
     backButton_ = std::make_shared<platform::Button>();
     backButton_->setName(Text("backButton"));
-    backButton_->setLabel(shareText("back_button"));
+    backButton_->setLabel(texts::share::back_button());
     showState();
 }
 
@@ -88,17 +85,16 @@ IncentivationPanel::~IncentivationPanel() = default;
 void IncentivationPanel::listenToParts() {
     const auto weak = platform::weakOf(this);
     auto on = [&](const std::shared_ptr<platform::UIComponent>& button, void (IncentivationPanel::*what)()) {
-        listening_.push_back(
-            button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, what](platform::Event&) {
-                if (auto self = weak.lock()) ((*self).*what)();
-            }));
+        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, what)));
     };
     on(teaserSocialNetwork_, &IncentivationPanel::socialNetworkClicked);
     on(teaserEmail_, &IncentivationPanel::emailClicked);
     on(invitationCanvas_->backButton(), &IncentivationPanel::backToOverview);
-    listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(CLOSE)));
-    }));
+    on(backButton_, &IncentivationPanel::closeClicked);
+}
+
+void IncentivationPanel::closeClicked() {
+    dispatchEvent(std::make_shared<platform::Event>(Text(CLOSE)));
 }
 
 void IncentivationPanel::createChildren() {
@@ -110,10 +106,9 @@ void IncentivationPanel::createChildren() {
         decided_ = true;
         // The connected network's own texts where the bundle has them, else the general ones.
         const Text network = SocialNetworkUtils::socialNetworkInternalIdentifier();
+        const Text headline("teaser_" + network.str() + "_Headline");
         if (connectAvailable_ && !network.empty() &&
-            !platform::ResourceManager::getInstance()
-                 .getString(Text("share"), Text("teaser_" + network.str() + "_Headline"))
-                 .isNull())
+            !texts::resources().getString(Text(texts::share::BUNDLE), headline).isNull())
             teaserSocialNetwork_->setResourceName(network);
     }
     if (headerText_->parent()) return;

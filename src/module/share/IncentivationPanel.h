@@ -66,6 +66,7 @@ protected:
 
 private:
     void listenToParts();
+    void closeClicked();
     void showState();
 
     std::shared_ptr<IMyProfileInfo> userData_;

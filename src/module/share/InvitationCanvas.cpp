@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "module/share/InvitationEvent.h"
+#include "module/share/Share.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -14,10 +15,6 @@ namespace kalvo {
 
 namespace {
 
-Text shareText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("share"), Text(key));
-}
-
 constexpr double GAP = 6;
 constexpr double ROW = 24;
 
@@ -28,25 +25,25 @@ InvitationCanvas::InvitationCanvas() {
     // The e-mail's teaser above the form, for its tip; here it leads nowhere.
     teaser_ = std::make_shared<TeaserPanel>();
     teaser_->setName(Text("teaser"));
-    teaser_->setResourceBundleName(Text("share"));
+    teaser_->setResourceBundleName(Text(texts::share::BUNDLE));
     teaser_->setResourceName(Text("perEmail"));
     teaser_->setHeaderSize(14);
     teaser_->setUseHandCursor(false);
     teaser_->setButtonMode(false);
     emailLabel_ = std::make_shared<platform::Label>();
-    emailLabel_->setText(shareText("invitation_email"));
+    emailLabel_->setText(texts::share::invitation_email());
     messageLabel_ = std::make_shared<platform::Label>();
-    messageLabel_->setText(shareText("invitation_Message"));
+    messageLabel_->setText(texts::share::invitation_Message());
     externEmail_ = std::make_shared<platform::TextInput>();
     externEmail_->setName(Text("externEmail"));
     message_ = std::make_shared<platform::TextArea>();
     message_->setName(Text("message"));
     sendButton_ = std::make_shared<platform::Button>();
     sendButton_->setName(Text("sendButton"));
-    sendButton_->setLabel(shareText("invitation_sendButton"));
+    sendButton_->setLabel(texts::share::invitation_sendButton());
     backButton_ = std::make_shared<platform::Button>();
     backButton_->setName(Text("backToOverview"));
-    backButton_->setLabel(shareText("invitation_backToOverview"));
+    backButton_->setLabel(texts::share::invitation_backToOverview());
     errorDisplay_ = std::make_shared<platform::Label>();
     errorDisplay_->setName(Text("errorDisplay"));
     errorDisplay_->setStyleName(messageStyleName_);
@@ -101,12 +98,12 @@ void InvitationCanvas::send() {
     std::string note;
     const Text address = externEmail_->text();
     if (!isValidEmail(address.isNull() ? std::string_view() : address.view()))
-        note += shareText("invitation_emailIsInvalid").str();
+        note += texts::share::invitation_emailIsInvalid().str();
     // Blanks are a message too.
     const Text text = message_->text();
     if (text.isNull() || text.view().empty()) {
         if (!note.empty()) note += ", ";
-        note += shareText("invitation_messageIsMissing").str();
+        note += texts::share::invitation_messageIsMissing().str();
     }
     setErrorMessage(Text(note));
     if (!note.empty()) {

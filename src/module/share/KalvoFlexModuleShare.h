@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "module/share/Share.texts.h"
 
 namespace kalvo {
 
@@ -10,10 +11,8 @@ namespace kalvo {
 // of the bundle "share".
 class KalvoFlexModuleShare : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "share";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(texts::share::BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

@@ -5,6 +5,7 @@
 #include "core/mapping/Mapping.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/ProfileInfo.api.h"
+#include "module/share/Share.texts.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
@@ -15,10 +16,6 @@
 namespace kalvo {
 
 namespace {
-
-Text shareText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("share"), Text(key));
-}
 
 constexpr double WIDTH = 392;
 constexpr double HEIGHT = 105;
@@ -32,16 +29,16 @@ ShowRoomCanvas::ShowRoomCanvas() {
     setStyleName(Text("brightToDarkGradient1"));
     headline_ = std::make_shared<platform::Label>();
     headline_->setStyleName(Text("yellowFont16Bold"));
-    headline_->setText(shareText("sendLinkToFriends"));
+    headline_->setText(texts::share::sendLinkToFriends());
     text_ = std::make_shared<platform::Label>();
-    text_->setText(shareText("sendLinkToFriendsText"));
+    text_->setText(texts::share::sendLinkToFriendsText());
     textInput_ = std::make_shared<platform::TextInput>();
     textInput_->setName(Text("textInput"));
     textInput_->setEditable(false);
     textInput_->setStyleName(Text("whiteBackgroundWithRoundedBorder"));
     copyButton_ = std::make_shared<platform::Button>();
     copyButton_->setName(Text("copyButton"));
-    copyButton_->setLabel(shareText("invitation_copyLinkButton"));
+    copyButton_->setLabel(texts::share::invitation_copyLinkButton());
     // Its own button's listener, ended with it.
     listening_.push_back(
         copyButton_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) { copy(); }));

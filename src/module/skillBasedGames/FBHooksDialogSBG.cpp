@@ -1,6 +1,7 @@
 #include "module/skillBasedGames/FBHooksDialogSBG.h"
 
 #include "domain/Shared.gen.h"
+#include "module/skillBasedGames/Share.texts.h"
 #include "module/skillBasedGames/SkillBasedGamesMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Alert.h"
@@ -28,13 +29,13 @@ FBHooksDialogSBG::FBHooksDialogSBG()
     foTitle_->setName(Text("foTitle"));
     foTitle_->setStyleName(Text("yellowFont24Bold"));
     foTitle_->setStyle(Text("textAlign"), Value(Text("center")));
-    foTitle_->setText(resources.getString(Text("share"), Text("incentivationWindowTitleHighScore")));
+    foTitle_->setText(texts::share::incentivationWindowTitleHighScore(resources));
     foDescription_->setName(Text("foDescription"));
     foDescription_->setStyle(Text("textAlign"), Value(Text("center")));
-    foDescription_->setText(resources.getString(Text("share"), Text("TeaserHighScore")));
+    foDescription_->setText(texts::share::TeaserHighScore(resources));
     button_->setName(Text("button"));
     button_->setStyleName(Text("buttonRound"));
-    button_->setLabel(resources.getString(Text("share"), Text("incentivationWindowTitleHighScore")));
+    button_->setLabel(texts::share::incentivationWindowTitleHighScore(resources));
     closeButton_->setName(Text("closeButton"));
     hookAvailable_ = SkillBasedGamesMediator::facebookHookAvailable();
 }
