@@ -26,6 +26,7 @@
 #include "framework/sharedVideo/YoutubeVideoDataSuccessEvent.h"
 #include "module/youtube/IYoutubeVideoScreen.h"
 #include "module/youtube/VideoCommands.h"
+#include "module/youtube/Youtube.texts.h"
 #include "module/youtube/YoutubeMediator.h"
 #include "module/youtube/YoutubeProxy.h"
 #include "platform/events/EventDispatcher.h"
@@ -38,6 +39,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -341,9 +343,8 @@ void YoutubeController::announce() {
         log().warn("no chat line class: the new video is not announced");
         return;
     }
-    const Value title[] = {Value(video->title)};
     line->setSender(video->requesterNick);
-    line->setMessage(ResourceManager::getInstance().getString(Text("youtube"), Text("chatVideoMessage"), Args(title)));
+    line->setMessage(texts::youtube::chatVideoMessage(Value(video->title)));
     line->setChatColor(static_cast<int32_t>(Mapping::getInstance().randomChatColor));
     line->setSenderId(video->requesterId);
     // The title comes from outside: the line passes the bad-word filter like a typed one.
@@ -542,8 +543,7 @@ void YoutubeController::lookupFailed(platform::Event& e) {
     auto* event = dynamic_cast<YoutubeVideoDataFaultEvent*>(&e);
     state_->isPreparingVideo = false;
     lookupListening_.clear();
-    if (event && controls_)
-        controls_->showError(ResourceManager::getInstance().getString(Text("world"), event->reasonCode));
+    if (event && controls_) controls_->showError(texts::resources().getString(Text("world"), event->reasonCode));
 }
 
 void YoutubeController::sendRequest(const Text& token, const VideoData& data) {

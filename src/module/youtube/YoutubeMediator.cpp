@@ -10,6 +10,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "framework/sharedVideo/VideoScreenState.h"
+#include "module/youtube/Youtube.texts.h"
 #include "module/youtube/YoutubeController.h"
 #include "module/youtube/YoutubePanel.h"
 #include "module/youtube/YoutubeProxy.h"
@@ -26,6 +27,7 @@
 #include "platform/value/Error.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/MinimizedItem.h"
 #include "uikit/view/images/MarkgroupAssets.h"
 #include "uikit/view/toolbar/ToolbarItem.h"
@@ -68,7 +70,7 @@ bool YoutubeMediator::feature(std::string_view name) {
 }
 
 Text YoutubeMediator::windowTitle() {
-    return ResourceManager::getInstance().getString(Text(YoutubePanel::BUNDLE), Text("windowTitle"));
+    return texts::youtube::windowTitle();
 }
 
 void YoutubeMediator::initialize() {
@@ -87,11 +89,8 @@ void YoutubeMediator::initialize() {
     }
     // The user, and the client's close, which deletes the window's context.
     if (auto users = available<IUserHost>(contexts::User)) authUser = users->authUser();
-    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(
-        Text(ClientCloseDispatcher::CLOSE), [weak = weakSelf<YoutubeMediator>()](platform::Event&) {
-            if (auto self = weak.lock())
-                if (auto context = self->facade()) context->deleteContext();
-        });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&YoutubeMediator::clientClosed));
     // The view and the controller, which connects on entering a room when the window was left open.
     view_ = std::make_shared<YoutubePanel>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
@@ -145,7 +144,7 @@ void YoutubeMediator::initialize() {
         listening_.push_back(toolbarButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                               weakly(&YoutubeMediator::toggleYoutubeWindow)));
         // The tooltip follows a change of language.
-        localeChanges_ = ResourceManager::getInstance().addEventListener(
+        localeChanges_ = texts::resources().addEventListener(
             Text(ResourceManager::CHANGE), [weak = weakSelf<YoutubeMediator>()](platform::Event&) {
                 if (auto self = weak.lock(); self && self->toolbarButton_)
                     self->toolbarButton_->setLabel(windowTitle());
@@ -165,6 +164,10 @@ void YoutubeMediator::initialize() {
     listening_.push_back(view_->addEventListener(Text("close"), weakly(&YoutubeMediator::closeWindow)));
     if (auto* sm = platform::SystemManager::topLevel())
         listening_.push_back(sm->addEventListener(Text(platform::Event::RESIZE), weakly(&YoutubeMediator::resized)));
+}
+
+void YoutubeMediator::clientClosed() {
+    if (auto context = facade()) context->deleteContext();
 }
 
 void YoutubeMediator::dispose() {

@@ -88,6 +88,7 @@ private:
     static bool feature(std::string_view name);
     static Text windowTitle();
     void writeOpen(bool open);
+    void clientClosed();
     void openWindow();
     void closeWindow();
     void minimizeWindow();

@@ -5,11 +5,13 @@
 #include "framework/sharedVideo/KalvoVideoEvents.h"
 #include "framework/sharedVideo/VideoControlEvent.h"
 #include "framework/sharedVideo/VideoScreenState.h"
+#include "module/youtube/Youtube.texts.h"
 #include "module/youtube/YoutubeVideoScreen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -22,7 +24,7 @@ constexpr double kRowHeight = 24;
 
 YoutubePanel::YoutubePanel() : screen_(std::make_shared<YoutubeVideoScreen>()) {
     setAutomationName(Text("youtubeWindow"));
-    setTitle(text("windowTitle"));
+    setTitle(texts::youtube::windowTitle());
     setShowCloseButton(true);
     setShowMinimizeButton(true);
     setShowMaximizeButton(true);
@@ -32,16 +34,17 @@ YoutubePanel::YoutubePanel() : screen_(std::make_shared<YoutubeVideoScreen>()) {
     linkBox_->setName(Text("youtubeLinkBox"));
     hint_->setName(Text("youtubeHint"));
     reconnect_->setName(Text("youtubeReconnect"));
-    reconnect_->setLabel(text("reconnectButtonLabel"));
-    reconnect_->setToolTip(text("reconnectButtonTooltip"));
+    reconnect_->setLabel(texts::youtube::reconnectButtonLabel());
+    reconnect_->setToolTip(texts::youtube::reconnectButtonTooltip());
     reconnect_->setVisible(false);
-    showHint(text("tutorial_1"));
+    showHint(texts::youtube::tutorial_1());
 }
 
 YoutubePanel::~YoutubePanel() = default;
 
-Text YoutubePanel::text(const char* key) {
-    return ResourceManager::getInstance().getString(Text(BUNDLE), Text(key));
+void YoutubePanel::reconnectClicked() {
+    dispatchEvent(std::make_shared<VideoControlEvent>(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
+                                                      Text(VideoControlEvent::RECONNECT)));
 }
 
 void YoutubePanel::createChildren() {
@@ -49,11 +52,8 @@ void YoutubePanel::createChildren() {
     const auto weak = weakOf(this);
     listening_.push_back(
         linkBox_->addEventListener(Text(platform::TextInput::ENTER), weakly(weak, &YoutubePanel::submitLink)));
-    listening_.push_back(reconnect_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = weak.lock())
-            self->dispatchEvent(std::make_shared<VideoControlEvent>(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
-                                                                    Text(VideoControlEvent::RECONNECT)));
-    }));
+    listening_.push_back(
+        reconnect_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &YoutubePanel::reconnectClicked)));
     // The player's news reach the controller as the window's own.
     listening_.push_back(screen_->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT),
                                                    weakly(weak, &YoutubePanel::forwardVideoEvent)));
@@ -110,18 +110,16 @@ void YoutubePanel::stateChanged() {
     if (state == Text(VideoScreenState::PLAYING) && modalWindows_ == 0) screen_->setVisible(true);
     if (fullScreenHint_) return;
     if (state == Text(VideoScreenState::BUFFERING)) {
-        showHint(text("buffering"));
+        showHint(texts::youtube::buffering());
     } else if (state == Text(VideoScreenState::PLAYING) && info) {
         showHint(info->title);
     } else if (state == Text(VideoScreenState::WAIT_FOR_VIDEO_END) || state == Text(VideoScreenState::UNSTARTED)) {
-        showHint(text("reconnectedToRoomHint"));
+        showHint(texts::youtube::reconnectedToRoomHint());
     } else if (state_->userQueuedVideo()) {
-        const Value before[] = {Value(state_->queuedVideoIndex())};
-        showHint(state_->queuedVideoIndex() > 0
-                     ? ResourceManager::getInstance().getString(Text(BUNDLE), Text("queuePosition"), Args(before))
-                     : text("queueNext"));
+        showHint(state_->queuedVideoIndex() > 0 ? texts::youtube::queuePosition(Value(state_->queuedVideoIndex()))
+                                                : texts::youtube::queueNext());
     } else if (!info) {
-        showHint(text("startVideo"));
+        showHint(texts::youtube::startVideo());
     }
 }
 
@@ -130,19 +128,19 @@ void YoutubePanel::showHint(Text value) {
 }
 
 void YoutubePanel::showWrongVideoError() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("wrongVideo")));
+    showHint(texts::resources().getString(Text("world"), Text("wrongVideo")));
 }
 
 void YoutubePanel::showVideoNotAllowedByOwner() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("videoNotAllowedByOwner")));
+    showHint(texts::resources().getString(Text("world"), Text("videoNotAllowedByOwner")));
 }
 
 void YoutubePanel::showVideoDefaultError() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("videoDefaultError")));
+    showHint(texts::resources().getString(Text("world"), Text("videoDefaultError")));
 }
 
 void YoutubePanel::showIndexedVideoError() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("indexedVideo")));
+    showHint(texts::resources().getString(Text("world"), Text("indexedVideo")));
 }
 
 void YoutubePanel::showError(Text value) {
@@ -168,7 +166,7 @@ void YoutubePanel::setEnableControls(bool enable) {
 void YoutubePanel::setIsFullScreenHintVisible(bool visible) {
     fullScreenHint_ = visible;
     if (visible)
-        showHint(text("notAvailableInFullScreen"));
+        showHint(texts::youtube::notAvailableInFullScreen());
     else
         stateChanged();
 }
@@ -180,7 +178,7 @@ void YoutubePanel::updateVisibilty(int32_t modalWindowCount) {
 }
 
 void YoutubePanel::addedManually() {
-    showHint(text("tutorial_1"));
+    showHint(texts::youtube::tutorial_1());
 }
 
 void YoutubePanel::removedManually() {

@@ -24,7 +24,6 @@ class YoutubeVideoScreen;
 // and the player's news as video events raised on the window itself.
 class YoutubePanel : public KalvoWindow, public IVideoControl {
 public:
-    static constexpr const char* BUNDLE = "youtube";
     static constexpr double WIDTH = 480;
     static constexpr double HEIGHT = 360;
     static constexpr const char* SHOW_PROFILE = "showProfile";
@@ -85,10 +84,10 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
-    static Text text(const char* key);
     void stateChanged();
     void showHint(Text text);
     void forwardVideoEvent(platform::Event& e);
+    void reconnectClicked();
 
     Text url_{""};
     bool showPlaylistButton_ = false;

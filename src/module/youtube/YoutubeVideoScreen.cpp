@@ -87,9 +87,7 @@ void YoutubeVideoScreen::resume() {
     startedAt_ = EventLoop::current().getTimer();
     scheduleEnd();
     auto weak = weakOf(this);
-    ticks_ = EventLoop::current().setInterval(TICK_MS, [weak] {
-        if (auto self = weak.lock()) self->tick();
-    });
+    ticks_ = EventLoop::current().setInterval(TICK_MS, weakly(weak, &YoutubeVideoScreen::tick));
 }
 
 void YoutubeVideoScreen::stopVideo() {
