@@ -10,6 +10,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 
 namespace kalvo {
@@ -46,13 +47,8 @@ void PropertyBundleLoader::start() {
             completed(bundle);
         } catch (ItemPendingError& pending) {
             std::weak_ptr<PropertyBundleLoader> weak = self_;
-            pending.addResponder(makeResponder(
-                [weak, bundle](const Value&) {
-                    if (auto self = weak.lock()) self->completed(bundle);
-                },
-                [weak, bundle](const Value& fault) {
-                    if (auto self = weak.lock()) self->failed(bundle, fault);
-                }));
+            pending.addResponder(
+                responder(weak, &PropertyBundleLoader::completed, &PropertyBundleLoader::failed, bundle));
         } catch (const std::exception& e) {
             failed(bundle, Value(Text(e.what())));
         }

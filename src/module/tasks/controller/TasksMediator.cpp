@@ -11,6 +11,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/UserTask.gen.h"
+#include "module/tasks/Tasks.texts.h"
 #include "module/tasks/view/OpenTaskTeaserContainer.h"
 #include "module/tasks/view/OpenUserTasks.h"
 #include "module/tasks/view/ProgressPointAnimator.h"
@@ -19,6 +20,7 @@
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -31,10 +33,6 @@ Text trimmed(const Text& text) {
     if (first == std::string_view::npos) return Text("");
     const auto last = s.find_last_not_of(" \t\r\n");
     return Text(std::string(s.substr(first, last - first + 1)));
-}
-
-Text tasksText(const std::string& key, Args params = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("tasks"), Text(key), params);
 }
 
 }  // namespace
@@ -92,8 +90,8 @@ void TasksMediator::handleTaskCompleted(std::shared_ptr<UserTask> task, Text rew
     if (!announced) {
         auto message = std::make_shared<LocalTaskCompletedMessage>();
         message->setTrigger(task->completionTrigger());
-        const Value params[] = {Value(trimmed(task->shortDescription())), Value(trimmed(task->rewardDescription()))};
-        message->setMessageText(tasksText("alertTaskCompleted", params));
+        message->setMessageText(texts::tasks::alertTaskCompleted(Value(trimmed(task->shortDescription())),
+                                                                 Value(trimmed(task->rewardDescription()))));
         if (task->showFeedDialog()) localMessageToTaskDict_[message] = task;
         Contexts::resolve({Text(contexts::Alert)}, [message](const std::vector<Value>& proxies) {
             auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
@@ -127,7 +125,9 @@ void TasksMediator::listen(const std::shared_ptr<ProgressionDialog>& dialog, boo
 
 void TasksMediator::showLevelUpBubble(int32_t level, int32_t) {
     closeTasksWindow();
-    auto dialog = std::make_shared<DialogLevelUp>(level, tasksText("rewardLevel" + std::to_string(level)));
+    const Text rewardKey("rewardLevel" + std::to_string(level));
+    auto dialog =
+        std::make_shared<DialogLevelUp>(level, texts::resources().getString(Text(texts::tasks::BUNDLE), rewardKey));
     listen(dialog, true);
     if (auto shell = gui()) shell->addModalDialog(dialog, false, false, false, true);
     isLevelUpVisible_ = true;
@@ -141,7 +141,9 @@ void TasksMediator::showLevelUpBubble(int32_t level, int32_t) {
 
 void TasksMediator::showPrestigeUpBubble(int32_t prestige, int32_t) {
     closeTasksWindow();
-    auto dialog = std::make_shared<DialogPrestigeUp>(prestige, tasksText("rewardPrestige" + std::to_string(prestige)));
+    const Text rewardKey("rewardPrestige" + std::to_string(prestige));
+    auto dialog = std::make_shared<DialogPrestigeUp>(
+        prestige, texts::resources().getString(Text(texts::tasks::BUNDLE), rewardKey));
     listen(dialog, false);
     // Beneath a level-up that shows, so it follows it; otherwise on top.
     if (auto shell = gui()) shell->addModalDialog(dialog, isLevelUpVisible_, false, false, true);
@@ -167,7 +169,7 @@ void TasksMediator::prestigeUpClosed(const std::weak_ptr<ProgressionDialog>& dia
 std::vector<std::shared_ptr<OpenUserTask>> TasksMediator::getNextOpenTasksForTaskTeasers() const {
     std::vector<std::shared_ptr<OpenUserTask>> chosen;
     if (!openTasks_) return chosen;
-    const Text after = tasksText("taskTeaserDisplayThreeItemsAfterTask");
+    const Text after = texts::tasks::taskTeaserDisplayThreeItemsAfterTask();
     bool waiting = false;
     if (!after.isNull() && !after.empty())
         if (auto manager = available<IUserTaskManager>(contexts::UserTaskManager)) waiting = manager->taskExist(after);

@@ -24,6 +24,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/ProductUtils.h"
 
 namespace kalvo {
@@ -64,7 +65,7 @@ bool isProductGift(const Reward& reward) {
 
 // The text of the key, or of the key followed by "_1" for a single one when the bundle has it.
 Text amountText(const std::string& key, double amount, const Text& title) {
-    const auto& texts = platform::ResourceManager::getInstance();
+    const auto& texts = texts::resources();
     std::vector<Value> params{Value(amount)};
     if (!title.isNull()) params.push_back(Value(title));
     if (amount == 1) {

@@ -13,6 +13,7 @@
 #include "domain/profile/FameLevelTable.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/PrestigeTable.h"
+#include "module/tasks/Tasks.texts.h"
 #include "module/tasks/controller/TasksMediator.h"
 #include "module/tasks/model/LevelInfo.h"
 #include "module/tasks/view/TasksTopbarUI.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/AmountText.h"
 
@@ -32,20 +34,20 @@ constexpr const char* kBubbleTopRightLeft = "bubbleTopRightLeftBlack";
 constexpr const char* kBubbleTopLeftRight = "bubbleTopLeftRightBlack";
 constexpr const char* kRewardColor = "#FFDD44";
 
-Text bundleText(const char* bundle, const std::string& key, Args params = {}) {
-    const Text text = platform::ResourceManager::getInstance().getString(Text(bundle), Text(key), params);
+// A text no bundle has shows as nothing.
+Text orEmpty(const Text& text) {
     return text.isNull() ? Text("") : text;
 }
 
-Text tasksText(const std::string& key, Args params = {}) {
-    return bundleText("tasks", key, params);
+Text worldText(const char* key, Args params = {}) {
+    return orEmpty(texts::resources().getString(Text("world"), Text(key), params));
 }
 
 // The label, a blank and the reward in its colour; empty when the step has no reward text.
-std::string rewardLine(const std::string& labelKey, const std::string& rewardKey) {
-    const Text reward = tasksText(rewardKey);
+std::string rewardLine(const Text& label, const std::string& rewardKey) {
+    const Text reward = orEmpty(texts::resources().getString(Text(texts::tasks::BUNDLE), Text(rewardKey)));
     if (reward.empty()) return {};
-    return tasksText(labelKey).str() + " <font color='" + kRewardColor + "'>" + reward.str() + "</font>";
+    return orEmpty(label).str() + " <font color='" + kRewardColor + "'>" + reward.str() + "</font>";
 }
 
 template <class Users>
@@ -148,7 +150,7 @@ void TasksMediator::requestHelpInfo() {
 void TasksMediator::showGroupsInfo(std::shared_ptr<platform::DisplayObjectContainer> owner) {
     closeInfoBubble();
     auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_GROUP);
-    info->setLevelInfoText(tasksText("Group_CoinsToolTipInTopBar"));
+    info->setLevelInfoText(orEmpty(texts::tasks::Group_CoinsToolTipInTopBar()));
     showInfoBubble(info, owner, kBubbleTopRightLeft);
 }
 
@@ -159,13 +161,14 @@ void TasksMediator::showLevelInfo(const IBaseProfileInfo& own) {
     auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_FAME);
     const auto next = FameLevelTable::entry(level + 1);
     if (level >= FameLevelTable::maxLevel || !next) {
-        info->setLevelInfoText(tasksText("levelInfoTopLevel"));
+        info->setLevelInfoText(orEmpty(texts::tasks::levelInfoTopLevel()));
     } else {
         // A profile that already counts more points than the next level asks for none, not for less.
         const double missing = std::max(0.0, *next - (profile ? profile->famePoints() : 0));
         const Value params[] = {Value(AmountText::famepoints(missing)), Value(level + 1)};
-        info->setLevelInfoText(Text(tasksText("levelInfoDescription", params).str() + "<br />" +
-                                    rewardLine("levelReward", "rewardLevel" + std::to_string(level + 1))));
+        info->setLevelInfoText(
+            Text(orEmpty(texts::tasks::levelInfoDescription(params[0], params[1])).str() + "<br />" +
+                 rewardLine(texts::tasks::levelReward(), "rewardLevel" + std::to_string(level + 1))));
     }
     const bool landscape = FeatureHost::getInstance().haveFeature("landscape");
     showInfoBubble(info, topbar_ ? topbar_->star() : nullptr, landscape ? kBubbleTopRightLeft : kBubbleTopLeftRight);
@@ -179,15 +182,16 @@ void TasksMediator::showPrestigeInfo(const IBaseProfileInfo& own) {
     auto profile = ownProfile(available<IUserHost>(contexts::User));
     const int32_t prestige = own.prestige();
     auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_SOCIAL);
-    info->setMoreInfoText(bundleText("world", "prestigeExplanation"));
+    info->setMoreInfoText(worldText("prestigeExplanation"));
     const auto next = PrestigeTable::entry(prestige + 1);
     if (prestige >= PrestigeTable::maxLevel || !next) {
-        info->setLevelInfoText(tasksText("prestigeInfoTopLevel"));
+        info->setLevelInfoText(orEmpty(texts::tasks::prestigeInfoTopLevel()));
     } else {
         const double points = profile ? static_cast<double>(profile->socialPoints()) : 0;
         const Value params[] = {Value(AmountText::socialpoints(std::max(0.0, *next - points))), Value(prestige + 1)};
-        info->setLevelInfoText(Text(tasksText("prestigeInfoDescription", params).str() + "<br />" +
-                                    rewardLine("rewardPrestige", "rewardPrestige" + std::to_string(prestige + 1))));
+        info->setLevelInfoText(
+            Text(orEmpty(texts::tasks::prestigeInfoDescription(params[0], params[1])).str() + "<br />" +
+                 rewardLine(texts::tasks::rewardPrestige(), "rewardPrestige" + std::to_string(prestige + 1))));
     }
     showInfoBubble(info, topbar_ ? topbar_->pUi() : nullptr, kBubbleTopRightLeft);
     if (!infoContent_) return;
@@ -209,12 +213,15 @@ void TasksMediator::showHelpInfo(const IBaseProfileInfo& own) {
                              Value(interval), Value(HelpConfig::MIN_LEVEL)};
     auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_HELP);
     if (own.level() < HelpConfig::MIN_LEVEL) {
-        info->setLevelInfoText(tasksText("helpInfoLevelToLow", plain));
-        info->setMoreInfoText(bundleText("world", "helpExplanationLevelToLow", amounts));
+        info->setLevelInfoText(
+            orEmpty(texts::tasks::helpInfoLevelToLow(plain[0], plain[1], plain[2], plain[3], plain[4])));
+        info->setMoreInfoText(worldText("helpExplanationLevelToLow", amounts));
     } else {
-        info->setMoreInfoText(bundleText("world", "helpExplanation", amounts));
-        info->setLevelInfoText(count >= maximum ? tasksText("helpInfoTopLevel", plain)
-                                                : tasksText("helpInfoDescription", amounts));
+        info->setMoreInfoText(worldText("helpExplanation", amounts));
+        info->setLevelInfoText(
+            count >= maximum ? orEmpty(texts::tasks::helpInfoTopLevel(plain[0], plain[1], plain[2], plain[3], plain[4]))
+                             : orEmpty(texts::tasks::helpInfoDescription(amounts[0], amounts[1], amounts[2], amounts[3],
+                                                                         amounts[4])));
     }
     showInfoBubble(info, topbar_ ? topbar_->buoy() : nullptr, kBubbleTopRightLeft);
     if (!infoContent_) return;

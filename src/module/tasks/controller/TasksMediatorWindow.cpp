@@ -12,6 +12,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/UserTask.gen.h"
+#include "module/tasks/Tasks.texts.h"
 #include "module/tasks/controller/TasksMediator.h"
 #include "module/tasks/model/TaskTabIds.h"
 #include "module/tasks/view/OpenTaskTeaserContainer.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -31,10 +33,6 @@ constexpr const char* kWorldBusNames[] = {"changeRoomEditingState", "enterRoom"}
 
 bool tasksView() {
     return FeatureHost::getInstance().haveFeature("tasksView");
-}
-
-Text tasksText(const char* key, Args params = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("tasks"), Text(key), params);
 }
 
 }  // namespace
@@ -224,10 +222,10 @@ void TasksMediator::feedDialogDone(bool post) {
     if (auto shell = gui()) shell->removeModalDialog(dialog);
     if (!post || !task) return;
     if (auto facebook = available<IFacebookController>(contexts::FacebookController)) {
-        const Value caption[] = {Value(task->shortDescription())};
-        facebook->postToOwnFeed(tasksText("fb_TaskMessage"), tasksText("fb_TaskCaption", caption),
-                                tasksText("fb_TaskDescription"), tasksText("fb_TaskActionLink"), Text(""), Text(""),
-                                Text(""), Text(""));
+        facebook->postToOwnFeed(texts::tasks::fb_TaskMessage(),
+                                texts::tasks::fb_TaskCaption(Value(task->shortDescription())),
+                                texts::tasks::fb_TaskDescription(), texts::tasks::fb_TaskActionLink(), Text(""),
+                                Text(""), Text(""), Text(""));
     }
 }
 

@@ -25,6 +25,7 @@
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/tasks/Tasks.texts.h"
 #include "module/tasks/controller/PropertyBundleLoader.h"
 #include "module/tasks/controller/TasksContext.h"
 #include "module/tasks/view/OpenUserTasks.h"
@@ -39,6 +40,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -498,8 +500,9 @@ void UserTaskManager::postPartnerActivity(int32_t level) {
     if (affiliate.isNull() || !affiliate.view().starts_with("dorvas")) return;
     auto profiles = remote<ProfileService>();
     if (!profiles) return;
-    const auto& texts = platform::ResourceManager::getInstance();
-    const Text reward = texts.getString(Text("tasks"), Text("rewardLevel" + std::to_string(level)));
+    const auto& texts = texts::resources();
+    const Text rewardKey("rewardLevel" + std::to_string(level));
+    const Text reward = texts.getString(Text(texts::tasks::BUNDLE), rewardKey);
     const Value params[] = {Value(level), Value(reward)};
     profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(),
                                  texts.getString(Text("toolbar"), Text("dorvasActivityLevelUpTitle")),

@@ -1,8 +1,10 @@
 #include "module/tasks/model/LevelInfo.h"
 
+#include "module/tasks/Tasks.texts.h"
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/PatchedText.h"
 
@@ -42,7 +44,7 @@ void LevelInfo::createChildren() {
     addChild(moreInfoField_);
     if (type_ != TYPE_FAME) return;
     auto button = std::make_shared<Button>();
-    const Text label = platform::ResourceManager::getInstance().getString(Text("tasks"), Text("moreTasks"));
+    const Text label = texts::tasks::moreTasks();
     button->setLabel(label.isNull() ? Text("More tasks") : label);
     moreTasksClick_ = button->addEventListener(Text("click"), [self = weakOf(this)](platform::Event&) {
         if (auto info = self.lock())

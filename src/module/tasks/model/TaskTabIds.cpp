@@ -1,7 +1,9 @@
 #include "module/tasks/model/TaskTabIds.h"
 
+#include "module/tasks/Tasks.texts.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -11,7 +13,7 @@ constexpr double kSize = 24;
 
 std::shared_ptr<TabConfig> tab(const char* label, const ClassInfo& icon, int32_t id) {
     auto config = std::make_shared<TabConfig>(Text(label));
-    config->toolTip = platform::ResourceManager::getInstance().getString(Text("tasks"), Text(label));
+    config->toolTip = texts::resources().getString(Text(texts::tasks::BUNDLE), Text(label));
     config->tabIcon = Value(std::make_shared<ClassObject>(icon));
     config->id = id;
     return config;

@@ -10,6 +10,7 @@
 #include "domain/Profile.gen.h"
 #include "domain/profile/Badge.gen.h"
 #include "domain/profile/UserTask.gen.h"
+#include "module/tasks/Tasks.texts.h"
 #include "module/tasks/model/TaskTabIds.h"
 #include "module/tasks/view/OpenUserTasks.h"
 #include "platform/display/MouseEvent.h"
@@ -18,14 +19,11 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
 namespace {
-
-Text tasksText(std::string_view key) {
-    return platform::ResourceManager::getInstance().getString(Text(OpenTasksWindow::BUNDLE), Text(key));
-}
 
 bool isEmpty(const Text& text) {
     return text.isNull() || text.empty();
@@ -60,9 +58,9 @@ std::string_view roomOfAction(std::string_view action) {
 // "(Bronze)", "(Silver)" or "(Gold)" for a badge that reached a step; empty before.
 Text rankingOf(const Badge& badge) {
     const Text status = badge.status() ? badge.status()->val() : Text();
-    if (status == BadgeStatus::BRONZE_VALUE) return tasksText("RankingBronze");
-    if (status == BadgeStatus::SILVER_VALUE) return tasksText("RankingSilver");
-    if (status == BadgeStatus::GOLD_VALUE) return tasksText("RankingGold");
+    if (status == BadgeStatus::BRONZE_VALUE) return texts::tasks::RankingBronze();
+    if (status == BadgeStatus::SILVER_VALUE) return texts::tasks::RankingSilver();
+    if (status == BadgeStatus::GOLD_VALUE) return texts::tasks::RankingGold();
     return Text("");
 }
 
@@ -72,7 +70,7 @@ OpenTasksWindow::OpenTasksWindow(std::shared_ptr<OpenUserTasks> openUserTasks,
                                  std::shared_ptr<TabConfigCollection> tabConfigs)
     : openUserTasks_(std::move(openUserTasks)), tabConfigs_(std::move(tabConfigs)) {
     setAutomationName(Text("openTasksWindow"));
-    setTitle(tasksText("DialogTitle"));
+    setTitle(texts::tasks::DialogTitle());
     setShowCloseButton(true);
     setWidth(WIDTH);
     setHeight(HEIGHT);
@@ -100,7 +98,7 @@ void OpenTasksWindow::createChildren() {
     column->setPercentHeight(100);
     bar_ = std::make_shared<IconToggleButtonBar>();
     bar_->setName(Text("taskTabs"));
-    bar_->setResourceBundleName(Text(BUNDLE));
+    bar_->setResourceBundleName(Text(texts::tasks::BUNDLE));
     bar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     partListeners_.push_back(bar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK),
                                                     weakly(this, &OpenTasksWindow::tabClicked)));
@@ -134,7 +132,7 @@ void OpenTasksWindow::createChildren() {
         }));
     backButton_ = std::make_shared<platform::Button>();
     backButton_->setName(Text("backButton"));
-    backButton_->setLabel(tasksText("moreTasks"));
+    backButton_->setLabel(texts::tasks::moreTasks());
     partListeners_.push_back(
         backButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &OpenTasksWindow::backToList)));
     detailView_->addChild(detailTitle_);
@@ -231,7 +229,7 @@ void OpenTasksWindow::showDetail() {
     detailTitle_->setText(task ? task->shortDescription() : Text(""));
     detailDescription_->setText(task ? task->longDescription() : Text(""));
     const bool rewarded = task && !isEmpty(task->rewardDescription());
-    const Text label = tasksText("levelReward");
+    const Text label = texts::tasks::levelReward();
     detailReward_->setText(rewarded ? Text((isEmpty(label) ? "" : label.str() + " ") + task->rewardDescription().str())
                                     : Text(""));
     taskButton_->setLabel(task ? task->actionName() : Text(""));

@@ -31,7 +31,6 @@ class OpenTasksWindow : public KalvoWindow {
 public:
     static constexpr const char* DETAIL_STATE = "detailState";
     static constexpr const char* TASK_ACTION = "taskAction";
-    static constexpr const char* BUNDLE = "tasks";
     static constexpr double WIDTH = 420;
     static constexpr double HEIGHT = 420;
 

@@ -3,6 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/tasks/Tasks.texts.h"
 #include "platform/events/Event.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/model/DialogTextProvider.h"
@@ -14,9 +15,11 @@ PetLevelUpModalDialog::PetLevelUpModalDialog(int32_t level, int32_t levelUpAmoun
       levelUpAmount_(levelUpAmount),
       petProfileId_(std::move(petProfileId)),
       petClass_(std::move(petClass)) {
-    setHeadline(std::make_shared<DialogTextProvider>(Text("tasks"), Text("levelUpPetBubbleText"),
+    setHeadline(std::make_shared<DialogTextProvider>(Text(texts::tasks::BUNDLE),
+                                                     Text(texts::tasks::keys::levelUpPetBubbleText),
                                                      std::vector<Value>{Value(level_), Value(petClass_)}));
-    setCopyText(std::make_shared<DialogTextProvider>(Text("tasks"), Text("levelUpPetDialogText"),
+    setCopyText(std::make_shared<DialogTextProvider>(Text(texts::tasks::BUNDLE),
+                                                     Text(texts::tasks::keys::levelUpPetDialogText),
                                                      std::vector<Value>{Value(petClass_)}));
     clicked_ = addEventListener(Text(DIALOG_BUTTON_CLICKED), [this](platform::Event&) { close(); });
 }

@@ -46,9 +46,7 @@ void ProgressPointAnimator::start() {
     popup_->setMouseEnabled(false);
     popup_->setMouseChildren(false);
     std::weak_ptr<ProgressPointAnimator> weak = platform::weakOf(this);
-    created_ = popup_->addEventListener(Text("creationComplete"), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->popupCreated();
-    });
+    created_ = popup_->addEventListener(Text("creationComplete"), weakly(weak, &ProgressPointAnimator::popupCreated));
     if (gui_) gui_->addRawDisplayObject(popup_);
     if (popup_->creationCompleted()) popupCreated();
 }
@@ -72,33 +70,27 @@ void ProgressPointAnimator::popupCreated() {
     consoleLine("origY: ", origY_);
     created();
     component_->setVisible(false);
-    zoomTo(origScale_ * 2, [](ProgressPointAnimator& self) {
-        self.zoom_.reset();
-        std::weak_ptr<ProgressPointAnimator> weak = platform::weakOf(&self);
-        self.frames_ = platform::EventLoop::current().onFrame([weak] {
-            if (auto animator = weak.lock()) animator->countFrame();
-        });
-    });
+    zoomTo(origScale_ * 2, &ProgressPointAnimator::zoomedIn);
 }
 
-void ProgressPointAnimator::zoomTo(double scale, void (*done)(ProgressPointAnimator&)) {
+void ProgressPointAnimator::zoomedIn() {
+    zoom_.reset();
+    frames_ = platform::EventLoop::current().onFrame(weakly(this, &ProgressPointAnimator::countFrame));
+}
+
+void ProgressPointAnimator::zoomTo(double scale, void (ProgressPointAnimator::*done)()) {
     std::weak_ptr<ProgressPointAnimator> weak = platform::weakOf(this);
     platform::TweenOptions options;
-    options.onComplete = [weak, done] {
-        if (auto self = weak.lock()) done(*self);
-    };
+    options.onComplete = weakly(weak, done);
     zoom_ = platform::Tweens::current().to(popup_, kZoomSeconds,
                                            {{.name = Text("scale"),
                                              .to = scale,
                                              .get = [](Object& o) { return static_cast<ProgressPoints&>(o).scaleX(); },
-                                             .set =
-                                                 [weak](Object&, double now) {
-                                                     if (auto self = weak.lock()) self->zoomStep(now);
-                                                 }}},
+                                             .set = weakly(weak, &ProgressPointAnimator::zoomStep)}},
                                            std::move(options));
 }
 
-void ProgressPointAnimator::zoomStep(double scale) {
+void ProgressPointAnimator::zoomStep(Object&, double scale) {
     popup_->setScaleX(scale);
     popup_->setScaleY(scale);
     // The right edge stays where the component's is; the popup grows downwards by half its growth.
@@ -115,7 +107,7 @@ void ProgressPointAnimator::countFrame() {
         frames_.reset();
         popup_->setPoints(target_);
         lastFrame();
-        zoomTo(origScale_, [](ProgressPointAnimator& self) { self.ended(); });
+        zoomTo(origScale_, &ProgressPointAnimator::ended);
         return;
     }
     const int remaining = kSteps - step_;

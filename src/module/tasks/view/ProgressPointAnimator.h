@@ -49,8 +49,10 @@ protected:
 private:
     void popupCreated();
     // Tweens the popup's scale to scale in 0.3 s, then calls done.
-    void zoomTo(double scale, void (*done)(ProgressPointAnimator&));
-    void zoomStep(double scale);
+    void zoomedIn();
+    void zoomTo(double scale, void (ProgressPointAnimator::*done)());
+    // A step of the zoom tween, on the popup.
+    void zoomStep(Object&, double scale);
     void countFrame();
     void ended();
 

@@ -4,6 +4,7 @@
 
 #include "core/external/SocialNetworkUtils.h"
 #include "core/versioning/Versions.h"
+#include "module/tasks/Tasks.texts.h"
 #include "platform/events/Event.h"
 
 namespace kalvo {
@@ -21,7 +22,8 @@ ProgressionDialog::ProgressionDialog(Kind kind, int32_t level, Text rewardText)
       rewardText_(std::move(rewardText)) {
     setDialogImageSource(Value(pic_));
     if (kind_ == Kind::LevelUp)
-        setHeadline(std::make_shared<DialogTextProvider>(Text("tasks"), Text("levelUpBubbleText"),
+        setHeadline(std::make_shared<DialogTextProvider>(Text(texts::tasks::BUNDLE),
+                                                         Text(texts::tasks::keys::levelUpBubbleText),
                                                          std::vector<Value>{Value(level_)}));
     setCopyText(DialogTextProvider::fixed(rewardText_));
 }
@@ -33,8 +35,8 @@ void ProgressionDialog::createChildren() {
             if (auto d = self.lock()) d->close();
         })};
     if (SocialNetworkUtils::activeController())
-        buttons.push_back(
-            std::make_shared<MultipleChoicesDialogButton>(Text("tasks"), Text("TaskDialogPostButton"), [self] {
+        buttons.push_back(std::make_shared<MultipleChoicesDialogButton>(
+            Text(texts::tasks::BUNDLE), Text(texts::tasks::keys::TaskDialogPostButton), [self] {
                 if (auto d = self.lock()) d->share();
             }));
     setButtons(std::move(buttons));

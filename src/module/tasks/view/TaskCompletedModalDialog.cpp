@@ -1,28 +1,21 @@
 #include "module/tasks/view/TaskCompletedModalDialog.h"
 
+#include "module/tasks/Tasks.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
-namespace {
-
-constexpr const char* kBundle = "tasks";
-
-Text tasksText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(kBundle), Text(key));
-}
-
-}  // namespace
-
 TaskCompletedModalDialog::TaskCompletedModalDialog(Text shortDescription)
     : shortDescription_(std::move(shortDescription)) {
-    setHeadline(std::make_shared<DialogTextProvider>(Text(kBundle), Text("TaskDialogTitle")));
+    setHeadline(
+        std::make_shared<DialogTextProvider>(Text(texts::tasks::BUNDLE), Text(texts::tasks::keys::TaskDialogTitle)));
     // The description comes from the server: it shows as plain text.
-    const Text intro = tasksText("TaskDialogText");
+    const Text intro = texts::tasks::TaskDialogText();
     setCopyText(DialogTextProvider::fixed(Text((intro.isNull() ? std::string() : intro.str()) + "<br>" +
                                                DialogTextProvider::escapeOutsideText(shortDescription_).str())));
 }
@@ -33,7 +26,7 @@ void TaskCompletedModalDialog::createChildren() {
     auto buttons = std::make_shared<platform::HBox>();
     postButton_ = std::make_shared<platform::Button>();
     postButton_->setName(Text("postButton"));
-    postButton_->setLabel(tasksText("TaskDialogPostButton"));
+    postButton_->setLabel(texts::tasks::TaskDialogPostButton());
     closeButton_ = std::make_shared<platform::Button>();
     closeButton_->setName(Text("closeButton"));
     closeButton_->setLabel(Text("x"));

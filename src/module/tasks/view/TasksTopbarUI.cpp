@@ -4,10 +4,12 @@
 #include "core/user/UserDataEventTypes.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/tasks/Tasks.texts.h"
 #include "module/tasks/view/ProgressPoints.h"
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -49,7 +51,7 @@ void TasksTopbarUI::createChildren() {
                  {helps_, SHOW_HELP_INFO, "helpDisplayTooltip"}};
     for (const auto& part : parts) {
         if (!part.component) continue;
-        const Text tip = platform::ResourceManager::getInstance().getString(Text("tasks"), Text(part.tooltip));
+        const Text tip = texts::resources().getString(Text(texts::tasks::BUNDLE), Text(part.tooltip));
         if (!tip.isNull()) part.component->setToolTip(tip);
         addChild(part.component);
         // The bar asks; the tasks' mediator decides what the bubble says.
