@@ -18,6 +18,7 @@
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/controller/SSOMediator.h"
 #include "module/logindialog/events/LoginEvent.h"
 #include "module/logindialog/model/LoginTexts.h"
@@ -252,7 +253,7 @@ void LoginMediator::signOnResult(const Value& result) {
 
 bool LoginMediator::fatalFault(const Text& code) {
     if (code == "IllegalState.UserTooYoung") {
-        showError(ErrorLevel::FATAL, loginText("auth", "sso_ErrTooYoung"));
+        showError(ErrorLevel::FATAL, loginText(texts::auth::BUNDLE, texts::auth::keys::sso_ErrTooYoung));
     } else if (code == "IllegalState.UserBannedException") {
         showErrorCode(27);
     } else if (code == "IllegalState.SsoFailed") {
@@ -438,7 +439,7 @@ void LoginMediator::onProfileFault(const Value& info) {
         loginDialog->setCurrentState(Text());
     else
         openLoginDialog();
-    showError(ErrorLevel::WARNING, loginText("auth", "invalidLogin"));
+    showError(ErrorLevel::WARNING, loginText(texts::auth::BUNDLE, texts::auth::keys::invalidLogin));
     if (auto* event = faultEventOf(info)) event->preventDefault();
     if (auto manager = std::dynamic_pointer_cast<RPCManagerBase>(rpcManager())) manager->logout();
     // The manager forgot the pair: the next login hands it over again.

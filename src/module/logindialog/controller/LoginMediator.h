@@ -22,6 +22,7 @@ class SocialNetworkFriendInfo;
 class IBaseProfileInfo;
 class IMyProfileInfo;
 class LoginDialog;
+class ProfileService;
 class RememberedLogin;
 class SSOMediator;
 class UserImportDescription;
@@ -129,6 +130,8 @@ protected:
     std::shared_ptr<SessionStartState> sessionStartState;
 
 private:
+    // The profile service of the session start's calls; throws "no remote service" without it.
+    std::shared_ptr<ProfileService> profileService() const;
     void loginRequested(Event& event);
     void dorvasClosed(Event& event);
     void tosAccepted(const std::weak_ptr<AcceptTosPopup>& shown);

@@ -34,6 +34,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/ProfileService.gen.h"
+#include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/controller/AvatarDirResetTool.h"
 #include "module/logindialog/controller/AvatarSetupMediator.h"
 #include "module/logindialog/controller/DorvasMediator.h"
@@ -51,6 +52,7 @@
 #include "platform/value/Responder.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/KalvoFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/DialogTextProvider.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -62,12 +64,6 @@ constexpr int64_t kFirstSessionGiftsDelayMs = 240000;
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.module.logindialog.LoginMediator");
-}
-
-std::shared_ptr<ProfileService> profileService() {
-    auto service = sessionstart::remoteService<ProfileService>(Services::PROFILE);
-    if (!service) throw Error("no remote service " + std::string(Services::PROFILE));
-    return service;
 }
 
 bool contains(const Text& text, std::string_view part) {
@@ -121,8 +117,7 @@ void refreshInPlace(const std::shared_ptr<IMyProfileInfo>& held, const std::shar
 // The text sent with a friendship request from an invitation, naming the own user.
 Text invitationMessage(const Text& ownName) {
     const Value name(ownName);
-    return ResourceManager::getInstance().getString(Text("world"), Text("requestFriendshipByInvitationMessage"),
-                                                    Args(&name, 1));
+    return texts::resources().getString(Text("world"), Text("requestFriendshipByInvitationMessage"), Args(&name, 1));
 }
 
 // A URI component with its %XX escapes decoded ("+" stays); a text with a broken escape is
@@ -161,6 +156,12 @@ struct LoginMediator::SessionStartState {
     std::shared_ptr<StandardDialog> tooYoungDialog;
     std::shared_ptr<AvatarConfigLoader> configLoader;
 };
+
+std::shared_ptr<ProfileService> LoginMediator::profileService() const {
+    auto service = remote<ProfileService>(Services::PROFILE);
+    if (!service) throw Error("no remote service " + std::string(Services::PROFILE));
+    return service;
+}
 
 int32_t LoginMediator::calculateLevel(double famePoints) {
     return FameLevelTable::levelOf(static_cast<double>(platform::toUint32(famePoints)));
@@ -202,7 +203,8 @@ void LoginMediator::handleLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) 
     const double now = TimeUtils::currentTime()->time();
     if (profile->dateOfBirth() > yearsBefore(now, 16)) {
         auto dialog = std::make_shared<StandardDialog>();
-        dialog->setCopyText(std::make_shared<DialogTextProvider>(Text("auth"), Text("tooYoungPopup")));
+        dialog->setCopyText(
+            std::make_shared<DialogTextProvider>(Text(texts::auth::BUNDLE), Text(texts::auth::keys::tooYoungPopup)));
         dialog->setIsButtonHidden(true);
         sessionStartState->tooYoungDialog = dialog;
         Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(dialog);

@@ -1,6 +1,6 @@
 #include "module/logindialog/model/LoginTexts.h"
 
-#include "platform/ui/resources/ResourceManager.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -25,7 +25,7 @@ constexpr English kEnglish[] = {
 }  // namespace
 
 Text loginText(std::string_view bundle, std::string_view key) {
-    const Text found = platform::ResourceManager::getInstance().getString(Text(bundle), Text(key));
+    const Text found = texts::resources().getString(Text(bundle), Text(key));
     if (!found.isNull()) return found;
     for (const auto& entry : kEnglish)
         if (entry.bundle == bundle && entry.key == key) return Text(entry.text);

@@ -3,6 +3,7 @@
 #include "core/external/HostingPage.h"
 #include "core/mapping/Mapping.h"
 #include "domain/profile/CommonLinkInfo.api.h"
+#include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/controller/SessionStartSupport.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
@@ -16,19 +17,13 @@
 
 namespace kalvo {
 
-namespace {
-
-constexpr const char* kBundle = "auth";
-
-}  // namespace
-
 AcceptTosPopup::AcceptTosPopup() {
     setAutomationName(Text("acceptTosPopup"));
     setShowCloseButton(false);
     setIsMoveable(false);
     setWidth(WIDTH);
     setHeight(HEIGHT);
-    setTitle(ResourceManager::getInstance().getString(Text(kBundle), Text("acceptTosHeadline")));
+    setTitle(texts::auth::acceptTosHeadline());
 }
 
 AcceptTosPopup::~AcceptTosPopup() = default;
@@ -49,7 +44,7 @@ void AcceptTosPopup::createChildren() {
             rule->graphics().endFill();
             column->addChild(rule);
         }
-        auto link = std::make_shared<uikit::ResourceBoundedButton>(Text(kBundle), Text(LINKS[i].labelKey));
+        auto link = std::make_shared<uikit::ResourceBoundedButton>(Text(texts::auth::BUNDLE), Text(LINKS[i].labelKey));
         link->setName(Text(LINKS[i].automationName));
         link->setStyleName(Text("linkButton"));
         clicks_[i] = link->addEventListener(Text(MouseEvent::CLICK),
@@ -58,9 +53,10 @@ void AcceptTosPopup::createChildren() {
         column->addChild(link);
     }
     notice_ = std::make_shared<platform::Label>();
-    notice_->setText(ResourceManager::getInstance().getString(Text(kBundle), Text("acceptTos_acceptByContinue")));
+    notice_->setText(texts::auth::acceptTos_acceptByContinue());
     column->addChild(notice_);
-    acceptButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text(kBundle), Text("acceptTos_continue"));
+    acceptButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text(texts::auth::BUNDLE),
+                                                                   Text(texts::auth::keys::acceptTos_continue));
     clicks_[4] = acceptButton_->addEventListener(Text(MouseEvent::CLICK), weakly(this, &AcceptTosPopup::accept));
     column->addChild(acceptButton_);
     addChild(column);

@@ -1,5 +1,6 @@
 #include "module/logindialog/view/AvatarSetupView.h"
 
+#include "module/logindialog/Auth.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
@@ -14,7 +15,7 @@ AvatarSetupView::AvatarSetupView() {
     setShowCloseButton(false);
     setIsMoveable(false);
     setWidth(WIDTH);
-    setTitle(ResourceManager::getInstance().getString(Text("auth"), Text("avatarSetup_headline")));
+    setTitle(texts::auth::avatarSetup_headline());
 }
 
 AvatarSetupView::~AvatarSetupView() = default;

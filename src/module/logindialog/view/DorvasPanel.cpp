@@ -1,5 +1,6 @@
 #include "module/logindialog/view/DorvasPanel.h"
 
+#include "module/logindialog/Auth.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Box.h"
@@ -14,7 +15,7 @@ DorvasPanel::DorvasPanel() {
     setShowCloseButton(true);
     setIsMoveable(false);
     setWidth(WIDTH);
-    setTitle(ResourceManager::getInstance().getString(Text("auth"), Text("dorvasPanel_headline")));
+    setTitle(texts::auth::dorvasPanel_headline());
 }
 
 DorvasPanel::~DorvasPanel() = default;
@@ -24,9 +25,10 @@ void DorvasPanel::createChildren() {
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
     auto notice = std::make_shared<platform::Label>();
-    notice->setText(ResourceManager::getInstance().getString(Text("auth"), Text("dorvasPanel_text")));
+    notice->setText(texts::auth::dorvasPanel_text());
     column->addChild(notice);
-    continueButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text("auth"), Text("dorvasPanel_continue"));
+    continueButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text(texts::auth::BUNDLE),
+                                                                     Text(texts::auth::keys::dorvasPanel_continue));
     continueClick_ = continueButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { done(); });
     column->addChild(continueButton_);
     addChild(column);
