@@ -33,6 +33,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
 
@@ -53,7 +54,7 @@ bool isStore(std::string_view method) {
 }
 
 Text localeText(std::string_view key) {
-    return ResourceManager::getInstance().getString(Text(kBundle), Text(key));
+    return texts::resources().getString(Text(kBundle), Text(key));
 }
 
 bool empty(const Text& text) {
@@ -378,7 +379,7 @@ void BillingController::openOverlay(std::string_view target) {
 
 void BillingController::openAGB() {
     // The edition's own terms, else the locale's.
-    auto& resources = ResourceManager::getInstance();
+    auto& resources = texts::resources();
     Text edition(kDefaultEdition);
     if (auto manager = available<IKalvoResourceManager>(contexts::ResourceManager))
         if (Text tag = manager->affiliate(); !empty(tag)) edition = tag;

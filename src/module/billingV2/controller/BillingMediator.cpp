@@ -11,7 +11,9 @@
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
 #include "core/mapping/Mapping.h"
+#include "domain/Shared.gen.h"
 #include "domain/profile/CommonLinkInfo.api.h"
+#include "domain/services/CallerServices.gen.h"
 #include "framework/billing/MobileBillingProvider.h"
 #include "module/billingV2/controller/BillingController.h"
 #include "module/billingV2/event/PaymentEvent.h"
@@ -74,6 +76,8 @@ void BillingMediator::initialize() {
                                                    weakly(&BillingMediator::onProviderSelected)));
     listening_.push_back(
         window_->addEventListener(Text(PaymentEvent::DO_PAYMENT), weakly(&BillingMediator::onDoPayment)));
+    listening_.push_back(
+        window_->addEventListener(Text(PaymentEvent::PIN_REQUESTED), weakly(&BillingMediator::onPinRequested)));
     listening_.push_back(
         window_->addEventListener(Text(platform::CloseEvent::CLOSE), weakly(&BillingMediator::onWindowClose)));
     listening_.push_back(window_->addEventListener(Text("agb"), [weak = weakSelf<BillingMediator>()](platform::Event&) {
@@ -243,6 +247,24 @@ void BillingMediator::onDoPayment(platform::Event& event) {
     if (closing_ || !modelController_) return;
     if (auto* payment = dynamic_cast<PaymentEvent*>(&event))
         modelController_->doPayment(payment->paymentProvider(), payment->coinsBundle());
+}
+
+void BillingMediator::onPinRequested(platform::Event& event) {
+    auto* request = dynamic_cast<PaymentEvent*>(&event);
+    auto bundle = request ? std::dynamic_pointer_cast<CoinsBundlePayByCall>(request->coinsBundle()) : nullptr;
+    if (!bundle) return;
+    auto service = remote<PaymentService>();
+    if (!service) return;
+    service->requestKanzalooPin(responder(&BillingMediator::pinAnswered, &BillingMediator::pinFaulted, bundle),
+                                Value(bundle->id()));
+}
+
+void BillingMediator::pinAnswered(const std::shared_ptr<CoinsBundlePayByCall>& bundle, const Value& reply) {
+    if (window_ && window_->payPerCallView()) window_->payPerCallView()->pinArrived(bundle, reply);
+}
+
+void BillingMediator::pinFaulted(const Value& info) {
+    if (window_ && window_->payPerCallView()) window_->payPerCallView()->pinFailed(info);
 }
 
 void BillingMediator::onWindowClose(platform::Event& event) {

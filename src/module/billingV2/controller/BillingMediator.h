@@ -8,6 +8,10 @@
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
+namespace kalvo {
+class CoinsBundlePayByCall;
+}  // namespace kalvo
+
 namespace kalvo::billing {
 
 class BillingController;
@@ -71,6 +75,10 @@ private:
     void selectProvider(const std::shared_ptr<class PaymentProvider>& provider);
     void onProviderSelected(platform::Event& event);
     void onDoPayment(platform::Event& event);
+    // The PIN a bundle paid by phone asks for, from the server to the page.
+    void onPinRequested(platform::Event& event);
+    void pinAnswered(const std::shared_ptr<CoinsBundlePayByCall>& bundle, const Value& reply);
+    void pinFaulted(const Value& info);
     void onWindowClose(platform::Event& event);
     void hideVideoContent();
     void showVideoContent();

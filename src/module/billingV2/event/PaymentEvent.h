@@ -12,10 +12,12 @@ namespace kalvo::billing {
 
 class PaymentProvider;
 
-// A request of the payment window: a method chosen, a bundle chosen, or pay.
+// A request of the payment window: a method chosen, a bundle chosen, pay, or the PIN of a bundle
+// paid by phone (bubbling: the billing mediator asks the server and hands the PIN to the page).
 class PaymentEvent : public platform::Event {
 public:
     static constexpr const char* DO_PAYMENT = "doPayment";
+    static constexpr const char* PIN_REQUESTED = "pinRequested";
     static constexpr const char* PAYMENT_PROVIDER_SELECTED = "paymentProviderSelected";
     static constexpr const char* BUNDLE_SELECTED = "bundleSelected";
 

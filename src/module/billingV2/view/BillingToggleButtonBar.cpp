@@ -19,6 +19,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
 
@@ -91,7 +92,7 @@ void BillingToggleButtonBar::createChildren() {
                                                        weakly(this, &BillingToggleButtonBar::nextPage)));
     addChild(nextButton_);
 
-    listeners_.push_back(platform::ResourceManager::getInstance().addEventListener(
+    listeners_.push_back(texts::resources().addEventListener(
         Text(platform::ResourceManager::CHANGE),
         [self = platform::weakOf(this)](Event&) {
             if (auto bar = self.lock()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/resources/ResourceManager.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
 
@@ -13,7 +14,7 @@ constexpr const char* FLAGS_BUNDLE = "LibAssets_flags";
 
 Value flagPicture(const Text& countryCode) {
     if (countryCode.isNull() || countryCode.empty()) return Value::null();
-    return platform::ResourceManager::getInstance().getObject(Text(FLAGS_BUNDLE), Text("flag_" + countryCode.str()));
+    return texts::resources().getObject(Text(FLAGS_BUNDLE), Text("flag_" + countryCode.str()));
 }
 
 CountryChooserButton::CountryChooserButton() {

@@ -22,10 +22,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/Trazer.h"
-#include "runtime/mvc/RemoteService.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
 
@@ -144,7 +143,7 @@ void PayPerCallView::createChildren() {
     detailBox_->addChild(enterIDCanvas_);
     noAboImage_ = std::make_shared<ResourceImage>();
     noAboImage_->setName(Text("noAboImage"));
-    noAboImage_->setSource(platform::ResourceManager::getInstance().getObject(Text(BILLING_BUNDLE), Text("noAboStar")));
+    noAboImage_->setSource(texts::resources().getObject(Text(BILLING_BUNDLE), Text("noAboStar")));
     noAboImage_->move(480, 4);
     detailBox_->addChild(noAboImage_);
     spacer_ = std::make_shared<platform::UIComponent>();
@@ -308,23 +307,14 @@ void PayPerCallView::getIDToSend(const std::shared_ptr<CoinsBundlePayByCall>& bu
 }
 
 void PayPerCallView::requestPin(const std::shared_ptr<CoinsBundlePayByCall>& bundle) {
-    auto service = remoteService<PaymentService>(PaymentService::NAME);
-    if (!service) return;
-    std::weak_ptr<PayPerCallView> self = platform::weakOf(this);
-    service->requestKanzalooPin(makeResponder(
-                                    [self, bundle](const Value& reply) {
-                                        if (auto page = self.lock()) page->pinArrived(bundle, reply);
-                                    },
-                                    [self](const Value& info) {
-                                        auto page = self.lock();
-                                        if (!page) return;
-                                        // Only the fault's own words: a PIN never reaches a trace.
-                                        Text message("PIN request failed");
-                                        if (auto fault = info.as<FaultEvent>(); fault && fault->fault)
-                                            message = fault->fault->faultString;
-                                        Trazer::traze(Value(std::static_pointer_cast<Object>(page)), {Value(message)});
-                                    }),
-                                Value(bundle->id()));
+    dispatchEvent(std::make_shared<PaymentEvent>(Text(PaymentEvent::PIN_REQUESTED), nullptr, bundle, true));
+}
+
+void PayPerCallView::pinFailed(const Value& info) {
+    // Only the fault's own words: a PIN never reaches a trace.
+    Text message("PIN request failed");
+    if (auto fault = info.as<FaultEvent>(); fault && fault->fault) message = fault->fault->faultString;
+    Trazer::traze(Value(std::static_pointer_cast<Object>(shared_from_this())), {Value(message)});
 }
 
 void PayPerCallView::pinArrived(const std::shared_ptr<CoinsBundlePayByCall>& bundle, const Value& reply) {

@@ -69,6 +69,10 @@ public:
     // The pay buttons' and the hint's action; nothing for a bundle of another kind or none.
     void pay();
     void removeReopenState() override;
+    // The server's answer to the PIN the page asked for ("pinRequested"): shown only while its
+    // bundle is still the selected one; a fault is traced in its own words and changes nothing.
+    void pinArrived(const std::shared_ptr<CoinsBundlePayByCall>& bundle, const Value& reply);
+    void pinFailed(const Value& info);
 
     const TeaserViewPtr& teaserView() const { return teaserView_; }
     // Null until the children exist.
@@ -89,7 +93,6 @@ private:
     std::shared_ptr<CoinsBundlePayByCall> bundleForCountry(const Text& code) const;
     void bundleSelected(Event& e);
     void requestPin(const std::shared_ptr<CoinsBundlePayByCall>& bundle);
-    void pinArrived(const std::shared_ptr<CoinsBundlePayByCall>& bundle, const Value& reply);
     void setIdToSend(Text id);
     void showBundleTexts();
     void stateShown();

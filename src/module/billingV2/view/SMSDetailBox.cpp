@@ -10,6 +10,7 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
 
 namespace kalvo::billing {
@@ -72,7 +73,7 @@ void SMSDetailBox::createChildren() {
     addChild(coinsStackImage_);
     noAboImage_ = std::make_shared<LazyImage>();
     noAboImage_->setName(Text("noAboImage"));
-    noAboImage_->setSource(platform::ResourceManager::getInstance().getObject(Text(BILLING_BUNDLE), Text("noAboStar")));
+    noAboImage_->setSource(texts::resources().getObject(Text(BILLING_BUNDLE), Text("noAboStar")));
     noAboImage_->move(480, 4);
     addChild(noAboImage_);
     sendToCanvas_ = std::make_shared<platform::Canvas>();

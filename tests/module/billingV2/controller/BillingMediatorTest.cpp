@@ -200,6 +200,29 @@ TEST_F(BillingMediatorTest, OpeningAMethodShowsTheWindowOnItOrOnTheMethodItShowe
     EXPECT_EQ(rpc->calls.size(), 1u) << "its bundles load";
 }
 
+TEST_F(BillingMediatorTest, APhonePagesPinRequestIsAskedOfTheServerByTheMediatorAndItsAnswerGoesBackToThePage) {
+    edition("kalvo_de", "DE");
+    start();
+    auto pinBundle = std::make_shared<CoinsBundleKanzaloo>();
+    pinBundle->setId(5);
+    const auto pinCalls = [&] {
+        std::vector<RecordingRPCManager::Call> out;
+        for (const auto& c : rpc->calls)
+            if (c.operation == "requestKanzalooPin") out.push_back(c);
+        return out;
+    };
+    // Without a bundle of the phone there is nothing to ask.
+    fire(std::make_shared<PaymentEvent>(Text(PaymentEvent::PIN_REQUESTED), nullptr, nullptr, true));
+    EXPECT_TRUE(pinCalls().empty());
+    fire(std::make_shared<PaymentEvent>(Text(PaymentEvent::PIN_REQUESTED), nullptr, pinBundle, true));
+    auto calls = pinCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(strictEquals(calls[0].args.at(0), Value(5)));
+    // The answer and a fault reach a page that does not exist yet without harm.
+    calls[0].responder->result(Value(Text("5511")));
+    calls[0].responder->fault(Value(Text("no PIN")));
+}
+
 TEST_F(BillingMediatorTest, ThePartnerPagesCloseCallbackActsOnlyWhileTheWindowShows) {
     Mapping::getInstance().allowedDomains = {"www.kalvo.test"};
     profile->setAffiliate(Text("sorvat"));

@@ -78,12 +78,6 @@ protected:
         page.setSelectedBundle(bundle);
         ui.runFrames(1);
     }
-    std::vector<RecordingRPCManager::Call> pinCalls() const {
-        std::vector<RecordingRPCManager::Call> out;
-        for (const auto& c : rpc->calls)
-            if (c.operation == "requestKanzalooPin") out.push_back(c);
-        return out;
-    }
     std::vector<std::string> codes(const PayPerCallView& page) const {
         std::vector<std::string> out;
         for (const auto& c : page.countries()) out.push_back(c->countryCode.str());
@@ -166,18 +160,21 @@ TEST_F(PayPerCallViewTest, AMitBundleSendsTheProfileIdAndItsPayActionDoesNothing
     page->pay();
     EXPECT_TRUE(payments.events.empty());
     EXPECT_EQ(page->currentState().str(), "");
-    EXPECT_TRUE(pinCalls().empty());
+    EXPECT_TRUE(rpc->calls.empty());
 }
 
 TEST_F(PayPerCallViewTest, AKanzalooBundleShowsTheServersPinOnlyForTheBundleStillSelected) {
     profile->setCurrentCountry(Text("AT"));
     auto page = showPage(asModelHolds(serverOrder));
+    // The page asks for the PIN with a bubbling request its mediator answers; it calls no server.
+    HeardPayments pins(*page, PaymentEvent::PIN_REQUESTED);
     selectBundle(*page, otherA);
-    auto calls = pinCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_TRUE(strictEquals(calls[0].args.at(0), Value(7)));
+    ASSERT_EQ(pins.events.size(), 1u);
+    EXPECT_EQ(pins.events[0]->coinsBundle(), otherA);
+    EXPECT_TRUE(pins.events[0]->bubbles());
+    EXPECT_TRUE(rpc->calls.empty());
     EXPECT_EQ(page->idToSend().str(), "");
-    calls[0].responder->result(Value(Text("5511")));
+    page->pinArrived(otherA, Value(Text("5511")));
     EXPECT_EQ(page->idToSend().str(), "5511");
     page->pay();
     EXPECT_EQ(page->currentState().str(), PayPerCallView::DETAIL_STATE);
@@ -187,17 +184,18 @@ TEST_F(PayPerCallViewTest, AKanzalooBundleShowsTheServersPinOnlyForTheBundleStil
     // "-1" issues none; a late PIN of the bundle left behind is dropped; a fault changes nothing.
     selectBundle(*page, otherB);
     EXPECT_EQ(page->currentState().str(), "");
-    calls = pinCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    calls[1].responder->result(Value(Text(PayPerCallView::NO_PIN)));
+    ASSERT_EQ(pins.events.size(), 2u);
+    EXPECT_EQ(pins.events[1]->coinsBundle(), otherB);
+    page->pinArrived(otherB, Value(Text(PayPerCallView::NO_PIN)));
     EXPECT_EQ(page->idToSend().str(), "");
-    calls[0].responder->result(Value(Text("9999")));
+    page->pinArrived(otherA, Value(Text("9999")));
     EXPECT_EQ(page->idToSend().str(), "");
-    calls[1].responder->fault(Value(std::make_shared<FaultEvent>(
+    page->pinFailed(Value(std::make_shared<FaultEvent>(
         std::make_shared<platform::Fault>(Text("Server.Error"), Text("no PIN today")), nullptr, nullptr)));
     EXPECT_EQ(page->idToSend().str(), "");
-    calls[1].responder->result(Value(Text("4242")));
+    page->pinArrived(otherB, Value(Text("4242")));
     EXPECT_EQ(page->idToSend().str(), "4242");
+    EXPECT_TRUE(rpc->calls.empty());
 }
 
 TEST_F(PayPerCallViewTest, AProviderPageBundleOpensItsProviderShowsTheHintAndReturnsAfterTenSeconds) {
