@@ -10,6 +10,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 
 namespace kalvo {
@@ -91,13 +92,8 @@ void PropertyManager::ensureBundleDomain(Text bundleName, int32_t domainId) {
         std::weak_ptr<PropertyManager> weak = std::static_pointer_cast<PropertyManager>(shared_from_this());
         std::weak_ptr<ObjectRefImpl> weakRef = ref;
         // Added before the readers' responders: they find the bundle settled when they try again.
-        entry.pending->addResponder(makeResponder(
-            [weak, weakRef, domainId, name](const Value& event) {
-                if (auto self = weak.lock()) self->arrived(domainId, name, weakRef.lock(), event);
-            },
-            [weak, weakRef, domainId, name](const Value&) {
-                if (auto self = weak.lock()) self->failed(domainId, name, weakRef.lock());
-            }));
+        entry.pending->addResponder(
+            platform::responder(weak, &PropertyManager::arrived, &PropertyManager::failed, domainId, name, weakRef));
         throw;
     }
     // There at once (the cache held it). A reference without data (no repository to ask) loads
@@ -115,9 +111,9 @@ PropertyManager::Bundle* PropertyManager::loadingEntry(int32_t domainId, const s
     return &it->second;
 }
 
-void PropertyManager::arrived(int32_t domainId, const std::string& name, const std::shared_ptr<ObjectRefImpl>& ref,
+void PropertyManager::arrived(int32_t domainId, const std::string& name, const std::weak_ptr<ObjectRefImpl>& ref,
                               const Value& event) {
-    Bundle* entry = loadingEntry(domainId, name, ref);
+    Bundle* entry = loadingEntry(domainId, name, ref.lock());
     if (!entry) return;
     auto result = event.as<ResultEvent>();
     std::shared_ptr<Object> entries = result ? result->result.asObject() : nullptr;
@@ -131,8 +127,8 @@ void PropertyManager::arrived(int32_t domainId, const std::string& name, const s
     entry->ref.reset();
 }
 
-void PropertyManager::failed(int32_t domainId, const std::string& name, const std::shared_ptr<ObjectRefImpl>& ref) {
-    if (!loadingEntry(domainId, name, ref)) return;
+void PropertyManager::failed(int32_t domainId, const std::string& name, const std::weak_ptr<ObjectRefImpl>& ref) {
+    if (!loadingEntry(domainId, name, ref.lock())) return;
     // Absent again: the next ensure starts a new load. The readers hear the fault themselves.
     domains_[domainId].erase(name);
 }

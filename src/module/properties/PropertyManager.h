@@ -64,9 +64,10 @@ private:
     using Bundles = std::map<std::string, Bundle, std::less<>>;
 
     const Bundle* loaded(std::string_view bundleName, int32_t domainId) const;
-    void arrived(int32_t domainId, const std::string& name, const std::shared_ptr<ObjectRefImpl>& ref,
+    // The answers of a load, which holds its reference only weakly: the entry keeps it alive.
+    void arrived(int32_t domainId, const std::string& name, const std::weak_ptr<ObjectRefImpl>& ref,
                  const Value& event);
-    void failed(int32_t domainId, const std::string& name, const std::shared_ptr<ObjectRefImpl>& ref);
+    void failed(int32_t domainId, const std::string& name, const std::weak_ptr<ObjectRefImpl>& ref);
     Bundle* loadingEntry(int32_t domainId, const std::string& name, const std::shared_ptr<ObjectRefImpl>& ref);
 
     int32_t currentDomain_ = kInitialDomain;

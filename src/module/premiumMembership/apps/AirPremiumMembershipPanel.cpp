@@ -25,6 +25,7 @@
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/images/Preloader.h"
 
@@ -44,8 +45,7 @@ constexpr const char* kReset = "reset";
 constexpr double kNarrowRatio = 360.0 / 640.0;
 
 Text worldText(std::string_view key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(AirPremiumMembershipPanel::BUNDLE), Text(key),
-                                                              parameters);
+    return texts::resources().getString(Text(AirPremiumMembershipPanel::BUNDLE), Text(key), parameters);
 }
 
 void makeCard(uikit::Canvas& card, const char* name) {
@@ -55,12 +55,9 @@ void makeCard(uikit::Canvas& card, const char* name) {
     card.setMouseChildren(false);
 }
 
-template <class F>
-Subscription onClick(platform::EventDispatcher& target, AirPremiumMembershipPanel* panel, F handler) {
-    return target.addEventListener(Text(platform::MouseEvent::CLICK),
-                                   [weak = platform::weakOf(panel), handler](Event&) {
-                                       if (auto self = weak.lock()) handler(*self);
-                                   });
+Subscription onClick(platform::EventDispatcher& target, AirPremiumMembershipPanel* panel,
+                     void (AirPremiumMembershipPanel::*handler)()) {
+    return target.addEventListener(Text(platform::MouseEvent::CLICK), weakly(panel, handler));
 }
 
 }  // namespace
@@ -205,6 +202,25 @@ void AirPremiumMembershipPanel::handleGoldBundleSelected(const std::shared_ptr<S
                                                      Value(std::static_pointer_cast<Object>(bundle))));
 }
 
+void AirPremiumMembershipPanel::bundleSelected(Event& event) {
+    event.stopPropagation();
+    if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&event))
+        handleGoldBundleSelected(data->data.as<SubscriptionBundleAir>());
+}
+
+void AirPremiumMembershipPanel::termsLinked(Event& event) {
+    event.stopPropagation();
+    handleTermsLink();
+}
+
+void AirPremiumMembershipPanel::closeClicked() {
+    dispatchEvent(std::make_shared<Event>(Text(CLOSE), true, true));
+}
+
+void AirPremiumMembershipPanel::resetTo(const std::string& state) {
+    setCurrentState(Text(state));
+}
+
 void AirPremiumMembershipPanel::handleTermsLink() {
     // Whatever the link names, the support page opens, and only as a web address.
     const Text& support = Mapping::getInstance().supportUrl;
@@ -230,9 +246,8 @@ template <class Page>
 std::shared_ptr<Page> AirPremiumMembershipPanel::makePage(std::shared_ptr<Page>& slot, const char* resetState) {
     if (slot) return slot;
     slot = std::make_shared<Page>();
-    listening_.push_back(slot->addEventListener(Text(kReset), [weak = platform::weakOf(this), resetState](Event&) {
-        if (auto self = weak.lock()) self->setCurrentState(Text(resetState));
-    }));
+    listening_.push_back(slot->addEventListener(
+        Text(kReset), weakly(this, &AirPremiumMembershipPanel::resetTo, std::string(resetState))));
     feedPages();
     return slot;
 }
@@ -247,17 +262,10 @@ DisplayObjectPtr AirPremiumMembershipPanel::pageFor(std::string_view state) {
         if (subscriptions_) return subscriptions_;
         auto page = makePage(subscriptions_, "");
         const auto weak = platform::weakOf(this);
-        listening_.push_back(
-            page->addEventListener(Text(AirSubscriptionBundleCanvas::BUNDLE_SELECTED), [weak](Event& e) {
-                e.stopPropagation();
-                auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-                if (auto self = weak.lock(); self && data)
-                    self->handleGoldBundleSelected(data->data.as<SubscriptionBundleAir>());
-            }));
-        listening_.push_back(page->addEventListener(Text(platform::TextEvent::LINK), [weak](Event& e) {
-            e.stopPropagation();
-            if (auto self = weak.lock()) self->handleTermsLink();
-        }));
+        listening_.push_back(page->addEventListener(Text(AirSubscriptionBundleCanvas::BUNDLE_SELECTED),
+                                                    weakly(weak, &AirPremiumMembershipPanel::bundleSelected)));
+        listening_.push_back(page->addEventListener(Text(platform::TextEvent::LINK),
+                                                    weakly(weak, &AirPremiumMembershipPanel::termsLinked)));
         return page;
     }
     if (state == SUBSCRIPTION_LOADER) {
@@ -317,20 +325,12 @@ void AirPremiumMembershipPanel::createChildren() {
     uikit::Canvas::createChildren();
     if (!listening_.empty()) return;
     listening_.push_back(addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE),
-                                          [weak = platform::weakOf(this)](Event&) {
-                                              if (auto self = weak.lock()) self->stateEntered();
-                                          }));
-    listening_.push_back(onClick(*goldCard_, this, [](AirPremiumMembershipPanel& p) { p.handleGoldBundleClicked(); }));
-    listening_.push_back(
-        onClick(*normalCard_, this, [](AirPremiumMembershipPanel& p) { p.handleNormalBundleClicked(); }));
-    listening_.push_back(onClick(*closeButton_, this, [](AirPremiumMembershipPanel& p) {
-        p.dispatchEvent(std::make_shared<Event>(Text(CLOSE), true, true));
-    }));
-    listening_.push_back(
-        hintText_->addEventListener(Text(platform::TextEvent::LINK), [weak = platform::weakOf(this)](Event& e) {
-            e.stopPropagation();
-            if (auto self = weak.lock()) self->handleTermsLink();
-        }));
+                                          weakly(platform::weakOf(this), &AirPremiumMembershipPanel::stateEntered)));
+    listening_.push_back(onClick(*goldCard_, this, &AirPremiumMembershipPanel::handleGoldBundleClicked));
+    listening_.push_back(onClick(*normalCard_, this, &AirPremiumMembershipPanel::handleNormalBundleClicked));
+    listening_.push_back(onClick(*closeButton_, this, &AirPremiumMembershipPanel::closeClicked));
+    listening_.push_back(hintText_->addEventListener(Text(platform::TextEvent::LINK),
+                                                     weakly(this, &AirPremiumMembershipPanel::termsLinked)));
     buildCards();
 }
 

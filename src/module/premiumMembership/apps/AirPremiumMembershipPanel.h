@@ -138,6 +138,11 @@ protected:
 private:
     void buildCards();
     void stateEntered();
+    // The listeners of the pages and parts.
+    void bundleSelected(platform::Event& event);
+    void termsLinked(platform::Event& event);
+    void closeClicked();
+    void resetTo(const std::string& state);
     DisplayObjectPtr pageFor(std::string_view state);
     template <class Page>
     std::shared_ptr<Page> makePage(std::shared_ptr<Page>& slot, const char* resetState);

@@ -5,6 +5,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::premiumMembership {
 
@@ -15,8 +16,7 @@ constexpr double kPadding = 6;
 constexpr double kCoinsHeight = 22;
 
 Text worldText(std::string_view key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(AirSubscriptionBundleCanvas::BUNDLE), Text(key),
-                                                              parameters);
+    return texts::resources().getString(Text(AirSubscriptionBundleCanvas::BUNDLE), Text(key), parameters);
 }
 
 }  // namespace
@@ -50,9 +50,8 @@ void AirSubscriptionBundleCanvas::setBundle(std::shared_ptr<SubscriptionBundleAi
 void AirSubscriptionBundleCanvas::createChildren() {
     uikit::Canvas::createChildren();
     if (!listening_.empty()) return;
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(this)](Event&) {
-        if (auto self = weak.lock()) self->clicked();
-    }));
+    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK),
+                                          weakly(platform::weakOf(this), &AirSubscriptionBundleCanvas::clicked)));
     addChild(headlineLabel_);
     addChild(descriptionText_);
     addChild(coinsLabel_);

@@ -8,6 +8,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::premiumMembership {
 
@@ -20,8 +21,7 @@ constexpr int kTeaserLines = 5;
 constexpr double kHint = 44;
 
 Text worldText(std::string_view key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(AirSubscriptionMembershipPanel::BUNDLE), Text(key),
-                                                              parameters);
+    return texts::resources().getString(Text(AirSubscriptionMembershipPanel::BUNDLE), Text(key), parameters);
 }
 
 }  // namespace
@@ -81,9 +81,8 @@ void AirSubscriptionMembershipPanel::createChildren() {
     uikit::Canvas::createChildren();
     if (!listening_.empty()) return;
     listening_.push_back(
-        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(this)](Event&) {
-            if (auto self = weak.lock()) self->closeClicked();
-        }));
+        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                       weakly(platform::weakOf(this), &AirSubscriptionMembershipPanel::closeClicked)));
     addChild(headline_);
     for (const auto& line : teaserLines_) addChild(line);
     addChild(sticker_);

@@ -5,6 +5,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::premiumMembership {
 
@@ -15,7 +16,7 @@ constexpr double BUTTON_ROW = 44;
 
 Text vipText(std::string_view key, std::initializer_list<Value> arguments) {
     const std::vector<Value> args(arguments);
-    return platform::ResourceManager::getInstance().getString(Text("billing"), Text(key), Args(args));
+    return texts::resources().getString(Text("billing"), Text(key), Args(args));
 }
 
 bool isFirstPurchaseStatus(const Text& vipStatus) {
