@@ -35,6 +35,7 @@
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/TabConfigCollection.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
@@ -56,7 +57,7 @@ Value icon(std::string_view name) {
 }
 
 Text alertText(std::string_view key) {
-    return ResourceManager::getInstance().getString(Text(kBundle), Text(key));
+    return texts::resources().getString(Text(kBundle), Text(key));
 }
 
 int32_t levelOf(const IBaseProfileInfo& profile) {
@@ -133,8 +134,8 @@ void NotificationMediator::initialize() {
     toolbarItem_->setAutomationName(Text("toolbarNotifications"));
     toolbarItem_->setLabel(alertText("notification_toolbarLabel"));
     // The label follows a change of language.
-    localeChanges_ = ResourceManager::getInstance().addEventListener(Text(ResourceManager::CHANGE),
-                                                                     weakly(&NotificationMediator::relabel));
+    localeChanges_ =
+        texts::resources().addEventListener(Text(ResourceManager::CHANGE), weakly(&NotificationMediator::relabel));
     toolbarClick_ =
         toolbarItem_->addEventListener(Text(MouseEvent::CLICK), weakly(&NotificationMediator::toolbarClicked));
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addToolbarItem(toolbarItem_);

@@ -13,13 +13,14 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
 namespace {
 
 Text alertText(std::string_view key) {
-    return ResourceManager::getInstance().getString(Text(NotificationPanel::BUNDLE), Text(key));
+    return texts::resources().getString(Text(NotificationPanel::BUNDLE), Text(key));
 }
 
 // What a row says of an envelope: the kind of notice, then who or what it names. Every text

@@ -28,6 +28,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/chat/Chat.texts.h"
 #include "module/chat/ChatBubbleManager.h"
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
@@ -53,6 +54,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/TimeLog.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 #include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/sound/KalvoSound.h"
@@ -61,7 +63,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kBundle = "cht";
 constexpr const char* kUsePublicChat = "triggerUsePublicChat";
 constexpr int32_t kArrowRotation = 135;
 
@@ -76,10 +77,6 @@ constexpr const char* kRelays[] = {"leaveBlacklisted",
                                    "sendLocalChatMessage",
                                    "addChatBubble",
                                    "avatarLeft"};
-
-Text bundleText(std::string_view key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(kBundle), Text(key), parameters);
-}
 
 bool present(const Text& t) {
     return !t.isNull() && !t.empty();
@@ -372,7 +369,7 @@ void ChatMediator::doSendMessage(std::shared_ptr<IChatMessage> message, bool che
     if (!message || !hasCurrentRoom() || roomChangeInProgress_) return;
     // A blacklisted user only sees the notice.
     if (disabled_) {
-        if (const Text notice = bundleText("blacklistedMessage"); present(notice)) listLocal(notice);
+        if (const Text notice = texts::chat::blacklistedMessage(); present(notice)) listLocal(notice);
         return;
     }
     const Text text = message->message();
@@ -498,7 +495,7 @@ void ChatMediator::enterRoom(Text roomId) {
         oldIsrn_ = currentIsrn_;
         currentIsrn_ = roomId;
         if (proxy_) proxy_->clear();
-        if (const Text welcome = bundleText("welcomeMessage"); present(welcome)) listLocal(welcome);
+        if (const Text welcome = texts::chat::welcomeMessage(); present(welcome)) listLocal(welcome);
         loadHistory(roomId);
     }
     // The room change is over.
@@ -607,7 +604,7 @@ void ChatMediator::historyLoaded(const Value& answer) {
                 });
             }
             if (!known) {
-                line->setSender(platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("unknown")));
+                line->setSender(texts::resources().getString(Text("toolbar"), Text("unknown")));
                 line->setIsLink(false);
                 line->setMessage(Text(withName(text, "")));
             }
@@ -783,8 +780,9 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
     key += std::to_string(loop().random().intRange(1, 3));
     const auto* buyer = dynamic_cast<const IChatMessage*>(body.get());
     const Text buyerName = buyer ? buyer->sender() : body->get("sender").asText();
+    // The key is built at run time: one of the three lines of the kind and the buyer's sex.
     const Value parameters[] = {Value(buyerName), Value(Text(titles))};
-    const Text text = bundleText(key, parameters);
+    const Text text = texts::resources().getString(Text(texts::chat::BUNDLE), Text(key), parameters);
     auto line = std::make_shared<PublicChatPurchaseMessageImpl>();
     line->setMessage(Text("[" + (text.isNull() ? std::string() : text.str()) + "]"));
     line->setSenderId(platform::toInt32(body->get("senderId")));
@@ -796,8 +794,8 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
 
 void ChatMediator::receiveSlotMachineWin(const std::shared_ptr<Object>& body) {
     const Text winner = body->get("sender").isText() ? body->get("sender").asText() : Text("");
-    const Value parameters[] = {Value(winner), Value(Text(std::to_string(platform::toInt32(body->get("lastWin")))))};
-    const Text text = bundleText("slotMachineWon", parameters);
+    const Text text = texts::chat::slotMachineWon(Value(winner),
+                                                  Value(Text(std::to_string(platform::toInt32(body->get("lastWin"))))));
     auto line = std::make_shared<PublicChatLocalMessageImpl>();
     line->setMessage(Text("[" + (text.isNull() ? std::string() : text.str()) + "]"));
     line->setIsLink(true);
@@ -810,8 +808,8 @@ void ChatMediator::receiveSlotMachineWin(const std::shared_ptr<Object>& body) {
 void ChatMediator::receivePetSpeech(const std::shared_ptr<Object>& body) {
     if (!dynamic_cast<const PetChatMessage*>(body.get())) return;
     const ValueList parameters = itemsOf(body->get("parameters"));
-    const Text text = platform::ResourceManager::getInstance().getString(body->get("bundle").asText(),
-                                                                         body->get("resource").asText(), parameters);
+    const Text text =
+        texts::resources().getString(body->get("bundle").asText(), body->get("resource").asText(), parameters);
     if (!present(text)) return;
     addChatBubble(text, Text("Pet"), body->get("profileId").asText(), ChatBubbleType::PUBLIC);
 }

@@ -28,11 +28,13 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 namespace {
@@ -64,7 +66,7 @@ void showDebugWarning(std::string_view text) {
 }
 
 Text toolbarText(std::string_view key, std::string_view fallback) {
-    const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
+    const Text text = texts::resources().getString(Text("toolbar"), Text(key));
     return text.isNull() || text.empty() ? Text(fallback) : text;
 }
 
@@ -150,9 +152,8 @@ void BuySku::setupPanel(const std::shared_ptr<IProduct>& product) {
         shell.addChromelessWindow(panel_);
         onScreen_ = true;
         auto weak = std::weak_ptr<BuySku>(std::static_pointer_cast<BuySku>(shared_from_this()));
-        closeListener_ = panel_->addEventListener(Text(BuyFromRoomPanel::CLOSE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->closeBuyFromRoomPanel();
-        });
+        closeListener_ =
+            panel_->addEventListener(Text(BuyFromRoomPanel::CLOSE), weakly(weak, &BuySku::closeBuyFromRoomPanel));
         listenToBuy();
         const double width = panel_->getExplicitOrMeasuredWidth();
         const double height = panel_->getExplicitOrMeasuredHeight();
@@ -203,9 +204,7 @@ void BuySku::setupPanel(const std::shared_ptr<IProduct>& product) {
 void BuySku::listenToBuy() {
     if (!panel_) return;
     auto weak = std::weak_ptr<BuySku>(std::static_pointer_cast<BuySku>(shared_from_this()));
-    buyListener_ = panel_->addEventListener(Text(BuyFromRoomPanel::BUY_NOW), [weak](platform::Event& event) {
-        if (auto self = weak.lock()) self->buyNow(event);
-    });
+    buyListener_ = panel_->addEventListener(Text(BuyFromRoomPanel::BUY_NOW), weakly(weak, &BuySku::buyNow));
 }
 
 void BuySku::buyNow(platform::Event& event) {

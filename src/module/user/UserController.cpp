@@ -38,6 +38,7 @@
 #include "runtime/logging/IKalvoLogger.h"
 #include "runtime/logging/LogUtil.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -492,7 +493,7 @@ void UserController::contextResolved(const std::function<void(CallProxy&)>& fn, 
 // --- page callbacks
 
 void UserController::offerPageCallbacks() {
-    auto& resources = ResourceManager::getInstance();
+    auto& resources = texts::resources();
     auto loaded = [&resources] {
         return resources.getResourceBundle(Text(ResourceManager::DEFAULT_LOCALE), Text("toolbar")) != nullptr;
     };
@@ -504,7 +505,7 @@ void UserController::offerPageCallbacks() {
 }
 
 void UserController::localeLoaded() {
-    auto& resources = ResourceManager::getInstance();
+    auto& resources = texts::resources();
     if (disposed_ || !resources.getResourceBundle(Text(ResourceManager::DEFAULT_LOCALE), Text("toolbar"))) return;
     registerPageCallbacks();
     // Removing the listener from inside its own call: the dispatcher runs on a snapshot.

@@ -30,6 +30,7 @@
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -123,7 +124,7 @@ void UserController::transientBalanceArrived(const Value& answer) {
 }
 
 void UserController::transientBalanceFailed() {
-    Text text = ResourceManager::getInstance().getString(Text(kBalanceFaultBundle), Text(kBalanceFaultKey));
+    Text text = texts::resources().getString(Text(kBalanceFaultBundle), Text(kBalanceFaultKey));
     if (text.isNull()) text = Text(kBalanceFaultText);
     IErrorManager::Stub(Contexts::get(contexts::ErrorManager)).showErrorText(ErrorLevel::INFO, text);
     // A whole number of minutes from 1 to 5.

@@ -30,6 +30,7 @@
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 #include "uikit/view/images/MarkgroupAssets.h"
 #include "uikit/view/images/YellowArrow.h"
@@ -87,10 +88,10 @@ void UserController::setUpEntry(const std::shared_ptr<ToolbarItem>& item, std::s
     item->slot = slot;
     item->setAutomationName(Text(automationName));
     labels_.push_back({item, bundle, key});
-    item->setLabel(ResourceManager::getInstance().getString(Text(bundle), Text(key)));
+    item->setLabel(texts::resources().getString(Text(bundle), Text(key)));
     if (!toolbarLocale_.active()) {
-        toolbarLocale_ = ResourceManager::getInstance().addEventListener(Text(ResourceManager::CHANGE),
-                                                                         weakly(&UserController::relabelEntries));
+        toolbarLocale_ =
+            texts::resources().addEventListener(Text(ResourceManager::CHANGE), weakly(&UserController::relabelEntries));
     }
     entryClicks_.push_back(item->addEventListener(
         Text(MouseEvent::CLICK), weakly(&UserController::entryClicked, std::weak_ptr<ToolbarItem>(item), click)));
@@ -104,7 +105,7 @@ void UserController::entryClicked(const std::weak_ptr<ToolbarItem>& item, EntryC
 }
 
 void UserController::relabelEntries() {
-    auto& resources = ResourceManager::getInstance();
+    auto& resources = texts::resources();
     std::erase_if(labels_, [](const EntryLabel& l) { return l.item.expired(); });
     for (const auto& l : labels_)
         if (auto item = l.item.lock()) item->setLabel(resources.getString(Text(l.bundle), Text(l.key)));
@@ -381,7 +382,7 @@ void UserController::soundClicked(MouseEvent&) {
 void UserController::newsClicked(MouseEvent&) {
     auto bridge = FirebaseBridge::instance();
     if (!bridge) return;
-    bridge->openUrl(ResourceManager::getInstance().getString(Text(kToolbarBundle), Text("blogLink")));
+    bridge->openUrl(texts::resources().getString(Text(kToolbarBundle), Text("blogLink")));
     bridge->show(DynamicFirebaseWebDimensions::NEWS_DESKTOP());
 }
 

@@ -5,6 +5,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -21,7 +22,7 @@ Text AffilateResourceManager::affiliate() {
 }
 
 Text AffilateResourceManager::getString(std::string_view bundle, std::string_view key) {
-    auto& resources = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     // An affiliate's resources are a locale of their own, named by its tag.
     Text text = resources.getString(Text(bundle), Text(key), {}, affiliate());
     if (!text.isNull()) return text;

@@ -15,6 +15,7 @@
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/support/MessageInterfaces.h"
+#include "module/userStreamBar/UserStreamBar.texts.h"
 #include "module/userStreamBar/controller/ActionBubbleMediator.h"
 #include "module/userStreamBar/model/ActionBubbleActionDescription.h"
 #include "module/userStreamBar/model/ActionBubbleDescription.h"
@@ -30,6 +31,7 @@
 #include "platform/value/Error.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -381,7 +383,7 @@ void TickerController::createText(const std::shared_ptr<TickerItemWrapper>& entr
     const std::string name = escapeHtml(description->name().view());
     const Value args[] = {Value(Text(name))};
     description->setText(
-        platform::ResourceManager::getInstance().getString(Text("userStreamBar"), Text(creator->key), Args(args, 1)));
+        texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(creator->key), Args(args, 1)));
     entry->setActionBubbleDescription(description);
 }
 

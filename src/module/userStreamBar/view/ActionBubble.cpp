@@ -12,6 +12,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/utils/UserTasks.h"
+#include "module/userStreamBar/UserStreamBar.texts.h"
 #include "module/userStreamBar/model/ActionBubbleActionDescription.h"
 #include "module/userStreamBar/model/ActionBubbleDescription.h"
 #include "module/userStreamBar/view/DecoratedImage.h"
@@ -30,16 +31,13 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/InteractionButton.h"
 #include "uikit/view/images/LevelBadges.h"
 
 namespace kalvo {
 
 namespace {
-
-Text bundleText(const Text& key) {
-    return platform::ResourceManager::getInstance().getString(Text("userStreamBar"), key);
-}
 
 std::string escapeHtml(std::string_view text) {
     std::string out;
@@ -284,7 +282,8 @@ std::shared_ptr<platform::UIComponent> ActionBubble::makeButton(
         return button;
     }
     const bool offline = !friendIsOnline_ && !action->offLineText.isNull() && !action->offLineText.view().empty();
-    button->setLabel(bundleText(offline ? action->offLineText : Text(labelKeyOf(action->action))));
+    button->setLabel(texts::resources().getString(Text(texts::userStreamBar::BUNDLE),
+                                                  offline ? action->offLineText : Text(labelKeyOf(action->action))));
     return button;
 }
 
@@ -375,7 +374,7 @@ void ActionBubble::openTray(const std::shared_ptr<ITrayContent>& tray) {
     auto label = std::make_shared<platform::Label>();
     label->setName(Text("trayLabel"));
     label->setStyleName(Text("blackFont"));
-    label->setText(bundleText(tray->resource()));
+    label->setText(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), tray->resource()));
     auto row = std::make_shared<platform::HBox>();
     row->setName(Text("trayRow"));
     row->setStyle(Text("horizontalGap"), Value(2));

@@ -5,6 +5,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "module/userStreamBar/UserStreamBar.texts.h"
 #include "module/userStreamBar/events/UserStreamBarItemEvent.h"
 #include "module/userStreamBar/model/ActionBubbleDescription.h"
 #include "module/userStreamBar/view/TickerItemWrapper.h"
@@ -15,6 +16,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -50,8 +52,7 @@ void BaseUserStreamBarRenderer::setData(const Value& item) {
     // The friend list's invite entry is no user: it shows the invite text.
     if (item.as<InviteInfo>()) {
         wrapper_.reset();
-        setText(platform::ResourceManager::getInstance().getString(Text("userStreamBar"),
-                                                                   Text("action_openFBInviteWithoutSync")));
+        setText(texts::userStreamBar::action_openFBInviteWithoutSync());
         return;
     }
     if (!wrapper_)

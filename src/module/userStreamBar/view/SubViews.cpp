@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "module/userStreamBar/UserStreamBar.texts.h"
 #include "module/userStreamBar/model/MatchesData.h"
 #include "module/userStreamBar/view/BaseUserStreamBarRenderer.h"
 #include "module/userStreamBar/view/UserStreamBarSubViewCanvas.h"
@@ -12,16 +13,9 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
-
-namespace {
-
-Text bundleText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("userStreamBar"), Text(key));
-}
-
-}  // namespace
 
 UserStreamBarListView::UserStreamBarListView(const char* titleKey, const char* linkKey, const char* tooltipKey,
                                              const char* linkEvent)
@@ -70,9 +64,9 @@ void UserStreamBarListView::showRows(std::shared_ptr<ArrayCollection> rows) {
 }
 
 void UserStreamBarListView::showTexts() {
-    title_->setText(bundleText(titleKey_));
-    link_->setLabel(bundleText(linkKey_));
-    link_->setToolTip(bundleText(tooltipKey_));
+    title_->setText(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(titleKey_)));
+    link_->setLabel(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(linkKey_)));
+    link_->setToolTip(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(tooltipKey_)));
 }
 
 UserStreamBarListView::~UserStreamBarListView() = default;
@@ -82,8 +76,8 @@ void UserStreamBarListView::createChildren() {
     // Owned by now, so the listener can reach this weakly.
     showTexts();
     auto self = platform::weakOf(this);
-    localeListener_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [self](platform::Event&) {
+    localeListener_ =
+        texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [self](platform::Event&) {
             if (auto me = self.lock()) {
                 me->showTexts();
                 // The rows in view make their texts again.
