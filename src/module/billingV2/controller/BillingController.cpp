@@ -23,11 +23,13 @@
 #include "domain/profile/CommonLinkInfo.api.h"
 #include "domain/services/CallerServices.gen.h"
 #include "framework/billing/MobileBillingProvider.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/PaymentCountryModel.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
+#include "module/billingV2/view/BillingTexts.h"
 #include "platform/log/Swallow.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -41,7 +43,6 @@ namespace {
 
 using M = PaymentMethods;
 
-constexpr std::string_view kBundle = "billing";
 constexpr std::string_view kOther = "OTHER";
 constexpr std::string_view kDefaultEdition = "kalvo_de";
 
@@ -51,10 +52,6 @@ bool isVirality(std::string_view method) {
 
 bool isStore(std::string_view method) {
     return method == M::MOBILE_GOOGLE || method == M::MOBILE_IOS;
-}
-
-Text localeText(std::string_view key) {
-    return texts::resources().getString(Text(kBundle), Text(key));
 }
 
 bool empty(const Text& text) {
@@ -190,26 +187,26 @@ void BillingController::buildSmsBundles() {
     countries.emplace_back(kOther);
 
     auto all = std::make_shared<DictionaryCollection>(Text("countryCode"));
-    const Text sendTo = localeText("sendTo");
+    const Text sendTo = texts::billing::sendTo();
     for (const auto& code : countries) {
         auto country = std::make_shared<CountryBundles>(Text(code));
         ValueList bundles;
         for (int32_t n = 1;; ++n) {
             const std::string number = std::to_string(n);
-            const Text link = localeText(code + "_openURL_" + number);
-            const Text shortNumber = localeText(code + "_sendToNumber_" + number);
+            const Text link = billingText(code + "_openURL_" + number);
+            const Text shortNumber = billingText(code + "_sendToNumber_" + number);
             if (empty(link) && empty(shortNumber)) break;
             auto bundle = std::make_shared<CoinsBundleSMS>(CoinsBundleAbstract());
             // A missing or unreadable coins text leaves the coins unknown, not 0.
-            const std::optional<int32_t> coins = decimalInteger(localeText(code + "_sendForCoins_" + number).view());
+            const std::optional<int32_t> coins = decimalInteger(billingText(code + "_sendForCoins_" + number).view());
             bundle->setCoins(coins.value_or(0));
             bundle->coinsKnown = coins.has_value();
-            bundle->smsPrice = localeText(code + "_sendForCoins_price_" + number);
+            bundle->smsPrice = billingText(code + "_sendForCoins_price_" + number);
             bundle->setPrice(static_cast<int32_t>(priceDigits(bundle->smsPrice.view())));
             bundle->bundleNumber = n;
             bundle->isOtherCountry = code == kOther;
-            if (Text hint = localeText(code + "_billingHint_" + number); !empty(hint)) bundle->billingHint = hint;
-            if (Text hint = localeText(code + "_teaserHint_" + number); !empty(hint)) bundle->teaserHint = hint;
+            if (Text hint = billingText(code + "_billingHint_" + number); !empty(hint)) bundle->billingHint = hint;
+            if (Text hint = billingText(code + "_teaserHint_" + number); !empty(hint)) bundle->teaserHint = hint;
             if (!empty(link))
                 bundle->linkToOpen = Text(replaced(link.str(), "{0}", label));
             else

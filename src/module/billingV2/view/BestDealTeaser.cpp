@@ -1,5 +1,6 @@
 #include "module/billingV2/view/BestDealTeaser.h"
 
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/BillingTexts.h"
 
@@ -22,7 +23,7 @@ void BestDealTeaser::createChildren() {
     label_ = std::make_shared<platform::Label>();
     label_->setName(Text("bestDealLabel"));
     label_->setSelectable(false);
-    label_->setText(billingText("bestDeal"));
+    label_->setText(texts::billing::bestDeal());
     label_->setY(BestDealStar::SIZE);
     addChild(label_);
 }

@@ -8,9 +8,9 @@ namespace kalvo::billing {
 
 // The payment window's texts: the locale bundles "billing" (its own) and "toolbar" (method
 // titles, tab pictures, the currency separator).
-inline constexpr std::string_view BILLING_BUNDLE = "billing";
 inline constexpr std::string_view TOOLBAR_BUNDLE = "toolbar";
 
+// A text of the bundle "billing" under a key built at run time; the named ones have accessors.
 Text billingText(std::string_view key);
 Text toolbarText(std::string_view key);
 // The object under the key of the bundle "toolbar" (a picture class or its address), or undefined.

@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/external/FirebaseBridge.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/PaymentMethods.h"
@@ -114,7 +115,7 @@ void BillingWindow::createChildren() {
     contentCanvas_->addChild(lockIcon_);
     securePaymentText_ = std::make_shared<TextWithPseudoSelectorsInHTML>();
     securePaymentText_->setName(Text("securePaymentText"));
-    securePaymentText_->setHtmlText(billingText("securePayment"));
+    securePaymentText_->setHtmlText(texts::billing::securePayment());
     securePaymentText_->setWidth(WIDTH - CONTENT_X - 24);
     securePaymentText_->move(20, HEIGHT - 28);
     // A link's text is the event the window control hears ("agb", "back").

@@ -4,6 +4,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "framework/billing/MobileBillingProvider.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
@@ -36,7 +37,7 @@ void MobileView::createChildren() {
     continueButton_ = std::make_shared<uikit::Button>();
     continueButton_->setName(Text("continueButton"));
     continueButton_->setStyleName(Text("bigGreenButton"));
-    continueButton_->setLabel(billingText("continue"));
+    continueButton_->setLabel(texts::billing::continueText());
     continueButton_->move(440, 300);
     listeners_.push_back(
         continueButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &MobileView::purchase)));
@@ -94,7 +95,7 @@ void MobileView::purchase() {
 
 void MobileView::commitProperties() {
     platform::Canvas::commitProperties();
-    if (centeredText_) centeredText_->setText(hasLoadingError_ ? billingText("mobileError") : Text(""));
+    if (centeredText_) centeredText_->setText(hasLoadingError_ ? texts::billing::mobileError() : Text(""));
 }
 
 }  // namespace kalvo::billing

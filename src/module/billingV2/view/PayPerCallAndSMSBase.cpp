@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
@@ -107,7 +108,7 @@ void PayPerCallAndSMSBase::createCountryChooser() {
     if (flagButton_) return;
     pickCountryLabel_ = std::make_shared<platform::Label>();
     pickCountryLabel_->setName(Text("pickCountryLabel"));
-    pickCountryLabel_->setText(billingText("countrySelect"));
+    pickCountryLabel_->setText(texts::billing::countrySelect());
     pickCountryLabel_->move(0, 0);
     addChild(pickCountryLabel_);
     flagButton_ = std::make_shared<CountryChooserButton>();

@@ -8,6 +8,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"
@@ -110,7 +111,7 @@ void PayPerCallView::createChildren() {
     daoText_ = makeText("daoText", 420, 0, 275);
     daoText_->setHtmlText(toolbarText("billing_daoPayDescr"));
     addChild(daoText_);
-    continueButton_ = makeButton("continueButton", billingText("continue"), 440, 300);
+    continueButton_ = makeButton("continueButton", texts::billing::continueText(), 440, 300);
     listeners_.push_back(
         continueButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &PayPerCallView::pay)));
     addChild(continueButton_);
@@ -143,7 +144,8 @@ void PayPerCallView::createChildren() {
     detailBox_->addChild(enterIDCanvas_);
     noAboImage_ = std::make_shared<ResourceImage>();
     noAboImage_->setName(Text("noAboImage"));
-    noAboImage_->setSource(texts::resources().getObject(Text(BILLING_BUNDLE), Text("noAboStar")));
+    noAboImage_->setSource(
+        texts::resources().getObject(Text(texts::billing::BUNDLE), Text(texts::billing::keys::noAboStar)));
     noAboImage_->move(480, 4);
     detailBox_->addChild(noAboImage_);
     spacer_ = std::make_shared<platform::UIComponent>();
@@ -152,7 +154,7 @@ void PayPerCallView::createChildren() {
     spacer_->setHeight(10);
     detailBox_->addChild(spacer_);
     addChild(detailBox_);
-    secondPayButton_ = makeButton("secondPayButton", billingText("continue"), 440, 350);
+    secondPayButton_ = makeButton("secondPayButton", texts::billing::continueText(), 440, 350);
     listeners_.push_back(
         secondPayButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &PayPerCallView::pay)));
     addChild(secondPayButton_);
@@ -372,7 +374,7 @@ void PayPerCallView::showBundleTexts() {
     numberText_->setText(Text(number));
     priceText_->setText(
         selectedBundle_ ? formattedPrice(selectedBundle_->currencyCode(), selectedBundle_->price(), false) : Text(""));
-    sendToLabel_->setText(Text(withArgument(textOr(billingText("sendTo")), number)));
+    sendToLabel_->setText(Text(withArgument(textOr(texts::billing::sendTo()), number)));
     idToSendLabel_->setText(idToSend_);
 }
 

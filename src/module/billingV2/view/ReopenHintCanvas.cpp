@@ -1,5 +1,6 @@
 #include "module/billingV2/view/ReopenHintCanvas.h"
 
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
@@ -34,7 +35,7 @@ void ReopenHintCanvas::createChildren() {
 
     openAgainButton_ = std::make_shared<uikit::Button>();
     openAgainButton_->setName(Text("payPalOpenAgainButton"));
-    openAgainButton_->setLabel(billingText("openAgain"));
+    openAgainButton_->setLabel(texts::billing::openAgain());
     openAgainButton_->setButtonMode(true);
     openAgainButton_->setUseHandCursor(true);
     openAgainButton_->move(BOX_WIDTH - 134, 10);

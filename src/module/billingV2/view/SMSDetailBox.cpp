@@ -6,6 +6,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -73,7 +74,8 @@ void SMSDetailBox::createChildren() {
     addChild(coinsStackImage_);
     noAboImage_ = std::make_shared<LazyImage>();
     noAboImage_->setName(Text("noAboImage"));
-    noAboImage_->setSource(texts::resources().getObject(Text(BILLING_BUNDLE), Text("noAboStar")));
+    noAboImage_->setSource(
+        texts::resources().getObject(Text(texts::billing::BUNDLE), Text(texts::billing::keys::noAboStar)));
     noAboImage_->move(480, 4);
     addChild(noAboImage_);
     sendToCanvas_ = std::make_shared<platform::Canvas>();
@@ -126,7 +128,7 @@ void SMSDetailBox::setSMSText(const Text& countryCode, const CoinsBundleSMS& bun
         "<font size='24'>" + textOr(billingText(countryCode.str() + "_sendToNumber_" + n)) + "</font>";
     sendToLabel_->setHtmlText(Text(textOr(toolbarText("billing_send")) + " <font size='24' color='#0068CF'>" +
                                    textOr(toolbarText("billing_smsPrefix")) + std::to_string(ownProfileId()) +
-                                   "</font> " + substitute(textOr(billingText("sendTo")), number, "")));
+                                   "</font> " + substitute(textOr(texts::billing::sendTo()), number, "")));
 }
 
 void SMSDetailBox::commitProperties() {

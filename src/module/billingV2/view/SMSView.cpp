@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/content/DictionaryCollection.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentCountryModel.h"
 #include "module/billingV2/model/PaymentMethods.h"
@@ -63,7 +64,7 @@ void SMSView::createChildren() {
     teaserView_->move(0, 30);
     addChild(teaserView_);
     listen();
-    continueButton_ = makeButton("continueButton", "bigGreenButton", billingText("continue"), 440, 300);
+    continueButton_ = makeButton("continueButton", "bigGreenButton", texts::billing::continueText(), 440, 300);
     listeners_.push_back(
         continueButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &SMSView::pay)));
     addChild(continueButton_);
@@ -74,7 +75,7 @@ void SMSView::createChildren() {
     detailBox_->setHeight(170);
     detailBox_->move(0, 30);
     addChild(detailBox_);
-    backButton_ = makeButton("backButton", "bigGreenButton", billingText("back"), 440, 300);
+    backButton_ = makeButton("backButton", "bigGreenButton", texts::billing::back(), 440, 300);
     listeners_.push_back(
         backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
             if (auto page = self.lock()) page->setCurrentState(Text());
@@ -90,7 +91,7 @@ void SMSView::createChildren() {
     moPayText_->setName(Text("moPayText"));
     moPayText_->setSelectable(false);
     moPayText_->setWidth(540);
-    moPayText_->setHtmlText(billingText("OTHER_smsRow"));
+    moPayText_->setHtmlText(texts::billing::OTHER_smsRow());
     detailBoxMoPAy_->addChild(moPayText_);
     addChild(detailBoxMoPAy_);
 

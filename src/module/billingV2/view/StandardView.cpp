@@ -1,6 +1,7 @@
 #include "module/billingV2/view/StandardView.h"
 
 #include "domain/Shared.gen.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/view/BillingTexts.h"
@@ -24,7 +25,7 @@ void StandardView::createChildren() {
     continueButton_ = std::make_shared<uikit::Button>();
     continueButton_->setName(Text("continueButton"));
     continueButton_->setStyleName(Text("bigGreenButton"));
-    continueButton_->setLabel(billingText("continue"));
+    continueButton_->setLabel(texts::billing::continueText());
     continueButton_->move(440, 300);
     listeners_.push_back(
         continueButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &StandardView::pay)));

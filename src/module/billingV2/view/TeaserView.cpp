@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "domain/Shared.gen.h"
+#include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
@@ -70,7 +71,7 @@ void TeaserView::createChildren() {
     selectHintLabel_ = std::make_shared<platform::Label>();
     selectHintLabel_->setName(Text("selectHintLabel"));
     selectHintLabel_->setSelectable(false);
-    selectHintLabel_->setText(billingText("bundleSelectDescription"));
+    selectHintLabel_->setText(texts::billing::bundleSelectDescription());
     addChild(selectHintLabel_);
     secondLine_ = std::make_shared<platform::Label>();
     secondLine_->setName(Text("secondLine"));

@@ -1,6 +1,7 @@
 #include "module/premiumMembership/apps/AirSubscriptionCancelConfirmationCanvas.h"
 
 #include "framework/billing/MobileBillingProvider.h"
+#include "module/premiumMembership/Billing.texts.h"
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionMembershipPanel.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
@@ -36,8 +37,8 @@ void AirSubscriptionCancelConfirmationCanvas::commitProperties() {
     if (!pageText()) return;
     const Text duration =
         selectedBundle_ ? AirSubscriptionBundleCanvas::durationName(selectedBundle_->durationMonth) : Text("");
-    pageText()->setHtmlText(vipText("mobileVipCancelSubscriptionText",
-                                    {Value(AirSubscriptionMembershipPanel::storeName()), Value(duration)}));
+    pageText()->setHtmlText(texts::billing::mobileVipCancelSubscriptionText(
+        Value(AirSubscriptionMembershipPanel::storeName()), Value(duration)));
 }
 
 void AirSubscriptionCancelConfirmationCanvas::confirm() {

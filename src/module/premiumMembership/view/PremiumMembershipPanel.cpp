@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
+#include "module/premiumMembership/Billing.texts.h"
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
 #include "module/premiumMembership/view/VipArt.h"
@@ -269,7 +270,7 @@ void PremiumMembershipPanel::createBaseView() {
     title_->setName(Text("title"));
     title_->setStyle(Text("fontSize"), Value(20));
     title_->setStyle(Text("fontWeight"), Value(Text("bold")));
-    title_->setHtmlText(vipText("shareWindowTitle"));
+    title_->setHtmlText(texts::billing::shareWindowTitle());
     title_->move(MARGIN, MARGIN);
     addChild(title_);
 
@@ -333,7 +334,7 @@ void PremiumMembershipPanel::createGoldVipOptions() {
 
     auto choose = part("buyGoldVipChooseOptionContainer", 16, 12, w - 32, 70);
     auto chooseLabel = copyText("chooseGoldVipOptionLabel", w - 140);
-    chooseLabel->setHtmlText(vipText("goldVIPconfirmationTitle"));
+    chooseLabel->setHtmlText(texts::billing::goldVIPconfirmationTitle());
     chooseLabel->move(72, 20);
     choose->addChild(chooseLabel);
     auto sign = std::make_shared<GoldVIPIcon>();
@@ -345,10 +346,10 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     // the coin purchase.
     buyGoldVipContainer_ = part("buyGoldVipContainer", 16, 92, w - 32, 150);
     auto headline = copyText("goldVIBuyHeadline", w - 200);
-    headline->setHtmlText(vipText("goldVIPforCoinsBundleTitle"));
+    headline->setHtmlText(texts::billing::goldVIPforCoinsBundleTitle());
     buyGoldVipContainer_->addChild(headline);
     auto copy = copyText("goldVIBuyCopy", w - 200);
-    copy->setHtmlText(vipText("goldVIPforCoinsReason1"));
+    copy->setHtmlText(texts::billing::goldVIPforCoinsReason1());
     copy->move(0, 30);
     buyGoldVipContainer_->addChild(copy);
     buyVipSticker_ = std::make_shared<BillingPriceSticker>();
@@ -369,10 +370,10 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     goldVipContainer_->addChild(buyGoldVipNotEnoughMoneyContainer_);
     buyGoldVipTopUpContainer_ = part("buyGoldVipTopUpContainer", 16, 136, w - 32, 106);
     auto coinsHeadline = copyText("getCoinsHeadline", w - 200);
-    coinsHeadline->setHtmlText(vipText("getCoinsTitle"));
+    coinsHeadline->setHtmlText(texts::billing::getCoinsTitle());
     buyGoldVipTopUpContainer_->addChild(coinsHeadline);
     auto coinsCopy = copyText("getCoinsCopy", w - 200);
-    coinsCopy->setHtmlText(vipText("getCoinsSmallText"));
+    coinsCopy->setHtmlText(texts::billing::getCoinsSmallText());
     coinsCopy->move(0, 30);
     buyGoldVipTopUpContainer_->addChild(coinsCopy);
     getCoinsButton_ = button("getCoinsButton", "getCoinsButtonLabel");
@@ -385,7 +386,7 @@ void PremiumMembershipPanel::createGoldVipOptions() {
 
     subscribeGoldVipContainer_ = part("subscribeGoldVipContainer", 16, 252, w - 32, 190);
     auto subHeadline = copyText("goldVIPSubscriptionHeadline", w - 200);
-    subHeadline->setHtmlText(vipText("goldVIPSubDealBundleTitle"));
+    subHeadline->setHtmlText(texts::billing::goldVIPSubDealBundleTitle());
     subscribeGoldVipContainer_->addChild(subHeadline);
     goldVIPSubscriptionCopy_ = copyText("goldVIPSubscriptionCopy", w - 200);
     goldVIPSubscriptionCopy_->move(0, 30);
@@ -396,7 +397,7 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     buyVipGoldSubscriptionSticker_->move(w - 32 - BillingPriceSticker::WIDTH - 150, 80);
     subscribeGoldVipContainer_->addChild(buyVipGoldSubscriptionSticker_);
     auto payWith = copyText("paymentHint", 200);
-    payWith->setHtmlText(vipText("goldVIPSubDealPayWith"));
+    payWith->setHtmlText(texts::billing::goldVIPSubDealPayWith());
     payWith->move(0, 110);
     subscribeGoldVipContainer_->addChild(payWith);
     buyVipSubscriptionButton_ = button("buyVipSubscriptionButton", "buyVipSubscriptionButtonLabel");
@@ -406,13 +407,13 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     }));
     subscribeGoldVipContainer_->addChild(buyVipSubscriptionButton_);
     auto hint = copyText("hint", w - 32);
-    hint->setHtmlText(vipText("SubscriptionCancelSmallText"));
+    hint->setHtmlText(texts::billing::SubscriptionCancelSmallText());
     hint->move(0, 150);
     subscribeGoldVipContainer_->addChild(hint);
     goldVipContainer_->addChild(subscribeGoldVipContainer_);
 
     auto footer = copyText("oneClickAwayLabel", w - 32);
-    footer->setHtmlText(vipText("goldVIPconfirmationFooter"));
+    footer->setHtmlText(texts::billing::goldVIPconfirmationFooter());
     footer->move(16, HEIGHT - 60 - 36);
     goldVipContainer_->addChild(footer);
     // A new showing of the options may buy again.
@@ -492,7 +493,7 @@ void PremiumMembershipPanel::feedPages() {
 
 void PremiumMembershipPanel::commitProperties() {
     platform::Canvas::commitProperties();
-    if (userBalanceText_) userBalanceText_->setHtmlText(vipText("userBalanceText", {Value(userBalanceAmountText_)}));
+    if (userBalanceText_) userBalanceText_->setHtmlText(texts::billing::userBalanceText(Value(userBalanceAmountText_)));
     const bool deals = vipBundles_.size() >= DEAL_COUNT;
     for (std::size_t i = 0; i < DEAL_COUNT; ++i)
         if (dealBoxes_[i])
@@ -513,13 +514,14 @@ void PremiumMembershipPanel::commitProperties() {
     show(buyGoldVipTopUpContainer_, coinsSubscriptionEnabled_ && !rich);
     show(subscribeGoldVipContainer_, subscriptionEnabled_);
     notEnoughMoneyLabel_->setHtmlText(
-        vipText(isGoldStatus(vipStatus_) ? "NotEnoughMoneyTextGoldVIPRenew" : "NotEnoughMoneyTextGoldVIP",
-                {Value(notEnoughMoneyGoldVipAmountText_)}));
+        isGoldStatus(vipStatus_)
+            ? texts::billing::NotEnoughMoneyTextGoldVIPRenew(Value(notEnoughMoneyGoldVipAmountText_))
+            : texts::billing::NotEnoughMoneyTextGoldVIP(Value(notEnoughMoneyGoldVipAmountText_)));
     buyVipSticker_->setPrice(selectedBundleCoinsAmountText_);
-    goldVIPSubscriptionCopy_->setHtmlText(vipText("goldVIPSubDealReason1", {Value(goldVipBundleCoinsAmountText_)}));
+    goldVIPSubscriptionCopy_->setHtmlText(texts::billing::goldVIPSubDealReason1(Value(goldVipBundleCoinsAmountText_)));
     buyVipGoldSubscriptionSticker_->setPrice(
         goldVipBundle_
-            ? vipText("vipSubDetail", {Value(moneyText(goldVipBundle_->price(), goldVipBundle_->currencyCode()))})
+            ? texts::billing::vipSubDetail(Value(moneyText(goldVipBundle_->price(), goldVipBundle_->currencyCode())))
             : Text());
 }
 

@@ -1,5 +1,6 @@
 #include "module/premiumMembership/view/VipCongratulationsCanvas.h"
 
+#include "module/premiumMembership/Billing.texts.h"
 #include "module/premiumMembership/view/VipArt.h"
 #include "platform/ui/controls/Alert.h"
 
@@ -28,8 +29,8 @@ void VipCongratulationsCanvas::setNormalVIP(bool normal) {
 void VipCongratulationsCanvas::commitProperties() {
     VipPageCanvas::commitProperties();
     if (!pageText()) return;
-    pageText()->setHtmlText(
-        vipText(userEnteredDialogAsVip_ ? "premiumRenewCongratulationText" : "premiumCongratulationText"));
+    pageText()->setHtmlText(userEnteredDialogAsVip_ ? texts::billing::premiumRenewCongratulationText()
+                                                    : texts::billing::premiumCongratulationText());
     if (pictureShown_) return;
     pictureShown_ = true;
     if (normalVIP_)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "module/premiumMembership/Billing.texts.h"
 #include "module/premiumMembership/view/VipPageCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
@@ -53,7 +54,7 @@ void VipDealBox::createChildren() {
         goldText_->setName(Text("vipBundle4"));
         goldText_->setSelectable(false);
         goldText_->setWidth(look_.width / 2 - 12);
-        goldText_->setHtmlText(vipText("vipBundle4"));
+        goldText_->setHtmlText(texts::billing::vipBundle4());
         goldText_->move(look_.width / 2, 70);
         addChild(goldText_);
     }

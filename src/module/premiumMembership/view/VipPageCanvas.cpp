@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "module/premiumMembership/Billing.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
@@ -16,7 +17,7 @@ constexpr double BUTTON_ROW = 44;
 
 Text vipText(std::string_view key, std::initializer_list<Value> arguments) {
     const std::vector<Value> args(arguments);
-    return texts::resources().getString(Text("billing"), Text(key), Args(args));
+    return texts::resources().getString(Text(texts::billing::BUNDLE), Text(key), Args(args));
 }
 
 bool isFirstPurchaseStatus(const Text& vipStatus) {
