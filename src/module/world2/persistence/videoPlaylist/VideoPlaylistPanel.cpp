@@ -107,9 +107,8 @@ void VideoPlaylistPanel::setVideoScreenConfig(std::shared_ptr<VideoScreenConfig>
     config_ = std::move(config);
     if (config_) {
         const auto weak = weakOf(this);
-        configEvents_.push_back(config_->addEventListener(Text("modeChanged"), [weak](Event&) {
-            if (auto self = weak.lock()) self->showMode();
-        }));
+        configEvents_.push_back(
+            config_->addEventListener(Text("modeChanged"), weakly(weak, &VideoPlaylistPanel::showMode)));
     }
     showConfig();
 }
@@ -159,6 +158,15 @@ void VideoPlaylistPanel::moveEntry(int from, int to) {
     const Value entry = list->removeItemAt(static_cast<std::size_t>(from));
     list->addItemAt(entry, static_cast<std::size_t>(to));
     entries_->setSelectedIndex(to);
+}
+
+void VideoPlaylistPanel::removeSelected() {
+    removeEntry(entries_->selectedIndex());
+}
+
+void VideoPlaylistPanel::moveSelected(int by) {
+    const int at = entries_->selectedIndex();
+    moveEntry(at, at + by);
 }
 
 void VideoPlaylistPanel::selectMode(std::string_view mode) {
@@ -225,34 +233,22 @@ void VideoPlaylistPanel::request(const char* type) {
 void VideoPlaylistPanel::createChildren() {
     KalvoWindow::createChildren();
     const auto weak = weakOf(this);
-    listening_.push_back(add_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = weak.lock()) self->request(ADD_VIDEO);
-    }));
-    listening_.push_back(save_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = weak.lock()) self->request(SAVE_PLAYLIST);
-    }));
-    const auto onClick = [&](const std::shared_ptr<platform::Button>& button, void (*act)(VideoPlaylistPanel&)) {
-        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, act](Event&) {
-            if (auto self = weak.lock()) act(*self);
-        }));
-    };
-    onClick(remove_, [](VideoPlaylistPanel& self) { self.removeEntry(self.entries_->selectedIndex()); });
-    onClick(up_, [](VideoPlaylistPanel& self) {
-        const int at = self.entries_->selectedIndex();
-        self.moveEntry(at, at - 1);
-    });
-    onClick(down_, [](VideoPlaylistPanel& self) {
-        const int at = self.entries_->selectedIndex();
-        self.moveEntry(at, at + 1);
-    });
+    listening_.push_back(add_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                weakly(weak, &VideoPlaylistPanel::request, ADD_VIDEO)));
+    listening_.push_back(save_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                 weakly(weak, &VideoPlaylistPanel::request, SAVE_PLAYLIST)));
+    listening_.push_back(remove_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                   weakly(weak, &VideoPlaylistPanel::removeSelected)));
+    listening_.push_back(
+        up_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &VideoPlaylistPanel::moveSelected, -1)));
+    listening_.push_back(
+        down_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &VideoPlaylistPanel::moveSelected, 1)));
     for (std::size_t i = 0; i < modes_.size(); ++i)
-        listening_.push_back(modes_[i]->addEventListener(Text(Event::CHANGE), [weak, i](Event&) {
-            if (auto self = weak.lock()) self->selectMode(kModes[i]);
-        }));
+        listening_.push_back(
+            modes_[i]->addEventListener(Text(Event::CHANGE), weakly(weak, &VideoPlaylistPanel::selectMode, kModes[i])));
     for (const auto& field : {epgUrl_, epgInterval_})
-        listening_.push_back(field->addEventListener(Text(Event::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock()) self->commitEpg();
-        }));
+        listening_.push_back(
+            field->addEventListener(Text(Event::CHANGE), weakly(weak, &VideoPlaylistPanel::commitEpg)));
     addChild(roomLabel_);
     addChild(newUrl_);
     addChild(add_);

@@ -70,6 +70,9 @@ public:
     // runs, after the configuration failed to load, or with an index outside the entries.
     void removeEntry(int index);
     void moveEntry(int from, int to);
+    // The buttons act on the selected entry.
+    void removeSelected();
+    void moveSelected(int by);
     void selectMode(std::string_view mode);
 
 protected:
