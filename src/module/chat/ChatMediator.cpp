@@ -53,6 +53,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/TimeLog.h"
+#include "texts/Shared.texts.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 #include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/sound/KalvoSound.h"
@@ -607,7 +608,7 @@ void ChatMediator::historyLoaded(const Value& answer) {
                 });
             }
             if (!known) {
-                line->setSender(platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("unknown")));
+                line->setSender(texts::toolbar::unknown());
                 line->setIsLink(false);
                 line->setMessage(Text(withName(text, "")));
             }

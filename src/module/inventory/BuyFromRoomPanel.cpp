@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/images/LazyImage.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr double kPadding = 10;
 
 Text toolbarText(std::string_view key, std::string_view fallback, const std::vector<Value>& parameters = {}) {
-    const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text(key), parameters);
+    const Text text =
+        platform::ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(key), parameters);
     return text.isNull() || text.empty() ? Text(fallback) : text;
 }
 

@@ -33,6 +33,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 namespace {
@@ -64,7 +65,7 @@ void showDebugWarning(std::string_view text) {
 }
 
 Text toolbarText(std::string_view key, std::string_view fallback) {
-    const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
+    const Text text = platform::ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(key));
     return text.isNull() || text.empty() ? Text(fallback) : text;
 }
 

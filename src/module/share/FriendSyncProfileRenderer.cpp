@@ -12,6 +12,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/images/ProfileImage.h"
 
@@ -20,7 +21,7 @@ namespace kalvo {
 namespace {
 
 Text toolbarText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
+    return platform::ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 std::string trimmed(const std::string& s) {

@@ -38,6 +38,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -543,7 +544,7 @@ void YoutubeController::lookupFailed(platform::Event& e) {
     state_->isPreparingVideo = false;
     lookupListening_.clear();
     if (event && controls_)
-        controls_->showError(ResourceManager::getInstance().getString(Text("world"), event->reasonCode));
+        controls_->showError(ResourceManager::getInstance().getString(Text(texts::world::BUNDLE), event->reasonCode));
 }
 
 void YoutubeController::sendRequest(const Text& token, const VideoData& data) {

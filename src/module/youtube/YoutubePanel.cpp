@@ -10,6 +10,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -130,19 +131,19 @@ void YoutubePanel::showHint(Text value) {
 }
 
 void YoutubePanel::showWrongVideoError() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("wrongVideo")));
+    showHint(texts::world::wrongVideo());
 }
 
 void YoutubePanel::showVideoNotAllowedByOwner() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("videoNotAllowedByOwner")));
+    showHint(texts::world::videoNotAllowedByOwner());
 }
 
 void YoutubePanel::showVideoDefaultError() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("videoDefaultError")));
+    showHint(texts::world::videoDefaultError());
 }
 
 void YoutubePanel::showIndexedVideoError() {
-    showHint(ResourceManager::getInstance().getString(Text("world"), Text("indexedVideo")));
+    showHint(texts::world::indexedVideo());
 }
 
 void YoutubePanel::showError(Text value) {

@@ -15,6 +15,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -51,7 +52,7 @@ Text AlertProvider::text(std::string_view key, ValueList params) {
 }
 
 Text AlertProvider::userName(int32_t profileId) {
-    const Text unknown = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("unknown"));
+    const Text unknown = texts::toolbar::unknown();
     auto cache = Contexts::available(contexts::ProfileManager);
     if (!cache || profileId <= 1) return unknown;
     Text name;

@@ -3,13 +3,14 @@
 #include <string_view>
 
 #include "platform/value/Value.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
 
 // The payment window's texts: the locale bundles "billing" (its own) and "toolbar" (method
 // titles, tab pictures, the currency separator).
 inline constexpr std::string_view BILLING_BUNDLE = "billing";
-inline constexpr std::string_view TOOLBAR_BUNDLE = "toolbar";
+inline constexpr std::string_view TOOLBAR_BUNDLE = texts::toolbar::BUNDLE;
 
 Text billingText(std::string_view key);
 Text toolbarText(std::string_view key);

@@ -28,6 +28,7 @@
 #include "runtime/logging/LogUtil.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -136,8 +137,8 @@ void GuiManager::openTimeLogWindow() {
 void GuiManager::onOpenImprint(platform::Event&) {
     const bool own = FeatureHost::getInstance().haveFeature("featureKalvoImprint");
     const Text link =
-        own ? AffilateResourceManager::getString("toolbar", "imprintLink")
-            : platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("alternativeImprintLink"));
+        own ? AffilateResourceManager::getString(texts::toolbar::BUNDLE, texts::toolbar::keys::imprintLink)
+            : texts::toolbar::alternativeImprintLink();
     auto host = facade() ? facade()->httpHost() : nullptr;
     // A click is no place to fail: without a link or a host the imprint stays closed, and the log says why.
     if (link.empty() || !host) {

@@ -29,6 +29,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo::premiumMembership {
 
@@ -254,8 +255,7 @@ void AirPremiumMembershipMediator::goldVipBundleResultHandler(const Value& answe
     if (!gold) return;
     auto bundle = std::make_shared<SubscriptionBundleAir>();
     bundle->shopID = Text(std::to_string(gold->id()));
-    const Text separator =
-        platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("currencySeperator"));
+    const Text separator = texts::toolbar::currencySeperator();
     if (auto converter = available<IConverterUtil>(contexts::ConverterUtil))
         bundle->mobilePrice = converter->getFormatedPrice(separator, gold->currencyCode(), gold->price());
     bundle->currencySymbol = gold->currencyCode();

@@ -39,6 +39,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -501,9 +502,10 @@ void UserTaskManager::postPartnerActivity(int32_t level) {
     const auto& texts = platform::ResourceManager::getInstance();
     const Text reward = texts.getString(Text("tasks"), Text("rewardLevel" + std::to_string(level)));
     const Value params[] = {Value(level), Value(reward)};
-    profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(),
-                                 texts.getString(Text("toolbar"), Text("dorvasActivityLevelUpTitle")),
-                                 texts.getString(Text("toolbar"), Text("dorvasActivityLevelUp"), params));
+    profiles->postDorvasActivity(
+        std::make_shared<FireAndForgetResponder>(),
+        texts.getString(Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::dorvasActivityLevelUpTitle)),
+        texts.getString(Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::dorvasActivityLevelUp), params));
 }
 
 // --- helps

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "domain/room/VideoScreens.gen.h"
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -87,10 +87,6 @@ VideoPlaylistPanel::VideoPlaylistPanel() {
 }
 
 VideoPlaylistPanel::~VideoPlaylistPanel() = default;
-
-Text VideoPlaylistPanel::text(const Text& key) {
-    return platform::ResourceManager::getInstance().getString(Text(BUNDLE), key);
-}
 
 void VideoPlaylistPanel::setHasEditRight(bool on) {
     hasEditRight_ = on;
@@ -210,9 +206,9 @@ void VideoPlaylistPanel::setErrorProperty(Text key) {
 void VideoPlaylistPanel::showState() {
     const std::string_view state = state_.view();
     if (state == PROGRESS)
-        stateLine_->setText(text(progressProperty_));
+        stateLine_->setText(texts::resources().getString(Text(texts::world::BUNDLE), progressProperty_));
     else if (state == ERROR)
-        stateLine_->setText(text(errorProperty_));
+        stateLine_->setText(texts::resources().getString(Text(texts::world::BUNDLE), errorProperty_));
     else
         stateLine_->setText(Text(""));
     // Nothing is changed while a request runs, nor after the configuration failed to load.

@@ -22,7 +22,6 @@ class VideoScreenConfig;
 // adding and storing leave it as "addVideo" and "savePlaylist".
 class VideoPlaylistPanel : public KalvoWindow {
 public:
-    static constexpr const char* BUNDLE = "world";
     static constexpr const char* ADD_VIDEO = "addVideo";
     static constexpr const char* SAVE_PLAYLIST = "savePlaylist";
     static constexpr const char* PROGRESS = "progress";
@@ -80,7 +79,6 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
-    static Text text(const Text& key);
     void showState();
     void request(const char* type);
     bool editable() const;

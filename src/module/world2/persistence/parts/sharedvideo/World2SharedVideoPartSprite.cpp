@@ -31,12 +31,12 @@
 #include "framework/sharedVideo/YoutubeVideoDataClient.h"
 #include "framework/sharedVideo/YoutubeVideoDataFaultEvent.h"
 #include "framework/sharedVideo/YoutubeVideoDataSuccessEvent.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/videoPlaylist/VideoPlaylistDescriptor.h"
 #include "module/world2/room/room/World2RoomImpl.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
@@ -921,7 +921,7 @@ void World2SharedVideoPartSprite::videoDataLoadFaultHandler(Event& event) {
     dataEvents_.clear();
     auto* fault = dynamic_cast<ErrorEvent*>(&event);
     if (!fault || !controls_) return;
-    controls_->showError(platform::ResourceManager::getInstance().getString(Text("world"), fault->text));
+    controls_->showError(texts::resources().getString(Text(texts::world::BUNDLE), fault->text));
 }
 
 void World2SharedVideoPartSprite::onFlickrHandler(Event& event) {
