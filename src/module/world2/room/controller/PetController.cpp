@@ -17,7 +17,9 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
+#include "domain/services/ProfileService.gen.h"
 #include "domain/services/RoomService.gen.h"
+#include "domain/services/Services.gen.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/avatar/Vector2D.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
@@ -380,7 +382,8 @@ bool PetController::isValidPetAvatarDir(std::string_view dir, int32_t ownerId) {
 
 void PetController::checkPetAvatarDir(const std::shared_ptr<BasePetProfile>& profile) {
     if (isValidPetAvatarDir(profile->avatarDir().view(), authUserId_)) return;
-    PetAvatarDirResetTool::start(profile, authUserId_);
+    PetAvatarDirResetTool::start(profile, authUserId_, remote<ProfileService>(Services::PROFILE),
+                                 remote<EmailService>(Services::EMAIL));
 }
 
 // --- room messages
