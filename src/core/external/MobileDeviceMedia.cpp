@@ -12,6 +12,7 @@
 #include "platform/value/Date.h"
 #include "platform/value/Runtime.h"
 #include "runtime/logging/LogUtil.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -312,7 +313,7 @@ void MobileDeviceMedia::onActivated() {
 
 Text MobileDeviceMedia::label(const char* key, const char* fallback) {
     if (!bundles_) bundles_ = ResourceManagerBundles::create();
-    Text text = bundles_->getString(Text("toolbar"), Text(key), Value::null(), Value());
+    Text text = bundles_->getString(Text(texts::toolbar::BUNDLE), Text(key), Value::null(), Value());
     return text.isNull() ? Text(fallback) : text;
 }
 

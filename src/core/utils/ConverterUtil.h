@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -18,7 +19,7 @@ class ILocaleBundles;
 class ConverterUtil : public ControllerMediator, public IConverterUtil {
 public:
     static constexpr std::string_view CONTEXT = contexts::ConverterUtil;
-    static constexpr std::string_view BUNDLE = "toolbar";
+    static constexpr std::string_view BUNDLE = texts::toolbar::BUNDLE;
 
     // Null: the runtime's locale resource manager.
     explicit ConverterUtil(std::shared_ptr<ILocaleBundles> bundles = nullptr);

@@ -9,10 +9,14 @@
 #include "core/adapter/ResourceManagerBundles.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/PerRuntime.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
 namespace {
+
+// A month's name is under this key with its number.
+constexpr std::string_view kMonthKey = "Month";
 
 // The clock of one runtime.
 struct ClockState {
@@ -107,7 +111,8 @@ Text TimeUtils::getDateString(const std::shared_ptr<Date>& date, const std::shar
     ClockState& s = state();
     if (!s.bundles) s.bundles = ResourceManagerBundles::create();
     const Civil c = localFields(date->time());
-    const Text month = s.bundles->getString(Text("toolbar"), Text("Month" + std::to_string(c.month)), Value(), Value());
+    const Text month = s.bundles->getString(Text(texts::toolbar::BUNDLE),
+                                            Text(std::string(kMonthKey) + std::to_string(c.month)), Value(), Value());
     std::string out = std::to_string(c.day) + " " + (month.isNull() ? std::string() : month.str());
     if (!valid(reference) || localFields(reference->time()).year != c.year) out += " " + std::to_string(c.year);
     return Text(out);

@@ -17,6 +17,7 @@
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/ProductUtils.h"
 
 namespace kalvo {
@@ -110,8 +111,7 @@ void HLOStatusBubbleMediator::intermediateText() {
     if (!registered() || !bubble || !status_) return;
     if (status_->clickTimeout() != 0) {
         const Value parameters[] = {Value(remainingTime(status_->clickTimeout()))};
-        bubble->setHloStatusBubbleHeadlineText(
-            platform::ResourceManager::getInstance().getString(Text("world"), Text("timeRestriction"), parameters));
+        bubble->setHloStatusBubbleHeadlineText(texts::world::timeRestriction(parameters[0]));
     } else {
         std::shared_ptr<IProduct> product;
         std::shared_ptr<HLObjectDescriptor> descriptor;

@@ -6,6 +6,7 @@
 #include "framework/games/GamesSiegerPokal.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -53,8 +54,8 @@ void GameResultOverlay::commitProperties() {
     wonImage_->setSource(won ? Value(std::static_pointer_cast<Object>(std::make_shared<GamesSiegerPokal>())) : Value());
     wonImage_->setVisible(won);
     const std::string key = gameResult_.isNull() ? std::string() : "game_" + gameResult_.str();
-    headline_->setText(key.empty() ? Text() : texts.getString(Text("world"), Text(key + "Header")));
-    text_->setText(key.empty() ? Text() : texts.getString(Text("world"), Text(key + "Text")));
+    headline_->setText(key.empty() ? Text() : texts.getString(Text(texts::world::BUNDLE), Text(key + "Header")));
+    text_->setText(key.empty() ? Text() : texts.getString(Text(texts::world::BUNDLE), Text(key + "Text")));
 }
 
 }  // namespace kalvo

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/Subscription.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -21,7 +22,7 @@ class VideoScreenState;
 // where the screen's controller listens.
 class VideoControlContainer : public platform::UIComponent {
 public:
-    static constexpr const char* BUNDLE = "world";
+    static constexpr const char* BUNDLE = texts::world::BUNDLE.data();
 
     VideoControlContainer();
     ~VideoControlContainer() override;

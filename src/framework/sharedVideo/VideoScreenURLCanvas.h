@@ -10,6 +10,7 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/Subscription.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
@@ -107,7 +108,7 @@ private:
 class VideoScreenURLCanvas : public ExceptionalKalvoWindow {
 public:
     static constexpr double WIDTH = 320;
-    static constexpr const char* BUNDLE = "world";
+    static constexpr const char* BUNDLE = texts::world::BUNDLE.data();
     static constexpr const char* CONTROLS = "controls";
     static constexpr const char* WEBCAM = "webcam";
     static constexpr const char* ADVANCED = "advanced";

@@ -54,7 +54,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/TimeLog.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 #include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/sound/KalvoSound.h"
@@ -604,7 +604,7 @@ void ChatMediator::historyLoaded(const Value& answer) {
                 });
             }
             if (!known) {
-                line->setSender(texts::resources().getString(Text("toolbar"), Text("unknown")));
+                line->setSender(texts::toolbar::unknown());
                 line->setIsLink(false);
                 line->setMessage(Text(withName(text, "")));
             }

@@ -25,7 +25,7 @@ namespace {
 constexpr double kPadding = 10;
 
 Text toolbarText(std::string_view key, std::string_view fallback, const std::vector<Value>& parameters = {}) {
-    const Text text = texts::resources().getString(Text("toolbar"), Text(key), parameters);
+    const Text text = texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key), parameters);
     return text.isNull() || text.empty() ? Text(fallback) : text;
 }
 

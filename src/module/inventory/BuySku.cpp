@@ -66,7 +66,7 @@ void showDebugWarning(std::string_view text) {
 }
 
 Text toolbarText(std::string_view key, std::string_view fallback) {
-    const Text text = texts::resources().getString(Text("toolbar"), Text(key));
+    const Text text = texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
     return text.isNull() || text.empty() ? Text(fallback) : text;
 }
 

@@ -43,6 +43,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/controller/ShopProductInfoOpener.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/Canvas.h"
@@ -52,8 +53,12 @@ namespace kalvo {
 
 namespace {
 
+// A trick's name is under this key with its command number.
+constexpr std::string_view kTrickKey = "trick_";
+
 Text worldText(int32_t command) {
-    return platform::ResourceManager::getInstance().getString(Text("world"), Text("trick_" + std::to_string(command)));
+    return platform::ResourceManager::getInstance().getString(Text(texts::world::BUNDLE),
+                                                              Text(std::string(kTrickKey) + std::to_string(command)));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace kalvo {
 namespace {
 
 Text toolbarText(const char* key) {
-    return texts::resources().getString(Text("toolbar"), Text(key));
+    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 std::string trimmed(const std::string& s) {

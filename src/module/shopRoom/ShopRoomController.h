@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/shop/controller/ShopController.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -22,7 +23,7 @@ public:
     static constexpr std::string_view RESOURCE_BUNDLE = "shopRoom";
     static constexpr std::string_view ROOM_LIMIT_KEY = "roomlimitReached";
     static constexpr std::string_view OKAY_KEY = "generalOkayButtonLabel";
-    static constexpr std::string_view OKAY_BUNDLE = "toolbar";
+    static constexpr std::string_view OKAY_BUNDLE = texts::toolbar::BUNDLE;
     static constexpr std::string_view STAGE_VIEW_ERROR = " error while open stageview";
 
     ShopRoomController();

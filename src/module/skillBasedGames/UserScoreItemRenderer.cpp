@@ -24,6 +24,7 @@
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/images/ProfileImage.h"
 
@@ -155,7 +156,7 @@ void UserScoreItemRenderer::pointed() {
         text = resources.getString(Text(BUNDLE), Text("gameEntryHighscoreButtonInvite"));
     } else {
         const bool male = profile_->sex() && profile_->sex()->val().view() == "MALE";
-        const Text sex = resources.getString(Text("toolbar"), Text(male ? "male" : "female"));
+        const Text sex = resources.getString(Text(texts::toolbar::BUNDLE), Text(male ? "male" : "female"));
         const std::vector<Value> args{Value(profile_->name()), Value(sex), Value(static_cast<double>(profile_->age()))};
         text = resources.getString(Text(BUNDLE), Text("gameEntryHighscoreButtonOtherTooltip"), args);
     }

@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -26,7 +27,7 @@ public:
     static constexpr const char* GAME_TITLE = "slotMachine";
     static constexpr const char* WON_MESSAGE_TYPE = "com.kalvo.service.room.message.SlotMachineWonMessage";
     static constexpr const char* INSUFFICIENT_CREDIT = "IllegalState.InsufficientCredit";
-    static constexpr const char* NO_MONEY_BUNDLE = "toolbar";
+    static constexpr const char* NO_MONEY_BUNDLE = texts::toolbar::BUNDLE.data();
     static constexpr const char* NO_MONEY_KEY = "slotMachineNoMoneyError";
     // Wins of more coins than this are announced in the room.
     static constexpr double ANNOUNCE_ABOVE = 4;

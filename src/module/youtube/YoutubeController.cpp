@@ -543,7 +543,8 @@ void YoutubeController::lookupFailed(platform::Event& e) {
     auto* event = dynamic_cast<YoutubeVideoDataFaultEvent*>(&e);
     state_->isPreparingVideo = false;
     lookupListening_.clear();
-    if (event && controls_) controls_->showError(texts::resources().getString(Text("world"), event->reasonCode));
+    if (event && controls_)
+        controls_->showError(texts::resources().getString(Text(texts::world::BUNDLE), event->reasonCode));
 }
 
 void YoutubeController::sendRequest(const Text& token, const VideoData& data) {

@@ -11,7 +11,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -128,19 +128,19 @@ void YoutubePanel::showHint(Text value) {
 }
 
 void YoutubePanel::showWrongVideoError() {
-    showHint(texts::resources().getString(Text("world"), Text("wrongVideo")));
+    showHint(texts::world::wrongVideo());
 }
 
 void YoutubePanel::showVideoNotAllowedByOwner() {
-    showHint(texts::resources().getString(Text("world"), Text("videoNotAllowedByOwner")));
+    showHint(texts::world::videoNotAllowedByOwner());
 }
 
 void YoutubePanel::showVideoDefaultError() {
-    showHint(texts::resources().getString(Text("world"), Text("videoDefaultError")));
+    showHint(texts::world::videoDefaultError());
 }
 
 void YoutubePanel::showIndexedVideoError() {
-    showHint(texts::resources().getString(Text("world"), Text("indexedVideo")));
+    showHint(texts::world::indexedVideo());
 }
 
 void YoutubePanel::showError(Text value) {

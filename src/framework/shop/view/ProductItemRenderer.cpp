@@ -35,6 +35,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/BackgroundContainer.h"
@@ -49,7 +50,7 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* TOOLBAR_BUNDLE = "toolbar";
+constexpr const char* TOOLBAR_BUNDLE = texts::toolbar::BUNDLE.data();
 constexpr const char* SHOP_BUNDLE = "shop";
 constexpr const char* TAG_VIP = "virtual:vip";
 constexpr const char* TAG_LIMITED = "virtual:limited";

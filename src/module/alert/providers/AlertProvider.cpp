@@ -15,7 +15,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -52,7 +52,7 @@ Text AlertProvider::text(std::string_view key, ValueList params) {
 }
 
 Text AlertProvider::userName(int32_t profileId) {
-    const Text unknown = texts::resources().getString(Text("toolbar"), Text("unknown"));
+    const Text unknown = texts::toolbar::unknown();
     auto cache = Contexts::available(contexts::ProfileManager);
     if (!cache || profileId <= 1) return unknown;
     Text name;

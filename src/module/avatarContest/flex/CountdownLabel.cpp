@@ -7,6 +7,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -46,7 +47,7 @@ Text CountdownLabel::getFormatedCountdown(const std::vector<Text>& value) const 
     if (formateType_ != STANDARD) return Text(m + " : " + s);
     const double hours = platform::toNumber(Value(value[0]));
     if (!(hours > 48)) return Text(h + " : " + m + " : " + s);
-    const Text days = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("time_days"));
+    const Text days = texts::toolbar::time_days();
     return Text(std::to_string(static_cast<long long>(std::floor(hours / 24))) + " " + days.str());
 }
 

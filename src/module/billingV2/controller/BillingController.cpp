@@ -35,7 +35,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo::billing {
 
@@ -380,8 +380,8 @@ void BillingController::openAGB() {
     Text edition(kDefaultEdition);
     if (auto manager = available<IKalvoResourceManager>(contexts::ResourceManager))
         if (Text tag = manager->affiliate(); !empty(tag)) edition = tag;
-    Text link = resources.getString(Text("toolbar"), Text("agbLink"), {}, edition);
-    if (link.isNull()) link = resources.getString(Text("toolbar"), Text("agbLink"));
+    Text link = resources.getString(Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::agbLink), {}, edition);
+    if (link.isNull()) link = texts::toolbar::agbLink(resources);
     if (!empty(link)) openOverlay(link.view());
 }
 

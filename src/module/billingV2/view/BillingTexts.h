@@ -3,12 +3,13 @@
 #include <string_view>
 
 #include "platform/value/Value.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
 
 // The payment window's texts: the locale bundles "billing" (its own) and "toolbar" (method
 // titles, tab pictures, the currency separator).
-inline constexpr std::string_view TOOLBAR_BUNDLE = "toolbar";
+inline constexpr std::string_view TOOLBAR_BUNDLE = texts::toolbar::BUNDLE;
 
 // A text of the bundle "billing" under a key built at run time; the named ones have accessors.
 Text billingText(std::string_view key);

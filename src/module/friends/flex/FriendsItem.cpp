@@ -15,6 +15,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/HomeValueComponent.h"
 #include "uikit/view/images/LazyVIPImage.h"
 #include "uikit/view/images/ProfileImage.h"
@@ -24,7 +25,7 @@ namespace kalvo {
 namespace {
 
 Text toolbarText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
+    return platform::ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 Text friendsText(const Text& key) {

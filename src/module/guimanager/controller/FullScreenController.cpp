@@ -26,7 +26,7 @@
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/toolbar/IToolBar.h"
 
@@ -182,7 +182,7 @@ void FullScreenController::showBubble() {
     auto gui = guiManager_.lock();
     if (!bubbles || !gui) return;
     auto toolbar = gui->getToolbar();
-    const Text text = texts::resources().getString(Text("toolbar"), Text("bubbleFullScreen"));
+    const Text text = texts::toolbar::bubbleFullScreen();
     bubble_ = bubbles->as<IBubbleManager>().createBubble(toolbar ? toolbar->getFullscreenToolbarIcon() : nullptr,
                                                          Text(BUBBLE_STYLE), Value(text), Value::null(), true);
 }

@@ -28,7 +28,7 @@
 #include "runtime/logging/LogUtil.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -136,8 +136,9 @@ void GuiManager::openTimeLogWindow() {
 
 void GuiManager::onOpenImprint(platform::Event&) {
     const bool own = FeatureHost::getInstance().haveFeature("featureKalvoImprint");
-    const Text link = own ? AffilateResourceManager::getString("toolbar", "imprintLink")
-                          : texts::resources().getString(Text("toolbar"), Text("alternativeImprintLink"));
+    const Text link =
+        own ? AffilateResourceManager::getString(texts::toolbar::BUNDLE, texts::toolbar::keys::imprintLink)
+            : texts::toolbar::alternativeImprintLink();
     auto host = facade() ? facade()->httpHost() : nullptr;
     // A click is no place to fail: without a link or a host the imprint stays closed, and the log says why.
     if (link.empty() || !host) {

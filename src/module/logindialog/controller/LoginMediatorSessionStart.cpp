@@ -52,7 +52,7 @@
 #include "platform/value/Responder.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/KalvoFacade.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/DialogTextProvider.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -117,7 +117,7 @@ void refreshInPlace(const std::shared_ptr<IMyProfileInfo>& held, const std::shar
 // The text sent with a friendship request from an invitation, naming the own user.
 Text invitationMessage(const Text& ownName) {
     const Value name(ownName);
-    return texts::resources().getString(Text("world"), Text("requestFriendshipByInvitationMessage"), Args(&name, 1));
+    return texts::world::requestFriendshipByInvitationMessage(name);
 }
 
 // A URI component with its %XX escapes decoded ("+" stays); a text with a broken escape is

@@ -29,7 +29,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo::premiumMembership {
 
@@ -255,7 +255,7 @@ void AirPremiumMembershipMediator::goldVipBundleResultHandler(const Value& answe
     if (!gold) return;
     auto bundle = std::make_shared<SubscriptionBundleAir>();
     bundle->shopID = Text(std::to_string(gold->id()));
-    const Text separator = texts::resources().getString(Text("toolbar"), Text("currencySeperator"));
+    const Text separator = texts::toolbar::currencySeperator();
     if (auto converter = available<IConverterUtil>(contexts::ConverterUtil))
         bundle->mobilePrice = converter->getFormatedPrice(separator, gold->currencyCode(), gold->price());
     bundle->currencySymbol = gold->currencyCode();

@@ -7,6 +7,7 @@
 #include "domain/Shared.fwd.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
+#include "texts/Texts.gen.h"
 #include "uikit/controller/ScaledPopUpManager.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"
@@ -44,7 +45,7 @@ public:
     static constexpr const char* GET_GOLD_VIP_SUBSCRIPTION = "getGoldVipSubscription";
     static constexpr const char* CLOSE = "close";
     static constexpr const char* NORMAL_BUNDLE_ID = "defaultMedium";
-    static constexpr const char* BUNDLE = "world";
+    static constexpr const char* BUNDLE = texts::world::BUNDLE.data();
     // The design size upright; lying, the two swap.
     static constexpr double PORTRAIT_WIDTH = 360;
     static constexpr double PORTRAIT_HEIGHT = 640;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Canvas.h"
 #include "uikit/view/controls/PatchedText.h"
 
@@ -17,7 +18,7 @@ class SubscriptionBundleAir;
 // Texts come from the "world" bundle and are worked out in the property pass.
 class AirSubscriptionBundleCanvas : public uikit::Canvas {
 public:
-    static constexpr const char* BUNDLE = "world";
+    static constexpr const char* BUNDLE = texts::world::BUNDLE.data();
     static constexpr const char* BUNDLE_SELECTED = "bundleSelected";
     static constexpr double WIDTH = 104;
     static constexpr double HEIGHT = 150;

@@ -6,6 +6,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"
 #include "uikit/view/controls/PatchedText.h"
@@ -23,7 +24,7 @@ class SubscriptionBundleAir;
 // otherwise fires "reset".
 class AirSubscriptionMembershipPanel : public uikit::Canvas {
 public:
-    static constexpr const char* BUNDLE = "world";
+    static constexpr const char* BUNDLE = texts::world::BUNDLE.data();
     static constexpr const char* RESET = "reset";
     static constexpr const char* CLOSE = "close";
 

@@ -44,6 +44,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 #include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/windows/YesNoModalDialog.h"
 
@@ -67,8 +68,7 @@ void showServerError(bool showDebugInfo, const Value& fault) {
     const Text message = platform::faultStringOf(fault);
     const std::string detail = showDebugInfo && !message.isNull() && !message.empty() ? "(" + message.str() + ")" : "";
     const Value parameter[] = {Value(Text(detail))};
-    showError(ErrorLevel::INFO, platform::ResourceManager::getInstance().getString(
-                                    Text("toolbar"), Text("generalServerError"), Args(parameter, 1)));
+    showError(ErrorLevel::INFO, texts::toolbar::generalServerError(parameter[0]));
 }
 
 bool hasBackground(double version) {

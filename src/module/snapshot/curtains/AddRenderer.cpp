@@ -8,6 +8,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo::snapshot {
 
@@ -21,8 +22,7 @@ AddRenderer::~AddRenderer() = default;
 Text AddRenderer::tooltipFor(const AddInfo& add, const Text& type) {
     Text text = snapshotText("add_" + add.kind().str() + "_" + type.str());
     if (!text.isNull() && !text.empty()) return text;
-    if (add.kind().view() == "back")
-        return ResourceManager::getInstance().getString(Text("toolbar"), Text("generalBack"));
+    if (add.kind().view() == "back") return texts::toolbar::generalBack();
     return Text();
 }
 

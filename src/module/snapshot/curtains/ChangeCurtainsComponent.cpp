@@ -11,6 +11,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot {
@@ -49,7 +50,7 @@ void ChangeCurtainsComponent::createChildren() {
     frgs_->setGiven(givenForegrounds_);
     addChild(frgs_);
     back_ = std::make_shared<uikit::Button>();
-    back_->setLabel(ResourceManager::getInstance().getString(Text("toolbar"), Text("generalBack")));
+    back_->setLabel(texts::toolbar::generalBack());
     addChild(back_);
     auto weak = weakOf(this);
     partListeners_.push_back(colorPicker_->addEventListener(Text("change"), [weak](platform::Event&) {

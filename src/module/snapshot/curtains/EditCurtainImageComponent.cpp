@@ -6,6 +6,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/Button.h"
 
 namespace kalvo::snapshot {
@@ -34,7 +35,7 @@ void EditCurtainImageComponent::createChildren() {
     combo_->setDataProvider(std::make_shared<ArrayCollection>(std::move(labels)));
     addChild(combo_);
     back_ = std::make_shared<uikit::Button>();
-    back_->setLabel(ResourceManager::getInstance().getString(Text("toolbar"), Text("generalBack")));
+    back_->setLabel(texts::toolbar::generalBack());
     addChild(back_);
     auto weak = weakOf(this);
     partListeners_.push_back(combo_->addEventListener(Text("change"), [weak](platform::Event&) {

@@ -18,6 +18,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "uikit/controller/LocalFileSaver.h"
 #include "uikit/view/controls/Button.h"
 
@@ -73,7 +74,7 @@ void TakePictureComponent::createChildren() {
     downloadButton_->setVisible(canDownload_);
     albumButton_ = make("addToGalleryLabel");
     backButton_ = std::make_shared<uikit::Button>();
-    backButton_->setLabel(ResourceManager::getInstance().getString(Text("toolbar"), Text("generalBack")));
+    backButton_->setLabel(texts::toolbar::generalBack());
     addChild(backButton_);
     auto weak = weakOf(this);
     auto onClick = [&](const std::shared_ptr<uikit::Button>& button, void (TakePictureComponent::*action)()) {

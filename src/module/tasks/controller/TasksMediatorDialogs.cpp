@@ -69,10 +69,10 @@ Text amountText(const std::string& key, double amount, const Text& title) {
     std::vector<Value> params{Value(amount)};
     if (!title.isNull()) params.push_back(Value(title));
     if (amount == 1) {
-        const Text single = texts.getString(Text("toolbar"), Text(key + "_1"), params);
+        const Text single = texts.getString(Text(texts::toolbar::BUNDLE), Text(key + "_1"), params);
         if (!single.isNull()) return single;
     }
-    return texts.getString(Text("toolbar"), Text(key), params);
+    return texts.getString(Text(texts::toolbar::BUNDLE), Text(key), params);
 }
 
 std::string faultText(const Value& fault) {

@@ -40,7 +40,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -504,9 +504,10 @@ void UserTaskManager::postPartnerActivity(int32_t level) {
     const Text rewardKey("rewardLevel" + std::to_string(level));
     const Text reward = texts.getString(Text(texts::tasks::BUNDLE), rewardKey);
     const Value params[] = {Value(level), Value(reward)};
-    profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(),
-                                 texts.getString(Text("toolbar"), Text("dorvasActivityLevelUpTitle")),
-                                 texts.getString(Text("toolbar"), Text("dorvasActivityLevelUp"), params));
+    profiles->postDorvasActivity(
+        std::make_shared<FireAndForgetResponder>(),
+        texts.getString(Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::dorvasActivityLevelUpTitle)),
+        texts.getString(Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::dorvasActivityLevelUp), params));
 }
 
 // --- helps

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/value/Value.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -17,7 +18,7 @@ struct AmountTextParam {
 // form for exactly 1.
 class AmountText {
 public:
-    static constexpr std::string_view BUNDLE = "toolbar";
+    static constexpr std::string_view BUNDLE = texts::toolbar::BUNDLE;
     static constexpr std::string_view KEY_PREFIX = "amountText_";
     static constexpr std::string_view ONE_SUFFIX = "_one";
 

@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -31,7 +32,7 @@ const Logger& logger() {
 }
 
 Text localeText(const char* key) {
-    return ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
+    return ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 // The own public link; empty when the user or the links are not there.

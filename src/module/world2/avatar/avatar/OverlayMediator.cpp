@@ -14,6 +14,7 @@
 #include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/room/Avatars.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/avatar/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/avatar/BaseAvatarMediator.h"
 #include "module/world2/avatar/avatar/OverlayUI.h"
@@ -27,7 +28,6 @@
 #include "module/world2/avatar/avatar/overlay/World2EmoteOverlay.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -45,11 +45,6 @@ namespace {
 
 Value picture(const ClassInfo& cls) {
     return Value(std::static_pointer_cast<Object>(std::make_shared<platform::ClassObject>(cls)));
-}
-
-Text worldText(const std::string& key, std::vector<Value> parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(OverlayMediator::BUNDLE), Text(key),
-                                                              Args(parameters.data(), parameters.size()));
 }
 
 // The name of a cached profile now; a profile still on its way calls arrived with it later.
@@ -272,16 +267,16 @@ void OverlayMediator::setVipStatus(std::shared_ptr<VipStatus> value) {
 void OverlayMediator::updateVipBadge() {
     if (!avatar_ || !profile()) return;
     const std::string_view status = vipStatus_ ? vipStatus_->val().view() : std::string_view();
-    const char* tooltip = nullptr;
+    std::string_view tooltip;
     const ClassInfo* art = nullptr;
     if (status == VipStatus::GOLD_VIP_VALUE) {
-        tooltip = "lookAtMeImGoldVIP";
+        tooltip = texts::world::keys::lookAtMeImGoldVIP;
         art = &GoldVipSmall::classInfoStatic();
     } else if (status == VipStatus::HIDDEN_VALUE || status == VipStatus::HIDDEN_GOLD_VALUE) {
-        tooltip = "lookAtMeImVIP";
+        tooltip = texts::world::keys::lookAtMeImVIP;
         art = &HiddenVipSmall::classInfoStatic();
     } else if (status == VipStatus::VIP_VALUE) {
-        tooltip = "lookAtMeImVIP";
+        tooltip = texts::world::keys::lookAtMeImVIP;
         art = &VipSmall::classInfoStatic();
     }
     if (!art) {
@@ -289,7 +284,7 @@ void OverlayMediator::updateVipBadge() {
         return;
     }
     if (!vipBadge_) madeBadges_.push_back(vipBadge_ = std::make_shared<OverlayCanvas>());
-    vipBadge_->setResourceAndParameters(Text(BUNDLE), Text(tooltip));
+    vipBadge_->setResourceAndParameters(Text(texts::world::BUNDLE), Text(tooltip));
     vipBadge_->setImageSource(picture(*art));
     addBadge(vipBadge_, "vip");
 }
@@ -324,10 +319,10 @@ void OverlayMediator::manageSlots(int group, int slot) {
             overlayUI_->addOverlay(badge, platform::Point{OVERLAY_OFFSET_X, OVERLAY_OFFSET_Y}, key);
         }
         const std::string name = key + std::to_string(slot);
-        badge->setResourceAndParameters(Text(BUNDLE), Text(name + "_label"));
+        badge->setResourceAndParameters(Text(texts::world::BUNDLE), Text(name + "_label"));
         Value image;
         if (group == 1) {
-            image = platform::ResourceManager::getInstance().getObject(Text(BUNDLE), Text(name + "_image"));
+            image = texts::resources().getObject(Text(texts::world::BUNDLE), Text(name + "_image"));
         } else if (const ClassInfo* art = MarkgroupAssets::instance().getImageByID(name + "_image")) {
             image = picture(*art);
         }
@@ -380,9 +375,9 @@ void OverlayMediator::showGameBadge(const Text& opponentName) {
         madeBadges_.push_back(gameBadge_ = std::make_shared<OverlayCanvas>());
         gameBadge_->setImageSource(picture(SubSpiele::classInfoStatic()));
     }
-    const Text title = worldText(game->title().str() + "_overlay");
+    const Text title = texts::resources().getString(Text(texts::world::BUNDLE), Text(game->title().str() + "_overlay"));
     if (game->opponent() != 0) {
-        gameBadge_->setResourceAndParameters(Text(BUNDLE), Text("gameToolTip"),
+        gameBadge_->setResourceAndParameters(Text(texts::world::BUNDLE), Text(texts::world::keys::gameToolTip),
                                              std::vector<Value>{Value(title), Value(opponentName)});
     } else if (const auto& record = avatar_->userProfileData()) {
         if (const auto ownName = nameOf(record->profileId(), live(&OverlayMediator::showOwnGame, title)))
@@ -393,7 +388,7 @@ void OverlayMediator::showGameBadge(const Text& opponentName) {
 
 void OverlayMediator::showOwnGame(const Text& title, const Text& ownName) {
     if (!avatar_ || !avatar_->gameInfo() || !gameBadge_) return;
-    gameBadge_->setResourceAndParameters(Text(BUNDLE), Text("sbgamesTooltip"),
+    gameBadge_->setResourceAndParameters(Text(texts::world::BUNDLE), Text(texts::world::keys::sbgamesTooltip),
                                          std::vector<Value>{Value(ownName), Value(title)});
 }
 
@@ -423,16 +418,16 @@ void OverlayMediator::updateRouletteBadge() {
         return;
     }
     const ClassInfo* art = &RouletteChipsStapel3::classInfoStatic();
-    const char* tooltip = "rouletteBet3";
+    std::string_view tooltip = texts::world::keys::rouletteBet3;
     if (level->val().view() == BetLevel::ONE_VALUE) {
         art = &RouletteChipsStapel1::classInfoStatic();
-        tooltip = "rouletteBet1";
+        tooltip = texts::world::keys::rouletteBet1;
     } else if (level->val().view() == BetLevel::TWO_VALUE) {
         art = &RouletteChipsStapel2::classInfoStatic();
-        tooltip = "rouletteBet2";
+        tooltip = texts::world::keys::rouletteBet2;
     }
     if (!rouletteBadge_) madeBadges_.push_back(rouletteBadge_ = std::make_shared<OverlayCanvas>());
-    rouletteBadge_->setResourceAndParameters(Text(BUNDLE), Text(tooltip));
+    rouletteBadge_->setResourceAndParameters(Text(texts::world::BUNDLE), Text(tooltip));
     rouletteBadge_->setImageSource(picture(*art));
     addBadge(rouletteBadge_, "roulette");
 }
@@ -446,16 +441,16 @@ void OverlayMediator::updatePhoneBadge() {
         return;
     }
     const ClassInfo* art = &WebcamTele::classInfoStatic();
-    const char* tooltip = "PhoneCamLabel";
+    std::string_view tooltip = texts::world::keys::PhoneCamLabel;
     if (!webcam) {
         art = &Telefon::classInfoStatic();
-        tooltip = "PhoneLabel";
+        tooltip = texts::world::keys::PhoneLabel;
     } else if (!voice) {
         art = &Webcam::classInfoStatic();
-        tooltip = "webCamLabel";
+        tooltip = texts::world::keys::webCamLabel;
     }
     if (!phoneBadge_) madeBadges_.push_back(phoneBadge_ = std::make_shared<OverlayCanvas>());
-    phoneBadge_->setResourceAndParameters(Text(BUNDLE), Text(tooltip));
+    phoneBadge_->setResourceAndParameters(Text(texts::world::BUNDLE), Text(tooltip));
     phoneBadge_->setImageSource(picture(*art));
     addBadge(phoneBadge_, "phone");
 }

@@ -34,7 +34,6 @@ class OverlayMediator : public BaseOverlayMediator, public IRouletteOverlay {
 public:
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::OverlayMediator";
     static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
-    static constexpr std::string_view BUNDLE = "world";
     static constexpr double OVERLAY_OFFSET_X = -12;
     static constexpr double OVERLAY_OFFSET_Y = -15;
     static constexpr double WINNER_X = -11;

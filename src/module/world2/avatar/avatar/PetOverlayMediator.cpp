@@ -11,6 +11,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/avatar/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/avatar/BaseAvatarMediator.h"
 #include "module/world2/avatar/avatar/IAvatarRoom.h"
@@ -24,7 +25,6 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -226,7 +226,7 @@ void PetOverlayMediator::updateInfoText() {
     }
     try {
         auto owner = IProfileHost::Stub(cache).getBaseProfileInfo(profile->owner());
-        const Text ownerText = platform::ResourceManager::getInstance().getString(Text("world"), Text("owner"));
+        const Text ownerText = texts::world::owner();
         info_->setText(Text(name.str() + " " + (ownerText.isNull() ? std::string() : ownerText.str()) + " " +
                             (owner && !owner->name().isNull() ? owner->name().str() : std::string())));
     } catch (ItemPendingError& pending) {
@@ -279,7 +279,7 @@ void PetOverlayMediator::showWarningBubble() {
     auto bubbles = available(contexts::BubbleManager);
     auto clip = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(avatarClip());
     if (!bubbles || !clip) return;
-    const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("RoomEditorHelp"));
+    const Text text = texts::toolbar::RoomEditorHelp();
     warningBubble_ = bubbles->as<IBubbleManager>().createTimoutBubble(WARNING_SECONDS, clip, Text("auto"), Value(text),
                                                                       Value::null(), true, nullptr, true);
 }

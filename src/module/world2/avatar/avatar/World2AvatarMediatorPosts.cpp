@@ -6,10 +6,10 @@
 #include "domain/Shared.gen.h"
 #include "domain/content/IChatMessage.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/avatar/World2AvatarMediator.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
 
@@ -71,7 +71,7 @@ void World2AvatarMediator::post(std::string_view kind) {
     const std::string key = std::string(kind) + "Post" + std::to_string(postVariant(id, localWeekday()));
     const Text name = info->name();
     const Value parameters[] = {Value(name)};
-    const Text text = platform::ResourceManager::getInstance().getString(Text(POST_BUNDLE), Text(key), parameters);
+    const Text text = texts::resources().getString(Text(texts::world::BUNDLE), Text(key), parameters);
     auto message = std::make_shared<LocalChatPost>();
     message->setMessage(Text("[" + (text.isNull() ? std::string() : text.str()) + "]"));
     message->setIsLink(true);

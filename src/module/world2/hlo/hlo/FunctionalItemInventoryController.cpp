@@ -84,7 +84,7 @@ std::shared_ptr<Object> FunctionalItemInventoryController::functionalItemsBySku(
 
 void FunctionalItemInventoryController::loadFunctionalItemInventory() {
     const uint32_t attempt = attempt_++;
-    auto shop = hlo::shopService();
+    auto shop = remote<ShopService>();
     if (!shop) return;
     shop->getFunctionalItemInventory(
         responder(&FunctionalItemInventoryController::loadReplied, &FunctionalItemInventoryController::loadFailed),

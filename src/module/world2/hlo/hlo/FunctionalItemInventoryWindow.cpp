@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "module/world2/World2.texts.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 
@@ -15,7 +15,7 @@ namespace kalvo {
 
 FunctionalItemInventoryWindow::FunctionalItemInventoryWindow() {
     setAutomationName(Text("FunctionalItemInventoryWindow"));
-    setTitle(platform::ResourceManager::getInstance().getString(Text("world"), Text("functionalItemInventoryTitle")));
+    setTitle(texts::world::functionalItemInventoryTitle());
     setShowCloseButton(true);
     setWidth(240);
     setHeight(300);

@@ -147,7 +147,7 @@ void HLOManager::closeHelpDialog() {
 
 void HLOManager::purchaseHelpProducts(const std::vector<Text>& skus) {
     closeHelpDialog();
-    auto shop = hlo::shopService();
+    auto shop = remote<ShopService>();
     if (!shop) return;
     auto list = std::make_shared<Array>();
     for (const auto& sku : skus) list->push(Value(sku));

@@ -180,7 +180,7 @@ void HLONeedsPool::loadHLObjectDescriptors(std::shared_ptr<Array> skus, Text roo
         }
     const bool hasRoom = !roomId.isNull();
     if (!request->skus.empty()) {
-        if (auto shop = hlo::shopService()) {
+        if (auto shop = remote<ShopService>()) {
             auto list = std::make_shared<Array>();
             for (const auto& sku : request->skus) list->push(Value(Text(sku)));
             shop->getHLObjectDescriptors(responder(&HLONeedsPool::replied, &HLONeedsPool::failed, request), list);

@@ -20,7 +20,7 @@ std::string typeKey(const std::shared_ptr<ProductType2>& type) {
 
 void HelpProductCacheController::initialize() {
     ProductCacheController::initialize();
-    auto shop = hlo::shopService();
+    auto shop = remote<ShopService>();
     if (!shop) return;
     std::weak_ptr<HelpProductCacheController> weak =
         std::static_pointer_cast<HelpProductCacheController>(shared_from_this());

@@ -13,12 +13,6 @@
 
 namespace kalvo::hlo {
 
-std::shared_ptr<ShopService> shopService() {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    if (!rpc) return nullptr;
-    return std::dynamic_pointer_cast<ShopService>(rpc->as<IRPCManager>().getRemoteService(Text(ShopService::NAME)));
-}
-
 void onContext(std::string_view name, std::function<void(const std::shared_ptr<CallProxy>&)> fn) {
     Runtime* rt = Runtime::currentOrNull();
     if (!rt || !rt->instance<Contexts>()) return;

@@ -13,8 +13,6 @@ class ShopService;
 
 namespace hlo {
 
-// The shop service of the remote-call manager; null while there is none.
-std::shared_ptr<ShopService> shopService();
 // Calls fn with the context's proxy: at once when it is ready, else once it has loaded (a declared
 // context is loaded for it); never for a context that is not declared or fails.
 void onContext(std::string_view name, std::function<void(const std::shared_ptr<CallProxy>&)> fn);

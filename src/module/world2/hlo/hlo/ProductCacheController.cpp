@@ -38,7 +38,7 @@ void ProductCacheController::announce(const std::shared_ptr<ArrayCollection>& sk
         request.push_back(sku);
     }
     if (request.empty()) return;
-    auto shop = hlo::shopService();
+    auto shop = remote<ShopService>();
     if (!shop) {
         // Nobody to ask: the marks go, so a later announcement asks again.
         for (const auto& sku : request) loading_.erase(sku);

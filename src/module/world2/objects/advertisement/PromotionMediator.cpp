@@ -20,12 +20,12 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/objects/advertisement/PromotionConfig.h"
 #include "module/world2/objects/advertisement/PromotionUI.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/UIComponent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
@@ -41,11 +41,6 @@ constexpr int64_t kDayMs = 86400000;
 std::shared_ptr<IUserData> authUser() {
     auto user = Contexts::available(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
-}
-
-std::shared_ptr<IKalvoService> service(std::string_view name) {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    return rpc ? rpc->as<IRPCManager>().getRemoteService(Text(name)) : nullptr;
 }
 
 Text languageNow() {
@@ -96,8 +91,8 @@ void PromotionMediator::initialize() {
         bus->as<IBus>().registerInterest(Text("changeRoom"), facade()->getContext());
     fetch();
     currentLanguage_ = languageNow();
-    localeChange_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), weakly(&PromotionMediator::localeChanged));
+    localeChange_ = texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                        weakly(&PromotionMediator::localeChanged));
 }
 
 void PromotionMediator::dispose() {
@@ -113,7 +108,7 @@ void PromotionMediator::dispose() {
 
 void PromotionMediator::fetch() {
     promotionsReady_ = false;
-    auto profiles = std::dynamic_pointer_cast<ProfileService>(service(ProfileService::NAME));
+    auto profiles = remote<ProfileService>();
     if (!profiles) {
         fetchFault(Value());
         return;
@@ -182,8 +177,7 @@ void PromotionMediator::fetchFault(const Value& fault) {
     record->setMessage(Text(message));
     record->setFaultCode(Text(FAULT_CODE));
     record->setLogSeverity(LogSeverity::Error);
-    if (auto email = std::dynamic_pointer_cast<EmailService>(service(EmailService::NAME)))
-        email->log(std::make_shared<FireAndForgetResponder>(), record);
+    if (auto email = remote<EmailService>()) email->log(std::make_shared<FireAndForgetResponder>(), record);
     setPromotionIconVisible(false);
 }
 

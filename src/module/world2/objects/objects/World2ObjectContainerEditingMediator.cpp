@@ -19,6 +19,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/objects/EditorFactories.h"
 #include "module/world2/objects/objects/IInventoryInfoImplData.h"
@@ -41,7 +42,6 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/ui/managers/SystemManager.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
@@ -826,7 +826,7 @@ void World2ObjectContainerEditingMediator::clicked(MouseEvent& e) {
     auto view = viewOf(*interactive);
     auto bubbles = availableContext(contexts::BubbleManager);
     if (!view || !bubbles) return;
-    const Text text = platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("RoomEditorHelp"));
+    const Text text = texts::toolbar::RoomEditorHelp();
     interactivityWarningBubble_ = bubbles->as<IBubbleManager>().createTimoutBubble(
         HINT_SECONDS, view, Text("auto"), Value(text), Value::null(), true, nullptr, true);
     wasHintBubbleShown_ = true;
@@ -919,9 +919,7 @@ void World2ObjectContainerEditingMediator::chooseNextFacing(bool ccw) {
             if (!value.isNullish()) offered.emplace_back(facing);
     if (!references) {
         if (auto errors = availableContext(contexts::ErrorManager))
-            errors->as<IErrorManager>().showErrorText(
-                ErrorLevel::INFO,
-                platform::ResourceManager::getInstance().getString(Text("world"), Text("ObjectNotAvailable")));
+            errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, texts::world::ObjectNotAvailable());
     }
     auto editor = roomEditor();
     if (editor)

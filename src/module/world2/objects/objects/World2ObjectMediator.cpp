@@ -19,6 +19,7 @@
 #include "domain/content/References.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/objects/objects/RoomObjectEvents.h"
 #include "module/world2/objects/objects/UserImagePanel.h"
@@ -28,7 +29,6 @@
 #include "platform/events/IOErrorEvent.h"
 #include "platform/events/SecurityErrorEvent.h"
 #include "platform/host/PageHost.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
@@ -454,7 +454,6 @@ std::shared_ptr<LinkTooltip> World2DoorObjectMediator::sharedTooltip(bool make) 
 Text World2DoorObjectMediator::tooltipText() {
     auto door = std::dynamic_pointer_cast<World2LinkObject>(object());
     if (!door) return Text();
-    auto& resources = platform::ResourceManager::getInstance();
     const bool unset = door->destroom().isNull() || door->destroom().empty();
     if (std::dynamic_pointer_cast<World2UserLinkObject>(door) && unset) {
         // Only the room's owner can choose where it leads.
@@ -464,7 +463,7 @@ Text World2DoorObjectMediator::tooltipText() {
         if (!room || room->isrn().isNull() || profileId == 0 ||
             room->isrn().view().find(std::to_string(profileId)) == std::string_view::npos)
             return Text();
-        return resources.getString(Text("world"), Text("TooltipNotConfiguredOwner"));
+        return texts::world::TooltipNotConfiguredOwner();
     }
     Text label = door->tooltip();
     if (!label.isNull() && !label.empty()) {
@@ -477,7 +476,7 @@ Text World2DoorObjectMediator::tooltipText() {
         }
     }
     const Value parameter(label.isNull() ? Text("") : label);
-    return resources.getString(Text("world"), Text("linkLabel"), Args(&parameter, 1));
+    return texts::world::linkLabel(parameter);
 }
 
 void World2DoorObjectMediator::pointerEntered(Event& e) {

@@ -141,16 +141,14 @@ void ManageableResourceCacheManager::primeResources(std::shared_ptr<ClassObject>
         std::static_pointer_cast<ManageableResourceCacheManager>(shared_from_this());
     const ClassInfo* clsPtr = &cls;
     ValueList cached = cachedItems->items();
-    manageableResourcesService_->prime(std::make_shared<Responder>(
-                                           [weak, clsPtr, type, cached, responder](const Value& answer) {
-                                               if (auto self = weak.lock())
-                                                   self->primeAnswered(*clsPtr, type, cached, responder, answer);
-                                           },
-                                           [responder](const Value& fault) {
-                                               logger()->warn("priming resources failed: " + faultText(fault));
-                                               if (responder) responder->fault(fault);
-                                           }),
-                                       primeType, std::make_shared<ArrayCollection>(std::move(toSend)));
+    manageableResourcesService_->prime(
+        std::make_shared<Responder>(
+            weakly(&ManageableResourceCacheManager::primeAnswered, std::cref(*clsPtr), type, cached, responder),
+            [responder](const Value& fault) {
+                logger()->warn("priming resources failed: " + faultText(fault));
+                if (responder) responder->fault(fault);
+            }),
+        primeType, std::make_shared<ArrayCollection>(std::move(toSend)));
 }
 
 void ManageableResourceCacheManager::primeAnswered(const ClassInfo& cls, std::size_t type, const ValueList& cachedItems,
@@ -208,12 +206,8 @@ std::shared_ptr<IClientManageableResource> ManageableResourceCacheManager::getRe
     try {
         primeResources(resourceClass, makeArray({Value(object)}), primeType,
                        std::make_shared<Responder>(
-                           [weak, clsPtr, type, id](const Value&) {
-                               if (auto self = weak.lock()) self->getResourceAnswered(clsPtr, type, id, true);
-                           },
-                           [weak, clsPtr, type, id](const Value&) {
-                               if (auto self = weak.lock()) self->getResourceAnswered(clsPtr, type, id, false);
-                           }));
+                           weakly(&ManageableResourceCacheManager::getResourceAnswered, clsPtr, type, id, true),
+                           weakly(&ManageableResourceCacheManager::getResourceAnswered, clsPtr, type, id, false)));
     } catch (...) {
         pending.erase(id);
         throw;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "domain/room/VideoScreens.gen.h"
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -88,10 +88,6 @@ VideoPlaylistPanel::VideoPlaylistPanel() {
 
 VideoPlaylistPanel::~VideoPlaylistPanel() = default;
 
-Text VideoPlaylistPanel::text(const Text& key) {
-    return platform::ResourceManager::getInstance().getString(Text(BUNDLE), key);
-}
-
 void VideoPlaylistPanel::setHasEditRight(bool on) {
     hasEditRight_ = on;
     showState();
@@ -107,9 +103,8 @@ void VideoPlaylistPanel::setVideoScreenConfig(std::shared_ptr<VideoScreenConfig>
     config_ = std::move(config);
     if (config_) {
         const auto weak = weakOf(this);
-        configEvents_.push_back(config_->addEventListener(Text("modeChanged"), [weak](Event&) {
-            if (auto self = weak.lock()) self->showMode();
-        }));
+        configEvents_.push_back(
+            config_->addEventListener(Text("modeChanged"), weakly(weak, &VideoPlaylistPanel::showMode)));
     }
     showConfig();
 }
@@ -161,6 +156,15 @@ void VideoPlaylistPanel::moveEntry(int from, int to) {
     entries_->setSelectedIndex(to);
 }
 
+void VideoPlaylistPanel::removeSelected() {
+    removeEntry(entries_->selectedIndex());
+}
+
+void VideoPlaylistPanel::moveSelected(int by) {
+    const int at = entries_->selectedIndex();
+    moveEntry(at, at + by);
+}
+
 void VideoPlaylistPanel::selectMode(std::string_view mode) {
     if (editable() && std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes))
         config_->setMode(std::make_shared<VideoScreenMode>(Text(std::string(mode))));
@@ -202,9 +206,9 @@ void VideoPlaylistPanel::setErrorProperty(Text key) {
 void VideoPlaylistPanel::showState() {
     const std::string_view state = state_.view();
     if (state == PROGRESS)
-        stateLine_->setText(text(progressProperty_));
+        stateLine_->setText(texts::resources().getString(Text(texts::world::BUNDLE), progressProperty_));
     else if (state == ERROR)
-        stateLine_->setText(text(errorProperty_));
+        stateLine_->setText(texts::resources().getString(Text(texts::world::BUNDLE), errorProperty_));
     else
         stateLine_->setText(Text(""));
     // Nothing is changed while a request runs, nor after the configuration failed to load.
@@ -225,34 +229,22 @@ void VideoPlaylistPanel::request(const char* type) {
 void VideoPlaylistPanel::createChildren() {
     KalvoWindow::createChildren();
     const auto weak = weakOf(this);
-    listening_.push_back(add_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = weak.lock()) self->request(ADD_VIDEO);
-    }));
-    listening_.push_back(save_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto self = weak.lock()) self->request(SAVE_PLAYLIST);
-    }));
-    const auto onClick = [&](const std::shared_ptr<platform::Button>& button, void (*act)(VideoPlaylistPanel&)) {
-        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, act](Event&) {
-            if (auto self = weak.lock()) act(*self);
-        }));
-    };
-    onClick(remove_, [](VideoPlaylistPanel& self) { self.removeEntry(self.entries_->selectedIndex()); });
-    onClick(up_, [](VideoPlaylistPanel& self) {
-        const int at = self.entries_->selectedIndex();
-        self.moveEntry(at, at - 1);
-    });
-    onClick(down_, [](VideoPlaylistPanel& self) {
-        const int at = self.entries_->selectedIndex();
-        self.moveEntry(at, at + 1);
-    });
+    listening_.push_back(add_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                weakly(weak, &VideoPlaylistPanel::request, ADD_VIDEO)));
+    listening_.push_back(save_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                 weakly(weak, &VideoPlaylistPanel::request, SAVE_PLAYLIST)));
+    listening_.push_back(remove_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                   weakly(weak, &VideoPlaylistPanel::removeSelected)));
+    listening_.push_back(
+        up_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &VideoPlaylistPanel::moveSelected, -1)));
+    listening_.push_back(
+        down_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &VideoPlaylistPanel::moveSelected, 1)));
     for (std::size_t i = 0; i < modes_.size(); ++i)
-        listening_.push_back(modes_[i]->addEventListener(Text(Event::CHANGE), [weak, i](Event&) {
-            if (auto self = weak.lock()) self->selectMode(kModes[i]);
-        }));
+        listening_.push_back(
+            modes_[i]->addEventListener(Text(Event::CHANGE), weakly(weak, &VideoPlaylistPanel::selectMode, kModes[i])));
     for (const auto& field : {epgUrl_, epgInterval_})
-        listening_.push_back(field->addEventListener(Text(Event::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock()) self->commitEpg();
-        }));
+        listening_.push_back(
+            field->addEventListener(Text(Event::CHANGE), weakly(weak, &VideoPlaylistPanel::commitEpg)));
     addChild(roomLabel_);
     addChild(newUrl_);
     addChild(add_);

@@ -22,7 +22,6 @@ class VideoScreenConfig;
 // adding and storing leave it as "addVideo" and "savePlaylist".
 class VideoPlaylistPanel : public KalvoWindow {
 public:
-    static constexpr const char* BUNDLE = "world";
     static constexpr const char* ADD_VIDEO = "addVideo";
     static constexpr const char* SAVE_PLAYLIST = "savePlaylist";
     static constexpr const char* PROGRESS = "progress";
@@ -70,6 +69,9 @@ public:
     // runs, after the configuration failed to load, or with an index outside the entries.
     void removeEntry(int index);
     void moveEntry(int from, int to);
+    // The buttons act on the selected entry.
+    void removeSelected();
+    void moveSelected(int by);
     void selectMode(std::string_view mode);
 
 protected:
@@ -77,7 +79,6 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
-    static Text text(const Text& key);
     void showState();
     void request(const char* type);
     bool editable() const;

@@ -23,14 +23,7 @@ namespace {
 
 constexpr std::string_view kChangedType = "com.kalvo.service.room.message.BasePetProfileChangedMessage";
 
-template <class Service>
-std::shared_ptr<Service> service(std::string_view name) {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    return rpc ? std::dynamic_pointer_cast<Service>(rpc->as<IRPCManager>().getRemoteService(Text(name))) : nullptr;
-}
-
-void sendLog(const std::string& petId, const std::string& oldDir) {
-    auto email = service<EmailService>(Services::EMAIL);
+void sendLog(const std::shared_ptr<EmailService>& email, const std::string& petId, const std::string& oldDir) {
     if (!email) return;
     const std::string shortMessage = "PetAvatarDirResetTool: Pet " + petId + " has invalid PetAvatarDir";
     std::string text = shortMessage;
@@ -67,9 +60,10 @@ void announce(const Text& petId, const Text& dir, int32_t senderId) {
 
 }  // namespace
 
-void PetAvatarDirResetTool::start(const std::shared_ptr<BasePetProfile>& profile, int32_t senderId) {
-    auto profiles = profile ? service<ProfileService>(Services::PROFILE) : nullptr;
-    if (!profiles) return;
+void PetAvatarDirResetTool::start(const std::shared_ptr<BasePetProfile>& profile, int32_t senderId,
+                                  const std::shared_ptr<ProfileService>& profiles,
+                                  const std::shared_ptr<EmailService>& email) {
+    if (!profile || !profiles) return;
     const Text petId = profile->profileId();
     profiles->setPetBaseUri(makeResponder(
                                 [profile, senderId](const Value& answer) {
@@ -82,7 +76,7 @@ void PetAvatarDirResetTool::start(const std::shared_ptr<BasePetProfile>& profile
                                     // The profile stays as it was; the next registration checks again.
                                 }),
                             petId, Text(SHADOW_PET_DIR));
-    sendLog(petId.str(), profile->avatarDir().str());
+    sendLog(email, petId.str(), profile->avatarDir().str());
 }
 
 }  // namespace kalvo

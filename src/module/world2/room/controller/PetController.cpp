@@ -17,7 +17,9 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
+#include "domain/services/ProfileService.gen.h"
 #include "domain/services/RoomService.gen.h"
+#include "domain/services/Services.gen.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/avatar/Vector2D.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
@@ -49,13 +51,6 @@ using roommodel::resultOf;
 std::optional<IProfileHost::Stub> profileHost() {
     if (auto proxy = Contexts::available(contexts::ProfileManager)) return IProfileHost::Stub(proxy);
     return std::nullopt;
-}
-
-std::shared_ptr<RoomService> roomService(const std::string& roomId) {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    if (!rpc || roomId.empty()) return nullptr;
-    return std::dynamic_pointer_cast<RoomService>(
-        rpc->as<IRPCManager>().getRemoteService(Text(std::string(Services::ROOM2) + "(" + roomId + ")")));
 }
 
 int32_t intOf(const Object& object, std::string_view field) {
@@ -387,7 +382,8 @@ bool PetController::isValidPetAvatarDir(std::string_view dir, int32_t ownerId) {
 
 void PetController::checkPetAvatarDir(const std::shared_ptr<BasePetProfile>& profile) {
     if (isValidPetAvatarDir(profile->avatarDir().view(), authUserId_)) return;
-    PetAvatarDirResetTool::start(profile, authUserId_);
+    PetAvatarDirResetTool::start(profile, authUserId_, remote<ProfileService>(Services::PROFILE),
+                                 remote<EmailService>(Services::EMAIL));
 }
 
 // --- room messages
@@ -475,9 +471,13 @@ void PetController::handleRelease(const ValueList& petIds, const std::string& ro
     }
 }
 
+std::shared_ptr<RoomService> PetController::roomService(const Text& roomId) const {
+    if (roomId.isNull() || roomId.empty()) return nullptr;
+    return remote<RoomService>(std::string(Services::ROOM2) + "(" + roomId.str() + ")");
+}
+
 void PetController::releasePets(Text roomId, std::shared_ptr<Array> petIds) {
-    if (auto service = roomService(roomId.str()))
-        service->releaseController(std::make_shared<FireAndForgetResponder>());
+    if (auto service = roomService(roomId)) service->releaseController(std::make_shared<FireAndForgetResponder>());
     if (!petIds) return;
     for (const Value& item : petIds->items()) {
         const std::string id = item.isText() ? item.asText().str() : std::string();
@@ -518,7 +518,7 @@ void PetController::applyUpdate(const std::shared_ptr<Object>& update, const std
     auto command = update->get("command").asObject();
     if (!controlled || suppressCommand || room.empty() || !command) return;
     const int32_t sequenceId = intOf(*command, "sequenceId");
-    if (auto service = roomService(room))
+    if (auto service = roomService(Text(room)))
         service->acknowledgeCommand(std::make_shared<FireAndForgetResponder>(), Text(id), sequenceId);
     if (PetMessages::kindOf(command) == PetMessages::Command::Trick) {
         if (const auto event = world2::PetCommands::eventFor(intOf(*command, "trickId")); !event.empty())

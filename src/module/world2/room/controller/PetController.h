@@ -83,6 +83,7 @@ public:
     // --- IPetTrickHost
     bool running() const override { return running_; }
     int32_t authUserId() const override { return authUserId_; }
+    std::shared_ptr<RoomService> roomService(const Text& roomId) const override;
     std::shared_ptr<World2PetAvatarImplImpl> registeredPet(const Text& petId) const override;
     std::shared_ptr<World2PetAvatarImplImpl> controlledPet(const Text& petId) const override;
     std::vector<std::string> ownPetNames() const override { return ownPetNames_; }

@@ -15,13 +15,13 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/services/RoomService.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/room/controller/PetCommands.h"
 #include "module/world2/room/controller/PetEvents.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
@@ -94,8 +94,8 @@ PetTricks::~PetTricks() {
 void PetTricks::start() {
     if (running_) return;
     running_ = true;
-    localeChange_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
-                                                                              live(&PetTricks::loadTrickNames));
+    localeChange_ =
+        texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), live(&PetTricks::loadTrickNames));
     loadTrickNames();
     if (auto chat = Contexts::available(CHAT)) {
         takeChat(chat);
@@ -152,9 +152,10 @@ void PetTricks::ownPetNamesChanged() {
 void PetTricks::loadTrickNames() {
     commandMatchList_.clear();
     commandIdDict_.clear();
-    auto& resources = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     for (int32_t n = 0;; ++n) {
-        const Text text = resources.getString(Text(TRICK_BUNDLE), Text(std::string(TRICK_KEY) + std::to_string(n)));
+        const Text text =
+            resources.getString(Text(texts::world::BUNDLE), Text(std::string(TRICK_KEY) + std::to_string(n)));
         if (text.isNull()) break;
         if (text.empty()) continue;
         const std::string name = PetCommandMatcher::lower(text.view());
@@ -206,10 +207,7 @@ bool PetTricks::isTrickAllowed(int32_t trickId, const Text& petId) {
 }
 
 std::shared_ptr<RoomService> PetTricks::roomService(const Text& roomId) const {
-    auto rpc = Contexts::available(contexts::RPCManager);
-    if (!rpc || roomId.isNull() || roomId.empty()) return nullptr;
-    return std::dynamic_pointer_cast<RoomService>(
-        rpc->as<IRPCManager>().getRemoteService(Text("RoomService(" + roomId.str() + ")")));
+    return host_.roomService(roomId);
 }
 
 void PetTricks::playTrick(const Text& petId, int32_t trickId) {

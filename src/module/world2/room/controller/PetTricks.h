@@ -43,6 +43,8 @@ public:
     virtual std::vector<std::shared_ptr<World2PetAvatarImplImpl>> ownRegisteredPets(std::string_view name) const = 0;
     // The full profile the controller keeps for the pet, or null.
     virtual std::shared_ptr<PetProfile> cachedPetProfile(const Text& petId) const = 0;
+    // The service of the pets' room: the controller makes the calls; null without a room or a connection.
+    virtual std::shared_ptr<RoomService> roomService(const Text& roomId) const = 0;
     // A PetUpdate of the room, handled as one of a ControllerUpdateMessage; with suppressCommand
     // only its transient values are applied.
     virtual void handleUpdate(const Text& roomId, const std::shared_ptr<Object>& update, bool suppressCommand) = 0;
@@ -58,7 +60,6 @@ class PetTricks : public std::enable_shared_from_this<PetTricks> {
 public:
     static constexpr std::string_view CHAT = contexts::Chat;
     static constexpr std::string_view USER = contexts::User;
-    static constexpr std::string_view TRICK_BUNDLE = "world";
     static constexpr std::string_view TRICK_KEY = "trick_";
     static constexpr std::string_view REFUSE_TRICK = "refuseTrick";
     // The fault code of a feed or stroke asked for a pet that no room view shows.

@@ -25,6 +25,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/room/controller/BetaWelcomeScreen.h"
 #include "module/world2/room/controller/ConfirmAdultWarningInfoLayer.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -33,7 +34,6 @@
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/ParseNumber.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -611,7 +611,7 @@ void WorldController::applyRoomName(RoomInfo& info) {
         return;
     }
     std::string name = info.templateName().str();
-    const Text region = ResourceManager::getInstance().getString(Text("toolbar"), Text("roomRegion"));
+    const Text region = texts::toolbar::roomRegion();
     const std::string instance = clone.instanceId.str().substr(clone.instanceId.str().rfind('-') + 1);
     const std::string number = RoomDescriptionNames::shownInstanceNumber(instance);
     auto replaceAll = [&name](const std::string& from, const std::string& to) {
@@ -679,7 +679,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
                 }
                 cancelRoomChange(isrn, true);
             } else {
-                Text text = ResourceManager::getInstance().getString(Text("world"), Text("privilegesMissing"));
+                Text text = texts::world::privilegesMissing();
                 if (isEmpty(text)) text = Text("You lack a right that this room requires.");
                 showErrorText(ErrorLevel::WARNING, text);
                 cancelRoomChange(isrn);

@@ -7,7 +7,6 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/flex/ProductsBySku.h"
@@ -21,7 +20,6 @@ namespace {
 
 using roommodel::availableContext;
 using roommodel::itemsOf;
-using roommodel::remoteService;
 using roommodel::resultOf;
 
 }  // namespace
@@ -102,12 +100,8 @@ void LineItemMoveInfoWindow::load() {
 void LineItemMoveInfoWindow::loadStageView() {
     stageViewDescription_.reset();
     if (lineItemMoveInfos_.empty()) return;
-    auto service = remoteService<RoomManagementService>("RoomManagementService");
-    if (!service) return;
-    service->getStageView(makeResponder(platform::weakly(this, &LineItemMoveInfoWindow::stageViewArrived, loadNumber_),
-                                        // The window stays, without room names.
-                                        [](const Value&) {}),
-                          roommodel::signedOnProfileId());
+    // Without an answer the window stays, without room names.
+    roommodel::loadStageView(platform::weakly(this, &LineItemMoveInfoWindow::stageViewArrived, loadNumber_));
 }
 
 void LineItemMoveInfoWindow::stageViewArrived(int number, const Value& reply) {

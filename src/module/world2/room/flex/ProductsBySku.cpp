@@ -5,6 +5,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
 
@@ -34,6 +35,12 @@ void loadProductsBySku(const std::vector<platform::Text>& skus, std::function<vo
                                   },
                                   [](const Value&) {}),
                               asked);
+}
+
+void loadStageView(std::function<void(const Value&)> done) {
+    auto service = remoteService<RoomManagementService>("RoomManagementService");
+    if (!service) return;
+    service->getStageView(makeResponder(std::move(done), [](const Value&) {}), signedOnProfileId());
 }
 
 }  // namespace kalvo::roommodel

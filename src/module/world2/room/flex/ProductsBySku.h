@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/value/Text.h"
+#include "platform/value/Value.h"
 
 namespace kalvo {
 
@@ -21,6 +22,10 @@ using ProductsBySku = std::map<std::string, std::shared_ptr<IProduct>>;
 // products; done gets the answer indexed by SKU. On a fault, or without the shop service, done is
 // not called.
 void loadProductsBySku(const std::vector<platform::Text>& skus, std::function<void(ProductsBySku)> done);
+
+// The signed-on user's stage view (the rooms the windows name), from the room management service;
+// done gets the service's reply. On a fault, or without the service, done is not called.
+void loadStageView(std::function<void(const platform::Value&)> done);
 
 }  // namespace roommodel
 }  // namespace kalvo

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/Random.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/CallSlot.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/windows/KalvoWindow.h"
@@ -15,11 +15,8 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* kBundle = "world";
-
 // The locale's text, or the given one while the bundle does not have it.
-Text localeText(const char* key, const char* fallback) {
-    const Text text = ResourceManager::getInstance().getString(Text(kBundle), Text(key));
+Text orElse(const Text& text, const char* fallback) {
     return text.isNull() || text.empty() ? Text(fallback) : text;
 }
 
@@ -54,14 +51,15 @@ AutoclickerPreventionCanvas::AutoclickerPreventionCanvas() {
     message_->setPercentWidth(100);
     message_->setStyle(Text("textAlign"), Value(Text("center")));
     message_->setSelectable(false);
-    message_->setText(localeText("autoclickerPreventionText", "Are you still there? Click the button to go on."));
+    message_->setText(
+        orElse(texts::world::autoclickerPreventionText(), "Are you still there? Click the button to go on."));
     column->addChild(message_);
 
     button_ = std::make_shared<uikit::Button>();
     button_->setStyleName(Text("StandardButton"));
     button_->setUseHandCursor(true);
     button_->setButtonMode(true);
-    button_->setLabel(localeText("autoclickerPreventionButton", "I am here"));
+    button_->setLabel(orElse(texts::world::autoclickerPreventionButton(), "I am here"));
     // The subscription goes with the overlay, so the button never calls a dead overlay.
     buttonClick_ = button_->addEventListener(Text(platform::MouseEvent::CLICK), [this](Event&) { confirm(); });
     column->addChild(button_);

@@ -53,9 +53,7 @@ void RoomTemplatePicture::start() {
             .detach();
         loader
             ->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
-                               [weak](platform::Event&) {
-                                   if (auto self = weak.lock()) self->finish(nullptr);
-                               })
+                               platform::weakly(weak, &RoomTemplatePicture::finish, nullptr))
             .detach();
         return loader;
     };

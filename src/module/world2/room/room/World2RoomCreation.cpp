@@ -25,6 +25,7 @@
 #include "domain/services/ShopService.gen.h"
 #include "framework/shop/controller/BundlePurchaser.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/events/Event.h"
@@ -34,7 +35,6 @@
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
@@ -72,10 +72,6 @@ CreationState& creationState() {
 const std::shared_ptr<IKalvoLogger>& logger() {
     static const auto log = LogUtil::getLogger("com.kalvo.module.world2::World2RoomCreation");
     return log;
-}
-
-Text localeText(std::string_view key) {
-    return platform::ResourceManager::getInstance().getString(Text(World2RoomCreation::BUNDLE), Text(key));
 }
 
 void showError(int32_t level, const Text& text) {
@@ -175,7 +171,8 @@ void World2RoomCreation::createRoomFromTemplate(Text sku, std::shared_ptr<IRespo
     slot_ = slot;
     auto shop = remoteService<ShopService>("ShopService");
     if (!shop) return fail(1, "no shop service to look up the room template " + sku_.str(), emptyFaultEvent());
-    const std::string detail = "roomProductLookup of " + sku_.str() + " in [" + localeText(SKU_LIST_KEY).str() + "]";
+    const std::string detail =
+        "roomProductLookup of " + sku_.str() + " in [" + texts::world::roomCreationSkuList().str() + "]";
     shop->getProductsBySku(makeResponder(weakly(this, &World2RoomCreation::templateProductArrived, detail),
                                          weakly(this, &World2RoomCreation::faulted, 1, detail + " failed ")),
                            makeArray({Value(sku_)}));
@@ -198,11 +195,11 @@ void World2RoomCreation::createInitialUserRoom(std::shared_ptr<IResponder> respo
     const bool operatorDomain =
         !domain.isNull() && !domain.empty() && (domain == mapping.productionDomain || domain == mapping.fixesDomain);
     if (operatorDomain) return createSplitTestRoomFromTemplate(std::move(responder), slot);
-    createRoomFromTemplate(localeText(DEBUG_SKU_KEY), std::move(responder), slot);
+    createRoomFromTemplate(texts::world::debugRoomCreationSku(), std::move(responder), slot);
 }
 
 void World2RoomCreation::createSplitTestRoomFromTemplate(std::shared_ptr<IResponder> responder, uint32_t slot) {
-    const Text list = localeText(SKU_LIST_KEY);
+    const Text list = texts::world::roomCreationSkuList();
     std::vector<std::string> skus;
     if (!list.isNull() && !list.empty()) {
         const std::string text = list.str();
@@ -642,7 +639,7 @@ void World2RoomCreation::fail(int row, const std::string& detail, const Value& a
 }
 
 void World2RoomCreation::report(int, const std::string& detail) {
-    showError(ErrorLevel::WARNING, localeText(FAILED_KEY));
+    showError(ErrorLevel::WARNING, texts::world::roomCreationFailed());
     countError();
     const std::string shortMessage = "RoomCreationfailed";
     const std::string message = shortMessage +

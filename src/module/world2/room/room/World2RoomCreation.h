@@ -30,10 +30,6 @@ class World2RoomImpl;
 class World2RoomCreation final : public IWorld2RoomCreation, public std::enable_shared_from_this<World2RoomCreation> {
 public:
     static constexpr const char* ROOM_TAG = "room";
-    static constexpr const char* BUNDLE = "world";
-    static constexpr const char* DEBUG_SKU_KEY = "debugRoomCreationSku";
-    static constexpr const char* SKU_LIST_KEY = "roomCreationSkuList";
-    static constexpr const char* FAILED_KEY = "roomCreationFailed";
     static constexpr int32_t ERROR_COUNTER_CODE = 600;
     static constexpr uint32_t MAX_USERS = 50;
     static constexpr double AUDIO_RANGE = 200;

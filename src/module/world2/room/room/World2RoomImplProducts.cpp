@@ -22,12 +22,12 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/objects/objects/World2MicrophoneObjectImpl.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
@@ -296,8 +296,7 @@ bool World2RoomImpl::placePet(LineItem& lineItem) {
         for (const auto& item : avatars()->items())
             if (item.as<World2PetAvatar>()) ++pets;
     if (pets >= limit) {
-        showError(ErrorLevel::INFO,
-                  platform::ResourceManager::getInstance().getString(Text("world"), Text("petLimitReached")));
+        showError(ErrorLevel::INFO, texts::world::petLimitReached());
         return false;
     }
     const Text petId(std::to_string(signedOnProfileId()) + "-" + std::to_string(lineItem.id()));

@@ -37,6 +37,7 @@
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/objects/World2UserImageObjectImpl.h"
 #include "module/world2/room/flex/LineItemMoveInfoWindow.h"
@@ -47,7 +48,6 @@
 #include "platform/events/Event.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
@@ -91,10 +91,6 @@ void unblockGui() {
 
 void showError(int32_t level, const Text& text) {
     if (auto errors = availableContext(contexts::ErrorManager)) errors->as<IErrorManager>().showErrorText(level, text);
-}
-
-Text localeText(std::string_view bundle, std::string_view key) {
-    return platform::ResourceManager::getInstance().getString(Text(bundle), Text(key));
 }
 
 std::shared_ptr<IRPCManager> rpcManager() {
@@ -465,7 +461,7 @@ void World2RoomImpl::handleUserRoomUpdateFault(const Value& fault, bool fullSave
     saving_ = false;
     const Text code = faultCodeOf(fault);
     if (code.view() == "IllegalState.IllegalObjectProperties")
-        showError(ErrorLevel::WARNING, localeText("toolbar", "illegalObjectProperties"));
+        showError(ErrorLevel::WARNING, texts::toolbar::illegalObjectProperties());
     setHasChanges(true);
     discardOnDispose_ = false;
     setRoomStatus("");
@@ -481,7 +477,7 @@ void World2RoomImpl::handleUserRoomUpdateFault(const Value& fault, bool fullSave
                         "Warning", code.view());
     }
     if (code.view() != "IllegalState.IllegalObjectProperties")
-        showError(ErrorLevel::WARNING, localeText("world", "corruptedRoom"));
+        showError(ErrorLevel::WARNING, texts::world::corruptedRoom());
 }
 
 void World2RoomImpl::handleUserRoomUpdate(const Value& result) {

@@ -27,6 +27,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/room/room/IRoomEditorSaving.h"
 #include "module/world2/room/room/RoomViewMembers.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -38,7 +39,6 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
@@ -58,10 +58,6 @@ using roommodel::resultOf;
 namespace {
 
 const char* kLogger = "com.kalvo.world2.room.World2UserRoomPanelMediator";
-
-Text toolbarText(std::string_view key) {
-    return platform::ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
-}
 
 // The slot number of a room id "<kind>-<owner>-<slot>[-<instance>]"; empty when it has none.
 std::string slotOf(std::string_view isrn) {
@@ -492,10 +488,10 @@ void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
     // Without an active social network there is nothing to post to; the dialog still shares the link.
     if (!strategy) strategy = std::make_shared<PostStrategy>(WallPostType::ROOM_UPDATED);
     auto provider = std::make_shared<LinkToChangedUserContentResourceProvider>();
-    provider->setSavedSuccessfullyHeadlineText(toolbarText("roomSavedSuccessfullyHeadline"));
-    provider->setShowFriendsLinkText(toolbarText("roomShowFriendsLinkText"));
-    provider->setPublishStoryOnSocialnetworkText(toolbarText("roomPublishStoryOnFacebook"));
-    provider->setCopyLinkButtonLabelText(toolbarText("avatarCopyLinkButton"));
+    provider->setSavedSuccessfullyHeadlineText(texts::toolbar::roomSavedSuccessfullyHeadline());
+    provider->setShowFriendsLinkText(texts::toolbar::roomShowFriendsLinkText());
+    provider->setPublishStoryOnSocialnetworkText(texts::toolbar::roomPublishStoryOnFacebook());
+    provider->setCopyLinkButtonLabelText(texts::toolbar::avatarCopyLinkButton());
     auto view = std::dynamic_pointer_cast<IRoomSnapShots>(
         roomContext() ? roomContext()->retrieveMediator(Text(IRoomSnapShots::MEDIATOR_NAME)) : nullptr);
     if (auto snapshot = view ? view->takeSnapShot(SHARE_SCALE, SHARE_SIZE, SHARE_SIZE) : nullptr)
@@ -541,10 +537,10 @@ void World2UserRoomPanelMediator::showRoomIntroduction() {
     if (key.isNull() || key.empty()) return;
     // Its texts come from the "world" bundle; without all three there is none.
     const std::string prefix = "roomIntroduction_" + key.str();
-    auto& resources = platform::ResourceManager::getInstance();
-    const Text text = resources.getString(Text("world"), Text(prefix + "_Text"));
-    const Text title = resources.getString(Text("world"), Text(prefix + "_Title"));
-    const Text button = resources.getString(Text("world"), Text(prefix + "_Button"));
+    auto& resources = texts::resources();
+    const Text text = resources.getString(Text(texts::world::BUNDLE), Text(prefix + "_Text"));
+    const Text title = resources.getString(Text(texts::world::BUNDLE), Text(prefix + "_Title"));
+    const Text button = resources.getString(Text(texts::world::BUNDLE), Text(prefix + "_Button"));
     for (const Text* t : {&text, &title, &button})
         if (t->isNull() || t->empty()) return;
     // The introduction window with its picture, as a modal dialog.

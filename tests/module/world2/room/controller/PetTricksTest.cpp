@@ -7,6 +7,7 @@
 
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/services/RoomService.gen.h"
 #include "module/world2/PetFakes.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/room/controller/PetCommandMatcher.h"
@@ -16,6 +17,7 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/mvc/RemoteService.h"
 
 namespace kalvo {
 namespace {
@@ -46,6 +48,9 @@ public:
     std::shared_ptr<PetProfile> cachedPetProfile(const Text& id) const override {
         auto it = cached.find(id.str());
         return it == cached.end() ? nullptr : it->second;
+    }
+    std::shared_ptr<RoomService> roomService(const Text& id) const override {
+        return id.isNull() || id.empty() ? nullptr : remoteService<RoomService>("RoomService(" + id.str() + ")");
     }
     void handleUpdate(const Text& room, const std::shared_ptr<Object>& update, bool suppress) override {
         updates.push_back(room.str() + " " + update->get("profileId").asText().str() + (suppress ? " transients" : ""));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "module/world2/World2.texts.h"
 #include "platform/display/Graphics.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/resources/ResourceManager.h"
 
 namespace kalvo {
 
@@ -17,7 +17,7 @@ FirstTimeYouAreHere::FirstTimeYouAreHere() {
 void FirstTimeYouAreHere::createChildren() {
     platform::UIComponent::createChildren();
     label_ = std::make_shared<platform::Label>();
-    Text text = platform::ResourceManager::getInstance().getString(Text("world"), Text("youAreHere"));
+    Text text = texts::world::youAreHere();
     // Without the locale text the panel still says what it is for.
     label_->setText(text.isNull() || text.empty() ? Text("You are here!") : text);
     addChild(label_);

@@ -1,21 +1,15 @@
 #include "module/world2/avatar/avatar/overlay/HighestSymbol.h"
 
+#include "module/world2/World2.texts.h"
 #include "module/world2/avatar/avatar/overlay/OverlayArt.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/ToolTipManager.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "uikit/view/images/QueuedImage.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr const char* kBundle = "world";
-
-Text worldText(const char* key, std::vector<Value> parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(kBundle), Text(key), parameters);
-}
 
 std::string trimmed(const Text& text) {
     const std::string_view s = text.view();
@@ -83,22 +77,22 @@ void HighestSymbol::commitProperties() {
 
 void HighestSymbol::updateToolTipText() {
     std::vector<std::string> parts;
-    if (social_.value) parts.push_back(trimmed(worldText("mostHighestUserPartSocial")));
-    if (home_.value) parts.push_back(trimmed(worldText("mostHighestUserPartHome")));
-    if (famous_.value) parts.push_back(trimmed(worldText("mostHighestUserPartLevel")));
+    if (social_.value) parts.push_back(trimmed(texts::world::mostHighestUserPartSocial()));
+    if (home_.value) parts.push_back(trimmed(texts::world::mostHighestUserPartHome()));
+    if (famous_.value) parts.push_back(trimmed(texts::world::mostHighestUserPartLevel()));
     if (parts.empty()) {
         hideToolTip();
         toolTipText_ = Text();
         return;
     }
     if (parts.size() == 1) {
-        toolTipText_ = worldText("mostHighestUserSingular", {Value(Text(parts[0]))});
+        toolTipText_ = texts::world::mostHighestUserSingular(Value(Text(parts[0])));
     } else {
         const std::string last = parts.back();
         parts.pop_back();
         std::string joined;
         for (const auto& part : parts) joined += (joined.empty() ? "" : ", ") + part;
-        toolTipText_ = worldText("mostHighestUserPlural", {Value(Text(joined)), Value(Text(last))});
+        toolTipText_ = texts::world::mostHighestUserPlural(Value(Text(joined)), Value(Text(last)));
     }
     if (toolTip_) showToolTip();
 }

@@ -1,9 +1,9 @@
 #include "module/world2/avatar/avatar/overlay/OverlayCanvas.h"
 
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/ToolTipManager.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "uikit/view/images/QueuedImage.h"
 
 namespace kalvo {
@@ -20,8 +20,8 @@ OverlayCanvas::OverlayCanvas() {
         setShowInfo(false);
         invalidateDisplayList();
     });
-    locale_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
-                                                                        [this](Event&) { localeChanged(); });
+    locale_ = texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                  [this](Event&) { localeChanged(); });
 }
 
 OverlayCanvas::~OverlayCanvas() {
@@ -49,7 +49,7 @@ void OverlayCanvas::setResourceAndParameters(const Text& bundle, const Text& res
     resource_ = resource;
     bundle_ = bundle;
     if (parameters) parameters_ = std::move(*parameters);
-    setOverInfo(platform::ResourceManager::getInstance().getString(bundle_, resource_, parameters_));
+    setOverInfo(texts::resources().getString(bundle_, resource_, parameters_));
 }
 
 void OverlayCanvas::setText(const Text& text) {
@@ -59,7 +59,7 @@ void OverlayCanvas::setText(const Text& text) {
 
 void OverlayCanvas::localeChanged() {
     if (resource_.empty() || bundle_.empty()) return;
-    setOverInfo(platform::ResourceManager::getInstance().getString(bundle_, resource_, parameters_));
+    setOverInfo(texts::resources().getString(bundle_, resource_, parameters_));
 }
 
 void OverlayCanvas::setOverInfo(const Text& text) {

@@ -2,17 +2,16 @@
 
 #include <utility>
 
+#include "module/world2/World2.texts.h"
 #include "platform/display/Graphics.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/resources/ResourceManager.h"
 
 namespace kalvo {
 
 namespace {
 
-// The world text of key, else the given one.
-std::string worldText(const char* key, std::string fallback) {
-    const Text text = platform::ResourceManager::getInstance().getString(Text("world"), Text(key));
+// The locale's text, else the given one.
+std::string orElse(const Text& text, std::string fallback) {
     return text.isNull() || text.empty() ? std::move(fallback) : text.str();
 }
 
@@ -51,12 +50,13 @@ void PetAnimationView::updateDisplayList(double w, double h) {
 }
 
 PetLevelUp::PetLevelUp(uint32_t level)
-    : PetAnimationView(worldText("petLevelUp", "Level") + " " + std::to_string(level), 0xF2B705), level_(level) {}
+    : PetAnimationView(orElse(texts::world::petLevelUp(), "Level") + " " + std::to_string(level), 0xF2B705),
+      level_(level) {}
 
 PetFame::PetFame(uint32_t points) : PetAnimationView("+" + std::to_string(points), 0xB07CE8), points_(points) {}
 
-PetFeed::PetFeed() : PetAnimationView(worldText("petFeed", "Yum!"), 0x7CC35B) {}
+PetFeed::PetFeed() : PetAnimationView(orElse(texts::world::petFeed(), "Yum!"), 0x7CC35B) {}
 
-PetStroke::PetStroke() : PetAnimationView(worldText("petStroke", "<3"), 0xF29BB8) {}
+PetStroke::PetStroke() : PetAnimationView(orElse(texts::world::petStroke(), "<3"), 0xF29BB8) {}
 
 }  // namespace kalvo

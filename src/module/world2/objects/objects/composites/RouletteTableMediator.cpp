@@ -15,10 +15,7 @@ void RouletteTableMediator::initialize() {
     MouseEventMediator::initialize();
     auto context = facade();
     if (!context) return;
-    own_.push_back(
-        context->addEventListener(Text(MouseEvent::CLICK), [weak = weakSelf<RouletteTableMediator>()](Event&) {
-            if (auto self = weak.lock()) self->open();
-        }));
+    own_.push_back(context->addEventListener(Text(MouseEvent::CLICK), weakly(&RouletteTableMediator::open)));
 }
 
 void RouletteTableMediator::dispose() {

@@ -15,13 +15,13 @@
 #include "framework/sharedVideo/VideoControlContainer.h"
 #include "framework/sharedVideo/VideoControlErrors.h"
 #include "framework/sharedVideo/VideoScreenState.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/UIComponent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -348,8 +348,7 @@ void BubbleVideoControls::sendDebugMail(const char* key) const {
     text += "\nprofileId: " + std::to_string(profileId);
     // The user's network address stays out of the record.
     text += "\nprofile.ip: withheld";
-    const Text english =
-        platform::ResourceManager::getInstance().getString(Text("world"), Text(key), {}, Text("en_US"));
+    const Text english = texts::resources().getString(Text(texts::world::BUNDLE), Text(key), {}, Text("en_US"));
     text += "\nbubble error message: " + (english.isNull() ? std::string() : english.str());
     auto record = std::make_shared<LogMessage>();
     record->setShortMessage(Text(shortMessage));

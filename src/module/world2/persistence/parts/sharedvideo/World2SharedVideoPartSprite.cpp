@@ -31,12 +31,12 @@
 #include "framework/sharedVideo/YoutubeVideoDataClient.h"
 #include "framework/sharedVideo/YoutubeVideoDataFaultEvent.h"
 #include "framework/sharedVideo/YoutubeVideoDataSuccessEvent.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/videoPlaylist/VideoPlaylistDescriptor.h"
 #include "module/world2/room/room/World2RoomImpl.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
@@ -187,12 +187,10 @@ void World2SharedVideoPartSprite::initScreen() {
     if (context) {
         fillRights();
         if (auto roomFacade = roomContext()) {
-            roomEvents_.push_back(roomFacade->addEventListener(Text(kHideVideoContent), [weak](Event&) {
-                if (auto self = weak.lock()) self->handleVideoForSnapshot(true);
-            }));
-            roomEvents_.push_back(roomFacade->addEventListener(Text(kShowVideoContent), [weak](Event&) {
-                if (auto self = weak.lock()) self->handleVideoForSnapshot(false);
-            }));
+            roomEvents_.push_back(roomFacade->addEventListener(
+                Text(kHideVideoContent), weakly(weak, &World2SharedVideoPartSprite::handleVideoForSnapshot, true)));
+            roomEvents_.push_back(roomFacade->addEventListener(
+                Text(kShowVideoContent), weakly(weak, &World2SharedVideoPartSprite::handleVideoForSnapshot, false)));
         }
         auto* notifier = dynamic_cast<INotifier*>(model->parent().get());
         auto owner = notifier ? std::shared_ptr<INotifier>(model->parent(), notifier) : nullptr;
@@ -281,9 +279,8 @@ void World2SharedVideoPartSprite::changeVideoScreen() {
     screen_->setY(0);
     addChild(screen_);
     const auto weak = weakOf(this);
-    screenEvents_.push_back(screen_->addEventListener(Text(VideoScreen::CONNECTED), [weak](Event&) {
-        if (auto self = weak.lock()) self->onStreamNcConnect();
-    }));
+    screenEvents_.push_back(screen_->addEventListener(Text(VideoScreen::CONNECTED),
+                                                      weakly(weak, &World2SharedVideoPartSprite::onStreamNcConnect)));
     screenEvents_.push_back(
         screen_->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT),
                                   weakly(weak, &World2SharedVideoPartSprite::handleVideoStatusEvents)));
@@ -666,9 +663,8 @@ void World2SharedVideoPartSprite::openUrlCanvas() {
         urlCanvasEvents_.push_back(
             urlCanvas_->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
                                          weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
-        urlCanvasEvents_.push_back(urlCanvas_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](Event&) {
-            if (auto self = weak.lock()) self->closeUrlCanvas();
-        }));
+        urlCanvasEvents_.push_back(urlCanvas_->addEventListener(
+            Text(platform::TitleWindow::CLOSE), weakly(weak, &World2SharedVideoPartSprite::closeUrlCanvas)));
     }
     if (controls_) controls_->removeVideoBubble();
 }
@@ -925,7 +921,7 @@ void World2SharedVideoPartSprite::videoDataLoadFaultHandler(Event& event) {
     dataEvents_.clear();
     auto* fault = dynamic_cast<ErrorEvent*>(&event);
     if (!fault || !controls_) return;
-    controls_->showError(platform::ResourceManager::getInstance().getString(Text("world"), fault->text));
+    controls_->showError(texts::resources().getString(Text(texts::world::BUNDLE), fault->text));
 }
 
 void World2SharedVideoPartSprite::onFlickrHandler(Event& event) {

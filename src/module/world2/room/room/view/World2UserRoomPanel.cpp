@@ -117,6 +117,7 @@ void World2UserRoomPanel::addFunctionalItemBox() {
         boxRequests_.push_back(box->addEventListener(
             Text(type),
             [weak = platform::weakOf(this)](platform::Event& event) {
+                // Each request is dispatched again as a fresh copy of the event that came in.
                 if (auto self = weak.lock()) self->dispatchEvent(event.clone());
             },
             platform::weakOf(this)));

@@ -10,12 +10,12 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/room/flex/ProductsBySku.h"
 #include "module/world2/room/view/editor/RoomItemTrashEvent.h"
 #include "module/world2/room/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/bubbles/IBubble.h"
 
@@ -65,8 +65,7 @@ void RoomItemTrashBin::rollOver() {
     auto bubbles = availableContext(contexts::BubbleManager);
     if (!bubbles) return;
     const Value limit(static_cast<int32_t>(World2RoomEditorMediator::MAX_TRASH_ITEMS));
-    const Text text = platform::ResourceManager::getInstance().getString(
-        Text("world"), Text(isFull_ ? FULL_BUBBLE_KEY : BUBBLE_KEY), Args(&limit, 1));
+    const Text text = isFull_ ? texts::world::roomItemTrashMaxError(limit) : texts::world::roomItemTrashBubble(limit);
     auto self = std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this());
     auto made = bubbles->as<IBubbleManager>().createBubble(self, Text("auto"), Value(text));
     bubble_ = Value(std::dynamic_pointer_cast<Object>(made));

@@ -25,8 +25,6 @@ class LineItem;
 class RoomItemTrashBin : public platform::Image {
 public:
     static constexpr double SIZE = 70;
-    static constexpr const char* BUBBLE_KEY = "roomItemTrashBubble";
-    static constexpr const char* FULL_BUBBLE_KEY = "roomItemTrashMaxError";
 
     RoomItemTrashBin();
     static const ClassInfo& classInfoStatic();
