@@ -14,6 +14,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/ISimpleBubble.h"
 #include "uikit/model/ProductUtils.h"
 
@@ -34,7 +35,7 @@ BaseHLOBubbleMediator::~BaseHLOBubbleMediator() = default;
 
 Text BaseHLOBubbleMediator::clickNowFor(bool preview) {
     if (preview) return Text();
-    return platform::ResourceManager::getInstance().getString(Text("world"), Text("hloClickNow"));
+    return texts::resources().getString(Text("world"), Text("hloClickNow"));
 }
 
 Text BaseHLOBubbleMediator::headlineOf(const std::shared_ptr<IProduct>& product, std::string_view attribute) {

@@ -17,6 +17,7 @@
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/ProductUtils.h"
 
 namespace kalvo {
@@ -111,7 +112,7 @@ void HLOStatusBubbleMediator::intermediateText() {
     if (status_->clickTimeout() != 0) {
         const Value parameters[] = {Value(remainingTime(status_->clickTimeout()))};
         bubble->setHloStatusBubbleHeadlineText(
-            platform::ResourceManager::getInstance().getString(Text("world"), Text("timeRestriction"), parameters));
+            texts::resources().getString(Text("world"), Text("timeRestriction"), parameters));
     } else {
         std::shared_ptr<IProduct> product;
         std::shared_ptr<HLObjectDescriptor> descriptor;

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 
 namespace kalvo {
@@ -15,7 +16,7 @@ namespace {
 
 // A text of the "world" bundle, or the given one when the bundle has none.
 Text worldText(const char* key, const char* fallback, Args parameters = {}) {
-    const Text text = platform::ResourceManager::getInstance().getString(Text("world"), Text(key), parameters);
+    const Text text = texts::resources().getString(Text("world"), Text(key), parameters);
     if (!text.isNull() && !text.empty()) return text;
     std::string out = fallback;
     for (std::size_t i = 0; i < parameters.size(); ++i) {

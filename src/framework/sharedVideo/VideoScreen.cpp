@@ -19,6 +19,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/LogLevel.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/windows/KalvoAlert.h"
 
 namespace kalvo::sharedVideo {
@@ -40,7 +41,7 @@ void showError(int32_t level, const Text& text) {
 }
 
 Text worldText(const char* key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("world"), Text(key), parameters);
+    return texts::resources().getString(Text("world"), Text(key), parameters);
 }
 
 // A query joins the address with "&", or starts with "?" when it has none.
