@@ -189,6 +189,13 @@ class CheckCodeTest(unittest.TestCase):
                 self.assertEqual([l.split(": ")[:2] for l in lines[:-1]], [[f"{path}:{line}", rule]])
                 self.assertEqual(lines[-1], f"code check: 1 finding ({len(CLEAN_TREE) + 1} files)")
 
+    def test_a_listed_data_source_may_call_the_server_and_its_neighbour_may_not(self):
+        text = FAULTS["server call in a free helper"][0]
+        listed, neighbour = "src/framework/shop/model/ShopPageableData.cpp", "src/framework/shop/model/OtherData.cpp"
+        self.assertEqual(self.run_script(self.tree({**CLEAN_TREE, listed: text}))[0], 0)
+        code, lines = self.run_script(self.tree({**CLEAN_TREE, neighbour: text}))
+        self.assertEqual((code, [l.split(": ")[:2] for l in lines[:-1]]), (1, [[f"{neighbour}:3", "view-remote"]]))
+
     @unittest.skipUnless(shutil.which("clang-format"), "clang-format is not installed")
     def test_format_finds_the_first_line_that_differs_in_every_checked_folder(self):
         formatted = "int f() {\n    return 1;\n}\n"

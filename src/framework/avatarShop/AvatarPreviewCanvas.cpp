@@ -15,6 +15,7 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/controls/LocaleText.h"
@@ -173,6 +174,7 @@ void AvatarPreviewCanvas::createChildren() {
     std::weak_ptr<AvatarPreviewCanvas> weak = std::static_pointer_cast<AvatarPreviewCanvas>(shared_from_this());
     auto on = [&](const std::shared_ptr<platform::UIComponent>& target, const char* type, auto handler) {
         listeners_.push_back(target->addEventListener(Text(type), [weak, handler](platform::Event& e) {
+            // The handler is the caller's lambda, no method weakly could bind.
             if (auto self = weak.lock()) handler(*self, e);
         }));
     };
@@ -352,9 +354,7 @@ void AvatarPreviewCanvas::pressAt(double x, const platform::Event& press) {
         if (!self || !mouse) return;
         self->moveTo(self->main_->globalToLocal({mouse->stageX, mouse->stageY}).x);
     });
-    dragRelease_.follow(*stage, Text(platform::MouseEvent::MOUSE_UP), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->release();
-    });
+    dragRelease_.follow(*stage, Text(platform::MouseEvent::MOUSE_UP), weakly(weak, &AvatarPreviewCanvas::release));
 }
 
 void AvatarPreviewCanvas::moveTo(double x) {

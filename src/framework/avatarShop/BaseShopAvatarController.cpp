@@ -239,9 +239,7 @@ void BaseShopAvatarController::setAvatarRenderer(std::shared_ptr<IAvatarRenderer
     rendererConfigDone_ = {};
     if (!renderer) return;
     rendererConfigDone_ = renderer->addEventListener(Text(AvatarCreatorMediator::CONFIG_DONE),
-                                                     [weak = weakSelf<BaseShopAvatarController>()](platform::Event&) {
-                                                         if (auto self = weak.lock()) self->renderConfigDoneHandler();
-                                                     });
+                                                     weakly(&BaseShopAvatarController::renderConfigDoneHandler));
     if (model->avatarConfig()) renderer->setAvatarConfig(model->avatarConfig());
 }
 
@@ -422,21 +420,22 @@ void BaseShopAvatarController::loadAvatarConfigByUri(Text uri) {
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
     try {
         Value data;
-        const bool ready =
-            platform::readOrRetry([&] { data = reference->getData(); },
-                                  [weak](const Value& answer) {
-                                      if (auto self = weak.lock()) self->avatarConfigByUriResult(resultOf(answer));
-                                  },
-                                  // The reference holds this responder: it is held weakly.
-                                  [weak, weakReference = std::weak_ptr<ObjectRefImpl>(reference)](const Value& fault) {
-                                      if (auto self = weak.lock())
-                                          self->avatarConfigByUriFault(fault, weakReference.lock());
-                                  });
+        const bool ready = platform::readOrRetry(
+            [&] { data = reference->getData(); }, weakly(&BaseShopAvatarController::avatarConfigByUriAnswered),
+            // The reference holds this responder: it is held weakly.
+            [weak, weakReference = std::weak_ptr<ObjectRefImpl>(reference)](const Value& fault) {
+                // The reference is locked only for the fault's call.
+                if (auto self = weak.lock()) self->avatarConfigByUriFault(fault, weakReference.lock());
+            });
         if (ready) avatarConfigByUriResult(data);
     } catch (const std::exception&) {
         log().warn("could not get an item. Close shop.");
         if (auto f = facade()) f->deleteContext();
     }
+}
+
+void BaseShopAvatarController::avatarConfigByUriAnswered(const Value& answer) {
+    avatarConfigByUriResult(resultOf(answer));
 }
 
 void BaseShopAvatarController::avatarConfigByUriResult(const Value& data) {
@@ -555,9 +554,11 @@ void BaseShopAvatarController::showCloseQuestion() {
     closeLayer_->setMessageResource(Text("closeShopConfirmText"));
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
     closeLayer_->addButton(Text("closeShopConfirmYes"), [weak](KalvoVMDataEvent& event) {
+        // The method takes the event's data, not the event.
         if (auto self = weak.lock()) self->confirmShopClose(Value(event.data));
     });
     closeLayer_->addButton(Text("closeShopConfirmNo"), [weak](KalvoVMDataEvent& event) {
+        // The method takes the event's data, not the event.
         if (auto self = weak.lock()) self->cancelOverlay(Value(event.data));
     });
     container->addWindowLocalModalDialog(closeLayer_);
@@ -586,6 +587,7 @@ std::shared_ptr<IResponder> BaseShopAvatarController::followPostPurchase(std::sh
                 });
         },
         [weak, framework](const Value& fault) {
+            // The framework's responder hears the fault even when the controller is gone.
             if (auto self = weak.lock()) {
                 auto f = self->facade();
                 if (auto window = f ? std::dynamic_pointer_cast<LookStoringShopMediator>(

@@ -83,6 +83,7 @@ protected:
     virtual void setAvatarConfigImpl(std::shared_ptr<IRenderConfig> config);
     // One change of a slot list or of the appearance-effect list.
     void handleAvatarConfigCollectionChanges(const platform::CollectionEvent& event);
+    void avatarConfigByUriAnswered(const Value& answer);
     virtual void avatarConfigByUriResult(const Value& data);
     virtual void avatarConfigByUriFault(const Value& fault, const std::shared_ptr<ObjectRefImpl>& reference);
     void removeSelectedProduct(const std::shared_ptr<IProduct>& product);

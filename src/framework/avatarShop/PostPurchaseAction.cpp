@@ -89,6 +89,7 @@ void PostPurchaseAction::startRendering() {
     std::weak_ptr<PostPurchaseAction> weak = std::static_pointer_cast<PostPurchaseAction>(shared_from_this());
     auto on = [&](const char* type, auto handler) {
         listeners_.push_back(job_->addEventListener(Text(type), [weak, handler](platform::Event& event) {
+            // The handler is the caller's lambda, no method weakly could bind.
             if (auto self = weak.lock()) handler(*self, event);
         }));
     };

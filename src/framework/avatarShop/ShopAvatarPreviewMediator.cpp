@@ -66,12 +66,10 @@ void AvatarPreviewSupport::initialize() {
     } else if (rendererContext_) {
         // The declaration's scripts add the renderer right after the completion notice: look a
         // turn later.
-        contextComplete_ = rendererContext_->addEventListener(
-            Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak = weakSelf<AvatarPreviewSupport>()](platform::Event&) {
-                loop().later([weak] {
-                    if (auto self = weak.lock()) self->initializeAvatarRenderer();
-                });
-            });
+        contextComplete_ =
+            rendererContext_->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                                               [initialize = weakly(&AvatarPreviewSupport::initializeAvatarRenderer)](
+                                                   platform::Event&) { loop().later(initialize); });
     }
     initializeShopSpecifics();
     if (auto controller = avatarController())
@@ -85,11 +83,7 @@ void AvatarPreviewSupport::initializeAvatarRenderer() {
         if (!panelComplete_.active())
             // After the canvas's own creation handlers.
             panelComplete_ = canvas->addEventListener(
-                Text("creationComplete"),
-                [weak = weakSelf<AvatarPreviewSupport>()](platform::Event&) {
-                    if (auto self = weak.lock()) self->initializeAvatarRenderer();
-                },
-                false, -1);
+                Text("creationComplete"), weakly(&AvatarPreviewSupport::initializeAvatarRenderer), false, -1);
         return;
     }
     panelComplete_ = {};
@@ -103,18 +97,12 @@ void AvatarPreviewSupport::initializeAvatarRenderer() {
     renderer_->setIsShopPreview(true);
     prepareRenderer(*renderer_);
     auto weak = weakSelf<AvatarPreviewSupport>();
-    rendererListeners_.push_back(
-        renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onRendering();
-        }));
-    rendererListeners_.push_back(
-        renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING_COMPLETE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onRenderingComplete();
-        }));
-    rendererListeners_.push_back(
-        renderer_->addEventListener(Text(AvatarCreatorMediator::UPLOAD_OPERATION_FAILED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onUploadOperationFailed();
-        }));
+    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING),
+                                                             weakly(&AvatarPreviewSupport::onRendering)));
+    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING_COMPLETE),
+                                                             weakly(&AvatarPreviewSupport::onRenderingComplete)));
+    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::UPLOAD_OPERATION_FAILED),
+                                                             weakly(&AvatarPreviewSupport::onUploadOperationFailed)));
     if (auto controller = avatarController()) controller->setAvatarRenderer(renderer_);
     showRendererViews(*renderer_);
 }
@@ -211,12 +199,10 @@ void ShopAvatarPreviewMediator::setPanel(std::shared_ptr<platform::UIComponent> 
 void ShopAvatarPreviewMediator::initializeShopSpecifics() {
     if (auto model = avatarModel(); model && canvas()) {
         auto weak = weakSelf<ShopAvatarPreviewMediator>();
-        changeWatchers.push_back(onModelChange(*model, "avatarStyle", [weak] {
-            if (auto self = weak.lock()) self->showStyleName();
-        }));
-        changeWatchers.push_back(onModelChange(*model, "avatarIsRendering", [weak] {
-            if (auto self = weak.lock()) self->showModelBusy();
-        }));
+        changeWatchers.push_back(
+            onModelChange(*model, "avatarStyle", weakly(&ShopAvatarPreviewMediator::showStyleName)));
+        changeWatchers.push_back(
+            onModelChange(*model, "avatarIsRendering", weakly(&ShopAvatarPreviewMediator::showModelBusy)));
         showStyleName();
         showModelBusy();
     }

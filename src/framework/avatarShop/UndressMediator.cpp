@@ -155,6 +155,7 @@ void AvatarUndressCanvas::fadeIn() {
 
 void AvatarUndressCanvas::fadeOut() {
     fadeTo(0, [weak = platform::weakOf(this)] {
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(CLOSE)));
     });
 }
@@ -184,10 +185,7 @@ void UndressMediator::initialize() {
     listen(InventoryItemEvent::ROLLOUT_INVENTORY_LINE_ITEM, &UndressMediator::onRollOut);
     if (auto model = std::dynamic_pointer_cast<BaseShopAvatarProxy>(shopProxy_)) {
         configWatch_ = model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
-                                                             [weak = weakSelf<UndressMediator>()](platform::Event&) {
-                                                                 if (auto self = weak.lock())
-                                                                     self->updateAvatarConfig();
-                                                             });
+                                                             weakly(&UndressMediator::updateAvatarConfig));
     }
     updateAvatarConfig();
     if (auto own = facade()) {

@@ -23,6 +23,7 @@
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/PatchedText.h"
 
@@ -31,7 +32,7 @@ namespace kalvo {
 namespace {
 
 Text localeText(const char* bundle, const char* key, platform::Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(bundle), Text(key), parameters);
+    return texts::resources().getString(Text(bundle), Text(key), parameters);
 }
 
 const Value* entry(const std::shared_ptr<Object>& map, std::string_view key) {

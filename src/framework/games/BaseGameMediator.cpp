@@ -108,9 +108,7 @@ void BaseGameMediator::initialize() {
         return;
     }
     containerListener_ =
-        window_->addEventListener(Text(kCreationComplete), [weak = weakSelf<BaseGameMediator>()](platform::Event&) {
-            if (auto self = weak.lock()) self->onCreationComplete();
-        });
+        window_->addEventListener(Text(kCreationComplete), weakly(&BaseGameMediator::onCreationComplete));
 }
 
 void BaseGameMediator::onCreationComplete() {
@@ -198,9 +196,7 @@ void BaseGameMediator::addErrorPanel(const Text& bundle, const Text& key, bool c
     dialog->setButtonLabelProvider(worldText(kOkay));
     if (closesWindow)
         noticeButton_ = dialog->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
-                                                 [weak = weakSelf<BaseGameMediator>()](platform::Event& e) {
-                                                     if (auto self = weak.lock()) self->displayAfterGameAd(e);
-                                                 });
+                                                 weakly(&BaseGameMediator::displayAfterGameAd));
     errorPanel_ = dialog;
     container_->addChild(dialog);
 }
@@ -215,9 +211,7 @@ void BaseGameMediator::addWaitPanel() {
     if (!container_) {
         if (!window_ || window_->creationCompleted()) return;
         waitPanelListener_ =
-            window_->addEventListener(Text(kCreationComplete), [weak = weakSelf<BaseGameMediator>()](platform::Event&) {
-                if (auto self = weak.lock()) self->addWaitPanel();
-            });
+            window_->addEventListener(Text(kCreationComplete), weakly(&BaseGameMediator::addWaitPanel));
         return;
     }
     waitPanelListener_.reset();
@@ -242,10 +236,8 @@ void BaseGameMediator::addGameEndButton() {
     button->setName(Text("gameEndButton"));
     button->setStyle(Text("right"), Value(END_BUTTON_MARGIN));
     button->setStyle(Text("bottom"), Value(END_BUTTON_MARGIN));
-    endButtonClick_ = button->addEventListener(Text(platform::MouseEvent::CLICK),
-                                               [weak = weakSelf<BaseGameMediator>()](platform::Event& e) {
-                                                   if (auto self = weak.lock()) self->displayAfterGameAd(e);
-                                               });
+    endButtonClick_ =
+        button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(&BaseGameMediator::displayAfterGameAd));
     endButton_ = button;
     container_->addChild(button);
 }
@@ -263,9 +255,7 @@ void BaseGameMediator::addGameResultOverlay(const Text& result) {
     dialog->setCopyText(worldText("game_" + result.str() + "Text"));
     dialog->setButtonLabelProvider(worldText(kOkay));
     resultButtons_.push_back(dialog->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
-                                                      [weak = weakSelf<BaseGameMediator>()](platform::Event& e) {
-                                                          if (auto self = weak.lock()) self->displayAfterGameAd(e);
-                                                      }));
+                                                      weakly(&BaseGameMediator::displayAfterGameAd)));
     container_->addChild(dialog);
 }
 

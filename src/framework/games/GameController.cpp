@@ -313,16 +313,13 @@ void GameController::initializeGameContext() {
     if (gameContext_ && gameContext_->initialized()) {
         ownContextComplete(session);
     } else {
-        facade()->watchContextInitialization(
-            name,
-            [weak = weakOf(this), session](const EventPtr&) {
-                if (auto self = weak.lock()) self->ownContextComplete(session);
-            },
-            [weak = weakOf(this), session](const EventPtr&) {
-                auto self = weak.lock();
-                if (self && self->watcher_ == session)
-                    self->log().warn("the game context of {0} did not start", {Value(session->game)});
-            });
+        facade()->watchContextInitialization(name, weakly(&GameController::ownContextComplete, session),
+                                             [weak = weakOf(this), session](const EventPtr&) {
+                                                 auto self = weak.lock();
+                                                 if (self && self->watcher_ == session)
+                                                     self->log().warn("the game context of {0} did not start",
+                                                                      {Value(session->game)});
+                                             });
     }
     setGameInfo(session);
 }

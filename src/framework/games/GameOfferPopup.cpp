@@ -16,8 +16,7 @@ namespace {
 
 // A text of the "world" bundle, or the given one when the bundle has none.
 Text worldText(const char* key, const char* fallback, Args parameters = {}) {
-    const Text text =
-        platform::ResourceManager::getInstance().getString(Text(texts::world::BUNDLE), Text(key), parameters);
+    const Text text = texts::resources().getString(Text(texts::world::BUNDLE), Text(key), parameters);
     if (!text.isNull() && !text.empty()) return text;
     std::string out = fallback;
     for (std::size_t i = 0; i < parameters.size(); ++i) {

@@ -49,13 +49,13 @@ void GameResultOverlay::commitProperties() {
     Canvas::commitProperties();
     if (!resultChanged_) return;
     resultChanged_ = false;
-    auto& texts = platform::ResourceManager::getInstance();
+    auto& bundles = texts::resources();
     const bool won = gameResult_.view() == GameResult::WON;
     wonImage_->setSource(won ? Value(std::static_pointer_cast<Object>(std::make_shared<GamesSiegerPokal>())) : Value());
     wonImage_->setVisible(won);
     const std::string key = gameResult_.isNull() ? std::string() : "game_" + gameResult_.str();
-    headline_->setText(key.empty() ? Text() : texts.getString(Text(texts::world::BUNDLE), Text(key + "Header")));
-    text_->setText(key.empty() ? Text() : texts.getString(Text(texts::world::BUNDLE), Text(key + "Text")));
+    headline_->setText(key.empty() ? Text() : bundles.getString(Text(texts::world::BUNDLE), Text(key + "Header")));
+    text_->setText(key.empty() ? Text() : bundles.getString(Text(texts::world::BUNDLE), Text(key + "Text")));
 }
 
 }  // namespace kalvo

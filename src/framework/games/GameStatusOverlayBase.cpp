@@ -5,6 +5,8 @@
 
 #include "platform/display/BitmapFilter.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -54,7 +56,7 @@ void GameStatusOverlayBase::commitProperties() {
     Canvas::commitProperties();
     if (textChanged_) {
         textChanged_ = false;
-        text_->setText(platform::ResourceManager::getInstance().getString(bundle_, key_));
+        text_->setText(texts::resources().getString(bundle_, key_));
     }
     if (!slideStarted_) {
         slideStarted_ = true;
@@ -72,9 +74,7 @@ void GameStatusOverlayBase::slideIn() {
     slidingIn_ = true;
     text_->setX(width_ + offset_);
     TweenOptions options;
-    options.onComplete = [weak = std::weak_ptr(std::static_pointer_cast<GameStatusOverlayBase>(shared_from_this()))] {
-        if (auto self = weak.lock()) self->slideInEnded();
-    };
+    options.onComplete = weakly(this, &GameStatusOverlayBase::slideInEnded);
     tween_ = Tweens::current().to(text_, SLIDE_SECONDS, {{Text("x"), static_cast<double>(offset_)}}, options);
 }
 
@@ -82,10 +82,7 @@ void GameStatusOverlayBase::slideInEnded() {
     slidingIn_ = false;
     // The slide-out starts from the frame after: a tween started while the engine completes
     // another is not run.
-    if (std::exchange(removalRequested_, false))
-        callLater([weak = std::weak_ptr(std::static_pointer_cast<GameStatusOverlayBase>(shared_from_this()))] {
-            if (auto self = weak.lock()) self->slideOut();
-        });
+    if (std::exchange(removalRequested_, false)) callLater(weakly(this, &GameStatusOverlayBase::slideOut));
 }
 
 void GameStatusOverlayBase::removeFromParent() {

@@ -40,9 +40,8 @@ void ThreeChoicesGameBaseMediator::initialize() {
     if (baseProxy && opponentBaseProfileInfo()) baseProxy->setOpponentName(opponentBaseProfileInfo()->name());
     const auto weak = weakSelf<ThreeChoicesGameBaseMediator>();
     if (window()) {
-        listeners_.push_back(window()->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->handleGameClose(e);
-        }));
+        listeners_.push_back(window()->addEventListener(Text(platform::TitleWindow::CLOSE),
+                                                        weakly(&ThreeChoicesGameBaseMediator::handleGameClose)));
         listeners_.push_back(
             window()->addEventListener(Text(MoveChoosenEvent::MOVE_CHOOSEN), [weak](platform::Event& e) {
                 auto self = weak.lock();
@@ -50,10 +49,8 @@ void ThreeChoicesGameBaseMediator::initialize() {
             }));
     }
     if (gameWatcher())
-        listeners_.push_back(
-            gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->handleGameMessages();
-            }));
+        listeners_.push_back(gameWatcher()->addEventListener(
+            Text(GameWatcherEvent::MESSAGE_AVAILABLE), weakly(&ThreeChoicesGameBaseMediator::handleGameMessages)));
     addSounds({chooseMoveSoundName, looseGameSoundName, looseRoundSoundName, wonRoundSoundName, wonGameSoundName});
     doOpenView();
 }
@@ -92,13 +89,11 @@ void ThreeChoicesGameBaseMediator::startNextRound() {
         timer->reset();
         baseProxy->setSelfTimeLeft(countdownLength);
         const auto weak = weakSelf<ThreeChoicesGameBaseMediator>();
-        countdownListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER), [weak](Event&) {
-            if (auto self = weak.lock()) self->handleCountdownTick();
-        }));
+        countdownListeners_.push_back(timer->addEventListener(
+            Text(platform::TimerEvent::TIMER), weakly(&ThreeChoicesGameBaseMediator::handleCountdownTick)));
         countdownListeners_.push_back(
-            timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE), [weak](Event&) {
-                if (auto self = weak.lock()) self->handleCountdownFinished();
-            }));
+            timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                    weakly(&ThreeChoicesGameBaseMediator::handleCountdownFinished)));
         timer->start();
         // The result of the last round is off the screen: what waited is taken now, for the
         // round that starts here.
@@ -119,9 +114,7 @@ void ThreeChoicesGameBaseMediator::startNextRoundAfter(double ms) {
     timer->setRepeatCount(1);
     timer->reset();
     nextRoundListener_ = timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
-                                                 [weak = weakSelf<ThreeChoicesGameBaseMediator>()](Event&) {
-                                                     if (auto self = weak.lock()) self->startNextRound();
-                                                 });
+                                                 weakly(&ThreeChoicesGameBaseMediator::startNextRound));
     timer->start();
 }
 

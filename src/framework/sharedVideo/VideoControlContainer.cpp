@@ -10,6 +10,7 @@
 #include "platform/ui/State.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -31,7 +32,7 @@ const char* const kViewStates[] = {
 };
 
 Text worldText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(VideoControlContainer::BUNDLE), Text(key));
+    return texts::resources().getString(Text(VideoControlContainer::BUNDLE), Text(key));
 }
 
 bool isErrorView(std::string_view state) {
@@ -74,9 +75,8 @@ void VideoControlContainer::createChildren() {
         {dequeue_, VideoControlEvent::DEQUEUE_VIDEO},
     };
     for (const auto& [button, subType] : buttons) {
-        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, subType](Event&) {
-            if (auto self = weak.lock()) self->request(subType);
-        }));
+        listening_.push_back(button->addEventListener(
+            Text(platform::MouseEvent::CLICK), weakly(weak, &VideoControlContainer::request, subType, Text(""))));
     }
     listening_.push_back(addEventListener(Text(platform::StateChangeEvent::CURRENT_STATE_CHANGE),
                                           weakly(weak, &VideoControlContainer::showMessage)));

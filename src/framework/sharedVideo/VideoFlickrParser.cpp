@@ -64,9 +64,7 @@ void VideoFlickrParser::parseFlickrUrl(const Text& link) {
     // A link without a photo number gets no request: the service could only refuse it.
     if (!id) return;
     listening_.clear();
-    listening_.push_back(loader_->addEventListener(Text(Event::COMPLETE), [weak = platform::weakOf(this)](Event&) {
-        if (auto self = weak.lock()) self->loaded();
-    }));
+    listening_.push_back(loader_->addEventListener(Text(Event::COMPLETE), weakly(this, &VideoFlickrParser::loaded)));
     // The key travels only over https.
     loader_->load(platform::URLRequest("https://" + settings.photoApiHost + PATH +
                                        "?api_key=" + YoutubeVideoDataClient::percentEncoded(settings.photoApiKey) +

@@ -141,6 +141,7 @@ void VideoRoomBlazeProxy::subTopicArrived(const Value& answer) {
     messaging.addRoomHandlers(isrn(), handlers_);
     std::weak_ptr<VideoRoomBlazeProxy> weak = std::static_pointer_cast<VideoRoomBlazeProxy>(shared_from_this());
     messaging.addRoomSubtopic(isrn(), subtopic_, std::make_shared<Function>([weak](Args) {
+                                  // The subtopic's function answers with a value, which weakly does not give.
                                   if (auto self = weak.lock()) self->acknowledged();
                                   return Value();
                               }));
@@ -247,18 +248,17 @@ void VideoRoomBlazeProxy::enqueueArrived(const Text& title, const Value& answer)
                                                       Text(VideoControlEvent::SHOW_YOUR_VIDEO)));
 }
 
+void VideoRoomBlazeProxy::templateVideoAccepted(const Value& answer) {
+    reportPostedVideo();
+    requestAccepted(answer);
+}
+
 void VideoRoomBlazeProxy::requestTemplateVideo(Text id, std::shared_ptr<VideoType> kind, Text title, int32_t duration) {
     auto stub = service();
     if (!stub) return;
     auto map = videoParameters(id, kind, title, duration);
-    stub->requestTemplateVideo(makeResponder(
-                                   [weak = platform::weakOf(this)](const Value& answer) {
-                                       if (auto self = weak.lock()) {
-                                           self->reportPostedVideo();
-                                           self->requestAccepted(answer);
-                                       }
-                                   },
-                                   platform::weakly(this, &VideoRoomBlazeProxy::commonFault)),
+    stub->requestTemplateVideo(makeResponder(platform::weakly(this, &VideoRoomBlazeProxy::templateVideoAccepted),
+                                             platform::weakly(this, &VideoRoomBlazeProxy::commonFault)),
                                videoAppId(), kind, map);
 }
 

@@ -80,6 +80,7 @@ private:
     void configFailed(const Value& fault);
     void enqueueArrived(const Text& title, const Value& answer);
     void requestAccepted(const Value& answer);
+    void templateVideoAccepted(const Value& answer);
     void commonFault(const Value& fault);
     void receive(const Value& messageEvent);
 

@@ -41,7 +41,7 @@ void showError(int32_t level, const Text& text) {
 }
 
 Text worldText(const char* key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(texts::world::BUNDLE), Text(key), parameters);
+    return texts::resources().getString(Text(texts::world::BUNDLE), Text(key), parameters);
 }
 
 // A query joins the address with "&", or starts with "?" when it has none.

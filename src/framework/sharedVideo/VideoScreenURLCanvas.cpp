@@ -18,14 +18,14 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
 namespace {
 
 Text worldText(const std::string& key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(VideoScreenURLCanvas::BUNDLE), Text(key),
-                                                              parameters);
+    return texts::resources().getString(Text(VideoScreenURLCanvas::BUNDLE), Text(key), parameters);
 }
 
 }  // namespace

@@ -67,13 +67,10 @@ void YoutubeVideoDataClient::getVideoData(Text videoId, Value token, bool) {
     const std::string id = videoId.isNull() ? std::string() : videoId.str();
     stopListening();
     loader_ = std::make_shared<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
-    listening_.push_back(loader_->addEventListener(Text(Event::COMPLETE), [weak = platform::weakOf(this)](Event&) {
-        if (auto self = weak.lock()) self->loaded();
-    }));
     listening_.push_back(
-        loader_->addEventListener(Text(IOErrorEvent::IO_ERROR), [weak = platform::weakOf(this)](Event&) {
-            if (auto self = weak.lock()) self->failed();
-        }));
+        loader_->addEventListener(Text(Event::COMPLETE), weakly(this, &YoutubeVideoDataClient::loaded)));
+    listening_.push_back(
+        loader_->addEventListener(Text(IOErrorEvent::IO_ERROR), weakly(this, &YoutubeVideoDataClient::failed)));
     loader_->load(platform::URLRequest(requestBase_ + percentEncoded(id)));
 }
 

@@ -34,9 +34,7 @@ void InteractivePreview::descriptorArrived(const std::shared_ptr<ILineItem>& lin
             auto descriptor = pool->as<IHLONeedsPool>().getHLObjectDescriptor(sku);
             serverAttributes_ = descriptor ? descriptor->rewards() : nullptr;
         },
-        [weak, lineItem, sku](const Value&) {
-            if (auto self = weak.lock()) self->descriptorArrived(lineItem, sku);
-        });
+        weakly(weak, &InteractivePreview::descriptorArrived, lineItem, sku));
 }
 
 std::shared_ptr<Object> InteractivePreview::attributesToApply() const {

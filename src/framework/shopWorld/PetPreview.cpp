@@ -62,9 +62,7 @@ void PetPreview::setLineItem(std::shared_ptr<ILineItem> lineItem) {
             setPetProfile(profiles->as<IProfileHost>().getBasePetProfile(petId));
             setReady(true);
         },
-        [weak, item](const Value&) {
-            if (auto self = weak.lock()) self->ownPetArrived(item);
-        });
+        weakly(weak, &PetPreview::ownPetArrived, item));
 }
 
 void PetPreview::ownPetArrived(const std::shared_ptr<ILineItem>& lineItem) {

@@ -3,6 +3,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/services/RoomManagementService.gen.h"
 #include "framework/bubbles/HLOBubbleManager.h"
 #include "framework/shop/controller/ShopController.h"
 #include "framework/shop/events/ShopEvents.h"
@@ -169,6 +170,13 @@ void ShopWorldPreviewMediator::releasePreview() {
     currentPreview_.reset();
 }
 
+bool ShopWorldPreviewMediator::loadPropertyStates(int32_t lineItemId, std::shared_ptr<IResponder> answer) {
+    auto service = remote<RoomManagementService>();
+    if (!service) return false;
+    service->getPropertyStatesByLineItemId(std::move(answer), lineItemId);
+    return true;
+}
+
 void ShopWorldPreviewMediator::showPreview() {
     const auto product = currentLineItem_->product();
     const Value title = product && product->attributes() ? product->attributes()->get("title") : Value();
@@ -197,10 +205,12 @@ void ShopWorldPreviewMediator::showPreview() {
     }
     currentPreview_ = component;
     if (withFacade) component->setFacade(facade());
+    if (objectPreview) objectPreview->setPropertyStateLoader(weakly(&ShopWorldPreviewMediator::loadPropertyStates));
     std::weak_ptr<ShopWorldPreviewMediator> weak = weakSelf<ShopWorldPreviewMediator>();
     previewEvents_.push_back(
         component->addEventListener(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED), [weak](platform::Event& event) {
             event.stopPropagation();
+            // The event stops here even when the owner is gone.
             if (auto self = weak.lock()) self->purchaseStateChanged();
         }));
     component->setLineItem(currentLineItem_);

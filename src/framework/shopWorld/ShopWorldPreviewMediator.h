@@ -50,6 +50,8 @@ private:
     void selectionRule();
     void releasePreview();
     void showPreview();
+    // The object preview's server call for an owned item's stored property states.
+    bool loadPropertyStates(int32_t lineItemId, std::shared_ptr<IResponder> answer);
     void purchaseStateChanged();
     void updateLabel();
     void changed(std::string_view property);

@@ -10,7 +10,6 @@
 #include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
-#include "core/rpc/Services.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/ReferenceInterfaces.h"
 #include "domain/content/References.gen.h"
@@ -19,7 +18,6 @@
 #include "domain/room/RoomContextNames.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
-#include "domain/services/RoomManagementService.gen.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ShopAnswers.h"
 #include "platform/util/WeakSelf.h"
@@ -119,9 +117,7 @@ void WorldObjectComponentPreview::componentArrived(const std::shared_ptr<ILineIt
     auto weak = platform::weakOf(this);
     // A load fault leaves the preview empty and purchase off.
     platform::readOrRetry([&] { setObjectComponent(dataOf(*impl).as<World2ObjectComponent>()); },
-                          [weak, lineItem](const Value&) {
-                              if (auto self = weak.lock()) self->componentArrived(lineItem);
-                          });
+                          weakly(weak, &WorldObjectComponentPreview::componentArrived, lineItem));
 }
 
 void WorldObjectComponentPreview::setObjectComponent(std::shared_ptr<World2ObjectComponent> component) {
@@ -150,9 +146,7 @@ void WorldObjectComponentPreview::containerArrived(const std::shared_ptr<World2O
             const Value copy = ObjectUtil::getInstance().copyObject(dataOf(*reference));
             setObjectContainer(copy.as<World2ObjectContainer>());
         },
-        [weak, component](const Value&) {
-            if (auto self = weak.lock()) self->containerArrived(component);
-        });
+        weakly(weak, &WorldObjectComponentPreview::containerArrived, component));
     if (!loaded) setObjectContainer(nullptr);
 }
 
@@ -215,10 +209,8 @@ void WorldObjectComponentPreview::initAll() {
                 attach(name);
                 continue;
             }
-            entry.completion =
-                context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE), [weak, name](platform::Event&) {
-                    if (auto self = weak.lock()) self->attach(name);
-                });
+            entry.completion = context->addEventListener(Text(KalvoVMEvent::CONTEXT_COMPLETE),
+                                                         weakly(weak, &WorldObjectComponentPreview::attach, name));
         }
     }
     setVisible(false);
@@ -236,24 +228,15 @@ void WorldObjectComponentPreview::initAll() {
             if (auto object = persistable.as<World2PersistableObject>())
                 object->setTransients(std::make_shared<Object>());
         // Catalogue items carry negative temporary ids; only owned items have stored states.
-        if (lineItem && lineItem->id() > 0) {
-            auto rpc = Contexts::available(contexts::RPCManager);
-            auto service = rpc ? std::dynamic_pointer_cast<RoomManagementService>(
-                                     rpc->as<IRPCManager>().getRemoteService(Text(Services::ROOMMANAGEMENT)))
-                               : nullptr;
-            if (service) {
-                ++waitingForPersistablesCount_;
-                service->getPropertyStatesByLineItemId(
-                    makeResponder(
-                        [weak, container, lineItem](const Value& answer) {
-                            if (auto self = weak.lock())
-                                self->propertyStatesAnswered(container, lineItem, answer, false);
-                        },
-                        [weak, container, lineItem](const Value& fault) {
-                            if (auto self = weak.lock()) self->propertyStatesAnswered(container, lineItem, fault, true);
-                        }),
-                    lineItem->id());
-            }
+        if (lineItem && lineItem->id() > 0 && propertyStateLoader_) {
+            // Counted before asking: an answer may come at once.
+            ++waitingForPersistablesCount_;
+            const bool asked = propertyStateLoader_(
+                lineItem->id(),
+                makeResponder(
+                    weakly(weak, &WorldObjectComponentPreview::propertyStatesAnswered, container, lineItem, false),
+                    weakly(weak, &WorldObjectComponentPreview::propertyStatesAnswered, container, lineItem, true)));
+            if (!asked) --waitingForPersistablesCount_;
         }
     }
     if (waitingForPersistablesCount_ == 0) becomeReady();
@@ -266,8 +249,8 @@ std::shared_ptr<Object> WorldObjectComponentPreview::attributesToApply() const {
 }
 
 void WorldObjectComponentPreview::propertyStatesAnswered(const std::shared_ptr<World2ObjectContainer>& container,
-                                                         const std::shared_ptr<ILineItem>& lineItem,
-                                                         const Value& answer, bool fault) {
+                                                         const std::shared_ptr<ILineItem>& lineItem, bool fault,
+                                                         const Value& answer) {
     // An answer for an item (or a scene) shown no longer is dropped.
     if (lineItem != lineItem_ || container != objectContainer_) return;
     auto world = fault ? std::nullopt : previewer();
@@ -297,6 +280,7 @@ void WorldObjectComponentPreview::attach(const Text& name) {
     auto weak = platform::weakOf(this);
     // Each time the object has drawn, the preview places its content anew.
     auto drawn = std::make_shared<Function>([weak](Args) {
+        // The function answers with a value, which weakly does not give.
         if (auto self = weak.lock()) self->invalidateDisplayList();
         return Value();
     });

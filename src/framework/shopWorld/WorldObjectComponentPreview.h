@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "framework/shopWorld/WorldShopPreviewComponent.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/util/Subscription.h"
+#include "platform/value/Responder.h"
 
 namespace kalvo {
 
@@ -49,6 +51,10 @@ public:
     const std::shared_ptr<platform::UIComponent>& bubbleAnchor() const { return bubbleAnchor_; }
     const std::shared_ptr<PatchedText>& legacyWarning() const { return legacyWarning_; }
     int32_t waitingForPersistablesCount() const { return waitingForPersistablesCount_; }
+    // Asks the server for an owned item's stored property states, the answer going to the
+    // responder; false when nothing could be asked. The preview's mediator gives it.
+    using PropertyStateLoader = std::function<bool(int32_t lineItemId, std::shared_ptr<IResponder> answer)>;
+    void setPropertyStateLoader(PropertyStateLoader loader) { propertyStateLoader_ = std::move(loader); }
 
     // Where the sorter and the shadow layer go for content bounds b (in the sorter's unscaled
     // space) in a preview of w × h: never enlarged, at most the width and half the height (the
@@ -86,7 +92,7 @@ private:
     void componentArrived(const std::shared_ptr<ILineItem>& lineItem);
     void containerArrived(const std::shared_ptr<World2ObjectComponent>& component);
     void propertyStatesAnswered(const std::shared_ptr<World2ObjectContainer>& container,
-                                const std::shared_ptr<ILineItem>& lineItem, const Value& result, bool fault);
+                                const std::shared_ptr<ILineItem>& lineItem, bool fault, const Value& result);
     void showLegacyWarning();
     void becomeReady();
 
@@ -96,6 +102,7 @@ private:
     std::map<std::string, Created> createdContexts_;
     int32_t nextId_ = 0;
     int32_t waitingForPersistablesCount_ = 0;
+    PropertyStateLoader propertyStateLoader_;
     std::shared_ptr<PatchedText> legacyWarning_;
 };
 

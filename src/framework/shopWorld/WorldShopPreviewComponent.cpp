@@ -25,12 +25,10 @@ WorldShopPreviewComponent::WorldShopPreviewComponent() {
 void WorldShopPreviewComponent::createChildren() {
     UIComponent::createChildren();
     auto weak = platform::weakOf(this);
-    rollOver_ = addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->rolledOver();
-    });
-    rollOut_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->rolledOut();
-    });
+    rollOver_ =
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &WorldShopPreviewComponent::rolledOver));
+    rollOut_ =
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &WorldShopPreviewComponent::rolledOut));
 }
 
 WorldShopPreviewComponent::~WorldShopPreviewComponent() = default;

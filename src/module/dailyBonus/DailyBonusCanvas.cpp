@@ -58,6 +58,7 @@ void DailyBonusCanvas::setRewards(std::string_view slot, std::shared_ptr<Array> 
     // Each reward element reports once it is drawn: in a later turn, as a picture would.
     for (std::size_t n = 0; n < rewards->length(); ++n)
         platform::EventLoop::current().later([weak = platform::weakOf(this)] {
+            // A fresh event for each dispatch: weakly would bind one event object.
             if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(REWARD_UI_DONE)));
         });
 }
@@ -87,10 +88,7 @@ void DailyBonusCanvas::startSpin() {
     spinning_ = true;
     reward_ = Text();
     runOut_.reset();
-    if (!frames_.active())
-        frames_ = platform::EventLoop::current().onFrame([weak = platform::weakOf(this)] {
-            if (auto self = weak.lock()) self->frame();
-        });
+    if (!frames_.active()) frames_ = platform::EventLoop::current().onFrame(weakly(this, &DailyBonusCanvas::frame));
 }
 
 void DailyBonusCanvas::frame() {
@@ -106,9 +104,7 @@ void DailyBonusCanvas::frame() {
 void DailyBonusCanvas::setReward(Text reward) {
     reward_ = std::move(reward);
     if (!spinning_) return;
-    runOut_ = platform::EventLoop::current().setTimeout(RUN_OUT_MS, [weak = platform::weakOf(this)] {
-        if (auto self = weak.lock()) self->finishSpin();
-    });
+    runOut_ = platform::EventLoop::current().setTimeout(RUN_OUT_MS, weakly(this, &DailyBonusCanvas::finishSpin));
 }
 
 void DailyBonusCanvas::finishSpin() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::dualPlayerNextGen {
 
@@ -10,10 +11,10 @@ namespace kalvo::dualPlayerNextGen {
 // data, with the texts of the bundle "dualPlayerNextGen".
 class KalvoModuleDualPlayerNextGen : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "dualPlayerNextGen";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override {
+        return {Text(texts::dualPlayerNextGen::BUNDLE)};
+    }
     Text getRevision() const override { return Text("0"); }
 };
 

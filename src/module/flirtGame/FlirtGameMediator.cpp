@@ -12,6 +12,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "framework/games/GameWatcher.h"
 #include "framework/games/GameWatcherEvent.h"
+#include "module/flirtGame/FlirtGame.texts.h"
 #include "module/flirtGame/FlirtGamePanel.h"
 #include "module/flirtGame/FlirtGameParts.h"
 #include "platform/events/TimerEvent.h"
@@ -43,7 +44,7 @@ Text twoDigits(uint32_t seconds) {
 }  // namespace
 
 FlirtGameMediator::FlirtGameMediator() {
-    bundleName = Text(BUNDLE);
+    bundleName = Text(texts::flirtGame::BUNDLE);
 }
 
 FlirtGameMediator::~FlirtGameMediator() = default;
@@ -63,16 +64,12 @@ void FlirtGameMediator::initialize() {
     panel_->setProxy(proxy_);
     const auto weak = weakSelf<FlirtGameMediator>();
     if (gameWatcher())
-        listeners_.push_back(
-            gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->handleGameMessages();
-            }));
-    listeners_.push_back(panel_->addEventListener(Text(QuestionCanvas::ANSWER_CHOOSEN), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->onAnswerChoosen(e);
-    }));
-    listeners_.push_back(panel_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->handleGameClose(e);
-    }));
+        listeners_.push_back(gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE),
+                                                             weakly(&FlirtGameMediator::handleGameMessages)));
+    listeners_.push_back(
+        panel_->addEventListener(Text(QuestionCanvas::ANSWER_CHOOSEN), weakly(&FlirtGameMediator::onAnswerChoosen)));
+    listeners_.push_back(
+        panel_->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&FlirtGameMediator::handleGameClose)));
     if (auto users = available<IUserHost>(contexts::User))
         if (auto user = users->authUser()) proxy_->setOwnProfileInfo(user->profile());
     if (opponentBaseProfileInfo()) proxy_->setOpponentProfileInfo(opponentBaseProfileInfo());
@@ -109,20 +106,16 @@ void FlirtGameMediator::startWelcome() {
     setGameTimer(std::make_shared<platform::Timer>(loop(), TICK_MS, START_TICKS));
     const auto weak = weakSelf<FlirtGameMediator>();
     timerListeners_.push_back(
-        gameTimer()->addEventListener(Text(platform::TimerEvent::TIMER), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onWelcomeTick();
-        }));
-    timerListeners_.push_back(
-        gameTimer()->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onWelcomeComplete();
-        }));
+        gameTimer()->addEventListener(Text(platform::TimerEvent::TIMER), weakly(&FlirtGameMediator::onWelcomeTick)));
+    timerListeners_.push_back(gameTimer()->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                                            weakly(&FlirtGameMediator::onWelcomeComplete)));
     gameTimer()->start();
 }
 
 void FlirtGameMediator::onWelcomeTick() {
     const uint32_t count = gameTimer()->currentCount();
-    const Value left[] = {Value(count >= START_TICKS ? 0 : static_cast<int32_t>(START_TICKS - count))};
-    panel_->setWelcomeText(platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text("welcomeText"), left));
+    panel_->setWelcomeText(
+        texts::flirtGame::welcomeText(Value(count >= START_TICKS ? 0 : static_cast<int32_t>(START_TICKS - count))));
 }
 
 void FlirtGameMediator::onWelcomeComplete() {
@@ -172,13 +165,10 @@ void FlirtGameMediator::startNextRound() {
     timer->reset();
     panel_->setSelfTimeLeft(Text("30"));
     const auto weak = weakSelf<FlirtGameMediator>();
-    timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->onCountdownTick();
-    }));
     timerListeners_.push_back(
-        timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onCountdownComplete();
-        }));
+        timer->addEventListener(Text(platform::TimerEvent::TIMER), weakly(&FlirtGameMediator::onCountdownTick)));
+    timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                                      weakly(&FlirtGameMediator::onCountdownComplete)));
     timer->start();
     inGameResult_ = false;
 }
@@ -285,15 +275,11 @@ bool FlirtGameMediator::handleMessage(const std::shared_ptr<platform::AsyncMessa
 void FlirtGameMediator::calculateMatch(int32_t opponentMove) {
     currentResult_ = opponentMove == proxy_->currentSelection() ? MATCHING : NOT_MATCHING;
     revealListeners_.clear();
-    const auto weak = weakSelf<FlirtGameMediator>();
-    revealListeners_.push_back(
-        panel_->addEventListener(Text(QuestionCanvas::FAKE_ANIMATION_FINISHED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->showResultText();
-        }));
+    revealListeners_.push_back(panel_->addEventListener(Text(QuestionCanvas::FAKE_ANIMATION_FINISHED),
+                                                        weakly(&FlirtGameMediator::showResultText)));
     auto canvas = !panel_->canvas1Question().empty() ? panel_->questionCanvas1() : panel_->questionCanvas2();
-    revealListeners_.push_back(canvas->addEventListener(Text(QuestionCanvas::PLAY_ANI_SOUND), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->playSound(Text(DECISION_SOUND));
-    }));
+    revealListeners_.push_back(canvas->addEventListener(Text(QuestionCanvas::PLAY_ANI_SOUND),
+                                                        weakly(&FlirtGameMediator::playSound, Text(DECISION_SOUND))));
     canvas->startFakeAnimation(opponentMove);
 }
 
@@ -316,9 +302,7 @@ void FlirtGameMediator::showResultText() {
         timer->setRepeatCount(1);
         timer->reset();
         timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
-                                                          [weak = weakSelf<FlirtGameMediator>()](platform::Event&) {
-                                                              if (auto self = weak.lock()) self->findNextQuestion();
-                                                          }));
+                                                          weakly(&FlirtGameMediator::findNextQuestion)));
         timer->start();
     }
     handleGameMessages();
@@ -344,10 +328,8 @@ void FlirtGameMediator::handleGameFinish() {
     }
     kiss_ = std::make_shared<KissAnimation>();
     kiss_->move(KISS_X, KISS_Y);
-    kissListener_ = kiss_->addEventListener(Text(KissAnimation::KISS_FINISHED),
-                                            [weak = weakSelf<FlirtGameMediator>()](platform::Event&) {
-                                                if (auto self = weak.lock()) self->handleGameFinish2();
-                                            });
+    kissListener_ =
+        kiss_->addEventListener(Text(KissAnimation::KISS_FINISHED), weakly(&FlirtGameMediator::handleGameFinish2));
     gameContainer()->addChild(kiss_);
     panel_->setIsKissing(true);
 }

@@ -27,7 +27,6 @@ class KissAnimation;
 class FlirtGameMediator : public BaseGameMediator {
 public:
     static constexpr std::string_view NAME = "FlirtGameMediator";
-    static constexpr const char* BUNDLE = "flirtGame";
     static constexpr const char* BADGE = "FlirtGame";
     static constexpr const char* GET_CURRENT_QUESTION = "getCurrentQuestion";
     static constexpr const char* PLAYER_READY = "playerReady";

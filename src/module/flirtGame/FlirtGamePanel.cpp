@@ -6,9 +6,11 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "framework/games/GameWindowParts.h"
+#include "module/flirtGame/FlirtGame.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/AdvertisementComponent.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
@@ -16,13 +18,17 @@ namespace kalvo::flirtGame {
 
 namespace {
 
-constexpr const char* kBundle = "flirtGame";
 constexpr uint32_t kHeartOn = 0xFFE63973;
 constexpr uint32_t kHeartOff = 0xFF5A5A5A;
 
-Text text(const std::string& key) {
-    const Text t = platform::ResourceManager::getInstance().getString(Text(kBundle), Text(key));
+// A missing text shows as empty.
+Text shown(const Text& t) {
     return t.isNull() ? Text("") : t;
+}
+
+// Questions and results are keyed at run time.
+Text keyedText(const std::string& key) {
+    return shown(texts::resources().getString(Text(texts::flirtGame::BUNDLE), Text(key)));
 }
 
 std::shared_ptr<platform::Label> label(const char* name, double x, double y, double width) {
@@ -45,7 +51,7 @@ FlirtGamePanel::~FlirtGamePanel() = default;
 
 void FlirtGamePanel::createChildren() {
     KalvoWindow::createChildren();
-    setTitle(text("windowTitle"));
+    setTitle(shown(texts::flirtGame::windowTitle()));
     container_ = addGameContainer(*this, true);
 
     // The top bar: the seconds left, the question's number and the matches, and one heart per
@@ -73,7 +79,7 @@ void FlirtGamePanel::createChildren() {
     player2_->move(407, 45);
     container_->addChild(player2_);
     title_ = label("titleText", 100, 45, 300);
-    title_->setText(text("titleText"));
+    title_->setText(shown(texts::flirtGame::titleText()));
     container_->addChild(title_);
     welcomeText_ = label("welcomeText", 100, 150, 300);
     welcomeText_->setStyle(Text("textAlign"), Value(Text("center")));
@@ -91,7 +97,7 @@ void FlirtGamePanel::createChildren() {
         container_->addChild(canvas);
     }
     theAnswerIs_ = label("theAnswerIs", 15, 290, 470);
-    theAnswerIs_->setText(text("theAnswerIs"));
+    theAnswerIs_->setText(shown(texts::flirtGame::theAnswerIs()));
     container_->addChild(theAnswerIs_);
     resultHead_ = label("resultTextHead", 15, 272, 470);
     resultHead_->setStyle(Text("textAlign"), Value(Text("center")));
@@ -113,7 +119,7 @@ void FlirtGamePanel::createChildren() {
     advert_->setWidth(468);
     advert_->setHeight(60);
     advert_->setRefreshInterval(0);
-    advert_->setToolboxUrl(text("adUrl"));
+    advert_->setToolboxUrl(shown(texts::flirtGame::adUrl()));
     container_->addChild(advert_);
     showState();
     invalidateProperties();
@@ -123,11 +129,8 @@ void FlirtGamePanel::setProxy(std::shared_ptr<FlirtGameProxy> proxy) {
     proxyChanges_.reset();
     proxy_ = std::move(proxy);
     if (!proxy_) return;
-    proxyChanges_ = proxy_->addEventListener(
-        Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-        [weak = std::weak_ptr(std::static_pointer_cast<FlirtGamePanel>(shared_from_this()))](platform::Event&) {
-            if (auto self = weak.lock()) self->invalidateProperties();
-        });
+    proxyChanges_ = proxy_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                             weakly(this, &FlirtGamePanel::invalidateProperties));
     invalidateProperties();
 }
 
@@ -151,7 +154,7 @@ void FlirtGamePanel::setCanvasQuestion(int index, const Text& n) {
     canvas->setCurrentQuestion(value);
     canvas->setVisible(true);
     moveIn(canvas);
-    questionText_->setText(text("question_" + value.str()));
+    questionText_->setText(keyedText("question_" + value.str()));
 }
 
 void FlirtGamePanel::moveIn(const std::shared_ptr<QuestionCanvas>& canvas) {
@@ -165,10 +168,7 @@ void FlirtGamePanel::moveOut(const std::shared_ptr<QuestionCanvas>& canvas) {
         return;
     }
     questionCanvasMoveOut_ = platform::Tweens::current().to(
-        canvas, MOVE_SECONDS, {{Text("x"), -WIDTH}},
-        {.onComplete = [weak = std::weak_ptr(std::static_pointer_cast<FlirtGamePanel>(shared_from_this()))] {
-            if (auto self = weak.lock()) self->moveOutEnded();
-        }});
+        canvas, MOVE_SECONDS, {{Text("x"), -WIDTH}}, {.onComplete = weakly(this, &FlirtGamePanel::moveOutEnded)});
 }
 
 void FlirtGamePanel::moveOutEnded() {
@@ -232,16 +232,13 @@ void FlirtGamePanel::commitProperties() {
     resultBody_->setVisible(question && revealed);
     theAnswerIs_->setVisible(false);
     if (revealed) {
-        resultHead_->setText(text(lastResult_.str() + "Head"));
-        resultBody_->setText(text(lastResult_.str() + "Body"));
+        resultHead_->setText(keyedText(lastResult_.str() + "Head"));
+        resultBody_->setText(keyedText(lastResult_.str() + "Body"));
     }
     if (!proxy_) return;
-    const Value round[] = {Value(static_cast<double>(proxy_->currentRound())),
-                           Value(static_cast<double>(proxy_->roundsToPlay))};
-    round_->setText(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("roundText"), round));
-    const Value matches[] = {Value(static_cast<double>(proxy_->matches()))};
-    matchCount_->setText(
-        platform::ResourceManager::getInstance().getString(Text(kBundle), Text("matchesText"), matches));
+    round_->setText(texts::flirtGame::roundText(Value(static_cast<double>(proxy_->currentRound())),
+                                                Value(static_cast<double>(proxy_->roundsToPlay))));
+    matchCount_->setText(texts::flirtGame::matchesText(Value(static_cast<double>(proxy_->matches()))));
     for (std::size_t i = 0; i < roundPictures_.size(); ++i)
         roundPictures_[i]->bitmapData()->fillRect(Rectangle{0, 0, 20, 20},
                                                   i < proxy_->matches() ? kHeartOn : kHeartOff);

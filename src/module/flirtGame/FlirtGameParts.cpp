@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/flirtGame/FlirtGame.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/images/Preloader.h"
 #include "uikit/view/images/ProfileImage.h"
@@ -15,8 +17,6 @@
 namespace kalvo::flirtGame {
 
 namespace {
-
-constexpr const char* kBundle = "flirtGame";
 
 // A thermometer frame: the glass, and the column risen to share of the way up.
 BitmapDataPtr thermoFrame(double share) {
@@ -125,12 +125,11 @@ void QuestionCanvas::createChildren() {
 
 void QuestionCanvas::setCurrentQuestion(const Text& n) {
     currentQuestion_ = n.isNull() ? Text("") : n;
-    auto& texts = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     for (int32_t a = 1; a <= 4; ++a) {
+        const Text key("answer_" + currentQuestion_.str() + "_" + std::to_string(a));
         const Text text =
-            currentQuestion_.empty()
-                ? Text("")
-                : texts.getString(Text(kBundle), Text("answer_" + currentQuestion_.str() + "_" + std::to_string(a)));
+            currentQuestion_.empty() ? Text("") : resources.getString(Text(texts::flirtGame::BUNDLE), key);
         texts_[static_cast<std::size_t>(a - 1)]->setText(text.isNull() ? Text("") : text);
     }
 }
@@ -163,10 +162,8 @@ void QuestionCanvas::choose(int32_t answer) {
 
 void QuestionCanvas::startFakeAnimation(int32_t opponentMove) {
     lastOpponentMove_ = opponentMove;
-    revealDelay_ = platform::EventLoop::current().setTimeout(
-        REVEAL_DELAY_MS, [weak = std::weak_ptr(std::static_pointer_cast<QuestionCanvas>(shared_from_this()))] {
-            if (auto self = weak.lock()) self->doFakeAnimation();
-        });
+    revealDelay_ =
+        platform::EventLoop::current().setTimeout(REVEAL_DELAY_MS, weakly(this, &QuestionCanvas::doFakeAnimation));
 }
 
 void QuestionCanvas::moveGlowTo(int32_t answer) {
@@ -187,9 +184,8 @@ void QuestionCanvas::doFakeAnimation() {
         ++effectsPlayed_;
         // The fade played backwards: from lit to dark, then the next step.
         glow_->setAlpha(1);
-        glowEffect_ = platform::Tweens::current().to(glow_, FADE_SECONDS, {{Text("alpha"), 0}}, {.onComplete = [weak] {
-                                                         if (auto self = weak.lock()) self->doFakeAnimation();
-                                                     }});
+        glowEffect_ = platform::Tweens::current().to(glow_, FADE_SECONDS, {{Text("alpha"), 0}},
+                                                     {.onComplete = weakly(weak, &QuestionCanvas::doFakeAnimation)});
         return;
     }
     if (atFinalDestination_) return;
@@ -293,10 +289,8 @@ void GameMatchOverlay::createChildren() {
 
 void GameMatchOverlay::setGameResult(double matches) {
     gameResult_ = matches < 4 ? matches + 1 : matches;
-    auto& texts = platform::ResourceManager::getInstance();
-    const Value count[] = {Value(matches)};
-    headline_->setText(texts.getString(Text(kBundle), Text("matchHeadline")));
-    text_->setText(texts.getString(Text(kBundle), Text("matchText"), count));
+    headline_->setText(texts::flirtGame::matchHeadline());
+    text_->setText(texts::flirtGame::matchText(Value(matches)));
     resultImage_ = FlirtGameClip::make("Thermo" + std::to_string(static_cast<int>(std::clamp(gameResult_, 1.0, 4.0))));
     showThermometer();
 }
@@ -370,7 +364,7 @@ void WaitForOpponentPreLoader::createChildren() {
     addChild(ticks_);
     label_->setStyle(Text("verticalCenter"), Value(0));
     label_->setStyle(Text("left"), Value(30));
-    label_->setText(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("waitForOpponent")));
+    label_->setText(texts::flirtGame::waitForOpponent());
     addChild(label_);
 }
 

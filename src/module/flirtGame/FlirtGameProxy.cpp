@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/flirtGame/FlirtGame.texts.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
@@ -27,10 +28,11 @@ FlirtGameProxy::FlirtGameProxy() : events_(std::make_shared<platform::EventDispa
 FlirtGameProxy::~FlirtGameProxy() = default;
 
 int32_t FlirtGameProxy::countQuestions() {
-    auto& texts = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     int32_t n = 0;
     for (;; ++n) {
-        const Text text = texts.getString(Text(BUNDLE), Text("question_" + std::to_string(n)));
+        const Text key("question_" + std::to_string(n));
+        const Text text = resources.getString(Text(texts::flirtGame::BUNDLE), key);
         if (text.isNull() || text.empty()) return n;
     }
 }

@@ -25,7 +25,6 @@ namespace kalvo::flirtGame {
 class FlirtGameProxy : public Proxy {
 public:
     static constexpr std::string_view NAME = "FlirtGameProxy";
-    static constexpr const char* BUNDLE = "flirtGame";
     static constexpr int MAX_TRIES = 1000;
     static constexpr const char* NO_QUESTION = "Found no Question";
 

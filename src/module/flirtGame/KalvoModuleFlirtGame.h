@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::flirtGame {
 
@@ -10,10 +11,8 @@ namespace kalvo::flirtGame {
 // and questions of the bundle "flirtGame".
 class KalvoModuleFlirtGame : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "flirtGame";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(texts::flirtGame::BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

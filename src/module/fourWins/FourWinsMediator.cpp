@@ -19,6 +19,7 @@
 #include "framework/games/GameWatcher.h"
 #include "framework/games/GameWatcherEvent.h"
 #include "framework/games/MoveChoosenEvent.h"
+#include "module/fourWins/FourWins.texts.h"
 #include "module/fourWins/FourWinsPanel.h"
 #include "module/fourWins/FourWinsParts.h"
 #include "module/fourWins/FourWinsRules.h"
@@ -73,7 +74,7 @@ Value field(const Value& body, const char* name) {
 }  // namespace
 
 FourWinsMediator::FourWinsMediator() {
-    bundleName = Text(BUNDLE);
+    bundleName = Text(texts::fourWins::BUNDLE);
 }
 
 FourWinsMediator::~FourWinsMediator() = default;
@@ -97,14 +98,11 @@ void FourWinsMediator::initialize() {
         auto self = weak.lock();
         if (auto* move = dynamic_cast<MoveChoosenEvent*>(&e); self && move) self->handleMoveDecision(*move);
     }));
-    listeners_.push_back(panel_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->handleGameClose(e);
-    }));
+    listeners_.push_back(
+        panel_->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&FourWinsMediator::handleGameClose)));
     if (gameWatcher())
-        listeners_.push_back(
-            gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->handleGameMessages();
-            }));
+        listeners_.push_back(gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE),
+                                                             weakly(&FourWinsMediator::handleGameMessages)));
     if (opponentBaseProfileInfo()) fwProxy_->setOpponentName(opponentBaseProfileInfo()->name());
     addSounds({Text(DROP_SOUND), Text(LANDING_SOUND), Text(END_SOUND)});
     doOpenView();
@@ -187,14 +185,11 @@ void FourWinsMediator::startCountdown(double tickMs, bool own) {
     timer->setDelay(tickMs);
     timer->setRepeatCount(TICKS);
     const auto weak = weakSelf<FourWinsMediator>();
-    timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->handleCountdownTick();
-    }));
+    timerListeners_.push_back(
+        timer->addEventListener(Text(platform::TimerEvent::TIMER), weakly(&FourWinsMediator::handleCountdownTick)));
     if (own)
-        timerListeners_.push_back(
-            timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->handleCountdownFinished();
-            }));
+        timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                                          weakly(&FourWinsMediator::handleCountdownFinished)));
     timer->start();
 }
 
@@ -242,10 +237,8 @@ void FourWinsMediator::handleCountdownFinished() {
     checkValidHandPosition();
     if (!fwProxy_->currentDropTarget()) return;
     commitMoveDecision(*fwProxy_->currentDropTarget());
-    addErrorPanel(Text(BUNDLE), Text("automaticMoveChoosen"), false);
-    timeoutId_ = loop().setTimeout(NOTICE_MS, [weak = weakSelf<FourWinsMediator>()] {
-        if (auto self = weak.lock()) self->removeNotice();
-    });
+    addErrorPanel(Text(texts::fourWins::BUNDLE), Text(texts::fourWins::keys::automaticMoveChoosen), false);
+    timeoutId_ = loop().setTimeout(NOTICE_MS, weakly(&FourWinsMediator::removeNotice));
 }
 
 void FourWinsMediator::removeNotice() {
@@ -321,9 +314,7 @@ void FourWinsMediator::dropStone(const Cell& cell, bool own) {
     hasDroppedOwnStone_ = own;
     auto drop = panel_->dropStoneAnimation();
     fallListener_ = drop->addEventListener(Text(DropStoneAnimation::FALL_FINISHED),
-                                           [weak = weakSelf<FourWinsMediator>()](platform::Event&) {
-                                               if (auto self = weak.lock()) self->addStoneAfterAnimation();
-                                           });
+                                           weakly(&FourWinsMediator::addStoneAfterAnimation));
     playSound(Text(DROP_SOUND));
     drop->setStone(cell, own);
 }
@@ -419,9 +410,7 @@ void FourWinsMediator::showResultLater() {
     timer->setDelay(RESULT_DELAY_MS);
     timer->setRepeatCount(1);
     timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
-                                                      [weak = weakSelf<FourWinsMediator>()](platform::Event&) {
-                                                          if (auto self = weak.lock()) self->handleGameFinish2();
-                                                      }));
+                                                      weakly(&FourWinsMediator::handleGameFinish2)));
     timer->start();
 }
 

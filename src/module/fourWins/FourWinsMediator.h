@@ -33,7 +33,6 @@ class FourWinsPanel;
 class FourWinsMediator : public BaseGameMediator {
 public:
     static constexpr std::string_view NAME = "FourWinsMediator";
-    static constexpr const char* BUNDLE = "fourWins";
     static constexpr const char* BADGE = "4inaRow";
     static constexpr const char* GET_BEGINNER = "getBeginner";
     static constexpr const char* PLAYER_MOVE = "playerMove";

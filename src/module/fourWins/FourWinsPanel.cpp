@@ -4,10 +4,11 @@
 
 #include "framework/games/GameWindowParts.h"
 #include "framework/games/MoveChoosenEvent.h"
+#include "module/fourWins/FourWins.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/AdvertisementComponent.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
@@ -16,7 +17,6 @@ namespace kalvo::fourWins {
 namespace {
 
 constexpr int kCell = FourWinsAssets::CELL;
-constexpr const char* kBundle = "fourWins";
 
 // The board's frame: a blue border around the cells, open in the middle so they show through.
 BitmapDataPtr playgroundPicture() {
@@ -49,7 +49,7 @@ FourWinsPanel::~FourWinsPanel() = default;
 
 void FourWinsPanel::createChildren() {
     KalvoWindow::createChildren();
-    setTitle(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("windowTitle")));
+    setTitle(texts::fourWins::windowTitle());
     container_ = addGameContainer(*this, false);
     // The advert stands in its own box beside the board, not in a banner below it.
     container_->setHideBanners(true);
@@ -104,7 +104,7 @@ void FourWinsPanel::createChildren() {
     advert_->setWidth(125);
     advert_->setHeight(125);
     advert_->setRefreshInterval(0);
-    advert_->setToolboxUrl(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("adUrl")));
+    advert_->setToolboxUrl(texts::fourWins::adUrl());
     container_->addChild(advert_);
     if (proxy_) setProxy(proxy_);
 }
@@ -113,11 +113,8 @@ void FourWinsPanel::setProxy(std::shared_ptr<FourWinsProxy> proxy) {
     proxyChanges_.reset();
     proxy_ = std::move(proxy);
     if (!proxy_) return;
-    proxyChanges_ = proxy_->addEventListener(
-        Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-        [weak = std::weak_ptr(std::static_pointer_cast<FourWinsPanel>(shared_from_this()))](platform::Event&) {
-            if (auto self = weak.lock()) self->invalidateProperties();
-        });
+    proxyChanges_ = proxy_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                             weakly(this, &FourWinsPanel::invalidateProperties));
     if (!clickRow_) return;  // built once the window's children are made
     grid_->setFwproxy(proxy_);
     buildColumnButtons();

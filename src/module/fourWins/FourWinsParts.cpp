@@ -74,6 +74,7 @@ void HandAnimation::setClipInstance(std::shared_ptr<MovieClip> clip) {
     std::weak_ptr<HandAnimation> weak = std::static_pointer_cast<HandAnimation>(shared_from_this());
     clip_->addFrameScript(clip_->totalFrames() - 1, [weak](MovieClip& c) {
         c.stop();
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock())
             self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED), true, true));
     });
@@ -251,9 +252,8 @@ void DropStoneAnimation::startFall() {
     platform::TweenOptions options;
     options.ease = platform::Easing::linear;
     options.onComplete =
-        [weak = std::weak_ptr<DropStoneAnimation>(std::static_pointer_cast<DropStoneAnimation>(shared_from_this()))] {
-            if (auto self = weak.lock()) self->endFall();
-        };
+        weakly(std::weak_ptr<DropStoneAnimation>(std::static_pointer_cast<DropStoneAnimation>(shared_from_this())),
+               &DropStoneAnimation::endFall);
     moveAnimation_ =
         Tweens::current().to(stone_, fallMs_ / 1000.0, {{Text("y"), STONE_Y + fallDistance_}}, std::move(options));
 }

@@ -74,12 +74,8 @@ void PendingGiftMediator::accepted(const std::shared_ptr<Gift>& gift, bool hideG
     auto lineItem = items.empty() ? nullptr : std::dynamic_pointer_cast<ILineItem>(items.front().asObject());
     if (!lineItem) return;
     if (gift->senderProfileId() > 0 && socialDialogAvailable()) {
-        auto dialog = std::make_shared<UserToUserGiftModal>(
-            lineItem, gift,
-            [weak = weakSelf<PendingGiftMediator>()](const std::shared_ptr<ILineItem>& item,
-                                                     const std::shared_ptr<Gift>& g) {
-                if (auto self = weak.lock()) self->finishAcceptance(item, g);
-            });
+        auto dialog =
+            std::make_shared<UserToUserGiftModal>(lineItem, gift, weakly(&PendingGiftMediator::finishAcceptance));
         if (auto gui = available<IGuiManager>(contexts::GuiManager)) return gui->addModalDialog(dialog);
     }
     finishAcceptance(lineItem, gift);

@@ -126,9 +126,7 @@ void BaseGiftShopMediator::readConfiguration(std::shared_ptr<ShopConfigurationLo
             [weak, loader](const Value&) {
                 if (auto self = weak.lock(); self && self->inContext()) self->readConfiguration(loader);
             },
-            [weak](const Value&) {
-                if (auto self = weak.lock()) self->loader_.reset();
-            }));
+            weakly(&BaseGiftShopMediator::configurationFailed)));
         return;
     } catch (const Error& failed) {
         log().warn(std::string("the gift shop's categories could not be loaded: ") + failed.what());
@@ -164,12 +162,18 @@ void BaseGiftShopMediator::primeTags() {
             if (auto self = weak.lock(); self && self->inContext()) self->primeResult(answer, nodes);
         },
         // Without primed tags the shop shows no categories; closing works as usual.
-        [weak](const Value&) {
-            if (auto self = weak.lock()) self->log().warn("the gift shop's category tags could not be primed");
-        });
+        weakly(&BaseGiftShopMediator::primeFailed));
     manageableResourceManager_->as<IManageableResourceCacheManager>().primeResources(
         std::make_shared<ClassObject>(ProductTagImpl::classInfoStatic()), tags, PrimeType::LOCALIZED_AND_RESOLVED,
         primed);
+}
+
+void BaseGiftShopMediator::configurationFailed() {
+    loader_.reset();
+}
+
+void BaseGiftShopMediator::primeFailed() {
+    log().warn("the gift shop's category tags could not be primed");
 }
 
 void BaseGiftShopMediator::primeResult(const Value& answer, const std::shared_ptr<Nodes>& nodes) {

@@ -108,6 +108,8 @@ protected:
 private:
     void readConfiguration(std::shared_ptr<ShopConfigurationLoader> loader);
     void primeResult(const Value& answer, const std::shared_ptr<Nodes>& nodes);
+    void configurationFailed();
+    void primeFailed();
     void cacheResolved(const std::vector<Value>& proxies);
     // Primes the category tags through the cache once it is there.
     void primeTags();

@@ -45,6 +45,7 @@ void GiftConfirmationCanvas::createChildren() {
     addChild(close_);
     std::weak_ptr<GiftConfirmationCanvas> weak = weakOf(this);
     click_ = close_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text("close"), true));
     });
 }

@@ -265,9 +265,7 @@ void GiftShopMediator::showLimitDialog(std::string_view key, int32_t coins) {
     errorDialog_->setCopyText(std::make_shared<DialogTextProvider>(
         Text("shop"), Text(key), std::vector<Value>{Value(AmountText::coins(coins))}, Text()));
     dialogButton_ = errorDialog_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
-                                                   [weak = weakSelf<GiftShopMediator>()](Event&) {
-                                                       if (auto self = weak.lock()) self->removeLimitDialog();
-                                                   });
+                                                   weakly(&GiftShopMediator::removeLimitDialog));
     auto canvas = panel_->giftShopCanvas();
     errorDialog_->setIncludeInLayout(false);
     canvas->addChild(errorDialog_);

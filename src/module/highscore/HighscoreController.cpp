@@ -8,6 +8,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "module/highscore/Highscore.texts.h"
 #include "module/highscore/HighscoreProxy.h"
 #include "module/highscore/HighscoreServerData.h"
 #include "platform/loop/EventLoop.h"

@@ -6,6 +6,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
+#include "module/highscore/Highscore.texts.h"
 #include "module/highscore/HighscoreController.h"
 #include "module/highscore/HighscoreProxy.h"
 #include "module/highscore/HighscoreSelectionEvent.h"

@@ -9,6 +9,7 @@
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/highscore/Highscore.texts.h"
 #include "module/highscore/HighscoreProxy.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"

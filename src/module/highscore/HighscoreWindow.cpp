@@ -12,6 +12,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
+#include "module/highscore/Highscore.texts.h"
 #include "module/highscore/HighscoreProxy.h"
 #include "module/highscore/HighscoreRankItemRenderer.h"
 #include "module/highscore/HighscoreSelectionEvent.h"
@@ -39,8 +40,9 @@ namespace {
 
 constexpr double PAD = 10, GAP = 6;
 
-Text highscoreText(const char* key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(HighscoreWindow::BUNDLE), Text(key), parameters);
+// Tabs and hints are keyed from their tables.
+Text keyedText(const std::string& key, Args parameters = {}) {
+    return texts::resources().getString(Text(texts::highscore::BUNDLE), Text(key), parameters);
 }
 
 std::shared_ptr<IUserData> signedOnUser() {
@@ -102,7 +104,7 @@ HighscoreWindow::HighscoreWindow()
     setResizable(false);
     setLayout(platform::PanelLayout::Absolute);
     categoryBar_->setName(Text("categoryToggleButtonBar"));
-    categoryBar_->setResourceBundleName(Text(BUNDLE));
+    categoryBar_->setResourceBundleName(Text(texts::highscore::BUNDLE));
     categoryBar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     for (const auto& tab : kCategoryTabs) {
         auto config = std::make_shared<TabConfig>(Text(tab.key));
@@ -115,14 +117,14 @@ HighscoreWindow::HighscoreWindow()
     auto periods = std::make_shared<ArrayCollection>();
     for (const auto& tab : kPeriodTabs) {
         auto item = makeObject();
-        item->set(Text("label"), Value(highscoreText(tab.key)));
+        item->set(Text("label"), Value(keyedText(tab.key)));
         item->set(Text("type"), Value(std::make_shared<HighscoreType>(Text(tab.period))));
         periods->addItem(Value(item));
     }
     timeBar_->setDataProvider(periods);
     timeBox_->setName(Text("timeToNextUpdateHBox"));
     timeCaption_->setName(Text("timeToNextUpdateLabelText"));
-    timeCaption_->setText(highscoreText("timerNextUpdate"));
+    timeCaption_->setText(texts::highscore::timerNextUpdate());
     timeLeft_->setName(Text("timeToNextUpdateLabelTime"));
     timeLeft_->setText(Text("---"));
     list_->setName(Text("mainHighscoreList"));
@@ -131,7 +133,7 @@ HighscoreWindow::HighscoreWindow()
     list_->setDataProvider(shownEntries_);
     scrollBar_->setName(Text("mainHighscoreListScrollBar"));
     noDataHint_->setName(Text("noDataHint"));
-    noDataHint_->setText(highscoreText("errorNoList"));
+    noDataHint_->setText(texts::highscore::errorNoList());
     noDataHint_->setVisible(false);
     hintCanvas_->setName(Text("hintCanvas"));
     hintLabel_->setName(Text("hintLabel"));
@@ -164,16 +166,11 @@ void HighscoreWindow::setProxy(std::shared_ptr<HighscoreProxy> proxy) {
     ownUser_->setModel(model);
     if (!proxy_) return;
     // Above the controls that show the list, so the placeholder is there before they are.
-    modelListening_.push_back(proxy_->events().addEventListener(
-        Text(HighscoreProxy::ACTUAL_DATA_CHANGED),
-        [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->handleActualDataChanged();
-        },
-        false, 100));
+    modelListening_.push_back(proxy_->events().addEventListener(Text(HighscoreProxy::ACTUAL_DATA_CHANGED),
+                                                                weakly(weak, &HighscoreWindow::handleActualDataChanged),
+                                                                false, 100));
     modelListening_.push_back(proxy_->events().addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-                                                                [weak](platform::Event&) {
-                                                                    if (auto self = weak.lock()) self->showList();
-                                                                }));
+                                                                weakly(weak, &HighscoreWindow::showList)));
     if (proxy_->actualData()) handleActualDataChanged();
 }
 
@@ -219,13 +216,10 @@ void HighscoreWindow::listenToParts() {
         auto self = weak.lock();
         if (self && e.target() == self.get()) self->stopTimer();
     }));
-    listening_.push_back(scrollBar_->addEventListener(Text(platform::Event::SCROLL), [weak](platform::Event&) {
-        if (auto self = weak.lock())
-            self->list_->setVerticalScrollPosition(static_cast<int>(std::lround(self->scrollBar_->scrollPosition())));
-    }));
-    listening_.push_back(list_->addEventListener(Text(platform::Event::SCROLL), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->syncScrollBar();
-    }));
+    listening_.push_back(
+        scrollBar_->addEventListener(Text(platform::Event::SCROLL), weakly(weak, &HighscoreWindow::syncList)));
+    listening_.push_back(
+        list_->addEventListener(Text(platform::Event::SCROLL), weakly(weak, &HighscoreWindow::syncScrollBar)));
 }
 
 std::string HighscoreWindow::currentCategory() const {
@@ -249,13 +243,7 @@ void HighscoreWindow::handleActualDataChanged() {
     showList();
     // After the controls have taken the new list: the tabs follow the model, the list scrolls to
     // the own entry.
-    const auto weak = platform::weakOf(this);
-    callLater([weak] {
-        if (auto self = weak.lock()) {
-            self->selectTabs();
-            self->scrollToPosition();
-        }
-    });
+    callLater(weakly(this, &HighscoreWindow::followList));
     if (onStage()) initializeTimer();
 }
 
@@ -301,7 +289,7 @@ void HighscoreWindow::showOwnArea() {
         const Hint h = hintFor(category, currentPeriod(), last, ownFigure(category));
         if (!h.key.empty()) {
             const Value amount(h.amount);
-            hint = highscoreText(h.key.c_str(), h.amount.isNull() ? Args{} : Args(&amount, 1));
+            hint = keyedText(h.key, h.amount.isNull() ? Args{} : Args(&amount, 1));
         }
     }
     hintLabel_->setText(hint);
@@ -368,28 +356,34 @@ void HighscoreWindow::generateOwnUserFakedHighscoreRank() {
     showOwnArea();
 }
 
+void HighscoreWindow::inventoryArrived() {
+    waitingForInventory_ = false;
+    provideFIAmount();
+}
+
+void HighscoreWindow::syncList() {
+    list_->setVerticalScrollPosition(static_cast<int>(std::lround(scrollBar_->scrollPosition())));
+}
+
+void HighscoreWindow::followList() {
+    selectTabs();
+    scrollToPosition();
+}
+
 void HighscoreWindow::provideFIAmount() {
     auto inventory = Contexts::available(contexts::FunctionalItemInventory);
     if (!inventory) {
         if (waitingForInventory_) return;
         waitingForInventory_ = true;
-        const auto weak = platform::weakOf(this);
-        Contexts::resolve({Text(contexts::FunctionalItemInventory)}, [weak](const std::vector<Value>&) {
-            if (auto self = weak.lock()) {
-                self->waitingForInventory_ = false;
-                self->provideFIAmount();
-            }
-        });
+        Contexts::resolve({Text(contexts::FunctionalItemInventory)}, weakly(this, &HighscoreWindow::inventoryArrived));
         return;
     }
-    const Text sku = highscoreText(PRODUCT_SKU_KEY);
+    const Text sku = texts::highscore::fiProductSku();
     uint32_t amount = 0;
     const auto weak = platform::weakOf(this);
     const bool read =
         readOrRetry([&] { amount = inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku); },
-                    [weak](const Value&) {
-                        if (auto self = weak.lock()) self->provideFIAmount();
-                    });
+                    weakly(weak, &HighscoreWindow::provideFIAmount));
     if (!read || static_cast<int64_t>(amount) == fiAmount_) return;
     fiAmount_ = amount;
     fiAmountChanged_ = true;

@@ -38,8 +38,6 @@ class ScrollBar;
 class HighscoreWindow : public KalvoWindow, public IMobileFullscreenContainer {
 public:
     static constexpr const char* REFRESH = "refreshCurrentlySelectedHighscore";
-    static constexpr const char* BUNDLE = "highscore";
-    static constexpr const char* PRODUCT_SKU_KEY = "fiProductSku";
     static constexpr double WIDTH = 600;
     static constexpr double HEIGHT = 560;
     static constexpr double ROWS_SHOWN = 7;
@@ -116,6 +114,11 @@ private:
     void selectTabs();
     void scrollToPosition();
     void syncScrollBar();
+    // The list follows the scroll bar.
+    void syncList();
+    // The tabs follow the model, the list scrolls to the own entry.
+    void followList();
+    void inventoryArrived();
     void generateOwnUserFakedHighscoreRank();
     std::optional<double> ownFigure(std::string_view category) const;
     void initializeTimer();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -10,10 +11,8 @@ namespace kalvo {
 // "highscore".
 class KalvoModuleHighscore : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "highscore";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(texts::highscore::BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

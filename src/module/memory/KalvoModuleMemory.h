@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::memory {
 
@@ -10,10 +11,8 @@ namespace kalvo::memory {
 // the bundle "memory".
 class KalvoModuleMemory : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "memory";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(texts::memory::BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

@@ -18,6 +18,7 @@
 #include "framework/games/GameStatusOverlayBase.h"
 #include "framework/games/GameWatcher.h"
 #include "framework/games/GameWatcherEvent.h"
+#include "module/memory/Memory.texts.h"
 #include "module/memory/MemoryPanel.h"
 #include "module/memory/MemoryParts.h"
 #include "platform/events/TimerEvent.h"
@@ -57,7 +58,7 @@ bool is(const Text& text, const char* value) {
 }  // namespace
 
 MemoryMediator::MemoryMediator() {
-    bundleName = Text(BUNDLE);
+    bundleName = Text(texts::memory::BUNDLE);
 }
 
 MemoryMediator::~MemoryMediator() = default;
@@ -80,26 +81,19 @@ void MemoryMediator::initialize() {
         proxy_->setCardDeckAvailableOnly(deck);
         proxy_->setCardDeck(std::move(deck));
     }
-    const auto weak = weakSelf<MemoryMediator>();
     auto on = [&](const char* type, void (MemoryMediator::*handler)()) {
-        listeners_.push_back(panel_->addEventListener(Text(type), [weak, handler](platform::Event&) {
-            if (auto self = weak.lock()) ((*self).*handler)();
-        }));
+        listeners_.push_back(panel_->addEventListener(Text(type), weakly(handler)));
     };
-    listeners_.push_back(panel_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->handleGameClose(e);
-    }));
-    listeners_.push_back(panel_->addEventListener(Text(MemoryCard::CARD_CLICKED), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->handleCardClicked(e);
-    }));
+    listeners_.push_back(
+        panel_->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&MemoryMediator::handleGameClose)));
+    listeners_.push_back(
+        panel_->addEventListener(Text(MemoryCard::CARD_CLICKED), weakly(&MemoryMediator::handleCardClicked)));
     on(MemoryCard::SHOWING_FINISHED, &MemoryMediator::onCardShown);
     on(MemoryCard::REMOVING_FINISHED, &MemoryMediator::removeCards3);
     on(MemoryCard::COVERING_FINISHED, &MemoryMediator::coverCards3);
     if (gameWatcher())
-        listeners_.push_back(
-            gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->handleGameMessages();
-            }));
+        listeners_.push_back(gameWatcher()->addEventListener(Text(GameWatcherEvent::MESSAGE_AVAILABLE),
+                                                             weakly(&MemoryMediator::handleGameMessages)));
     doOpenView();
     addWaitPanel();
     if (opponentBaseProfileInfo()) proxy_->setOpponentName(opponentBaseProfileInfo()->name());
@@ -158,9 +152,7 @@ void MemoryMediator::startGame() {
     setGameTimer(std::make_shared<platform::Timer>(loop(), BEGINNER_MS, 1));
     removeTimerListener();
     timerListeners_.push_back(gameTimer()->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
-                                                            [weak = weakSelf<MemoryMediator>()](platform::Event&) {
-                                                                if (auto self = weak.lock()) self->finallyStartGame();
-                                                            }));
+                                                            weakly(&MemoryMediator::finallyStartGame)));
     gameTimer()->start();
 }
 
@@ -186,15 +178,12 @@ void MemoryMediator::startGameTimer(const Text& player) {
     timer->setDelay(TICK_MS);
     timer->setRepeatCount(TICKS);
     const auto weak = weakSelf<MemoryMediator>();
-    timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->handleCountdownTick();
-    }));
+    timerListeners_.push_back(
+        timer->addEventListener(Text(platform::TimerEvent::TIMER), weakly(&MemoryMediator::handleCountdownTick)));
     // Only the own move ends in an automatic pick; the opponent's client makes theirs.
     if (is(player, CurrentPlayer::SELF))
-        timerListeners_.push_back(
-            timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->handleCountdownFinished();
-            }));
+        timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
+                                                          weakly(&MemoryMediator::handleCountdownFinished)));
     timer->start();
 }
 
@@ -298,9 +287,7 @@ void MemoryMediator::removeCards() {
         proxy_->setOpponentScore(proxy_->opponentScore() + 1);
         proxy_->setStatusTextResource(Text("message7"));
     }
-    step_ = loop().setTimeout(RESULT_MS, [weak = weakSelf<MemoryMediator>()] {
-        if (auto self = weak.lock()) self->removeCards2();
-    });
+    step_ = loop().setTimeout(RESULT_MS, weakly(&MemoryMediator::removeCards2));
 }
 
 void MemoryMediator::removeCards2() {
@@ -330,9 +317,7 @@ void MemoryMediator::coverCards() {
     waitTillAnimationEnd_ = true;
     const bool own = is(proxy_->currentPlayer(), CurrentPlayer::PENDING_SELF);
     proxy_->setStatusTextResource(Text(own ? "message5" : "message8"));
-    step_ = loop().setTimeout(RESULT_MS, [weak = weakSelf<MemoryMediator>()] {
-        if (auto self = weak.lock()) self->coverCards2();
-    });
+    step_ = loop().setTimeout(RESULT_MS, weakly(&MemoryMediator::coverCards2));
 }
 
 void MemoryMediator::coverCards2() {
@@ -398,10 +383,8 @@ void MemoryMediator::addGameResultOverlay(const Text& result) {
     }
     resultOverlay_ = std::make_shared<WonLostOverlay>();
     resultOverlay_->setHasWonGame(result.view() == GameResult::WON);
-    resultListener_ = resultOverlay_->addEventListener(Text(WonLostOverlay::OK_CLICKED),
-                                                       [weak = weakSelf<MemoryMediator>()](platform::Event& e) {
-                                                           if (auto self = weak.lock()) self->displayAfterGameAd(e);
-                                                       });
+    resultListener_ =
+        resultOverlay_->addEventListener(Text(WonLostOverlay::OK_CLICKED), weakly(&MemoryMediator::displayAfterGameAd));
     gameContainer()->addChild(resultOverlay_);
     playSound(Text(WON_LOST_SOUND));
 }

@@ -29,7 +29,6 @@ class WonLostOverlay;
 class MemoryMediator : public BaseGameMediator {
 public:
     static constexpr std::string_view NAME = "MemoryMediator";
-    static constexpr const char* BUNDLE = "memory";
     static constexpr const char* BADGE = "Memory";
     static constexpr const char* COMMIT_DECK = "commitDeck";
     static constexpr const char* CARD_CHOOSEN = "cardChoosen";

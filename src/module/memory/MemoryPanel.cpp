@@ -5,16 +5,15 @@
 #include <utility>
 
 #include "framework/games/GameWindowParts.h"
+#include "module/memory/Memory.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::memory {
 
 namespace {
 
-constexpr const char* kBundle = "memory";
 constexpr double kStatusY = 8;
 
 BitmapDataPtr backgroundPicture() {
@@ -75,7 +74,7 @@ std::shared_ptr<platform::Label> MemoryPanel::label(const char* name, const char
 
 void MemoryPanel::createChildren() {
     KalvoWindow::createChildren();
-    setTitle(platform::ResourceManager::getInstance().getString(Text(kBundle), Text("windowTitle")));
+    setTitle(texts::memory::windowTitle());
     container_ = addGameContainer(*this, true);
 
     background_ = std::make_shared<Bitmap>(backgroundPicture());
@@ -129,16 +128,15 @@ void MemoryPanel::setMemoryProxy(std::shared_ptr<MemoryProxy> proxy) {
     proxyChanges_.reset();
     proxy_ = std::move(proxy);
     if (!proxy_) return;
-    proxyChanges_ = proxy_->addEventListener(
-        Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-        [weak = std::weak_ptr(std::static_pointer_cast<MemoryPanel>(shared_from_this()))](platform::Event&) {
-            if (auto self = weak.lock()) {
-                // The board follows the move at once: a click in the frame before the next commit
-                // must not pass for a pick in a move that is no longer the user's.
-                self->followMove();
-                self->invalidateProperties();
-            }
-        });
+    proxyChanges_ = proxy_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                             weakly(this, &MemoryPanel::proxyChanged));
+    invalidateProperties();
+}
+
+void MemoryPanel::proxyChanged() {
+    // The board follows the move at once: a click in the frame before the next commit must not pass
+    // for a pick in a move that is no longer the user's.
+    followMove();
     invalidateProperties();
 }
 
@@ -157,9 +155,8 @@ void MemoryPanel::commitProperties() {
     opponentScore_->setText(Text(std::to_string(proxy_->opponentScore())));
     const Text& key = proxy_->statusTextResource();
     const Value name[] = {Value(proxy_->opponentName())};
-    const Text status = key.isNull() || key.empty()
-                            ? Text("")
-                            : platform::ResourceManager::getInstance().getString(Text(kBundle), key, name);
+    const Text status =
+        key.isNull() || key.empty() ? Text("") : texts::resources().getString(Text(texts::memory::BUNDLE), key, name);
     if (status != statusText_->text()) {
         statusText_->setText(status);
         // Each new text nudges down and back.

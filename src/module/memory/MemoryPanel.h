@@ -62,6 +62,7 @@ protected:
 private:
     // Lets the board pass card clicks only during the own move.
     void followMove();
+    void proxyChanged();
     std::shared_ptr<platform::Label> label(const char* name, const char* style, double x, double width);
 
     std::shared_ptr<MemoryProxy> proxy_;

@@ -3,11 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "module/memory/Memory.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/tweens/Easing.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/controls/Button.h"
 
@@ -148,10 +149,8 @@ void MemoryCard::onStateChanged() {
         takesClicks_ = false;
         startTurning();
     } else if (state == CardInfo::CARD_STATE_COVERED) {
-        coverDelay_ = platform::EventLoop::current().setTimeout(
-            COVER_DELAY_MS, [weak = std::weak_ptr(std::static_pointer_cast<MemoryCard>(shared_from_this()))] {
-                if (auto self = weak.lock()) self->startTurning();
-            });
+        coverDelay_ =
+            platform::EventLoop::current().setTimeout(COVER_DELAY_MS, weakly(this, &MemoryCard::startTurning));
     } else if (state == CardInfo::CARD_STATE_SOLVED) {
         frames_.reset();
         coverDelay_.reset();
@@ -164,10 +163,7 @@ void MemoryCard::startTurning() {
     coverDelay_.reset();
     angle_ = 0;
     holder_->setPerspectiveProjection(platform::DisplayObject::PerspectiveProjection{{kW / 2.0, kH / 2.0}});
-    frames_ = platform::EventLoop::current().onFrame(
-        [weak = std::weak_ptr(std::static_pointer_cast<MemoryCard>(shared_from_this()))] {
-            if (auto self = weak.lock()) self->turnStep();
-        });
+    frames_ = platform::EventLoop::current().onFrame(weakly(this, &MemoryCard::turnStep));
 }
 
 void MemoryCard::turnStep() {
@@ -299,8 +295,7 @@ void WonLostOverlay::commitProperties() {
     if (!resultChanged_ || !box_) return;
     resultChanged_ = false;
     picture_->setBitmapData(hasWonGame_ ? AssetsClass::memoryWonScreen() : AssetsClass::memoryLostScreen());
-    text_->setText(platform::ResourceManager::getInstance().getString(
-        Text("memory"), Text(hasWonGame_ ? "gameEndWin" : "gameEndLose")));
+    text_->setText(hasWonGame_ ? texts::memory::gameEndWin() : texts::memory::gameEndLose());
     // The box drops from 300 above the top to 50 below it and bounces there.
     const double areaWidth = width() > 0 ? width() : 500;
     box_->move((areaWidth - 255) / 2, START_Y);

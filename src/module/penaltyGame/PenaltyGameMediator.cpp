@@ -9,11 +9,11 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "framework/games/GameResult.h"
 #include "framework/games/GameWatcher.h"
+#include "module/penaltyGame/PenaltyGame.texts.h"
 #include "module/penaltyGame/PenaltyGameMove.h"
 #include "module/penaltyGame/PenaltyGameProxy.h"
 #include "module/penaltyGame/PenaltyGameUI.h"
 #include "platform/loop/Random.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo::penaltyGame {
@@ -27,7 +27,7 @@ Text textOf(const Value& v) {
 }  // namespace
 
 PenaltyGameMediator::PenaltyGameMediator() {
-    bundleName = Text(BUNDLE);
+    bundleName = Text(texts::penaltyGame::BUNDLE);
     countdownLength = 10;
     wonGameSoundName = Text("penalty/wonGame.mp3");
     looseGameSoundName = Text("penalty/looseGame.mp3");
@@ -113,10 +113,8 @@ void PenaltyGameMediator::calculateWinner(const Value& opponentMove) {
     const Text own = textOf(proxy_->currentSelection());
     const Text other = textOf(opponentMove);
     currentGameResult = Text(judge(own.view(), other.view(), judgedShooting_));
-    animationListener_ = ui_->addEventListener(Text(PenaltyGameUI::ANIMATION_FINISHED),
-                                               [weak = weakSelf<PenaltyGameMediator>()](Event&) {
-                                                   if (auto self = weak.lock()) self->shotFinished();
-                                               });
+    animationListener_ =
+        ui_->addEventListener(Text(PenaltyGameUI::ANIMATION_FINISHED), weakly(&PenaltyGameMediator::shotFinished));
     // Both clients name the picture shot first, so both show the same one.
     const Text& shot = judgedShooting_ ? own : other;
     const Text& save = judgedShooting_ ? other : own;
@@ -134,9 +132,7 @@ void PenaltyGameMediator::shotFinished() {
         return;
     }
     goalListener_ = ui_->addEventListener(Text(PenaltyGameUI::GOAL_MESSAGE_FINISHED),
-                                          [weak = weakSelf<PenaltyGameMediator>()](Event&) {
-                                              if (auto self = weak.lock()) self->showRoundResult();
-                                          });
+                                          weakly(&PenaltyGameMediator::showRoundResult));
     ui_->playGoalMessage();
 }
 
@@ -144,15 +140,15 @@ void PenaltyGameMediator::showRoundResult() {
     goalListener_.reset();
     if (!proxy_ || !ui_) return;
     const bool won = currentGameResult.view() == GameResult::WON;
-    const char* key = nullptr;
+    Text result;
     if (judgedShooting_) {
         if (won) proxy_->setWon(proxy_->won() + 1);
-        key = won ? "resultTextShotGool" : "resultTextShotNoGool";
+        result = won ? texts::penaltyGame::resultTextShotGool() : texts::penaltyGame::resultTextShotNoGool();
     } else {
         if (!won) proxy_->setLost(proxy_->lost() + 1);
-        key = won ? "resultTextCatched" : "resultTextNotCatched";
+        result = won ? texts::penaltyGame::resultTextCatched() : texts::penaltyGame::resultTextNotCatched();
     }
-    proxy_->setLastResultText(platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text(key)));
+    proxy_->setLastResultText(result);
     ui_->showResultText();
     // A game ended meanwhile shows the round, and no new round starts.
     if (!gameCanceled()) startNextRoundAfter(RESULT_MS);

@@ -19,7 +19,6 @@ class PenaltyGameUI;
 class PenaltyGameMediator : public ThreeChoicesGameBaseMediator {
 public:
     static constexpr std::string_view NAME = "PenaltyGameMediator";
-    static constexpr const char* BUNDLE = "penaltyGame";
     static constexpr const char* BADGE = "Football";
     static constexpr uint32_t ROUNDS = 4;
     static constexpr double RESULT_MS = 3000;

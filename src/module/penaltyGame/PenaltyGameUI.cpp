@@ -8,11 +8,11 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "framework/games/GameWindowParts.h"
+#include "module/penaltyGame/PenaltyGame.texts.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameParts.h"
 #include "module/penaltyGame/PenaltyGameProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
@@ -21,10 +21,6 @@ namespace kalvo::penaltyGame {
 namespace {
 
 constexpr double kRowTop = 200;
-
-Text bundleText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(PenaltyGameUI::BUNDLE), Text(key));
-}
 
 // Runs `then` once, when the clip reaches its last frame.
 void atLastFrame(MovieClip& clip, std::function<void(MovieClip&)> then) {
@@ -39,7 +35,7 @@ void atLastFrame(MovieClip& clip, std::function<void(MovieClip&)> then) {
 
 PenaltyGameUI::PenaltyGameUI() {
     setUpGameWindow(*this, "PenaltyGameWindow", WIDTH, HEIGHT);
-    setTitle(bundleText("windowTitle"));
+    setTitle(texts::penaltyGame::windowTitle());
     setWindowTitleIcon(Value(std::static_pointer_cast<Object>(penaltyPicture("HeaderKickerMatch"))));
 }
 
@@ -58,7 +54,7 @@ void PenaltyGameUI::createChildren() {
         banner->setWidth(470);
         banner->setHeight(60);
         banner->setRefreshInterval(1);
-        banner->setToolboxUrl(bundleText("adUrl"));
+        banner->setToolboxUrl(texts::penaltyGame::adUrl());
     }
 
     // The scene: background, lights, the goal counts and the idle keeper; shots and the goal
@@ -175,7 +171,8 @@ void PenaltyGameUI::applyRole() {
     shooterButtons_->resetButtons();
     idleKeeper_->setVisible(true);
     messagePanel_->setVisible(true);
-    messagePanel_->setMessage(bundleText(shooting ? "shootingExplanationText" : "goalKeepingExplanationText"));
+    messagePanel_->setMessage(shooting ? texts::penaltyGame::shootingExplanationText()
+                                       : texts::penaltyGame::goalKeepingExplanationText());
 }
 
 void PenaltyGameUI::playAnimation(const Text& name) {
@@ -191,6 +188,7 @@ void PenaltyGameUI::playAnimation(const Text& name) {
     atLastFrame(*shot_, [weak](MovieClip& clip) {
         clip.stop();
         if (auto ball = std::dynamic_pointer_cast<MovieClip>(clip.getChildByName("ballAni"))) ball->stop();
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED)));
     });
     shot_->gotoAndPlay(1);
@@ -206,6 +204,7 @@ void PenaltyGameUI::playGoalMessage() {
     atLastFrame(*goalMessage_, [weak](MovieClip& clip) {
         clip.stop();
         if (clip.parent()) clip.parent()->removeChild(std::static_pointer_cast<DisplayObject>(clip.shared_from_this()));
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock())
             self->dispatchEvent(std::make_shared<platform::Event>(Text(GOAL_MESSAGE_FINISHED)));
     });
@@ -228,7 +227,7 @@ void PenaltyGameUI::removeResultText() {
 void PenaltyGameUI::showTimeoutText() {
     if (!messagePanel_) return;
     messagePanel_->setVisible(true);
-    messagePanel_->setMessage(bundleText("timeOutAutomaticMoveText"));
+    messagePanel_->setMessage(texts::penaltyGame::timeOutAutomaticMoveText());
     keeperButtons_->setVisible(false);
     shooterButtons_->setVisible(false);
 }

@@ -30,7 +30,6 @@ class PenaltyGameUI : public KalvoWindow {
 public:
     static constexpr double WIDTH = 500;
     static constexpr double HEIGHT = 400;
-    static constexpr const char* BUNDLE = "penaltyGame";
     static constexpr const char* ANIMATION_FINISHED = "animationFinished";
     static constexpr const char* GOAL_MESSAGE_FINISHED = "goalMessageFinished";
 

@@ -29,6 +29,7 @@ void HandAnimation::setClipInstance(std::shared_ptr<MovieClip> clip) {
     clip_ = std::move(clip);
     std::weak_ptr<HandAnimation> weak = std::static_pointer_cast<HandAnimation>(shared_from_this());
     onLastFrame(*clip_, [weak](MovieClip&) {
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock())
             self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED), true, true));
     });

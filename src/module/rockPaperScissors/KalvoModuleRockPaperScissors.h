@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::rockPaperScissors {
 
@@ -10,10 +11,10 @@ namespace kalvo::rockPaperScissors {
 // of the bundle "rockPaperScissors".
 class KalvoModuleRockPaperScissors : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "rockPaperScissors";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override {
+        return {Text(texts::rockPaperScissors::BUNDLE)};
+    }
     Text getRevision() const override { return Text("0"); }
 };
 

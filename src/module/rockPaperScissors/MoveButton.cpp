@@ -4,8 +4,9 @@
 
 #include "framework/games/MoveChoosenEvent.h"
 #include "module/rockPaperScissors/RPSClips.h"
+#include "module/rockPaperScissors/RockPaperScissors.texts.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::rockPaperScissors {
 
@@ -36,24 +37,14 @@ void MoveButton::createChildren() {
     label_->setName(Text("label"));
     label_->setStyle(Text("horizontalCenter"), Value(0));
     label_->setStyle(Text("bottom"), Value(0));
-    label_->setText(platform::ResourceManager::getInstance().getString(Text(BUNDLE), resourceName_));
+    label_->setText(texts::resources().getString(Text(texts::rockPaperScissors::BUNDLE), resourceName_));
     addChild(label_);
     const auto weak = std::weak_ptr(std::static_pointer_cast<MoveButton>(shared_from_this()));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = true;
-            self->applyLook();
-        }
-    }));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = false;
-            self->applyLook();
-        }
-    }));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->onClick();
-    }));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &MoveButton::setOver, true)));
+    listeners_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &MoveButton::setOver, false)));
+    listeners_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &MoveButton::onClick)));
     applyLook();
 }
 
@@ -74,6 +65,11 @@ void MoveButton::setSomethingSelected(bool v) {
 
 double MoveButton::imageScale() const {
     return over_ || isSelected_ ? 1.0 : SMALL;
+}
+
+void MoveButton::setOver(bool over) {
+    over_ = over;
+    applyLook();
 }
 
 void MoveButton::applyLook() {

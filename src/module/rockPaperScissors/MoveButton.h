@@ -18,7 +18,6 @@ public:
     static constexpr double SIZE = 100;
     static constexpr double BOX = 65;
     static constexpr double SMALL = 0.75;
-    static constexpr const char* BUNDLE = "rockPaperScissors";
 
     MoveButton(uint32_t moveType, const Text& resourceName);
     ~MoveButton() override;
@@ -41,6 +40,7 @@ protected:
     void commitProperties() override;
 
 private:
+    void setOver(bool over);
     void applyLook();
     void onClick();
 

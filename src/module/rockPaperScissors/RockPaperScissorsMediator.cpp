@@ -8,12 +8,12 @@
 #include "framework/games/GameResult.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/RPSClips.h"
+#include "module/rockPaperScissors/RockPaperScissors.texts.h"
 #include "module/rockPaperScissors/RockPaperScissorsMove.h"
 #include "module/rockPaperScissors/RockPaperScissorsPanel.h"
 #include "module/rockPaperScissors/RockPaperScissorsProxy.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Random.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "runtime/mvc/IContextFacade.h"
 
@@ -28,7 +28,7 @@ uint32_t moveOf(const Value& v) {
 }  // namespace
 
 RockPaperScissorsMediator::RockPaperScissorsMediator() {
-    bundleName = Text(BUNDLE);
+    bundleName = Text(texts::rockPaperScissors::BUNDLE);
     wonGameSoundName = Text("rockPaperScissors/wonGame.mp3");
     looseGameSoundName = Text("rockPaperScissors/looseGame.mp3");
     chooseMoveSoundName = Text("rockPaperScissors/chooseMove.mp3");
@@ -66,9 +66,7 @@ void RockPaperScissorsMediator::initialize() {
     panel_->setProxy(proxy_);
     ThreeChoicesGameBaseMediator::initialize();
     handListener_ = panel_->myHand()->addEventListener(Text(HandAnimation::ANIMATION_FINISHED),
-                                                       [weak = weakSelf<RockPaperScissorsMediator>()](Event&) {
-                                                           if (auto self = weak.lock()) self->ownHandFinished();
-                                                       });
+                                                       weakly(&RockPaperScissorsMediator::ownHandFinished));
 }
 
 // --- the rules
@@ -99,19 +97,18 @@ void RockPaperScissorsMediator::calculateWinner(const Value& opponentMove) {
 
 void RockPaperScissorsMediator::ownHandFinished() {
     if (!std::exchange(resultPending_, false)) return;
-    auto& texts = platform::ResourceManager::getInstance();
     const std::string_view result = currentGameResult.view();
     if (result == GameResult::DRAW) {
         proxy_->setDraw(proxy_->draw() + 1);
-        proxy_->setLastResultText(texts.getString(Text(BUNDLE), Text("resultTextDraw")));
+        proxy_->setLastResultText(texts::rockPaperScissors::resultTextDraw());
     } else if (result == GameResult::WON) {
         proxy_->setWon(proxy_->won() + 1);
-        proxy_->setLastResultText(texts.getString(Text(BUNDLE), Text("resultTextWon")));
+        proxy_->setLastResultText(texts::rockPaperScissors::resultTextWon());
         playSound(wonRoundSoundName);
         panel_->cloudStarAnimation()->setClipInstance(starsClip());
     } else {
         proxy_->setLost(proxy_->lost() + 1);
-        proxy_->setLastResultText(texts.getString(Text(BUNDLE), Text("resultTextLost")));
+        proxy_->setLastResultText(texts::rockPaperScissors::resultTextLost());
         playSound(looseRoundSoundName);
         panel_->cloudStarAnimation()->setClipInstance(cloudsClip());
     }

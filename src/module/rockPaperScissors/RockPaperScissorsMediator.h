@@ -18,7 +18,6 @@ class RockPaperScissorsProxy;
 class RockPaperScissorsMediator : public ThreeChoicesGameBaseMediator {
 public:
     static constexpr std::string_view NAME = "RockPaperScissorsMediator";
-    static constexpr const char* BUNDLE = "rockPaperScissors";
     static constexpr const char* BADGE = "RockPaperScissor";
     static constexpr uint32_t ROUNDS_TO_WIN = 3;
     static constexpr double RESULT_MS = 3000;

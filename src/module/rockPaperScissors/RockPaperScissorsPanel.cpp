@@ -5,10 +5,10 @@
 #include "framework/games/GameWindowParts.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/MoveButton.h"
+#include "module/rockPaperScissors/RockPaperScissors.texts.h"
 #include "module/rockPaperScissors/RockPaperScissorsMove.h"
 #include "module/rockPaperScissors/RockPaperScissorsProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
@@ -20,10 +20,6 @@ constexpr double kPlayLeft = 10;
 constexpr double kPlayTop = 70;
 constexpr double kHandTop = 50;
 constexpr double kOpponentHandRight = 440;
-
-Text bundleText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(RockPaperScissorsPanel::BUNDLE), Text(key));
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ void RockPaperScissorsPanel::createChildren() {
     promptText_ = label("promptText");
     promptText_->setStyle(Text("left"), Value(8));
     promptText_->setStyle(Text("top"), Value(4));
-    promptText_->setText(bundleText("chooseYourMove"));
+    promptText_->setText(texts::rockPaperScissors::chooseYourMove());
     playArea_->addChild(promptText_);
     myHand_ = std::make_shared<HandAnimation>();
     myHand_->setName(Text("myHand"));
@@ -145,11 +141,10 @@ void RockPaperScissorsPanel::setProxy(std::shared_ptr<RockPaperScissorsProxy> pr
     proxyChanges_.reset();
     proxy_ = std::move(proxy);
     if (proxy_)
-        proxyChanges_ = proxy_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-                                                 [weak = std::weak_ptr(std::static_pointer_cast<RockPaperScissorsPanel>(
-                                                      shared_from_this()))](platform::Event&) {
-                                                     if (auto self = weak.lock()) self->invalidateProperties();
-                                                 });
+        proxyChanges_ = proxy_->addEventListener(
+            Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+            weakly(std::weak_ptr(std::static_pointer_cast<RockPaperScissorsPanel>(shared_from_this())),
+                   &RockPaperScissorsPanel::invalidateProperties));
     invalidateProperties();
 }
 
@@ -163,7 +158,7 @@ void RockPaperScissorsPanel::commitProperties() {
     KalvoWindow::commitProperties();
     if (!proxy_ || !container_) return;
     ownName_->setText(proxy_->getOwnName());
-    ownSecondText_->setText(bundleText("you"));
+    ownSecondText_->setText(texts::rockPaperScissors::you());
     opponentName_->setText(proxy_->opponentName());
     showMarks(ownMarks_, proxy_->won());
     showMarks(opponentMarks_, proxy_->lost());

@@ -30,7 +30,6 @@ public:
     static constexpr double WIDTH = 500;
     static constexpr double HEIGHT = 400;
     static constexpr int MARKS = 3;
-    static constexpr const char* BUNDLE = "rockPaperScissors";
     static constexpr uint32_t MARK_ON = 0xFFD700;
     static constexpr uint32_t MARK_OFF = 0x555555;
 

@@ -102,9 +102,7 @@ void PlayingField_Adapter::setResult(std::shared_ptr<IRouletteResult> result) {
     shownWinNumber_ = -1;
     // The wheel turns for winDelay seconds before the number shows.
     wheel_ = platform::EventLoop::current().setTimeout(int64_t{std::max(0, winDelay_)} * 1000,
-                                                       [weak = platform::weakOf(this)] {
-                                                           if (auto self = weak.lock()) self->showWin();
-                                                       });
+                                                       weakly(this, &PlayingField_Adapter::showWin));
     redraw();
 }
 

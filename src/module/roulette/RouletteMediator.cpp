@@ -93,17 +93,12 @@ void RouletteMediator::initialize() {
                 std::dynamic_pointer_cast<RouletteProxy>(facade()->retrieveProxy(Text(RouletteProxy::NAME)));
     }
     window_ = std::make_shared<RouletteWindow>();
-    listening_.push_back(
-        window_->addEventListener(Text(KalvoWindow::MINIMIZE), [weak = weakSelf<RouletteMediator>()](platform::Event&) {
-            if (auto self = weak.lock()) self->minimize();
-        }));
+    listening_.push_back(window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&RouletteMediator::minimize)));
     minimizedItem_ = std::make_shared<MinimizedItem>();
     minimizedItem_->label = texts::roulette::windowTitle();
     minimizedItem_->setHideCloseButton(true);
-    listening_.push_back(minimizedItem_->addEventListener(Text(MinimizedItem::OPEN),
-                                                          [weak = weakSelf<RouletteMediator>()](platform::Event&) {
-                                                              if (auto self = weak.lock()) self->restore();
-                                                          }));
+    listening_.push_back(
+        minimizedItem_->addEventListener(Text(MinimizedItem::OPEN), weakly(&RouletteMediator::restore)));
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
     handlers_ = std::make_shared<Object>();
     handlers_->set(Text(WIN_MESSAGE), Value(std::make_shared<MessageHandlerDescriptor>(
@@ -113,15 +108,11 @@ void RouletteMediator::initialize() {
                        std::make_shared<Function>(weakly(&RouletteMediator::onNoMoreBets)))));
     if (authUser_) {
         listening_.push_back(authUser_->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
-                                                         [weak = weakSelf<RouletteMediator>()](platform::Event&) {
-                                                             if (auto self = weak.lock()) self->onBalanceChanged();
-                                                         }));
+                                                         weakly(&RouletteMediator::onBalanceChanged)));
         if (auto profile = authUser_->profile())
             if (auto* dispatcher = dynamic_cast<platform::EventDispatcher*>(profile.get()))
-                listening_.push_back(dispatcher->addEventListener(
-                    Text("dimesBalanceChanged"), [weak = weakSelf<RouletteMediator>()](platform::Event&) {
-                        if (auto self = weak.lock()) self->onDimesChanged();
-                    }));
+                listening_.push_back(dispatcher->addEventListener(Text("dimesBalanceChanged"),
+                                                                  weakly(&RouletteMediator::onDimesChanged)));
     }
     // Registered under the room the table state holds now: none in a fresh context, every room.
     handlersRoom_ = rouletteProxy ? rouletteProxy->isrn : Text();
@@ -156,10 +147,7 @@ void RouletteMediator::openRouletteWindow(Text roomId, Value settings,
         {IRouletteGameField::BET_DELETE, &RouletteMediator::onBetDelete},
         {IRouletteGameField::CLEAR, &RouletteMediator::onClear}};
     for (const auto& [type, method] : events)
-        fieldListeners_.push_back(
-            fieldView_->addEventListener(Text(type), [weak = weakSelf<RouletteMediator>(), method](platform::Event&) {
-                if (auto self = weak.lock()) (self.get()->*method)();
-            }));
+        fieldListeners_.push_back(fieldView_->addEventListener(Text(type), weakly(method)));
     window_->setRouletteGameField(fieldView_);
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addWindow(window_);
 

@@ -119,9 +119,7 @@ void RouletteMockView::startCountdown(int32_t seconds) {
     countdown_.reset();
     secondsLeft_ = seconds;
     if (seconds > 0)
-        countdown_ = platform::EventLoop::current().setInterval(1000, [weak = platform::weakOf(this)] {
-            if (auto self = weak.lock()) self->tick();
-        });
+        countdown_ = platform::EventLoop::current().setInterval(1000, weakly(this, &RouletteMockView::tick));
     refresh();
 }
 
@@ -196,10 +194,7 @@ void RouletteMockView::createChildren() {
         button->setY(264);
         button->setWidth(80);
         button->setHeight(24);
-        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                      [weak = platform::weakOf(this), press](platform::Event&) {
-                                                          if (auto self = weak.lock()) (self.get()->*press)();
-                                                      }));
+        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, press)));
         addChild(button);
         buttons_.push_back(std::move(button));
         x += 92;

@@ -100,11 +100,8 @@ void ShopAvatarInventoryBrowseMediator::initialize() {
     ShopInventoryBrowseMediator::initialize();
     auto model = std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
     if (!model) return;
-    configChanged_ =
-        model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
-                                              [weak = weakSelf<ShopAvatarInventoryBrowseMediator>()](platform::Event&) {
-                                                  if (auto self = weak.lock()) self->checkMarkedLineItems();
-                                              });
+    configChanged_ = model->dispatcher()->addEventListener(
+        Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED), weakly(&ShopAvatarInventoryBrowseMediator::checkMarkedLineItems));
 }
 
 void ShopAvatarInventoryBrowseMediator::dispose() {

@@ -334,9 +334,7 @@ void ShopAvatarController::loadTemplateNamed(Text name) {
     auto reference = std::make_shared<ObjectRefImpl>(Text(std::string(TEMPLATE_BASE) + name.str()), true);
     reference->invalidate();
     std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
-    auto arrived = [weak](const Value& data) {
-        if (auto self = weak.lock()) self->showTemplate(data);
-    };
+    auto arrived = weakly(&ShopAvatarController::showTemplate);
     try {
         Value data;
         if (platform::readOrRetry([&] { data = reference->getData(); }, withResult(arrived), [](const Value&) {}))
@@ -402,18 +400,10 @@ void ShopAvatarController::requestType1AvatarUpdate() {
     type1Layer_->setResourceBundleName(Text("shop"));
     type1Layer_->setMessageResource(Text("updateAvatarConfirmText"));
     std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
-    type1Layer_->addButton(
-        Text("generalYesButtonLabel"),
-        [weak](KalvoVMDataEvent&) {
-            if (auto self = weak.lock()) self->closeType1Question(true);
-        },
-        Text("toolbar"));
-    type1Layer_->addButton(
-        Text("generalCancel"),
-        [weak](KalvoVMDataEvent&) {
-            if (auto self = weak.lock()) self->closeType1Question(false);
-        },
-        Text("toolbar"));
+    type1Layer_->addButton(Text("generalYesButtonLabel"), weakly(&ShopAvatarController::closeType1Question, true),
+                           Text("toolbar"));
+    type1Layer_->addButton(Text("generalCancel"), weakly(&ShopAvatarController::closeType1Question, false),
+                           Text("toolbar"));
     container->addWindowLocalModalDialog(type1Layer_);
 }
 
@@ -533,9 +523,7 @@ void ShopAvatarController::startPostPurchaseAction(std::shared_ptr<IResponder> r
         auto screen = action->getRenderScreen();
         if (screen)
             renderScreenCancel_ = screen->addEventListener(Text(ShopAvatarEvent::CANCEL_RENDERING),
-                                                           [weak = weakSelf<ShopAvatarController>()](platform::Event&) {
-                                                               if (auto self = weak.lock()) self->cancelPostPurchase();
-                                                           });
+                                                           weakly(&ShopAvatarController::cancelPostPurchase));
         auto f = facade();
         if (auto mediator =
                 f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr) {

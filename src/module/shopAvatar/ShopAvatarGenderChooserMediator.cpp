@@ -239,15 +239,10 @@ void ShopAvatarGenderChooserMediator::onSexChangeRequest(platform::Event& event)
     question_->setMessageResource(Text("sexChangeConfimation"));
     question_->setTempObject(request ? request->data : Value());
     auto weak = weakSelf<ShopAvatarGenderChooserMediator>();
-    question_->addButton(Text("sexChangeConfimationYes"), [weak](KalvoVMDataEvent&) {
-        if (auto self = weak.lock()) self->closeQuestion(true);
-    });
-    question_->addButton(
-        Text("generalCancel"),
-        [weak](KalvoVMDataEvent&) {
-            if (auto self = weak.lock()) self->closeQuestion(false);
-        },
-        Text("toolbar"));
+    question_->addButton(Text("sexChangeConfimationYes"),
+                         weakly(&ShopAvatarGenderChooserMediator::closeQuestion, true));
+    question_->addButton(Text("generalCancel"), weakly(&ShopAvatarGenderChooserMediator::closeQuestion, false),
+                         Text("toolbar"));
     gui->addWindowLocalModalDialog(question_, panel_);
 }
 

@@ -149,15 +149,9 @@ void ShopAvatarMediator::afterOpening() {
 
 void ShopAvatarMediator::loadOwnConfigurationForDirectPurchase() {
     configLoader_ = std::make_shared<AvatarConfigLoader>(static_cast<int32_t>(profileId_));
-    std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
     try {
-        configLoader_->loadSelectedAvatarConfig(
-            [weak](const Value& event) {
-                if (auto self = weak.lock()) self->directPurchaseConfigLoaded(resultOf(event));
-            },
-            [weak](const Value&) {
-                if (auto self = weak.lock()) self->directPurchaseConfigFailed();
-            });
+        configLoader_->loadSelectedAvatarConfig(weakly(&ShopAvatarMediator::directPurchaseConfigAnswered),
+                                                weakly(&ShopAvatarMediator::directPurchaseConfigFailed));
     } catch (const std::exception& e) {
         log().warn("the own configuration cannot be loaded: {0}", {Value(Text(e.what()))});
         directPurchaseConfigFailed();
@@ -172,6 +166,10 @@ void ShopAvatarMediator::directPurchaseConfigFailed() {
     }
     directPurchaseLoads_ = 0;
     showStorageWarning();
+}
+
+void ShopAvatarMediator::directPurchaseConfigAnswered(const Value& answer) {
+    directPurchaseConfigLoaded(resultOf(answer));
 }
 
 void ShopAvatarMediator::directPurchaseConfigLoaded(const Value& data) {

@@ -65,6 +65,7 @@ protected:
     void preselectProductTagsFromActionLink(const std::shared_ptr<Array>& tags) override;
 
     // The own configuration of a direct purchase arrived (a configuration, or anything else for a failure).
+    void directPurchaseConfigAnswered(const Value& answer);
     void directPurchaseConfigLoaded(const Value& config);
     void replayHeldRequests();
     void showStorageWarning();

@@ -146,9 +146,9 @@ void ShopFurnitureInventoryBrowseMediator::onLineItemRemove(InventoryItemEvent& 
     ShopInventoryBrowseMediator::onLineItemRemove(event);
 }
 
-void ShopFurnitureInventoryBrowseMediator::lineItemRemoveResult(const Value& result,
-                                                                std::shared_ptr<ILineItem> lineItem) {
-    ShopInventoryBrowseMediator::lineItemRemoveResult(result, std::move(lineItem));
+void ShopFurnitureInventoryBrowseMediator::lineItemRemoveResult(std::shared_ptr<ILineItem> lineItem,
+                                                                const Value& result) {
+    ShopInventoryBrowseMediator::lineItemRemoveResult(std::move(lineItem), result);
     if (auto moved = platform::resultOf(result).as<LineItemMoveInfo>()) showMoveInfos({Value(moved)});
 }
 
@@ -159,11 +159,11 @@ void ShopFurnitureInventoryBrowseMediator::deleteInventoryItemsByProductIdWithCo
 }
 
 void ShopFurnitureInventoryBrowseMediator::lineItemProductIdWithCountRemoveResult(
-    const Value& result, std::shared_ptr<ProductIdWithCount> productIdWithCount) {
+    std::shared_ptr<ProductIdWithCount> productIdWithCount, const Value& result) {
     if (auto answer = platform::resultOf(result).asObject())
         for (const Value& info : shopanswers::listItems(answer->get("lineItemMoveInfos")))
             if (info.as<LineItemMoveInfo>()) lineItemMoveInfos_.push_back(info);
-    ShopInventoryBrowseMediator::lineItemProductIdWithCountRemoveResult(result, std::move(productIdWithCount));
+    ShopInventoryBrowseMediator::lineItemProductIdWithCountRemoveResult(std::move(productIdWithCount), result);
 }
 
 void ShopFurnitureInventoryBrowseMediator::finishDeleteAggregation() {
@@ -187,9 +187,8 @@ void ShopFurnitureInventoryBrowseMediator::showMoveInfos(ValueList infos) {
     dialog.events = bubbles_->follow(dialog.window);
     auto weak = weakSelf<ShopFurnitureInventoryBrowseMediator>();
     const KalvoWindow* shown = dialog.window.get();
-    dialog.events.push_back(dialog.window->addEventListener(Text("close"), [weak, shown](platform::Event&) {
-        if (auto self = weak.lock()) self->moveDialogClosed(shown);
-    }));
+    dialog.events.push_back(dialog.window->addEventListener(
+        Text("close"), weakly(&ShopFurnitureInventoryBrowseMediator::moveDialogClosed, shown)));
     auto window = dialog.window;
     moveDialogs_.push_back(std::move(dialog));
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(window);

@@ -63,10 +63,10 @@ public:
 
 protected:
     void onLineItemRemove(InventoryItemEvent& event) override;
-    void lineItemRemoveResult(const Value& result, std::shared_ptr<ILineItem> lineItem) override;
+    void lineItemRemoveResult(std::shared_ptr<ILineItem> lineItem, const Value& result) override;
     void deleteInventoryItemsByProductIdWithCount(KalvoVMDataEvent& event) override;
-    void lineItemProductIdWithCountRemoveResult(const Value& result,
-                                                std::shared_ptr<ProductIdWithCount> productIdWithCount) override;
+    void lineItemProductIdWithCountRemoveResult(std::shared_ptr<ProductIdWithCount> productIdWithCount,
+                                                const Value& result) override;
     void finishDeleteAggregation() override;
 
 private:

@@ -16,6 +16,7 @@
 #include "framework/shopWorld/ShopHomeValueMediator.h"
 #include "framework/shopWorld/ShopWorldPreviewMediator.h"
 #include "framework/shopWorld/WorldShopFamePoints.h"
+#include "module/shopFurniture/ShopFurniture.texts.h"
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
 #include "platform/log/Log.h"
 #include "platform/util/ParseNumber.h"
@@ -42,7 +43,7 @@ void ShopFurnitureController::initialize() {
     ShopController::initialize();
     if (!shopProxy) return;
     shopProxy->setInventoryTag(Text(InventoryTag::ROOM));
-    shopProxy->setResourceBundle(Text(RESOURCE_BUNDLE));
+    shopProxy->setResourceBundle(Text(texts::shopFurniture::BUNDLE));
     useFurnitureSubviews(shopProxy->mediatorClassDefinitions());
     // In the own room the owned-items lists leave out what was just placed in this room and take
     // in what was just taken out of it.

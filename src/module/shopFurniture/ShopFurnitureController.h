@@ -21,7 +21,6 @@ struct ShopViewMediatorClassDefinitions;
 class ShopFurnitureController : public ShopController {
 public:
     static constexpr const char* MISSING_FACADE = "missing facade";
-    static constexpr std::string_view RESOURCE_BUNDLE = "shopFurniture";
     static constexpr std::string_view ROOM_MODEL = "Model";
     static constexpr std::string_view ROOM_EDITOR = "RoomEditorMediator";
 

@@ -6,6 +6,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "framework/shop/model/ProductTagImpl.h"
 #include "framework/shop/model/ShopProxy.h"
+#include "module/shopFurniture/ShopFurniture.texts.h"
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
@@ -41,8 +42,9 @@ void ShopFurnitureInventoryTagSelectionController::addAllItemsNodeToMenuConfigur
     auto menu = menuConfiguration ? menuConfiguration->menu() : nullptr;
     if (!menu) return;
     const Text bundle = shopProxy ? shopProxy->getResourceBundle() : Text();
-    auto node =
-        functionalItemsNode(platform::ResourceManager::getInstance().getString(bundle, Text(FUNCTIONAL_ITEMS_LABEL)));
+    // The label comes from the bundle the shop was given.
+    auto node = functionalItemsNode(
+        texts::resources().getString(bundle, Text(texts::shopFurniture::keys::functionalItemsLabel)));
     // Right behind "all items".
     menu->addItemAt(Value(std::static_pointer_cast<Object>(node)), std::min<std::size_t>(1, menu->length()));
 }

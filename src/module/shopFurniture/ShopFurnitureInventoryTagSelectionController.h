@@ -14,7 +14,6 @@ class TagNode;
 class ShopFurnitureInventoryTagSelectionController : public ShopInventoryTagSelectionController {
 public:
     static constexpr std::string_view FUNCTIONAL_ITEMS_ID = "functionalitems";
-    static constexpr std::string_view FUNCTIONAL_ITEMS_LABEL = "functionalItemsLabel";
 
     ShopFurnitureInventoryTagSelectionController();
     ~ShopFurnitureInventoryTagSelectionController() override;

@@ -38,6 +38,7 @@ std::vector<Subscription> TileBubbles::follow(const std::shared_ptr<platform::Ev
     }));
     events.push_back(source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), [weak](platform::Event& event) {
         event.stopPropagation();
+        // The event stops here even when the owner is gone.
         if (auto self = weak.lock()) self->removeBubble();
     }));
     return events;

@@ -264,10 +264,8 @@ void ShopPetController::startPostPurchaseAction(std::shared_ptr<IResponder> resp
     const auto& screen = action->renderScreen();
     if (screen) {
         screen->setBundle(getResourceBundleForShopType());
-        renderScreenCancel_ =
-            screen->addEventListener(Text(ShopAvatarEvent::CANCEL_RENDERING), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->cancelPostPurchase();
-            });
+        renderScreenCancel_ = screen->addEventListener(Text(ShopAvatarEvent::CANCEL_RENDERING),
+                                                       weakly(&ShopPetController::cancelPostPurchase));
     }
     auto f = facade();
     if (auto mediator =

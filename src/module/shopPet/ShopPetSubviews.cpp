@@ -67,12 +67,9 @@ void ShopPetPreviewMediator::initialize() {
     auto model = std::dynamic_pointer_cast<ShopPetProxy>(shopProxy);
     if (!model || !preview()) return;
     auto weak = weakSelf<ShopPetPreviewMediator>();
-    changeWatchers.push_back(onModelChange(*model, "petBaseProfile", [weak] {
-        if (auto self = weak.lock()) self->showPetName();
-    }));
-    changeWatchers.push_back(onModelChange(*model, "avatarIsRendering", [weak] {
-        if (auto self = weak.lock()) self->showRendering();
-    }));
+    changeWatchers.push_back(onModelChange(*model, "petBaseProfile", weakly(&ShopPetPreviewMediator::showPetName)));
+    changeWatchers.push_back(
+        onModelChange(*model, "avatarIsRendering", weakly(&ShopPetPreviewMediator::showRendering)));
     showPetName();
     showRendering();
 }
@@ -116,11 +113,8 @@ void ShopPetInventoryBrowseMediator::initialize() {
     auto model = std::dynamic_pointer_cast<BaseShopAvatarProxy>(shopProxy);
     if (!model) return;
     // The change notice also comes for every item put on or taken off: only a new configuration counts.
-    changeWatchers.push_back(
-        model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
-                                              [weak = weakSelf<ShopPetInventoryBrowseMediator>()](platform::Event&) {
-                                                  if (auto self = weak.lock()) self->configurationChanged();
-                                              }));
+    changeWatchers.push_back(model->dispatcher()->addEventListener(
+        Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED), weakly(&ShopPetInventoryBrowseMediator::configurationChanged)));
     configurationChanged();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/images/DoubleYellowBorderImage.h"
 
@@ -25,7 +26,7 @@ FBHooksDialogSBG::FBHooksDialogSBG()
     setLayout(platform::PanelLayout::Absolute);
     addState({Text(LOADING_STATE), Text(), {}});
     setCurrentState(Text(LOADING_STATE));
-    auto& resources = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     foTitle_->setName(Text("foTitle"));
     foTitle_->setStyleName(Text("yellowFont24Bold"));
     foTitle_->setStyle(Text("textAlign"), Value(Text("center")));
@@ -55,9 +56,11 @@ void FBHooksDialogSBG::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
     listening_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(VIRAL)));
     }));
     listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
+        // A fresh event for each dispatch: weakly would bind one event object.
         if (auto self = weak.lock())
             self->dispatchEvent(std::make_shared<platform::Event>(Text(platform::CloseEvent::CLOSE)));
     }));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -10,10 +11,10 @@ namespace kalvo {
 // "skillBasedGames" and "share".
 class KalvoModuleSkillBasedGames : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "skillBasedGames";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE), Text("share")}; }
+    std::vector<Text> getResourceBundleDependencies() const override {
+        return {Text(texts::skillBasedGames::BUNDLE), Text("share")};
+    }
     Text getRevision() const override { return Text("0"); }
 };
 

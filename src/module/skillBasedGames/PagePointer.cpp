@@ -69,12 +69,10 @@ void PagePointer::setEnabled(bool v) {
 void PagePointer::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->setHasMouseOver(true);
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->setHasMouseOver(false);
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &PagePointer::setHasMouseOver, true)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &PagePointer::setHasMouseOver, false)));
 }
 
 void PagePointer::commitProperties() {

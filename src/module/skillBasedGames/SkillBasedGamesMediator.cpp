@@ -19,6 +19,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "module/skillBasedGames/FBHooksDialogSBG.h"
 #include "module/skillBasedGames/SkillBasedGameEvent.h"
+#include "module/skillBasedGames/SkillBasedGames.texts.h"
 #include "module/skillBasedGames/SkillBasedGamesView.h"
 #include "module/skillBasedGames/UserScoreList.h"
 #include "module/skillBasedGames/WheelOfFortuneMediator.h"
@@ -89,7 +90,7 @@ void SkillBasedGamesMediator::dispose() {
 
 double SkillBasedGamesMediator::bundleNumber(std::string_view prefix, const Text& gameId) {
     const Text key(std::string(prefix) + gameId.str());
-    const double n = platform::toNumber(platform::ResourceManager::getInstance().getObject(Text(BUNDLE), key));
+    const double n = platform::toNumber(texts::resources().getObject(Text(texts::skillBasedGames::BUNDLE), key));
     return std::isfinite(n) ? std::trunc(n) : 0;
 }
 

@@ -33,7 +33,6 @@ class Event;
 class SkillBasedGamesMediator : public Mediator, public ISkillBasedGames, public ISkillBasedGamesMediator {
 public:
     static constexpr std::string_view NAME = "SkillBasedGamesMediator";
-    static constexpr const char* BUNDLE = "skillBasedGames";
     static constexpr uint32_t MAX_HIGHSCORE_ENTRIES = 50;
     static constexpr const char* FINISHED_CALLBACK = "SBGgameFinished";
     static constexpr const char* START_FUNCTION = "Kalvo.SBG.startGame";

@@ -10,6 +10,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/SkillBasedGameEvent.h"
+#include "module/skillBasedGames/SkillBasedGames.texts.h"
 #include "module/skillBasedGames/UserScoreItemRenderer.h"
 #include "module/skillBasedGames/UserScoreList.h"
 #include "platform/display/Graphics.h"
@@ -35,11 +36,6 @@ namespace {
 
 constexpr double PAD = 10;
 constexpr double GAP = 6;
-
-Text sbgText(const char* key, std::initializer_list<Value> parameters = {}) {
-    const std::vector<Value> args(parameters);
-    return platform::ResourceManager::getInstance().getString(Text(SkillBasedGamesView::BUNDLE), Text(key), args);
-}
 
 std::shared_ptr<platform::Label> label(const char* name, const Text& text = Text("")) {
     auto l = std::make_shared<platform::Label>();
@@ -100,16 +96,16 @@ SkillBasedGamesView::SkillBasedGamesView()
     isAir_ = FeatureHost::getInstance().haveFeature("isAir");
     addState({Text(LOADING_STATE), Text(), {}});
 
-    myScoreText_->setText(sbgText("gameEntryHighscoreMyScore"));
+    myScoreText_->setText(texts::skillBasedGames::gameEntryHighscoreMyScore());
     myScoreText_->setStyleName(Text("whiteFont14"));
     myScorePoints_->setStyleName(Text("yellowFont24Bold"));
     tabBar_->setName(Text("tabBar"));
     auto tabs = std::make_shared<ArrayCollection>();
-    for (const auto& [name, key] :
-         {std::pair{DAILY, "gameEntryHighscoreTitleDay"}, std::pair{WEEKLY, "gameEntryHighscoreTitleWeek"}}) {
+    for (const auto& [name, label] : {std::pair{DAILY, texts::skillBasedGames::gameEntryHighscoreTitleDay()},
+                                      std::pair{WEEKLY, texts::skillBasedGames::gameEntryHighscoreTitleWeek()}}) {
         auto item = makeObject();
         item->set(Text("name"), Value(Text(name)));
-        item->set(Text("label"), Value(sbgText(key)));
+        item->set(Text("label"), Value(label));
         tabs->addItem(Value(item));
     }
     tabBar_->setDataProvider(tabs);
@@ -118,8 +114,8 @@ SkillBasedGamesView::SkillBasedGamesView()
     inviteTile_->setName(Text("inviteTile"));
     inviteTile_->setData(Value(std::make_shared<UserScore>()));
     entryText_->setStyleName(Text("whiteFont14"));
-    startButton_->setLabel(sbgText("gameEntryStart"));
-    noGameEntry_->setHtmlText(sbgText("noGameEntry"));
+    startButton_->setLabel(texts::skillBasedGames::gameEntryStart());
+    noGameEntry_->setHtmlText(texts::skillBasedGames::noGameEntry());
     startButton_->setVisible(!isAir_);
     noGameEntry_->setVisible(isAir_);
     scoreField_->setName(Text("scoreField"));
@@ -173,7 +169,7 @@ void SkillBasedGamesView::drawHeader() {
 
 void SkillBasedGamesView::setPointsRequired(int32_t points) {
     pointsRequired_ = points;
-    entryText_->setText(sbgText("gameEntryBody", {Value(AmountText::amount("points", points))}));
+    entryText_->setText(texts::skillBasedGames::gameEntryBody(Value(AmountText::amount("points", points))));
 }
 
 void SkillBasedGamesView::setHighScore(std::shared_ptr<HighScore> score) {
@@ -204,9 +200,7 @@ void SkillBasedGamesView::showScores() {
     myScorePoints_->setText(platform::toDisplayText(Value(static_cast<double>(highScore_->myScore()))));
     // After the next layout pass, when the strip knows its size.
     const auto weak = platform::weakOf(this);
-    callLater([weak] {
-        if (auto self = weak.lock()) self->scrollToOwnUser();
-    });
+    callLater(weakly(weak, &SkillBasedGamesView::scrollToOwnUser));
 }
 
 void SkillBasedGamesView::scrollToOwnUser() {
@@ -248,6 +242,7 @@ void SkillBasedGamesView::listen() {
     const auto weak = platform::weakOf(this);
     auto on = [&](const std::shared_ptr<platform::UIComponent>& target, const char* type, auto action) {
         listening_.push_back(target->addEventListener(Text(type), [weak, action](platform::Event& e) {
+            // The handler is the caller's lambda, no method weakly could bind.
             if (auto self = weak.lock()) action(*self, e);
         }));
     };
@@ -269,6 +264,7 @@ void SkillBasedGamesView::listen() {
        [](SkillBasedGamesView& self, platform::Event&) { self.toWheel(); });
     listening_.push_back(addEventListener(Text(platform::CloseEvent::CLOSE), [weak](platform::Event& e) {
         e.stopPropagation();
+        // The event stops here even when the owner is gone.
         if (auto self = weak.lock()) self->raise(SkillBasedGameEvent::CANCEL_CLICK);
     }));
 }

@@ -28,7 +28,6 @@ class TextInput;
 // SkillBasedGameEvents for its mediator and calls nothing itself.
 class SkillBasedGamesView : public KalvoWindow {
 public:
-    static constexpr const char* BUNDLE = "skillBasedGames";
     static constexpr const char* LOADING_STATE = "loadingHighScore";
     static constexpr const char* DAILY = "daily";
     static constexpr const char* WEEKLY = "weekly";

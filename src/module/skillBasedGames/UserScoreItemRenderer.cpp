@@ -12,6 +12,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/skillBasedGames/InviteGraphic55x55.h"
+#include "module/skillBasedGames/SkillBasedGames.texts.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
@@ -150,15 +151,15 @@ void UserScoreItemRenderer::pointed() {
     if (isOwn_) return;
     if (isDummy_ ? !inviting() : !profile_) return;
     removeBubble();
-    auto& resources = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     Text text;
     if (isDummy_) {
-        text = resources.getString(Text(BUNDLE), Text("gameEntryHighscoreButtonInvite"));
+        text = texts::skillBasedGames::gameEntryHighscoreButtonInvite(resources);
     } else {
         const bool male = profile_->sex() && profile_->sex()->val().view() == "MALE";
         const Text sex = resources.getString(Text(texts::toolbar::BUNDLE), Text(male ? "male" : "female"));
-        const std::vector<Value> args{Value(profile_->name()), Value(sex), Value(static_cast<double>(profile_->age()))};
-        text = resources.getString(Text(BUNDLE), Text("gameEntryHighscoreButtonOtherTooltip"), args);
+        text = texts::skillBasedGames::gameEntryHighscoreButtonOtherTooltip(
+            resources, Value(profile_->name()), Value(sex), Value(static_cast<double>(profile_->age())));
     }
     auto label = std::make_shared<platform::Label>();
     label->setStyleName(Text("blackFont"));
@@ -194,15 +195,12 @@ void UserScoreItemRenderer::clicked() {
 void UserScoreItemRenderer::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pointed();
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->left();
-    }));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->clicked();
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &UserScoreItemRenderer::pointed)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &UserScoreItemRenderer::left)));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &UserScoreItemRenderer::clicked)));
 }
 
 void UserScoreItemRenderer::createChildren() {

@@ -9,6 +9,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/PagePointer.h"
+#include "module/skillBasedGames/SkillBasedGames.texts.h"
 #include "module/skillBasedGames/UserScoreItemRenderer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
@@ -117,12 +118,10 @@ void UserScoreList::scrollToOwnUser() {
 void UserScoreList::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageBack();
-    }));
-    listening_.push_back(forward_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageForward();
-    }));
+    listening_.push_back(
+        back_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &UserScoreList::pageBack)));
+    listening_.push_back(
+        forward_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &UserScoreList::pageForward)));
     // The page's connect function decides, once per strip, what the tiles offer.
     bool connect = false;
     if (!FeatureHost::getInstance().haveFeature(NO_FB_CONNECT_FEATURE))

@@ -11,6 +11,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/skillBasedGames/ISkillBasedGamesMediator.h"
+#include "module/skillBasedGames/SkillBasedGames.texts.h"
 #include "module/skillBasedGames/WheelOfFortuneEvent.h"
 #include "module/skillBasedGames/WheelOfFortunePanel.h"
 #include "platform/remoting/AbstractMessage.h"

@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Shared.gen.h"
+#include "module/skillBasedGames/SkillBasedGames.texts.h"
 #include "module/skillBasedGames/WheelOfFortuneBubble.h"
 #include "module/skillBasedGames/WheelOfFortuneEvent.h"
 #include "platform/display/Graphics.h"
@@ -28,11 +29,6 @@ namespace kalvo {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-Text wofText(const char* key, std::initializer_list<Value> parameters = {}) {
-    const std::vector<Value> args(parameters);
-    return platform::ResourceManager::getInstance().getString(Text(WheelOfFortunePanel::BUNDLE), Text(key), args);
-}
 
 std::shared_ptr<platform::Button> button(const char* name, const Text& label) {
     auto b = std::make_shared<uikit::Button>();
@@ -95,8 +91,8 @@ WheelOfFortunePanel::WheelOfFortunePanel()
       hub_(std::make_shared<platform::Shape>()),
       pointer_(std::make_shared<platform::Shape>()),
       startButton_(std::make_shared<platform::Sprite>()),
-      spinNowButton_(button("spinNowButton", wofText("spinNow"))),
-      buyButton_(button("buyButton", wofText("buyWofSpinsButton"))),
+      spinNowButton_(button("spinNowButton", texts::skillBasedGames::spinNow())),
+      buyButton_(button("buyButton", texts::skillBasedGames::buyWofSpinsButton())),
       closeButton_(std::make_shared<uikit::CloseButton>()),
       bubbleTopSpinNow_(std::make_shared<WheelOfFortuneBubbleBlue>()),
       bubbleBottomSpinNow_(std::make_shared<WheelOfFortuneBubbleBlueNoTail>()) {
@@ -108,7 +104,7 @@ WheelOfFortunePanel::WheelOfFortunePanel()
         addState({Text(state), Text(), {}});
     closeButton_->setName(Text("closeButton"));
     for (std::size_t i = 0; i < playAgain_.size(); ++i) {
-        playAgain_[i] = button("playAgainButton", wofText("wofPlayAgain"));
+        playAgain_[i] = button("playAgainButton", texts::skillBasedGames::wofPlayAgain());
         red_[i] = std::make_shared<WheelOfFortuneBubbleRed>();
         plain_[i] = std::make_shared<WheelOfFortuneBubbleBlueNoTail>();
     }
@@ -149,13 +145,13 @@ void WheelOfFortunePanel::setState(const Text& state) {
 }
 
 void WheelOfFortunePanel::updateTexts() {
-    bubbleTopSpinNow_->setText(wofText("wofSpin1"));
-    bubbleBottomSpinNow_->setText(wofText("wofSpin2", {Value(static_cast<double>(gamesLeft_))}));
-    red_[0]->setText(wofText("wofRestricted1"));
-    plain_[0]->setText(wofText("wofRestricted2", {Value(triesText_)}));
-    red_[1]->setText(wofText("wofRestricted4", {Value(pointsRequired_), Value(pointsGained_)}));
-    red_[2]->setText(wofText("wofWin", {Value(winText_)}));
-    plain_[2]->setText(wofText("wofRestricted3", {Value(static_cast<double>(gamesLeft_))}));
+    bubbleTopSpinNow_->setText(texts::skillBasedGames::wofSpin1());
+    bubbleBottomSpinNow_->setText(texts::skillBasedGames::wofSpin2(Value(static_cast<double>(gamesLeft_))));
+    red_[0]->setText(texts::skillBasedGames::wofRestricted1());
+    plain_[0]->setText(texts::skillBasedGames::wofRestricted2(Value(triesText_)));
+    red_[1]->setText(texts::skillBasedGames::wofRestricted4(Value(pointsRequired_), Value(pointsGained_)));
+    red_[2]->setText(texts::skillBasedGames::wofWin(Value(winText_)));
+    plain_[2]->setText(texts::skillBasedGames::wofRestricted3(Value(static_cast<double>(gamesLeft_))));
 }
 
 void WheelOfFortunePanel::setPointsGained(const Text& text) {
@@ -200,9 +196,7 @@ void WheelOfFortunePanel::startSpin() {
     halfTurn_ = false;
     targetAngle_ = 0;
     brakingTicks_.clear();
-    frames_ = platform::EventLoop::current().onFrame([weak = platform::weakOf(this)] {
-        if (auto self = weak.lock()) self->onFrame();
-    });
+    frames_ = platform::EventLoop::current().onFrame(weakly(this, &WheelOfFortunePanel::onFrame));
     startButton_->setButtonMode(false);
     startButton_->setUseHandCursor(false);
     startButton_->setMouseEnabled(false);
@@ -255,9 +249,7 @@ void WheelOfFortunePanel::onFrame() {
                                    [](Object& o, double v) { static_cast<WheelOfFortunePanel&>(o).setWheelAngle(v); }};
         platform::TweenOptions options;
         options.ease = platform::Easing::sineOut;
-        options.onComplete = [weak] {
-            if (auto self = weak.lock()) self->endOfSpin();
-        };
+        options.onComplete = weakly(weak, &WheelOfFortunePanel::endOfSpin);
         brake_ = platform::Tweens::current().to(std::static_pointer_cast<Object>(shared_from_this()), BRAKE_SECONDS,
                                                 {angle}, std::move(options));
     }
@@ -277,6 +269,7 @@ void WheelOfFortunePanel::listen() {
     auto on = [&](const std::shared_ptr<platform::DisplayObject>& target, auto action) {
         listening_.push_back(
             target->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
+                // The handler is the caller's lambda, no method weakly could bind.
                 if (auto self = weak.lock()) action(*self);
             }));
     };

@@ -30,7 +30,6 @@ public:
     static constexpr const char* STATE_RESTRICED = "restricted";
     static constexpr const char* STATE_POINTS_FAIL = "pointsFail";
     static constexpr const char* STATE_WIN = "win";
-    static constexpr const char* BUNDLE = "skillBasedGames";
     static constexpr const char* TICK_SOUND = "wheelOfFortune:Tick";
     // The panel's own tick, registered with the sound effects beside the win sound.
     static constexpr const char* TICK_SOUND_FILE = "wheelOfFortune/tick.mp3";

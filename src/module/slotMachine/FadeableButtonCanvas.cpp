@@ -26,14 +26,8 @@ FadeableButtonCanvas::FadeableButtonCanvas() {
     setMouseChildren(false);
     setButtonMode(true);
     setUseHandCursor(true);
-    overListener_ =
-        addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak = platform::weakOf(this)](platform::Event&) {
-            if (auto self = weak.lock()) self->over();
-        });
-    outListener_ =
-        addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak = platform::weakOf(this)](platform::Event&) {
-            if (auto self = weak.lock()) self->out();
-        });
+    overListener_ = addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(this, &FadeableButtonCanvas::over));
+    outListener_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(this, &FadeableButtonCanvas::out));
 }
 
 FadeableButtonCanvas::~FadeableButtonCanvas() = default;
@@ -80,10 +74,7 @@ void FadeableButtonCanvas::fadeTo(double saturation, double brightness, int64_t 
     usableAtEnd_ = usableAtEnd;
     removeFilterAtEnd_ = removeFilterAtEnd;
     fading_ = true;
-    if (!frames_.active())
-        frames_ = loop.onFrame([weak = platform::weakOf(this)] {
-            if (auto self = weak.lock()) self->frame();
-        });
+    if (!frames_.active()) frames_ = loop.onFrame(weakly(this, &FadeableButtonCanvas::frame));
     apply();
 }
 

@@ -225,9 +225,8 @@ void SlotMachineMediator::showNoMoney() {
     noMoneyDialog_ = std::make_shared<StandardDialog>();
     noMoneyDialog_->setCopyText(std::make_shared<DialogTextProvider>(Text(NO_MONEY_BUNDLE), Text(NO_MONEY_KEY)));
     noMoneyButton_ = noMoneyDialog_->addEventListener(
-        Text(StandardDialog::DIALOG_BUTTON_CLICKED), [weak = weakSelf<SlotMachineMediator>()](platform::Event&) {
-            if (auto self = weak.lock()) self->loop().later(self->weakly(&SlotMachineMediator::removeNoMoney));
-        });
+        Text(StandardDialog::DIALOG_BUTTON_CLICKED),
+        [remove = weakly(&SlotMachineMediator::removeNoMoney)](platform::Event&) { loop().later(remove); });
     window_->rawChildren().addChild(noMoneyDialog_);
 }
 

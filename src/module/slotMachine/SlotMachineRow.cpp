@@ -109,9 +109,7 @@ void SlotMachineRow::reset() {
 
 void SlotMachineRow::follow() {
     if (frames_.active()) return;
-    frames_ = platform::EventLoop::current().onFrame([weak = platform::weakOf(this)] {
-        if (auto self = weak.lock()) self->step();
-    });
+    frames_ = platform::EventLoop::current().onFrame(weakly(this, &SlotMachineRow::step));
 }
 
 void SlotMachineRow::step() {

@@ -282,6 +282,11 @@ void SlotMachineWindow::onReelAtRest() {
     dispatchEvent(std::make_shared<platform::Event>(Text(COMMIT_TRANSIENT_BALANCE)));
 }
 
+void SlotMachineWindow::dropEffects() {
+    effectListeners_.clear();
+    effects_.clear();
+}
+
 void SlotMachineWindow::buttonsAfterSpin() {
     if (payTableButton_) payTableButton_->doFadeFromGrey();
     if (currentBalance_ > 0) {
@@ -330,12 +335,7 @@ void SlotMachineWindow::onEffectFinished(const std::shared_ptr<SlotWinningEffect
     winningEffect_ = false;
     buttonsAfterSpin();
     // The effects go after this dispatch has left them.
-    platform::EventLoop::current().later([weak = platform::weakOf(this)] {
-        if (auto self = weak.lock()) {
-            self->effectListeners_.clear();
-            self->effects_.clear();
-        }
-    });
+    platform::EventLoop::current().later(weakly(this, &SlotMachineWindow::dropEffects));
     dispatchEvent(std::make_shared<platform::Event>(Text(WINNING_ANIMATION_FINISHED)));
 }
 

@@ -94,6 +94,7 @@ private:
     void greyBetAndSpin();
     void fadeBackBetAndSpin();
     void buttonsAfterSpin();
+    void dropEffects();
     void onCreationComplete();
     void onAddedToStage();
     void onReelAtRest();

@@ -38,9 +38,7 @@ void SlotWinningEffect::start() {
         addChild(dot);
     }
     running_ = true;
-    frames_ = loop.onFrame([weak = platform::weakOf(this)] {
-        if (auto self = weak.lock()) self->step();
-    });
+    frames_ = loop.onFrame(weakly(this, &SlotWinningEffect::step));
 }
 
 void SlotWinningEffect::step() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -10,10 +11,8 @@ namespace kalvo {
 // the bundle "sportBets".
 class KalvoModuleSportBets : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "sportBets";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(texts::sportBets::BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/sportBets/SportBetEvent.h"
+#include "module/sportBets/SportBets.texts.h"
 #include "module/sportBets/SportBetsProxy.h"
 #include "module/sportBets/SportBetsWindow.h"
 #include "module/sportBets/Tournament.h"
@@ -33,8 +34,7 @@ void SportBetsMediator::initialize() {
     if (auto users = available<IUserHost>(contexts::User))
         if (auto user = users->authUser()) window_->profileId = user->profileId();
     minimizedItem_ = std::make_shared<MinimizedItem>();
-    minimizedItem_->label =
-        platform::ResourceManager::getInstance().getString(Text(SportBetsProxy::BUNDLE), Text("miniTitle"));
+    minimizedItem_->label = texts::sportBets::miniTitle();
     minimizedItem_->setStyle(Text("icon"), Value(Text(SportBetsWindow::FOOTBALL_ICON)));
     minimizedItem_->invalidateProperties();
     listening_.push_back(

@@ -13,6 +13,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "module/sportBets/Match.h"
 #include "module/sportBets/SportBetEvent.h"
+#include "module/sportBets/SportBets.texts.h"
 #include "module/sportBets/SportBetsMediator.h"
 #include "module/sportBets/Tournament.h"
 #include "platform/log/Log.h"
@@ -24,6 +25,7 @@
 #include "platform/value/Error.h"
 #include "platform/value/Responder.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -49,8 +51,7 @@ SportBetsProxy::~SportBetsProxy() = default;
 
 void SportBetsProxy::readCompetition() {
     // Only the en_US bundle carries it; other locales reach it through the chain's fall-back.
-    competitionId_ =
-        platform::toInt32(Value(platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text("competition"))));
+    competitionId_ = platform::toInt32(Value(texts::sportBets::competition()));
 }
 
 void SportBetsProxy::initialize() {
@@ -90,10 +91,10 @@ void SportBetsProxy::requestData(std::shared_ptr<IResponder> answerTo, bool forc
 void SportBetsProxy::startLoad() {
     if (!service_ || loading_) return;
     // The context's bundle may arrive after its members have started: the load waits for it.
-    auto& resources = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     if (competitionId_ == 0) readCompetition();
     if (competitionId_ == 0 &&
-        !resources.getResourceBundle(Text(platform::ResourceManager::DEFAULT_LOCALE), Text(BUNDLE))) {
+        !resources.getResourceBundle(Text(platform::ResourceManager::DEFAULT_LOCALE), Text(texts::sportBets::BUNDLE))) {
         if (!bundleWait_.active())
             bundleWait_ = resources.addEventListener(Text(platform::ResourceManager::CHANGE),
                                                      weakly(&SportBetsProxy::bundlesChanged));
@@ -105,8 +106,8 @@ void SportBetsProxy::startLoad() {
 }
 
 void SportBetsProxy::bundlesChanged(platform::Event&) {
-    if (!platform::ResourceManager::getInstance().getResourceBundle(Text(platform::ResourceManager::DEFAULT_LOCALE),
-                                                                    Text(BUNDLE)))
+    if (!texts::resources().getResourceBundle(Text(platform::ResourceManager::DEFAULT_LOCALE),
+                                              Text(texts::sportBets::BUNDLE)))
         return;
     readCompetition();
     startLoad();

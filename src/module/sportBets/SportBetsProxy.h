@@ -27,7 +27,6 @@ class Event;
 class SportBetsProxy : public Proxy {
 public:
     static constexpr std::string_view NAME = "SportBetsProxy";
-    static constexpr const char* BUNDLE = "sportBets";
 
     SportBetsProxy();
     ~SportBetsProxy() override;

@@ -8,6 +8,7 @@
 #include "domain/profile/HighscoreEntryImpl.h"
 #include "module/sportBets/Match.h"
 #include "module/sportBets/SportBetEvent.h"
+#include "module/sportBets/SportBets.texts.h"
 #include "module/sportBets/Tournament.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
@@ -25,9 +26,9 @@ namespace kalvo {
 
 namespace {
 
-Text betsText(const std::string& key, std::initializer_list<Value> parameters = {}) {
-    const std::vector<Value> args(parameters);
-    return platform::ResourceManager::getInstance().getString(Text("sportBets"), Text(key), args);
+// Team and match texts are keyed by number.
+Text numberedText(const std::string& key) {
+    return texts::resources().getString(Text(texts::sportBets::BUNDLE), Text(key));
 }
 
 std::shared_ptr<platform::Label> label(const Text& text) {
@@ -44,7 +45,7 @@ SportBetsWindow::SportBetsWindow()
       rows_(std::make_shared<platform::VBox>()),
       score_(std::make_shared<platform::Label>()) {
     setAutomationName(Text("SportBetsWindow"));
-    setTitle(betsText("title"));
+    setTitle(texts::sportBets::title());
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setShowCloseButton(true);
@@ -52,7 +53,9 @@ SportBetsWindow::SportBetsWindow()
     setResizable(false);
     tabBar_->setName(Text("tabBar"));
     auto tabs = std::make_shared<ArrayCollection>();
-    for (const char* key : {"Tab_Upcoming", "Tab_Past", "Tab_Highscore"}) tabs->addItem(Value(betsText(key)));
+    for (const Text& tab :
+         {texts::sportBets::Tab_Upcoming(), texts::sportBets::Tab_Past(), texts::sportBets::Tab_Highscore()})
+        tabs->addItem(Value(tab));
     tabBar_->setDataProvider(tabs);
     rows_->setName(Text("rows"));
     rows_->setPercentWidth(100);
@@ -60,6 +63,7 @@ SportBetsWindow::SportBetsWindow()
     const auto weak = platform::weakOf(this);
     listening_.push_back(
         tabBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event&) {
+            // The tab is read from the owner itself, so there is nothing to bind.
             if (auto self = weak.lock()) self->showTab(static_cast<Tab>(self->tabBar_->selectedIndex()));
         }));
 }
@@ -67,7 +71,7 @@ SportBetsWindow::SportBetsWindow()
 SportBetsWindow::~SportBetsWindow() = default;
 
 Text SportBetsWindow::teamText(int32_t teamId) {
-    return betsText("team_" + std::to_string(teamId));
+    return numberedText("team_" + std::to_string(teamId));
 }
 
 double SportBetsWindow::now() const {
@@ -89,9 +93,7 @@ void SportBetsWindow::setTournament(std::shared_ptr<Tournament> tournament) {
     tournament_ = std::move(tournament);
     if (tournament_) {
         const auto weak = platform::weakOf(this);
-        auto again = [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->rebuild();
-        };
+        auto again = weakly(weak, &SportBetsWindow::rebuild);
         tournamentListening_.push_back(tournament_->addEventListener(Text(SportBetEvent::HIGHSCORE_UPDATED), again));
         for (const auto& match : tournament_->matches())
             tournamentListening_.push_back(match->addEventListener(Text(SportBetEvent::MATCH_UPDATED), again));
@@ -130,7 +132,7 @@ void SportBetsWindow::addUpcoming(const std::shared_ptr<Match>& match) {
     row->setName(Text("match_" + std::to_string(match->id)));
     const auto kickOff = std::make_shared<Date>(match->kickOff);
     row->addChild(
-        label(Text(betsText("match_" + std::to_string(match->type)).str() + " " +
+        label(Text(numberedText("match_" + std::to_string(match->type)).str() + " " +
                    TimeUtils::getDateString(kickOff).str() + " " + TimeUtils::getTimeString(kickOff, false).str())));
     const int32_t tipped = match->bet ? match->bet->tip() : -1;
     std::vector<int32_t> tips{match->homeTeam};
@@ -145,9 +147,11 @@ void SportBetsWindow::addUpcoming(const std::shared_ptr<Match>& match) {
         button->setToggle(true);
         button->setSelected(tip == tipped);
         if (tip == Match::DRAW)
-            button->setToolTip(betsText(tip == tipped ? "drawFilledTooltip" : "drawEmptyTooltip"));
+            button->setToolTip(tip == tipped ? texts::sportBets::drawFilledTooltip()
+                                             : texts::sportBets::drawEmptyTooltip());
         else
-            button->setToolTip(betsText(tip == tipped ? "winFilledTooltip" : "winEmptyTooltip", {Value(team)}));
+            button->setToolTip(tip == tipped ? texts::sportBets::winFilledTooltip(Value(team))
+                                             : texts::sportBets::winEmptyTooltip(Value(team)));
         rowListening_.push_back(
             button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, weakMatch, tip](platform::Event&) {
                 auto self = weak.lock();
@@ -158,7 +162,7 @@ void SportBetsWindow::addUpcoming(const std::shared_ptr<Match>& match) {
         row->addChild(button);
         tipButtons_.emplace_back(match->id, button);
     }
-    row->addChild(label(tipped < 0 ? betsText("upcoming_bet") : Text("")));
+    row->addChild(label(tipped < 0 ? texts::sportBets::upcoming_bet() : Text("")));
     rows_->addChild(row);
     shownRows_.push_back(row);
 }
@@ -168,23 +172,23 @@ void SportBetsWindow::addPast(const std::shared_ptr<Match>& match) {
     row->setName(Text("match_" + std::to_string(match->id)));
     const bool started = match->homeGoals >= 0 && match->awayGoals >= 0;
     std::string line =
-        betsText("match_" + std::to_string(match->type)).str() + " " + teamText(match->homeTeam).str() + " " +
+        numberedText("match_" + std::to_string(match->type)).str() + " " + teamText(match->homeTeam).str() + " " +
         (started ? std::to_string(match->homeGoals) + ":" + std::to_string(match->awayGoals) : std::string("-:-")) +
         " " + teamText(match->awayTeam).str();
     Text result;
     if (!match->finished) {
         const auto kickOff = std::make_shared<Date>(match->kickOff);
-        result = betsText("matchTime", {Value(TimeUtils::getTimeString(kickOff, false))});
+        result = texts::sportBets::matchTime(Value(TimeUtils::getTimeString(kickOff, false)));
     } else if (!match->bet) {
-        result = betsText("noBet");
+        result = texts::sportBets::noBet();
     } else if (match->points == 0) {
-        result = betsText("pastMatch_0");
+        result = texts::sportBets::pastMatch_0();
     } else if (match->points == 1) {
-        result = betsText("pastMatch_1");
+        result = texts::sportBets::pastMatch_1();
     } else if (match->points > 1) {
-        result = betsText("pastMatch_X", {Value(match->points)});
+        result = texts::sportBets::pastMatch_X(Value(match->points));
     } else {
-        result = betsText("matchTimeOver");
+        result = texts::sportBets::matchTimeOver();
     }
     row->addChild(label(Text(line)));
     row->addChild(label(result));
@@ -207,7 +211,7 @@ void SportBetsWindow::addHighscore() {
         auto entry = item.as<HighscoreEntry>();
         if (!entry) continue;
         auto own = std::dynamic_pointer_cast<HighscoreEntryImpl>(entry);
-        if (own && own->isOwn()) score_->setText(betsText("actualScore", {Value(entry->score())}));
+        if (own && own->isOwn()) score_->setText(texts::sportBets::actualScore(Value(entry->score())));
         auto row = std::make_shared<platform::HBox>();
         row->setName(Text("rank_" + std::to_string(entry->profileId())));
         row->addChild(label(Text(std::to_string(entry->rank()) + ".")));
@@ -215,7 +219,7 @@ void SportBetsWindow::addHighscore() {
         profile->enableOpenProfile = true;
         profile->setData(Value(entry->profileId()));
         row->addChild(profile);
-        row->addChild(label(betsText("score", {Value(entry->score())})));
+        row->addChild(label(texts::sportBets::score(Value(entry->score()))));
         rows_->addChild(row);
         shownRows_.push_back(row);
     }

@@ -8,6 +8,7 @@
 #include "domain/Shared.gen.h"
 #include "module/sportBets/Match.h"
 #include "module/sportBets/SportBetEvent.h"
+#include "module/sportBets/SportBets.texts.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 
@@ -116,9 +117,8 @@ void Tournament::update(const std::string& fixtureJson) {
 }
 
 bool Tournament::drawAllowed(int32_t matchType) {
-    const Text value = platform::ResourceManager::getInstance().getString(Text("sportBets"),
-                                                                          Text("draw_" + std::to_string(matchType)));
-    return value == "1";
+    const Text key("draw_" + std::to_string(matchType));
+    return texts::resources().getString(Text(texts::sportBets::BUNDLE), key) == "1";
 }
 
 bool Tournament::placeBet(int32_t matchId, int32_t tip, double nowMs) {

@@ -25,6 +25,7 @@ void Collector::watch(const std::shared_ptr<IThread>& thread) {
     listeners_.push_back(
         thread->addEventListener(Text(IThread::THREAD_STATUS_UPDATED), weakly(this, &Collector::threadStatusUpdated)));
     listeners_.push_back(thread->addEventListener(Text(RENDER_THREAD_COMPLETE), [weak](platform::Event& e) {
+        // Raises again the very event the thread raised, which weakly cannot bind.
         if (auto self = weak.lock())
             self->dispatchEvent(std::static_pointer_cast<platform::Event>(e.shared_from_this()));
     }));

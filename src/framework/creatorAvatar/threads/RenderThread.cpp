@@ -102,6 +102,7 @@ void RenderThread::renderCurrent() {
     rendererListeners_.push_back(renderer_->addEventListener(
         Text(AnimationImagesEvent::RENDERING_DONE),
         [weak](platform::Event& e) {
+            // The event is narrowed to its own type first, which weakly does not do.
             if (auto self = weak.lock()) self->onRenderingDone(static_cast<AnimationImagesEvent&>(e));
         },
         weak));
@@ -109,6 +110,7 @@ void RenderThread::renderCurrent() {
         rendererListeners_.push_back(renderer_->addEventListener(
             Text(AnimationImagesEvent::FRAME_RENDERED),
             [weak](platform::Event& e) {
+                // The event is narrowed to its own type first, which weakly does not do.
                 if (auto self = weak.lock()) self->onFrameRendered(static_cast<AnimationImagesEvent&>(e));
             },
             weak));

@@ -147,12 +147,7 @@ bool AvatarRenderer::initializeAnimationChangerIfNeeded(bool instantLoad) {
     animationChanger_ = std::make_shared<AnimationChanger>(animations_);
     auto weak = weakOf(this);
     auto on = [&](const char* type, void (AvatarRenderer::*handler)(platform::Event&)) {
-        changerListeners_.push_back(animationChanger_->addEventListener(
-            Text(type),
-            [weak, handler](platform::Event& e) {
-                if (auto self = weak.lock()) ((*self).*handler)(e);
-            },
-            weak));
+        changerListeners_.push_back(animationChanger_->addEventListener(Text(type), weakly(weak, handler), weak));
     };
     on(AnimationChanger::HAS_LOADED_CHANGED, &AvatarRenderer::onChangerLoaded);
     on(AnimationChanger::INVALIDATE_ALL_ANIMATIONS, &AvatarRenderer::onInvalidateAll);
@@ -283,9 +278,7 @@ void AvatarRenderer::appendNext(std::size_t index) {
     }
     auto weak = weakOf(this);
     auto& loop = EventLoop::current();
-    appendTimer_ = loop.setTimeout(kAppendDelayMs, [weak, index] {
-        if (auto self = weak.lock()) self->appendNext(index + 1);
-    });
+    appendTimer_ = loop.setTimeout(kAppendDelayMs, weakly(weak, &AvatarRenderer::appendNext, index + 1));
 }
 
 void AvatarRenderer::appendEntry(std::size_t index) {

@@ -92,6 +92,8 @@ void BitmapFileLoader::setUpColorConfig() {
                                                  [weak](platform::Event& e) {
                                                      auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
                                                      if (!change || change->property() != "color") return;
+                                                     // Only a change of that one property goes on, a filter weakly does
+                                                     // not have.
                                                      if (auto self = weak.lock())
                                                          self->colorChanged(toUint32(change->newValue()));
                                                  });

@@ -199,22 +199,16 @@ void AvatarCreatorMediator::initialize() {
 
     renderer_ = std::make_shared<AvatarRenderer>(viewport_, camera_, renderView_);
     auto weak = weakSelf<AvatarCreatorMediator>();
-    auto on = [weak](void (AvatarCreatorMediator::*step)(Event&)) {
-        return [weak, step](Event& e) {
-            if (auto self = weak.lock()) ((*self).*step)(e);
-        };
-    };
+    auto on = [this](void (AvatarCreatorMediator::*step)(Event&)) { return weakly(step); };
     rendererListeners_.push_back(renderer_->daeMap()->addEventListener(Text(DAELoadedEvent::DAE_LOADED),
                                                                        on(&AvatarCreatorMediator::onDaeLoaded)));
     rendererListeners_.push_back(renderer_->daeMap()->addEventListener(
         Text(DaeMap::REMOVE_FROM_ANIMATION), on(&AvatarCreatorMediator::onRemoveFromAnimation)));
     // A save of a look whose parts did not all arrive fails at once.
-    rendererListeners_.push_back(renderer_->daeMap()->addEventListener(Text("daeLoadFailed"), [weak](Event&) {
-        if (auto self = weak.lock()) self->meshFailed_ = true;
-    }));
-    rendererListeners_.push_back(renderer_->addEventListener(Text("animationLoadFailed"), [weak](Event&) {
-        if (auto self = weak.lock()) self->animationFailed_ = true;
-    }));
+    rendererListeners_.push_back(
+        renderer_->daeMap()->addEventListener(Text("daeLoadFailed"), weakly(&AvatarCreatorMediator::meshLoadFailed)));
+    rendererListeners_.push_back(
+        renderer_->addEventListener(Text("animationLoadFailed"), weakly(&AvatarCreatorMediator::animationLoadFailed)));
     rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarRenderer::RENDER_SCENE),
                                                              weakly(&AvatarCreatorMediator::renderScene, 1)));
 
@@ -673,6 +667,14 @@ void AvatarCreatorMediator::finalMerge() {
 }
 
 // --- models
+
+void AvatarCreatorMediator::meshLoadFailed() {
+    meshFailed_ = true;
+}
+
+void AvatarCreatorMediator::animationLoadFailed() {
+    animationFailed_ = true;
+}
 
 void AvatarCreatorMediator::onDaeLoaded(Event& event) {
     if (!registered()) return;

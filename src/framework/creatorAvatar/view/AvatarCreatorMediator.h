@@ -172,6 +172,8 @@ private:
     void reportMissingMesh(const Text& key, const std::shared_ptr<AvatarComponent>& component) const;
     void watchSizes();
     void onDaeLoaded(platform::Event& event);
+    void meshLoadFailed();
+    void animationLoadFailed();
     void onRemoveFromAnimation(platform::Event& event);
     void onTextureLoaded(const std::string& key, platform::Event& event);
     void onTextureError(const std::string& key, platform::Event& event);

@@ -122,9 +122,7 @@ void ShopCatalogBrowseMediator::initialize() {
     auto model = controller ? controller->tagSelectionProxy() : nullptr;
     if (!model) return;
     std::weak_ptr<ShopCatalogBrowseMediator> weak = weakSelf<ShopCatalogBrowseMediator>();
-    changeWatchers.push_back(onSelectedTags(model, [weak] {
-        if (auto self = weak.lock()) self->tagsChanged();
-    }));
+    changeWatchers.push_back(onSelectedTags(model, weakly(&ShopCatalogBrowseMediator::tagsChanged)));
 }
 
 std::shared_ptr<AbstractPageableData> ShopCatalogBrowseMediator::createPageableData() {
@@ -170,15 +168,13 @@ void ShopIntroBrowseMediator::loadIntroItems() {
     auto service = shopController->shopService();
     if (!service) return;
     loading_ = true;
-    std::weak_ptr<ShopIntroBrowseMediator> weak = weakSelf<ShopIntroBrowseMediator>();
-    service->getShopStartPage(makeResponder(
-                                  [weak](const Value& answer) {
-                                      if (auto self = weak.lock()) self->introAnswered(answer);
-                                  },
-                                  [weak](const Value&) {
-                                      if (auto self = weak.lock()) self->loading_ = false;
-                                  }),
-                              shopController->shopType(), shopProxy->shopVersion());
+    service->getShopStartPage(
+        makeResponder(weakly(&ShopIntroBrowseMediator::introAnswered), weakly(&ShopIntroBrowseMediator::introFaulted)),
+        shopController->shopType(), shopProxy->shopVersion());
+}
+
+void ShopIntroBrowseMediator::introFaulted() {
+    loading_ = false;
 }
 
 void ShopIntroBrowseMediator::introAnswered(const Value& answer) {
@@ -217,12 +213,8 @@ void ShopDirectPurchaseBrowseMediator::initialize() {
             if (auto self = weak.lock(); self && change && change->property() == "initializationCompleted")
                 self->showProducts();
         }));
-    service->getProductsBySkuForDirectPurchase(makeResponder(
-                                                   [weak](const Value& answer) {
-                                                       if (auto self = weak.lock()) self->productsAnswered(answer);
-                                                   },
-                                                   nullptr),
-                                               skus);
+    service->getProductsBySkuForDirectPurchase(
+        makeResponder(weakly(&ShopDirectPurchaseBrowseMediator::productsAnswered), nullptr), skus);
 }
 
 void ShopDirectPurchaseBrowseMediator::productsAnswered(const Value& answer) {
@@ -247,9 +239,7 @@ void ShopInventoryBrowseMediator::initialize() {
     auto model = controller ? controller->tagSelectionProxy() : nullptr;
     if (model) {
         std::weak_ptr<ShopInventoryBrowseMediator> weak = weakSelf<ShopInventoryBrowseMediator>();
-        changeWatchers.push_back(onSelectedTags(model, [weak] {
-            if (auto self = weak.lock()) self->tagsChanged();
-        }));
+        changeWatchers.push_back(onSelectedTags(model, weakly(&ShopInventoryBrowseMediator::tagsChanged)));
     }
     checkMarkedLineItems();
 }
@@ -322,18 +312,12 @@ void ShopInventoryBrowseMediator::onLineItemRemove(InventoryItemEvent& event) {
     auto lineItem = std::dynamic_pointer_cast<ILineItem>(object);
     auto inventory = available<IInventory>(contexts::Inventory);
     if (!lineItem || !inventory) return;
-    std::weak_ptr<ShopInventoryBrowseMediator> weak = weakSelf<ShopInventoryBrowseMediator>();
-    inventory->removeLineItem(makeResponder(
-                                  [weak, lineItem](const Value& result) {
-                                      if (auto self = weak.lock()) self->lineItemRemoveResult(result, lineItem);
-                                  },
-                                  [weak](const Value& fault) {
-                                      if (auto self = weak.lock()) self->removeFaulted(fault);
-                                  }),
+    inventory->removeLineItem(makeResponder(weakly(&ShopInventoryBrowseMediator::lineItemRemoveResult, lineItem),
+                                            weakly(&ShopInventoryBrowseMediator::removeFaulted)),
                               lineItem);
 }
 
-void ShopInventoryBrowseMediator::lineItemRemoveResult(const Value&, std::shared_ptr<ILineItem> lineItem) {
+void ShopInventoryBrowseMediator::lineItemRemoveResult(std::shared_ptr<ILineItem> lineItem, const Value&) {
     if (auto data = std::dynamic_pointer_cast<InventoryPageableData>(pageableData_))
         data->removeItem(Value(std::dynamic_pointer_cast<Object>(lineItem)));
     if (shopController) shopController->lineItemRemoved(lineItem);
@@ -345,26 +329,19 @@ void ShopInventoryBrowseMediator::deleteInventoryItemsByProductIdWithCount(Kalvo
     if (!inventory) return;
     ValueList entries = shopanswers::listItems(event.data);
     if (entries.empty()) entries.push_back(event.data);
-    std::weak_ptr<ShopInventoryBrowseMediator> weak = weakSelf<ShopInventoryBrowseMediator>();
     for (const Value& entry : entries) {
         auto aggregated = entry.as<ProductIdWithCount>();
         if (!aggregated) continue;
         ++pendingAggregatedDeletions_;
-        inventory->removeLineItemsByProductIdWithCount(makeResponder(
-                                                           [weak, aggregated](const Value& result) {
-                                                               if (auto self = weak.lock())
-                                                                   self->lineItemProductIdWithCountRemoveResult(
-                                                                       result, aggregated);
-                                                           },
-                                                           [weak](const Value& fault) {
-                                                               if (auto self = weak.lock()) self->removeFaulted(fault);
-                                                           }),
-                                                       aggregated, Text(DELETE_FIRST), Text(DELETE_SECOND));
+        inventory->removeLineItemsByProductIdWithCount(
+            makeResponder(weakly(&ShopInventoryBrowseMediator::lineItemProductIdWithCountRemoveResult, aggregated),
+                          weakly(&ShopInventoryBrowseMediator::removeFaulted)),
+            aggregated, Text(DELETE_FIRST), Text(DELETE_SECOND));
     }
 }
 
 void ShopInventoryBrowseMediator::lineItemProductIdWithCountRemoveResult(
-    const Value& result, std::shared_ptr<ProductIdWithCount> productIdWithCount) {
+    std::shared_ptr<ProductIdWithCount> productIdWithCount, const Value& result) {
     std::vector<int32_t> ids;
     auto answer = platform::resultOf(result).asObject();
     if (answer)

@@ -78,6 +78,7 @@ public:
 
 private:
     void introAnswered(const Value& answer);
+    void introFaulted();
     void showIntroItems();
     bool loading_ = false;
 };
@@ -131,10 +132,11 @@ protected:
     std::shared_ptr<AbstractPageableData> createPageableData() override;
     virtual void applyMarkedLineItem(std::shared_ptr<ILineItem> lineItem);
     virtual void onLineItemRemove(InventoryItemEvent& event);
-    virtual void lineItemRemoveResult(const Value& result, std::shared_ptr<ILineItem> lineItem);
+    // The line item is bound first, the answer follows.
+    virtual void lineItemRemoveResult(std::shared_ptr<ILineItem> lineItem, const Value& result);
     virtual void deleteInventoryItemsByProductIdWithCount(KalvoVMDataEvent& event);
-    virtual void lineItemProductIdWithCountRemoveResult(const Value& result,
-                                                        std::shared_ptr<ProductIdWithCount> productIdWithCount);
+    virtual void lineItemProductIdWithCountRemoveResult(std::shared_ptr<ProductIdWithCount> productIdWithCount,
+                                                        const Value& result);
     virtual void finishDeleteAggregation();
 
 private:

@@ -6,6 +6,7 @@
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "runtime/mvc/RemoteService.h"
 #include "runtime/proxy/ObjectPoolManager.h"
@@ -49,13 +50,8 @@ void ShopConfigurationLoader::load() {
     pending_ = ObjectPoolManager::getItemPendingError(
         Text("shop configuration " + std::string(shopType_ ? shopType_->val().view() : "") + " pending"));
     std::weak_ptr<ShopConfigurationLoader> weak = weak_from_this();
-    service->getShopConfiguration(makeResponder(
-                                      [weak](const Value& answer) {
-                                          if (auto self = weak.lock()) self->answered(true, answer);
-                                      },
-                                      [weak](const Value& fault) {
-                                          if (auto self = weak.lock()) self->answered(false, fault);
-                                      }),
+    service->getShopConfiguration(makeResponder(weakly(weak, &ShopConfigurationLoader::answered, true),
+                                                weakly(weak, &ShopConfigurationLoader::answered, false)),
                                   shopType_);
 }
 

@@ -210,9 +210,7 @@ void ShopController::setupShopConfiguration(std::shared_ptr<ShopConfigurationLoa
             [weak, loader](const Value&) {
                 if (auto self = weak.lock(); self && self->inContext()) self->setupShopConfiguration(loader);
             },
-            [weak](const Value& fault) {
-                if (auto self = weak.lock()) self->configurationFault(fault);
-            }));
+            weakly(&ShopController::configurationFault)));
         return;
     } catch (const Error& failed) {
         return configurationFault(Value(Text(failed.what())));

@@ -76,17 +76,11 @@ void ShopMediator::initialize() {
     flexView_ = createView();
     flexView_->initialize();
     std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();
-    viewEvents_.push_back(flexView_->addEventListener(Text("close"), [weak](platform::Event& event) {
-        if (auto self = weak.lock()) self->closehandler(event);
-    }));
-    viewEvents_.push_back(flexView_->addEventListener(Text(ShopWindow::PURCHASE_PRESSED), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->purchaseButtonPressed();
-    }));
+    viewEvents_.push_back(flexView_->addEventListener(Text("close"), weakly(&ShopMediator::closehandler)));
+    viewEvents_.push_back(
+        flexView_->addEventListener(Text(ShopWindow::PURCHASE_PRESSED), weakly(&ShopMediator::purchaseButtonPressed)));
     purchaseCondition_ = shopProxy->dispatcher()->addEventListener(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED),
-                                                                   [weak](platform::Event&) {
-                                                                       if (auto self = weak.lock())
-                                                                           self->purchaseEnabledChanged();
-                                                                   });
+                                                                   weakly(&ShopMediator::purchaseEnabledChanged));
     viewEvents_.push_back(shopProxy->dispatcher()->addEventListener(
         Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);

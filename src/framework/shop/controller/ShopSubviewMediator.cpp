@@ -88,12 +88,10 @@ void ShopMenuMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) {
             auto* tags = dynamic_cast<ShopTagEvent*>(&event);
             if (auto self = weak.lock(); self && tags) self->rootTagSelectedHandler(*tags);
         }));
-    panelEvents_.push_back(panel_->addEventListener(Text(ShopEvent::SHOP_SELECTED), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->navigate(ShopState::STATE_CATALOG);
-    }));
-    panelEvents_.push_back(panel_->addEventListener(Text(ShopEvent::INVENTORY_SELECTED), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->navigate(ShopState::STATE_INVENTORY);
-    }));
+    panelEvents_.push_back(panel_->addEventListener(Text(ShopEvent::SHOP_SELECTED),
+                                                    weakly(&ShopMenuMediator::navigate, ShopState::STATE_CATALOG)));
+    panelEvents_.push_back(panel_->addEventListener(Text(ShopEvent::INVENTORY_SELECTED),
+                                                    weakly(&ShopMenuMediator::navigate, ShopState::STATE_INVENTORY)));
     showMenu();
 }
 

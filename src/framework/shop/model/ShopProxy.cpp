@@ -25,11 +25,9 @@ ShopProxy::ShopProxy()
 void ShopProxy::initialize() {
     // A change of the selection changes what can be bought.
     std::weak_ptr<ShopProxy> weak = weakSelf<ShopProxy>();
-    selectionWatch_.push_back(
-        collectionEvents(*selectedProducts_)
-            .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event&) {
-                if (auto self = weak.lock()) self->purchaseConditionChanged();
-            }));
+    selectionWatch_.push_back(collectionEvents(*selectedProducts_)
+                                  .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                                    weakly(&ShopProxy::purchaseConditionChanged)));
 }
 
 void ShopProxy::dispose() {

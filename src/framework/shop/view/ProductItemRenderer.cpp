@@ -98,7 +98,7 @@ Value markPicture(IProduct& product, std::string_view identifier) {
     const auto colon = identifier.rfind(':');
     const std::string key =
         "tagIcon_" + std::string(identifier.substr(colon == std::string_view::npos ? 0 : colon + 1));
-    Value picture = platform::ResourceManager::getInstance().getObject(Text(TOOLBAR_BUNDLE), Text(key));
+    Value picture = texts::resources().getObject(Text(TOOLBAR_BUNDLE), Text(key));
     return picture.isUndefined() || picture.isNull() ? Value() : picture;
 }
 
@@ -226,6 +226,7 @@ void ProductItemRenderer::setProduct(std::shared_ptr<IProduct> product) {
                 Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak = platform::weakOf(this)](Event& e) {
                     auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
                     if (!change || change->property() != "boughtCount") return;
+                    // Only a change of that one property goes on, a filter weakly does not have.
                     if (auto self = weak.lock()) self->boughtCountChanged();
                 });
     if (product_) setBoughtCount(product_->boughtCount());
@@ -392,7 +393,7 @@ void ProductItemRenderer::updateSaleIcon() {
         return;
     }
     if (saleIcon) return;
-    Value picture = platform::ResourceManager::getInstance().getObject(Text(TOOLBAR_BUNDLE), Text("sale_green"));
+    Value picture = texts::resources().getObject(Text(TOOLBAR_BUNDLE), Text("sale_green"));
     if (picture.isUndefined() || picture.isNull()) return;
     saleIcon = std::make_shared<LazyImage>();
     saleIcon->setMouseEnabled(false);
@@ -564,6 +565,7 @@ void ProductItemRenderer::watchBaseProfile(bool watch) {
             Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak = platform::weakOf(this)](Event& e) {
                 auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
                 if (!change || change->property() != "level") return;
+                // Only a change of that one property goes on, a filter weakly does not have.
                 if (auto self = weak.lock()) self->checkLevelLock();
             });
 }

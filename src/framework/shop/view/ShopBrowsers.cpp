@@ -1,6 +1,7 @@
 #include "framework/shop/view/ShopBrowsers.h"
 
 #include "framework/shop/view/ShopItemRenderers.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -20,17 +21,18 @@ void ShopBrowser::createChildren() {
     invalidateProperties();
 }
 
+void ShopBrowser::productsChanged() {
+    refreshProductsChanged_ = true;
+    invalidateProperties();
+}
+
 void ShopBrowser::setPageableData(IPageableDataPtr data) {
     changes_.reset();
     pageableData_ = std::move(data);
     if (pageableData_) {
         std::weak_ptr<ShopBrowser> weak = std::static_pointer_cast<ShopBrowser>(shared_from_this());
-        changes_ = pageableData_->addEventListener(Text(IPageableData::CHANGE), [weak](platform::Event&) {
-            if (auto self = weak.lock()) {
-                self->refreshProductsChanged_ = true;
-                self->invalidateProperties();
-            }
-        });
+        changes_ =
+            pageableData_->addEventListener(Text(IPageableData::CHANGE), weakly(weak, &ShopBrowser::productsChanged));
     }
     if (pager_) pager_->setPageableData(pageableData_);
     refreshProductsChanged_ = true;

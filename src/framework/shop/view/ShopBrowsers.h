@@ -39,6 +39,8 @@ protected:
     void commitProperties() override;
     // Shows the data's current page.
     virtual void refreshProducts();
+    // The data changed: its page is shown again.
+    void productsChanged();
 
     ShopProductsTilePtr tiles_;
     PageableDataPagerPtr pager_;

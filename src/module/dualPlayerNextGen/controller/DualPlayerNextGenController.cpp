@@ -22,6 +22,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "framework/games/GameWatcher.h"
 #include "framework/games/GameWatcherEvent.h"
+#include "module/dualPlayerNextGen/DualPlayerNextGen.texts.h"
 #include "module/dualPlayerNextGen/controller/DualPlayerGameRegistry.h"
 #include "module/dualPlayerNextGen/controller/MasterController.h"
 #include "module/dualPlayerNextGen/controller/SlaveController.h"
@@ -220,6 +221,7 @@ std::shared_ptr<platform::DisplayObject> DualPlayerNextGenController::retrieveGa
             gameLoader_->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
                                           [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
                                               auto* error = dynamic_cast<platform::IOErrorEvent*>(&e);
+                                              // The error's text is read from the event first.
                                               if (auto self = weak.lock())
                                                   self->onGameError(error ? error->text : Text("load failed"));
                                           }));
@@ -312,8 +314,8 @@ void DualPlayerNextGenController::processStoredMessage() {
 
 std::shared_ptr<Object> DualPlayerNextGenController::buildResources() const {
     auto resources = makeObject();
-    auto& texts = platform::ResourceManager::getInstance();
-    std::string names = texts.getString(Text(BUNDLE), Text(IN_GAME_RESOURCES)).str();
+    auto& bundles = texts::resources();
+    std::string names = texts::dualPlayerNextGen::inGameResources(bundles).str();
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
                 names.end());
@@ -321,7 +323,8 @@ std::shared_ptr<Object> DualPlayerNextGenController::buildResources() const {
         std::size_t end = names.find(',', at);
         if (end == std::string::npos) end = names.size();
         const std::string name = names.substr(at, end - at);
-        if (!name.empty()) resources->set(Text(name), Value(texts.getString(Text(BUNDLE), Text(name))));
+        if (!name.empty())
+            resources->set(Text(name), Value(bundles.getString(Text(texts::dualPlayerNextGen::BUNDLE), Text(name))));
         at = end + 1;
     }
     auto product = proxy_ ? proxy_->dualPlayerGameProduct : nullptr;

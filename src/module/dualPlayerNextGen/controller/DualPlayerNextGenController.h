@@ -44,8 +44,6 @@ public:
     static constexpr std::string_view SUB_TYPE_HEADER = "gameMessageSubType";
     static constexpr std::string_view GAME_MESSAGE = "dpGameMessage";
     static constexpr std::string_view CONTROL_MESSAGE = "dpControlMessage";
-    static constexpr std::string_view BUNDLE = "dualPlayerNextGen";
-    static constexpr std::string_view IN_GAME_RESOURCES = "inGameResources";
     static constexpr std::string_view GAME_LOAD_ERROR = "GameLoadError";
     static constexpr std::string_view MEDIATOR_NAME = "DualPlayerNextGenMediator";
     static constexpr std::string_view TRACE_PREFIX = "DualPlayerTraceEvent.TRACE: ";

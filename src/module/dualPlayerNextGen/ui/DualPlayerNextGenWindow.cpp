@@ -47,9 +47,7 @@ void DualPlayerNextGenWindow::createChildren() {
     KalvoWindow::createChildren();
     updateTitle();
     closeButton_ =
-        addEventListener(Text(platform::TitleWindow::CLOSE), [weak = platform::weakOf(this)](platform::Event&) {
-            if (auto self = weak.lock()) self->raiseClose();
-        });
+        addEventListener(Text(platform::TitleWindow::CLOSE), weakly(this, &DualPlayerNextGenWindow::raiseClose));
     loadText_ = std::make_shared<platform::Label>();
     loadText_->setName(Text("loadText"));
     loadText_->setText(Text(LOAD_TEXT));

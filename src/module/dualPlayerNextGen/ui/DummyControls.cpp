@@ -38,6 +38,8 @@ void DummyControls::createChildren() {
         x += BUTTON_WIDTH + GAP;
         clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
                                                    [weak = platform::weakOf(this), type](platform::Event&) {
+                                                       // A fresh event for each dispatch: weakly would bind one event
+                                                       // object.
                                                        if (auto self = weak.lock())
                                                            self->dispatchEvent(std::make_shared<E>(Text(type)));
                                                    }));

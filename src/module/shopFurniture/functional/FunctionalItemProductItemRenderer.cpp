@@ -223,10 +223,8 @@ void FunctionalItemProductItemRenderer::rollOver(platform::Event&) {
     if (ProductUtils::hasAttributeValue(product_.get(), "description"))
         html += "<br/>" + attributeText(*product_, "description").str();
     bubbleTimer_.reset();
-    bubbleTimer_ =
-        platform::EventLoop::current().setTimeout(BUBBLE_DELAY_MS, [weak = platform::weakOf(this), text = Text(html)] {
-            if (auto self = weak.lock()) self->addBubble(text);
-        });
+    bubbleTimer_ = platform::EventLoop::current().setTimeout(
+        BUBBLE_DELAY_MS, weakly(this, &FunctionalItemProductItemRenderer::addBubble, Text(html)));
 }
 
 void FunctionalItemProductItemRenderer::rollOut(platform::Event&) {

@@ -3,6 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "module/shopFurniture/ShopFurniture.texts.h"
 #include "module/shopFurniture/functional/FunctionalItemData.h"
 #include "module/shopFurniture/functional/FunctionalItemProductItemRenderer.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -46,7 +47,7 @@ ItemRendererFactoryPtr ShopFurnitureFunctionalItemsBrowser::getItemRendererClass
 }
 
 Text ShopFurnitureFunctionalItemsBrowser::getBreadCrumbStartLabel() const {
-    return platform::ResourceManager::getInstance().getString(Text("shopFurniture"), Text("functionalItemsLabel"));
+    return texts::shopFurniture::functionalItemsLabel();
 }
 
 }  // namespace kalvo

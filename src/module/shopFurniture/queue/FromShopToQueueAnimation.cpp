@@ -100,6 +100,7 @@ void FromShopToQueueAnimation::fly() {
         return self ? self->progress_ : 1.0;
     };
     auto set = [weak](Object&, double t) {
+        // The tween hands the object first, which the animation does not take.
         if (auto self = weak.lock()) self->setProgress(t);
     };
     platform::Tweens::current().to(image_, FLIGHT_SECONDS, {platform::TweenValue{Text("flight"), 1, get, set}},
