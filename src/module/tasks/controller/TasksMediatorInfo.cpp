@@ -40,7 +40,7 @@ Text orEmpty(const Text& text) {
 }
 
 Text worldText(const char* key, Args params = {}) {
-    return orEmpty(texts::resources().getString(Text("world"), Text(key), params));
+    return orEmpty(texts::resources().getString(Text(texts::world::BUNDLE), Text(key), params));
 }
 
 // The label, a blank and the reward in its colour; empty when the step has no reward text.
