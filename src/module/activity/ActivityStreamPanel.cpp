@@ -334,12 +334,8 @@ void ActivityStreamPanel::rebuildShop() {
         picture->setName(Text("emotigramPicture"));
         picture->setSource(Value(ProductUtils::getImage(product.get(), picture)));
         tile->addChild(picture);
-        auto toggle = button(
-            emotigramTitle(*product), "emotigram",
-            [weak, product] {
-                if (auto self = weak.lock()) self->selectEmotigram(product);
-            },
-            shopClicks_);
+        auto toggle = button(emotigramTitle(*product), "emotigram",
+                             weakly(weak, &ActivityStreamPanel::selectEmotigram, product), shopClicks_);
         toggle->setToggle(true);
         tile->addChild(toggle);
         emotigramToggles_.emplace_back(product, toggle);

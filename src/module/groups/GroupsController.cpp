@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::groups {
 

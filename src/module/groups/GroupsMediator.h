@@ -39,7 +39,6 @@ class LoadingOverlay;
 class GroupsMediator : public Mediator, public IGroups {
 public:
     static constexpr std::string_view NAME = "GroupsMediator";
-    static constexpr const char* BUNDLE = "groups";
     static constexpr const char* MINIMIZED_ICON = "GroupFeature_Icon_24x24";
     static constexpr int32_t TOP_MEMBERS_PER_PAGE = 3;
 

@@ -147,9 +147,7 @@ void PetFoodShopUI::readConfiguration() {
         config = std::static_pointer_cast<Object>(loader_->config());
     } catch (ItemPendingError& pending) {
         const auto weak = platform::weakOf(this);
-        pending.addResponder(makeResponder([weak](const Value&) {
-            if (auto self = weak.lock()) self->readConfiguration();
-        }));
+        pending.addResponder(makeResponder(weakly(weak, &PetFoodShopUI::readConfiguration)));
         return;
     } catch (const Error& failed) {
         // The shop stays in its loading state.
@@ -197,9 +195,8 @@ void PetFoodShopUI::showProducts() {
         pager_->setPageableData(pageableProductData_);
         const auto weak = platform::weakOf(this);
         // A new page brings new tiles: the chosen product stays marked wherever it shows.
-        tileChanges_ = pageableProductData_->addEventListener(Text("change"), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->markSelection();
-        });
+        tileChanges_ =
+            pageableProductData_->addEventListener(Text("change"), weakly(weak, &PetFoodShopUI::markSelection));
     }
     const auto weak = platform::weakOf(this);
     tileChoice_ = list.addEventListener(Text(AddProductEvent::ADD_PRODUCT), [weak](platform::Event& e) {

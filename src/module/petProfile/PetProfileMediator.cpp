@@ -215,13 +215,9 @@ void PetProfileMediator::listenToWindow() {
                                                    self->buildTricks();
                                                });
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_ADDED),
-                                                         [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-                                                             if (auto self = weak.lock()) self->watchFollowing(true);
-                                                         }));
+                                                         weakly(&PetProfileMediator::watchFollowing, true)));
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_REMOVED),
-                                                         [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-                                                             if (auto self = weak.lock()) self->watchFollowing(false);
-                                                         }));
+                                                         weakly(&PetProfileMediator::watchFollowing, false)));
     on(PetProfileUI::PET_NAME_EDITED, &PetProfileMediator::announceName);
     on("feedPet", &PetProfileMediator::feedPet);
     on(DirectPurchasePetEvent::DIRECT_PURCHASE_PET.data(), &PetProfileMediator::directPurchase);

@@ -221,9 +221,7 @@ void PetProfileUI::refresh() {
     const auto full = profileProxy_ ? profileProxy_->petProfile() : nullptr;
     const auto base = profileProxy_ ? profileProxy_->petBaseProfile() : nullptr;
     const auto weak = platform::weakOf(this);
-    auto again = [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->refresh();
-    };
+    auto again = weakly(weak, &PetProfileUI::refresh);
     if (base) {
         for (const char* type : {"nameChanged", "avatarDirChanged"})
             petWatch_.push_back(base->addEventListener(Text(type), again));
@@ -285,9 +283,8 @@ void PetProfileUI::loadBaseAuthUser() {
             dispatchPropertyChange(Text("baseAuthUser"), Value(), Value());
             // The user's level decides the feed button, and the user may rise while the card shows.
             if (auto observable = std::dynamic_pointer_cast<platform::EventDispatcher>(baseAuthUser_))
-                userLevelWatch_ = observable->addEventListener(Text("propertyChange"), [weak](platform::Event&) {
-                    if (auto self = weak.lock()) self->updateButtons();
-                });
+                userLevelWatch_ =
+                    observable->addEventListener(Text("propertyChange"), weakly(weak, &PetProfileUI::updateButtons));
             updateButtons();
         },
         [weak](const Value&) {
@@ -325,9 +322,7 @@ void PetProfileUI::stroke() {
     if (!pets) return;
     setStroking(true);
     const auto weak = platform::weakOf(this);
-    auto done = [weak](const Value&) {
-        if (auto self = weak.lock()) self->setStroking(false);
-    };
+    auto done = weakly(weak, &PetProfileUI::setStroking, false);
     if (!pets->as<IPetController>().stroke(profileProxy_->petProfileId(), makeResponder(done, done)))
         setStroking(false);
 }
@@ -399,9 +394,7 @@ void PetProfileUI::editClicked() {
     form_->setFormUIComponent(std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
     editButton_->setForm(form_);
     const auto weak = platform::weakOf(this);
-    formWatch_ = form_->addEventListener(Text(FormEvent::COMMITED), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->nameStored();
-    });
+    formWatch_ = form_->addEventListener(Text(FormEvent::COMMITED), weakly(weak, &PetProfileUI::nameStored));
     dispatchPropertyChange(Text("form"), Value(), Value(std::static_pointer_cast<Object>(form_)));
 }
 

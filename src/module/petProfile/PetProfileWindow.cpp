@@ -154,9 +154,8 @@ void PetProfileWindow::setProfileProxy(std::shared_ptr<PetProfileProxy> proxy) {
     modelWatch_.clear();
     if (profileProxy_) {
         const auto weak = platform::weakOf(this);
-        modelWatch_.push_back(profileProxy_->addEventListener(Text("propertyChange"), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->modelChanged();
-        }));
+        modelWatch_.push_back(
+            profileProxy_->addEventListener(Text("propertyChange"), weakly(weak, &PetProfileWindow::modelChanged)));
     }
     petProfileUI_->setProfileProxy(profileProxy_);
     modelChanged();

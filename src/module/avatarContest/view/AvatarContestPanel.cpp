@@ -769,9 +769,7 @@ void AvatarContestPanel::createChildren() {
         if (auto self = weak.lock()) self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
     }));
     listeners_.push_back(platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock()) self->localeChanged();
-        }));
+        Text(platform::ResourceManager::CHANGE), weakly(weak, &AvatarContestPanel::localeChanged)));
     if (proxy_) showModel();
 }
 

@@ -193,14 +193,11 @@ void UserSearchCanvas::setUserSearchResultData(std::shared_ptr<PageableSearchDat
         return;
     }
     const auto weak = platform::weakOf(this);
+    providerListeners_.push_back(provider_->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED),
+                                                             weakly(weak, &UserSearchCanvas::pendingChanged)));
     providerListeners_.push_back(
-        provider_->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->pendingChanged();
-        }));
-    providerListeners_.push_back(provider_->addEventListener(
-        Text(PageableSearchDataProvider::DISPLAY_NOTHING_FOUND_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->nothingFoundChanged();
-        }));
+        provider_->addEventListener(Text(PageableSearchDataProvider::DISPLAY_NOTHING_FOUND_CHANGED),
+                                    weakly(weak, &UserSearchCanvas::nothingFoundChanged)));
     nothingFoundChanged();
     if (provider_->pagePending()) {
         setCurrentState(Text(PAGE_PENDING));

@@ -21,6 +21,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::groups {
 
@@ -96,8 +97,7 @@ std::vector<uint8_t> GroupUtils::resizeAndCompress(const std::shared_ptr<platfor
 }
 
 Text GroupUtils::format(const Value& value) {
-    const Text separator =
-        platform::ResourceManager::getInstance().getString(Text("toolbar"), Text("currencySeperator"));
+    const Text separator = texts::resources().getString(Text("toolbar"), Text("currencySeperator"));
     return format(value, separator.isNull() ? std::string(".") : trimmed(separator.str()));
 }
 

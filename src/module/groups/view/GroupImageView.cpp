@@ -10,6 +10,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupArtSupport.h"
 #include "platform/display/Bitmap.h"
@@ -349,8 +350,7 @@ void GroupImageView::deleteImage() {
 void GroupImageView::showFault() {
     auto errors = Contexts::available(contexts::ErrorManager);
     if (!errors) return;
-    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, platform::ResourceManager::getInstance().getString(
-                                                                    Text(GroupUtils::BUNDLE), Text(FAULT_TEXT)));
+    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, texts::groups::Group_FaultDialog_DefaultText());
 }
 
 }  // namespace kalvo::groups

@@ -12,6 +12,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/services/CallerServices.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -31,10 +32,6 @@
 namespace kalvo::groups {
 
 namespace {
-
-Text groupsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key));
-}
 
 std::shared_ptr<IUserData> signedOnUser() {
     auto users = Contexts::available(contexts::User);
@@ -65,9 +62,9 @@ GroupMemberList::GroupMemberList()
       contributionTab_(std::make_shared<GroupMemberTabView>()),
       list_(std::make_shared<platform::List>()),
       menu_(std::make_shared<DropDownMenu>()) {
-    memberTab_->setText(groupsText("GroupInfo_Right_Table_Member"));
-    rankTab_->setText(groupsText("GroupInfo_Right_Table_GroupRank"));
-    contributionTab_->setText(groupsText("GroupInfo_Right_Table_Contribution"));
+    memberTab_->setText(texts::groups::GroupInfo_Right_Table_Member());
+    rankTab_->setText(texts::groups::GroupInfo_Right_Table_GroupRank());
+    contributionTab_->setText(texts::groups::GroupInfo_Right_Table_Contribution());
     list_->setRowHeight(GroupMemberItemRenderer::ROW_HEIGHT);
     list_->setItemRenderer(
         [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<GroupMemberItemRenderer>()); });

@@ -12,6 +12,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/VipMembership.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupImageView.h"
@@ -35,10 +36,6 @@
 namespace kalvo::groups {
 
 namespace {
-
-Text groupsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key));
-}
 
 Text trimmed(const Text& text) {
     const std::string_view v = text.isNull() ? std::string_view() : text.view();
@@ -65,11 +62,11 @@ InfoBoxCreateGroup::InfoBoxCreateGroup()
       groupImageView_(std::make_shared<GroupImageView>()) {
     setPercentWidth(100);
     setPercentHeight(100);
-    headlineText_->setText(groupsText("GroupCreation_Headline"));
+    headlineText_->setText(texts::groups::GroupCreation_Headline());
     headlineText_->setStyleName(Text("whiteFontBold20"));
-    descriptionText_->setText(groupsText("GroupCreation_Description"));
+    descriptionText_->setText(texts::groups::GroupCreation_Description());
     descriptionText_->setStyleName(Text("whiteFont14"));
-    groupNameInput_->setText(groupsText("GroupCreation_NameUndefined"));
+    groupNameInput_->setText(texts::groups::GroupCreation_NameUndefined());
     groupNameInput_->setEnabled(false);
     editButton_->setStyleName(Text("standardEditButton"));
     editButton_->setEnabled(false);
@@ -181,14 +178,14 @@ void InfoBoxCreateGroup::productsArrived(const Value& result) {
     comingSoon_ = false;
     enableEditing(true);
     createButton_->setIcon(Value(Text("com.kalvo.uikit.assets::CoinIcon18x18")));
-    createButton_->setLabel(Text(groupsText("GroupCreation_CreateButton").str() + " (" + priceText_.str() + ")"));
+    createButton_->setLabel(Text(texts::groups::GroupCreation_CreateButton().str() + " (" + priceText_.str() + ")"));
 }
 
 void InfoBoxCreateGroup::enterComingSoon() {
     comingSoon_ = true;
     enableEditing(false);
     createButton_->setIcon(Value::null());
-    createButton_->setLabel(groupsText("GroupCreation_ComingSoon"));
+    createButton_->setLabel(texts::groups::GroupCreation_ComingSoon());
     createButton_->setEnabled(false);
 }
 
@@ -228,7 +225,7 @@ void InfoBoxCreateGroup::nameChanged() {
 
 void InfoBoxCreateGroup::clearPlaceholder() {
     if (placeholderCleared_ || !groupNameInput_->enabled()) return;
-    if (groupNameInput_->text() != groupsText("GroupCreation_NameUndefined")) return;
+    if (groupNameInput_->text() != texts::groups::GroupCreation_NameUndefined()) return;
     groupNameInput_->setText(Text(""));
     SoftKeyboardUtil::discardTextInputText();
     placeholderCleared_ = true;

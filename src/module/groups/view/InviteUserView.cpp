@@ -9,6 +9,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "platform/display/KeyboardEvent.h"
@@ -60,8 +61,7 @@ constexpr FaultEventFor kFaults[] = {
 InviteUserView::InviteUserView()
     : box_(std::make_shared<SearchComboBox>()), addButton_(std::make_shared<platform::Button>()) {
     box_->setName(Text("kalvoUserName"));
-    box_->setPrompt(platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE),
-                                                                       Text("GroupInvitation_SearchPrompt")));
+    box_->setPrompt(texts::groups::GroupInvitation_SearchPrompt());
     box_->setItemRenderer(
         std::make_shared<ItemRendererFactory>([] { return std::make_shared<SearchUserItemRenderer>(); }));
     addButton_->setName(Text("addKalvoUserButton"));

@@ -295,9 +295,7 @@ void Profile2Mediator::onDirectPurchaseClick(const std::shared_ptr<AvatarStyle>&
         [weak](const Value& event) {
             if (auto self = weak.lock()) self->openShopForLook(platform::resultOf(event));
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock()) self->directPurchaseFailed();
-        });
+        weakly(&Profile2Mediator::directPurchaseFailed));
 }
 
 void Profile2Mediator::readDirectPurchaseConfig(const std::shared_ptr<ObjectRefImpl>& ref) {

@@ -60,9 +60,8 @@ void ChangeCurtainsComponent::createChildren() {
             list->addEventListener(Text(ManageCurtainComponent::EDIT_CURTAIN), [weak](platform::Event& e) {
                 if (auto self = weak.lock()) self->edit(static_cast<KalvoVMDataEvent&>(e).data);
             }));
-    partListeners_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->goBack();
-    }));
+    partListeners_.push_back(
+        back_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &ChangeCurtainsComponent::goBack)));
     startLoads();
 }
 
@@ -98,9 +97,8 @@ void ChangeCurtainsComponent::edit(const Value& row) {
     if (!editor_) {
         editor_ = std::make_shared<EditCurtainImageComponent>();
         auto weak = weakOf(this);
-        partListeners_.push_back(editor_->addEventListener(Text("back"), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->closeEditor();
-        }));
+        partListeners_.push_back(
+            editor_->addEventListener(Text("back"), weakly(weak, &ChangeCurtainsComponent::closeEditor)));
     }
     editor_->setType(editType_);
     editor_->setImg(curtainToEdit_);

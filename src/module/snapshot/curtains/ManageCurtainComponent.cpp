@@ -95,9 +95,7 @@ void ManageCurtainComponent::watchShown() {
     if (const auto& rows = shown()) {
         auto weak = weakOf(this);
         shownChanges_ = collectionEvents(*rows).addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
-                                                                 [weak](platform::Event&) {
-                                                                     if (auto self = weak.lock()) self->rebuildTiles();
-                                                                 });
+                                                                 weakly(weak, &ManageCurtainComponent::rebuildTiles));
     }
     rebuildTiles();
 }
@@ -149,9 +147,7 @@ std::optional<std::shared_ptr<VipStatus>> ManageCurtainComponent::ownVipStatus()
 
 void ManageCurtainComponent::pickOwnPicture() {
     auto weak = weakOf(this);
-    CurtainSources::pickOwnPicture([weak](const CurtainImagePtr& img) {
-        if (auto self = weak.lock()) self->addToPhoto(img);
-    });
+    CurtainSources::pickOwnPicture(weakly(weak, &ManageCurtainComponent::addToPhoto));
 }
 
 void ManageCurtainComponent::addToPhoto(const CurtainImagePtr& img) {
