@@ -13,6 +13,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "framework/bubbles/HLOBubbleManager.h"
 #include "framework/shop/events/ShopEvents.h"
+#include "module/groups/GroupCalls.h"
 #include "module/groups/Groups.texts.h"
 #include "module/groups/GroupsController.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -214,6 +215,7 @@ void GroupsMediator::attachWindowHandlers() {
                                                         weakly(&GroupsMediator::productRolledOver)));
     windowHandlers_.push_back(
         window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), weakly(&GroupsMediator::productRolledOut)));
+    for (auto& call : calls_->answerOn(*window_)) windowHandlers_.push_back(std::move(call));
     attachActionHandlers();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "module/groups/GroupCalls.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -181,6 +182,8 @@ private:
     bool isCreatedById_ = false;
     bool ownGroupTabs_ = true;
     bool closing_ = false;
+    // Makes the server calls the views ask for, on the window and the report layer.
+    std::shared_ptr<GroupCalls> calls_ = std::make_shared<GroupCalls>();
     std::vector<Subscription> windowHandlers_;
     std::vector<Subscription> listening_;
     std::vector<Subscription> bindings_;

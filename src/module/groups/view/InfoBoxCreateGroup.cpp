@@ -11,8 +11,8 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/VipMembership.h"
-#include "domain/services/ShopService.gen.h"
 #include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupImageView.h"
@@ -26,8 +26,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/model/PriceUtils.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 #include "uikit/view/controls/AmountText.h"
@@ -126,20 +126,16 @@ void InfoBoxCreateGroup::updateDisplayList(double w, double h) {
 void InfoBoxCreateGroup::requestProduct() {
     if (requested_) return;
     requested_ = true;
-    auto shop = remoteService<ShopService>(ShopService::NAME);
-    if (!shop) return;
     auto skus = std::make_shared<Array>();
     skus->push(Value(Text(SKU)));
-    const auto weak = platform::weakOf(this);
-    shop->getProductsBySku(makeResponder(
-                               [weak](const Value& answer) {
-                                   if (auto self = weak.lock()) self->productsArrived(platform::resultOf(answer));
-                               },
-                               [weak](const Value&) {
-                                   // Without the product there is nothing to buy.
-                                   if (auto self = weak.lock()) self->enterComingSoon();
-                               }),
-                           skus);
+    // Without the product there is nothing to buy.
+    dispatchEvent(std::make_shared<GroupCallEvent>(
+        Text(GroupCallEvent::PRODUCTS_BY_SKU), ValueList{Value(std::static_pointer_cast<Object>(skus))},
+        responder(this, &InfoBoxCreateGroup::productsAnswered, &InfoBoxCreateGroup::enterComingSoon)));
+}
+
+void InfoBoxCreateGroup::productsAnswered(const Value& answer) {
+    productsArrived(platform::resultOf(answer));
 }
 
 void InfoBoxCreateGroup::productsArrived(const Value& result) {

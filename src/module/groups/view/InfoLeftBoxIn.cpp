@@ -9,8 +9,8 @@
 #include "domain/Groups.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "domain/services/CallerServices.gen.h"
 #include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -27,10 +27,10 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
@@ -369,20 +369,18 @@ void InfoLeftBoxIn::sendName(Text name) {
         dispatchEvent(std::make_shared<platform::Event>(Text(GroupMemberList::RELOAD_INFO), true));
         return;
     }
-    auto service = remoteService<GroupService>(GroupService::NAME);
-    if (!service) return;
-    const auto weak = platform::weakOf(this);
-    const int run = renameRun_;
-    service->updateGroupName(makeResponder(
-                                 [weak, run, name](const Value&) {
-                                     auto self = weak.lock();
-                                     if (self && self->renameRun_ == run) self->renamed(name);
-                                 },
-                                 [weak, run](const Value& info) {
-                                     auto self = weak.lock();
-                                     if (self && self->renameRun_ == run) self->renameFailed(info);
-                                 }),
-                             name);
+    dispatchEvent(std::make_shared<GroupCallEvent>(
+        Text(GroupCallEvent::RENAME), ValueList{Value(name)},
+        responder(this, &InfoLeftBoxIn::renameAnswered, &InfoLeftBoxIn::renameRefused, renameRun_, name)));
+}
+
+void InfoLeftBoxIn::renameAnswered(int run, Text name) {
+    // An answer to a rename the user has since cancelled changes nothing.
+    if (run == renameRun_) renamed(std::move(name));
+}
+
+void InfoLeftBoxIn::renameRefused(int run, const Text&, const Value& info) {
+    if (run == renameRun_) renameFailed(info);
 }
 
 void InfoLeftBoxIn::renamed(Text name) {
