@@ -23,6 +23,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "domain/services/RoomService.gen.h"
 #include "module/petProfile/DirectPurchasePetEvent.h"
 #include "module/petProfile/PetProfileComponentPool.h"
 #include "module/petProfile/PetProfileProxy.h"
@@ -159,6 +160,7 @@ void PetProfileMediator::buildWindow() {
         pets->watchPet(petId, watch_);
     }
     window_->setProfileProxy(model_);
+    window_->setFeedLimitSource(weakly(&PetProfileMediator::askFeedLimit));
     window_->setUserData(user_);
     window_->setIsOwnPetProfile(isOwnPet());
     if (cache) window_->setAvatarPositionDispatcher(cache->getPetProfileData(petId));
@@ -448,6 +450,7 @@ void PetProfileMediator::dispose() {
         trickListening_.clear();
         tricksCreated_.reset();
         window_->setProfileProxy(nullptr);
+        window_->setFeedLimitSource(nullptr);
         window_->setUserData(nullptr);
         window_->setAvatarPositionDispatcher(nullptr);
         window_->setAvatarPos(nullptr);
@@ -472,6 +475,10 @@ void PetProfileMediator::dispose() {
     minimizedItem_.reset();
     model_.reset();
     user_.reset();
+}
+
+void PetProfileMediator::askFeedLimit(Text petProfileId, std::shared_ptr<IResponder> answer) {
+    if (auto rooms = remote<RoomService>()) rooms->getCurrentFeedLimit(std::move(answer), std::move(petProfileId));
 }
 
 }  // namespace kalvo

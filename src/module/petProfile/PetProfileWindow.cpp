@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "domain/profile/PetProfile.gen.h"
-#include "domain/services/RoomService.gen.h"
 #include "module/petProfile/PetFoodShopUI.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "module/petProfile/PetProfileUI.h"
@@ -20,8 +19,8 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"
 
@@ -196,20 +195,14 @@ void PetProfileWindow::showOverfeedText() {
 
 void PetProfileWindow::changeState(const Text& target) {
     if (target.view() != FEED_STATE) return setCurrentState(target);
-    auto rooms = remoteService<RoomService>(RoomService::NAME);
-    if (!rooms || !profileProxy_) return;
-    const auto weak = platform::weakOf(this);
-    rooms->getCurrentFeedLimit(
-        makeResponder(
-            [weak](const Value& answer) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->setTimeLeftToNextFeed(platform::toInt32(platform::resultOf(answer)));
-                self->setCurrentState(Text(self->timeLeftToNextFeed_ == 0 ? FEED_STATE : OVERFEEDED_STATE));
-            },
-            // The window stays where it is; the user may try again.
-            [](const Value&) {}),
-        profileProxy_->petProfileId());
+    if (!feedLimitSource_ || !profileProxy_) return;
+    // On a failure the window stays where it is; the user may try again.
+    feedLimitSource_(profileProxy_->petProfileId(), responder(this, &PetProfileWindow::feedLimitArrived, nullptr));
+}
+
+void PetProfileWindow::feedLimitArrived(const Value& answer) {
+    setTimeLeftToNextFeed(platform::toInt32(platform::resultOf(answer)));
+    setCurrentState(Text(timeLeftToNextFeed_ == 0 ? FEED_STATE : OVERFEEDED_STATE));
 }
 
 void PetProfileWindow::createChildren() {

@@ -26,6 +26,7 @@
 #include "module/events/model/PageableAllEventsData.h"
 #include "module/events/model/PageableInviteesData.h"
 #include "module/events/model/PageableMyEventsData.h"
+#include "module/events/view/EventInvitationCanvas.h"
 #include "module/events/view/EventListItems.h"
 #include "module/events/view/EventPanel.h"
 #include "platform/remoting/FaultEvent.h"
@@ -109,6 +110,13 @@ void EventMediator::initialize() {
     listenToWindow();
 }
 
+void EventMediator::searchProfiles(platform::Event& e) {
+    auto* search = dynamic_cast<ProfileSearchEvent*>(&e);
+    if (!search) return;
+    if (auto service = remote<SearchService>())
+        service->searchProfilesSortedByNick(search->answer(), search->request(), 0, search->count());
+}
+
 void EventMediator::listenToWindow() {
     auto on = [this](const char* type, auto method) {
         windowListening_.push_back(window_->addEventListener(Text(type), weakly(method)));
@@ -118,6 +126,7 @@ void EventMediator::listenToWindow() {
     on(EventPanel::LOAD_ROOMS, &EventMediator::loadRooms);
     on("close", &EventMediator::closeRequested);
     on(InviteUsersEvent::INVITE_USERS_TO_EVENT, &EventMediator::invite);
+    on(ProfileSearchEvent::SEARCH, &EventMediator::searchProfiles);
     on(EventCommitEvent::CREATE_NEW_EVENT, &EventMediator::commit);
     on(EventCommitEvent::UPDATE_EVENT, &EventMediator::commit);
     on("deleteEvent", &EventMediator::deleteEvent);

@@ -90,6 +90,7 @@ private:
 
     // --- inviting
     void invite(platform::Event& event);
+    void searchProfiles(platform::Event& e);
     void invitationResults(platform::Event& event);
 
     void closeRequested();
