@@ -218,6 +218,10 @@ void ActivityStreamPanel::selectEmotigram(const std::shared_ptr<IProduct>& produ
     markEmotigrams();
 }
 
+void ActivityStreamPanel::cancelEmotigram() {
+    chooseEmotigram(nullptr);
+}
+
 void ActivityStreamPanel::chooseEmotigram(const std::shared_ptr<IProduct>& product) {
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(
         Text(SHOP_FINISHED), product ? Value(std::dynamic_pointer_cast<Object>(product)) : Value::null()));
@@ -351,12 +355,8 @@ void ActivityStreamPanel::rebuildShop() {
         },
         shopClicks_);
     buttons->addChild(acceptEmotigram_);
-    buttons->addChild(button(
-        activityText("toolbar", "generalCancelButtonLabel"), "emotigramCancel",
-        [weak] {
-            if (auto self = weak.lock()) self->chooseEmotigram(nullptr);
-        },
-        shopClicks_));
+    buttons->addChild(button(activityText("toolbar", "generalCancelButtonLabel"), "emotigramCancel",
+                             weakly(weak, &ActivityStreamPanel::cancelEmotigram), shopClicks_));
     shop_->addChild(buttons);
     markEmotigrams();
 }

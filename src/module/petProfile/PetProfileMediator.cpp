@@ -206,6 +206,7 @@ void PetProfileMediator::listenToWindow() {
     windowListening_.push_back(
         window_->addEventListener(Text("close"), [weak = weakSelf<PetProfileMediator>()](platform::Event& e) {
             e.stopImmediatePropagation();
+            // The close stops here even once the mediator is gone.
             if (auto self = weak.lock()) self->deleteContext();
         }));
     on(KalvoWindow::MINIMIZE, &PetProfileMediator::minimize);

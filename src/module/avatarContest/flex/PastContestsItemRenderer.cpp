@@ -153,10 +153,12 @@ void PastContestsItemRenderer::applyWinnerName() {
                 self->applyWinnerName();
                 self->invalidateDisplayList();
             },
-            [weak](const Value&) {
-                if (auto self = weak.lock()) self->name_->setText(Text(""));
-            }));
+            weakly(weak, &PastContestsItemRenderer::winnerNameFailed)));
     }
+}
+
+void PastContestsItemRenderer::winnerNameFailed() {
+    name_->setText(Text(""));
 }
 
 void PastContestsItemRenderer::openProfile(platform::Event& e) {
