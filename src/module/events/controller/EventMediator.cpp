@@ -90,14 +90,15 @@ void removeGuest(const std::shared_ptr<PageableInviteesData>& list, int32_t prof
 EventMediator::EventMediator() = default;
 EventMediator::~EventMediator() = default;
 
+void EventMediator::clientClosed() {
+    if (auto context = facade()) context->deleteContext();
+}
+
 void EventMediator::initialize() {
     // Every detailed event decoded from now on is the one the window shows.
     EventsClientClasses::registerClientClasses(runtime().classes());
-    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(
-        Text(ClientCloseDispatcher::CLOSE), [weak = weakSelf<EventMediator>()](platform::Event&) {
-            if (auto self = weak.lock())
-                if (auto context = self->facade()) context->deleteContext();
-        });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&EventMediator::clientClosed));
     window_ = EventPanel::create();
     auto tabs = std::make_shared<ArrayCollection>();
     for (const char* label : {"allEvents", "myEvents", "newEventButton"}) {

@@ -46,6 +46,7 @@ public:
     const std::shared_ptr<EventCommitManager>& commitManager() const { return commitManager_; }
 
 private:
+    void clientClosed();
     bool windowShown() const;
     void showWindow();
     std::shared_ptr<IUserData> user() const;
