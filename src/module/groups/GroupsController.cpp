@@ -12,7 +12,6 @@
 #include "platform/log/Log.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "texts/Texts.gen.h"
 
 namespace kalvo::groups {
 

@@ -44,7 +44,6 @@
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "texts/Texts.gen.h"
 #include "uikit/model/PriceUtils.h"
 
 namespace kalvo::groups {

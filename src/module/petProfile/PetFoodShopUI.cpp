@@ -15,6 +15,7 @@
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/IShopProductsTile.h"
 #include "framework/shop/view/ProductItemRenderer.h"
+#include "module/petProfile/PetProfile.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/ui/State.h"
@@ -35,10 +36,6 @@
 namespace kalvo {
 
 namespace {
-
-Text petText(const char* key, std::vector<Value> args = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
-}
 
 struct FoodMenu {
     std::shared_ptr<std::vector<std::shared_ptr<Object>>> nodes;
@@ -68,10 +65,10 @@ PetFoodShopUI::PetFoodShopUI()
     pager_->setHasNumbersToPage(true);
     pager_->setHasFirstAndLastPageLink(true);
     feedNow_->setName(Text("feedNow"));
-    feedNow_->setLabel(petText("feedButton"));
+    feedNow_->setLabel(texts::petProfile::feedButton());
     backButton_->setName(Text("backButton"));
     backButton_->setStyleName(Text("buttonGrey"));
-    backButton_->setLabel(petText("navBack"));
+    backButton_->setLabel(texts::petProfile::navBack());
     // While loading, neither the pager nor the feed button is of use.
     addState({Text(INIT_STATE),
               Text(),
@@ -96,7 +93,7 @@ PetFoodShopUI::~PetFoodShopUI() {
 
 void PetFoodShopUI::setPetName(Text name) {
     petName_ = std::move(name);
-    title_->setText(petText("feedTitle", {Value(petName_)}));
+    title_->setText(texts::petProfile::feedTitle(Value(petName_)));
 }
 
 void PetFoodShopUI::createChildren() {
@@ -106,7 +103,7 @@ void PetFoodShopUI::createChildren() {
     addChild(pager_);
     addChild(feedNow_);
     addChild(backButton_);
-    title_->setText(petText("feedTitle", {Value(petName_)}));
+    title_->setText(texts::petProfile::feedTitle(Value(petName_)));
 }
 
 void PetFoodShopUI::updateDisplayList(double w, double h) {

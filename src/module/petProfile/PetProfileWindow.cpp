@@ -5,6 +5,7 @@
 
 #include "domain/profile/PetProfile.gen.h"
 #include "module/petProfile/PetFoodShopUI.h"
+#include "module/petProfile/PetProfile.texts.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "module/petProfile/PetProfileUI.h"
 #include "module/petProfile/TrickButton.h"
@@ -27,10 +28,6 @@
 namespace kalvo {
 
 namespace {
-
-Text petText(const char* key, std::vector<Value> args = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
-}
 
 std::shared_ptr<uikit::Button> button(const char* name, const Text& label) {
     auto b = std::make_shared<uikit::Button>();
@@ -69,11 +66,11 @@ PetProfileWindow::PetProfileWindow()
       foodShop_(std::make_shared<PetFoodShopUI>()),
       overfeedOverlay_(std::make_shared<uikit::Canvas>()),
       overfeedText_(std::make_shared<platform::Label>()),
-      backButton_(button("backButton", petText("navBack"))),
-      backButton2_(button("backButton2", petText("navBack"))),
-      closeButton2_(button("closeButton2", petText("close"))) {
+      backButton_(button("backButton", texts::petProfile::navBack())),
+      backButton2_(button("backButton2", texts::petProfile::navBack())),
+      closeButton2_(button("closeButton2", texts::petProfile::close())) {
     setAutomationName(Text("PetProfileWindow"));
-    setTitle(petText("title"));
+    setTitle(texts::petProfile::title());
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setResizable(false);
@@ -85,7 +82,7 @@ PetProfileWindow::PetProfileWindow()
     setStyle(Text("verticalScrollPolicy"), Value(Text("off")));
     petTricksLabel_->setName(Text("petTricksLabel"));
     petTricksLabel_->setSelectable(false);
-    petTricksLabel_->setText(petText("trickTitle"));
+    petTricksLabel_->setText(texts::petProfile::trickTitle());
     petTricksUI_->setName(Text("petTricksUI"));
     overfeedOverlay_->setName(Text("overfeedOverlay"));
     overfeedText_->setName(Text("overfeedText"));
@@ -190,7 +187,7 @@ Text PetProfileWindow::getTimeLeft(int32_t minutes) {
 void PetProfileWindow::showOverfeedText() {
     const auto base = profileProxy_ ? profileProxy_->petBaseProfile() : nullptr;
     const Text name = base && !base->name().isNull() ? base->name() : Text("");
-    overfeedText_->setText(petText("feedingRestricted", {Value(name), Value(getTimeLeft(timeLeftToNextFeed_))}));
+    overfeedText_->setText(texts::petProfile::feedingRestricted(Value(name), Value(getTimeLeft(timeLeftToNextFeed_))));
 }
 
 void PetProfileWindow::changeState(const Text& target) {

@@ -13,7 +13,6 @@
 #include "domain/support/WireConvert.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "runtime/context/Contexts.h"
-#include "texts/Texts.gen.h"
 
 namespace kalvo::groups {
 
