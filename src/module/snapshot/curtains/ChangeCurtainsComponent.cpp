@@ -52,14 +52,11 @@ void ChangeCurtainsComponent::createChildren() {
     back_->setLabel(ResourceManager::getInstance().getString(Text("toolbar"), Text("generalBack")));
     addChild(back_);
     auto weak = weakOf(this);
-    partListeners_.push_back(colorPicker_->addEventListener(Text("change"), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->colorPicked(self->colorPicker_->selectedColor());
-    }));
+    partListeners_.push_back(
+        colorPicker_->addEventListener(Text("change"), weakly(weak, &ChangeCurtainsComponent::colorChanged)));
     for (const auto& list : {bkgs_, frgs_})
-        partListeners_.push_back(
-            list->addEventListener(Text(ManageCurtainComponent::EDIT_CURTAIN), [weak](platform::Event& e) {
-                if (auto self = weak.lock()) self->edit(static_cast<KalvoVMDataEvent&>(e).data);
-            }));
+        partListeners_.push_back(list->addEventListener(Text(ManageCurtainComponent::EDIT_CURTAIN),
+                                                        weakly(weak, &ChangeCurtainsComponent::editRequested)));
     partListeners_.push_back(
         back_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &ChangeCurtainsComponent::goBack)));
     startLoads();
@@ -88,6 +85,14 @@ void ChangeCurtainsComponent::goBack() {
     dispatchEvent(std::make_shared<platform::Event>(Text("back")));
     if (bkgs_) bkgs_->setViewState(Text(""));
     if (frgs_) frgs_->setViewState(Text(""));
+}
+
+void ChangeCurtainsComponent::colorChanged() {
+    colorPicked(colorPicker_->selectedColor());
+}
+
+void ChangeCurtainsComponent::editRequested(platform::Event& e) {
+    edit(static_cast<KalvoVMDataEvent&>(e).data);
 }
 
 void ChangeCurtainsComponent::edit(const Value& row) {

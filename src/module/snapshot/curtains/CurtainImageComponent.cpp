@@ -106,9 +106,8 @@ void CurtainImageComponent::redraw(double w, double h) {
             picture_->addEventListener(Text(MouseEvent::MOUSE_OVER), weakly(weak, &CurtainImageComponent::onOver)));
         pointer_.push_back(
             picture_->addEventListener(Text(MouseEvent::MOUSE_OUT), weakly(weak, &CurtainImageComponent::onOut)));
-        pointer_.push_back(picture_->addEventListener(Text(MouseEvent::MOUSE_DOWN), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->onPress(static_cast<MouseEvent&>(e));
-        }));
+        pointer_.push_back(
+            picture_->addEventListener(Text(MouseEvent::MOUSE_DOWN), weakly(weak, &CurtainImageComponent::pressed)));
     }
 }
 
@@ -127,6 +126,14 @@ void CurtainImageComponent::onOut() {
     cursorId_ = platform::CursorManager::NO_CURSOR;
 }
 
+void CurtainImageComponent::pressed(platform::Event& e) {
+    onPress(static_cast<MouseEvent&>(e));
+}
+
+void CurtainImageComponent::moved(platform::Event& e) {
+    onMove(static_cast<MouseEvent&>(e));
+}
+
 void CurtainImageComponent::onPress(MouseEvent& e) {
     platform::Stage* s = stage();
     if (!s || !img_) return;
@@ -134,9 +141,7 @@ void CurtainImageComponent::onPress(MouseEvent& e) {
     lastX_ = e.stageX;
     lastY_ = e.stageY;
     auto weak = weakOf(this);
-    followMoves_.follow(*s, Text(MouseEvent::MOUSE_MOVE), [weak](platform::Event& ev) {
-        if (auto self = weak.lock()) self->onMove(static_cast<MouseEvent&>(ev));
-    });
+    followMoves_.follow(*s, Text(MouseEvent::MOUSE_MOVE), weakly(weak, &CurtainImageComponent::moved));
     followReleases_.follow(*s, Text(MouseEvent::MOUSE_UP), weakly(weak, &CurtainImageComponent::endDrag));
     parentOut_ = s->addEventListener(Text(platform::Event::MOUSE_LEAVE), weakly(weak, &CurtainImageComponent::endDrag));
 }

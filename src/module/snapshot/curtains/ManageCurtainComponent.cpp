@@ -51,10 +51,12 @@ void ManageCurtainComponent::createChildren() {
     auto weak = weakOf(this);
     listeners_.push_back(addEventListener(Text(CurtainRenderer::SELECT_CURTAIN), [weak](platform::Event& e) {
         e.stopPropagation();
+        // Stopped even once the list is gone.
         if (auto self = weak.lock()) self->onSelect(static_cast<KalvoVMDataEvent&>(e).data);
     }));
     listeners_.push_back(addEventListener(Text(AddRenderer::ADD_CURTAIN), [weak](platform::Event& e) {
         e.stopPropagation();
+        // Stopped even once the list is gone.
         if (auto self = weak.lock()) self->onAdd(static_cast<KalvoVMDataEvent&>(e).data);
     }));
     listeners_.push_back(addEventListener(Text("remove" + type_.str()), [weak](platform::Event& e) {
