@@ -100,8 +100,8 @@ Text describe(const std::exception_ptr& held) {
 }  // namespace kalvo
 '''
 
-# A member (it derives from Notifier, here through Mediator), a proxy's inline call, and the folder that makes
-# the calls.
+# A member (it derives from Notifier, here through Mediator), a proxy's inline call, the folder that makes
+# the calls, and a file allowed to call.
 CLEAN_TREE = {
     "src/core/Sample.cpp": CLEAN,
     "src/core/Sample.h": "#pragma once\n\nnamespace kalvo {\n\nclass Mediator : public Notifier {};\n"
@@ -110,6 +110,8 @@ CLEAN_TREE = {
     "src/core/SampleProxy.h": "#pragma once\n\nclass SampleProxy : public kalvo::Proxy {\n    void f() {\n"
                               "        auto s = remoteService<Shop>(\"Shop\");\n    }\n};\nclass Proxy : public Notifier {};\n",
     "src/core/rpc/Services.cpp": "std::shared_ptr<S> service() {\n    return rpc().getRemoteService(Text(\"S\"));\n}\n",
+    # A loader on the list of files allowed to call.
+    "src/module/groups/utils/GroupImageLoader.cpp": "void Loader::load() {\n    auto s = remoteService<Shop>(\"Shop\");\n}\n",
 }
 
 # planted fault -> (file text, the line and rule it must give)

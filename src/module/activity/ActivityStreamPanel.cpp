@@ -218,6 +218,10 @@ void ActivityStreamPanel::selectEmotigram(const std::shared_ptr<IProduct>& produ
     markEmotigrams();
 }
 
+void ActivityStreamPanel::cancelEmotigram() {
+    chooseEmotigram(nullptr);
+}
+
 void ActivityStreamPanel::chooseEmotigram(const std::shared_ptr<IProduct>& product) {
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(
         Text(SHOP_FINISHED), product ? Value(std::dynamic_pointer_cast<Object>(product)) : Value::null()));
@@ -334,12 +338,8 @@ void ActivityStreamPanel::rebuildShop() {
         picture->setName(Text("emotigramPicture"));
         picture->setSource(Value(ProductUtils::getImage(product.get(), picture)));
         tile->addChild(picture);
-        auto toggle = button(
-            emotigramTitle(*product), "emotigram",
-            [weak, product] {
-                if (auto self = weak.lock()) self->selectEmotigram(product);
-            },
-            shopClicks_);
+        auto toggle = button(emotigramTitle(*product), "emotigram",
+                             weakly(weak, &ActivityStreamPanel::selectEmotigram, product), shopClicks_);
         toggle->setToggle(true);
         tile->addChild(toggle);
         emotigramToggles_.emplace_back(product, toggle);
@@ -355,12 +355,8 @@ void ActivityStreamPanel::rebuildShop() {
         },
         shopClicks_);
     buttons->addChild(acceptEmotigram_);
-    buttons->addChild(button(
-        activityText("toolbar", "generalCancelButtonLabel"), "emotigramCancel",
-        [weak] {
-            if (auto self = weak.lock()) self->chooseEmotigram(nullptr);
-        },
-        shopClicks_));
+    buttons->addChild(button(activityText("toolbar", "generalCancelButtonLabel"), "emotigramCancel",
+                             weakly(weak, &ActivityStreamPanel::cancelEmotigram), shopClicks_));
     shop_->addChild(buttons);
     markEmotigrams();
 }

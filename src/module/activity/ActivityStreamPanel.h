@@ -124,6 +124,7 @@ public:
     // The choice, null before it is shown.
     const std::shared_ptr<platform::VBox>& emotigramShop() const { return shop_; }
     void chooseEmotigram(const std::shared_ptr<IProduct>& product);
+    void cancelEmotigram();
     // As the entry's buttons do.
     void showMore();
     void openSettings();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -10,10 +11,8 @@ namespace kalvo {
 // friends for Helps, with the texts of the bundle "friends".
 class KalvoFlexModuleFriends : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "friends";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(texts::friends::BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

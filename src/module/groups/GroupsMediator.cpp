@@ -13,6 +13,8 @@
 #include "domain/services/CallerServices.gen.h"
 #include "framework/bubbles/HLOBubbleManager.h"
 #include "framework/shop/events/ShopEvents.h"
+#include "module/groups/GroupCalls.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/GroupsController.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
@@ -41,10 +43,6 @@
 namespace kalvo::groups {
 
 namespace {
-
-Text groupsText(const char* key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupsMediator::BUNDLE), Text(key), parameters);
-}
 
 struct Tab {
     const char* label;
@@ -128,7 +126,8 @@ void GroupsMediator::insertLeagueDividers(platform::ArrayCollection& list) {
     int64_t upper[7];
     upper[0] = INT_MAX;
     for (int i = 1; i < 7; ++i)
-        upper[i] = platform::toInt32(Value(groupsText((std::string(kLeaguesHighestFirst[i]) + "_high").c_str())));
+        upper[i] = platform::toInt32(Value(texts::resources().getString(
+            Text(texts::groups::BUNDLE), Text(std::string(kLeaguesHighestFirst[i]) + "_high"))));
     for (int league = 0; league < 7; ++league) {
         const int64_t lower = league == 6 ? -1 : upper[league + 1];
         for (std::size_t i = 0; i < list.length(); ++i) {
@@ -216,6 +215,7 @@ void GroupsMediator::attachWindowHandlers() {
                                                         weakly(&GroupsMediator::productRolledOver)));
     windowHandlers_.push_back(
         window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), weakly(&GroupsMediator::productRolledOut)));
+    for (auto& call : calls_->answerOn(*window_)) windowHandlers_.push_back(std::move(call));
     attachActionHandlers();
 }
 
@@ -409,7 +409,8 @@ void GroupsMediator::showDeletedNotice(const Text& groupName) {
     deletedNotice_->setName(Text("groupWasDeletedDialog"));
     deletedNotice_->setDialogImageSource(Value(Text("com.kalvo.uikit.assets::ToolbarIconGroup")));
     // The provider escapes the name: it is plain text inside the dialog's markup.
-    deletedNotice_->setCopyText(std::make_shared<DialogTextProvider>(Text(BUNDLE), Text("GroupWasDeletedPopUp"),
+    deletedNotice_->setCopyText(std::make_shared<DialogTextProvider>(Text(texts::groups::BUNDLE),
+                                                                     Text(texts::groups::keys::GroupWasDeletedPopUp),
                                                                      std::vector<Value>{Value(groupName)}, Text()));
     noticeButton_ = deletedNotice_->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED),
                                                      weakly(&GroupsMediator::deletedNoticeClosed));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "module/groups/GroupCalls.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -39,7 +40,6 @@ class LoadingOverlay;
 class GroupsMediator : public Mediator, public IGroups {
 public:
     static constexpr std::string_view NAME = "GroupsMediator";
-    static constexpr const char* BUNDLE = "groups";
     static constexpr const char* MINIMIZED_ICON = "GroupFeature_Icon_24x24";
     static constexpr int32_t TOP_MEMBERS_PER_PAGE = 3;
 
@@ -182,6 +182,8 @@ private:
     bool isCreatedById_ = false;
     bool ownGroupTabs_ = true;
     bool closing_ = false;
+    // Makes the server calls the views ask for, on the window and the report layer.
+    std::shared_ptr<GroupCalls> calls_ = std::make_shared<GroupCalls>();
     std::vector<Subscription> windowHandlers_;
     std::vector<Subscription> listening_;
     std::vector<Subscription> bindings_;

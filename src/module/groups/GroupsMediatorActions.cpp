@@ -22,6 +22,7 @@
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "framework/shop/model/ProductTagImpl.h"
+#include "module/groups/GroupCalls.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupsProxy.h"
@@ -488,6 +489,7 @@ void GroupsMediator::openReport() {
         reportLayer_->addEventListener(Text(GroupReportLayer::CLOSE), weakly(&GroupsMediator::removeReportLayer)));
     reportListening_.push_back(
         reportLayer_->addEventListener(Text(GroupReportLayer::SEND_REPORT), weakly(&GroupsMediator::reportSent)));
+    for (auto& call : calls_->answerOn(*reportLayer_)) reportListening_.push_back(std::move(call));
     window_->addWindowLocalModalDialog(reportLayer_);
 }
 

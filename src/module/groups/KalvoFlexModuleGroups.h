@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::groups {
 
@@ -11,7 +12,9 @@ namespace kalvo::groups {
 class KalvoFlexModuleGroups : public IKalvoModule {
 public:
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text("groups"), Text("events")}; }
+    std::vector<Text> getResourceBundleDependencies() const override {
+        return {Text(texts::groups::BUNDLE), Text("events")};
+    }
     Text getRevision() const override { return Text("0"); }
 };
 

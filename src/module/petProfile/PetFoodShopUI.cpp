@@ -15,6 +15,7 @@
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/IShopProductsTile.h"
 #include "framework/shop/view/ProductItemRenderer.h"
+#include "module/petProfile/PetProfile.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/ui/State.h"
@@ -35,10 +36,6 @@
 namespace kalvo {
 
 namespace {
-
-Text petText(const char* key, std::vector<Value> args = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
-}
 
 struct FoodMenu {
     std::shared_ptr<std::vector<std::shared_ptr<Object>>> nodes;
@@ -68,10 +65,10 @@ PetFoodShopUI::PetFoodShopUI()
     pager_->setHasNumbersToPage(true);
     pager_->setHasFirstAndLastPageLink(true);
     feedNow_->setName(Text("feedNow"));
-    feedNow_->setLabel(petText("feedButton"));
+    feedNow_->setLabel(texts::petProfile::feedButton());
     backButton_->setName(Text("backButton"));
     backButton_->setStyleName(Text("buttonGrey"));
-    backButton_->setLabel(petText("navBack"));
+    backButton_->setLabel(texts::petProfile::navBack());
     // While loading, neither the pager nor the feed button is of use.
     addState({Text(INIT_STATE),
               Text(),
@@ -96,7 +93,7 @@ PetFoodShopUI::~PetFoodShopUI() {
 
 void PetFoodShopUI::setPetName(Text name) {
     petName_ = std::move(name);
-    title_->setText(petText("feedTitle", {Value(petName_)}));
+    title_->setText(texts::petProfile::feedTitle(Value(petName_)));
 }
 
 void PetFoodShopUI::createChildren() {
@@ -106,7 +103,7 @@ void PetFoodShopUI::createChildren() {
     addChild(pager_);
     addChild(feedNow_);
     addChild(backButton_);
-    title_->setText(petText("feedTitle", {Value(petName_)}));
+    title_->setText(texts::petProfile::feedTitle(Value(petName_)));
 }
 
 void PetFoodShopUI::updateDisplayList(double w, double h) {
@@ -147,9 +144,7 @@ void PetFoodShopUI::readConfiguration() {
         config = std::static_pointer_cast<Object>(loader_->config());
     } catch (ItemPendingError& pending) {
         const auto weak = platform::weakOf(this);
-        pending.addResponder(makeResponder([weak](const Value&) {
-            if (auto self = weak.lock()) self->readConfiguration();
-        }));
+        pending.addResponder(makeResponder(weakly(weak, &PetFoodShopUI::readConfiguration)));
         return;
     } catch (const Error& failed) {
         // The shop stays in its loading state.
@@ -197,9 +192,8 @@ void PetFoodShopUI::showProducts() {
         pager_->setPageableData(pageableProductData_);
         const auto weak = platform::weakOf(this);
         // A new page brings new tiles: the chosen product stays marked wherever it shows.
-        tileChanges_ = pageableProductData_->addEventListener(Text("change"), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->markSelection();
-        });
+        tileChanges_ =
+            pageableProductData_->addEventListener(Text("change"), weakly(weak, &PetFoodShopUI::markSelection));
     }
     const auto weak = platform::weakOf(this);
     tileChoice_ = list.addEventListener(Text(AddProductEvent::ADD_PRODUCT), [weak](platform::Event& e) {

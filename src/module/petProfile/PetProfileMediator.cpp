@@ -23,6 +23,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "domain/services/RoomService.gen.h"
 #include "module/petProfile/DirectPurchasePetEvent.h"
 #include "module/petProfile/PetProfileComponentPool.h"
 #include "module/petProfile/PetProfileProxy.h"
@@ -164,6 +165,7 @@ void PetProfileMediator::buildWindow() {
         pets->watchPet(petId, watch_);
     }
     window_->setProfileProxy(model_);
+    window_->setFeedLimitSource(weakly(&PetProfileMediator::askFeedLimit));
     window_->setUserData(user_);
     window_->setIsOwnPetProfile(isOwnPet());
     if (cache) window_->setAvatarPositionDispatcher(cache->getPetProfileData(petId));
@@ -209,6 +211,7 @@ void PetProfileMediator::listenToWindow() {
     windowListening_.push_back(
         window_->addEventListener(Text("close"), [weak = weakSelf<PetProfileMediator>()](platform::Event& e) {
             e.stopImmediatePropagation();
+            // The close stops here even once the mediator is gone.
             if (auto self = weak.lock()) self->deleteContext();
         }));
     on(KalvoWindow::MINIMIZE, &PetProfileMediator::minimize);
@@ -220,13 +223,9 @@ void PetProfileMediator::listenToWindow() {
                                                    self->buildTricks();
                                                });
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_ADDED),
-                                                         [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-                                                             if (auto self = weak.lock()) self->watchFollowing(true);
-                                                         }));
+                                                         weakly(&PetProfileMediator::watchFollowing, true)));
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_REMOVED),
-                                                         [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-                                                             if (auto self = weak.lock()) self->watchFollowing(false);
-                                                         }));
+                                                         weakly(&PetProfileMediator::watchFollowing, false)));
     on(PetProfileUI::PET_NAME_EDITED, &PetProfileMediator::announceName);
     on("feedPet", &PetProfileMediator::feedPet);
     on(DirectPurchasePetEvent::DIRECT_PURCHASE_PET.data(), &PetProfileMediator::directPurchase);
@@ -457,6 +456,7 @@ void PetProfileMediator::dispose() {
         trickListening_.clear();
         tricksCreated_.reset();
         window_->setProfileProxy(nullptr);
+        window_->setFeedLimitSource(nullptr);
         window_->setUserData(nullptr);
         window_->setAvatarPositionDispatcher(nullptr);
         window_->setAvatarPos(nullptr);
@@ -481,6 +481,10 @@ void PetProfileMediator::dispose() {
     minimizedItem_.reset();
     model_.reset();
     user_.reset();
+}
+
+void PetProfileMediator::askFeedLimit(Text petProfileId, std::shared_ptr<IResponder> answer) {
+    if (auto rooms = remote<RoomService>()) rooms->getCurrentFeedLimit(std::move(answer), std::move(petProfileId));
 }
 
 }  // namespace kalvo

@@ -65,6 +65,7 @@ public:
     bool feeding() const { return feeding_; }
 
 private:
+    void askFeedLimit(Text petProfileId, std::shared_ptr<IResponder> answer);
     void doInitalization();
     void initFailed();
     void buildWindow();

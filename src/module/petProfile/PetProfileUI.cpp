@@ -18,6 +18,7 @@
 #include "module/petProfile/DirectPurchasePetEvent.h"
 #include "module/petProfile/PawWithNumber.h"
 #include "module/petProfile/PetCategoryButton.h"
+#include "module/petProfile/PetProfile.texts.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -38,12 +39,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr const char* BUNDLE = "petProfile";
-
-Text petText(const char* key, std::vector<Value> args = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text(key), args);
-}
 
 std::shared_ptr<platform::Label> label(const char* name, const Text& text = Text("")) {
     auto l = std::make_shared<platform::Label>();
@@ -99,9 +94,9 @@ PetProfileUI::PetProfileUI()
       xpBar_(bar("xpBar", false, XP_RANGE, 0x3F6FD8)),
       happinessBar_(bar("happinessBar", false, 100, 0xD94F70)),
       energyBar_(bar("energyBar", false, 100, 0x6BBF3A)),
-      ageLabel_(label("ageLabel", petText("age"))),
+      ageLabel_(label("ageLabel", texts::petProfile::age())),
       ageValue_(label("ageCanvas")),
-      strokedLabel_(label("strokedLabel", petText("stroked"))),
+      strokedLabel_(label("strokedLabel", texts::petProfile::stroked())),
       strokedValue_(label("strokedValue")),
       strokeButton_(categoryButton("strokeButton", "PetProfileComeHere")),
       feedButton_(categoryButton("feedButton", "PetProfileBeg")),
@@ -122,9 +117,11 @@ PetProfileUI::PetProfileUI()
     preview_->setButtonMode(true);
     purchaseImage_->setButtonMode(true);
     levelPaw_->setName(Text("levelPaw"));
-    levelPaw_->setToolTip(petText("level_tooltip"));
-    shopButton_->setToolTip(petText("shop_tooltip"));
-    trickButton_->setToolTip(petText("trick_tooltip"));
+    // Until the pet is known the tip shows without its name.
+    levelPaw_->setToolTip(
+        texts::resources().getString(Text(texts::petProfile::BUNDLE), Text(texts::petProfile::keys::level_tooltip)));
+    shopButton_->setToolTip(texts::petProfile::shop_tooltip());
+    trickButton_->setToolTip(texts::petProfile::trick_tooltip());
 
     listenClick(strokeButton_->button(), &PetProfileUI::stroke);
     listenClick(feedButton_->button(), &PetProfileUI::feed);
@@ -221,9 +218,7 @@ void PetProfileUI::refresh() {
     const auto full = profileProxy_ ? profileProxy_->petProfile() : nullptr;
     const auto base = profileProxy_ ? profileProxy_->petBaseProfile() : nullptr;
     const auto weak = platform::weakOf(this);
-    auto again = [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->refresh();
-    };
+    auto again = weakly(weak, &PetProfileUI::refresh);
     if (base) {
         for (const char* type : {"nameChanged", "avatarDirChanged"})
             petWatch_.push_back(base->addEventListener(Text(type), again));
@@ -242,17 +237,20 @@ void PetProfileUI::refresh() {
         xpBar_->setCurrentProgressValue(full->xp());
         happinessBar_->setCurrentProgressValue(full->happiness());
         energyBar_->setCurrentProgressValue(full->energy());
-        ageValue_->setText(Text(std::to_string(full->age()) + " " + petText("ageDays").str()));
-        strokedValue_->setText(Text(std::to_string(full->totalStrokes()) + " " + petText("strokeTimes").str()));
-        petType_->setText(full->petType().isNull() ? Text("") : petText(full->petType().str().c_str()));
+        ageValue_->setText(Text(std::to_string(full->age()) + " " + texts::petProfile::ageDays().str()));
+        strokedValue_->setText(
+            Text(std::to_string(full->totalStrokes()) + " " + texts::petProfile::strokeTimes().str()));
+        petType_->setText(full->petType().isNull()
+                              ? Text("")
+                              : texts::resources().getString(Text(texts::petProfile::BUNDLE), full->petType()));
         const int32_t left = std::max(0, STROKES_PER_DAY - full->localStrokeCount());
         strokeButton_->setGreenBoxContent(left);
-        strokeButton_->setToolTip(petText("stroke_tooltip", {Value(name), Value(left)}));
+        strokeButton_->setToolTip(texts::petProfile::stroke_tooltip(Value(name), Value(left)));
     }
-    levelPaw_->setToolTip(petText("level_tooltip", {Value(name)}));
-    happinessBar_->setToolTip(petText("happiness_tooltip", {Value(name)}));
-    energyBar_->setToolTip(petText("energy_tooltip", {Value(name)}));
-    ownerCaption_->setText(petText("owner"));
+    levelPaw_->setToolTip(texts::petProfile::level_tooltip(Value(name)));
+    happinessBar_->setToolTip(texts::petProfile::happiness_tooltip(Value(name)));
+    energyBar_->setToolTip(texts::petProfile::energy_tooltip(Value(name)));
+    ownerCaption_->setText(texts::petProfile::owner());
     showOwnerName();
     updateButtons();
     invalidateDisplayList();
@@ -285,9 +283,8 @@ void PetProfileUI::loadBaseAuthUser() {
             dispatchPropertyChange(Text("baseAuthUser"), Value(), Value());
             // The user's level decides the feed button, and the user may rise while the card shows.
             if (auto observable = std::dynamic_pointer_cast<platform::EventDispatcher>(baseAuthUser_))
-                userLevelWatch_ = observable->addEventListener(Text("propertyChange"), [weak](platform::Event&) {
-                    if (auto self = weak.lock()) self->updateButtons();
-                });
+                userLevelWatch_ =
+                    observable->addEventListener(Text("propertyChange"), weakly(weak, &PetProfileUI::updateButtons));
             updateButtons();
         },
         [weak](const Value&) {
@@ -301,7 +298,8 @@ void PetProfileUI::updateButtons() {
     feedButton_->setEnabled(isPetInRoom_ && levelReached);
     const Text name =
         profileProxy_ && profileProxy_->petBaseProfile() ? profileProxy_->petBaseProfile()->name() : Text("");
-    feedButton_->setToolTip(petText(levelReached ? "feed_tooltip" : "feedRestriction_tooltip", {Value(name)}));
+    feedButton_->setToolTip(levelReached ? texts::petProfile::feed_tooltip(Value(name))
+                                         : texts::petProfile::feedRestriction_tooltip(Value(name)));
     trickButton_->setEnabled(isPetInRoom_ && isOwnPetProfile_);
     shopButton_->setEnabled(true);
     editButton_->setVisible(isOwnPetProfile_);
@@ -325,9 +323,7 @@ void PetProfileUI::stroke() {
     if (!pets) return;
     setStroking(true);
     const auto weak = platform::weakOf(this);
-    auto done = [weak](const Value&) {
-        if (auto self = weak.lock()) self->setStroking(false);
-    };
+    auto done = weakly(weak, &PetProfileUI::setStroking, false);
     if (!pets->as<IPetController>().stroke(profileProxy_->petProfileId(), makeResponder(done, done)))
         setStroking(false);
 }
@@ -399,9 +395,7 @@ void PetProfileUI::editClicked() {
     form_->setFormUIComponent(std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
     editButton_->setForm(form_);
     const auto weak = platform::weakOf(this);
-    formWatch_ = form_->addEventListener(Text(FormEvent::COMMITED), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->nameStored();
-    });
+    formWatch_ = form_->addEventListener(Text(FormEvent::COMMITED), weakly(weak, &PetProfileUI::nameStored));
     dispatchPropertyChange(Text("form"), Value(), Value(std::static_pointer_cast<Object>(form_)));
 }
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "domain/profile/PetProfile.gen.h"
-#include "domain/services/RoomService.gen.h"
 #include "module/petProfile/PetFoodShopUI.h"
+#include "module/petProfile/PetProfile.texts.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "module/petProfile/PetProfileUI.h"
 #include "module/petProfile/TrickButton.h"
@@ -20,18 +20,14 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"
 
 namespace kalvo {
 
 namespace {
-
-Text petText(const char* key, std::vector<Value> args = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
-}
 
 std::shared_ptr<uikit::Button> button(const char* name, const Text& label) {
     auto b = std::make_shared<uikit::Button>();
@@ -70,11 +66,11 @@ PetProfileWindow::PetProfileWindow()
       foodShop_(std::make_shared<PetFoodShopUI>()),
       overfeedOverlay_(std::make_shared<uikit::Canvas>()),
       overfeedText_(std::make_shared<platform::Label>()),
-      backButton_(button("backButton", petText("navBack"))),
-      backButton2_(button("backButton2", petText("navBack"))),
-      closeButton2_(button("closeButton2", petText("close"))) {
+      backButton_(button("backButton", texts::petProfile::navBack())),
+      backButton2_(button("backButton2", texts::petProfile::navBack())),
+      closeButton2_(button("closeButton2", texts::petProfile::close())) {
     setAutomationName(Text("PetProfileWindow"));
-    setTitle(petText("title"));
+    setTitle(texts::petProfile::title());
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setResizable(false);
@@ -86,7 +82,7 @@ PetProfileWindow::PetProfileWindow()
     setStyle(Text("verticalScrollPolicy"), Value(Text("off")));
     petTricksLabel_->setName(Text("petTricksLabel"));
     petTricksLabel_->setSelectable(false);
-    petTricksLabel_->setText(petText("trickTitle"));
+    petTricksLabel_->setText(texts::petProfile::trickTitle());
     petTricksUI_->setName(Text("petTricksUI"));
     overfeedOverlay_->setName(Text("overfeedOverlay"));
     overfeedText_->setName(Text("overfeedText"));
@@ -154,9 +150,8 @@ void PetProfileWindow::setProfileProxy(std::shared_ptr<PetProfileProxy> proxy) {
     modelWatch_.clear();
     if (profileProxy_) {
         const auto weak = platform::weakOf(this);
-        modelWatch_.push_back(profileProxy_->addEventListener(Text("propertyChange"), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->modelChanged();
-        }));
+        modelWatch_.push_back(
+            profileProxy_->addEventListener(Text("propertyChange"), weakly(weak, &PetProfileWindow::modelChanged)));
     }
     petProfileUI_->setProfileProxy(profileProxy_);
     modelChanged();
@@ -192,25 +187,19 @@ Text PetProfileWindow::getTimeLeft(int32_t minutes) {
 void PetProfileWindow::showOverfeedText() {
     const auto base = profileProxy_ ? profileProxy_->petBaseProfile() : nullptr;
     const Text name = base && !base->name().isNull() ? base->name() : Text("");
-    overfeedText_->setText(petText("feedingRestricted", {Value(name), Value(getTimeLeft(timeLeftToNextFeed_))}));
+    overfeedText_->setText(texts::petProfile::feedingRestricted(Value(name), Value(getTimeLeft(timeLeftToNextFeed_))));
 }
 
 void PetProfileWindow::changeState(const Text& target) {
     if (target.view() != FEED_STATE) return setCurrentState(target);
-    auto rooms = remoteService<RoomService>(RoomService::NAME);
-    if (!rooms || !profileProxy_) return;
-    const auto weak = platform::weakOf(this);
-    rooms->getCurrentFeedLimit(
-        makeResponder(
-            [weak](const Value& answer) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->setTimeLeftToNextFeed(platform::toInt32(platform::resultOf(answer)));
-                self->setCurrentState(Text(self->timeLeftToNextFeed_ == 0 ? FEED_STATE : OVERFEEDED_STATE));
-            },
-            // The window stays where it is; the user may try again.
-            [](const Value&) {}),
-        profileProxy_->petProfileId());
+    if (!feedLimitSource_ || !profileProxy_) return;
+    // On a failure the window stays where it is; the user may try again.
+    feedLimitSource_(profileProxy_->petProfileId(), responder(this, &PetProfileWindow::feedLimitArrived, nullptr));
+}
+
+void PetProfileWindow::feedLimitArrived(const Value& answer) {
+    setTimeLeftToNextFeed(platform::toInt32(platform::resultOf(answer)));
+    setCurrentState(Text(timeLeftToNextFeed_ == 0 ? FEED_STATE : OVERFEEDED_STATE));
 }
 
 void PetProfileWindow::createChildren() {

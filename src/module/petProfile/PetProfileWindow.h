@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/util/Subscription.h"
+#include "platform/value/Responder.h"
 #include "uikit/view/windows/AvatarContextWindow.h"
 
 namespace kalvo {
@@ -53,6 +55,9 @@ public:
 
     // Switches the view; the food shop first asks the server whether the pet may eat.
     void changeState(const Text& target);
+    // Asks the server how long the pet must wait for its next meal: the mediator gives the way.
+    using FeedLimitSource = std::function<void(Text petProfileId, std::shared_ptr<IResponder> answer)>;
+    void setFeedLimitSource(FeedLimitSource source) { feedLimitSource_ = std::move(source); }
 
     const std::shared_ptr<PetProfileUI>& petProfileUI() const { return petProfileUI_; }
     const std::shared_ptr<uikit::Canvas>& petTricksUI() const { return petTricksUI_; }
@@ -68,6 +73,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void feedLimitArrived(const Value& answer);
+    FeedLimitSource feedLimitSource_;
     void modelChanged();
     void showOverfeedText();
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "module/petProfile/PawWithNumber.h"
+#include "module/petProfile/PetProfile.texts.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/Button.h"
@@ -14,13 +15,13 @@ TrickButton::TrickButton() : button_(std::make_shared<uikit::Button>()) {
     button_->setStyle(Text("textAlign"), Value(Text("left")));
     button_->setStyle(Text("paddingLeft"), Value(2));
     button_->setEnabled(trickUnlocked_);
-    localeChange_ = platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
-                                                                              [this](platform::Event&) {
-                                                                                  if (auto* self = this) {
-                                                                                      self->labelChanged_ = true;
-                                                                                      self->invalidateProperties();
-                                                                                  }
-                                                                              });
+    localeChange_ =
+        texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [this](platform::Event&) {
+            if (auto* self = this) {
+                self->labelChanged_ = true;
+                self->invalidateProperties();
+            }
+        });
 }
 
 TrickButton::~TrickButton() = default;
@@ -81,9 +82,7 @@ void TrickButton::commitProperties() {
             }
             paw_->setPawValue(requiredLevel_);
             button_->setEnabled(false);
-            const std::vector<Value> args{Value(petName), Value(requiredLevel_)};
-            button_->setToolTip(
-                platform::ResourceManager::getInstance().getString(Text("petProfile"), Text("trickRestriction"), args));
+            button_->setToolTip(texts::petProfile::trickRestriction(Value(petName), Value(requiredLevel_)));
         }
         invalidateDisplayList();
     }
@@ -95,7 +94,7 @@ void TrickButton::commitProperties() {
         labelChanged_ = false;
         button_->setLabel(resourceName_.isNull() || resourceName_.empty()
                               ? Text("")
-                              : platform::ResourceManager::getInstance().getString(resourceBundle_, resourceName_));
+                              : texts::resources().getString(resourceBundle_, resourceName_));
     }
 }
 

@@ -163,23 +163,23 @@ void SnapshotAvatarMediator::useDescription(const std::shared_ptr<AvatarDescript
     auto weak = weakSelf<SnapshotAvatarMediator>();
     try {
         Value data;
-        const bool ready =
-            platform::readOrRetry([&] { data = configRef_->getData(); },
-                                  [weak, foreign](const Value& answer) {
-                                      if (auto self = weak.lock())
-                                          self->configArrived(platform::resultOf(answer), foreign);
-                                  },
-                                  [weak](const Value&) {
-                                      auto self = weak.lock();
-                                      if (!self || self->disposedHere_) return;
-                                      self->log().warn("could not get a line item. Remove avatar from snapshot.");
-                                      self->removeFromSnapshot();
-                                  });
+        const bool ready = platform::readOrRetry(
+            [&] { data = configRef_->getData(); }, weakly(&SnapshotAvatarMediator::configAnswered, foreign),
+            [weak](const Value&) {
+                auto self = weak.lock();
+                if (!self || self->disposedHere_) return;
+                self->log().warn("could not get a line item. Remove avatar from snapshot.");
+                self->removeFromSnapshot();
+            });
         if (ready) configArrived(data, foreign);
     } catch (const std::exception&) {
         log().warn("could not get an item. Remove avatar from snapshot.");
         removeFromSnapshot();
     }
+}
+
+void SnapshotAvatarMediator::configAnswered(bool foreign, const Value& answer) {
+    configArrived(platform::resultOf(answer), foreign);
 }
 
 void SnapshotAvatarMediator::configArrived(const Value& data, bool foreign) {

@@ -50,6 +50,7 @@ private:
     void loadName();
     void useDescription(const std::shared_ptr<AvatarDescription>& description);
     void configArrived(const Value& data, bool foreign);
+    void configAnswered(bool foreign, const Value& answer);
     void extract(const std::shared_ptr<Object>& config, bool foreign);
     void renderingComplete();
     void forward(platform::Event& e);

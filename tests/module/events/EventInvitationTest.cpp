@@ -13,6 +13,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/List.h"
 #include "platform/value/Coerce.h"
+#include "runtime/mvc/RemoteService.h"
 #include "uikit/model/ExternPersonData.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
@@ -34,6 +35,12 @@ protected:
         page->setSelectedEvent(e);
         ui.runFrames(1);
         invites = listen<InviteUsersEvent>(*page, InviteUsersEvent::INVITE_USERS_TO_EVENT);
+        // The page's searches go out as the events mediator sends them.
+        searching = page->addEventListener(Text(ProfileSearchEvent::SEARCH), [](platform::Event& e) {
+            auto& search = dynamic_cast<ProfileSearchEvent&>(e);
+            if (auto service = remoteService<SearchService>(SearchService::NAME))
+                service->searchProfilesSortedByNick(search.answer(), search.request(), 0, search.count());
+        });
     }
     ~EventInvitationTest() override { page->dispose(); }
 
@@ -89,6 +96,7 @@ protected:
 
     std::shared_ptr<EventInvitationCanvas> page;
     std::shared_ptr<std::vector<std::shared_ptr<InviteUsersEvent>>> invites;
+    Subscription searching;
 };
 
 TEST_F(EventInvitationTest, QuickKeysSendOneSearchHalfASecondAfterTheLast) {

@@ -14,6 +14,7 @@
 #include "domain/DomainTypeBridges.h"
 #include "domain/Groups.gen.h"
 #include "domain/services/CallerServices.gen.h"
+#include "module/groups/GroupCalls.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
 #include "module/groups/view/BadgeDisplay.h"
@@ -133,6 +134,9 @@ protected:
     std::shared_ptr<testing::RecordingMember<IGroupsController>> groupsEntry =
         std::make_shared<testing::RecordingMember<IGroupsController>>("GroupsController", log);
     std::shared_ptr<PickedFile> file = std::make_shared<PickedFile>();
+    // The server calls views on the stage raise are made as the groups mediator makes them.
+    std::shared_ptr<groups::GroupCalls> calls = std::make_shared<groups::GroupCalls>();
+    std::vector<Subscription> answering = calls->answerOn(ui.stage());
 };
 
 TEST_F(GroupViewsTest, TheLeagueFrameAndTheDivisionsStarsAreDrawnOverThePicture) {

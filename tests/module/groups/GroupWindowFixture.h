@@ -23,6 +23,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/groups/GroupCalls.h"
 #include "module/groups/GroupsFixture.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -263,6 +264,9 @@ protected:
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     std::shared_ptr<RecordingMember<IProfile2Controller>> bus =
         std::make_shared<RecordingMember<IProfile2Controller>>("Profile2Controller", log);
+    // The server calls views on the stage raise are made as the groups mediator makes them.
+    std::shared_ptr<groups::GroupCalls> calls = std::make_shared<groups::GroupCalls>();
+    std::vector<Subscription> answering = calls->answerOn(ui.stage());
 };
 
 }  // namespace kalvo::testing

@@ -12,9 +12,11 @@
 #include "module/petProfile/PawWithNumber.h"
 #include "module/petProfile/PetCategoryButton.h"
 #include "module/petProfile/PetProfileComponentPool.h"
+#include "module/petProfile/PetProfileProxy.h"
 #include "module/petProfile/PetProfileUI.h"
 #include "module/petProfile/PetProfileWindow.h"
 #include "module/petProfile/TrickButton.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/client/CoreTest.h"
@@ -157,6 +159,41 @@ TEST_F(PetWindowPartsTest, TheCardTellsEveryPresenceAndTurnsItsButtonsOffOutside
     card.setIsPetInRoom(true);
     card.setIsOwnPetProfile(false);
     EXPECT_FALSE(card.trickButton()->enabled()) << "tricks are for the own pet";
+}
+
+// The feed state asks the mediator's way for the waiting time: none given, the window stays; a
+// wait of zero opens the food shop, any other the overfed notice.
+TEST_F(PetWindowPartsTest, FeedingAsksTheGivenWayForTheWaitAndGoesWhereItSays) {
+    auto window = PetProfileComponentPool::getInstance().getProfileFromPool();
+    auto proxy = std::make_shared<PetProfileProxy>();
+    proxy->setPetProfileId(Text("p5"));
+    window->setProfileProxy(proxy);
+    window->changeState(Text(PetProfileWindow::FEED_STATE));
+    EXPECT_EQ(window->currentState().str(), PetProfileWindow::PROFILE_STATE) << "nobody to ask";
+
+    std::vector<std::string> asked;
+    std::shared_ptr<IResponder> pending;
+    window->setFeedLimitSource([&](Text id, std::shared_ptr<IResponder> answer) {
+        asked.push_back(id.str());
+        pending = std::move(answer);
+    });
+    const struct {
+        int32_t minutes;
+        const char* state;
+    } cases[] = {{0, PetProfileWindow::FEED_STATE}, {30, PetProfileWindow::OVERFEEDED_STATE}};
+    for (const auto& c : cases) {
+        window->setCurrentState(Text(PetProfileWindow::PROFILE_STATE));
+        window->changeState(Text(PetProfileWindow::FEED_STATE));
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(window->currentState().str(), PetProfileWindow::PROFILE_STATE) << "until the answer";
+        pending->result(Value(std::make_shared<ResultEvent>(Value(c.minutes), nullptr, nullptr)));
+        EXPECT_EQ(window->currentState().str(), c.state) << c.minutes;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"p5", "p5"}));
+    window->setCurrentState(Text(PetProfileWindow::PROFILE_STATE));
+    window->changeState(Text(PetProfileWindow::FEED_STATE));
+    pending->fault(Value::null());
+    EXPECT_EQ(window->currentState().str(), PetProfileWindow::PROFILE_STATE) << "a failure changes nothing";
 }
 
 }  // namespace

@@ -134,12 +134,10 @@ void AvatarStyleTryOnBox::createChildren() {
     addChild(button_);
     addChild(arrow_);
     auto weak = platform::weakOf(this);
-    listeners_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->tryOnClickHandler(e);
-    }));
-    listeners_.push_back(name_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        if (auto self = weak.lock()) self->userProfileLinkClickHandler(e);
-    }));
+    listeners_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                   weakly(weak, &AvatarStyleTryOnBox::tryOnClickHandler)));
+    listeners_.push_back(name_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                 weakly(weak, &AvatarStyleTryOnBox::userProfileLinkClickHandler)));
     applyUserName();
 }
 
@@ -162,11 +160,7 @@ void AvatarStyleTryOnBox::applyUserName() {
         // Read again when the profile is in: the box may hold another entry by then.
         auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(makeResponder(
-            [weak](const Value&) {
-                if (auto self = weak.lock()) self->applyUserName();
-            },
-            [](const Value&) {}));
+        wait.addResponder(makeResponder(weakly(weak, &AvatarStyleTryOnBox::applyUserName), [](const Value&) {}));
     }
 }
 

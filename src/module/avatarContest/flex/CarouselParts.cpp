@@ -47,9 +47,7 @@ void AvatarStyleVoteTeaser::readText() {
 void AvatarStyleVoteTeaser::createChildren() {
     platform::UIComponent::createChildren();
     localeListener_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak = platform::weakOf(this)](platform::Event&) {
-            if (auto self = weak.lock()) self->readText();
-        });
+        Text(platform::ResourceManager::CHANGE), weakly(platform::weakOf(this), &AvatarStyleVoteTeaser::readText));
     if (arrow_) addChild(arrow_);
     addChild(label_);
 }

@@ -32,10 +32,8 @@ void PastStylesContestTile::setTilePageableData(std::shared_ptr<PastContestsPage
     pageChanges_.reset();
     pages_ = std::move(pages);
     if (pages_)
-        pageChanges_ =
-            pages_->addEventListener(Text(platform::Event::CHANGE), [weak = platform::weakOf(this)](platform::Event&) {
-                if (auto self = weak.lock()) self->handleDataChange();
-            });
+        pageChanges_ = pages_->addEventListener(
+            Text(platform::Event::CHANGE), weakly(platform::weakOf(this), &PastStylesContestTile::handleDataChange));
     dispatchPropertyChange(Text("tilePageableData"), Value(), Value());
 }
 

@@ -87,9 +87,8 @@ void PastContestsItemRenderer::createChildren() {
     }));
     for (const platform::DisplayObjectPtr& part :
          {platform::DisplayObjectPtr(picture_), platform::DisplayObjectPtr(name_)})
-        listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->openProfile(e);
-        }));
+        listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                    weakly(weak, &PastContestsItemRenderer::openProfile)));
 }
 
 void PastContestsItemRenderer::commitProperties() {
@@ -154,10 +153,12 @@ void PastContestsItemRenderer::applyWinnerName() {
                 self->applyWinnerName();
                 self->invalidateDisplayList();
             },
-            [weak](const Value&) {
-                if (auto self = weak.lock()) self->name_->setText(Text(""));
-            }));
+            weakly(weak, &PastContestsItemRenderer::winnerNameFailed)));
     }
+}
+
+void PastContestsItemRenderer::winnerNameFailed() {
+    name_->setText(Text(""));
 }
 
 void PastContestsItemRenderer::openProfile(platform::Event& e) {

@@ -55,6 +55,7 @@ private:
     void showLogo();
     void showArt(const char* name);
     void applyWinnerName();
+    void winnerNameFailed();
     void openProfile(platform::Event& e);
 
     std::shared_ptr<ExtendedPastContestResult> result_;

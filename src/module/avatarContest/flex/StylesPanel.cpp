@@ -195,10 +195,8 @@ void StylesPanel::styleVoted() {
     auto& tweens = Tweens::current();
     auto weak = platform::weakOf(this);
     const AvatarStyleRenderer* voted = right_.get();
-    tweens.to(right_, MOVE_SECONDS, {xOnPath(RIGHT.x)}, {.ease = Easing::sineIn, .onComplete = [weak, voted] {
-                                                             if (auto self = weak.lock())
-                                                                 self->votedMovementEnded(voted);
-                                                         }});
+    tweens.to(right_, MOVE_SECONDS, {xOnPath(RIGHT.x)},
+              {.ease = Easing::sineIn, .onComplete = weakly(weak, &StylesPanel::votedMovementEnded, voted)});
     tweens.to(right_, RESIZE_SECONDS, size(RIGHT.width, RIGHT.height, false), {.ease = Easing::circIn});
     if (leaving_) tweens.to(leaving_, MOVE_SECONDS, {xOnly(leaving_->x() + LEAVE_DISTANCE)}, {.ease = Easing::sineIn});
     rightMoving_ = true;

@@ -246,12 +246,10 @@ void TopTwelveDisplay::createChildren() {
     backward_->setVisible(false);
     forward_->setVisible(length() > SLOTS);
     auto weak = platform::weakOf(this);
-    listeners_.push_back(backward_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageBackward();
-    }));
-    listeners_.push_back(forward_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->pageForward();
-    }));
+    listeners_.push_back(
+        backward_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &TopTwelveDisplay::pageBackward)));
+    listeners_.push_back(
+        forward_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &TopTwelveDisplay::pageForward)));
 }
 
 void TopTwelveDisplay::commitProperties() {

@@ -689,9 +689,7 @@ void AvatarContestPanel::backgroundFailed(Event& e) {
 
 void AvatarContestPanel::listenTo(const DisplayObjectPtr& part, void (AvatarContestPanel::*handler)()) {
     auto weak = platform::weakOf(this);
-    listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak, handler](Event&) {
-        if (auto self = weak.lock()) (self.get()->*handler)();
-    }));
+    listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, handler)));
 }
 
 void AvatarContestPanel::createChildren() {
@@ -723,6 +721,7 @@ void AvatarContestPanel::createChildren() {
     auto weak = platform::weakOf(this);
     const auto on = [&](const DisplayObjectPtr& part, auto fn) {
         listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak, fn](Event&) {
+            // fn is a small function of the panel, not one of its methods.
             if (auto self = weak.lock()) fn(*self);
         }));
     };
@@ -766,12 +765,11 @@ void AvatarContestPanel::createChildren() {
     });
     listeners_.push_back(winnerText_->addEventListener(Text(platform::TextEvent::LINK), [weak](Event& e) {
         e.stopPropagation();
+        // The link stops here even once the panel is gone.
         if (auto self = weak.lock()) self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
     }));
     listeners_.push_back(platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock()) self->localeChanged();
-        }));
+        Text(platform::ResourceManager::CHANGE), weakly(weak, &AvatarContestPanel::localeChanged)));
     if (proxy_) showModel();
 }
 

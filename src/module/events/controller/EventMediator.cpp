@@ -26,6 +26,7 @@
 #include "module/events/model/PageableAllEventsData.h"
 #include "module/events/model/PageableInviteesData.h"
 #include "module/events/model/PageableMyEventsData.h"
+#include "module/events/view/EventInvitationCanvas.h"
 #include "module/events/view/EventListItems.h"
 #include "module/events/view/EventPanel.h"
 #include "platform/remoting/FaultEvent.h"
@@ -89,14 +90,15 @@ void removeGuest(const std::shared_ptr<PageableInviteesData>& list, int32_t prof
 EventMediator::EventMediator() = default;
 EventMediator::~EventMediator() = default;
 
+void EventMediator::clientClosed() {
+    if (auto context = facade()) context->deleteContext();
+}
+
 void EventMediator::initialize() {
     // Every detailed event decoded from now on is the one the window shows.
     EventsClientClasses::registerClientClasses(runtime().classes());
-    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(
-        Text(ClientCloseDispatcher::CLOSE), [weak = weakSelf<EventMediator>()](platform::Event&) {
-            if (auto self = weak.lock())
-                if (auto context = self->facade()) context->deleteContext();
-        });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&EventMediator::clientClosed));
     window_ = EventPanel::create();
     auto tabs = std::make_shared<ArrayCollection>();
     for (const char* label : {"allEvents", "myEvents", "newEventButton"}) {
@@ -109,6 +111,13 @@ void EventMediator::initialize() {
     listenToWindow();
 }
 
+void EventMediator::searchProfiles(platform::Event& e) {
+    auto* search = dynamic_cast<ProfileSearchEvent*>(&e);
+    if (!search) return;
+    if (auto service = remote<SearchService>())
+        service->searchProfilesSortedByNick(search->answer(), search->request(), 0, search->count());
+}
+
 void EventMediator::listenToWindow() {
     auto on = [this](const char* type, auto method) {
         windowListening_.push_back(window_->addEventListener(Text(type), weakly(method)));
@@ -118,6 +127,7 @@ void EventMediator::listenToWindow() {
     on(EventPanel::LOAD_ROOMS, &EventMediator::loadRooms);
     on("close", &EventMediator::closeRequested);
     on(InviteUsersEvent::INVITE_USERS_TO_EVENT, &EventMediator::invite);
+    on(ProfileSearchEvent::SEARCH, &EventMediator::searchProfiles);
     on(EventCommitEvent::CREATE_NEW_EVENT, &EventMediator::commit);
     on(EventCommitEvent::UPDATE_EVENT, &EventMediator::commit);
     on("deleteEvent", &EventMediator::deleteEvent);

@@ -46,6 +46,7 @@ public:
     const std::shared_ptr<EventCommitManager>& commitManager() const { return commitManager_; }
 
 private:
+    void clientClosed();
     bool windowShown() const;
     void showWindow();
     std::shared_ptr<IUserData> user() const;
@@ -90,6 +91,7 @@ private:
 
     // --- inviting
     void invite(platform::Event& event);
+    void searchProfiles(platform::Event& e);
     void invitationResults(platform::Event& event);
 
     void closeRequested();

@@ -30,6 +30,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/model/ExternPersonData.h"
 #include "uikit/model/TabConfig.h"
@@ -206,20 +207,9 @@ void EventInvitationCanvas::search() {
     request->setWithPicOnly(false);
     request->setSex(std::make_shared<Sex>(Text(Sex::UNKNOWN_VALUE)));
     lastRequest_ = request;
-    auto rpc = Contexts::available(contexts::RPCManager);
-    auto service =
-        rpc ? std::dynamic_pointer_cast<SearchService>(rpc->as<IRPCManager>().getRemoteService(Text("SearchService")))
-            : nullptr;
-    if (service) {
-        const auto weak = platform::weakOf(this);
-        // A failed search leaves the results shown.
-        service->searchProfilesSortedByNick(makeResponder(
-                                                [weak, nickname](const Value& answer) {
-                                                    if (auto self = weak.lock()) self->searchResult(nickname, answer);
-                                                },
-                                                [](const Value&) {}),
-                                            request, 0, SEARCH_COUNT);
-    }
+    // A failed search leaves the results shown.
+    dispatchEvent(std::make_shared<ProfileSearchEvent>(
+        request, SEARCH_COUNT, platform::responder(this, &EventInvitationCanvas::searchResult, nullptr, nickname)));
     if (StringUtils::isNumString(nickname)) putProfileFirst(nickname);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Responder.h"
 
 namespace kalvo {
 
@@ -31,6 +32,27 @@ class StringValidator;
 // name (or profile id) while typing, all friends at once, and outside people by name and e-mail
 // address. Invite hands the whole choice to the mediator as one "inviteUsersToEvent"; leaving
 // the screen empties the page.
+// Asks for the first page of profiles the request finds (count of them, sorted by nickname); it
+// bubbles to the events window, whose mediator searches and answers the responder.
+class ProfileSearchEvent : public platform::Event {
+public:
+    static constexpr const char* SEARCH = "searchProfiles";
+
+    ProfileSearchEvent(std::shared_ptr<ProfileSearchRequest> request, int32_t count, std::shared_ptr<IResponder> answer)
+        : Event(Text(SEARCH), true, false), request_(std::move(request)), count_(count), answer_(std::move(answer)) {}
+    const std::shared_ptr<ProfileSearchRequest>& request() const { return request_; }
+    int32_t count() const { return count_; }
+    const std::shared_ptr<IResponder>& answer() const { return answer_; }
+    std::shared_ptr<platform::Event> clone() const override {
+        return std::make_shared<ProfileSearchEvent>(request_, count_, answer_);
+    }
+
+private:
+    std::shared_ptr<ProfileSearchRequest> request_;
+    int32_t count_;
+    std::shared_ptr<IResponder> answer_;
+};
+
 class EventInvitationCanvas : public platform::Canvas {
 public:
     static constexpr const char* LEAVE_EVENT_INVITATION = "leaveEventInvitation";

@@ -153,31 +153,42 @@ void NewEventCanvas::listenToParts() {
     listening_.push_back(platform::ResourceManager::getInstance().addEventListener(
         Text(platform::ResourceManager::CHANGE), weakly(weak, &NewEventCanvas::readTexts), weak));
     const Text change(platform::Event::CHANGE);
-    listening_.push_back(title_->addEventListener(change, [weak](platform::Event&) {
-        if (auto self = weak.lock()) withForm(self->form_, [&](auto& f) { f.setName(self->title_->text()); });
-    }));
-    listening_.push_back(description_->addEventListener(change, [weak](platform::Event&) {
-        if (auto self = weak.lock())
-            withForm(self->form_, [&](auto& f) { f.setDescription(self->description_->text()); });
-    }));
-    listening_.push_back(room_->addEventListener(change, [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            withForm(self->form_, [&](auto& f) { f.setIsrn(self->room_->selectedIsrn()); });
-            self->syncRoom();
-        }
-    }));
-    listening_.push_back(date_->addEventListener(change, [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->chooseDate(self->date_->text());
-    }));
-    listening_.push_back(hour_->addEventListener(change, [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->chooseHour(self->hour_->selectedHour());
-    }));
-    listening_.push_back(minute_->addEventListener(change, [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->chooseMinute(self->minute_->selectedMinute());
-    }));
-    listening_.push_back(duration_->addEventListener(change, [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->chooseDuration(self->duration_->selectedMinutes());
-    }));
+    listening_.push_back(title_->addEventListener(change, weakly(weak, &NewEventCanvas::titleChanged)));
+    listening_.push_back(description_->addEventListener(change, weakly(weak, &NewEventCanvas::descriptionChanged)));
+    listening_.push_back(room_->addEventListener(change, weakly(weak, &NewEventCanvas::roomChanged)));
+    listening_.push_back(date_->addEventListener(change, weakly(weak, &NewEventCanvas::dateChanged)));
+    listening_.push_back(hour_->addEventListener(change, weakly(weak, &NewEventCanvas::hourChanged)));
+    listening_.push_back(minute_->addEventListener(change, weakly(weak, &NewEventCanvas::minuteChanged)));
+    listening_.push_back(duration_->addEventListener(change, weakly(weak, &NewEventCanvas::durationChanged)));
+}
+
+void NewEventCanvas::titleChanged() {
+    withForm(form_, [&](auto& f) { f.setName(title_->text()); });
+}
+
+void NewEventCanvas::descriptionChanged() {
+    withForm(form_, [&](auto& f) { f.setDescription(description_->text()); });
+}
+
+void NewEventCanvas::roomChanged() {
+    withForm(form_, [&](auto& f) { f.setIsrn(room_->selectedIsrn()); });
+    syncRoom();
+}
+
+void NewEventCanvas::dateChanged() {
+    chooseDate(date_->text());
+}
+
+void NewEventCanvas::hourChanged() {
+    chooseHour(hour_->selectedHour());
+}
+
+void NewEventCanvas::minuteChanged() {
+    chooseMinute(minute_->selectedMinute());
+}
+
+void NewEventCanvas::durationChanged() {
+    chooseDuration(duration_->selectedMinutes());
 }
 
 double NewEventCanvas::now() const {

@@ -114,6 +114,14 @@ private:
     // Every text of the bundle that the form shows, read again.
     void readTexts();
     void syncRoom();
+    // What a control of the form changed.
+    void titleChanged();
+    void descriptionChanged();
+    void roomChanged();
+    void dateChanged();
+    void hourChanged();
+    void minuteChanged();
+    void durationChanged();
     void commitAnswered();
     void listenToParts();
 

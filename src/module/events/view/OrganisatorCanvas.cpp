@@ -50,9 +50,7 @@ void OrganisatorCanvas::createChildren() {
     }
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(eventsui::whenTextsChange([weak] {
-        if (auto self = weak.lock()) self->title_->setText(eventsui::text("eventDescriptionOrganisator"));
-    }));
+    listening_.push_back(eventsui::whenTextsChange(weakly(weak, &OrganisatorCanvas::readTitle)));
     listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &OrganisatorCanvas::click)));
     listening_.push_back(
         addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &OrganisatorCanvas::hover, true)));
@@ -108,6 +106,10 @@ void OrganisatorCanvas::setPortrait(bool v) {
     if (v == portrait_) return;
     portrait_ = v;
     invalidateDisplayList();
+}
+
+void OrganisatorCanvas::readTitle() {
+    title_->setText(eventsui::text("eventDescriptionOrganisator"));
 }
 
 void OrganisatorCanvas::click(platform::Event& event) {

@@ -42,6 +42,7 @@ public:
     const std::shared_ptr<platform::Label>& nickname() const { return nickname_; }
     // What a click on the box does.
     void click(platform::Event& event);
+    void readTitle();
 
 protected:
     void createChildren() override;

@@ -7,6 +7,7 @@
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/friends/Friends.texts.h"
 #include "module/friends/data/FriendsListHeader.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -25,11 +26,7 @@ namespace kalvo {
 namespace {
 
 Text toolbarText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(key));
-}
-
-Text friendsText(const Text& key) {
-    return platform::ResourceManager::getInstance().getString(Text("friends"), key);
+    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 constexpr double PICTURE_SIZE = 30;
@@ -181,7 +178,7 @@ void FriendsItem::setData(const Value& item) {
     for (const auto& child : std::initializer_list<platform::DisplayObjectPtr>{image_, vip_, textLabel_, homeValue_})
         child->setVisible(false);
     header_->setVisible(true);
-    header_->setText(header ? friendsText(label) : Text(""));
+    header_->setText(header ? texts::resources().getString(Text(texts::friends::BUNDLE), label) : Text(""));
     invalidateDisplayList();
 }
 

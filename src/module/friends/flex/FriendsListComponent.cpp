@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/features/FeatureHost.h"
+#include "module/friends/Friends.texts.h"
 #include "module/friends/data/PageableSearchDataProvider.h"
 #include "module/friends/flex/FriendsItem.h"
 #include "module/friends/flex/FriendsTeaser.h"
@@ -32,7 +33,7 @@ constexpr double LEAN_PORTRAIT_EXTRA = 75;
 
 FriendsListComponent::FriendsListComponent() {
     setAutomationName(Text("FriendsListComponent"));
-    setTitle(platform::ResourceManager::getInstance().getString(Text("friends"), Text("windowTitle")));
+    setTitle(texts::friends::windowTitle());
     setWidth(WIDTH);
     setMinHeight(MIN_HEIGHT);
     setHeight(MIN_HEIGHT);

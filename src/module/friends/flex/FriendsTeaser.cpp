@@ -3,6 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "module/friends/Friends.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/controls/Button.h"
@@ -14,20 +15,16 @@ namespace kalvo {
 
 namespace {
 
-Text friendsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("friends"), Text(key));
-}
-
-std::shared_ptr<platform::Label> note(const char* key) {
+std::shared_ptr<platform::Label> note(const Text& text) {
     auto label = std::make_shared<platform::Label>();
-    label->setText(friendsText(key));
+    label->setText(text);
     label->setVisible(false);
     return label;
 }
 
-std::shared_ptr<platform::Button> button(const char* key) {
+std::shared_ptr<platform::Button> button(const Text& text) {
     auto b = std::make_shared<platform::Button>();
-    b->setLabel(friendsText(key));
+    b->setLabel(text);
     b->setVisible(false);
     return b;
 }
@@ -40,13 +37,13 @@ FriendsTeaser::FriendsTeaser() {
     setPercentWidth(100);
     for (const auto state : {NO_ONLINE_USERS, NO_FRIENDS, NO_ONLINE_FRIENDS})
         addState(platform::State{Text(state), Text(), {}});
-    noRoomUserText_ = note("noRoomUserText");
-    buttonRoomChange_ = button("noRoomUserButton");
+    noRoomUserText_ = note(texts::friends::noRoomUserText());
+    buttonRoomChange_ = button(texts::friends::noRoomUserButton());
     buttonRoomChange_->setName(Text("buttonRoomChange"));
-    noFriendsText_ = note("noFriendsText");
-    buttonInvite_ = button("noFriendsButton");
+    noFriendsText_ = note(texts::friends::noFriendsText());
+    buttonInvite_ = button(texts::friends::noFriendsButton());
     buttonInvite_->setName(Text("buttonInvite"));
-    noOnlineFriendsText_ = note("noOnlineFriendsText");
+    noOnlineFriendsText_ = note(texts::friends::noOnlineFriendsText());
     // Listeners on its own buttons, ended with it.
     clicks_.push_back(buttonRoomChange_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                           [this](platform::Event&) { roomChangeClicked(); }));

@@ -15,6 +15,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/ProfileInfo.api.h"
+#include "module/friends/Friends.texts.h"
 #include "module/friends/data/PageableSearchDataProvider.h"
 #include "module/friends/flex/FriendsItem.h"
 #include "platform/display/MouseEvent.h"
@@ -37,20 +38,16 @@ namespace kalvo {
 
 namespace {
 
-Text friendsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("friends"), Text(key));
-}
-
-std::shared_ptr<platform::Label> label(const char* key) {
+std::shared_ptr<platform::Label> label(const Text& text) {
     auto l = std::make_shared<platform::Label>();
-    l->setText(friendsText(key));
+    l->setText(text);
     return l;
 }
 
-std::shared_ptr<platform::Button> button(const char* name, const char* key) {
+std::shared_ptr<platform::Button> button(const char* name, const Text& text) {
     auto b = std::make_shared<platform::Button>();
     b->setName(Text(name));
-    b->setLabel(friendsText(key));
+    b->setLabel(text);
     return b;
 }
 
@@ -72,21 +69,21 @@ UserSearchCanvas::UserSearchCanvas() {
     setPercentWidth(100);
     setPercentHeight(100);
     addState(platform::State{Text(PAGE_PENDING), Text(), {}});
-    nicknameLabel_ = label("searchNickname");
-    genderLabel_ = label("searchGender");
-    ageLabel_ = label("searchAgeFrom");
-    ageToLabel_ = label("searchAgeTo");
-    cityLabel_ = label("searchCity");
+    nicknameLabel_ = label(texts::friends::searchNickname());
+    genderLabel_ = label(texts::friends::searchGender());
+    ageLabel_ = label(texts::friends::searchAgeFrom());
+    ageToLabel_ = label(texts::friends::searchAgeTo());
+    cityLabel_ = label(texts::friends::searchCity());
     nickname_ = std::make_shared<platform::TextInput>();
     nickname_->setName(Text("nicknameSearchInput"));
-    searchButton_ = button("searchButton", "searchButtonLabel");
-    advancedButton_ = button("advancedSearchButton", "advancedSearch");
+    searchButton_ = button("searchButton", texts::friends::searchButtonLabel());
+    advancedButton_ = button("advancedSearchButton", texts::friends::advancedSearch());
     gender_ = std::make_shared<platform::ComboBox>();
     gender_->setName(Text("genderCombo"));
     gender_->setEditable(false);
-    gender_->setDataProvider(std::make_shared<ArrayCollection>(ValueList{Value(friendsText("search_sexNoSelection")),
-                                                                         Value(friendsText("search_sexMale")),
-                                                                         Value(friendsText("search_sexFemale"))}));
+    gender_->setDataProvider(std::make_shared<ArrayCollection>(ValueList{Value(texts::friends::search_sexNoSelection()),
+                                                                         Value(texts::friends::search_sexMale()),
+                                                                         Value(texts::friends::search_sexFemale())}));
     gender_->setSelectedIndex(0);
     minAge_ = std::make_shared<platform::ComboBox>();
     minAge_->setName(Text("minAgeInput"));
@@ -98,10 +95,10 @@ UserSearchCanvas::UserSearchCanvas() {
     city_->setName(Text("citySearchTextInput"));
     withPicture_ = std::make_shared<CheckBox>();
     withPicture_->setName(Text("withPictureOnlyCheckbox"));
-    withPicture_->setLabel(friendsText("showOnlyUserWithPicture"));
-    searchButton2_ = button("searchButton2", "searchButtonLabel");
-    basicButton_ = button("basicSearchButton", "basicSearch");
-    nothingFound_ = label("search_nothingFound");
+    withPicture_->setLabel(texts::friends::showOnlyUserWithPicture());
+    searchButton2_ = button("searchButton2", texts::friends::searchButtonLabel());
+    basicButton_ = button("basicSearchButton", texts::friends::basicSearch());
+    nothingFound_ = label(texts::friends::search_nothingFound());
     nothingFound_->setVisible(false);
     preloader_ = std::make_shared<platform::Label>();
     preloader_->setVisible(false);
@@ -193,14 +190,11 @@ void UserSearchCanvas::setUserSearchResultData(std::shared_ptr<PageableSearchDat
         return;
     }
     const auto weak = platform::weakOf(this);
+    providerListeners_.push_back(provider_->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED),
+                                                             weakly(weak, &UserSearchCanvas::pendingChanged)));
     providerListeners_.push_back(
-        provider_->addEventListener(Text(AbstractPageableData::PAGE_PENDING_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->pendingChanged();
-        }));
-    providerListeners_.push_back(provider_->addEventListener(
-        Text(PageableSearchDataProvider::DISPLAY_NOTHING_FOUND_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->nothingFoundChanged();
-        }));
+        provider_->addEventListener(Text(PageableSearchDataProvider::DISPLAY_NOTHING_FOUND_CHANGED),
+                                    weakly(weak, &UserSearchCanvas::nothingFoundChanged)));
     nothingFoundChanged();
     if (provider_->pagePending()) {
         setCurrentState(Text(PAGE_PENDING));

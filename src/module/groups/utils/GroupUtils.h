@@ -27,7 +27,6 @@ public:
     static constexpr uint32_t GROUP_MEMBER_ROLE_ID_OFFICER = 2;
     static constexpr uint32_t GROUP_MEMBER_ROLE_ID_CO_LEADER = 3;
     static constexpr uint32_t GROUP_MEMBER_ROLE_ID_LEADER = 4;
-    static constexpr const char* BUNDLE = "groups";
     // The sides of the three sizes the group server keeps, smallest first.
     static constexpr uint32_t PICTURE_SIDES[3] = {40, 110, 150};
     static constexpr int JPEG_QUALITY = 100;

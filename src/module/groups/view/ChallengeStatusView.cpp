@@ -12,6 +12,7 @@
 #include "domain/Groups.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "framework/shop/events/ShopEvents.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -41,11 +42,6 @@ namespace {
 constexpr double kRowHeight = 30;
 constexpr double kStatusTop = 34;
 constexpr double kGap = 10;
-
-Text groupsText(const char* key, std::vector<Value> parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(ChallengeStatusView::BUNDLE), Text(key),
-                                                              Args(parameters));
-}
 
 std::shared_ptr<platform::Label> label(const char* name, const char* style, const char* align) {
     auto l = std::make_shared<platform::Label>();
@@ -121,10 +117,10 @@ ChallengeStatusView::ChallengeStatusView()
     productImage_->setHeight(50);
     productImage_->setScaleX(0.66);
     productImage_->setScaleY(0.66);
-    canceledText_->setText(groupsText("GroupInfo_Bottom_Challenge_ChallengeCancelled"));
+    canceledText_->setText(texts::groups::GroupInfo_Bottom_Challenge_ChallengeCancelled());
     canceledText_->setVisible(false);
     statusTextCanvas_->setName(Text("statusTextCanvas"));
-    statusVSText_->setText(groupsText("GroupInfo_Bottom_Challenge_Versus"));
+    statusVSText_->setText(texts::groups::GroupInfo_Bottom_Challenge_Versus());
     statusOwnText_->setText(Text("0"));
     statusOtherText_->setText(Text("0"));
     autoWinImage_->setName(Text("autoWinImage"));
@@ -233,11 +229,11 @@ const Text& ChallengeStatusView::challengeTextValue() const {
 
 Text ChallengeStatusView::computeChallengeText() const {
     if (!data_) return Text("");
-    if (data_->isResultCalculating()) return groupsText("GroupChallengeOverview_CalculatingResult");
-    if (data_->isNextChallenge() && data_->isToBeAnnounced()) return groupsText("GroupChallengeOverview_ToBeAnnounced");
+    if (data_->isResultCalculating()) return texts::groups::GroupChallengeOverview_CalculatingResult();
+    if (data_->isNextChallenge() && data_->isToBeAnnounced())
+        return texts::groups::GroupChallengeOverview_ToBeAnnounced();
     if (data_->isNextChallenge())
-        return groupsText("GroupChallengeOverview_ChallengeStart",
-                          {Value(GroupUtils::formatTime(remainingTimeValue_))});
+        return texts::groups::GroupChallengeOverview_ChallengeStart(Value(GroupUtils::formatTime(remainingTimeValue_)));
     return data_->name().isNull() ? Text("") : data_->name();
 }
 
@@ -245,11 +241,11 @@ void ChallengeStatusView::updateLastResult() {
     const auto& result = data_->challengeResult();
     const std::string_view r = result ? result->val().view() : std::string_view();
     if (r == GroupChallengeResult::WIN_VALUE)
-        lastResultText_ = groupsText("GroupChallengeOverview_LastChallengeWon");
+        lastResultText_ = texts::groups::GroupChallengeOverview_LastChallengeWon();
     else if (r == GroupChallengeResult::DRAW_VALUE)
-        lastResultText_ = groupsText("GroupChallengeOverview_LastChallengeDraw");
+        lastResultText_ = texts::groups::GroupChallengeOverview_LastChallengeDraw();
     else if (r == GroupChallengeResult::LOOSE_VALUE)
-        lastResultText_ = groupsText("GroupChallengeOverview_LastChallengeLost");
+        lastResultText_ = texts::groups::GroupChallengeOverview_LastChallengeLost();
     else
         lastResultText_ = Text("");
 }
@@ -259,12 +255,12 @@ void ChallengeStatusView::updateRowTexts() {
     const Value reward(static_cast<double>(data_->challengeReward()));
     if (!data_->isNextChallenge()) {
         // A running challenge: the time to its end and what the winner gets.
-        timeLabel_->setText(Text(groupsText("GroupInfo_Bottom_Challenge_Time_Remaining").str() + " " +
+        timeLabel_->setText(Text(texts::groups::GroupInfo_Bottom_Challenge_Time_Remaining().str() + " " +
                                  GroupUtils::formatTime(remainingTimeValue_).str()));
-        rewardLabel_->setText(groupsText("GroupChallengeOverview_WinnersReward", {reward}));
+        rewardLabel_->setText(texts::groups::GroupChallengeOverview_WinnersReward(reward));
     } else {
         timeLabel_->setText(lastResultText_);
-        rewardLabel_->setText(groupsText("GroupChallengeOverview_Reward", {reward}));
+        rewardLabel_->setText(texts::groups::GroupChallengeOverview_Reward(reward));
     }
 }
 

@@ -39,7 +39,6 @@ public:
     static constexpr double OBJECTIVE_SIZE = 30;
     static constexpr int64_t TICK_MS = 1000;
     static constexpr uint32_t RELOAD_TICKS = 10;
-    static constexpr const char* BUNDLE = "groups";
 
     ChallengeStatusView();
     ~ChallengeStatusView() override;

@@ -21,6 +21,7 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::groups {
@@ -132,8 +133,8 @@ void GroupChallengeHistoryMemberRenderer::assignBaseProfile() {
             auto profile = host->as<IProfileHost>().getBaseProfileInfo(id, true);
             if (!profile) return;
             name_->setText(profile->name().isNull() ? Text("") : profile->name());
-            rank_->setText(platform::ResourceManager::getInstance().getString(
-                Text(GroupUtils::BUNDLE), GroupUtils::roleToLocalizationId(roleOf(member->get("role")))));
+            rank_->setText(texts::resources().getString(Text(texts::groups::BUNDLE),
+                                                        GroupUtils::roleToLocalizationId(roleOf(member->get("role")))));
             profileImage_->setProfileInfo(profile);
         },
         // The row may hold another member by then.

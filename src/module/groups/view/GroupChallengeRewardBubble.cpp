@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "module/groups/Groups.texts.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Image.h"
@@ -47,8 +48,7 @@ GroupChallengeRewardBubble::GroupChallengeRewardBubble()
     title_->setStyleName(Text("blackFont16"));
     title_->setStyle(Text("textAlign"), Value(Text("center")));
     title_->setWidth(TABLE_WIDTH);
-    title_->setText(platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE),
-                                                                       Text("GroupChallengeReward_Title")));
+    title_->setText(texts::groups::GroupChallengeReward_Title());
     table_->setName(Text("rewardTable"));
     table_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     table_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);

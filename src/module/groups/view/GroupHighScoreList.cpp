@@ -12,6 +12,7 @@
 #include "platform/ui/controls/List.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::groups {
 
@@ -33,7 +34,7 @@ GroupHighScoreList::GroupHighScoreList() : list_(std::make_shared<platform::List
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     for (const auto& header : kHeaders) {
         auto cell = std::make_shared<GroupMemberTabView>();
-        cell->setText(platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(header.key)));
+        cell->setText(texts::resources().getString(Text(texts::groups::BUNDLE), Text(header.key)));
         cell->setUseHandCursor(false);
         headers_.push_back(cell);
     }

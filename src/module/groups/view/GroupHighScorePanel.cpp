@@ -9,6 +9,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/Groups.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -32,12 +33,9 @@ namespace kalvo::groups {
 
 namespace {
 
-Text groupsText(std::string_view key, std::vector<Value> parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key), Args(parameters));
-}
-
 int32_t boundOf(std::string_view league, const char* side) {
-    return platform::toInt32(Value(groupsText(std::string(league) + side)));
+    return platform::toInt32(
+        Value(texts::resources().getString(Text(texts::groups::BUNDLE), Text(std::string(league) + side))));
 }
 
 std::string upper(std::string s) {
@@ -81,7 +79,7 @@ GroupHighScorePanel::GroupHighScorePanel()
     toggleButtonBar_->setButtonWidth(30);
     toggleButtonBar_->setButtonHeight(37);
     toggleButtonBar_->setGap(3);
-    toggleButtonBar_->setResourceBundleName(Text(GroupUtils::BUNDLE));
+    toggleButtonBar_->setResourceBundleName(Text(texts::groups::BUNDLE));
     updatePaging();
 }
 
@@ -220,13 +218,14 @@ void GroupHighScorePanel::updateTabs() {
 }
 
 Text GroupHighScorePanel::headlineText() const {
-    if (global_) return groupsText("Group_Global");
-    return Text(upper(groupsText(LEAGUES[currentLeague_]).str()));
+    if (global_) return texts::groups::Group_Global();
+    return Text(upper(texts::resources().getString(Text(texts::groups::BUNDLE), Text(LEAGUES[currentLeague_])).str()));
 }
 
 Text GroupHighScorePanel::suffix() const {
     if (global_) return Text("");
-    return Text(" - " + upper(groupsText(LEAGUES[currentLeague_]).str()));
+    return Text(" - " +
+                upper(texts::resources().getString(Text(texts::groups::BUNDLE), Text(LEAGUES[currentLeague_])).str()));
 }
 
 // --- top members
@@ -254,8 +253,8 @@ void GroupHighScorePanel::commitProperties() {
         showTopMembers();
     }
     headline_->setText(headlineText());
-    topLabel_->setText(Text(groupsText("Group_HighScore_TopMembers").str() + suffix().str()));
-    listLabel_->setText(groupsText("Group_HighScore_Groups"));
+    topLabel_->setText(Text(texts::groups::Group_HighScore_TopMembers().str() + suffix().str()));
+    listLabel_->setText(texts::groups::Group_HighScore_Groups());
 }
 
 Value GroupHighScorePanel::getTopMember(int position) const {
@@ -311,10 +310,10 @@ void GroupHighScorePanel::pageForward() {
 // --- league bubbles
 
 Text GroupHighScorePanel::leagueBubbleText(std::string_view league) {
-    const Value name(groupsText(league));
-    if (league == "MASTER") return groupsText("highscoreLeagueInfoMaster", {name, Value(boundOf(league, "_low"))});
-    if (league == "WOOD") return groupsText("highscoreLeagueInfoWood", {name, Value(boundOf(league, "_high"))});
-    return groupsText("highscoreLeagueInfo", {name, Value(boundOf(league, "_low")), Value(boundOf(league, "_high"))});
+    const Value name(texts::resources().getString(Text(texts::groups::BUNDLE), Text(league)));
+    if (league == "MASTER") return texts::groups::highscoreLeagueInfoMaster(name, Value(boundOf(league, "_low")));
+    if (league == "WOOD") return texts::groups::highscoreLeagueInfoWood(name, Value(boundOf(league, "_high")));
+    return texts::groups::highscoreLeagueInfo(name, Value(boundOf(league, "_low")), Value(boundOf(league, "_high")));
 }
 
 void GroupHighScorePanel::showLeagueBubble(std::string_view league,

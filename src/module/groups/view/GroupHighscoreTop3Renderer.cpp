@@ -11,6 +11,7 @@
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Image.h"
@@ -25,13 +26,7 @@
 
 namespace kalvo::groups {
 
-namespace {
-
-Text groupsText(std::string_view key, std::vector<Value> parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key), Args(parameters));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const char* GroupHighscoreTop3Renderer::getRankIcon(uint32_t rank) {
     switch (rank) {
@@ -137,19 +132,21 @@ void GroupHighscoreTop3Renderer::fetchBaseProfileInfo() {
 
 Text GroupHighscoreTop3Renderer::bubbleText() const {
     if (!data_) return Text();
-    const Value rankText(Text(groupsText("Group_HighScore_Rank").str() + std::to_string(rank_)));
+    const Value rankText(Text(texts::groups::Group_HighScore_Rank().str() + std::to_string(rank_)));
     const Value contribution(platform::numberToString(data_->contribution()));
-    const Value objective(lastGroupChallengeObjectiveType ? groupsText(lastGroupChallengeObjectiveType->val().view())
-                                                          : Text(""));
+    const Value objective(lastGroupChallengeObjectiveType
+                              ? texts::resources().getString(Text(texts::groups::BUNDLE),
+                                                             Text(lastGroupChallengeObjectiveType->val().view()))
+                              : Text(""));
     auto top = data_->topChallenger();
     if (top && showRewardInfo) {
         const Value fame = top->get("famepoints");
         const Value badge = top->get("badgeTitle");
         if (badge.isText() && !badge.asText().empty())
-            return groupsText("Group_HighScoreBadge_Bubble", {rankText, contribution, objective, fame, badge});
-        return groupsText("Group_HighScore_Bubble", {rankText, contribution, objective, fame});
+            return texts::groups::Group_HighScoreBadge_Bubble(rankText, contribution, objective, fame, badge);
+        return texts::groups::Group_HighScore_Bubble(rankText, contribution, objective, fame);
     }
-    return groupsText("Group_HighScore_Bubble_noreward", {rankText, contribution, objective});
+    return texts::groups::Group_HighScore_Bubble_noreward(rankText, contribution, objective);
 }
 
 void GroupHighscoreTop3Renderer::rolledOver() {

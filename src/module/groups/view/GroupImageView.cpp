@@ -9,7 +9,8 @@
 #include "core/external/DeviceMedia.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
-#include "domain/services/CallerServices.gen.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupArtSupport.h"
 #include "platform/display/Bitmap.h"
@@ -24,10 +25,10 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/ClassObject.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/images/GroupArt.h"
 #include "uikit/view/images/MarkgroupAssets.h"
@@ -283,29 +284,33 @@ void GroupImageView::upload() {
     auto small = bytesOf(GroupUtils::resizeAndCompress(picture, 40, 40));
     auto medium = bytesOf(GroupUtils::resizeAndCompress(picture, 110, 110));
     auto large = bytesOf(GroupUtils::resizeAndCompress(picture, 150, 150));
-    auto service = remoteService<GroupService>(GroupService::NAME);
-    if (!service) return;
-    std::weak_ptr<GroupImageView> weak = std::static_pointer_cast<GroupImageView>(shared_from_this());
-    const auto sendPicture = [weak, bytes, small, medium, large](bool afterDelete) {
-        auto self = weak.lock();
-        auto service = self ? remoteService<GroupService>(GroupService::NAME) : nullptr;
-        if (!service) return;
-        service->setPicture(makeResponder(weakly(weak, &GroupImageView::uploaded, bytes),
-                                          weakly(weak, &GroupImageView::uploadFailed, afterDelete)),
-                            small, medium, large);
-    };
     // A picture set from this view is replaced: the server's one goes first.
     if (shown_ != Shown::Data) {
-        sendPicture(false);
+        sendPicture(bytes, small, medium, large, false);
         return;
     }
-    service->deletePicture(makeResponder(
-        [weak, bytes, sendPicture](const Value&) {
-            auto self = weak.lock();
-            // A newer choice has started its own upload.
-            if (self && self->fileData_ == bytes) sendPicture(true);
-        },
-        [](const Value&) {}));
+    ask(GroupCallEvent::DELETE_PICTURE, {},
+        responder(this, &GroupImageView::oldPictureDeleted, nullptr, bytes, small, medium, large));
+}
+
+void GroupImageView::oldPictureDeleted(std::shared_ptr<ByteArray> bytes, std::shared_ptr<ByteArray> small,
+                                       std::shared_ptr<ByteArray> medium, std::shared_ptr<ByteArray> large) {
+    // A newer choice has started its own upload.
+    if (fileData_ == bytes) sendPicture(bytes, small, medium, large, true);
+}
+
+void GroupImageView::sendPicture(std::shared_ptr<ByteArray> bytes, std::shared_ptr<ByteArray> small,
+                                 std::shared_ptr<ByteArray> medium, std::shared_ptr<ByteArray> large,
+                                 bool afterDelete) {
+    ask(GroupCallEvent::SET_PICTURE,
+        {Value(std::static_pointer_cast<Object>(small)), Value(std::static_pointer_cast<Object>(medium)),
+         Value(std::static_pointer_cast<Object>(large))},
+        makeResponder(platform::weakly(platform::weakOf(this), &GroupImageView::uploaded, bytes),
+                      platform::weakly(platform::weakOf(this), &GroupImageView::uploadFailed, afterDelete)));
+}
+
+void GroupImageView::ask(const char* call, ValueList arguments, std::shared_ptr<IResponder> answer) {
+    dispatchEvent(std::make_shared<GroupCallEvent>(Text(call), std::move(arguments), std::move(answer)));
 }
 
 void GroupImageView::uploaded(std::shared_ptr<ByteArray> bytes) {
@@ -332,25 +337,20 @@ void GroupImageView::deleteImage() {
         setImageSource(nullptr);
         return;
     }
-    auto service = remoteService<GroupService>(GroupService::NAME);
-    if (!service) return;
-    std::weak_ptr<GroupImageView> weak = std::static_pointer_cast<GroupImageView>(shared_from_this());
-    service->deletePicture(makeResponder(
-        [weak](const Value&) {
-            if (auto self = weak.lock()) {
-                self->setImageSource(nullptr);
-                self->setChangedImage(nullptr);
-            }
-        },
-        // The picture is still the group's: it stays, and the user hears that it failed.
-        weakly(weak, &GroupImageView::showFault)));
+    // The picture is still the group's when the deletion fails: it stays, and the user hears that it failed.
+    ask(GroupCallEvent::DELETE_PICTURE, {},
+        responder(this, &GroupImageView::pictureDeleted, &GroupImageView::showFault));
+}
+
+void GroupImageView::pictureDeleted() {
+    setImageSource(nullptr);
+    setChangedImage(nullptr);
 }
 
 void GroupImageView::showFault() {
     auto errors = Contexts::available(contexts::ErrorManager);
     if (!errors) return;
-    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, platform::ResourceManager::getInstance().getString(
-                                                                    Text(GroupUtils::BUNDLE), Text(FAULT_TEXT)));
+    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, texts::groups::Group_FaultDialog_DefaultText());
 }
 
 }  // namespace kalvo::groups

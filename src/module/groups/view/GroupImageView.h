@@ -7,6 +7,7 @@
 
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
+#include "platform/value/Responder.h"
 
 namespace kalvo {
 class GroupRankingCategory;
@@ -96,6 +97,14 @@ private:
     void showData(const std::shared_ptr<platform::ByteArray>& bytes);
     void upload();
     void send(const std::shared_ptr<platform::ByteArray>& bytes, bool afterDelete);
+    void oldPictureDeleted(std::shared_ptr<platform::ByteArray> bytes, std::shared_ptr<platform::ByteArray> small,
+                           std::shared_ptr<platform::ByteArray> medium, std::shared_ptr<platform::ByteArray> large);
+    void sendPicture(std::shared_ptr<platform::ByteArray> bytes, std::shared_ptr<platform::ByteArray> small,
+                     std::shared_ptr<platform::ByteArray> medium, std::shared_ptr<platform::ByteArray> large,
+                     bool afterDelete);
+    void pictureDeleted();
+    // Raises the server call for the groups mediator to make (see GroupCallEvent).
+    void ask(const char* call, ValueList arguments, std::shared_ptr<IResponder> answer);
     void uploaded(std::shared_ptr<platform::ByteArray> bytes);
     void uploadFailed(bool afterDelete);
     void showFault();

@@ -10,6 +10,7 @@
 #include "domain/Profile.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -36,10 +37,6 @@ namespace kalvo::groups {
 namespace {
 
 constexpr double kBadgeScale = 0.463;
-
-Text groupsText(const Text& key) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), key);
-}
 
 platform::ColorMatrixFilter greyFilter() {
     platform::ColorMatrixFilter f;
@@ -79,7 +76,7 @@ GroupMemberItemRenderer::GroupMemberItemRenderer()
     bar_->setBarClassName(Text(ContributionBar::GREEN));
     markerText_->setStyleName(Text("whiteFont11"));
     markerText_->setStyle(Text("textAlign"), Value(Text("center")));
-    markerText_->setText(groupsText(Text("GroupInfo_Right_Table_NewMember_Text")));
+    markerText_->setText(texts::groups::GroupInfo_Right_Table_NewMember_Text());
     icon_->setScaleContent(true);
     icon_->setMaintainAspectRatio(false);
     for (platform::DisplayObject* part : std::initializer_list<platform::DisplayObject*>{
@@ -162,7 +159,9 @@ void GroupMemberItemRenderer::commitProperties() {
     }
     lookUpProfile();
     name_->setText(data_->name().isNull() ? Text("") : data_->name());
-    role_->setText(groupsText(GroupUtils::roleToLocalizationId(data_->rank() ? data_->rank()->role() : nullptr)));
+    role_->setText(texts::resources().getString(
+        Text(texts::groups::BUNDLE),
+        GroupUtils::roleToLocalizationId(data_->rank() ? data_->rank()->role() : nullptr)));
     const bool running = data_->isChallengeRunning();
     own_ = running ? data_->contribution() : 0;
     total_ = running ? data_->totalGroupScore() : 0;

@@ -11,7 +11,8 @@
 #include "core/utils/ProfileOpeningOptions.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "domain/services/CallerServices.gen.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -24,17 +25,13 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "runtime/mvc/RemoteService.h"
 
 namespace kalvo::groups {
 
 namespace {
-
-Text groupsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key));
-}
 
 std::shared_ptr<IUserData> signedOnUser() {
     auto users = Contexts::available(contexts::User);
@@ -65,9 +62,9 @@ GroupMemberList::GroupMemberList()
       contributionTab_(std::make_shared<GroupMemberTabView>()),
       list_(std::make_shared<platform::List>()),
       menu_(std::make_shared<DropDownMenu>()) {
-    memberTab_->setText(groupsText("GroupInfo_Right_Table_Member"));
-    rankTab_->setText(groupsText("GroupInfo_Right_Table_GroupRank"));
-    contributionTab_->setText(groupsText("GroupInfo_Right_Table_Contribution"));
+    memberTab_->setText(texts::groups::GroupInfo_Right_Table_Member());
+    rankTab_->setText(texts::groups::GroupInfo_Right_Table_GroupRank());
+    contributionTab_->setText(texts::groups::GroupInfo_Right_Table_Contribution());
     list_->setRowHeight(GroupMemberItemRenderer::ROW_HEIGHT);
     list_->setItemRenderer(
         [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<GroupMemberItemRenderer>()); });
@@ -348,27 +345,14 @@ void GroupMemberList::demote() {
 
 void GroupMemberList::sendRoleChange(bool up, const Change& change) {
     if (!mayActOnOwnGroup()) return;
-    auto service = remoteService<GroupService>(GroupService::NAME);
-    if (!service) return;
-    const auto weak = platform::weakOf(this);
     const bool leader = up && change.roleId == GroupUtils::GROUP_MEMBER_ROLE_ID_LEADER;
     // A refused change leaves the table as it was; nothing is shown.
-    auto done = makeResponder(
-        [weak, change, leader](const Value&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (leader)
-                self->promotedToLeader(change);
-            else
-                self->roleChanged(change);
-        },
-        [](const Value&) {});
+    auto done = leader ? responder(this, &GroupMemberList::promotedToLeader, nullptr, change)
+                       : responder(this, &GroupMemberList::roleChanged, nullptr, change);
     const auto role = GroupUtils::idToRole(change.roleId);
-    const auto id = static_cast<uint32_t>(change.profileId);
-    if (up)
-        service->promote(std::move(done), id, role);
-    else
-        service->demote(std::move(done), id, role);
+    dispatchEvent(std::make_shared<GroupCallEvent>(
+        Text(up ? GroupCallEvent::PROMOTE : GroupCallEvent::DEMOTE),
+        ValueList{Value(change.profileId), Value(std::static_pointer_cast<Object>(role))}, std::move(done)));
 }
 
 void GroupMemberList::roleChanged(const Change& change) {
@@ -406,10 +390,9 @@ void GroupMemberList::kick() {
     auto confirm = std::make_shared<Function>([weak, change](Args) {
         auto self = weak.lock();
         if (!self || !self->mayActOnOwnGroup()) return Value();
-        auto service = remoteService<GroupService>(GroupService::NAME);
-        if (!service) return Value();
-        service->kick(makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {}),
-                      change.profileId);
+        self->dispatchEvent(std::make_shared<GroupCallEvent>(
+            Text(GroupCallEvent::KICK), ValueList{Value(change.profileId)},
+            makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {})));
         return Value();
     });
     auto payload = makeObject();

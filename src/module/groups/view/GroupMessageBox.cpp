@@ -5,6 +5,7 @@
 
 #include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::groups {
 
@@ -50,7 +51,7 @@ void GroupMessageBox::setResourceValues(std::vector<Text> values) {
 Text GroupMessageBox::text() const {
     std::vector<Value> values;
     for (const auto& v : resourceValues_) values.push_back(Value(v));
-    return platform::ResourceManager::getInstance().getString(bundle_, resource_, values);
+    return texts::resources().getString(bundle_, resource_, values);
 }
 
 void GroupMessageBox::commitProperties() {

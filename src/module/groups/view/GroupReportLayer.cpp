@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "domain/services/Services.gen.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/utils/DateSelector.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
@@ -12,8 +12,8 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Date.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/view/controls/RadioButton.h"
 
 namespace kalvo::groups {
@@ -192,20 +192,13 @@ void GroupReportLayer::send() {
     footerColor_ = FOOTER_BLUE_GREY;
     invalidateDisplayList();
     const Value report = payload();
-    auto service = remoteService<EmailService>(EmailService::NAME);
-    if (!service) return;
-    const auto weak = platform::weakOf(this);
-    service->validateEmail(makeResponder(
-                               [weak, report](const Value& answer) {
-                                   if (auto self = weak.lock()) self->emailAnswered(answer, report);
-                               },
-                               [](const Value&) {
-                                   // Unanswered: the user may press send again.
-                               }),
-                           mailInput_->text());
+    // Unanswered: the user may press send again.
+    dispatchEvent(std::make_shared<GroupCallEvent>(Text(GroupCallEvent::VALIDATE_EMAIL),
+                                                   ValueList{Value(mailInput_->text())},
+                                                   responder(this, &GroupReportLayer::emailAnswered, nullptr, report)));
 }
 
-void GroupReportLayer::emailAnswered(const Value& answer, const Value& report) {
+void GroupReportLayer::emailAnswered(const Value& report, const Value& answer) {
     const Value verdict = platform::resultOf(answer);
     if (verdict.isBool() && verdict.asBool()) {
         dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SEND_REPORT), report, true, true));

@@ -82,7 +82,7 @@ protected:
 private:
     void mark(Field f, bool on);
     Value payload() const;
-    void emailAnswered(const Value& answer, const Value& payload);
+    void emailAnswered(const Value& payload, const Value& answer);
 
     Text groupName_{""}, groupId_{""};
     std::array<bool, FieldCount> marked_{};

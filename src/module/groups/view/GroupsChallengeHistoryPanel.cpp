@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "module/groups/Groups.texts.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupChallengeHistoryList.h"
 #include "platform/ui/controls/Image.h"
@@ -11,13 +12,7 @@
 
 namespace kalvo::groups {
 
-namespace {
-
-Text groupsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 GroupsChallengeHistoryPanel::GroupsChallengeHistoryPanel()
     : statisticsText_(std::make_shared<platform::Label>()),
@@ -30,7 +25,7 @@ GroupsChallengeHistoryPanel::GroupsChallengeHistoryPanel()
     statisticsText_->setName(Text("statisticsText"));
     statisticsText_->setStyleName(Text("whiteFontBold20"));
     statisticsText_->setStyle(Text("textAlign"), Value(Text("right")));
-    statisticsText_->setText(groupsText("Group_Challenge_History_Headline"));
+    statisticsText_->setText(texts::groups::Group_Challenge_History_Headline());
     historyList_->setName(Text("historyList"));
     coffeeCanvas_->setName(Text("coffeeCanvas"));
     coffeeCanvas_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
@@ -68,8 +63,8 @@ bool GroupsChallengeHistoryPanel::showsEmptyState() const {
 
 void GroupsChallengeHistoryPanel::setIsOwnGroup(bool v) {
     isOwnGroup_ = v;
-    coffeeText_->setText(groupsText(v ? "GroupChallengeHistory_No_History_Yet_Text"
-                                      : "GroupChallengeHistory_No_History_Yet_Other_Text"));
+    coffeeText_->setText(v ? texts::groups::GroupChallengeHistory_No_History_Yet_Text()
+                           : texts::groups::GroupChallengeHistory_No_History_Yet_Other_Text());
     coffeeText_->setVisible(true);
 }
 

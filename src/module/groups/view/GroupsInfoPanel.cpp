@@ -4,6 +4,7 @@
 
 #include "domain/Groups.gen.h"
 #include "domain/profile/Friends.gen.h"
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/model/GroupInfoData.h"
@@ -60,8 +61,7 @@ GroupsInfoPanel::GroupsInfoPanel()
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     leftBoxIn_->setName(Text("leftBoxIn"));
-    headline_->setText(
-        platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text("GroupInfo_Right_Headline")));
+    headline_->setText(texts::groups::GroupInfo_Right_Headline());
     headline_->setStyleName(Text("whiteFontBold20"));
     headline_->setStyle(Text("textAlign"), Value(Text("right")));
     headline_->setSelectable(false);

@@ -12,6 +12,7 @@
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/images/Preloader.h"
 
@@ -75,7 +76,7 @@ GroupsWindow::GroupsWindow()
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setLayout(platform::PanelLayout::Absolute);
     toggleButtonBar_->setName(Text("toggleButtonBar"));
-    toggleButtonBar_->setResourceBundleName(Text(BUNDLE));
+    toggleButtonBar_->setResourceBundleName(Text(texts::groups::BUNDLE));
     toggleButtonBar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     toggleButtonBar_->setTabConfigs(tabConfig_);
     container_->setName(Text("container"));

@@ -51,7 +51,6 @@ public:
     static constexpr double WIDTH = 790, HEIGHT = 540;
     static constexpr double MOBILE_PORTRAIT_WIDTH = 650;
     static constexpr double TAB_BAR_HEIGHT = 40;
-    static constexpr const char* BUNDLE = "groups";
     static constexpr const char* INFO = "info";
     static constexpr const char* CHALLENGE_HISTORY = "challengeHistory";
     static constexpr const char* HIGH_SCORE = "highScore";

@@ -11,7 +11,8 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/VipMembership.h"
-#include "domain/services/ShopService.gen.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupImageView.h"
@@ -25,8 +26,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/model/PriceUtils.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 #include "uikit/view/controls/AmountText.h"
@@ -35,10 +36,6 @@
 namespace kalvo::groups {
 
 namespace {
-
-Text groupsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key));
-}
 
 Text trimmed(const Text& text) {
     const std::string_view v = text.isNull() ? std::string_view() : text.view();
@@ -65,11 +62,11 @@ InfoBoxCreateGroup::InfoBoxCreateGroup()
       groupImageView_(std::make_shared<GroupImageView>()) {
     setPercentWidth(100);
     setPercentHeight(100);
-    headlineText_->setText(groupsText("GroupCreation_Headline"));
+    headlineText_->setText(texts::groups::GroupCreation_Headline());
     headlineText_->setStyleName(Text("whiteFontBold20"));
-    descriptionText_->setText(groupsText("GroupCreation_Description"));
+    descriptionText_->setText(texts::groups::GroupCreation_Description());
     descriptionText_->setStyleName(Text("whiteFont14"));
-    groupNameInput_->setText(groupsText("GroupCreation_NameUndefined"));
+    groupNameInput_->setText(texts::groups::GroupCreation_NameUndefined());
     groupNameInput_->setEnabled(false);
     editButton_->setStyleName(Text("standardEditButton"));
     editButton_->setEnabled(false);
@@ -129,20 +126,16 @@ void InfoBoxCreateGroup::updateDisplayList(double w, double h) {
 void InfoBoxCreateGroup::requestProduct() {
     if (requested_) return;
     requested_ = true;
-    auto shop = remoteService<ShopService>(ShopService::NAME);
-    if (!shop) return;
     auto skus = std::make_shared<Array>();
     skus->push(Value(Text(SKU)));
-    const auto weak = platform::weakOf(this);
-    shop->getProductsBySku(makeResponder(
-                               [weak](const Value& answer) {
-                                   if (auto self = weak.lock()) self->productsArrived(platform::resultOf(answer));
-                               },
-                               [weak](const Value&) {
-                                   // Without the product there is nothing to buy.
-                                   if (auto self = weak.lock()) self->enterComingSoon();
-                               }),
-                           skus);
+    // Without the product there is nothing to buy.
+    dispatchEvent(std::make_shared<GroupCallEvent>(
+        Text(GroupCallEvent::PRODUCTS_BY_SKU), ValueList{Value(std::static_pointer_cast<Object>(skus))},
+        responder(this, &InfoBoxCreateGroup::productsAnswered, &InfoBoxCreateGroup::enterComingSoon)));
+}
+
+void InfoBoxCreateGroup::productsAnswered(const Value& answer) {
+    productsArrived(platform::resultOf(answer));
 }
 
 void InfoBoxCreateGroup::productsArrived(const Value& result) {
@@ -181,14 +174,14 @@ void InfoBoxCreateGroup::productsArrived(const Value& result) {
     comingSoon_ = false;
     enableEditing(true);
     createButton_->setIcon(Value(Text("com.kalvo.uikit.assets::CoinIcon18x18")));
-    createButton_->setLabel(Text(groupsText("GroupCreation_CreateButton").str() + " (" + priceText_.str() + ")"));
+    createButton_->setLabel(Text(texts::groups::GroupCreation_CreateButton().str() + " (" + priceText_.str() + ")"));
 }
 
 void InfoBoxCreateGroup::enterComingSoon() {
     comingSoon_ = true;
     enableEditing(false);
     createButton_->setIcon(Value::null());
-    createButton_->setLabel(groupsText("GroupCreation_ComingSoon"));
+    createButton_->setLabel(texts::groups::GroupCreation_ComingSoon());
     createButton_->setEnabled(false);
 }
 
@@ -228,7 +221,7 @@ void InfoBoxCreateGroup::nameChanged() {
 
 void InfoBoxCreateGroup::clearPlaceholder() {
     if (placeholderCleared_ || !groupNameInput_->enabled()) return;
-    if (groupNameInput_->text() != groupsText("GroupCreation_NameUndefined")) return;
+    if (groupNameInput_->text() != texts::groups::GroupCreation_NameUndefined()) return;
     groupNameInput_->setText(Text(""));
     SoftKeyboardUtil::discardTextInputText();
     placeholderCleared_ = true;

@@ -59,6 +59,7 @@ protected:
 
 private:
     void listenToParts();
+    void productsAnswered(const Value& answer);
     void productsArrived(const Value& result);
     void enterComingSoon();
     void enableEditing(bool on);

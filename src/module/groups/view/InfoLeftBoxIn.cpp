@@ -9,7 +9,8 @@
 #include "domain/Groups.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "domain/services/CallerServices.gen.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -26,10 +27,10 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
@@ -39,10 +40,6 @@ namespace kalvo::groups {
 namespace {
 
 constexpr const char* kLeagues[] = {"WOOD", "BRONZE", "SILVER", "GOLD", "PLATINUM", "DIAMOND", "MASTER"};
-
-Text groupsText(const char* key, Args parameters = {}) {
-    return platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE), Text(key), parameters);
-}
 
 std::shared_ptr<platform::Button> button(const char* style, const char* name = nullptr) {
     auto b = std::make_shared<platform::Button>();
@@ -84,7 +81,7 @@ InfoLeftBoxIn::InfoLeftBoxIn()
       leaveButton_(button("standardButton")),
       deleteButton_(button("standardButton")) {
     for (const char* league : kLeagues) {
-        const Text low = groupsText((std::string(league) + "_low").c_str());
+        const Text low = texts::resources().getString(Text(texts::groups::BUNDLE), Text(std::string(league) + "_low"));
         leagueLevels_.push_back({league, static_cast<uint32_t>(std::max(0, platform::toInt32(Value(low))))});
     }
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
@@ -96,16 +93,16 @@ InfoLeftBoxIn::InfoLeftBoxIn()
     groupImageView_->setActualWidth(PICTURE_SIZE);
     groupImageView_->setActualHeight(PICTURE_SIZE);
     rankText_->setStyleName(Text("whiteFontBold14"));
-    rankText_->setToolTip(groupsText("GroupInfo_Left_RankToolTip"));
+    rankText_->setToolTip(texts::groups::GroupInfo_Left_RankToolTip());
     scoreText_->setStyleName(Text("whiteFont14"));
-    scoreText_->setToolTip(groupsText("GroupInfo_Left_GlobalRankToolTip"));
+    scoreText_->setToolTip(texts::groups::GroupInfo_Left_GlobalRankToolTip());
     membersText_->setStyleName(Text("whiteFont14"));
     bar_->setWidth(BAR_WIDTH);
     nextLeagueIcon_->setWidth(30);
     nextLeagueIcon_->setHeight(30);
-    reportButton_->setLabel(groupsText("GroupInfo_Left_Report_Group_Button"));
-    leaveButton_->setLabel(groupsText("GroupInfo_Left_LeaveButton"));
-    deleteButton_->setLabel(groupsText("GroupInfo_Left_DeleteButton"));
+    reportButton_->setLabel(texts::groups::GroupInfo_Left_Report_Group_Button());
+    leaveButton_->setLabel(texts::groups::GroupInfo_Left_LeaveButton());
+    deleteButton_->setLabel(texts::groups::GroupInfo_Left_DeleteButton());
     show(*groupNameInput_, false);
     groupNameInput_->setEnabled(false);
     show(*saveButton_, false);
@@ -227,12 +224,12 @@ void InfoLeftBoxIn::refresh() {
     groupImageView_->setGroupImageUrl(groupInfoData_->imageUrl());
     groupImageView_->setGroupRankingCategory(groupInfoData_->rankingCategory());
     const Value rank(groupInfoData_->globalRankingString());
-    rankText_->setText(groupsText("GroupInfo_Left_Rank", Args(&rank, 1)));
+    rankText_->setText(texts::groups::GroupInfo_Left_Rank(rank));
     scoreText_->setText(
-        Text(groupsText("GroupInfo_Left_Score").str() + " " + std::to_string(groupInfoData_->rating())));
+        Text(texts::groups::GroupInfo_Left_Score().str() + " " + std::to_string(groupInfoData_->rating())));
     const Value counts[2] = {Value(static_cast<double>(groupInfoData_->amountMembers())),
                              Value(static_cast<double>(groupInfoData_->numberOfCurrentSlots()))};
-    membersText_->setText(groupsText("GroupInfo_Left_Members", Args(counts, 2)));
+    membersText_->setText(texts::groups::GroupInfo_Left_Members(counts[0], counts[1]));
     const uint32_t r = groupInfoData_->rating();
     bar_->setCurrentProgressValue(getBarCurrent(r));
     bar_->setMaxProgressValue(getBarHigh(r));
@@ -282,7 +279,8 @@ void InfoLeftBoxIn::showNextLeagueBubble() {
     auto bubbles = Contexts::available(contexts::BubbleManager);
     if (!bubbles) return;
     const Value parameters[2] = {Value(static_cast<double>(next->bound - r)), Value(Text(next->league))};
-    const Text text = groupsText(isMember_ ? "nextLeagueBubbleOwn" : "nextLeagueBubbleOther", Args(parameters, 2));
+    const Text text = isMember_ ? texts::groups::nextLeagueBubbleOwn(parameters[0], parameters[1])
+                                : texts::groups::nextLeagueBubbleOther(parameters[0], parameters[1]);
     bubble_ = bubbles->as<IBubbleManager>().createBubble(barContainer_, Text("auto"), Value(text));
 }
 
@@ -371,20 +369,18 @@ void InfoLeftBoxIn::sendName(Text name) {
         dispatchEvent(std::make_shared<platform::Event>(Text(GroupMemberList::RELOAD_INFO), true));
         return;
     }
-    auto service = remoteService<GroupService>(GroupService::NAME);
-    if (!service) return;
-    const auto weak = platform::weakOf(this);
-    const int run = renameRun_;
-    service->updateGroupName(makeResponder(
-                                 [weak, run, name](const Value&) {
-                                     auto self = weak.lock();
-                                     if (self && self->renameRun_ == run) self->renamed(name);
-                                 },
-                                 [weak, run](const Value& info) {
-                                     auto self = weak.lock();
-                                     if (self && self->renameRun_ == run) self->renameFailed(info);
-                                 }),
-                             name);
+    dispatchEvent(std::make_shared<GroupCallEvent>(
+        Text(GroupCallEvent::RENAME), ValueList{Value(name)},
+        responder(this, &InfoLeftBoxIn::renameAnswered, &InfoLeftBoxIn::renameRefused, renameRun_, name)));
+}
+
+void InfoLeftBoxIn::renameAnswered(int run, Text name) {
+    // An answer to a rename the user has since cancelled changes nothing.
+    if (run == renameRun_) renamed(std::move(name));
+}
+
+void InfoLeftBoxIn::renameRefused(int run, const Text&, const Value& info) {
+    if (run == renameRun_) renameFailed(info);
 }
 
 void InfoLeftBoxIn::renamed(Text name) {
@@ -396,13 +392,13 @@ void InfoLeftBoxIn::renameFailed(const Value& info) {
     if (platform::faultCodeOf(info).view() == FAULT_NAME_TAKEN)
         if (auto errors = Contexts::available(contexts::ErrorManager))
             errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING,
-                                                      groupsText("GroupCreationFault_NameAlreadyTaken"));
+                                                      texts::groups::GroupCreationFault_NameAlreadyTaken());
     onCancel();
 }
 
 void InfoLeftBoxIn::showGroupFault() {
     if (auto errors = Contexts::available(contexts::ErrorManager))
-        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, groupsText(GroupImageView::FAULT_TEXT));
+        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, texts::groups::Group_FaultDialog_DefaultText());
 }
 
 void InfoLeftBoxIn::onCancel(Value) {

@@ -103,6 +103,8 @@ private:
     void showRenaming(bool on);
     void checkName(Text name);
     void sendName(Text name);
+    void renameAnswered(int run, Text name);
+    void renameRefused(int run, const Text& name, const Value& info);
     void renamed(Text name);
     void renameFailed(const Value& info);
     void showGroupFault();

@@ -8,7 +8,8 @@
 #include "domain/Groups.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "domain/services/CallerServices.gen.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupCallEvent.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/utils/GroupUtils.h"
 #include "platform/display/KeyboardEvent.h"
@@ -18,8 +19,8 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/view/controls/SearchComboBox.h"
 
 namespace kalvo::groups {
@@ -60,8 +61,7 @@ constexpr FaultEventFor kFaults[] = {
 InviteUserView::InviteUserView()
     : box_(std::make_shared<SearchComboBox>()), addButton_(std::make_shared<platform::Button>()) {
     box_->setName(Text("kalvoUserName"));
-    box_->setPrompt(platform::ResourceManager::getInstance().getString(Text(GroupUtils::BUNDLE),
-                                                                       Text("GroupInvitation_SearchPrompt")));
+    box_->setPrompt(texts::groups::GroupInvitation_SearchPrompt());
     box_->setItemRenderer(
         std::make_shared<ItemRendererFactory>([] { return std::make_shared<SearchUserItemRenderer>(); }));
     addButton_->setName(Text("addKalvoUserButton"));
@@ -123,19 +123,14 @@ void InviteUserView::searchUserNow() {
 }
 
 void InviteUserView::userSearch(const Text& text) {
-    auto service = remoteService<SearchService>(SearchService::NAME);
-    if (!service) return;
     const uint64_t search = ++searches_;
-    const auto weak = platform::weakOf(this);
-    service->searchProfilesSortedByNick(makeResponder(
-                                            [weak, search](const Value& answer) {
-                                                if (auto self = weak.lock()) self->searchArrived(search, answer);
-                                            },
-                                            [](const Value&) {
-                                                // A failed search leaves the list as it was.
-                                            }),
-                                        GroupUtils::memberSearchRequest(text.isNull() ? Text("") : text), 0,
-                                        GroupUtils::SEARCH_PAGE_SIZE);
+    // A failed search leaves the list as it was.
+    dispatchEvent(std::make_shared<GroupCallEvent>(
+        Text(GroupCallEvent::SEARCH_USERS),
+        ValueList{
+            Value(std::static_pointer_cast<Object>(GroupUtils::memberSearchRequest(text.isNull() ? Text("") : text))),
+            Value(0), Value(static_cast<int32_t>(GroupUtils::SEARCH_PAGE_SIZE))},
+        responder(this, &InviteUserView::searchArrived, nullptr, search)));
 }
 
 void InviteUserView::searchArrived(uint64_t search, const Value& answer) {
@@ -151,9 +146,11 @@ void InviteUserView::setUserSearchResult(std::shared_ptr<platform::ArrayCollecti
     box_->open();
     // Once more after this frame, when the list has its rows.
     const auto weak = platform::weakOf(this);
-    reopen_ = platform::EventLoop::current().setTimeout(0, [weak] {
-        if (auto self = weak.lock()) self->box_->open();
-    });
+    reopen_ = platform::EventLoop::current().setTimeout(0, platform::weakly(weak, &InviteUserView::openList));
+}
+
+void InviteUserView::openList() {
+    box_->open();
 }
 
 void InviteUserView::inviteClicked() {
@@ -168,20 +165,20 @@ void InviteUserView::inviteClicked() {
             report(GroupsViewEvent::USER_INVITED_FAULT_INVITE_MEMBER_OF_OWN_GROUP, true);
         return;
     }
-    auto service = remoteService<GroupService>(GroupService::NAME);
-    if (!service) {
-        resetAddButton();
-        return;
-    }
-    const auto weak = platform::weakOf(this);
-    service->invite(makeResponder(
-                        [weak](const Value&) {
-                            if (auto self = weak.lock()) self->inviteAnswered(Value(), true);
-                        },
-                        [weak](const Value& fault) {
-                            if (auto self = weak.lock()) self->inviteAnswered(fault, false);
-                        }),
-                    id);
+    auto request =
+        std::make_shared<GroupCallEvent>(Text(GroupCallEvent::INVITE), ValueList{Value(id)},
+                                         responder(this, &InviteUserView::invited, &InviteUserView::inviteRefused));
+    dispatchEvent(request);
+    // Nobody could send it: the button is back.
+    if (!request->sent()) resetAddButton();
+}
+
+void InviteUserView::invited() {
+    inviteAnswered(Value(), true);
+}
+
+void InviteUserView::inviteRefused(const Value& fault) {
+    inviteAnswered(fault, false);
 }
 
 void InviteUserView::inviteAnswered(const Value& fault, bool ok) {

@@ -61,6 +61,9 @@ private:
     void keyPressed();
     void searchArrived(uint64_t search, const Value& answer);
     void inviteAnswered(const Value& fault, bool ok);
+    void invited();
+    void inviteRefused(const Value& fault);
+    void openList();
     void report(const char* type, bool withName);
 
     std::shared_ptr<SearchComboBox> box_;

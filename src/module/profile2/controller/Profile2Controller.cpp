@@ -81,13 +81,14 @@ Profile2Controller::~Profile2Controller() = default;
 
 // --- start and end
 
+void Profile2Controller::clientClosed() {
+    if (auto own = facade()) own->removeMediator(Text(NAME));
+}
+
 void Profile2Controller::initialize() {
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
-    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(
-        Text(ClientCloseDispatcher::CLOSE), [weak = weakSelf<Profile2Controller>()](Event&) {
-            if (auto self = weak.lock())
-                if (auto facade = self->facade()) facade->removeMediator(Text(NAME));
-        });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
+                                                                         weakly(&Profile2Controller::clientClosed));
     if (auto bus = Contexts::available(contexts::WorldBus); bus && facade())
         bus->as<IBus>().registerInterest(Text("showProfile"), facade()->getContext());
     openLaunchProfile();

@@ -56,6 +56,7 @@ public:
     std::shared_ptr<ArrayCollection> privateChatMessages(int32_t profileId);
 
 private:
+    void clientClosed();
     int32_t ownProfileId() const;
     bool isBlacklisted(int32_t profileId) const;
     void privateChatMessageHandler(const Value& event);

@@ -105,9 +105,7 @@ void Profile2Mediator::watchForFailure(bool full) {
     auto cache = available<IProfileHost>(contexts::ProfileManager);
     if (!cache || !model_) return;
     const int32_t id = model_->profileId;
-    auto failed = [weak = weakSelf<Profile2Mediator>()](const Value&) {
-        if (auto self = weak.lock()) self->dataFailed();
-    };
+    auto failed = weakly(&Profile2Mediator::dataFailed);
     try {
         readOrRetry(
             [&] {
@@ -193,10 +191,8 @@ void Profile2Mediator::build() {
     }
     data.isBlacklisted = isBlacklisted();
     if (data.isBlacklisted) handleChangeBlacklistStatus();
-    listeners_.push_back(
-        view_->addEventListener(Text("changeBlacklistStatus"), [weak = weakSelf<Profile2Mediator>()](Event&) {
-            if (auto self = weak.lock()) self->handleChangeBlacklistStatus();
-        }));
+    listeners_.push_back(view_->addEventListener(Text("changeBlacklistStatus"),
+                                                 weakly(&Profile2Mediator::handleChangeBlacklistStatus, false)));
     listeners_.push_back(
         view_->addEventListener(Text("reportProfile"), weakly(&Profile2Mediator::displayReportModalDialog)));
     listenToPictureRequests();

@@ -125,6 +125,7 @@ void Profile2Mediator::onVipPictureUpload() {
     dialogListeners_.push_back(dialog->addEventListener(Text(VIPBackgroundImageModalDialog::VIP_DELETE_BG),
                                                         [weak = weakSelf<Profile2Mediator>()](Event& event) {
                                                             event.stopPropagation();
+                                                            // Stopped even once the mediator is gone.
                                                             if (auto self = weak.lock()) self->deleteVipBackground();
                                                         }));
     addClosable(dialog);
@@ -293,11 +294,10 @@ void Profile2Mediator::onDirectPurchaseClick(const std::shared_ptr<AvatarStyle>&
     auto weak = weakSelf<Profile2Mediator>();
     directPurchaseLoader_->loadSelectedAvatarConfig(
         [weak](const Value& event) {
+            // The look is the answer's result, read before the call.
             if (auto self = weak.lock()) self->openShopForLook(platform::resultOf(event));
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock()) self->directPurchaseFailed();
-        });
+        weakly(&Profile2Mediator::directPurchaseFailed));
 }
 
 void Profile2Mediator::readDirectPurchaseConfig(const std::shared_ptr<ObjectRefImpl>& ref) {
@@ -385,19 +385,23 @@ void Profile2Mediator::listenToPictureRequests() {
     on("chooseNewImage", weakly(&Profile2Mediator::chooseNewImageHandler));
     on("uploadVIPPicture", [weak = weakSelf<Profile2Mediator>()](Event& event) {
         event.stopPropagation();
+        // Stopped even once the mediator is gone.
         if (auto self = weak.lock()) self->onVipPictureUpload();
     });
     on("deleteProfileImage", [weak = weakSelf<Profile2Mediator>()](Event& event) {
         event.stopPropagation();
+        // Stopped even once the mediator is gone.
         if (auto self = weak.lock()) self->deleteProfileImage();
     });
     on("showPremiumMembership", [weak = weakSelf<Profile2Mediator>()](Event& event) {
         // The offer is the whole answer: no other handler of the view sees the request.
         event.stopImmediatePropagation();
+        // Stopped even once the mediator is gone.
         if (auto self = weak.lock()) self->showPremiumMembership();
     });
     on(profile2::DirectPurchaseEvent::DIRECT_PURCHASE_AVATAR, [weak = weakSelf<Profile2Mediator>()](Event& event) {
         auto* purchase = dynamic_cast<profile2::DirectPurchaseEvent*>(&event);
+        // The style is read from the event first.
         if (auto self = weak.lock()) self->onDirectPurchaseClick(purchase ? purchase->avatarStyle : nullptr);
     });
     if (!isOwnProfile() || !bundle_) return;

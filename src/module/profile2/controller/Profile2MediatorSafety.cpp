@@ -210,6 +210,7 @@ void Profile2Mediator::illegalUserWarning() {
     if (illeagalProfileCanvas_ && (!illegalDialogHasChoices_ || !friendship)) illeagalProfileCanvas_.reset();
     if (!illeagalProfileCanvas_) {
         auto close = [weak = weakSelf<Profile2Mediator>()] {
+            // Called with no arguments, which the member weakly() does not take.
             if (auto self = weak.lock()) self->closeComponents();
         };
         std::shared_ptr<BaseDialog> dialog;

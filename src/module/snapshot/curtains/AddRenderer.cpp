@@ -26,20 +26,17 @@ Text AddRenderer::tooltipFor(const AddInfo& add, const Text& type) {
     return Text();
 }
 
+void AddRenderer::setOver(bool over) {
+    over_ = over;
+    invalidateDisplayList();
+}
+
 void AddRenderer::createChildren() {
     auto weak = weakOf(this);
-    pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = true;
-            self->invalidateDisplayList();
-        }
-    }));
-    pointer_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-        if (auto self = weak.lock()) {
-            self->over_ = false;
-            self->invalidateDisplayList();
-        }
-    }));
+    pointer_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &AddRenderer::setOver, true)));
+    pointer_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &AddRenderer::setOver, false)));
     pointer_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
         auto self = weak.lock();
         if (!self || !self->add_) return;

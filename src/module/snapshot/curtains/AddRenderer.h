@@ -38,6 +38,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void setOver(bool over);
     Value data_;
     std::shared_ptr<AddInfo> add_;
     Text type_;

@@ -53,17 +53,13 @@ void ChangeCurtainsComponent::createChildren() {
     back_->setLabel(texts::toolbar::generalBack());
     addChild(back_);
     auto weak = weakOf(this);
-    partListeners_.push_back(colorPicker_->addEventListener(Text("change"), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->colorPicked(self->colorPicker_->selectedColor());
-    }));
+    partListeners_.push_back(
+        colorPicker_->addEventListener(Text("change"), weakly(weak, &ChangeCurtainsComponent::colorChanged)));
     for (const auto& list : {bkgs_, frgs_})
-        partListeners_.push_back(
-            list->addEventListener(Text(ManageCurtainComponent::EDIT_CURTAIN), [weak](platform::Event& e) {
-                if (auto self = weak.lock()) self->edit(static_cast<KalvoVMDataEvent&>(e).data);
-            }));
-    partListeners_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->goBack();
-    }));
+        partListeners_.push_back(list->addEventListener(Text(ManageCurtainComponent::EDIT_CURTAIN),
+                                                        weakly(weak, &ChangeCurtainsComponent::editRequested)));
+    partListeners_.push_back(
+        back_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &ChangeCurtainsComponent::goBack)));
     startLoads();
 }
 
@@ -92,6 +88,14 @@ void ChangeCurtainsComponent::goBack() {
     if (frgs_) frgs_->setViewState(Text(""));
 }
 
+void ChangeCurtainsComponent::colorChanged() {
+    colorPicked(colorPicker_->selectedColor());
+}
+
+void ChangeCurtainsComponent::editRequested(platform::Event& e) {
+    edit(static_cast<KalvoVMDataEvent&>(e).data);
+}
+
 void ChangeCurtainsComponent::edit(const Value& row) {
     curtainToEdit_ = rows::curtainOf(row);
     editType_ = rows::typeOf(row);
@@ -99,9 +103,8 @@ void ChangeCurtainsComponent::edit(const Value& row) {
     if (!editor_) {
         editor_ = std::make_shared<EditCurtainImageComponent>();
         auto weak = weakOf(this);
-        partListeners_.push_back(editor_->addEventListener(Text("back"), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->closeEditor();
-        }));
+        partListeners_.push_back(
+            editor_->addEventListener(Text("back"), weakly(weak, &ChangeCurtainsComponent::closeEditor)));
     }
     editor_->setType(editType_);
     editor_->setImg(curtainToEdit_);

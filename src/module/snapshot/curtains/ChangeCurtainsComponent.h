@@ -74,6 +74,8 @@ protected:
 
 private:
     void edit(const Value& row);
+    void colorChanged();
+    void editRequested(platform::Event& e);
     void closeEditor();
 
     std::shared_ptr<ArrayCollection> backgrounds_;

@@ -35,9 +35,8 @@ void CurtainImageComponent::setImg(CurtainImagePtr img) {
     img_ = std::move(img);
     if (img_) {
         auto weak = weakOf(this);
-        scaleModeChanged_ = img_->addEventListener(Text(CurtainImage::SCALE_MODE_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->invalidateDisplayList();
-        });
+        scaleModeChanged_ = img_->addEventListener(Text(CurtainImage::SCALE_MODE_CHANGED),
+                                                   weakly(weak, &CurtainImageComponent::invalidateDisplayList));
     }
     invalidateDisplayList();
 }
@@ -103,15 +102,12 @@ void CurtainImageComponent::redraw(double w, double h) {
         yChanged_ = img_->addEventListener(Text(CurtainImage::Y_CHANGED), [weak](platform::Event&) {
             if (auto self = weak.lock(); self && self->img_) self->picture_->setY(self->img_->y());
         });
-        pointer_.push_back(picture_->addEventListener(Text(MouseEvent::MOUSE_OVER), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onOver();
-        }));
-        pointer_.push_back(picture_->addEventListener(Text(MouseEvent::MOUSE_OUT), [weak](platform::Event&) {
-            if (auto self = weak.lock()) self->onOut();
-        }));
-        pointer_.push_back(picture_->addEventListener(Text(MouseEvent::MOUSE_DOWN), [weak](platform::Event& e) {
-            if (auto self = weak.lock()) self->onPress(static_cast<MouseEvent&>(e));
-        }));
+        pointer_.push_back(
+            picture_->addEventListener(Text(MouseEvent::MOUSE_OVER), weakly(weak, &CurtainImageComponent::onOver)));
+        pointer_.push_back(
+            picture_->addEventListener(Text(MouseEvent::MOUSE_OUT), weakly(weak, &CurtainImageComponent::onOut)));
+        pointer_.push_back(
+            picture_->addEventListener(Text(MouseEvent::MOUSE_DOWN), weakly(weak, &CurtainImageComponent::pressed)));
     }
 }
 
@@ -130,6 +126,14 @@ void CurtainImageComponent::onOut() {
     cursorId_ = platform::CursorManager::NO_CURSOR;
 }
 
+void CurtainImageComponent::pressed(platform::Event& e) {
+    onPress(static_cast<MouseEvent&>(e));
+}
+
+void CurtainImageComponent::moved(platform::Event& e) {
+    onMove(static_cast<MouseEvent&>(e));
+}
+
 void CurtainImageComponent::onPress(MouseEvent& e) {
     platform::Stage* s = stage();
     if (!s || !img_) return;
@@ -137,15 +141,9 @@ void CurtainImageComponent::onPress(MouseEvent& e) {
     lastX_ = e.stageX;
     lastY_ = e.stageY;
     auto weak = weakOf(this);
-    followMoves_.follow(*s, Text(MouseEvent::MOUSE_MOVE), [weak](platform::Event& ev) {
-        if (auto self = weak.lock()) self->onMove(static_cast<MouseEvent&>(ev));
-    });
-    followReleases_.follow(*s, Text(MouseEvent::MOUSE_UP), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->endDrag();
-    });
-    parentOut_ = s->addEventListener(Text(platform::Event::MOUSE_LEAVE), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->endDrag();
-    });
+    followMoves_.follow(*s, Text(MouseEvent::MOUSE_MOVE), weakly(weak, &CurtainImageComponent::moved));
+    followReleases_.follow(*s, Text(MouseEvent::MOUSE_UP), weakly(weak, &CurtainImageComponent::endDrag));
+    parentOut_ = s->addEventListener(Text(platform::Event::MOUSE_LEAVE), weakly(weak, &CurtainImageComponent::endDrag));
 }
 
 void CurtainImageComponent::onMove(MouseEvent& e) {

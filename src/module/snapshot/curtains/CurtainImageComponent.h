@@ -43,6 +43,8 @@ private:
     void endInteraction();
     void onOver();
     void onOut();
+    void pressed(platform::Event& e);
+    void moved(platform::Event& e);
     void onPress(platform::MouseEvent& e);
     void onMove(platform::MouseEvent& e);
     void endDrag();

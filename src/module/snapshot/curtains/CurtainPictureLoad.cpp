@@ -46,6 +46,7 @@ void CurtainPictureLoad::start(const std::string& url, Done done) {
     for (const char* type : {"ioError", "securityError"})
         load->listeners_.push_back(info->addEventListener(Text(type), [weak](platform::Event& e) {
             const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
+            // The failure's kind and number are read from the event first.
             if (auto self = weak.lock()) self->ended(nullptr, {e.type(), error ? error->errorID : 0});
         }));
     auto context = std::make_shared<LoaderContext>(true, ApplicationDomainHelper::instance().createNewApplicationDomain(

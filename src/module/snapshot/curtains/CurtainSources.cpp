@@ -96,6 +96,7 @@ void CurtainSources::loadCatalogue(std::shared_ptr<ArrayCollection> backgrounds,
         }));
     load->listeners.push_back(load->loader->addEventListener(Text("ioError"), [weak](platform::Event&) {
         logger().info("no curtain catalogue: no given pictures are offered");
+        // Logged even once the load is gone; only the release needs it.
         if (auto self = weak.lock()) RunningLoads::release(self.get());
     }));
     load->loader->load(platform::URLRequest(Versions::getVersionedResourcePath(CATALOGUE)));

@@ -38,12 +38,18 @@ void EditCurtainImageComponent::createChildren() {
     back_->setLabel(texts::toolbar::generalBack());
     addChild(back_);
     auto weak = weakOf(this);
-    partListeners_.push_back(combo_->addEventListener(Text("change"), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->chooseMode(self->combo_->selectedIndex());
-    }));
-    partListeners_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text("back")));
-    }));
+    partListeners_.push_back(
+        combo_->addEventListener(Text("change"), weakly(weak, &EditCurtainImageComponent::modeChanged)));
+    partListeners_.push_back(
+        back_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &EditCurtainImageComponent::goBack)));
+}
+
+void EditCurtainImageComponent::modeChanged() {
+    chooseMode(combo_->selectedIndex());
+}
+
+void EditCurtainImageComponent::goBack() {
+    dispatchEvent(std::make_shared<platform::Event>(Text("back")));
 }
 
 void EditCurtainImageComponent::setType(const Text& type) {

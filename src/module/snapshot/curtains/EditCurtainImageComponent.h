@@ -58,6 +58,8 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void modeChanged();
+    void goBack();
     Text type_{rows::BKG};
     CurtainImagePtr img_;
     std::shared_ptr<platform::Label> headline_;

@@ -4,6 +4,7 @@
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "module/snapshot/curtains/CurtainPictureLoad.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::snapshot {
 
@@ -62,9 +63,7 @@ void GivenCurtainImageLoader::begin() {
     RunningLoads::hold(shared_from_this());
     std::weak_ptr<GivenCurtainImageLoader> weak = weak_from_this();
     CurtainPictureLoad::start(Versions::getVersionedResourcePath(url.view()),
-                              [weak](platform::BitmapDataPtr picture, const CurtainPictureLoad::Failure& failure) {
-                                  if (auto self = weak.lock()) self->ended(std::move(picture), failure);
-                              });
+                              platform::weakly(weak, &GivenCurtainImageLoader::ended));
 }
 
 void GivenCurtainImageLoader::ended(platform::BitmapDataPtr picture, const CurtainPictureLoad::Failure& failure) {

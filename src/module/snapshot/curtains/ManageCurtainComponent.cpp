@@ -51,10 +51,12 @@ void ManageCurtainComponent::createChildren() {
     auto weak = weakOf(this);
     listeners_.push_back(addEventListener(Text(CurtainRenderer::SELECT_CURTAIN), [weak](platform::Event& e) {
         e.stopPropagation();
+        // Stopped even once the list is gone.
         if (auto self = weak.lock()) self->onSelect(static_cast<KalvoVMDataEvent&>(e).data);
     }));
     listeners_.push_back(addEventListener(Text(AddRenderer::ADD_CURTAIN), [weak](platform::Event& e) {
         e.stopPropagation();
+        // Stopped even once the list is gone.
         if (auto self = weak.lock()) self->onAdd(static_cast<KalvoVMDataEvent&>(e).data);
     }));
     listeners_.push_back(addEventListener(Text("remove" + type_.str()), [weak](platform::Event& e) {
@@ -95,9 +97,7 @@ void ManageCurtainComponent::watchShown() {
     if (const auto& rows = shown()) {
         auto weak = weakOf(this);
         shownChanges_ = collectionEvents(*rows).addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
-                                                                 [weak](platform::Event&) {
-                                                                     if (auto self = weak.lock()) self->rebuildTiles();
-                                                                 });
+                                                                 weakly(weak, &ManageCurtainComponent::rebuildTiles));
     }
     rebuildTiles();
 }
@@ -149,9 +149,7 @@ std::optional<std::shared_ptr<VipStatus>> ManageCurtainComponent::ownVipStatus()
 
 void ManageCurtainComponent::pickOwnPicture() {
     auto weak = weakOf(this);
-    CurtainSources::pickOwnPicture([weak](const CurtainImagePtr& img) {
-        if (auto self = weak.lock()) self->addToPhoto(img);
-    });
+    CurtainSources::pickOwnPicture(weakly(weak, &ManageCurtainComponent::addToPhoto));
 }
 
 void ManageCurtainComponent::addToPhoto(const CurtainImagePtr& img) {

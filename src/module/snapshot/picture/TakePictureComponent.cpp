@@ -78,17 +78,13 @@ void TakePictureComponent::createChildren() {
     addChild(backButton_);
     auto weak = weakOf(this);
     auto onClick = [&](const std::shared_ptr<uikit::Button>& button, void (TakePictureComponent::*action)()) {
-        partListeners_.push_back(
-            button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
-                if (auto self = weak.lock()) ((*self).*action)();
-            }));
+        partListeners_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, action)));
     };
     onClick(shareButton_, &TakePictureComponent::share);
     onClick(downloadButton_, &TakePictureComponent::saveToDevice);
     onClick(albumButton_, &TakePictureComponent::addToAlbum);
-    partListeners_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(BACK)));
-    }));
+    partListeners_.push_back(
+        backButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &TakePictureComponent::goBack)));
 }
 
 void TakePictureComponent::updateDisplayList(double w, double h) {
@@ -169,6 +165,10 @@ std::shared_ptr<S3File> TakePictureComponent::record(const char* marker, uint32_
     bytes->setPosition(0);
     file->setData(std::move(bytes));
     return file;
+}
+
+void TakePictureComponent::goBack() {
+    dispatchEvent(std::make_shared<platform::Event>(Text(BACK)));
 }
 
 void TakePictureComponent::addToAlbum() {

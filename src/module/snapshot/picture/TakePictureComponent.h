@@ -72,6 +72,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void goBack();
     std::shared_ptr<S3File> record(const char* marker, uint32_t maxWidth, uint32_t maxHeight);
 
     platform::DisplayObjectPtr target_;

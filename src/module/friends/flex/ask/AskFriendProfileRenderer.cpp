@@ -4,6 +4,7 @@
 
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/friends/Friends.texts.h"
 #include "module/friends/data/AskFriendInfo.h"
 #include "module/friends/flex/ask/AskArt.h"
 #include "platform/display/MouseEvent.h"
@@ -22,7 +23,7 @@ constexpr double PICTURE_SIZE = 50;
 constexpr double GAP = 6;
 
 Text text(const char* bundle, const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(bundle), Text(key));
+    return texts::resources().getString(Text(bundle), Text(key));
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ void AskFriendProfileRenderer::show() {
     name_->setText(profile ? profile->name() : Text(""));
     background_->setStyleName(Text(entry_->isOnline() ? ONLINE_SKIN : OFFLINE_SKIN));
     buoy_->setVisible(entry_->isHelpful);
-    info_->setText(entry_->isHelpful ? text("friends", "friendIsHelpfulProfileLabel") : Text(""));
+    info_->setText(entry_->isHelpful ? texts::friends::friendIsHelpfulProfileLabel() : Text(""));
     invalidateDisplayList();
 }
 
@@ -144,7 +145,7 @@ void AskCooldownFriendProfileRenderer::show() {
     if (!entry_) return;
     checkBox_->setVisible(false);
     buoy_->setVisible(false);
-    info_->setText(text("friends", "friendIsInCooldownProfileLabel"));
+    info_->setText(texts::friends::friendIsInCooldownProfileLabel());
 }
 
 void AskCooldownFriendProfileRenderer::updateDisplayList(double w, double h) {

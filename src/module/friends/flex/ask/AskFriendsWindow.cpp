@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "module/friends/Friends.texts.h"
 #include "module/friends/data/AskFriendInfo.h"
 #include "module/friends/flex/ask/AskFriendProfileRenderer.h"
 #include "platform/display/MouseEvent.h"
@@ -21,15 +22,11 @@ namespace {
 constexpr double MARGIN = 12;
 constexpr double BUTTON_HEIGHT = 28;
 
-Text friendsText(const Text& key) {
-    return platform::ResourceManager::getInstance().getString(Text("friends"), key);
-}
-
 }  // namespace
 
 AskFriendsWindow::AskFriendsWindow() {
     setAutomationName(Text("AskFriendsWindow"));
-    setTitle(friendsText(Text("askWindowTitle")));
+    setTitle(texts::friends::askWindowTitle());
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setShowCloseButton(true);
@@ -54,7 +51,7 @@ AskFriendsWindow::AskFriendsWindow() {
                                                       false)};
     button_ = std::make_shared<platform::Button>();
     button_->setName(Text("selectFriendsButton"));
-    button_->setLabel(friendsText(Text("askFriendsButton")));
+    button_->setLabel(texts::friends::askFriendsButton());
     button_->setEnabled(false);
     overlay_ = std::make_shared<platform::Canvas>();
     overlay_->setName(Text("preloaderClip"));
@@ -79,8 +76,8 @@ void AskFriendsWindow::createChildren() {
 
 void AskFriendsWindow::setResourcePrefix(const Text& prefix) {
     resourcePrefix_ = prefix;
-    title_->setText(friendsText(Text(prefix.str() + "WindowHeadline")));
-    intro_->setText(friendsText(Text(prefix.str() + "WindowSubline")));
+    title_->setText(texts::resources().getString(Text(texts::friends::BUNDLE), Text(prefix.str() + "WindowHeadline")));
+    intro_->setText(texts::resources().getString(Text(texts::friends::BUNDLE), Text(prefix.str() + "WindowSubline")));
 }
 
 void AskFriendsWindow::setHasSelected(bool v) {
