@@ -76,7 +76,7 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
     RoomClientClasses::registerClientClasses(registry);
     PersistenceClientClasses::registerClientClasses(registry);
     ChatClientClasses::registerClientClasses(registry);
-    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    const bool mobile = features::on(features::mobile);
     for (const auto& binding : otherBindings(mobile)) {
         registry.registerClass(*binding.cls);
         registry.registerAlias(binding.alias, *binding.cls);
@@ -108,7 +108,7 @@ void ClientClassAliases::registerAll(ClassRegistry& registry) {
 }
 
 void ClientClassAliases::bindAvatarConfig(ClassRegistry& registry) {
-    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    const bool mobile = features::on(features::mobile);
     for (const auto& binding : otherBindings(mobile)) {
         if (binding.alias != "com.kalvo.domain.AvatarConfig") continue;
         registry.registerClass(*binding.cls);

@@ -83,8 +83,8 @@ TEST_F(AppsVipEndToEndTest, TheDesktopWebViewSellsGoldVipAndOnlyTheServersStatus
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     std::shared_ptr<RecordingFirebaseBridge> bridge;
     const std::string wall = client.in([&] {
-        FeatureHost::getInstance().enableFeature("isAir");
-        FeatureHost::getInstance().enableFeature("buyGoldVipSubscription");
+        features::host().enableFeature("isAir");
+        features::host().enableFeature("buyGoldVipSubscription");
         bridge = std::make_shared<RecordingFirebaseBridge>();
         auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
         return user->commonLinkInfo()->paymentWallGoldVipUrl().str();

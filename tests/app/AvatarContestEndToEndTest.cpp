@@ -97,7 +97,7 @@ protected:
     }
     static void openByLink(WorldClient& client, bool animations) {
         client.in([animations] {
-            if (animations) FeatureHost::getInstance().disableFeature("reducedAnimations");
+            if (animations) features::host().disableFeature("reducedAnimations");
             ActionUtil::execute(Text("action://openAvatarContest"));
         });
     }

@@ -189,7 +189,7 @@ TEST_F(ShopPreviewTest, ThePreviewBuildsTriesOnAndShowsTheEffectOfTheSmallWorlds
         });
         ClipLibrary::getInstance().registerBehaviour(Text("smallworld.effects::Sparkle"),
                                                      [] { return std::make_shared<SparkleEffect>(); });
-        FeatureHost::getInstance().enableFeature("appearanceEffects");
+        features::host().enableFeature("appearanceEffects");
         auto world = Contexts::get(SmallWorld::kWorldContext)->facade();
         world->createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {shop});
         world->createContext(Text("com.kalvo.test::ShopPreview"), Text(), {}, {preview});

@@ -110,7 +110,7 @@ protected:
         client.page()->pageAvailable = page;
         client.in([&] {
             Contexts::available("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text(clientEdition)));
-            FeatureHost::getInstance().enableFeature("billing");
+            features::host().enableFeature("billing");
         });
     }
     std::vector<std::string> pageCalls(WorldClient& client, const char* function) {

@@ -55,7 +55,7 @@ TEST(BillingEnergyEndToEndTest, With499CoinsFor500TheEnergyDialogsBuyButtonOpens
     client.in([&] {
         // A partner edition whose users pay in the client's own window.
         Contexts::available("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("peltoris")));
-        FeatureHost::getInstance().enableFeature("billing");
+        features::host().enableFeature("billing");
         manager()->aquireEnergy();
     });
     ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog()->isAcvtive(); }); }));

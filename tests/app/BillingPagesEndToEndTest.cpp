@@ -66,7 +66,7 @@ std::vector<std::string> orders(WorldClient& client) {
 void startInPage(WorldClient& client) {
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     client.page()->pageAvailable = true;
-    client.in([] { FeatureHost::getInstance().enableFeature("billing"); });
+    client.in([] { features::host().enableFeature("billing"); });
 }
 
 // The user's methods, as the window's tabs list them.
@@ -97,7 +97,7 @@ TEST(BillingPagesEndToEndTest, TheStandardPagePaysTheSecondBundleAndItsHintGoesT
     WorldClient client(small, "ann");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     client.page()->pageAvailable = true;
-    client.in([] { FeatureHost::getInstance().enableFeature("billing"); });
+    client.in([] { features::host().enableFeature("billing"); });
     client.in([] {
         Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text("action://billing/paypal"));
     });

@@ -992,8 +992,8 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
         if (Contexts::has("com.kalvo.youtube::Youtube"))
             KalvoFacade::getInstance().deleteContext(Text("com.kalvo.youtube::Youtube"));
         KalvoFacade::getInstance().createContext(Text("com.kalvo.youtube::Youtube"), Text(), {}, {video});
-        FeatureHost::getInstance().disableFeature("lessIsMoreUI");
-        FeatureHost::getInstance().disableFeature("landscape");
+        features::host().disableFeature("lessIsMoreUI");
+        features::host().disableFeature("landscape");
         mediator->panel()->setPortrait(false);
         mediator->mobileFadeOut();
         mediator->adjustMobileStyle();
@@ -1013,11 +1013,11 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
     };
     for (const Case& c : {Case{false, "mobileWindowPortrait"}, Case{true, "mobileWindow"}}) {
         ann.in([&] {
-            FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+            features::host().enableFeature("lessIsMoreUI");
             if (c.landscape)
-                FeatureHost::getInstance().enableFeature("landscape");
+                features::host().enableFeature("landscape");
             else
-                FeatureHost::getInstance().disableFeature("landscape");
+                features::host().disableFeature("landscape");
             mediator->adjustMobileStyle();
             EXPECT_EQ(mediator->panel()->styleName().str(), c.style) << c.landscape;
         });
@@ -1042,8 +1042,8 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
         mediator->panel()->fadeIn();
         EXPECT_TRUE(mediator->panel()->visible());
         EXPECT_EQ(mediator->panel()->alpha(), 1);
-        FeatureHost::getInstance().disableFeature("lessIsMoreUI");
-        FeatureHost::getInstance().disableFeature("landscape");
+        features::host().disableFeature("lessIsMoreUI");
+        features::host().disableFeature("landscape");
         KalvoFacade::getInstance().deleteContext(Text("com.kalvo.youtube::Youtube"));
     });
 }

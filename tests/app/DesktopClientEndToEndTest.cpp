@@ -52,8 +52,8 @@ TEST(DesktopClient, TheSmallWorldsFeatureSwitchMakesADesktopClientOrOnRequestAMo
         EXPECT_EQ(asked.front(), c.startRoom);
         EXPECT_TRUE(client.hasContext("com.kalvo.world::Room" + std::string(c.startRoom)));
         client.in([&] {
-            EXPECT_EQ(FeatureHost::getInstance().haveFeature("mobile"), c.mobile);
-            EXPECT_EQ(FeatureHost::getInstance().haveFeature("tablet"), c.tablet);
+            EXPECT_EQ(features::host().haveFeature("mobile"), c.mobile);
+            EXPECT_EQ(features::host().haveFeature("tablet"), c.tablet);
             const ClassInfo* config = Runtime::current().classes().classForAlias("com.kalvo.domain.AvatarConfig");
             ASSERT_NE(config, nullptr);
             EXPECT_EQ(config->qualifiedName(), c.avatarConfig);

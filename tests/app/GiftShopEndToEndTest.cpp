@@ -457,7 +457,7 @@ TEST_F(GiftShopEndToEndTest, VipOnlyAndHigherLevelGiftsAreRefusedOnTheirTileUnle
 TEST_F(GiftShopEndToEndTest, SendingGoesOutOnceForAValidMessageAndTheServersAnswerDecidesWhatFollows) {
     WorldClient ann(small, "ann");
     ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
-    ann.in([] { FeatureHost::getInstance().enableFeature("billing"); });
+    ann.in([] { features::host().enableFeature("billing"); });
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
     ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));

@@ -136,7 +136,7 @@ TEST_F(HelpPurchaseEndToEndTest, APurchaseTheWorldRefusesShowsAnErrorAndChangesN
     small.shopService().lineItemPurchases().setBalance(SmallWorld::kUserId, SmallWorld::kHelpBundlePrice - 1);
     WorldClient client(small, "a");
     start(client);
-    client.in([] { FeatureHost::getInstance().disableFeature("billing"); });
+    client.in([] { features::host().disableFeature("billing"); });
     openAndBuy(client);
     ASSERT_TRUE(client.settle([&] { return !client.in(errorTexts).empty(); }));
     EXPECT_EQ(client.in(errorTexts), Texts{"Something went wrong. Please try again later."});

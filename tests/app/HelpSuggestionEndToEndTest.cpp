@@ -211,7 +211,7 @@ TEST_F(HelpSuggestionEndToEndTest, AHelpPurchaseWithoutCreditOpensBilling) {
     auto billing = std::make_shared<Billing>();
     addContext(owner, "com.kalvo::Billing", billing);
     owner.in([] {
-        FeatureHost::getInstance().enableFeature("billing");
+        features::host().enableFeature("billing");
         manager()->aquireHelp();
     });
     auto shown = [] {

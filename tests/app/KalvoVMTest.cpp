@@ -865,9 +865,9 @@ TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {
     ClassRegistry wire;  // what the server's side knows: the wire classes only
     DefaultClassMappings::registerDefaultClassMappings(wire);
 
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     ClientClassAliases::registerAll(runtime.classes());
-    FeatureHost::getInstance().enableFeature("mobile");  // too late: read once at registration
+    features::host().enableFeature("mobile");  // too late: read once at registration
     ClassRegistry& client = runtime.classes();
 
     // Every client class start-up binds, and the alias it is bound under.

@@ -366,7 +366,7 @@ TEST_F(OwnAvatarWalkTest, OnMobileAClickWalksLaterUnlessADoubleClickFollows) {
     SmallWorld phone(phoneWorld, SmallWorld::phone());
     WorldClient first(phone, "a");
     ASSERT_TRUE(settledIn(first)) << first.roomStatus();
-    ASSERT_TRUE(first.in([] { return FeatureHost::getInstance().haveFeature("mobile"); }));
+    ASSERT_TRUE(first.in([] { return features::host().haveFeature("mobile"); }));
     auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
     int sent = 0;
     auto sending = first.in([&] { return roomFacade->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; }); });

@@ -233,7 +233,7 @@ TEST_F(PremiumMembershipEndToEndTest, MissingCoinsLeadToTheCoinPurchaseOverTheCa
     client->in([] {
         // A partner edition whose coin purchase is the payment window.
         Contexts::available("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("peltoris")));
-        FeatureHost::getInstance().enableFeature("billing");
+        features::host().enableFeature("billing");
     });
     open(*client);
     chooseDeal(*client, 0);
@@ -383,16 +383,16 @@ TEST_F(PremiumMembershipEndToEndTest, TheGoldOptionsOpenThePaymentWallsAsTheSwit
         auto subscription = [&](bool on) {
             client.in([&] {
                 if (on)
-                    FeatureHost::getInstance().enableFeature("buyGoldVipSubscription");
+                    features::host().enableFeature("buyGoldVipSubscription");
                 else
-                    FeatureHost::getInstance().disableFeature("buyGoldVipSubscription");
+                    features::host().disableFeature("buyGoldVipSubscription");
             });
         };
         client.in([&] {
             if (c.billing)
-                FeatureHost::getInstance().enableFeature("billing");
+                features::host().enableFeature("billing");
             else
-                FeatureHost::getInstance().disableFeature("billing");
+                features::host().disableFeature("billing");
         });
         subscription(c.subscriptionAtStart);
         client.in([] { clickVipButton(); });

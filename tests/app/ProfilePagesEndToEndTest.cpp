@@ -290,7 +290,7 @@ TEST_F(ProfilePagesEndToEndTest, TheOwnFameAndBadgesPagesDrawTheirProgress) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
     // The fame page is the second tab of the full interface.
-    smalla.in([] { FeatureHost::getInstance().disableFeature("lessIsMoreUI"); });
+    smalla.in([] { features::host().disableFeature("lessIsMoreUI"); });
     auto fame = openPage<FameModuleMediator>(smalla, kSmalla, ModuleMediatorMappings::FAME_MODULE);
     ASSERT_TRUE(fame);
     smalla.in([&] {

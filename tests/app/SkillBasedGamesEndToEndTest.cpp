@@ -341,7 +341,7 @@ TEST_F(SkillBasedGamesEndToEndTest, NoSpinsLeftOffersThePurchaseAndTooFewCoinsLe
     small.gamingService().setPurchase(0);
     WorldClient smalla(small, "smalla");
     open(smalla);
-    smalla.in([] { FeatureHost::getInstance().enableFeature("billing"); });
+    smalla.in([] { features::host().enableFeature("billing"); });
     start(smalla);
     finish(smalla, 1, 600);
     ASSERT_TRUE(smalla.settle([] { return wheelState() == WheelOfFortunePanel::STATE_RESTRICED; })) << wheelState();

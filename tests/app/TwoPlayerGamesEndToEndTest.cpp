@@ -730,7 +730,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, AnOffersRefusalMidGameEndsItAsACancelWhoseNot
     WorldClient smalla(small, "smalla");
     WorldClient bobba(small, "bobba", kBobToken);
     ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
-    smalla.in([] { FeatureHost::getInstance().enableFeature("popupFocus"); });
+    smalla.in([] { features::host().enableFeature("popupFocus"); });
     const auto objectsHidden = [&] {
         return smalla.in([] { return Mapping::getInstance().modalDialogRequestsObjectHide(); });
     };

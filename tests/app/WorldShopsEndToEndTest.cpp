@@ -1123,7 +1123,7 @@ TEST_F(WorldShopsEndToEndTest, ALampBoughtWhileEditingFliesIntoTheBarAndAPressPl
     ASSERT_NE(lamp, nullptr);
     awaitQueue(client);
     // The small world's client shows the plain interface: the fly-in is the full one's.
-    client.in([] { FeatureHost::getInstance().disableFeature("lessIsMoreUI"); });
+    client.in([] { features::host().disableFeature("lessIsMoreUI"); });
     double binBefore = 0;
     client.in([&] {
         ASSERT_NE(roomEditor(), nullptr);
@@ -1215,7 +1215,7 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
     auto lamp = productOf(client, shop, WorldShops::kLamp);
     ASSERT_NE(lamp, nullptr);
     awaitQueue(client);
-    client.in([] { FeatureHost::getInstance().disableFeature("lessIsMoreUI"); });
+    client.in([] { features::host().disableFeature("lessIsMoreUI"); });
     buyOnce(client, shop, lamp);
     std::shared_ptr<ILineItem> item;
     ASSERT_TRUE(client.settle([&] {
@@ -1252,7 +1252,7 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
                                           "product from the Product Clipboard into your room.");
         EXPECT_EQ(queue->bar()->queue()->length(), 1u);
 
-        FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+        features::host().enableFeature("lessIsMoreUI");
         auto second = std::make_shared<LineItem>();
         second->setProduct(item->product());
         second->itemId()->setTag(Text("room"));

@@ -278,7 +278,7 @@ struct Client {
         registerMembers(runtime.classes());
         registerClientTypeBridges(TypeBridges::of(runtime));
         registerPathFindingTypeBridges(TypeBridges::of(runtime));
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
         auto& manager = facade->getContextManager();

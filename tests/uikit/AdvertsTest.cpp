@@ -119,9 +119,9 @@ TEST_F(AdvertsTest, TheBannerTakesItsSideAndTheContentTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.landscape)
-            FeatureHost::getInstance().enableFeature("landscape");
+            features::host().enableFeature("landscape");
         else
-            FeatureHost::getInstance().disableFeature("landscape");
+            features::host().disableFeature("landscape");
         auto [canvas, content] = make(c.supportsLandscape, c.hide);
         if (c.discard) canvas->discard();
         ui.runFrames(1);

@@ -213,7 +213,7 @@ Value SimpleAdopter::getProp(const Text& path) {
 }
 
 void SimpleAdopter::stopAnimationsIfMobile(const Text& sku) {
-    if (!FeatureHost::getInstance().haveFeature("reducedAnimations")) return;
+    if (!features::on(features::reducedAnimations)) return;
     bool delayed = false;
     try {
         Value descriptor;

@@ -75,7 +75,7 @@ std::string_view AvatarViewUtils::getDirectionFromActionDisplayData(const Action
 }
 
 bool AvatarViewUtils::isValidAvatarPath(const Text& path) {
-    return path.empty() || !FeatureHost::getInstance().haveFeature("mobile") || contains(path, "Mobile") ||
+    return path.empty() || !features::on(features::mobile) || contains(path, "Mobile") ||
            contains(path, "Shared/AvatarTemplates");
 }
 

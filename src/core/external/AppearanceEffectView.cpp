@@ -24,7 +24,7 @@ std::shared_ptr<AppearanceEffectView> AppearanceEffectView::show(const std::shar
                                                                  const DisplayObjectPtr& avatarPicture, double width,
                                                                  double height, const Value& direction,
                                                                  AvatarPictureProxy::DirectionHandler onDirection) {
-    if (!FeatureHost::getInstance().haveFeature("appearanceEffects") || !effectRoot || !avatarPicture) return nullptr;
+    if (!features::on(features::appearanceEffects) || !effectRoot || !avatarPicture) return nullptr;
     auto* advanced = dynamic_cast<IExternalAppearanceEffectAdvanced*>(effectRoot.get());
     auto* simple = dynamic_cast<IExternalAppearanceEffect*>(effectRoot.get());
     if (!advanced && !simple) return nullptr;

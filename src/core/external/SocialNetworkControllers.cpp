@@ -87,7 +87,7 @@ const ClassInfo& baseClassOf() {
 }
 
 template <class Self>
-void registerNetwork(Self& self, std::string_view feature) {
+void registerNetwork(Self& self, features::Switch feature) {
     SocialNetworkUtils::addSocialNetworkController(
         std::dynamic_pointer_cast<ISocialNetworkController>(self.shared_from_this()), feature);
 }
@@ -97,14 +97,13 @@ void registerNetwork(Self& self, std::string_view feature) {
 // --- Facebook
 
 void FacebookController::initialize() {
-    registerNetwork(*this, FEATURE);
+    registerNetwork(*this, features::facebookIntegration);
 }
 
 bool FacebookController::isConnectAvailable() {
     if (connectKnown_) return connectAvailable_;
     // Whether the page could be asked at all; its answer is whether the user is connected.
-    connectAvailable_ =
-        FeatureHost::getInstance().haveFeature(FEATURE) && HostingPage::callQuietly("fb_connectStatus", {});
+    connectAvailable_ = features::on(features::facebookIntegration) && HostingPage::callQuietly("fb_connectStatus", {});
     connectKnown_ = true;
     return connectAvailable_;
 }
@@ -123,7 +122,7 @@ std::shared_ptr<PostStrategy> FacebookController::getPostStrategy(std::shared_pt
 }
 
 bool FacebookController::isFacebookConnected() {
-    if (!FeatureHost::getInstance().haveFeature(FEATURE)) return false;
+    if (!features::on(features::facebookIntegration)) return false;
     const auto answer = HostingPage::callForAnswer("fb_connectStatus", {});
     return answer && toBoolean(*answer);
 }
@@ -248,7 +247,7 @@ using Post = SocialNetworkDescription::Post;
 
 const SocialNetworkDescription kimbelNetwork{"com.kalvo.core.socialnetworks::KimbelController",
                                              "KimbelController",
-                                             "kimbelIntegration",
+                                             features::kimbelIntegration,
                                              "kimbel",
                                              "KIMBEL",
                                              nullptr,
@@ -257,7 +256,7 @@ const SocialNetworkDescription kimbelNetwork{"com.kalvo.core.socialnetworks::Kim
                                              false};
 const SocialNetworkDescription ulmaroskNetwork{"com.kalvo.core.socialnetworks::UlmaroskController",
                                                "UlmaroskController",
-                                               "ulmaroskIntegration",
+                                               features::ulmaroskIntegration,
                                                "ulmarosk",
                                                "Ulmarosk",
                                                &iconOf<ulmaroskIcon>,
@@ -266,7 +265,7 @@ const SocialNetworkDescription ulmaroskNetwork{"com.kalvo.core.socialnetworks::U
                                                false};
 const SocialNetworkDescription peltorisNetwork{"com.kalvo.core.socialnetworks::PeltorisController",
                                                "PeltorisController",
-                                               "peltorisIntegration",
+                                               features::peltorisIntegration,
                                                "peltoris",
                                                "PELTORIS",
                                                &iconOf<peltorisIcon>,
@@ -275,7 +274,7 @@ const SocialNetworkDescription peltorisNetwork{"com.kalvo.core.socialnetworks::P
                                                false};
 const SocialNetworkDescription hanvoltNetwork{"com.kalvo.core.socialnetworks::HanvoltController",
                                               "HanvoltController",
-                                              "hanvoltIntegration",
+                                              features::hanvoltIntegration,
                                               "hanvolt",
                                               "HVLT",
                                               &iconOf<hanvoltIcon>,
@@ -284,7 +283,7 @@ const SocialNetworkDescription hanvoltNetwork{"com.kalvo.core.socialnetworks::Ha
                                               false};
 const SocialNetworkDescription wexaNetwork{"com.kalvo.core.socialnetworks::WexaController",
                                            "WexaController",
-                                           "wexaIntegration",
+                                           features::wexaIntegration,
                                            "wexa",
                                            "WEXA",
                                            &iconOf<wexaIcon>,
@@ -293,7 +292,7 @@ const SocialNetworkDescription wexaNetwork{"com.kalvo.core.socialnetworks::WexaC
                                            true};
 const SocialNetworkDescription sorvatNetwork{"com.kalvo.core.socialnetworks::SorvatController",
                                              "SorvatController",
-                                             "sorvatIntegration",
+                                             features::sorvatIntegration,
                                              "sorvat",
                                              "SORVAT",
                                              &iconOf<sorvatIcon>,
@@ -302,7 +301,7 @@ const SocialNetworkDescription sorvatNetwork{"com.kalvo.core.socialnetworks::Sor
                                              false};
 const SocialNetworkDescription jaspNetwork{"com.kalvo.core.socialnetworks::JaspController",
                                            "JaspController",
-                                           "jaspIntegration",
+                                           features::jaspIntegration,
                                            "jasp",
                                            "JASP",
                                            &iconOf<jaspIcon>,

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "callproxy/Features.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -17,7 +18,6 @@ namespace kalvo {
 class FacebookController final : public ControllerMediator, public IFacebookController {
 public:
     static constexpr const char* NAME = "FacebookController";
-    static constexpr const char* FEATURE = "facebookIntegration";
     static constexpr const char* CANVAS_PARAMETER = "fcp";
 
     static const ClassInfo& classInfoStatic();
@@ -88,7 +88,7 @@ struct SocialNetworkDescription {
 
     std::string_view qualifiedName;
     std::string_view memberName;
-    std::string_view feature;
+    features::Switch feature;
     std::string_view identifier;
     std::string_view internalAbbr;
     const ClassInfo& (*icon)();  // null: no icon

@@ -30,9 +30,9 @@ Value pictureOf(const std::shared_ptr<ClassObject>& cls) {
 }  // namespace
 
 void SocialNetworkUtils::addSocialNetworkController(std::shared_ptr<ISocialNetworkController> controller,
-                                                    std::string_view featureName) {
+                                                    features::Switch feature) {
     ActiveSocialNetwork& active = state();
-    if (active.controller || !controller || !FeatureHost::getInstance().haveFeature(featureName)) return;
+    if (active.controller || !controller || !features::on(feature)) return;
     active.controller = std::move(controller);
 }
 
@@ -46,7 +46,7 @@ bool SocialNetworkUtils::isSomeSocialNetworkConnected() {
 }
 
 bool SocialNetworkUtils::canPostToSocialNetwork() {
-    return isSomeSocialNetworkConnected() && FeatureHost::getInstance().haveFeature("postToSocialNetwork");
+    return isSomeSocialNetworkConnected() && features::on(features::postToSocialNetwork);
 }
 
 Text SocialNetworkUtils::socialNetworkInternalIdentifier() {

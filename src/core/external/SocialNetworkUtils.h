@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/Features.gen.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Value.h"
 
@@ -21,7 +22,7 @@ class SocialNetworkUtils {
 public:
     // Ignored without a message when a controller is already active or the feature is off.
     static void addSocialNetworkController(std::shared_ptr<ISocialNetworkController> controller,
-                                           std::string_view featureName);
+                                           features::Switch feature);
     static std::shared_ptr<ISocialNetworkController> activeController();
 
     static bool isSomeSocialNetworkConnected();

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/value/PerRuntime.h"
+#include "platform/value/Runtime.h"
 
 namespace kalvo {
 
-FeatureHost& FeatureHost::getInstance() {
-    return platform::perRuntime<FeatureHost>();
+FeatureHost& FeatureHost::of(platform::Runtime& runtime) {
+    return runtime.lazy<FeatureHost>([] { return std::make_shared<FeatureHost>(); });
+}
+
+FeatureHost& features::host() {
+    return FeatureHost::of(platform::Runtime::current());
 }
 
 bool FeatureHost::haveFeature(std::string_view name) const {

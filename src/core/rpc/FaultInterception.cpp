@@ -100,7 +100,7 @@ void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallR
     switch (row.action) {
         case Action::DeliveryInDoubt:
             // A money call's caller hears it everywhere: the charge itself is in doubt.
-            if (!neverReplayed && !FeatureHost::getInstance().haveFeature("mobile")) return;
+            if (!neverReplayed && !features::on(features::mobile)) return;
             [[fallthrough]];
         case Action::TemporarilyUnavailable:
             if (neverReplayed || ++record->temporaryUnavailableReplay >= 3)

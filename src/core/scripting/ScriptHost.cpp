@@ -282,15 +282,15 @@ void ScriptHost::registerBuiltinCommands() {
     });
     // How the declaration file turns off what does not apply to a setting.
     add("disableFeature", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        FeatureHost::getInstance().disableFeature(textArg(a, 0).view());
+        features::host().disableFeature(textArg(a, 0).view());
         return Value();
     });
     add("enableFeature", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        FeatureHost::getInstance().enableFeature(textArg(a, 0).view());
+        features::host().enableFeature(textArg(a, 0).view());
         return Value();
     });
     add("hasFeature", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
-        return Value(FeatureHost::getInstance().haveFeature(textArg(a, 0).view()));
+        return Value(features::host().haveFeature(textArg(a, 0).view()));
     });
     add("hasPrivilege", [](const std::shared_ptr<IContextFacade>&, Args a) -> Value {
         auto user = Contexts::available(contexts::User);

@@ -432,7 +432,7 @@ void ActionUtil::stageView(const Parts& parts, const Text&) {
 }
 
 void ActionUtil::billing(const Parts& parts, const Text&) {
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    if (!features::on(features::billing)) return;
     const Text method = filled(parts, 1) ? Text(parts[1]) : Text();
     waitFor(contexts::Billing, [method](const std::shared_ptr<CallProxy>& p) {
         IBilling::Stub billing(p);

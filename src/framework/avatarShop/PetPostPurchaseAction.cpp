@@ -187,7 +187,7 @@ void PetPostPurchaseAction::announce() const {
 }
 
 bool PetPostPurchaseAction::facebookReachable() {
-    if (!FeatureHost::getInstance().haveFeature("facebookIntegration")) return false;
+    if (!features::on(features::facebookIntegration)) return false;
     // Its answer does not matter, only that the page could be asked.
     return HostingPage::callForAnswer("fb_connectStatus", Args()).has_value();
 }

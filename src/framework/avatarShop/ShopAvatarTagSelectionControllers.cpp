@@ -81,7 +81,7 @@ void filterMenu(const std::shared_ptr<ShopAvatarProxy>& model, const std::shared
 
 Text initialTagName(Text frameworkName) {
     // No initial tag stays none: a suffix alone names no tag.
-    if (frameworkName.empty() || FeatureHost::getInstance().haveFeature("mobile")) return frameworkName;
+    if (frameworkName.empty() || features::on(features::mobile)) return frameworkName;
     return Text(frameworkName.str() + "WEB");
 }
 

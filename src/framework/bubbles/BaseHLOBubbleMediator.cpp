@@ -64,7 +64,7 @@ void BaseHLOBubbleMediator::initialize() {
     if (!bubble_) return;
     UIComponent& shown = bubble_->bubbleComponent();
     shown.setMouseChildren(false);
-    if (!FeatureHost::getInstance().haveFeature("mobile")) {
+    if (!features::on(features::mobile)) {
         // The bubble never hides the item below it from the pointer.
         shown.setMouseEnabled(false);
         return;

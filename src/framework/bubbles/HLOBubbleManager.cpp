@@ -88,8 +88,8 @@ void HLOBubbleManager::show(const Request& request) {
     const Text name = mediator_->getMediatorName();
     if (facade_->retrieveMediator(name)) facade_->removeMediator(name);
     facade_->registerMediator(mediator_);
-    landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
-                                                             weakly(this, &HLOBubbleManager::removeBubble, nullptr));
+    landscape_ = features::host().addEventListener(Text("landscapeChanged"),
+                                                   weakly(this, &HLOBubbleManager::removeBubble, nullptr));
 }
 
 void HLOBubbleManager::removeBubble(std::shared_ptr<platform::Event>) {

@@ -225,8 +225,7 @@ void ShopWorldPreviewMediator::showPreview() {
             if (!self || !item || !self->hloBubbleManager_) return;
             auto renderer = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock());
             auto shown = std::dynamic_pointer_cast<IProduct>(item->product.asObject());
-            const char* style =
-                FeatureHost::getInstance().haveFeature("lessIsMoreUI") ? "bubbleNoPointer" : "bubbleRightBottom";
+            const char* style = features::on(features::lessIsMoreUI) ? "bubbleNoPointer" : "bubbleRightBottom";
             self->hloBubbleManager_->showBubbleIfHLO(renderer, shown, 0, Text(style));
         }));
     previewEvents_.push_back(

@@ -327,8 +327,7 @@ void WorldObjectComponentPreview::rolledOver() {
     const bool interactive = product && util && util->as<IHLOUtil>().productIsHLO(product);
     // The bubble of an interactive object is the shop preview's own.
     if (product && !interactive) {
-        const char* style =
-            FeatureHost::getInstance().haveFeature("lessIsMoreUI") ? "bubbleNoPointer" : "bubbleRightBottom";
+        const char* style = features::on(features::lessIsMoreUI) ? "bubbleNoPointer" : "bubbleRightBottom";
         showBubble(bubbleAnchor_, style, getBubbleText());
     }
     dispatchEvent(std::make_shared<ShopItemEvent>(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER),

@@ -176,7 +176,7 @@ void ActivityOtherInstMediator::postCommentFault(std::shared_ptr<IActivityCommen
     // Every fault keeps what the user typed, so nothing written is lost.
     const Text code = faultCodeOf(event);
     if (code == "IllegalState.InsufficientCredit") {
-        if (FeatureHost::getInstance().haveFeature("billing")) showBillingScreen();
+        if (features::on(features::billing)) showBillingScreen();
         return;
     }
     auto errors = available<IErrorManager>(contexts::ErrorManager);

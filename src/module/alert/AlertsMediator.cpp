@@ -27,11 +27,11 @@ AlertsMediator::AlertsMediator() = default;
 AlertsMediator::~AlertsMediator() = default;
 
 bool AlertsMediator::compact() {
-    return FeatureHost::getInstance().haveFeature("lessIsMoreUI");
+    return features::on(features::lessIsMoreUI);
 }
 
 bool AlertsMediator::portrait() {
-    return !FeatureHost::getInstance().haveFeature("landscape");
+    return !features::on(features::landscape);
 }
 
 bool AlertsMediator::streamBarExists() {
@@ -59,8 +59,8 @@ void AlertsMediator::initialize() {
     const double toolbar = toolbarHeight();
     if (compact()) {
         double bottom = toolbar + COMPACT_BOTTOM_GAP;
-        landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
-                                                                 weakly(&AlertsMediator::landscapeChanged));
+        landscape_ =
+            features::host().addEventListener(Text("landscapeChanged"), weakly(&AlertsMediator::landscapeChanged));
         if (portrait() && streamBarExists()) bottom += StreamBarSize::MOBILE_SIZE;
         container_->setStyle(Text("bottom"), Value(bottom));
         container_->setStyle(Text("left"), Value(COMPACT_LEFT));

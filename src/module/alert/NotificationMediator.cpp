@@ -103,10 +103,6 @@ bool contains(const std::shared_ptr<ArrayCollection>& list, int32_t id) {
 NotificationMediator::NotificationMediator() = default;
 NotificationMediator::~NotificationMediator() = default;
 
-bool NotificationMediator::feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 std::shared_ptr<IMyProfileInfo> NotificationMediator::ownProfile() const {
     if (!user_ || !user_->hasProfileData()) return nullptr;
     return user_->profile();
@@ -223,7 +219,7 @@ void NotificationMediator::buildTabList() {
         static_cast<int32_t>(std::max(UserUtil::EXPANDED_UI_MIN_LEVEL, UserUtil::GROUPING_MIN_LEVEL));
     auto list = std::make_shared<TabConfigCollection>();
     for (const TabSpec& spec : kTabs) {
-        if (spec.id == NotificationTabIds::ACTIVITY_TAB && !feature("stream")) continue;
+        if (spec.id == NotificationTabIds::ACTIVITY_TAB && !features::on(features::stream)) continue;
         if (spec.id == NotificationTabIds::EVENT_TAB && level < eventsGate) continue;
         if (spec.id == NotificationTabIds::GROUP_TAB && level < groupsGate) continue;
         list->addItem(Value(makeTab(spec.id, spec.key, spec.icon, spec.counted)));
@@ -257,7 +253,7 @@ void NotificationMediator::syncMessages() {
         break;
     }
     setVipFlag();
-    if (feature("stream")) {
+    if (features::on(features::stream)) {
         if (tabConfig(NotificationTabIds::ACTIVITY_TAB)) {
             bindStream();
         } else {
@@ -351,7 +347,7 @@ void NotificationMediator::updateToolbarCounter() {
         return;
     }
     int32_t count = data_->messageNotificationListUnreadCount();
-    if (feature("stream")) count += profile->unreadActivityCount();
+    if (features::on(features::stream)) count += profile->unreadActivityCount();
     toolbarItem_->setUnreadCount(count);
     toolbarItem_->setHasCounter(count > 0);
     toolbarItem_->switchAdditionalIcon(0, data_->helpNotificationListUnreadCount() > 0);
@@ -371,7 +367,7 @@ void NotificationMediator::showHint() {
     const bool news =
         data_->messageNotificationListUnreadCount() != 0 || data_->helpNotificationListUnreadCount() != 0 ||
         data_->friendshipNotificationListUnreadCount() != 0 || data_->eventNotificationListUnreadCount() != 0 ||
-        (feature("stream") && profile->unreadActivityCount() != 0);
+        (features::on(features::stream) && profile->unreadActivityCount() != 0);
     if (!news || profile->sessionCount() > HINT_MAX_SESSIONS) return;
     auto bubbles = available<IBubbleManager>(contexts::BubbleManager);
     if (!bubbles) return;
@@ -379,7 +375,7 @@ void NotificationMediator::showHint() {
                                   Value(alertText("notification_newNotificationAvailableHint")), icon("BubbleGeneric"),
                                   true);
     if (!hint_) return;
-    if (feature("mobile"))
+    if (features::on(features::mobile))
         if (auto* styled = dynamic_cast<platform::UIComponent*>(hint_.get()))
             styled->setStyle(Text("textMaxWidth"), Value(125));
     if (auto* events = dynamic_cast<EventDispatcher*>(hint_.get()))
@@ -435,7 +431,7 @@ int32_t NotificationMediator::automaticTab() const {
     for (int32_t id : {NotificationTabIds::MESSAGE_TAB, NotificationTabIds::FRIENDSHIP_TAB,
                        NotificationTabIds::EVENT_TAB, NotificationTabIds::GROUP_TAB})
         if (shown(id) && count(id) > reference) return id;
-    return feature("stream") ? NotificationTabIds::ACTIVITY_TAB : NotificationTabIds::MESSAGE_TAB;
+    return features::on(features::stream) ? NotificationTabIds::ACTIVITY_TAB : NotificationTabIds::MESSAGE_TAB;
 }
 
 void NotificationMediator::selectTab(int32_t tabId) {

@@ -72,7 +72,6 @@ public:
     const std::shared_ptr<IControllerMediator>& ownStreamView() const { return ownStreamView_; }
 
 private:
-    static bool feature(std::string_view name);
     std::shared_ptr<IMyProfileInfo> ownProfile() const;
     int32_t ownProfileId() const;
 

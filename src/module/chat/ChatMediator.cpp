@@ -894,7 +894,7 @@ bool ChatMediator::chatIsFloating() {
 }
 
 void ChatMediator::mobileFadeOut() {
-    if (!FeatureHost::getInstance().haveFeature("lessIsMoreUI")) return;
+    if (!features::on(features::lessIsMoreUI)) return;
     if (auto gui = available(contexts::GuiManager)) gui->as<IGuiManager>().bringWindowToFront(panel_);
     panel_->fadeOut();
     if (auto youtube = available(contexts::Youtube))
@@ -902,7 +902,7 @@ void ChatMediator::mobileFadeOut() {
 }
 
 void ChatMediator::adjustMobileStyle() {
-    if (!FeatureHost::getInstance().haveFeature("lessIsMoreUI")) return;
+    if (!features::on(features::lessIsMoreUI)) return;
     panel_->adjustMobileStyle();
 }
 

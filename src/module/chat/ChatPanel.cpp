@@ -234,7 +234,7 @@ void ChatPanel::fadeIn() {
 
 void ChatPanel::adjustMobileStyle() {
     setUseMobileStyle(true);
-    setPortrait(!FeatureHost::getInstance().haveFeature("landscape"));
+    setPortrait(!features::on(features::landscape));
 }
 
 void ChatPanel::dispose() {

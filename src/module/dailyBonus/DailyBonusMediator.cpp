@@ -41,10 +41,6 @@ constexpr std::pair<std::string_view, std::string_view> kWheels[] = {
     {"WHEEL_FREE", "slot0"}, {"WHEEL_SUPER", "slot1"}, {"WHEEL_MEGA", "slot2"}, {"WHEEL_ULTRA", "slot3"}};
 constexpr const char* kFreeSlot = "slot0";
 
-bool feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 std::shared_ptr<Array> arrayOf(const Value& list) {
     if (auto array = list.as<Array>()) return array;
     if (auto collection = list.as<ArrayCollection>()) return makeArray(collection->items());
@@ -133,7 +129,7 @@ void DailyBonusMediator::initialize() {
         bus->registerInterest(Text("enterRoom"), facade()->getContext());
         registeredOnBus_ = true;
     }
-    if (feature("mobile")) {
+    if (features::on(features::mobile)) {
         userHandlers_ = std::make_shared<Object>();
         userHandlers_->set(Text(COOLDOWN_MESSAGE),
                            Value(std::make_shared<MessageHandlerDescriptor>(
@@ -207,7 +203,7 @@ void DailyBonusMediator::onDescriptions(const Value& answer) {
         view_->setRewards(slot, arrayOf(Value(d->rewards())));
         if (slot == kFreeSlot) {
             applyCooldown(d->cooldown());
-            openFree = d->cooldown() == 0 && !feature("mobile");
+            openFree = d->cooldown() == 0 && !features::on(features::mobile);
         }
     }
     if (openFree) open();
@@ -305,7 +301,7 @@ void DailyBonusMediator::onStart(Text slot) {
     if (slot == Text(kFreeSlot) && remainingSeconds_ > 0) return;
     view_->setRewardFor(slot);
     if (slot != Text(kFreeSlot) && authUser_ && view_->price(slot.view()) > authUser_->balance()) {
-        if (feature("billing")) {
+        if (features::on(features::billing)) {
             auto self = weakSelf<DailyBonusMediator>();
             Contexts::resolve({Text(contexts::Billing)}, [self](const std::vector<Value>& proxies) {
                 auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();

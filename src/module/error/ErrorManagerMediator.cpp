@@ -97,10 +97,6 @@ std::shared_ptr<IUserData> authUser() {
     return user->as<IUserHost>().authUser();
 }
 
-bool haveFeature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 Text clientWindowUrlOf(const std::shared_ptr<LinkInfo>& links) {
     if (auto own = std::dynamic_pointer_cast<MyLinkInfo>(links)) return own->clientWindowUrl();
     if (auto readOnly = std::dynamic_pointer_cast<ReadOnlyMyLinkInfo>(links)) return readOnly->clientWindowUrl();
@@ -283,7 +279,7 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
         dialog->reopen = makeReopenData();
         ClientCloseDispatcher::getInstance().dispatchClientClose();
     } else if (fatal) {
-        if (!haveFeature("editor")) {
+        if (!features::on(features::editor)) {
             if (auto bus = Contexts::available(contexts::WorldBus)) {
                 try {
                     bus->call("kicked", {});
@@ -293,9 +289,9 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
             }
         }
         ClientCloseDispatcher::getInstance().dispatchClientClose();
-        if (haveFeature("editor")) {
+        if (features::on(features::editor)) {
             showButton = false;
-        } else if (haveFeature("mobile") || haveFeature("desktop")) {
+        } else if (features::on(features::mobile) || features::on(features::desktop)) {
             if (buttonLabel.isNull() || buttonLabel.empty()) buttonLabel = localeText("world", "buttonLabelRestart");
             click = [weakSelf] {
                 if (auto self = weakSelf.lock()) self->restartApp();

@@ -86,7 +86,7 @@ void PendingGiftMediator::refused(const std::shared_ptr<Gift>& gift, const Value
 }
 
 bool PendingGiftMediator::socialDialogAvailable() const {
-    if (!FeatureHost::getInstance().haveFeature("facebookIntegration")) return false;
+    if (!features::on(features::facebookIntegration)) return false;
     auto globals = KalvoVMGlobals::getInstance();
     const auto application = globals ? globals->application() : nullptr;
     const auto& page = application ? application->page() : nullptr;

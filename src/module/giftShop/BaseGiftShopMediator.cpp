@@ -387,7 +387,7 @@ void BaseGiftShopMediator::formCommitFault(Event& event) {
     if (!fault || fault->result.isNullish()) return;
     const Text code = faultCodeOf(fault->result);
     if (code.view() == kInsufficientCredit) {
-        if (!FeatureHost::getInstance().haveFeature("billing")) return;
+        if (!features::on(features::billing)) return;
         Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
             if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
         });

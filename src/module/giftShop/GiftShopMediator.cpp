@@ -291,7 +291,7 @@ void GiftShopMediator::onRollOver(Event& event) {
     auto product = item ? std::dynamic_pointer_cast<IProduct>(item->product.asObject()) : nullptr;
     auto tile = item ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock()) : nullptr;
     if (!product || !tile || !inContext()) return;
-    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    const bool mobile = features::on(features::mobile);
     hloBubbleManager().showBubbleIfHLO(tile, product, BUBBLE_DELAY, Text(mobile ? "bubbleNoPointer" : "auto"), true);
 }
 

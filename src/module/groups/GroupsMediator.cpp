@@ -111,7 +111,7 @@ GroupsMediator::~GroupsMediator() = default;
 
 std::shared_ptr<platform::ArrayCollection> GroupsMediator::createTabConfigs(bool ownGroupTabs) {
     auto tabs = std::make_shared<platform::ArrayCollection>();
-    const bool landscape = FeatureHost::getInstance().haveFeature("landscape");
+    const bool landscape = features::on(features::landscape);
     for (std::size_t i = 0; i < std::size(kTabs); ++i) {
         if (i >= 4 && !landscape) break;
         auto tab = std::make_shared<TabConfig>(Text(kTabs[i].label));
@@ -153,9 +153,9 @@ void GroupsMediator::initialize() {
     listening_.push_back(
         window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&GroupsMediator::minimizeWindow)));
     // On a phone the shop tabs come and go with the orientation.
-    if (FeatureHost::getInstance().haveFeature("mobile"))
-        listening_.push_back(FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
-                                                                         weakly(&GroupsMediator::orientationChanged)));
+    if (features::on(features::mobile))
+        listening_.push_back(
+            features::host().addEventListener(Text("landscapeChanged"), weakly(&GroupsMediator::orientationChanged)));
     // The window's own controller, which registers this context's group model.
     auto controller = std::make_shared<GroupsController>();
     if (auto context = facade()) {

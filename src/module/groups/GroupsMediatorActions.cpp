@@ -249,7 +249,7 @@ void GroupsMediator::purchase(const Value& additionalData) {
     if (vip && own) amount = PriceUtils::getVipPrice(amount, own->vipDiscount());
     const bool coins = !price || !price->currency() || price->currency()->val().view() == ProductCurrency::COINS_VALUE;
     if (coins && user && user->balance() < amount) {
-        if (FeatureHost::getInstance().haveFeature("billing"))
+        if (features::on(features::billing))
             Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
                 if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                     proxy->as<IBilling>().showBillingScreen();

@@ -51,14 +51,14 @@ void HighscoreMediator::initialize() {
     }
     if (highscoreData_) window_->setProxy(highscoreData_);
     // On a phone the window follows the screen's orientation.
-    if (FeatureHost::getInstance().haveFeature("mobile"))
-        listening_.push_back(FeatureHost::getInstance().addEventListener(
-            Text("landscapeChanged"), weakly(&HighscoreMediator::onLandscapeChanged)));
+    if (features::on(features::mobile))
+        listening_.push_back(features::host().addEventListener(Text("landscapeChanged"),
+                                                               weakly(&HighscoreMediator::onLandscapeChanged)));
 }
 
 void HighscoreMediator::onLandscapeChanged(platform::Event&) {
     if (!window_) return;
-    window_->setWidth(FeatureHost::getInstance().haveFeature("landscape") ? LANDSCAPE_WIDTH : PORTRAIT_WIDTH);
+    window_->setWidth(features::on(features::landscape) ? LANDSCAPE_WIDTH : PORTRAIT_WIDTH);
     if (window_->parent()) platform::PopUpManager::centerPopUp(window_);
 }
 

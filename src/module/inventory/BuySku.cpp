@@ -81,7 +81,7 @@ std::shared_ptr<IProduct> productOf(const Value& value) {
 }
 
 void openBilling() {
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    if (!features::on(features::billing)) return;
     Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
         if (auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
             billing->as<IBilling>().showBillingScreen();

@@ -183,7 +183,7 @@ void PetProfileMediator::openProfile() {
     auto gui = available<IGuiManager>(contexts::GuiManager);
     if (!gui || !window_) return;
     gui->addWindow(window_);
-    if (!FeatureHost::getInstance().haveFeature("popupFocus")) place();
+    if (!features::on(features::popupFocus)) place();
     gui->moveWindowIfCloseButtonHidden(window_);
 }
 
@@ -323,7 +323,7 @@ void PetProfileMediator::feedPet(platform::Event& event) {
     if (!product || !model_ || feeding_) return;
     const int32_t price = ProductUtils::readInteger(ProductUtils::getAttributeValue(product.get(), "price"));
     if (user_ && price > user_->balance()) {
-        if (FeatureHost::getInstance().haveFeature("billing"))
+        if (features::on(features::billing))
             Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
                 if (auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                     billing->as<IBilling>().showBillingScreen();

@@ -73,7 +73,7 @@ void VipForCoinsMediator::vipPurchaseFailed(const Value&) {
 }
 
 void VipForCoinsMediator::handOverToCoinPurchase() {
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    if (!features::on(features::billing)) return;
     Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
         if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
     });

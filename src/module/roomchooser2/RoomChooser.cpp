@@ -180,8 +180,8 @@ void RoomChooserMediator::initialize() {
     });
     guiManager_ = Contexts::available(contexts::GuiManager);
     addToToolbar();
-    if (FeatureHost::getInstance().haveFeature("mobile"))
-        landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](Event&) {
+    if (features::on(features::mobile))
+        landscape_ = features::host().addEventListener(Text("landscapeChanged"), [weak](Event&) {
             if (auto m = weak.lock()) m->orientationChanged();
         });
 }
@@ -262,7 +262,7 @@ void RoomChooserMediator::openStageView() {
 
 void RoomChooserMediator::orientationChanged() {
     if (!window_) return;
-    window_->setWidth(FeatureHost::getInstance().haveFeature("landscape") ? LANDSCAPE_WIDTH : PORTRAIT_WIDTH);
+    window_->setWidth(features::on(features::landscape) ? LANDSCAPE_WIDTH : PORTRAIT_WIDTH);
     if (window_->parent()) platform::PopUpManager::centerPopUp(window_);
 }
 

@@ -102,7 +102,7 @@ void IncentivationPanel::createChildren() {
     if (!decided_) {
         // Offered as things stand when the panel is first built; never decided again.
         connectAvailable_ = SocialNetworkUtils::isSomeSocialNetworkConnected();
-        emailAvailable_ = FeatureHost::getInstance().haveFeature("inviteByEmail");
+        emailAvailable_ = features::on(features::inviteByEmail);
         decided_ = true;
         // The connected network's own texts where the bundle has them, else the general ones.
         const Text network = SocialNetworkUtils::socialNetworkInternalIdentifier();

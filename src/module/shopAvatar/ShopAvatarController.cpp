@@ -173,7 +173,7 @@ void ShopAvatarController::setupShopConfiguration(std::shared_ptr<ShopConfigurat
         return;
     }
     auto menu = config ? config->get("menuConfiguration").as<MenuConfiguration>() : nullptr;
-    if (menu && !FeatureHost::getInstance().haveFeature("appearanceEffects")) {
+    if (menu && !features::on(features::appearanceEffects)) {
         // The appearance effects leave the menu: the first "type:avaniappearance" below a
         // "type:avanimation" below a "type" node.
         auto children = [](const Value& node) {

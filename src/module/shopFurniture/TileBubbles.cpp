@@ -13,7 +13,7 @@ namespace kalvo {
 TileBubbles::~TileBubbles() = default;
 
 Text TileBubbles::style() const {
-    return Text(pointerless_ && FeatureHost::getInstance().haveFeature("lessIsMoreUI") ? "bubbleNoPointer" : "auto");
+    return Text(pointerless_ && features::on(features::lessIsMoreUI) ? "bubbleNoPointer" : "auto");
 }
 
 void TileBubbles::attach(const std::shared_ptr<platform::UIComponent>& panel) {

@@ -95,7 +95,7 @@ double SkillBasedGamesMediator::bundleNumber(std::string_view prefix, const Text
 }
 
 bool SkillBasedGamesMediator::facebookHookAvailable() {
-    if (!FeatureHost::getInstance().haveFeature("facebookIntegration")) return false;
+    if (!features::on(features::facebookIntegration)) return false;
     return HostingPage::callForAnswer("fb_connectStatus", {}).has_value();
 }
 

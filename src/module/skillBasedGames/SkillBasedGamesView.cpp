@@ -93,7 +93,7 @@ SkillBasedGamesView::SkillBasedGamesView()
     setIsSticky(true);
     setIsModalOnPopupFocus(true);
     setLayout(platform::PanelLayout::Absolute);
-    isAir_ = FeatureHost::getInstance().haveFeature("isAir");
+    isAir_ = features::on(features::isAir);
     addState({Text(LOADING_STATE), Text(), {}});
 
     myScoreText_->setText(texts::skillBasedGames::gameEntryHighscoreMyScore());

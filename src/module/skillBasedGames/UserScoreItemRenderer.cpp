@@ -48,7 +48,7 @@ uint32_t ownProfileId() {
 }
 
 bool inviting() {
-    return FeatureHost::getInstance().haveFeature(UserScoreItemRenderer::INVITE_FEATURE);
+    return features::on(features::featureInviteToKalvo);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ public:
     static constexpr double WIDTH = 75;
     static constexpr double HEIGHT = 95;
     static constexpr double PICTURE_SIZE = 55;
-    static constexpr const char* INVITE_FEATURE = "featureInviteToKalvo";
 
     UserScoreItemRenderer();
     ~UserScoreItemRenderer() override;

@@ -122,9 +122,10 @@ void UserScoreList::listen() {
         back_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &UserScoreList::pageBack)));
     listening_.push_back(
         forward_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &UserScoreList::pageForward)));
-    // The page's connect function decides, once per strip, what the tiles offer.
+    // The page's connect function decides, once per strip, what the tiles offer; with
+    // "noFacebookConnect" on it is not offered (one partner's edition).
     bool connect = false;
-    if (!FeatureHost::getInstance().haveFeature(NO_FB_CONNECT_FEATURE))
+    if (!features::on(features::noFacebookConnect))
         connect = HostingPage::callForAnswer("fb_connectStatus", {}).has_value();
     UserScoreItemRenderer::setIsFBConnectAvailable(connect);
 }

@@ -22,8 +22,6 @@ class UserScore;
 class UserScoreList : public platform::UIComponent {
 public:
     static constexpr int PAGE_ITEMS = 5;
-    // When this switch is on, the page's connect function is not offered (one partner's edition).
-    static constexpr const char* NO_FB_CONNECT_FEATURE = "noFacebookConnect";
 
     UserScoreList();
     ~UserScoreList() override;

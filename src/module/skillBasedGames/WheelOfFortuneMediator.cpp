@@ -202,7 +202,7 @@ void WheelOfFortuneMediator::failed(const Value& info) {
             panel_->stopSpin();
             panel_->setState(Text(WheelOfFortunePanel::STATE_RESTRICED));
         }
-        if (FeatureHost::getInstance().haveFeature("billing"))
+        if (features::on(features::billing))
             Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
                 if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
                     billing->as<IBilling>().showBillingScreen();

@@ -310,7 +310,7 @@ void SlotMachineWindow::setIsSpinning(bool spinning) {
 
 void SlotMachineWindow::showWinningAnimation() {
     winningEffect_ = true;
-    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    const bool mobile = features::on(features::mobile);
     for (const auto& row : rows_) {
         auto effect = std::make_shared<SlotWinningEffect>(mobile);
         effect->setX(row ? row->x() + SlotMachineRow::WIDTH / 2 : 0);

@@ -72,11 +72,10 @@ void OtherStageViewMeditor::initialize() {
     window_->setStageViewData(data_);
     nameChanged();
     roomsChanged();
-    FeatureHost& features = FeatureHost::getInstance();
-    if (features.haveFeature("mobile")) {
-        window_->setPortrait(!features.haveFeature("landscape"));
-        landscape_ =
-            features.addEventListener(Text("landscapeChanged"), weakly(&OtherStageViewMeditor::landscapeChanged));
+    if (features::on(features::mobile)) {
+        window_->setPortrait(!features::on(features::landscape));
+        landscape_ = features::host().addEventListener(Text("landscapeChanged"),
+                                                       weakly(&OtherStageViewMeditor::landscapeChanged));
     }
 }
 
@@ -97,7 +96,7 @@ void OtherStageViewMeditor::roomIconsNeeded(Event& e) {
 
 void OtherStageViewMeditor::landscapeChanged() {
     if (!window_) return;
-    window_->setPortrait(!FeatureHost::getInstance().haveFeature("landscape"));
+    window_->setPortrait(!features::on(features::landscape));
     centre();
 }
 

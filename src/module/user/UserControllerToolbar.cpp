@@ -60,10 +60,6 @@ Value picture(std::string_view name) {
     return info ? Value(std::make_shared<ClassObject>(*info)) : Value();
 }
 
-bool feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 int32_t levelOf(const IBaseProfileInfo& profile) {
     return std::max(0, profile.level());
 }
@@ -213,7 +209,7 @@ void UserController::addShopCartToToolbar() {
 }
 
 void UserController::addAvatarCreatorToToolbar() {
-    if (entries_.avatar || feature("lessIsMoreUI")) return;
+    if (entries_.avatar || features::on(features::lessIsMoreUI)) return;
     entries_.avatar = std::make_shared<AvatarShopToolbarItem>();
     setUpEntry(entries_.avatar, "ToolbarIconShop", {}, ToolbarSlotPosition::AVATAR_SHOP, "toolbarAvatarShop",
                kToolbarBundle, "avatar", &UserController::avatarClicked);
@@ -244,7 +240,7 @@ void UserController::addUserRoomToToolbar() {
 }
 
 void UserController::addSettingsToToolbar() {
-    if (entries_.settings || !feature("lessIsMoreUI")) return;
+    if (entries_.settings || !features::on(features::lessIsMoreUI)) return;
     entries_.settings = std::make_shared<ToolbarItem>();
     setUpEntry(entries_.settings, "IconSettings35x35", {}, ToolbarSlotPosition::SETTINGS, "toolbarSettings", "prfile",
                "ToolTip_ProfileSettingsIcon", &UserController::settingsClicked);
@@ -255,8 +251,8 @@ void UserController::addSettingsToToolbar() {
         if (auto volume = sound->as<ISoundManager>().ambientSoundVolumeObject())
             volumeChanged_ = volume->addEventListener(Text(SoundVolumeObject::VOLUME_CHANGED),
                                                       weakly(&UserController::showSoundPicture));
-    landscapeChanged_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
-                                                                    weakly(&UserController::applyLandscapeRule));
+    landscapeChanged_ =
+        features::host().addEventListener(Text("landscapeChanged"), weakly(&UserController::applyLandscapeRule));
     showSoundPicture();
     applyLandscapeRule();
 }
@@ -270,7 +266,7 @@ void UserController::showSoundPicture() {
 }
 
 void UserController::applyLandscapeRule() {
-    const bool landscape = feature("landscape");
+    const bool landscape = features::on(features::landscape);
     for (const auto& item : {entries_.settings, entries_.sound}) {
         if (!item) continue;
         if (landscape)
@@ -281,7 +277,7 @@ void UserController::applyLandscapeRule() {
 }
 
 void UserController::addNewsToToolbar() {
-    if (entries_.news || !feature("desktop")) return;
+    if (entries_.news || !features::on(features::desktop)) return;
     entries_.news = std::make_shared<ToolbarItem>();
     entries_.news->setWidth(kNewsWidth);
     entries_.news->setIconHorizonalCenter(1);
@@ -515,7 +511,7 @@ void UserController::makeAchievementsPopup() {
         popupEntry("ToolbarIconHighscore", "ToolbarHighscore", "highscoreMenu", &UserController::highscoreClicked));
     achievementsPopup_->addToolbarItem(
         popupEntry("ToolbarIconBadges", "ToolbarBadges", "badgeMenu", &UserController::badgesClicked));
-    const bool tasks = feature("tasksView");
+    const bool tasks = features::on(features::tasksView);
     if (tasks)
         achievementsPopup_->addToolbarItem(
             popupEntry("ToolbarIconUserTasks", "ToolbarTasks", "tasksMenu", &UserController::tasksClicked));

@@ -184,7 +184,7 @@ void UserInteractionController::sendFailed(const Value& fault) {
     // is the user's to act on.
     const Text code = faultCodeOf(fault);
     if (code.view() == kInsufficientCredit) {
-        if (!FeatureHost::getInstance().haveFeature("billing")) return;
+        if (!features::on(features::billing)) return;
         Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
             if (proxies.empty()) return;
             if (auto proxy = proxies.front().as<CallProxy>()) IBilling::Stub(proxy).showBillingScreen();

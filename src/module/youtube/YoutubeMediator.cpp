@@ -65,17 +65,13 @@ private:
 YoutubeMediator::YoutubeMediator() = default;
 YoutubeMediator::~YoutubeMediator() = default;
 
-bool YoutubeMediator::feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 Text YoutubeMediator::windowTitle() {
     return texts::youtube::windowTitle();
 }
 
 void YoutubeMediator::initialize() {
     contextName_ = facade() ? facade()->getContext() : Text(contexts::Youtube);
-    const bool mobile = feature("mobile");
+    const bool mobile = features::on(features::mobile);
     // The open state of the last session (a phone always starts closed).
     if (!mobile) {
         try {
@@ -98,7 +94,7 @@ void YoutubeMediator::initialize() {
     controller_ = std::make_shared<YoutubeController>(view_, isOpen_);
     view_->setVideoScreenState(controller_->getVideoScreenState());
     view_->isMobile = mobile;
-    view_->isAir = feature("isAir");
+    view_->isAir = features::on(features::isAir);
     // A view already made gives the controller its player at once; the controller joins the context.
     if (view_->initialized()) controller_->setScreen(view_->getVideoScreen());
     if (auto context = facade()) context->registerMediator(controller_);

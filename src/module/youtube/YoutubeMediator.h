@@ -85,7 +85,6 @@ public:
     const Text& currentRoom() const { return currentRoom_; }
 
 private:
-    static bool feature(std::string_view name);
     static Text windowTitle();
     void writeOpen(bool open);
     void clientClosed();

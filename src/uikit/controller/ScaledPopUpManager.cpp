@@ -38,7 +38,7 @@ void setScale(DisplayObject& o, double s) {
 }
 
 bool landscape() {
-    return FeatureHost::getInstance().haveFeature("landscape");
+    return features::on(features::landscape);
 }
 
 }  // namespace

@@ -348,10 +348,10 @@ TEST_F(AdoptionTest, ReducedAnimationStopsAskTheObjectsInputs) {
     auto member = std::dynamic_pointer_cast<Adopter>(AdoptionUtil::getInstance().adoptIntoContext(parent, info));
     ASSERT_TRUE(member);
 
-    FeatureHost::getInstance().disableFeature("reducedAnimations");
+    features::host().disableFeature("reducedAnimations");
     member->stopAnimationsIfMobile(Text("SKU"));
     EXPECT_TRUE(sent.empty());
-    FeatureHost::getInstance().enableFeature("reducedAnimations");
+    features::host().enableFeature("reducedAnimations");
 
     struct Case {
         bool pending;

@@ -60,11 +60,11 @@ TEST(AvatarViewUtils, OnMobileOnlyMobileRenderingsAndTemplatesAreShown) {
     const std::string replacement =
         "http://pub.kalvo.test/Shared/AvatarTemplates/Fem2018_02_28_001/thumb/preview_100.png";
 
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     EXPECT_TRUE(AvatarViewUtils::isValidAvatarPath(own));
     EXPECT_EQ(AvatarViewUtils::validAvatarThumb(own, "FEMALE"), own);
 
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     EXPECT_FALSE(AvatarViewUtils::isValidAvatarPath(own));
     EXPECT_EQ(AvatarViewUtils::validAvatarThumb(own, "FEMALE", "100").str(), replacement);
     for (const Text& valid : {mobile, shared, Text(""), Text()}) {

@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(SocialNetworkTest, WithoutAnActiveNetworkEveryGetterGivesNone) {
-    FeatureHost::getInstance().disableFeature("kimbelIntegration");
+    features::host().disableFeature("kimbelIntegration");
     start<KimbelController>("com.kalvo::Kimbel");
     EXPECT_EQ(SocialNetworkUtils::activeController(), nullptr);
     EXPECT_FALSE(SocialNetworkUtils::isSomeSocialNetworkConnected());
@@ -90,13 +90,13 @@ TEST_F(SocialNetworkTest, WithoutAnActiveNetworkEveryGetterGivesNone) {
 }
 
 TEST_F(SocialNetworkTest, TheFirstRegistrationWhoseFeatureIsOnWinsForGood) {
-    FeatureHost::getInstance().disableFeature("kimbelIntegration");
+    features::host().disableFeature("kimbelIntegration");
     start<KimbelController>("com.kalvo::Kimbel");
     auto hanvolt = start<HanvoltController>("com.kalvo::Hanvolt");
     start<SorvatController>("com.kalvo::Sorvat");
-    FeatureHost::getInstance().enableFeature("kimbelIntegration");
+    features::host().enableFeature("kimbelIntegration");
     start<KimbelController>("com.kalvo::Kimbel2");
-    FeatureHost::getInstance().disableFeature("hanvoltIntegration");
+    features::host().disableFeature("hanvoltIntegration");
     facade->getContextManager().deleteContext(Text("com.kalvo::Hanvolt"));
 
     EXPECT_EQ(SocialNetworkUtils::activeController(), std::dynamic_pointer_cast<ISocialNetworkController>(hanvolt));
@@ -106,7 +106,7 @@ TEST_F(SocialNetworkTest, TheFirstRegistrationWhoseFeatureIsOnWinsForGood) {
     page->pageAvailable = false;
     EXPECT_TRUE(SocialNetworkUtils::isSomeSocialNetworkConnected());
     EXPECT_TRUE(SocialNetworkUtils::canPostToSocialNetwork());
-    FeatureHost::getInstance().disableFeature("postToSocialNetwork");
+    features::host().disableFeature("postToSocialNetwork");
     EXPECT_FALSE(SocialNetworkUtils::canPostToSocialNetwork());
     auto icon = SocialNetworkUtils::socialNetworkIcon().as<Bitmap>();
     ASSERT_NE(icon, nullptr);
@@ -223,9 +223,9 @@ TEST_F(SocialNetworkTest, FacebookWithoutAUsablePageIsNeverAvailable) {
             return Value(true);
         };
         if (row.featureOn)
-            FeatureHost::getInstance().enableFeature(FacebookController::FEATURE);
+            features::host().enable(features::facebookIntegration);
         else
-            FeatureHost::getInstance().disableFeature(FacebookController::FEATURE);
+            features::host().disable(features::facebookIntegration);
         parameters->values["fcp"] = "true";
         auto fb = start<FacebookController>("com.kalvo.facebook::FacebookController" + std::to_string(n++));
 

@@ -8,39 +8,62 @@ namespace {
 
 TEST(FeatureHostTest, SwitchesAreOnUntilSwitchedOffAndSignalOnlyRealChanges) {
     Runtime runtime;
-    auto& features = FeatureHost::getInstance();
-    EXPECT_EQ(&features, &FeatureHost::getInstance());
+    auto& host = features::host();
+    EXPECT_EQ(&host, &FeatureHost::of(runtime));
     int mobileChanges = 0;
     int otherChanges = 0;
-    auto sub = features.addEventListener(Text("mobileChanged"), [&](Event&) { ++mobileChanges; });
-    auto other = features.addEventListener(Text("landscapeChanged"), [&](Event&) { ++otherChanges; });
+    auto sub = host.addEventListener(Text("mobileChanged"), [&](Event&) { ++mobileChanges; });
+    auto other = host.addEventListener(Text("landscapeChanged"), [&](Event&) { ++otherChanges; });
 
-    EXPECT_TRUE(features.haveFeature("neverMentioned"));
-    features.enableFeature("mobile");  // already on
+    EXPECT_TRUE(host.haveFeature("neverMentioned"));
+    host.enableFeature("mobile");  // already on
     EXPECT_EQ(mobileChanges, 0);
-    features.disableFeature("mobile");
-    features.disableFeature("mobile");
-    EXPECT_FALSE(features.haveFeature("mobile"));
-    EXPECT_TRUE(features.haveFeature("Mobile"));  // names are case-sensitive
-    features.enableFeature("mobile");
-    EXPECT_TRUE(features.haveFeature("mobile"));
+    host.disableFeature("mobile");
+    host.disableFeature("mobile");
+    EXPECT_FALSE(host.haveFeature("mobile"));
+    EXPECT_TRUE(host.haveFeature("Mobile"));  // names are case-sensitive
+    host.enableFeature("mobile");
+    EXPECT_TRUE(host.haveFeature("mobile"));
     EXPECT_EQ(mobileChanges, 2);
     EXPECT_EQ(otherChanges, 0);
 
     // Only listeners registered at the moment of the change hear it.
     sub.reset();
-    features.disableFeature("mobile");
+    host.disableFeature("mobile");
     EXPECT_EQ(mobileChanges, 2);
 }
 
 TEST(FeatureHostTest, EachRuntimeHasItsOwnSwitches) {
     Runtime first;
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
     {
         Runtime second;
-        EXPECT_TRUE(FeatureHost::getInstance().haveFeature("billing"));
+        EXPECT_TRUE(features::host().haveFeature("billing"));
     }
-    EXPECT_FALSE(FeatureHost::getInstance().haveFeature("billing"));
+    EXPECT_FALSE(features::host().haveFeature("billing"));
+    EXPECT_FALSE(features::on(features::billing));
+}
+
+// A declared switch and its text name one switch: code sets it by constant, a script or a task
+// trigger reads it by text, and the other way round, each change signalled once.
+TEST(FeatureHostTest, AConstantAndItsTextAreOneSwitch) {
+    Runtime runtime;
+    int changes = 0;
+    auto sub = features::host().addEventListener(Text("landscapeChanged"), [&](Event&) { ++changes; });
+
+    features::disable(features::landscape);
+    EXPECT_FALSE(features::host().haveFeature("landscape"));
+    features::host().enableFeature("landscape");
+    EXPECT_TRUE(features::on(features::landscape));
+    features::enable(features::landscape);  // already on
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(features::host().disabledFeatures(), std::vector<std::string>{});
+
+    // Another runtime's host is reached through that runtime, not through the current one.
+    Runtime other;
+    FeatureHost::of(runtime).disable(features::mobile);
+    EXPECT_TRUE(features::on(features::mobile));
+    EXPECT_FALSE(FeatureHost::of(runtime).on(features::mobile));
 }
 
 }  // namespace

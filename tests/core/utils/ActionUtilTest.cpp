@@ -312,7 +312,7 @@ TEST_F(ActionUtilTest, EveryVerbReachesItsContext) {
     EXPECT_EQ(logged("INFO").front(), "INFO com.kalvo.core.utils.ActionUtil executeAction: action://joinroom/1-25-0");
 
     // Billing links do nothing while billing is switched off.
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
     EXPECT_EQ(run("action://billing/paypal"), Lines{});
     // A chat link needs the world bus to be up.
     facade->deleteContext(Text("com.kalvo.bus::World"));

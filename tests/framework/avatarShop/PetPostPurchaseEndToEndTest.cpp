@@ -148,9 +148,9 @@ TEST_F(PetStoring, AStoredLookIsOfferedForAFacebookPostWhenThePageReachesFaceboo
     for (const bool reachable : {false, true}) {
         SCOPED_TRACE(reachable);
         if (reachable)
-            FeatureHost::getInstance().enableFeature("facebookIntegration");
+            features::host().enableFeature("facebookIntegration");
         else
-            FeatureHost::getInstance().disableFeature("facebookIntegration");
+            features::host().disableFeature("facebookIntegration");
         const std::size_t heard = answers().size();
         auto a = action("1000-42", publicUrl(kOldPet));
         a->storeNewAvatar(Text("s3:" + kNewPet));

@@ -305,13 +305,13 @@ TEST_F(HLOBubblesTest, TheEnableBubbleListsThePromotionTagsOfATile) {
 
 TEST_F(HLOBubblesTest, AChangeOfScreenOrientationRemovesTheBubble) {
     ASSERT_TRUE(hovered(hloProduct("A"), descriptor({{"server.inputs", Value(1)}})));
-    FeatureHost::getInstance().disableFeature("landscape");
+    features::host().disableFeature("landscape");
     EXPECT_FALSE(bubbles->currentMediator());
     EXPECT_FALSE(member(HLOEnableBubbleMediator::NAME));
 }
 
 TEST_F(HLOBubblesTest, OnMobileScreensATapOnTheBubbleActsOnTheTile) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     auto tile = owner(100, 100);
     pool->give("A", descriptor({{"server.inputs", Value(1)}}));
     inventory->load({});
@@ -328,7 +328,7 @@ TEST_F(HLOBubblesTest, OnMobileScreensATapOnTheBubbleActsOnTheTile) {
     const auto at = bubble.localToGlobal({bubble.width() / 2, bubble.height() / 2});
     ui.click(at.x, at.y);
     EXPECT_EQ(tileClicks, 1);
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
 }
 
 // The promotion pictures of a tile's bubble, loaded from the test world, stand 5 pixels apart,

@@ -134,7 +134,7 @@ TEST_F(AlertsMediatorTest, TheCompactStackKeepsClearOfThePortraitSideBarUnlessTh
         for (const char* name :
              {"com.kalvo::Alert", "com.kalvo::UserStreamBar", "com.kalvo.bus::World", "com.kalvo::GuiManager"})
             if (Contexts::has(name)) facade->deleteContext(Text(name));
-        for (const char* feature : {"lessIsMoreUI", "landscape"}) FeatureHost::getInstance().disableFeature(feature);
+        for (const char* feature : {"lessIsMoreUI", "landscape"}) features::host().disableFeature(feature);
         calls->clear();
     }
 }

@@ -136,9 +136,9 @@ protected:
         }
         if (Contexts::has("com.kalvo::Alert")) facade->deleteContext(Text("com.kalvo::Alert"));
         if (stream) {
-            FeatureHost::getInstance().enableFeature("stream");
+            features::host().enableFeature("stream");
         } else {
-            FeatureHost::getInstance().disableFeature("stream");
+            features::host().disableFeature("stream");
         }
         cache->own->setProfileId(7);
         cache->own->setLevel(level);

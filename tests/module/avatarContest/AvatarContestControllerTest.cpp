@@ -214,9 +214,9 @@ protected:
     }
     void noAnimations(bool reduced) {
         if (reduced)
-            FeatureHost::getInstance().enableFeature("reducedAnimations");
+            features::host().enableFeature("reducedAnimations");
         else
-            FeatureHost::getInstance().disableFeature("reducedAnimations");
+            features::host().disableFeature("reducedAnimations");
     }
 
     std::vector<std::string> ops() const {

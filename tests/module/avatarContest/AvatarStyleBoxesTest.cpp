@@ -185,9 +185,9 @@ TEST_F(AvatarStyleBoxesTest, TheReducedInterfaceEnlargesTheButtonInABoxOfTheSame
     for (bool lessIsMore : {false, true}) {
         SCOPED_TRACE(lessIsMore);
         if (lessIsMore)
-            FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+            features::host().enableFeature("lessIsMoreUI");
         else
-            FeatureHost::getInstance().disableFeature("lessIsMoreUI");
+            features::host().disableFeature("lessIsMoreUI");
         auto box = ui.add(std::make_shared<AvatarStyleTryOnBox>());
         ui.validate();
         const double scale = lessIsMore ? AvatarStyleTryOnBox::LESS_IS_MORE_SCALE : 1.0;

@@ -140,7 +140,7 @@ TEST_F(TopTwelveDisplayTest, ASlotsMedalNameAndTryOn) {
 }
 
 TEST_F(TopTwelveDisplayTest, OnAMobileDeviceAStyleNotRenderedForItShowsTheReplacementInBlackAndWhite) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     struct Case {
         const char* preview;
         bool blackAndWhite;
@@ -164,7 +164,7 @@ TEST_F(TopTwelveDisplayTest, OnAMobileDeviceAStyleNotRenderedForItShowsTheReplac
             EXPECT_EQ(source.asText().str(), c.preview);
         ui.stage().removeChild(slot);
     }
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerDomainTypeBridges(TypeBridges::of(runtime));
         // A desktop client in a web page.
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         links->setPayPalUrl(Text("https://pay.kalvo.test/paypal"));
         links->setPaymentWallUrl(Text("https://pay.kalvo.test/paymentWall"));
         links->setSorvatUrl(Text("https://pay.kalvo.test/sorvat"));

@@ -170,7 +170,7 @@ TEST_F(DailyBonusTest, ACoolDownKeepsTheWheelsClosedAndCountsDown) {
 }
 
 TEST_F(DailyBonusTest, NotOnAPhone) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     prepared(0);
     EXPECT_EQ(log->count("addModalDialog"), 0u);
     EXPECT_EQ(rpc->userHandlers.size(), 1u);

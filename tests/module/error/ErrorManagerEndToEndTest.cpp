@@ -50,7 +50,7 @@ protected:
         world.setServers(std::string(Services::USERMESSAGES), {world.serverOf(kServer)});
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
         world.setHandler("AccountingService", "getTransientBalance", [](const WorldCall&) { return WorldReply::ok(); });
-        for (const char* feature : {"desktop", "editor", "mobile"}) FeatureHost::getInstance().disableFeature(feature);
+        for (const char* feature : {"desktop", "editor", "mobile"}) features::host().disableFeature(feature);
         ClientCloseDispatcher::setOwnSandbox(true);
         DefaultClassMappings::registerDefaultClassMappings(ui.runtime().classes());
         platform::registerMessagingClasses(ui.runtime().classes());

@@ -92,7 +92,7 @@ class ErrorManagerTest : public GuiManagerTest {
 protected:
     ErrorManagerTest() {
         ClientCloseDispatcher::setOwnSandbox(true);
-        FeatureHost::getInstance().disableFeature("desktop");
+        features::host().disableFeature("desktop");
         page = std::make_shared<RecordingPageHost>();
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, page);
         KalvoVMGlobals::create(app, sm, nullptr);
@@ -297,8 +297,8 @@ TEST_F(ErrorManagerTest, FatalButtons) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.feature ? row.feature : "web") + (row.ownPage ? " own page" : " embedded") +
                      (row.pageAvailable ? "" : " no bridge"));
-        for (const char* f : {"editor", "mobile", "desktop"}) FeatureHost::getInstance().disableFeature(f);
-        if (row.feature) FeatureHost::getInstance().enableFeature(row.feature);
+        for (const char* f : {"editor", "mobile", "desktop"}) features::host().disableFeature(f);
+        if (row.feature) features::host().enableFeature(row.feature);
         ClientCloseDispatcher::setOwnSandbox(row.ownPage);
         page->pageAvailable = row.pageAvailable;
         page->calls.clear();
@@ -332,7 +332,7 @@ TEST_F(ErrorManagerTest, FatalButtons) {
 }
 
 TEST_F(ErrorManagerTest, AnEditorsFatalDialogHasAButtonOnlyWhenTheCallerAsksForOne) {
-    FeatureHost::getInstance().enableFeature("editor");
+    features::host().enableFeature("editor");
     int clicks = 0;
     errors().showErrorText(ErrorLevel::FATAL, Text("over"), Text(), true, Text(), Text(""),
                            std::make_shared<Function>([&](Args) {

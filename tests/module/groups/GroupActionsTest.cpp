@@ -326,9 +326,9 @@ TEST_F(GroupActionsTest, FoundingStopsWhereTheNameThePriceOrTheServerSaysNo) {
         badwords->bad = {"darn"};
         billing->shown = 0;
         if (c.billingOn)
-            FeatureHost::getInstance().enableFeature("billing");
+            features::host().enableFeature("billing");
         else
-            FeatureHost::getInstance().disableFeature("billing");
+            features::host().disableFeature("billing");
         openCreation(groupProduct(c.priceAttribute));
         create(c.name);
         EXPECT_EQ(mediator->confirmLayer() != nullptr, c.question);

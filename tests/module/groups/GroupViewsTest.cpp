@@ -87,8 +87,8 @@ protected:
         facade->createContext(Text("com.kalvo::GroupsController"), Text(), {}, {groupsEntry});
         LocalFileRetriever::setInstance(file);
         // The desktop client's world.
-        FeatureHost::getInstance().disableFeature("mobile");
-        FeatureHost::getInstance().disableFeature("landscape");
+        features::host().disableFeature("mobile");
+        features::host().disableFeature("landscape");
     }
     ~GroupViewsTest() override {
         LocalFileRetriever::setInstance(nullptr);
@@ -281,10 +281,10 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
 TEST_F(GroupViewsTest, PreSetPicturesAreOnlyShownAndButtonModeOpensTheGroup) {
     auto view = pictureView();
     // A phone without a photo library offers no choice.
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     view->chooseImage();
     EXPECT_TRUE(file->asked.empty());
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     view->setIsPreSettingPictureBeforeCreateGroup(true);
     file->bytes = pngOf(50, 50, 0xFF00FF00);
     view->chooseImage();

@@ -148,8 +148,8 @@ protected:
         facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
         facade->createContext(Text("com.kalvo::Badwords"), Text(), {}, {badwords});
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        FeatureHost::getInstance().disableFeature("mobile");
-        FeatureHost::getInstance().disableFeature("landscape");
+        features::host().disableFeature("mobile");
+        features::host().disableFeature("landscape");
         auto b = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("groups"));
         const std::map<std::string, std::string> texts{
             {"DIAMOND_high", "2800"},

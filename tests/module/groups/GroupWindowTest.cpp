@@ -202,17 +202,17 @@ TEST_F(GroupsMediatorTest, MaximisingRestoresTheWindowAndReloadsTheFirstTab) {
 }
 
 TEST_F(GroupsMediatorTest, OnAPhoneTheShopTabsFollowTheOrientationAndTheSelectedTabStays) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     makeWindow();
     openOwn();
     window->handleViewChange(2);
     const auto tabsBefore = window->tabConfig()->length();
-    FeatureHost::getInstance().enableFeature("landscape");
-    FeatureHost::getInstance().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
+    features::host().enableFeature("landscape");
+    features::host().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_GT(window->tabConfig()->length(), tabsBefore) << "the shop tabs appear in landscape";
     EXPECT_EQ(window->selectedIndex(), 2);
-    FeatureHost::getInstance().disableFeature("landscape");
-    FeatureHost::getInstance().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
+    features::host().disableFeature("landscape");
+    features::host().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_EQ(window->tabConfig()->length(), tabsBefore);
     EXPECT_EQ(window->selectedIndex(), 2);
 }

@@ -300,7 +300,7 @@ TEST_F(SimpleBubbleTest, APointerLessBubbleAcrossTheRightEdgeIsCentredAboveAnOwn
 }
 
 TEST_F(SimpleBubbleTest, OnMobileTheScreenFitRunsAgainAHundredMillisecondsLater) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     auto b = simple(owner(700, 100), "bubbleLeftTop");
     ASSERT_EQ(b->x(), W - 125);
     b->setScaleX(1.2);

@@ -236,7 +236,7 @@ TEST_F(HighscoreTest, ACloseEventIsStoppedAndTakesTheWindowOffTheModalStack) {
 }
 
 TEST_F(HighscoreTest, OnAPhoneTheWindowFollowsTheOrientation) {
-    auto& features = FeatureHost::getInstance();
+    auto& features = features::host();
     features.enableFeature("mobile");
     auto phone = std::make_shared<HighscoreMediator>();
     facade->createContext(Text("com.kalvo::HighscoreOnPhone"), Text(), {}, {phone});

@@ -43,9 +43,9 @@ protected:
         auto base = std::make_shared<BaseProfileInfo>();
         base->setVipStatus(VipStatus::NONE);
         profile->setBaseProfileInfo(base);
-        FeatureHost::getInstance().enableFeature("billing");
+        features::host().enableFeature("billing");
     }
-    ~BuyDialogTest() override { FeatureHost::getInstance().disableFeature("billing"); }
+    ~BuyDialogTest() override { features::host().disableFeature("billing"); }
 
     static IGenericBuyDialog::Stub buyer() { return Contexts::get("com.kalvo::Inventory")->as<IGenericBuyDialog>(); }
 
@@ -228,7 +228,7 @@ TEST_F(BuyDialogTest, TooLittleMoneyBuysNothingAndEnoughBuysOnce) {
         reset();
         record->setBalance(c.balance);
         profile->setDimes(9);
-        if (!c.billing) FeatureHost::getInstance().disableFeature("billing");
+        if (!c.billing) features::host().disableFeature("billing");
         auto panel = open(c.product);
         if (auto fi = std::dynamic_pointer_cast<BuyFiFromRoomPanel>(panel)) fi->setAmountInputValue(c.amount);
         panel->pressBuy();
@@ -248,14 +248,14 @@ TEST_F(BuyDialogTest, TooLittleMoneyBuysNothingAndEnoughBuysOnce) {
             EXPECT_EQ(log->count("showBillingScreen"), c.opened == "showBillingScreen" ? 2u : 0u);
             EXPECT_EQ(log->count("aquireDimes"), c.opened == "aquireDimes" ? 2u : 0u);
         }
-        FeatureHost::getInstance().enableFeature("billing");
+        features::host().enableFeature("billing");
     }
 }
 
 // The functional-item panel's amount input stays within 1 and its maximum; the price line shows
 // the price of the amount, and the input is fixed once the purchase starts.
 TEST_F(BuyDialogTest, TheFunctionalItemAmountStaysInItsRange) {
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
     auto panel = std::dynamic_pointer_cast<BuyFiFromRoomPanel>(open(priced("FIBOOST", "40")));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->amountInputValue(), 1u);

@@ -144,7 +144,7 @@ class StartRoom : public SessionStartTest, public ::testing::WithParamInterface<
 TEST_P(StartRoom, TheTargetRoomIsTheStartRoomUnlessTheHostNamedOne) {
     const RoomCase& c = GetParam();
     if (*c.launchRoom) parameters->values["room"] = c.launchRoom;
-    if (c.mobile) FeatureHost::getInstance().enableFeature("mobile");
+    if (c.mobile) features::host().enableFeature("mobile");
     auto profile = newProfile();
     profile->setTargetIsrn(Text(c.target));
     login->handleLoggedInUser(profile);

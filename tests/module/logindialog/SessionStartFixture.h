@@ -211,8 +211,8 @@ protected:
         login = std::make_shared<LoginMediator>();
         auto loginContext = facade->createContext(Text(kLoginContext), Text(), {}, {login});
         loginEvent = loginContext->addEventListener(Text("login"), [this](Event&) { log.push_back("login"); });
-        FeatureHost::getInstance().disableFeature("mobile");
-        FeatureHost::getInstance().disableFeature("isAir");
+        features::host().disableFeature("mobile");
+        features::host().disableFeature("isAir");
     }
     ~SessionStartTest() override {
         // Answers still on their way reach their callers before the client goes.

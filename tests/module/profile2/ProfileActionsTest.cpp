@@ -139,7 +139,7 @@ protected:
         toolbar->set(Text("generalServerError"), Value(Text("Server error {0}")));
         platform::ResourceManager::getInstance().addResourceBundle(toolbar);
         // A desktop client: the local file choice is there.
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         LocalFileRetriever::setInstance(files);
         ObjectRefImpl::setInstanceCache(repository);
     }

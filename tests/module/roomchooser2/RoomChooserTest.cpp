@@ -70,7 +70,7 @@ private:
 class RoomChooserTest : public testing::CoreTest {
 protected:
     RoomChooserTest() {
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         registerRoomChooserTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
@@ -187,7 +187,7 @@ TEST_F(RoomChooserTest, TheToolbarEntryShowsTheChooserAndLeavesWithItsContext) {
 
 TEST_F(RoomChooserTest, OrientationChangesAreIgnoredWithoutTheMobileFeature) {
     const double width = chooser->window()->width();
-    FeatureHost::getInstance().dispatchEvent(std::make_shared<Event>(Text("landscapeChanged")));
+    features::host().dispatchEvent(std::make_shared<Event>(Text("landscapeChanged")));
     EXPECT_EQ(chooser->window()->width(), width);
 }
 

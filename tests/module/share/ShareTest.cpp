@@ -182,7 +182,7 @@ TEST_F(ShareTest, DisposalCancelsTheSentNoteAndTakesTheDialogOffTheModalStack) {
 }
 
 TEST_F(ShareTest, TheNetworkTeaserInvitesThroughTheDesktopViewAndTheCopyButtonCopiesTheShownLink) {
-    SocialNetworkUtils::addSocialNetworkController(std::make_shared<Network>(), "facebookIntegration");
+    SocialNetworkUtils::addSocialNetworkController(std::make_shared<Network>(), features::facebookIntegration);
     Mapping::getInstance().userRoomPageBase = Text("https://www.kalvo.test/room/");
     startShare();
     panel->initialize();
@@ -213,7 +213,7 @@ TEST_F(ShareTest, TheNetworkTeaserInvitesThroughTheDesktopViewAndTheCopyButtonCo
 class FriendSyncTest : public ShareTest {
 protected:
     FriendSyncTest() {
-        SocialNetworkUtils::addSocialNetworkController(std::make_shared<Network>(), "facebookIntegration");
+        SocialNetworkUtils::addSocialNetworkController(std::make_shared<Network>(), features::facebookIntegration);
         auto own = std::make_shared<SocialNetworkFriendInfo>();
         auto info = std::make_shared<SocialNetworkInfo>();
         info->setSocialNetworkFirstname(Text("Ann"));

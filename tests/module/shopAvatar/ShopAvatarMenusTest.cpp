@@ -97,10 +97,10 @@ TEST_F(AvatarShopTest, MenusShowOnlyTheAvatarsSexBelowTheTop) {
 }
 
 TEST_F(AvatarShopTest, InitialTagsCarryThePlatformSuffixAndTheSex) {
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     EXPECT_EQ(avatarMenus::initialTagName(Text("shop")), "shopWEB");
     EXPECT_TRUE(avatarMenus::initialTagName(Text()).empty()) << "no initial tag stays none";
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     EXPECT_EQ(avatarMenus::initialTagName(Text("shop")), "shop") << "the mobile client starts without the suffix";
 
     assemble();
@@ -122,9 +122,9 @@ TEST_F(AvatarShopTest, WithoutAppearanceEffectsTheirMenuNodeIsDropped) {
         SCOPED_TRACE(effects ? "effects on" : "effects off");
         rpc->calls.clear();
         if (effects)
-            FeatureHost::getInstance().enableFeature("appearanceEffects");
+            features::host().enableFeature("appearanceEffects");
         else
-            FeatureHost::getInstance().disableFeature("appearanceEffects");
+            features::host().disableFeature("appearanceEffects");
         auto shopModel = std::make_shared<ShopAvatarProxy>();
         auto shopController = std::make_shared<TestController>();
         facade->createContext(Text("com.kalvo::AvatarShopMenu"), Text(), {shopModel}, {shopController});
@@ -143,7 +143,7 @@ TEST_F(AvatarShopTest, WithoutAppearanceEffectsTheirMenuNodeIsDropped) {
                           : "type(type:avanimation(type:avanidance))");
         facade->deleteContext(Text("com.kalvo::AvatarShopMenu"));
     }
-    FeatureHost::getInstance().enableFeature("appearanceEffects");
+    features::host().enableFeature("appearanceEffects");
 }
 
 TEST_F(AvatarShopTest, AMarkedGiftOfTheOtherSexIsPointedOutAtTheGenderButton) {

@@ -289,9 +289,9 @@ TEST_F(FunctionalItemsViewTest, OnlyAdministratorsOpenInformationOrEditorFromATi
     for (const auto& c : cases) {
         user->privileges = {c.privilege};
         if (c.administration)
-            FeatureHost::getInstance().enableFeature("administration");
+            features::host().enableFeature("administration");
         else
-            FeatureHost::getInstance().disableFeature("administration");
+            features::host().disableFeature("administration");
         asked.clear();
         auto click = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true);
         click->ctrlKey = c.ctrl;

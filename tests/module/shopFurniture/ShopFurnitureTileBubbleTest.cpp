@@ -158,7 +158,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleOfAnInteractiveTileWaits300Ms) {
 // on a tile whose descriptor has not arrived shows nothing until it arrives, then shows it while
 // the pointer is still there. With "lessIsMoreUI" the catalogue's bubble has no pointer.
 TEST_F(ShopFurnitureTileBubbleTest, TheBubbleWaitsForTheDescriptor) {
-    FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+    features::host().enableFeature("lessIsMoreUI");
     showView<ShopFurnitureCatalogBrowseMediator>();
     auto well = tileOf(furniture("WELL"));
     pointer(well, true);
@@ -169,7 +169,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleWaitsForTheDescriptor) {
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->sku().str(), "WELL");
     EXPECT_EQ(shown()->bubbleStyle().str(), "bubbleNoPointer");
-    FeatureHost::getInstance().disableFeature("lessIsMoreUI");
+    features::host().disableFeature("lessIsMoreUI");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
         facade = std::make_unique<KalvoFacade>(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
         facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
                               {std::make_shared<usertest::ErrorManager>(log)});
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         addTexts("snapshot", {{"curtainBlockedByVIPFeedback_bkg", "The background you try to select is only for VIPs!"},
                               {"curtainBlockedByVIPFeedback_frg", "The foreground you try to select is only for VIPs!"},
                               {"add_upload_bkg", "Upload an own background"},

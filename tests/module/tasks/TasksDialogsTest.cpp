@@ -253,7 +253,7 @@ TEST_F(TasksDialogsTest, SharingALevelOrPrestigePostsItThroughTheActiveNetworkAn
         {false, "PRESTIGE_UP_5", "/Client/FBPOST/PrestigeUp", "/js/FBPost/prestigeup_FB", "prestigeUp"},
     };
     auto network = std::make_shared<Network>();
-    SocialNetworkUtils::addSocialNetworkController(network, "facebookIntegration");
+    SocialNetworkUtils::addSocialNetworkController(network, features::facebookIntegration);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.postId);
         if (row.levelUp)

@@ -157,7 +157,7 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
         registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
-        FeatureHost::getInstance().disableFeature("landscape");
+        features::host().disableFeature("landscape");
         addBundle("tasks",
                   {{"levelInfoDescription",
                     "You still need <font color='#FFDD44'>{0}</font>,<br />to reach<font color='#FFDD44'> Level "
@@ -199,7 +199,7 @@ protected:
         ui.add(mediator->topbar());
         ui.validate();
     }
-    ~TasksInfoTest() override { FeatureHost::getInstance().enableFeature("landscape"); }
+    ~TasksInfoTest() override { features::host().enableFeature("landscape"); }
 
     void ownProgress(int32_t level, double famePoints, int32_t prestige = 0, int32_t socialPoints = 0) {
         profiles->base->setLevel(level);
@@ -363,7 +363,7 @@ TEST_F(TasksInfoTest, OneBubbleAtATimeAndAPointAnimationOrTheLandscapeSwitchClos
     EXPECT_FALSE(mediator->infoBubble());
 
     ask("showPrestigeInfo");
-    FeatureHost::getInstance().enableFeature("landscape");
+    features::host().enableFeature("landscape");
     EXPECT_EQ(bubbles->removed.size(), 4u);
     EXPECT_FALSE(mediator->infoBubble());
     // With "landscape" on, the level bubble opens to the other side.

@@ -61,9 +61,9 @@ protected:
                                                 {"fb_TaskCaption", "has completed the following task on Kalvo: {0}"}})
             texts->set(Text(key), Value(Text(text)));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
-        FeatureHost::getInstance().enableFeature("tasksView");
-        FeatureHost::getInstance().disableFeature("lessIsMoreUI");
-        FeatureHost::getInstance().disableFeature("facebookIntegration");
+        features::host().enableFeature("tasksView");
+        features::host().disableFeature("lessIsMoreUI");
+        features::host().disableFeature("facebookIntegration");
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {shell});
         facade->createContext(Text("com.google::Analytics"), Text(), {},
                               {std::make_shared<RecordingMember<IAnalytics>>("Analytics", log)});
@@ -182,7 +182,7 @@ TEST_F(TasksWindowTest, OpensOnTheFirstVisibleTasksDetailsOrOnTheList) {
 }
 
 TEST_F(TasksWindowTest, WithoutTheTasksViewNoWindowEverShows) {
-    FeatureHost::getInstance().disableFeature("tasksView");
+    features::host().disableFeature("tasksView");
     auto t = add({.id = 1, .trigger = "a"});
     EXPECT_EQ(mediator->showOpenTasks(true, nullptr), nullptr);
     mediator->showBadges();
@@ -339,7 +339,7 @@ TEST_F(TasksWindowTest, TheFeedDialogShowsAtMostOnceAndOnlyForTasksThatOfferIt) 
     // Without the social network nothing shows, and the message keeps its offer.
     mediator->showFeedDialog(offered);
     EXPECT_TRUE(shell->dialogs.empty());
-    FeatureHost::getInstance().enableFeature("facebookIntegration");
+    features::host().enableFeature("facebookIntegration");
     page->pageAvailable = false;
     mediator->showFeedDialog(offered);
     EXPECT_TRUE(shell->dialogs.empty()) << "no page to reach the network";
@@ -374,7 +374,7 @@ TEST_F(TasksWindowTest, FailuresAreRethrownWithTheOperationsName) {
     auto offering = add({.id = 1, .trigger = "a"}, false, true);
     const auto message = complete(offering);
     add({.id = 2, .trigger = "b"});
-    FeatureHost::getInstance().enableFeature("facebookIntegration");
+    features::host().enableFeature("facebookIntegration");
     shell->failure = "shell gone";
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"error while tasksMediator.showOpenTasks()", [&] { mediator->showOpenTasks(true, nullptr); }},

@@ -89,8 +89,7 @@ protected:
     static constexpr const char* kAssets = "t::ShopAssets";
 
     UserToolbarTest() {
-        for (const char* f : {"lessIsMoreUI", "landscape", "desktop", "tasksView"})
-            FeatureHost::getInstance().disableFeature(f);
+        for (const char* f : {"lessIsMoreUI", "landscape", "desktop", "tasksView"}) features::host().disableFeature(f);
         facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
         facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {std::make_shared<BubbleManager>()});
         facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {sound});
@@ -253,8 +252,8 @@ TEST_F(UserToolbarTest, ClicksOpenWhatTheEntriesStandFor) {
 }
 
 TEST_F(UserToolbarTest, WithLessIsMoreTheSettingsAndSoundEntriesFollowTheLandscape) {
-    FeatureHost::getInstance().enableFeature("lessIsMoreUI");
-    FeatureHost::getInstance().enableFeature("landscape");
+    features::host().enableFeature("lessIsMoreUI");
+    features::host().enableFeature("landscape");
     reachLevel(5);
     addAll();
     const auto& e = entries();
@@ -262,18 +261,18 @@ TEST_F(UserToolbarTest, WithLessIsMoreTheSettingsAndSoundEntriesFollowTheLandsca
     ASSERT_TRUE(e.settings && e.sound);
     EXPECT_TRUE(onBar(e.settings) && onBar(e.sound));
 
-    FeatureHost::getInstance().disableFeature("landscape");
+    features::host().disableFeature("landscape");
     ui.runFrames(1);
     EXPECT_FALSE(onBar(e.settings) || onBar(e.sound));
-    FeatureHost::getInstance().enableFeature("landscape");
+    features::host().enableFeature("landscape");
     ui.runFrames(1);
     EXPECT_TRUE(onBar(e.settings) && onBar(e.sound));
     EXPECT_EQ(pictureColor(*e.settings), colorOf("IconSettings35x35"));
 }
 
 TEST_F(UserToolbarTest, TheSoundEntrySwitchesTheAmbientVolumeWithItsPicture) {
-    FeatureHost::getInstance().enableFeature("lessIsMoreUI");
-    FeatureHost::getInstance().enableFeature("landscape");
+    features::host().enableFeature("lessIsMoreUI");
+    features::host().enableFeature("landscape");
     sound->setAmbientVolume(0.7);
     addAll();
     const auto& sound_ = entries().sound;

@@ -273,16 +273,16 @@ TEST_F(UserInteractionControllerTest, ShortfallsOpenThePaymentScreenOrTheDimesEx
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         if (c.billingFeature)
-            FeatureHost::getInstance().enableFeature("billing");
+            features::host().enableFeature("billing");
         else
-            FeatureHost::getInstance().disableFeature("billing");
+            features::host().disableFeature("billing");
         room->present.insert(static_cast<uint32_t>(recipient));
         ASSERT_EQ(send("cake", recipient++), "SUCCESS");
         callsOf("buyAndSendInteraction").back().responder->fault(shortfall(c.code));
         EXPECT_EQ(log->count("showBillingScreen"), c.screens);
         EXPECT_EQ(log->count("aquireDimes"), c.exchanges);
     }
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
 }
 
 }  // namespace

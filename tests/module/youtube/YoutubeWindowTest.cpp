@@ -57,12 +57,12 @@ TEST_F(YoutubeWindowTest, OnAPhoneThereIsNoButtonAndTheWindowStartsClosed) {
     auto store = stores->getLocal("youtube", "/");
     store->set("isOpen", Value(true));
     store->flush();
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     start();
     EXPECT_FALSE(mediator->toolbarButton());
     EXPECT_FALSE(shown());
     EXPECT_FALSE(controller().connectAtEnterRoom);
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
 }
 
 TEST_F(YoutubeWindowTest, HideHoldersAreCountedOneByOneAndTheWindowComesBackAsItWas) {

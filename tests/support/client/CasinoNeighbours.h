@@ -163,7 +163,7 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerServiceTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
     }
     void addNeighbours() {
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});

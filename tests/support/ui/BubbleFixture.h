@@ -49,7 +49,7 @@ protected:
     static constexpr uint32_t kOwnerColor = 0x808080;
 
     BubbleTest() {
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, nullptr);
         globals = KalvoVMGlobals::create(app, sm, nullptr);
         manager = std::make_shared<BubbleManager>();

@@ -60,7 +60,7 @@ protected:
 
     GuiManagerTest() {
         for (const char* feature : {"mobile", "isAir", "popupFocus", "landscape", "lessIsMoreUI", "editor"})
-            FeatureHost::getInstance().disableFeature(feature);
+            features::host().disableFeature(feature);
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<MapParameters>(), Value(), 0);
@@ -75,7 +75,7 @@ protected:
 
     // Makes the manager (with the given features switched on first) and lays its screen out.
     void start(std::vector<const char*> features = {}) {
-        for (const char* feature : features) FeatureHost::getInstance().enableFeature(feature);
+        for (const char* feature : features) features::host().enableFeature(feature);
         gui = std::make_shared<GuiManager>();
         quality = std::make_shared<RecordingQualityController>();
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui, quality});

@@ -46,8 +46,8 @@ protected:
     static constexpr int kStageHeight = 600;
 
     WindowTest() {
-        FeatureHost::getInstance().disableFeature("popupFocus");
-        FeatureHost::getInstance().disableFeature("lessIsMoreUI");
+        features::host().disableFeature("popupFocus");
+        features::host().disableFeature("lessIsMoreUI");
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<MapParameters>(), Value(), 0);

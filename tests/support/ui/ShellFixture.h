@@ -24,7 +24,7 @@ namespace kalvo::testing {
 class ShellTest : public WindowTest {
 protected:
     ShellTest() {
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         stores = std::make_shared<LocalStores>(dir.string(), ui.runtime().classes());
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, nullptr);
         app->setLocalStores(stores);

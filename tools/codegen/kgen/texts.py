@@ -21,7 +21,8 @@ IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 # Names every bundle's namespace uses itself, and the bundle namespaces' neighbours.
 RESERVED_KEYS = frozenset({"BUNDLE", "keys", "resources", "Text", "Value", "Args", "ResourceManager"})
 RESERVED_BUNDLES = frozenset({"resources", "platform"})
-RESERVED_FEATURES = frozenset({"all"})
+# The generated header's own names and the host's free calls beside the switches (core/features).
+RESERVED_FEATURES = frozenset({"all", "Switch", "Declared", "on", "enable", "disable", "host"})
 
 
 @dataclass
@@ -238,16 +239,32 @@ def emit_features(decls, rel):
         "#include <array>",
         "#include <string_view>",
         "",
-        "// The names of the feature switches that code tests or sets. A switch that data names (a",
-        "// script, a task trigger) keeps its text there; code writes these constants.",
+        "// The feature switches that code tests or sets. A switch that data names (a script, a task",
+        "// trigger) keeps its text there; code writes these constants.",
         "namespace kalvo::features {",
         "",
+        "// A declared switch. Only the constants below are made (the constructor is Declared's), so",
+        "// only a declared switch reaches the typed calls of the switch host.",
+        "class Switch {",
+        "public:",
+        "    constexpr std::string_view name() const { return name_; }",
+        "    friend constexpr bool operator==(Switch a, Switch b) { return a.name_ == b.name_; }",
+        "",
+        "private:",
+        "    friend struct Declared;",
+        "    constexpr explicit Switch(std::string_view name) : name_(name) {}",
+        "    std::string_view name_;",
+        "};",
+        "",
+        "struct Declared {",
     ]
-    lines += [f"inline constexpr std::string_view {f.name} = {cpp.string_literal(f.qualified)};" for f in features]
+    lines += [f"    static constexpr Switch {f.name}{{{cpp.string_literal(f.qualified)}}};" for f in features]
+    lines += ["};", ""]
+    lines += [f"inline constexpr Switch {f.name} = Declared::{f.name};" for f in features]
     if features:
         lines.append("")
     lines.append("// Every declared switch, in declaration order.")
-    lines.append(f"inline constexpr std::array<std::string_view, {len(features)}> all = {{")
+    lines.append(f"inline constexpr std::array<Switch, {len(features)}> all = {{")
     lines += [f"    {f.name}," for f in features]
     lines += ["};", "", "}  // namespace kalvo::features", ""]
     return {rel + ".gen.h": "\n".join(lines)}

@@ -48,7 +48,7 @@ class ClientInterfacesTest(unittest.TestCase):
         per_file = {os.path.basename(d.path): len([i for i in d.interfaces if i.name not in FRAMEWORK])
                     for d in self.decls}
         self.assertEqual(per_file, {"Core.calls": 26, "Gui.calls": 10, "World.calls": 40, "Shop.calls": 22,
-                                    "Social.calls": 55, "Types.calls": 0, "PetOverlay.calls": 1,
+                                    "Social.calls": 55, "Types.calls": 0, "Features.calls": 0, "PetOverlay.calls": 1,
                                     "RoomShops.calls": 4})
 
     def test_base_lists(self):

@@ -4,6 +4,8 @@ the literal keys, bundle names and switch names that they declare."""
 import contextlib
 import io
 import os
+import shutil
+import subprocess
 import sys
 import unittest
 
@@ -80,9 +82,34 @@ class FeaturesTest(unittest.TestCase):
                  tree.write("b.calls", 'feature installed "installedApplication"\n')]
         generate(paths, tree.root, tree.out, features="callproxy/Features")
         header = read(tree, "callproxy/Features.gen.h")
-        self.assertIn('inline constexpr std::string_view mobile = "mobile";\n'
-                      'inline constexpr std::string_view installed = "installedApplication";\n', header)
-        self.assertIn("std::array<std::string_view, 2> all = {\n    mobile,\n    installed,\n};", header)
+        self.assertIn('    static constexpr Switch mobile{"mobile"};\n'
+                      '    static constexpr Switch installed{"installedApplication"};\n', header)
+        self.assertIn("inline constexpr Switch mobile = Declared::mobile;\n"
+                      "inline constexpr Switch installed = Declared::installed;\n", header)
+        self.assertIn("std::array<Switch, 2> all = {\n    mobile,\n    installed,\n};", header)
+
+    @unittest.skipUnless(shutil.which("c++"), "needs a C++ compiler")
+    def test_only_a_declared_switch_reaches_a_typed_call(self):
+        tree = TempTree(self)
+        paths = [tree.write("a.calls", 'feature mobile\nfeature installed "installedApplication"\n')]
+        generate(paths, tree.root, tree.out, features="callproxy/Features")
+        head = ('#include "callproxy/Features.gen.h"\n'
+                "bool on(kalvo::features::Switch s) { return !s.name().empty(); }\n")
+        cases = [
+            ("kalvo::features::installed", True),
+            ('kalvo::features::Switch{"mobile"}', False),
+            ('{"mobile"}', False),
+            ('"mobile"', False),
+            ('std::string_view("mobile")', False),
+        ]
+        for argument, compiles in cases:
+            with self.subTest(argument=argument):
+                user = tree.write("user.cpp", head + f"bool x = on({argument});\n"
+                                  "static_assert(kalvo::features::installed.name() == \"installedApplication\");\n"
+                                  "static_assert(kalvo::features::all[0] == kalvo::features::mobile);\n")
+                done = subprocess.run(["c++", "-std=c++20", "-fsyntax-only", "-Wall", "-Werror", "-I", tree.out, user],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode == 0, compiles, done.stderr)
 
     def test_bad_feature_lines_are_errors(self):
         cases = [
@@ -90,6 +117,8 @@ class FeaturesTest(unittest.TestCase):
             ({"a.calls": "feature mobile\n", "b.calls": "feature mobile\n"}, "F", "b.calls:1", "duplicate feature 'mobile'"),
             ({"a.calls": 'feature a "x"\nfeature b "x"\n'}, "F", "a.calls:2", 'feature b: "x" is not a new switch name'),
             ({"a.calls": "feature all\n"}, "F", "a.calls:1", "'all' cannot name a feature switch"),
+            ({"a.calls": "feature Switch\n"}, "F", "a.calls:1", "'Switch' cannot name a feature switch"),
+            ({"a.calls": "feature on\n"}, "F", "a.calls:1", "'on' cannot name a feature switch"),
         ]
         for files, features, where, message in cases:
             with self.subTest(files=files):

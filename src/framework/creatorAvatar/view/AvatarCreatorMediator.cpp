@@ -763,7 +763,7 @@ void AvatarCreatorMediator::handleLineItemWithoutProductImpl(const std::shared_p
         effects->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
     }
     // The effect's arrival makes the view ready; with effects switched off nothing comes.
-    if (!FeatureHost::getInstance().haveFeature("appearanceEffects")) {
+    if (!features::on(features::appearanceEffects)) {
         cancelLoaderDispatchRendering();
         return;
     }

@@ -21,7 +21,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kAppearanceEffectsFeature = "appearanceEffects";
 constexpr int kPictureSize = 512;
 
 MovieClipPtr instanceOf(const ClassInfo* info) {
@@ -36,7 +35,7 @@ int64_t nowMs() {
 }  // namespace
 
 void AvatarCreatorMediator::startAppearanceEffect(const Text& sku, bool once) {
-    if (!FeatureHost::getInstance().haveFeature(kAppearanceEffectsFeature)) return;
+    if (!features::on(features::appearanceEffects)) return;
     stopAnimation(true);
     snippetOnce_ = once;
     auto host = IAppearanceEffectHost::installed();

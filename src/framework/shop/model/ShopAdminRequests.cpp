@@ -12,7 +12,7 @@ namespace kalvo {
 
 const char* shopAdminRequestOf(const platform::MouseEvent& click) {
     if (!click.ctrlKey || !click.altKey) return nullptr;
-    if (!FeatureHost::getInstance().haveFeature("administration")) return nullptr;
+    if (!features::on(features::administration)) return nullptr;
     auto users = Contexts::available(contexts::User);
     auto user = users ? users->as<IUserHost>().authUser() : nullptr;
     if (!user || !(user->hasPrivilege(Text("EDIT_OBJECTS")) || user->hasPrivilege(Text("SHOW_DEBUG_INFO"))))

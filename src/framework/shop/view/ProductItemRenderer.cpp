@@ -498,8 +498,7 @@ void ProductItemRenderer::updateCounterDot() {
 
 void ProductItemRenderer::updatePointerInput() {
     takesPointer_ = true;
-    if (product_ && !FeatureHost::getInstance().haveFeature("appearanceEffects") &&
-        hasTagIdentifier(*product_, TAG_APPEARANCE)) {
+    if (product_ && !features::on(features::appearanceEffects) && hasTagIdentifier(*product_, TAG_APPEARANCE)) {
         greyNoted_ = true;
         takesPointer_ = false;
     }
@@ -629,7 +628,7 @@ bool ProductItemRenderer::stopWithoutPointer(platform::Event& event) {
 }
 
 bool ProductItemRenderer::mobileAggregated() const {
-    return itemKind() == ItemKind::Aggregated && FeatureHost::getInstance().haveFeature("mobile");
+    return itemKind() == ItemKind::Aggregated && features::on(features::mobile);
 }
 
 bool ProductItemRenderer::privilegedEditor() const {
@@ -760,7 +759,7 @@ void ProductItemRenderer::addBubble(const Text& text) {
     if (auto util = Contexts::available(contexts::HLOUtil); util && util->as<IHLOUtil>().productIsHLO(product_)) return;
     auto bubbles = Contexts::available(contexts::BubbleManager);
     if (!bubbles) return;
-    const char* style = FeatureHost::getInstance().haveFeature("lessIsMoreUI") ? "bubbleNoPointer" : "auto";
+    const char* style = features::on(features::lessIsMoreUI) ? "bubbleNoPointer" : "auto";
     bubble_ = bubbles->as<IBubbleManager>().createBubble(
         std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()), Text(style), Value(text));
 }

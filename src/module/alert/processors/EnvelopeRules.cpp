@@ -188,7 +188,7 @@ bool EnvelopeRules::giftReceived(const Envelope& envelope) {
 bool EnvelopeRules::toppedUp(const Envelope& envelope) {
     auto topUp = contentOf<TopUpMessage>(envelope);
     if (!topUp) return false;
-    if (FeatureHost::getInstance().haveFeature("billing"))
+    if (features::on(features::billing))
         Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
             if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>()) IBilling::Stub(proxy).topUp();
         });

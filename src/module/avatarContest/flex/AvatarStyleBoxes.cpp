@@ -122,7 +122,7 @@ void AvatarStyleTryOnBox::createChildren() {
     button_ = std::make_shared<uikit::Button>();
     button_->setName(Text("tryOnButton"));
     button_->setLabel(localeText("avatarContest", "TryOnButton", {}, kEnglish));
-    if (FeatureHost::getInstance().haveFeature("lessIsMoreUI")) {
+    if (features::on(features::lessIsMoreUI)) {
         button_->setScaleX(LESS_IS_MORE_SCALE);
         button_->setScaleY(LESS_IS_MORE_SCALE);
     }

@@ -428,7 +428,7 @@ void MyStyleEntryComponent::setAvatarDescription(std::shared_ptr<AvatarDescripti
         if (worn >= 0 && static_cast<std::size_t>(worn) < items.size())
             if (auto style = items[static_cast<std::size_t>(worn)].as<AvatarStyle>()) style->setIsActive(true);
         // A mobile device shows only styles made on one or taken from the shared templates.
-        const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+        const bool mobile = features::on(features::mobile);
         for (const Value& item : items) {
             auto style = item.as<AvatarStyle>();
             if (!style) continue;

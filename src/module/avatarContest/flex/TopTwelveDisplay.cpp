@@ -62,7 +62,7 @@ TopTwelveStyle::TopTwelveStyle() {
     button_->setName(Text("tryOnButton"));
     button_->setLabel(localeText("avatarContest", "TryOnButton", {}, kEnglish));
     button_->setEnabled(false);
-    if (FeatureHost::getInstance().haveFeature("lessIsMoreUI")) {
+    if (features::on(features::lessIsMoreUI)) {
         button_->setScaleX(LESS_IS_MORE_SCALE);
         button_->setScaleY(LESS_IS_MORE_SCALE);
     }

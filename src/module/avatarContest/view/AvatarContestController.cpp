@@ -118,8 +118,8 @@ double AvatarContestController::now() const {
 }
 
 Text AvatarContestController::votingStateByFeature() const {
-    return Text(FeatureHost::getInstance().haveFeature("reducedAnimations") ? AvatarContestStates::VOTING
-                                                                            : AvatarContestStates::VOTING_ANIMATED);
+    return Text(features::on(features::reducedAnimations) ? AvatarContestStates::VOTING
+                                                          : AvatarContestStates::VOTING_ANIMATED);
 }
 
 std::string AvatarContestController::cacheKey(int32_t contestId) {

@@ -696,7 +696,7 @@ void AvatarContestPanel::createChildren() {
     KalvoWindow::createChildren();
     if (background_->parent()) return;
     // On an iPhone the picture is left out.
-    if (!(FeatureHost::getInstance().haveFeature("mobile") && DeviceHelper::isIphone())) {
+    if (!(features::on(features::mobile) && DeviceHelper::isIphone())) {
         background_->setSource(contestArt(ContestBackground::NAME));
         addChild(background_);
         loadBackground();

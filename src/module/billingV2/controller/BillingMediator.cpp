@@ -57,7 +57,7 @@ BillingMediator::BillingMediator() = default;
 BillingMediator::~BillingMediator() = default;
 
 bool BillingMediator::usesWindow() {
-    if (FeatureHost::getInstance().haveFeature("mobile")) return true;
+    if (features::on(features::mobile)) return true;
     if (auto facebook = Contexts::available(contexts::FacebookController))
         if (facebook->as<IFacebookController>().isFacebookCanvas()) return true;
     const Text edition = clientEdition();

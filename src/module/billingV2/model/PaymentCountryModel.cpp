@@ -180,7 +180,7 @@ std::shared_ptr<ArrayCollection> PaymentCountryModelFacebook::getPaymentMethodsF
 
 PaymentUserSettings PaymentUserSettings::ofClient() {
     PaymentUserSettings settings;
-    settings.mobile = FeatureHost::getInstance().haveFeature("mobile");
+    settings.mobile = features::on(features::mobile);
     settings.iphone = settings.mobile && DeviceHelper::isIphone();
     // The profile cache never gives an empty country; without it the fallback is the same "US".
     settings.paymentCountry = Text("US");

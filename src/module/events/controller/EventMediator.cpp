@@ -72,10 +72,6 @@ Text privilegeName(const Value& privilege) {
     return platform::coerceText(privilege);
 }
 
-bool feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(Text(name));
-}
-
 // Removes the user's entries from the list's current page.
 void removeGuest(const std::shared_ptr<PageableInviteesData>& list, int32_t profileId) {
     if (!list) return;
@@ -386,7 +382,7 @@ void EventMediator::creationComplete(platform::Event& event) {
     dropCommitManager();
     if (!window_) return;
     window_->setSelectedEvent(nullptr);
-    if (feature("featureInviteToEvent")) {
+    if (features::on(features::featureInviteToEvent)) {
         requestDetails(eventId);
         window_->isNewCreated = true;
         window_->setState(Text(EventPanel::EVENT_INVITATION));
@@ -502,7 +498,7 @@ void EventMediator::invite(platform::Event& event) {
                                                                 weakly(&EventMediator::invitationResults));
     if (window_->isNewCreated) {
         window_->isNewCreated = false;
-        if (feature("facebookIntegration")) (void)HostingPage::callQuietly("fb_connectStatus", {});
+        if (features::on(features::facebookIntegration)) (void)HostingPage::callQuietly("fb_connectStatus", {});
     }
     auto manager = invitationManager_;
     manager->invite(inviteEvent->eventId, inviteEvent->inviteAllFriends, inviteEvent->kalvoUsers,

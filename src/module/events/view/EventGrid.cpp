@@ -122,7 +122,7 @@ EventGrid::EventGrid() : header_(std::make_shared<EventHeaderRow>()) {
     setStyle(Text("verticalGap"), Value(-1.0));
     setStyle(Text("horizontalGap"), Value(-1.0));
     setPercentWidth(100);
-    if (FeatureHost::getInstance().haveFeature("mobile")) headerPortrait_ = std::make_shared<EventHeaderRowPortrait>();
+    if (features::on(features::mobile)) headerPortrait_ = std::make_shared<EventHeaderRowPortrait>();
 }
 
 EventGrid::~EventGrid() = default;

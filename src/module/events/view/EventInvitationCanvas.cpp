@@ -265,7 +265,7 @@ void EventInvitationCanvas::addMember() {
 }
 
 void EventInvitationCanvas::addExternPerson() {
-    if (!FeatureHost::getInstance().haveFeature("featureInviteExternalToEvent")) return;
+    if (!features::on(features::featureInviteExternalToEvent)) return;
     const Text name = textOf(*externName_), email = textOf(*externEmail_);
     validateName();
     validateEmail();

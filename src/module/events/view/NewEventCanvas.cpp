@@ -435,7 +435,7 @@ void NewEventCanvas::choosePicture() {
         });
         return;
     }
-    if (FeatureHost::getInstance().haveFeature(Text("mobile"))) return;
+    if (features::on(features::mobile)) return;
     LocalFileRetriever::getInstance()->retrieveFileLocally(weakly(weak, &NewEventCanvas::pictureBytesChosen),
                                                            {{Text("images"), Text(IMAGE_FILTER)}});
 }

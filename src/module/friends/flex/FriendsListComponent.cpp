@@ -98,13 +98,12 @@ void FriendsListComponent::listenToParts() {
             auto* click = dynamic_cast<TabBarItemEvent*>(&e);
             if (auto self = weak.lock(); self && click) self->selectTab(click->index);
         }));
-    listening_.push_back(
-        FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), [weak](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto owner = std::dynamic_pointer_cast<platform::UIComponent>(self->parent()))
-                self->place(owner->width(), owner->height());
-        }));
+    listening_.push_back(features::host().addEventListener(Text("landscapeChanged"), [weak](platform::Event&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto owner = std::dynamic_pointer_cast<platform::UIComponent>(self->parent()))
+            self->place(owner->width(), owner->height());
+    }));
 }
 
 void FriendsListComponent::setTabConfigs(std::shared_ptr<ArrayCollection> tabs) {
@@ -163,8 +162,8 @@ void FriendsListComponent::selectTab(int32_t tab) {
 }
 
 void FriendsListComponent::place(double parentWidth, double parentHeight) {
-    if (FeatureHost::getInstance().haveFeature("lessIsMoreUI")) {
-        const bool landscape = FeatureHost::getInstance().haveFeature("landscape");
+    if (features::on(features::lessIsMoreUI)) {
+        const bool landscape = features::on(features::landscape);
         const double bottom = LEAN_BOTTOM + (landscape ? 0 : LEAN_PORTRAIT_EXTRA);
         setX(0);
         setY(LEAN_TOP);

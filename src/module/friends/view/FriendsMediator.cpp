@@ -226,7 +226,7 @@ void FriendsMediator::closeComponents() {
 }
 
 void FriendsMediator::hideYoutube(bool hide) {
-    if (!FeatureHost::getInstance().haveFeature("mobile") || !Contexts::has(contexts::Youtube)) return;
+    if (!features::on(features::mobile) || !Contexts::has(contexts::Youtube)) return;
     if (auto youtube = available<IYoutube>(contexts::Youtube))
         youtube->hideYoutubeWindow(Value(std::static_pointer_cast<Object>(window_)), hide);
 }

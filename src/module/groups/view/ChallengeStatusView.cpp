@@ -340,7 +340,7 @@ void ChallengeStatusView::openRewardBubble() {
     if (!bubbles) return;
     auto content = std::make_shared<GroupChallengeRewardBubble>();
     content->rewardsByRatingCategory = data_->rewardsByRatingCategory();
-    if (FeatureHost::getInstance().haveFeature("mobile")) {
+    if (features::on(features::mobile)) {
         content->setScaleX(0.8);
         content->setScaleY(0.8);
     }

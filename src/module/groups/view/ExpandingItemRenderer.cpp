@@ -33,7 +33,7 @@ bool is(const std::shared_ptr<WireEnum>& e, std::string_view value) {
 }  // namespace
 
 ExpandingItemRenderer::ExpandingItemRenderer()
-    : portrait_(!FeatureHost::getInstance().haveFeature("landscape")),
+    : portrait_(!features::on(features::landscape)),
       result_(std::make_shared<platform::Label>()),
       iconHolder_(std::make_shared<platform::Canvas>()),
       icon_(std::make_shared<platform::CachedImage>()),

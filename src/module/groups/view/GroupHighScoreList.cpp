@@ -111,7 +111,7 @@ void GroupHighScoreList::updateDisplayList(double w, double h) {
         headers_[i]->move(x, 0);
         x += cw;
     }
-    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    const bool mobile = features::on(features::mobile);
     const double top = HEADER_HEIGHT + (mobile ? 1 : 0);
     list_->setActualSize(w, std::max(0.0, h - top));
     list_->move(0, top);

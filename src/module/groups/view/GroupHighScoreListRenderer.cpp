@@ -43,8 +43,7 @@ uint32_t GroupHighScoreListRenderer::leagueColor(std::string_view league) {
     return 0xFFFFFF;
 }
 
-GroupHighScoreListRenderer::GroupHighScoreListRenderer()
-    : portrait_(!FeatureHost::getInstance().haveFeature("landscape")) {}
+GroupHighScoreListRenderer::GroupHighScoreListRenderer() : portrait_(!features::on(features::landscape)) {}
 
 GroupHighScoreListRenderer::~GroupHighScoreListRenderer() = default;
 

@@ -78,7 +78,7 @@ void GroupImageView::createChildren() {
     stars_ = std::make_shared<platform::Image>();
     stars_->setSource(ratingAsset_);
     addChild(stars_);
-    const double scale = FeatureHost::getInstance().haveFeature("lessIsMoreUI") ? 1.5 : 1;
+    const double scale = features::on(features::lessIsMoreUI) ? 1.5 : 1;
     editButton_ = std::make_shared<platform::Button>();
     editButton_->setStyleName(Text("standardEditButton"));
     editButton_->setActualSize(15 * scale, 17 * scale);
@@ -265,7 +265,7 @@ void GroupImageView::chooseImage() {
         return;
     }
     // A phone without a photo library offers nothing.
-    if (FeatureHost::getInstance().haveFeature("mobile")) return;
+    if (features::on(features::mobile)) return;
     if (auto retriever = LocalFileRetriever::getInstance())
         retriever->retrieveFileLocally(chosen, {{Text("images"), Text(FILE_PATTERNS)}});
 }

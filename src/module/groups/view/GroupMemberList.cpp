@@ -134,7 +134,7 @@ void GroupMemberList::updateDisplayList(double w, double h) {
     rankTab_->move(w - 141 - RANK_TAB_WIDTH, 0);
     contributionTab_->setActualSize(CONTRIBUTION_TAB_WIDTH, TAB_HEIGHT);
     contributionTab_->move(w - CONTRIBUTION_TAB_WIDTH, 0);
-    const bool mobile = FeatureHost::getInstance().haveFeature("mobile");
+    const bool mobile = features::on(features::mobile);
     const double inset = mobile ? 1 : 0;
     list_->setActualSize(w - 2 * inset, std::max(0.0, h - TAB_HEIGHT - 2 * inset));
     list_->move(inset, TAB_HEIGHT + inset);

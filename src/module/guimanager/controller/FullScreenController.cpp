@@ -166,7 +166,7 @@ Text FullScreenController::displayState() const {
 void FullScreenController::enterRoom(Text) {
     if (!checkOnNextRoom_ || displayState() == kInteractive) return;
     // With the bubble feature or after the teaser's sessions, the bubble; before, the teaser.
-    if (FeatureHost::getInstance().haveFeature("fullscreenBubble") || signedOnSessionCount() > TEASER_MAX_SESSIONS)
+    if (features::on(features::fullscreenBubble) || signedOnSessionCount() > TEASER_MAX_SESSIONS)
         showBubble();
     else
         showTeaser();
@@ -243,7 +243,7 @@ void FullScreenController::toggleFullscreen() {
     // 3. The stage switches; on the desktop full screen comes with its info window.
     if (auto gui = guiManager_.lock()) {
         if (displayState() == kNormal) {
-            if (FeatureHost::getInstance().haveFeature("isAir")) {
+            if (features::on(features::isAir)) {
                 if (!acceptedHandler_) {
                     acceptedHandler_ = std::make_shared<Function>(
                         [accepted = weakly(&FullScreenController::onInteractiveAccepted)](Args) mutable {

@@ -28,10 +28,6 @@ namespace kalvo {
 
 namespace {
 
-bool have(std::string_view feature) {
-    return FeatureHost::getInstance().haveFeature(feature);
-}
-
 // A command that hands "kicked" from the world bus to the manager.
 class KickedCommand : public ICommand {
 public:
@@ -295,7 +291,7 @@ void GuiManager::showGui() {
          {platform::DisplayObjectPtr(c.windows), platform::DisplayObjectPtr(c.cockpit),
           platform::DisplayObjectPtr(c.modalWindows), platform::DisplayObjectPtr(topBarRef_)})
         setVisible(part, true);
-    c.sportBets->setVisible(have("sportBets"));
+    c.sportBets->setVisible(features::on(features::sportBets));
 }
 
 void GuiManager::kicked() {
@@ -307,16 +303,16 @@ void GuiManager::kicked() {
 void GuiManager::showLoader() {
     if (hideLoaderCalled_) return;
     if (!preloader_) {
-        if (have("mobile")) {
+        if (features::on(features::mobile)) {
             preloader_ = std::make_shared<KalvoSPreloader>();
-        } else if (have("isAir")) {
+        } else if (features::on(features::isAir)) {
             preloader_ = std::make_shared<KalvoSDPreloader>();
         } else {
             preloader_ = std::make_shared<PreloaderProgressBarUiComponent>();
             preloader_->setStyle(Text("horizontalCenter"), Value(0));
             preloader_->setStyle(Text("verticalCenter"), Value(0));
         }
-        if (have("mobile") || have("isAir")) {
+        if (features::on(features::mobile) || features::on(features::isAir)) {
             preloader_->setPercentWidth(100);
             preloader_->setPercentHeight(100);
         }
@@ -353,7 +349,7 @@ void GuiManager::showModuleLoader(Text reason) {
     auto& loaderLayer = *guiContainer_->modalLoader;
     if (loaderLayer.getChildIndex(modulePreloader_) >= 0 || getRoomStatus() != ROOM_ENTERED) return;
     loaderLayer.addChild(modulePreloader_);
-    if (have("popupFocus") && guiContainer_->modalWindows->numChildren() > 0) {
+    if (features::on(features::popupFocus) && guiContainer_->modalWindows->numChildren() > 0) {
         // The owners close them: the list is taken first, as they leave the layer meanwhile.
         const std::vector<platform::DisplayObjectPtr> modals = guiContainer_->modalWindows->contentChildren();
         for (const auto& window : modals) window->dispatchEvent(std::make_shared<platform::Event>(Text("close")));
@@ -461,7 +457,7 @@ void GuiManager::suggestQuality() {
 // --- full screen
 
 void GuiManager::checkFullscreen() {
-    if (have("isAir") || !facade()) return;
+    if (features::on(features::isAir) || !facade()) return;
     // One controller per context: a second would invite and switch twice.
     if (facade()->retrieveMediator(Text(FullScreenController::NAME))) return;
     auto controller = std::make_shared<FullScreenController>();
@@ -529,7 +525,7 @@ void GuiManager::onClientClose() {
 }
 
 void GuiManager::onApplicationResize() {
-    if (!have("mobile")) {
+    if (!features::on(features::mobile)) {
         repositionWindows();
         return;
     }

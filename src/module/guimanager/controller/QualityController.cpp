@@ -30,10 +30,6 @@ namespace {
 constexpr const char* kStoreName = "globalVolume";
 constexpr const char* kQualityKey = "quality";
 
-bool have(std::string_view feature) {
-    return FeatureHost::getInstance().haveFeature(feature);
-}
-
 platform::Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.module.guimanager.QualityController");
 }
@@ -126,7 +122,8 @@ void QualitySuggestionWindow::cancel() {
 }
 
 // --- controller
-QualityController::QualityController() : current_(have("mobile") && !have("tablet") ? "low" : "high") {}
+QualityController::QualityController()
+    : current_(features::on(features::mobile) && !features::on(features::tablet) ? "low" : "high") {}
 
 QualityController::~QualityController() = default;
 
@@ -209,7 +206,7 @@ void QualityController::dispose() {
 }
 
 bool QualityController::showSuggestionWindow() {
-    return suggestions_ && current_ != "low" && !have("isAir");
+    return suggestions_ && current_ != "low" && !features::on(features::isAir);
 }
 
 void QualityController::setShowSuggestionWindow(bool value) {

@@ -99,7 +99,7 @@ void StackPopupManager::removeCurrentStackPopupFromScreen() {
 void StackPopupManager::centerCurrentModalDialog() {
     if (!currentStackPopup_) return;
     const platform::DisplayObjectPtr& dialog = currentStackPopup_->window;
-    if (FeatureHost::getInstance().haveFeature("mobile")) {
+    if (features::on(features::mobile)) {
         if (auto* scaled = ScaledPopUpManagerImpl::getInstance()) scaled->scalePopup(dialog, dialog->parent());
     }
     PopUpManager::centerPopUp(dialog);

@@ -24,10 +24,6 @@ namespace kalvo {
 
 namespace {
 
-bool have(std::string_view feature) {
-    return FeatureHost::getInstance().haveFeature(feature);
-}
-
 Tweens& tweens() {
     return Tweens::current();
 }
@@ -61,14 +57,15 @@ void focusStage(const platform::DisplayObject& object) {
 // --- layers
 
 WindowsCanvasPtr GuiManager::layerOfWindow(const KalvoWindow& window) const {
-    if (have("popupFocus") && window.isModalOnPopupFocus()) return guiContainer_->modalWindows;
+    if (features::on(features::popupFocus) && window.isModalOnPopupFocus()) return guiContainer_->modalWindows;
     if (window.useVideoLayer()) return guiContainer_->videoWindow;
     return guiContainer_->windows;
 }
 
 WindowsCanvasPtr GuiManager::layerOfChromeless(const platform::UIComponent& component) const {
     const auto* window = dynamic_cast<const KalvoWindow*>(&component);
-    if (have("popupFocus") && window && window->isModalOnPopupFocus()) return guiContainer_->modalWindows;
+    if (features::on(features::popupFocus) && window && window->isModalOnPopupFocus())
+        return guiContainer_->modalWindows;
     return guiContainer_->windows;
 }
 
@@ -84,9 +81,9 @@ int GuiManager::findTopChildIndex(const WindowsCanvas& layer, bool stayOnTop) co
 }
 
 void GuiManager::addWindowPositioned(const platform::DisplayObjectPtr& object, bool stayOnTop, bool video, bool modal) {
-    WindowsCanvasPtr layer = have("popupFocus") && modal ? guiContainer_->modalWindows
-                             : video                     ? guiContainer_->videoWindow
-                                                         : guiContainer_->windows;
+    WindowsCanvasPtr layer = features::on(features::popupFocus) && modal ? guiContainer_->modalWindows
+                             : video                                     ? guiContainer_->videoWindow
+                                                                         : guiContainer_->windows;
     const int i = findTopChildIndex(*layer, stayOnTop);
     const int count = layer->numChildren();
     if (count > 0 && i == count - 1) {
@@ -108,7 +105,7 @@ void GuiManager::placeCentred(KalvoWindow& window, double layerW, double layerH,
     double y;
     if (h >= layerH - WINDOW_TOP)
         y = 0;
-    else if (!have("landscape") && !hasTrueBanner(window))
+    else if (!features::on(features::landscape) && !hasTrueBanner(window))
         y = WINDOW_TOP;
     else if (h < layerH - TOOLBAR_RESERVE)
         y = (layerH - h - TOOLBAR_RESERVE) / 2;
@@ -120,12 +117,12 @@ void GuiManager::placeCentred(KalvoWindow& window, double layerW, double layerH,
 void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
     if (!window) throw Error(Text("addWindow needs a window"));
     // Mobile windows come without animation.
-    if (have("mobile")) animate = false;
+    if (features::on(features::mobile)) animate = false;
     // A modal window of the focus mode hides the modal windows it covers.
     if (window->isModalOnPopupFocus()) hideModalsIfNeeded();
     // On mobile, the window takes the size for the orientation.
-    if (have("mobile")) {
-        const bool landscape = have("landscape");
+    if (features::on(features::mobile)) {
+        const bool landscape = features::on(features::landscape);
         window->setPortrait(!landscape);
         window->setWidth(landscape ? window->landscapeWidth() : window->portraitWidth());
         window->setHeight(landscape ? window->landscapeHeight() : window->portraitHeight());
@@ -134,7 +131,7 @@ void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
     double h = window->height();
     // Its layer; in the focus mode a modal window is scaled to fit it, and room objects and pointing arrow hide.
     WindowsCanvasPtr layer = layerOfWindow(*window);
-    if (have("popupFocus") && window->isModalOnPopupFocus()) {
+    if (features::on(features::popupFocus) && window->isModalOnPopupFocus()) {
         // A window without a size keeps its scale (a scale from a division by 0 would lose it).
         if (w > 0 && h > 0) {
             const double scale = std::min(layer->width() / w, layer->height() / h);
@@ -157,9 +154,9 @@ void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
         window->centered = !window->isPersistentLayout && !window->isMoveable();
         double layerW = layer->width();
         double layerH = layer->height();
-        if (have("mobile")) {
+        if (features::on(features::mobile)) {
             const double larger = std::max(layerW, layerH), smaller = std::min(layerW, layerH);
-            const bool landscape = have("landscape");
+            const bool landscape = features::on(features::landscape);
             layerW = landscape ? larger : smaller;
             layerH = landscape ? smaller : larger;
         }
@@ -193,8 +190,8 @@ void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
 void GuiManager::moveWindowIfCloseButtonHidden(std::shared_ptr<KalvoWindow> window) {
     if (!window) return;
     double reserve = 0;
-    if (guiContainer_->hasSidebar && have("landscape"))
-        reserve = have("lessIsMoreUI") ? SIDEBAR_MOBILE_RESERVE : SIDEBAR_RESERVE;
+    if (guiContainer_->hasSidebar && features::on(features::landscape))
+        reserve = features::on(features::lessIsMoreUI) ? SIDEBAR_MOBILE_RESERVE : SIDEBAR_RESERVE;
     const double limit = std::max(0.0, stageWidth() - window->width() * window->scaleX() - reserve);
     if (window->x() > limit) window->UIComponent::move(limit, window->y());
 }
@@ -203,16 +200,16 @@ void GuiManager::moveWindowIfCloseButtonHidden(std::shared_ptr<KalvoWindow> wind
 
 void GuiManager::hideModalsIfNeeded() {
     std::vector<std::shared_ptr<KalvoWindow>> modals;
-    if (have("popupFocus"))
+    if (features::on(features::popupFocus))
         for (const auto& child : guiContainer_->modalWindows->contentChildren())
             if (auto window = std::dynamic_pointer_cast<KalvoWindow>(child)) modals.push_back(window);
     // A window still off screen for an earlier dialog stays remembered while there is nothing
     // new to hide; forgetting it here would keep it away for good.
-    if (!modals.empty() || !have("popupFocus")) {
+    if (!modals.empty() || !features::on(features::popupFocus)) {
         lastHiddenWindow_.reset();
         dialogsHidingWindow_.clear();
     }
-    if (!have("popupFocus")) return;
+    if (!features::on(features::popupFocus)) return;
     for (const auto& window : modals) {
         if (window->showMinimizeButton()) {
             window->dispatchEvent(std::make_shared<platform::Event>(Text(KalvoWindow::MINIMIZE)));
@@ -232,7 +229,7 @@ void GuiManager::hideModalsIfNeeded() {
 
 void GuiManager::removeWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
     if (!window) return;
-    if (have("mobile")) animate = false;
+    if (features::on(features::mobile)) animate = false;
     if (animate && window->closingTween) return;  // a fade-out is running
     tweens().killTweensOf(window.get());
     if (!animate) {
@@ -253,7 +250,7 @@ void GuiManager::removeWindowAfterAnimation(const std::weak_ptr<KalvoWindow>& fa
 void GuiManager::doRemoveWindow(const std::shared_ptr<KalvoWindow>& window) {
     // Its layer; a modal window of the focus mode gives the room's objects and the pointing arrow back.
     WindowsCanvasPtr layer;
-    if (have("popupFocus") && window->isModalOnPopupFocus()) {
+    if (features::on(features::popupFocus) && window->isModalOnPopupFocus()) {
         Mapping::getInstance().setModalDialogRequestsObjectHide(false);
         setPointingArrowVisibility(true);
         layer = guiContainer_->modalWindows;
@@ -306,7 +303,7 @@ void GuiManager::bringWindowToFront(std::shared_ptr<KalvoWindow> window) {
 void GuiManager::addChromelessWindow(std::shared_ptr<platform::UIComponent> component, bool animate,
                                      std::shared_ptr<platform::UIComponent> above) {
     if (!component) throw Error(Text("addChromelessWindow needs a component"));
-    if (have("mobile")) animate = false;
+    if (features::on(features::mobile)) animate = false;
     WindowsCanvasPtr layer = layerOfChromeless(*component);
     layer->addChild(component);
     if (layer == guiContainer_->modalWindows) updateYoutubeVisibility(*layer);
@@ -323,7 +320,7 @@ void GuiManager::addChromelessWindow(std::shared_ptr<platform::UIComponent> comp
 
 void GuiManager::removeChromelessWindow(std::shared_ptr<platform::UIComponent> component, bool animate) {
     if (!component) return;
-    if (have("mobile")) animate = false;
+    if (features::on(features::mobile)) animate = false;
     WindowsCanvasPtr layer = layerOfChromeless(*component);
     if (layer->getChildIndex(component) < 0) return;
     tweens().killTweensOf(component.get());
@@ -373,7 +370,7 @@ void GuiManager::addNativeWindow(std::shared_ptr<IUIComponentWithTitle> content,
     window->setHeight(h);
     window->setTitle(content->title());
     window->addChild(component);
-    if (have("editor")) {
+    if (features::on(features::editor)) {
         // The desktop editor's second window shows the content on a grey ground.
         window->setStyle(Text("backgroundColor"), Value(0xCCCCCC));
         window->setStyle(Text("backgroundAlpha"), Value(1));
@@ -409,7 +406,7 @@ void GuiManager::removeNativeWindow(std::shared_ptr<platform::UIComponent> conte
     auto it = nativeWindowsByContent_.find(content.get());
     if (it == nativeWindowsByContent_.end()) return;
     auto window = it->second;
-    if (have("editor"))
+    if (features::on(features::editor))
         closeNativeShellWindow(window);
     else
         removeWindow(window);
@@ -487,8 +484,8 @@ void GuiManager::repositionWindows() {
 }
 
 void GuiManager::positionWindowChildren(WindowsCanvas& layer) {
-    const bool mobile = have("mobile");
-    const bool landscape = have("landscape");
+    const bool mobile = features::on(features::mobile);
+    const bool landscape = features::on(features::landscape);
     const std::vector<platform::DisplayObjectPtr> children = layer.contentChildren();
     for (const auto& child : children) {
         auto* window = asWindow(child);
@@ -503,7 +500,7 @@ void GuiManager::positionWindowChildren(WindowsCanvas& layer) {
             window->setHeight(landscape ? window->landscapeHeight() : window->portraitHeight());
         }
         double w = window->width(), h = window->height();
-        if (have("popupFocus") && window->isModalOnPopupFocus() && w > 0 && h > 0) {
+        if (features::on(features::popupFocus) && window->isModalOnPopupFocus() && w > 0 && h > 0) {
             const double scale = std::min(layerW / w, layerH / h);
             window->setScaleX(scale);
             window->setScaleY(scale);

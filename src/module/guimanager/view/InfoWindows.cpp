@@ -135,7 +135,7 @@ void GuiManager::openTimeLogWindow() {
 }
 
 void GuiManager::onOpenImprint(platform::Event&) {
-    const bool own = FeatureHost::getInstance().haveFeature("featureKalvoImprint");
+    const bool own = features::on(features::featureKalvoImprint);
     const Text link =
         own ? AffilateResourceManager::getString(texts::toolbar::BUNDLE, texts::toolbar::keys::imprintLink)
             : texts::toolbar::alternativeImprintLink();
@@ -152,7 +152,7 @@ void GuiManager::onSportBets(platform::Event&) {
     auto button = guiContainer_->sportBets;
     if (!button) return;
     button->setMouseEnabled(false);
-    if (!FeatureHost::getInstance().haveFeature("sportBets")) return;
+    if (!features::on(features::sportBets)) return;
     std::weak_ptr<platform::Button> weakButton = button;
     Contexts::resolve({Text(contexts::SportBets)}, [weakButton](const std::vector<Value>& proxies) {
         auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();

@@ -66,7 +66,7 @@ void GuiManager::addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> di
     // 3. It goes on the stack of pop-ups and is told that it shows.
     const auto& stack = stackPopupManager();
     if (!stack) return;
-    if (FeatureHost::getInstance().haveFeature("popupFocus")) isHidingAvatars = true;
+    if (features::on(features::popupFocus)) isHidingAvatars = true;
     stack->addStackPopup(object, guiContainer_, isAddingBelow, isBgClosing, isHidingAvatars, isHidingPointingArrows);
     object->dispatchEvent(std::make_shared<platform::Event>(Text("show")));
 }

@@ -63,10 +63,6 @@ const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.module.guimanager.GuiManager");
 }
 
-bool feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 void clearPositionStyles(KalvoWindow& window) {
     for (const char* style : {"bottom", "left", "top", "right"}) window.clearStyle(Text(style));
 }
@@ -279,7 +275,7 @@ void GuiManager::changeRoomEditingState(bool editing) {
     if (toolbar.cover()) toolbar.cover()->setVisible(editing);
     if (toolbar.bubbles()) toolbar.bubbles()->setVisible(!editing);
     if (guiContainer_->hasSidebar) guiContainer_->sidebarContainer->setVisible(!editing);
-    if (feature("lessIsMoreUI")) guiContainer_->handleScreenOrientationChanged();
+    if (features::on(features::lessIsMoreUI)) guiContainer_->handleScreenOrientationChanged();
 }
 
 void GuiManager::changeRoom(Text, Text) {
@@ -303,7 +299,7 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
     // The chat window leaves the toolbar, without its docked position.
     clearPositionStyles(*chatWindow);
     guiContainer_->toolbar->unDockChat(chatWindow);
-    if (feature("lessIsMoreUI")) {
+    if (features::on(features::lessIsMoreUI)) {
         // The chat is a panel, with the height stored for portrait.
         chatPanel_ = chatWindow;
         if (!chatSharedObject_) {
@@ -324,15 +320,15 @@ void GuiManager::unDockPublicChat(std::shared_ptr<KalvoWindow> chatWindow) {
                 chatPanelPortraitHeight_ = stored.asNumber();
         }
         // It is laid out again when the device turns.
-        state.landscapeChanged = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
-                                                                             weakly(&GuiManager::relayoutChatPanel));
+        state.landscapeChanged =
+            features::host().addEventListener(Text("landscapeChanged"), weakly(&GuiManager::relayoutChatPanel));
         RoomsState::layoutChatPanel(*this);
         // 2.4 No native web view in this client: the news stay with the desktop application.
         showBeside(guiContainer_->chatFadeOutButton, true);
-        showBeside(guiContainer_->videoToCoinsButton, feature("advertisement"));
+        showBeside(guiContainer_->videoToCoinsButton, features::on(features::advertisement));
         showBeside(guiContainer_->newsButton, false);
-        showBeside(guiContainer_->youtubeButton, feature("youtube"));
-        showBeside(guiContainer_->vipButton, feature("vip"));
+        showBeside(guiContainer_->youtubeButton, features::on(features::youtube));
+        showBeside(guiContainer_->vipButton, features::on(features::vip));
         // The GUI hears when the panel fades in.
         state.chatFadeIn = chatWindow->addEventListener(Text("fadeIn"), weakly(&GuiManager::chatFadedIn));
         // The soft keyboard resizes the panel, where the device reports it.
@@ -353,7 +349,7 @@ void GuiManager::RoomsState::layoutChatPanel(GuiManager& gui) {
     if (!panel) return;
     const double cw = gui.guiContainer_->width(), ch = gui.guiContainer_->height();
     double width = 0, height = 0;
-    if (feature("landscape")) {
+    if (features::on(features::landscape)) {
         panel->setStyle(Text("top"), Value(kLandscapeTop));
         height = std::min(ch, cw) - kLandscapeHeightReserve;
         width = std::floor(std::max(cw, ch) * kLandscapeWidthShare);
@@ -371,7 +367,7 @@ void GuiManager::RoomsState::layoutChatPanel(GuiManager& gui) {
 }
 
 void GuiManager::handleSoftKeyboardUpdate(int32_t y, int32_t shown) {
-    if (shown == 0 || feature("landscape")) return;
+    if (shown == 0 || features::on(features::landscape)) return;
     // The panel reaches down to the keyboard, never below its minimum height.
     const platform::Point local = guiContainer_->globalToLocal({0, double(y)});
     chatPanelPortraitHeight_ = std::max(local.y - kPortraitTop, minimumPanelHeight(chatPanel_.get()));

@@ -92,7 +92,7 @@ void SimpleBubble::placeBubble() {
         y = verticalPosition(v, r, align.dy, hb, y);
     UIComponent::move(x, y);
     keepOnScreen();
-    if (FeatureHost::getInstance().haveFeature("mobile")) {
+    if (features::on(features::mobile)) {
         auto& loop = platform::EventLoop::current();
         refit_ = loop.setTimeout(MOBILE_REFIT_MS, weakly(this, &SimpleBubble::keepOnScreen));
     }

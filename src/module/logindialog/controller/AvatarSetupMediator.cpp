@@ -184,12 +184,11 @@ void AvatarSetupMediator::templateChosen(Event& event) {
 }
 
 void AvatarSetupMediator::followOrientation() {
-    FeatureHost& features = FeatureHost::getInstance();
-    if (!features.haveFeature("mobile")) return;
-    view_->setPortrait(!features.haveFeature("landscape"));
+    if (!features::on(features::mobile)) return;
+    view_->setPortrait(!features::on(features::landscape));
     std::weak_ptr<AvatarSetupView> view = view_;
-    orientation_ = features.addEventListener(Text("landscapeChanged"), [view](Event&) {
-        if (auto shown = view.lock()) shown->setPortrait(!FeatureHost::getInstance().haveFeature("landscape"));
+    orientation_ = features::host().addEventListener(Text("landscapeChanged"), [view](Event&) {
+        if (auto shown = view.lock()) shown->setPortrait(!features::on(features::landscape));
     });
 }
 

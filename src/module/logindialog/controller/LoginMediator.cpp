@@ -317,8 +317,7 @@ void LoginMediator::setDomainIdByAffiliate() {
 
 void LoginMediator::loginUser(Text email, Text password, bool informWeb) {
     informWebAfterLogin = informWeb;
-    const FeatureHost& features = FeatureHost::getInstance();
-    if ((features.haveFeature("mobile") || features.haveFeature("desktop")) && (email.isNull() || password.isNull())) {
+    if ((features::on(features::mobile) || features::on(features::desktop)) && (email.isNull() || password.isNull())) {
         const auto remembered = RememberedLogin::read();
         if (!remembered.email.isNull()) email = remembered.email;
         if (!remembered.password.isNull()) password = remembered.password;
@@ -354,7 +353,7 @@ void LoginMediator::authenticateLogin(const EventPtr& event) {
 void LoginMediator::loginUserOnServer(const Text& email, const Text& password) {
     Log::instance().setSecret("loginPassword", password.view());
     auto form = std::make_shared<LoginForm>();
-    form->initForm(Text(), Text(), false, FeatureHost::getInstance().haveFeature("mobile"), 0);
+    form->initForm(Text(), Text(), false, features::on(features::mobile), 0);
     form->setEmail(email);
     form->setPassword(password);
     const Value args[] = {Value(std::static_pointer_cast<Object>(form))};

@@ -266,7 +266,6 @@ void LoginMediator::delayedTaskCompleted() {
 void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) {
     if (!profile) return;
     if (!sessionStartState) sessionStartState = std::make_shared<SessionStartState>();
-    FeatureHost& features = FeatureHost::getInstance();
     const bool reconnectMode = !reconnecting.isNull();
     auto user = std::dynamic_pointer_cast<UserData>(authUser ? authUser : sessionstart::authUser());
 
@@ -274,7 +273,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     TimeLog::log("user logged in");
     StartUpProgress::setProgress("login", 2);
     setChannelCredentials();
-    if (features.haveFeature("isAir"))
+    if (features::on(features::isAir))
         if (auto resources = Contexts::available(contexts::ResourceManager))
             resources->as<IKalvoResourceManager>().selectLanguage(profile->language());
 
@@ -282,8 +281,8 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     auto friends = std::make_shared<DictionaryCollection>(Text("profileId"));
     profile->setSocialNetworkFriendInfos(friends);
     profile->setFriendshipOfferProfileIds(std::make_shared<platform::ArrayCollection>());
-    bool invite = features.haveFeature("featureInviteToKalvo") &&
-                  (features.haveFeature("mobile") || features.haveFeature("desktop"));
+    bool invite = features::on(features::featureInviteToKalvo) &&
+                  (features::on(features::mobile) || features::on(features::desktop));
     if (auto facebook = Contexts::available(contexts::FacebookController)) {
         try {
             invite = facebook->as<IFacebookController>().isConnectAvailable() || invite;
@@ -328,7 +327,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
     const Text target = profile->targetIsrn();
     const Text launchRoom = facade() ? facade()->getParameter(Text("room")) : Text();
     if (facadeOfClient && (launchRoom.isNull() || launchRoom.empty()) && !target.isNull() && !target.empty() &&
-        !(features.haveFeature("mobile") && target.view().starts_with("1-")))
+        !(features::on(features::mobile) && target.view().starts_with("1-")))
         facadeOfClient->parameterOverrides["room"] = target;
 
     if (reconnectMode) {
@@ -346,7 +345,7 @@ void LoginMediator::startAppWithLoggedInUser(std::shared_ptr<IMyProfileInfo> pro
         if (auto impl = std::dynamic_pointer_cast<MyProfileInfoImpl>(profile)) impl->enableMuteAlert();
         if (auto resources = Contexts::available(contexts::ResourceManager)) {
             auto manager = resources->as<IKalvoResourceManager>();
-            if (features.haveFeature("isAir")) manager.setAffiliate(user->affiliate());
+            if (features::on(features::isAir)) manager.setAffiliate(user->affiliate());
             if (manager.affiliate() == "peltoris")
                 Mapping::getInstance().supportUrl = Mapping::getInstance().peltorisSupportUrl;
         }

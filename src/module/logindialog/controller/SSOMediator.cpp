@@ -45,8 +45,7 @@ std::shared_ptr<LocalStore> authStore() {
 }
 
 bool installedApplication() {
-    const FeatureHost& f = FeatureHost::getInstance();
-    return f.haveFeature("mobile") || f.haveFeature("desktop");
+    return features::on(features::mobile) || features::on(features::desktop);
 }
 
 }  // namespace
@@ -142,10 +141,9 @@ void SSOMediator::startSSO(std::shared_ptr<UserImportDescription> offer, bool mo
     view_->userImportDescription = offer_;
     view_->isMocked = isMocked_;
     showView();
-    if (FeatureHost::getInstance().haveFeature("mobile")) {
+    if (features::on(features::mobile)) {
         updatePortrait();
-        landscape_ =
-            FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), weakly(&SSOMediator::updatePortrait));
+        landscape_ = features::host().addEventListener(Text("landscapeChanged"), weakly(&SSOMediator::updatePortrait));
         view_->isMobile = true;
     }
     if (offer_ && offer_->mustAcceptTos()) {
@@ -173,7 +171,7 @@ void SSOMediator::mockSelected(Event& e) {
 }
 
 void SSOMediator::updatePortrait() {
-    if (view_) view_->portrait = !FeatureHost::getInstance().haveFeature("landscape");
+    if (view_) view_->portrait = !features::on(features::landscape);
 }
 
 void SSOMediator::showView() {

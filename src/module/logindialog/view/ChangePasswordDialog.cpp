@@ -186,7 +186,7 @@ void ChangePasswordDialog::committed() {
     form_.reset();
     if (form) FormValidationUtil::removeFormValidators(*form);
     const Text newPassword = password_->TextInput::text();
-    if (FeatureHost::getInstance().haveFeature("isAir")) {
+    if (features::on(features::isAir)) {
         try {
             RememberedLogin::replacePassword(newPassword);
         } catch (const std::exception& e) {

@@ -117,7 +117,7 @@ void LoginDialog::createChildren() {
     KalvoWindow::createChildren();
     addChild(form_);
     // The remembered login fills the fields, each entry only when it is there.
-    if (FeatureHost::getInstance().haveFeature("isAir")) {
+    if (features::on(features::isAir)) {
         const auto remembered = RememberedLogin::read();
         if (!remembered.email.isNull()) fNick_->setText(remembered.email);
         if (!remembered.password.isNull()) fPwd_->setText(remembered.password);
@@ -152,7 +152,7 @@ void LoginDialog::send() {
         }
     }
     setCurrentState(Text(PENDING_STATE));
-    if (FeatureHost::getInstance().haveFeature("isAir")) rememberLogin();
+    if (features::on(features::isAir)) rememberLogin();
     dispatchEvent(std::make_shared<LoginEvent>(Text(LoginEvent::LOGINEVENT), fNick_->text(), fPwd_->text()));
 }
 

@@ -57,7 +57,7 @@ void AirPremiumMembershipMediator::initialize() {
     viewComponent_ = Value(std::static_pointer_cast<Object>(panel_));
     // Made at once, so a state set before the first showing has its page.
     panel_->initialize();
-    panel_->setSubscriptionsEnabled(FeatureHost::getInstance().haveFeature("buyGoldVipSubscription"));
+    panel_->setSubscriptionsEnabled(features::on(features::buyGoldVipSubscription));
     panelListeners_.push_back(
         panel_->addEventListener(Text(Panel::CLOSE), weakly(&AirPremiumMembershipMediator::onClose)));
     panelListeners_.push_back(
@@ -193,7 +193,7 @@ void AirPremiumMembershipMediator::handleGetGoldVipSubscription(Event& event) {
         return;
     }
     auto bridge = FirebaseBridge::instance();
-    if (FeatureHost::getInstance().haveFeature("isAir") && bridge) {
+    if (features::on(features::isAir) && bridge) {
         panel_->setCurrentState(Text(Panel::SUBSCRIPTION_LOADER));
         paymentClosed_ = bridge->addEventListener(Text(FirebaseBridge::PAYMENT_CLOSED),
                                                   weakly(&AirPremiumMembershipMediator::closedWebView));

@@ -51,8 +51,7 @@ void PremiumMembershipMediator::initialize() {
                                                         }));
         panel_->setCanGrant(!authUser_->hasPrivilege(Text(Privilege::GRANT_DISABLED_VALUE)));
     }
-    auto& features = FeatureHost::getInstance();
-    const bool subscription = features.haveFeature("buyGoldVipSubscription");
+    const bool subscription = features::on(features::buyGoldVipSubscription);
     panelListeners_.push_back(
         panel_->addEventListener(Text(PremiumMembershipPanel::CLOSE), weakly(&PremiumMembershipMediator::onClose)));
     panelListeners_.push_back(panel_->addEventListener(Text("topUp"), weakly(&PremiumMembershipMediator::onTopUp)));
@@ -71,7 +70,7 @@ void PremiumMembershipMediator::initialize() {
     }
     panel_->setVipStatus(ownVipStatusValue());
     panel_->setSubscriptionEnabled(subscription);
-    panel_->setCoinsSubscriptionEnabled(features.haveFeature("buyGoldVipSubscriptionWithCoins"));
+    panel_->setCoinsSubscriptionEnabled(features::on(features::buyGoldVipSubscriptionWithCoins));
     watchVipStatus();
 }
 
@@ -142,7 +141,7 @@ void PremiumMembershipMediator::showVipCongratulations() {
 }
 
 void PremiumMembershipMediator::onPaymentWallSubscription(Event&) {
-    if (!FeatureHost::getInstance().haveFeature("buyGoldVipSubscription")) return;
+    if (!features::on(features::buyGoldVipSubscription)) return;
     auto links = authUser_ ? authUser_->commonLinkInfo() : nullptr;
     const Text url = links ? links->paymentWallGoldVipUrl() : Text();
     // Only an http or https address leaves the client.

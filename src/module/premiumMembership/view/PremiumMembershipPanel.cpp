@@ -238,7 +238,7 @@ void PremiumMembershipPanel::close() {
 }
 
 void PremiumMembershipPanel::handleShowBillingScreen() {
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    if (!features::on(features::billing)) return;
     Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
         if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
     });

@@ -159,9 +159,9 @@ void Profile2Mediator::build() {
                 object->addEventListener(Text("isBlockingMeChanged"), weakly(&Profile2Mediator::isBlockingMeWarning)));
     }
     // Orientation only matters on phones and tablets.
-    if (FeatureHost::getInstance().haveFeature("mobile"))
-        listeners_.push_back(FeatureHost::getInstance().addEventListener(
-            Text("landscapeChanged"), weakly(&Profile2Mediator::orientationChanged)));
+    if (features::on(features::mobile))
+        listeners_.push_back(
+            features::host().addEventListener(Text("landscapeChanged"), weakly(&Profile2Mediator::orientationChanged)));
 
     // The minimise bar's entry: the small picture, the known name.
     minimizedItem_ = std::make_shared<MinimizedItem>();
@@ -199,7 +199,7 @@ void Profile2Mediator::build() {
 
     if (gui) {
         gui->addWindow(view_);
-        if (!FeatureHost::getInstance().haveFeature("popupFocus")) place();
+        if (!features::on(features::popupFocus)) place();
         gui->moveWindowIfCloseButtonHidden(view_);
     }
     if (isOwnProfile()) bundle_->setPrivateChatMessagePending(false);
@@ -322,7 +322,7 @@ bool Profile2Mediator::adminRuleHolds() const {
 }
 
 void Profile2Mediator::initModuleMediator() {
-    const bool compact = FeatureHost::getInstance().haveFeature("lessIsMoreUI");
+    const bool compact = features::on(features::lessIsMoreUI);
     const bool own = isOwnProfile();
     auto photoAlbum = [&]() -> std::shared_ptr<ProfileModuleMediator> {
         auto full = readOr([&] { return bundle_->profileInfo(); }, nullptr);
@@ -442,8 +442,7 @@ void Profile2Mediator::handOverPhoto() {
 void Profile2Mediator::applyOrientation() {
     auto window = view_ ? std::dynamic_pointer_cast<KalvoWindow>(view_->componentData.moduleViewComponent) : nullptr;
     if (!window) return;
-    auto& features = FeatureHost::getInstance();
-    window->setPortrait(!features.haveFeature("mobile") || !features.haveFeature("landscape"));
+    window->setPortrait(!features::on(features::mobile) || !features::on(features::landscape));
 }
 
 void Profile2Mediator::orientationChanged() {

@@ -143,7 +143,7 @@ void Profile2Mediator::retrieveFileLocally() {
         return;
     }
     // Phones without a photo library offer no file choice.
-    if (FeatureHost::getInstance().haveFeature("mobile")) return;
+    if (features::on(features::mobile)) return;
     auto retriever = LocalFileRetriever::getInstance();
     if (!retriever) return;
     retriever->retrieveFileLocally(

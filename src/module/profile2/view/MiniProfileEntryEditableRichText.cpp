@@ -232,7 +232,7 @@ void MiniProfileEntryEditableRichText::switchToEditingMode() {
     const std::string field = displayedProperty().str();
     const Value value = form_ ? form_->get(field) : Value();
     const Text stored = value.isText() ? value.asText() : Text("");
-    if (FeatureHost::getInstance().haveFeature("mobile")) {
+    if (features::on(features::mobile)) {
         input_ = std::make_shared<KalvoTextInputMX>();
         input_->setStyleName(Text("mobileProfileInfoTextInput"));
         input_->setText(Text(stripTags(stored.view())));

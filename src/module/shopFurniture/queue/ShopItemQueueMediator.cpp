@@ -130,7 +130,7 @@ void ShopItemQueueMediator::addItemToQueue(std::shared_ptr<ILineItem> item, bool
             errors->showErrorText(ErrorLevel::INFO, text);
         return;
     }
-    if (FeatureHost::getInstance().haveFeature("lessIsMoreUI"))
+    if (features::on(features::lessIsMoreUI))
         bar_->addItem(item);
     else
         flyIn(item);

@@ -168,7 +168,7 @@ void CurtainSources::pickOwnPicture(Picked picked) {
         });
         return;
     }
-    if (FeatureHost::getInstance().haveFeature("mobile")) return;
+    if (features::on(features::mobile)) return;
     LocalFileRetriever::getInstance()->retrieveFileLocally(
         [picked](std::shared_ptr<ByteArray> bytes) {
             if (!bytes) return;

@@ -31,7 +31,7 @@ const platform::Logger& logger() {
 }
 
 bool mobile() {
-    return FeatureHost::getInstance().haveFeature("mobile");
+    return features::on(features::mobile);
 }
 
 // The target's size in whole pixels, fractions cut off.

@@ -183,14 +183,14 @@ std::vector<std::shared_ptr<OpenUserTask>> TasksMediator::getNextOpenTasksForTas
 }
 
 void TasksMediator::showTaskTeasers() {
-    if (!FeatureHost::getInstance().haveFeature("tasksView")) return;
+    if (!features::on(features::tasksView)) return;
     if (!teasers_) {
         teasers_ = std::make_shared<OpenTaskTeaserContainer>();
         teaserClicks_ =
             teasers_->addEventListener(Text(OpenTaskTeaserEvent::TEASER_CLICK), weakly(&TasksMediator::teaserClicked));
     }
     teasers_->setX(kTeaserX);
-    teasers_->setY(FeatureHost::getInstance().haveFeature("lessIsMoreUI") ? kTeaserYLessIsMore : kTeaserY);
+    teasers_->setY(features::on(features::lessIsMoreUI) ? kTeaserYLessIsMore : kTeaserY);
     teasers_->setTasks(getNextOpenTasksForTaskTeasers());
     if (!teasers_->stage())
         if (auto shell = gui()) shell->addChromelessWindow(teasers_, true);

@@ -85,7 +85,7 @@ void TasksMediator::initializeTopbar() {
         if (proxy && bar) proxy->as<ITopBar>().addTaskInterface(bar);
     });
     landscapeChanged_ =
-        FeatureHost::getInstance().addEventListener(Text("landscapeChanged"), weakly(&TasksMediator::closeInfoBubble));
+        features::host().addEventListener(Text("landscapeChanged"), weakly(&TasksMediator::closeInfoBubble));
 }
 
 void TasksMediator::disposeTopbar() {
@@ -170,7 +170,7 @@ void TasksMediator::showLevelInfo(const IBaseProfileInfo& own) {
             Text(orEmpty(texts::tasks::levelInfoDescription(params[0], params[1])).str() + "<br />" +
                  rewardLine(texts::tasks::levelReward(), "rewardLevel" + std::to_string(level + 1))));
     }
-    const bool landscape = FeatureHost::getInstance().haveFeature("landscape");
+    const bool landscape = features::on(features::landscape);
     showInfoBubble(info, topbar_ ? topbar_->star() : nullptr, landscape ? kBubbleTopRightLeft : kBubbleTopLeftRight);
     if (!infoContent_) return;
     infoListeners_.push_back(

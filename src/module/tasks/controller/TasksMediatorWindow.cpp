@@ -32,7 +32,7 @@ namespace {
 constexpr const char* kWorldBusNames[] = {"changeRoomEditingState", "enterRoom"};
 
 bool tasksView() {
-    return FeatureHost::getInstance().haveFeature("tasksView");
+    return features::on(features::tasksView);
 }
 
 }  // namespace
@@ -189,7 +189,7 @@ void TasksMediator::afterCompletion(const std::shared_ptr<UserTask>& task) {
 
 void TasksMediator::showFeedDialog(std::shared_ptr<ILocalTaskCompletedMessage> message) {
     try {
-        if (!FeatureHost::getInstance().haveFeature("facebookIntegration")) return;
+        if (!features::on(features::facebookIntegration)) return;
         auto object = std::dynamic_pointer_cast<Object>(message);
         if (!object) return;
         auto entry = localMessageToTaskDict_.find(object);

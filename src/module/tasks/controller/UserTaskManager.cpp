@@ -207,7 +207,7 @@ void UserTaskManager::takeTasks(const std::vector<std::shared_ptr<OpenUserTask>>
     const bool seesAll = profileId >= kProfileIdThreshold;
     const Text target = profile ? profile->targetIsrn() : Text();
     const bool fullscreen = parameter(facade(), "allowfs") == "true";
-    const FeatureHost& features = FeatureHost::getInstance();
+    const FeatureHost& switches = features::host();
     bool openDialog = false;
     for (const auto& task : tasks) {
         const std::string_view action = task->action().isNull() ? std::string_view() : task->action().view();
@@ -220,7 +220,7 @@ void UserTaskManager::takeTasks(const std::vector<std::shared_ptr<OpenUserTask>>
         if (seesAll &&
             (trigger == kUnpackBoxes || trigger == "TRIGGER_WATER_PLANTS_HLO" || trigger == "TRIGGER_FIX_CLOCK"))
             task->setHidden(false);
-        if (!trigger.isNull() && features.haveFeature(trigger.view())) {
+        if (!trigger.isNull() && switches.haveFeature(trigger.view())) {
             if (task->order() >= 100)
                 task->setOrder(task->order() + static_cast<int32_t>(loop().random().intRange(0, 99)));
             // A second task of a trigger already held is left out: the list keeps one per trigger.

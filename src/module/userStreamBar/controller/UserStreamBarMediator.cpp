@@ -28,10 +28,6 @@ namespace kalvo {
 
 namespace {
 
-bool feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 std::shared_ptr<platform::DisplayObject> viewOf(const std::shared_ptr<IUserStreamViewMediator>& mediator) {
     return mediator ? mediator->getViewComponent().as<platform::DisplayObject>() : nullptr;
 }
@@ -65,14 +61,14 @@ void UserStreamBarMediator::initialize() {
     viewListeners_.push_back(view_->addEventListener(
         Text(platform::MouseEvent::ROLL_OUT),
         [out = weakly(&UserStreamBarMediator::onRollOut)](platform::Event&) mutable { out(); }));
-    if (feature("usbTicker"))
+    if (features::on(features::usbTicker))
         viewListeners_.push_back(view_->addEventListener(
             Text(UserStreamBar::USB_OUT),
             [reset = weakly(&UserStreamBarMediator::resetTickerNewMarks)](platform::Event&) mutable { reset(); }));
     // The alert stack moves out of the bar's way.
     if (auto alert = available<IAlertView>(contexts::Alert)) alert->usbAdded();
-    if (feature("lessIsMoreUI")) {
-        landscapeListener_ = FeatureHost::getInstance().addEventListener(
+    if (features::on(features::lessIsMoreUI)) {
+        landscapeListener_ = features::host().addEventListener(
             Text("landscapeChanged"),
             [apply = weakly(&UserStreamBarMediator::applyOrientation)](platform::Event&) mutable { apply(); });
         applyOrientation();
@@ -118,8 +114,8 @@ void UserStreamBarMediator::removeUserStreamView(std::shared_ptr<IUserStreamView
 }
 
 void UserStreamBarMediator::sizeSubView(UserStreamBarSubViewCanvas& view) const {
-    view.setPortrait(!feature("landscape"));
-    if (feature("mobile")) return;
+    view.setPortrait(!features::on(features::landscape));
+    if (features::on(features::mobile)) return;
     // The level as it is now: later level changes keep the shares.
     const int32_t level = ownLevel(authUser_);
     const bool lists = dynamic_cast<FriendListView*>(&view) || dynamic_cast<TickerView*>(&view);
@@ -136,7 +132,7 @@ void UserStreamBarMediator::sizeSubView(UserStreamBarSubViewCanvas& view) const 
 }
 
 void UserStreamBarMediator::applyOrientation() {
-    const bool portrait = !feature("landscape");
+    const bool portrait = !features::on(features::landscape);
     for (const auto& [view, mediator] : subviews_)
         if (auto* canvas = dynamic_cast<UserStreamBarSubViewCanvas*>(view)) canvas->setPortrait(portrait);
 }

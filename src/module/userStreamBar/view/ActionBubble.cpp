@@ -276,7 +276,7 @@ std::shared_ptr<platform::UIComponent> ActionBubble::makeButton(
         button->setHeight(40);
         return button;
     }
-    if (FeatureHost::getInstance().haveFeature("mobile")) {
+    if (features::on(features::mobile)) {
         button->setScaleX(1.5);
         button->setScaleY(1.5);
         return button;

@@ -27,7 +27,7 @@ CloseButton::CloseButton(bool useMobileSkin)
     : CloseButton(useMobileSkin, "roundCloseButtonSkinMobile", "roundCloseButtonSkin") {}
 
 CloseButton::CloseButton(bool useMobileSkin, const char* mobileStyle, const char* style) {
-    const bool mobile = useMobileSkin && FeatureHost::getInstance().haveFeature("lessIsMoreUI");
+    const bool mobile = useMobileSkin && features::on(features::lessIsMoreUI);
     const double side = mobile ? MOBILE_SIZE : SIZE;
     setStyleName(Text(mobile ? mobileStyle : style));
     // The fixed size replaces the standard button's minimum width and height.

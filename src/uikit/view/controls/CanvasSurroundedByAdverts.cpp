@@ -17,7 +17,7 @@ void CanvasSurroundedByAdverts::createChildren() {
 }
 
 bool CanvasSurroundedByAdverts::bannerBeside() const {
-    return supportsLandscape_ && FeatureHost::getInstance().haveFeature("landscape");
+    return supportsLandscape_ && features::on(features::landscape);
 }
 
 void CanvasSurroundedByAdverts::setSupportsLandscape(bool v) {

@@ -67,7 +67,7 @@ void leave(UIComponent& part) {
 
 }  // namespace
 
-KalvoRichTextEditor::KalvoRichTextEditor() : mobile_(FeatureHost::getInstance().haveFeature("mobile")) {
+KalvoRichTextEditor::KalvoRichTextEditor() : mobile_(features::on(features::mobile)) {
     // The framework reports the parts made ("initialize") and the editor complete; both once.
     listeners_.push_back(addEventListener(Text("initialize"), [this](Event& e) {
         if (e.target() == this) customize();

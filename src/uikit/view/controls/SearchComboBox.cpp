@@ -30,8 +30,7 @@ bool isEmptyEntry(const Value& v) {
 SearchComboBox::SearchComboBox() {
     setRowCount(kRowCount);
     setLabelFunction(&entryName);
-    if (FeatureHost::getInstance().haveFeature("isAir"))
-        setDropdownFactory([] { return std::make_shared<SearchComboBoxList>(); });
+    if (features::on(features::isAir)) setDropdownFactory([] { return std::make_shared<SearchComboBoxList>(); });
 }
 
 bool SearchComboBox::listShowable() const {

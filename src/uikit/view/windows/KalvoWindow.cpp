@@ -81,7 +81,7 @@ TextFormat titleFormat(const UIComponent& window) {
 }
 
 bool popupFocus() {
-    return FeatureHost::getInstance().haveFeature("popupFocus");
+    return features::on(features::popupFocus);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void ExceptionalKalvoWindow::setIsMoveable(bool v) {
 KalvoWindow::KalvoWindow() : logger_(LogUtil::getLogger(classInfoStatic())) {
     setLayout(platform::PanelLayout::Vertical);
     setShowCloseButton(false);
-    setUseMobileStyle(FeatureHost::getInstance().haveFeature("lessIsMoreUI"));
+    setUseMobileStyle(features::on(features::lessIsMoreUI));
     const bool fixed = popupFocus();
     isMoveable_ = !fixed;
     resizable_ = !fixed;

@@ -450,7 +450,7 @@ void KalvoWindow::setX(double v) {
 void KalvoWindow::setY(double v) {
     if (!std::isfinite(v)) return;
     double value = std::ceil(v);
-    const bool modal = isModalOnPopupFocus_ && FeatureHost::getInstance().haveFeature("popupFocus");
+    const bool modal = isModalOnPopupFocus_ && features::on(features::popupFocus);
     if (!modal) value = std::max(value, kTopLine);
     UIComponent::setY(value);
 }

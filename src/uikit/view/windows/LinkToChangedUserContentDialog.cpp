@@ -69,7 +69,7 @@ LinkToChangedUserContentDialog::LinkToChangedUserContentDialog() {
     setStyleName(Text("modalDialogGradientV3"));
     vanityLink_ = ownVanityLink();
     canPost_ = SocialNetworkUtils::canPostToSocialNetwork();
-    inviteByEmail_ = FeatureHost::getInstance().haveFeature("inviteByEmail");
+    inviteByEmail_ = features::on(features::inviteByEmail);
     // Every close, also one the GUI manager dispatches for a click beside the dialog.
     addEventListener(Text(CLOSE), [this](Event& e) {
         if (e.target() == this) closed();

@@ -914,7 +914,7 @@ struct Effects : Preview {
         host->effects["simple"] = [] { return std::make_shared<SimpleEffect>(); };
         host->effects["turning"] = [this] { return std::make_shared<AdvancedEffect>(&seen); };
         IAppearanceEffectHost::install(host);
-        FeatureHost::getInstance().enableFeature("appearanceEffects");
+        features::host().enableFeature("appearanceEffects");
     }
     std::shared_ptr<LineItem> effectItem(const char* sku) {
         auto product = std::make_shared<ClientAppearanceProductImpl>();
@@ -1048,7 +1048,7 @@ TEST_F(Effects, AppearAndEffectsThatCannotBeShown) {
         c->appearanceEffect()->removeAll();
         if (k.configured)
             c->appearanceEffect()->addItem(Value(std::static_pointer_cast<Object>(effectItem(k.configured))));
-        if (!k.feature) FeatureHost::getInstance().disableFeature("appearanceEffects");
+        if (!k.feature) features::host().disableFeature("appearanceEffects");
         events_.clear();
         play("appear");
         idle();
@@ -1059,7 +1059,7 @@ TEST_F(Effects, AppearAndEffectsThatCannotBeShown) {
         EXPECT_FALSE(view_->appearanceLoader());
         view_->stopPreviewAppearanceOrAnimation();
         EXPECT_TRUE(effectGone());
-        FeatureHost::getInstance().enableFeature("appearanceEffects");
+        features::host().enableFeature("appearanceEffects");
     }
 }
 

@@ -125,7 +125,7 @@ struct ProductFields {
 class ProductItemRendererTest : public WindowTest {
 protected:
     ProductItemRendererTest() {
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         base->setLevel(12);
         user->own->setBaseProfileInfo(base);
         user->own->setGroupMemberInfo(std::make_shared<MyGroupMemberInfo>());
@@ -400,7 +400,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
          false,
          false},
     };
-    FeatureHost::getInstance().disableFeature("appearanceEffects");
+    features::host().disableFeature("appearanceEffects");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         tile = makeTile();
@@ -441,7 +441,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
 }
 
 TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
-    FeatureHost::getInstance().disableFeature("appearanceEffects");
+    features::host().disableFeature("appearanceEffects");
     show(product({{}, {"type:avaniappearance"}}));
     ASSERT_TRUE(tile->isGrey());
     show(product({{{"isVip", "yes"}, {"promotionName", "a,b"}}, {"virtual:vip"}}));
@@ -614,7 +614,7 @@ TEST_F(ProductItemRendererTest, EditorsSeeTheDragAnchorOthersDoNot) {
 }
 
 TEST_F(ProductItemRendererTest, OnMobileAnAggregatedEntryReportsOnlyPresses) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     show(aggregated(product({{{"title", "T"}}}), 2));
     std::vector<std::string> events;
     std::vector<Subscription> listening;

@@ -101,8 +101,7 @@ TEST_F(BillingMediatorTest, TheWindowOrTheWallByPlatformCanvasEditionAndCountry)
         SCOPED_TRACE(std::string(c.client) + " " + c.country + " " + c.host + (c.mobile ? " mobile" : "") +
                      (c.canvas ? " canvas" : ""));
         edition(c.client, c.country);
-        c.mobile ? FeatureHost::getInstance().enableFeature("mobile")
-                 : FeatureHost::getInstance().disableFeature("mobile");
+        c.mobile ? features::host().enableFeature("mobile") : features::host().disableFeature("mobile");
         facebook->recorded().answer("isFacebookCanvas", Value(c.canvas));
         page->pageAvailable = std::string(c.host) == "page";
         if (std::string(c.host) == "view") bridge = std::make_shared<RecordingFirebaseBridge>();

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(ClientSettings, ReadsTheSignedOnUserTheEditionThePlatformAndFacebook) {
     declareNeighbours();
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     const auto settings = PaymentUserSettings::ofClient();
     EXPECT_EQ(settings.paymentCountry, Text("TR"));
     EXPECT_EQ(settings.profileAffiliate, Text("bromvesklar"));
@@ -88,7 +88,7 @@ TEST_F(ClientSettings, ReadsTheSignedOnUserTheEditionThePlatformAndFacebook) {
 
 TEST_F(ClientSettings, MobileDevicesAreToldApartByTheirSystem) {
     declareNeighbours();
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     for (const char* system : {"iPhone OS 17.2", "Android 14", "Linux"}) {
         LoaderSettings::get().operatingSystem = system;
         const auto settings = PaymentUserSettings::ofClient();
@@ -98,7 +98,7 @@ TEST_F(ClientSettings, MobileDevicesAreToldApartByTheirSystem) {
 }
 
 TEST_F(ClientSettings, WithoutTheNeighboursThePaymentCountryFallsBackToTheUs) {
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     const auto settings = PaymentUserSettings::ofClient();
     EXPECT_EQ(settings.paymentCountry, Text("US"));
     EXPECT_FALSE(settings.facebookConnected);

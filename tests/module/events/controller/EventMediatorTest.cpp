@@ -367,9 +367,9 @@ TEST_F(EventCommitTest, AfterACreationTheOrganiserInvitesGuestsOnlyWithTheFeatur
         SCOPED_TRACE(invite);
         rpc->calls.clear();
         if (invite)
-            FeatureHost::getInstance().enableFeature("featureInviteToEvent");
+            features::host().enableFeature("featureInviteToEvent");
         else
-            FeatureHost::getInstance().disableFeature("featureInviteToEvent");
+            features::host().disableFeature("featureInviteToEvent");
         window().setSelectedEventType(0);
         window().isNewCreated = false;
         commitCreation();

@@ -72,7 +72,7 @@ protected:
         globals.reset();
     }
     void startWith(int32_t sessions, std::vector<const char*> features = {}) {
-        for (const char* f : {"fullscreenBubble", "isAir"}) FeatureHost::getInstance().disableFeature(f);
+        for (const char* f : {"fullscreenBubble", "isAir"}) features::host().disableFeature(f);
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, page);
         globals = KalvoVMGlobals::create(app, sm, nullptr);
         user->profile_->setSessionCount(sessions);
@@ -254,18 +254,18 @@ TEST_F(FullScreenControllerTest, TheInfoWindowClosesOnTheFrameAfterFullScreenWas
     startWith(5);
     enterRoom();
     ui.runFrames(2);
-    FeatureHost::getInstance().enableFeature("isAir");
+    features::host().enableFeature("isAir");
     fullScreen().toggleFullscreen();
     ASSERT_TRUE(controller->infoWindow());
     ui.stagePtr()->dispatchEvent(std::make_shared<platform::Event>(Text("fullScreenInteractiveAccepted")));
     EXPECT_TRUE(controller->infoWindow()) << "not before the next frame";
     ui.runFrames(1);
     EXPECT_FALSE(controller->infoWindow());
-    FeatureHost::getInstance().disableFeature("isAir");
+    features::host().disableFeature("isAir");
 }
 
 TEST_F(FullScreenControllerTest, OnTheInstalledApplicationNoControllerIsMade) {
-    for (const char* f : {"fullscreenBubble"}) FeatureHost::getInstance().disableFeature(f);
+    for (const char* f : {"fullscreenBubble"}) features::host().disableFeature(f);
     start({"isAir"});
     proxy().checkFullscreen();
     EXPECT_FALSE(Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(FullScreenController::NAME)));

@@ -47,8 +47,8 @@ protected:
 
     // Stores the choice (none: the key is left out), then starts the manager and the controller.
     void startWith(const char* stored, std::vector<const char*> features = {}) {
-        for (const char* f : {"mobile", "tablet"}) FeatureHost::getInstance().disableFeature(f);
-        for (const char* f : features) FeatureHost::getInstance().enableFeature(f);
+        for (const char* f : {"mobile", "tablet"}) features::host().disableFeature(f);
+        for (const char* f : features) features::host().enableFeature(f);
         stores = std::make_shared<LocalStores>(dir.string(), ui.runtime().classes());
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, nullptr);
         app->setLocalStores(stores);

@@ -88,9 +88,9 @@ TEST_F(WindowPlacementTest, WindowsArePlacedByTheCentringRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.landscape)
-            FeatureHost::getInstance().enableFeature("landscape");
+            features::host().enableFeature("landscape");
         else
-            FeatureHost::getInstance().disableFeature("landscape");
+            features::host().disableFeature("landscape");
         auto w = window(c.w, c.h);
         w->setIsSticky(true);
         if (c.banner) w->set(Text("hasBanner"), Value(true));
@@ -286,9 +286,9 @@ TEST_F(WindowPlacementTest, NativeWindowsRelayClosingToTheirContent) {
         SCOPED_TRACE(editor ? "editor" : "web");
         gui.reset();
         if (editor)
-            FeatureHost::getInstance().enableFeature("editor");
+            features::host().enableFeature("editor");
         else
-            FeatureHost::getInstance().disableFeature("editor");
+            features::host().disableFeature("editor");
         auto manager = std::make_shared<GuiManager>();
         sm->setApplication(manager->guiContainer());
         ui.runFrames(1);
@@ -322,7 +322,7 @@ TEST_F(WindowPlacementTest, NativeWindowsRelayClosingToTheirContent) {
 // The editor's native window beside a headless host: a stage of its own that the host knows,
 // input addressed to it reaches it alone, and the user's close removes it unless refused.
 TEST_F(WindowPlacementTest, EditorNativeWindowsGetAStageOfTheirOwnInTheHost) {
-    FeatureHost::getInstance().enableFeature("editor");
+    features::host().enableFeature("editor");
     start();
     EventLoop loop;
     StageWindowOptions headless;

@@ -74,8 +74,7 @@ public:
 class InfoWindowsTest : public GuiManagerTest {
 protected:
     InfoWindowsTest() {
-        for (const char* feature : {"sportBets", "featureKalvoImprint"})
-            FeatureHost::getInstance().disableFeature(feature);
+        for (const char* feature : {"sportBets", "featureKalvoImprint"}) features::host().disableFeature(feature);
         facade->getContextManager().setHttpHost(http);
         users->setAuthUser(user);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
@@ -250,14 +249,14 @@ TEST_F(InfoWindowsTest, TheFootballButtonIsDeadForGoodWithoutTheFeature) {
     EXPECT_TRUE(calls.empty());
 
     // With the feature the context opens its window and the button takes input again.
-    FeatureHost::getInstance().enableFeature("sportBets");
+    features::host().enableFeature("sportBets");
     click();
     EXPECT_EQ(calls, Calls{"bets openWindow"});
     EXPECT_TRUE(button.mouseEnabled());
 }
 
 TEST_F(InfoWindowsTest, TheFootballButtonWaitsForItsContext) {
-    FeatureHost::getInstance().enableFeature("sportBets");
+    features::host().enableFeature("sportBets");
     auto& button = *gui->guiContainer()->sportBets;
     // No such context: the resolve never completes, and the button takes no further clicks.
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::SPORT_BETS)));
@@ -304,7 +303,7 @@ TEST_F(InfoWindowsTest, TheImprintOpensTheAffiliateLinkOrTheAlternativeOne) {
     platform::ResourceManager::getInstance().addResourceBundle(affiliate);
 
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::OPEN_IMPRINT)));
-    FeatureHost::getInstance().enableFeature("featureKalvoImprint");
+    features::host().enableFeature("featureKalvoImprint");
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::OPEN_IMPRINT)));
     EXPECT_EQ(http->links, (Calls{"https://example.test/imprint imprint", "https://example.test/kalvo-imprint kalvo"}));
 }

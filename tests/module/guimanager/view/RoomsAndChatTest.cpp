@@ -40,17 +40,17 @@ class RoomsAndChatTest : public ShellTest {
 protected:
     RoomsAndChatTest() { SoftKeyboardUtil::registerHandler(keyboard); }
     ~RoomsAndChatTest() override {
-        FeatureHost::getInstance().enableFeature("landscape");
+        features::host().enableFeature("landscape");
         LoaderSettings::get().operatingSystem = "Linux";
     }
 
     // The mobile layout on a screen of the given size.
     KalvoWindowPtr undockOn(double w, double h, bool landscape) {
-        FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+        features::host().enableFeature("lessIsMoreUI");
         if (landscape)
-            FeatureHost::getInstance().enableFeature("landscape");
+            features::host().enableFeature("landscape");
         else
-            FeatureHost::getInstance().disableFeature("landscape");
+            features::host().disableFeature("landscape");
         screen().setActualSize(w, h);
         auto chat = std::make_shared<KalvoWindow>();
         gui->dockPublicChat(chat);
@@ -87,7 +87,7 @@ TEST_F(RoomsAndChatTest, TheMobileChatPanelTakesItsPlaceByOrientation) {
     }
     // A turn of the device lays the panel out again.
     screen().setActualSize(640, 960);
-    FeatureHost::getInstance().disableFeature("landscape");
+    features::host().disableFeature("landscape");
     EXPECT_EQ(last->height(), 384);
     EXPECT_EQ(last->width(), 640);
     EXPECT_EQ(last->getStyleNumber("top"), 96);
@@ -109,7 +109,7 @@ TEST_F(RoomsAndChatTest, TheKeyboardTeachesThePortraitHeightAndTheStoreKeepsIt) 
     EXPECT_EQ(chat->height(), 250);
 
     // In landscape the keyboard teaches nothing.
-    FeatureHost::getInstance().enableFeature("landscape");
+    features::host().enableFeature("landscape");
     const double landscapeHeight = chat->height();
     keyboard->show(700);
     EXPECT_EQ(chat->height(), landscapeHeight);
@@ -142,7 +142,7 @@ TEST_F(RoomsAndChatTest, OnAnIphoneNoKeyboardHandlerIsRegistered) {
 }
 
 TEST_F(RoomsAndChatTest, WithoutTheMobileLayoutTheChatFloatsAndDocksAgain) {
-    FeatureHost::getInstance().disableFeature("lessIsMoreUI");
+    features::host().disableFeature("lessIsMoreUI");
     auto chat = std::make_shared<KalvoWindow>();
     gui->dockPublicChat(chat);
     EXPECT_EQ(chat->getStyleNumber("left"), 10);

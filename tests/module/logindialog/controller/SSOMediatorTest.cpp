@@ -145,8 +145,8 @@ TEST_F(SSOMediatorTest, StoredTermsAreAcceptedAtOnceAndARefusalOpensTheTermsPopu
 TEST_F(SSOMediatorTest, ARefusedExistingAccountLoginMarksBothFieldsUntilOneChanges) {
     auto m = start({"chooseSex"});
     client->in([&] {
-        FeatureHost::getInstance().disableFeature("mobile");
-        FeatureHost::getInstance().disableFeature("desktop");
+        features::host().disableFeature("mobile");
+        features::host().disableFeature("desktop");
         m->view()->dispatchEvent(std::make_shared<SSOLoginEvent>(Text(SSOLoginEvent::LOGIN_OPEN)));
         auto popup = client->modal->top<SSOLoginPopup>();
         ASSERT_TRUE(popup);

@@ -35,7 +35,7 @@ TEST_F(LoginDialogTest, ASendStopsAtTheFirstFieldThatFailsItsCheckAndTypingClear
                           {"no-at-sign", "pw", true, false},
                           {"ada@kalvo.test", "", false, true},
                           {"ada@kalvo.test", "pw", false, false}};
-    client->in([] { FeatureHost::getInstance().disableFeature("isAir"); });
+    client->in([] { features::host().disableFeature("isAir"); });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.nick) + "/" + c.password);
         sent.clear();

@@ -44,9 +44,9 @@ protected:
         registerPlatformTypeBridges(TypeBridges::of(ui.runtime()));
         registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
         registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
-        FeatureHost::getInstance().disableFeature("mobile");
-        FeatureHost::getInstance().enableFeature("buyGoldVipSubscription");
-        FeatureHost::getInstance().enableFeature("billing");
+        features::host().disableFeature("mobile");
+        features::host().enableFeature("buyGoldVipSubscription");
+        features::host().enableFeature("billing");
         links->setPaymentWallGoldVipUrl(Text("https://pay.kalvo.test/goldVip"));
         record->setCommonLinkInfo(links);
         record->setBalance(120);
@@ -114,7 +114,7 @@ protected:
         return store;
     }
     void useDesktopWebView() {
-        FeatureHost::getInstance().enableFeature("isAir");
+        features::host().enableFeature("isAir");
         bridge = std::make_shared<RecordingFirebaseBridge>();
     }
     std::vector<std::string> logOf(std::string_view operation) const { return log->of(operation); }
@@ -179,7 +179,7 @@ TEST_F(AirMediatorTest, DesktopRecordComesFromTheGoldBundle) {
 }
 
 TEST_F(AirMediatorTest, WithoutSubscriptionsNoOfferIsAsked) {
-    FeatureHost::getInstance().disableFeature("buyGoldVipSubscription");
+    features::host().disableFeature("buyGoldVipSubscription");
     auto store = installStore();
     start();
     open();
@@ -290,7 +290,7 @@ TEST_F(AirMediatorTest, TopUpOpensTheCoinPurchaseOverTheCards) {
     EXPECT_EQ(logOf("showBillingScreen").size(), 1u);
     EXPECT_TRUE(mediator->dialogShown());
     // Without the coin purchase only the cards come back.
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
     click(*panel()->normalCard());
     panel()->notEnoughMoneyCanvas()->topUp();
     ui.runFrames(1);
@@ -401,7 +401,7 @@ TEST_F(AirMediatorTest, WebViewClosingCongratulatesOnlyANewOrRenewedGoldVip) {
 }
 
 TEST_F(AirMediatorTest, OutsideTheDesktopApplicationTheBrowserOpensTheWall) {
-    FeatureHost::getInstance().disableFeature("isAir");
+    features::host().disableFeature("isAir");
     bridge = std::make_shared<RecordingFirebaseBridge>();
     start();
     open();
@@ -415,7 +415,7 @@ TEST_F(AirMediatorTest, OutsideTheDesktopApplicationTheBrowserOpensTheWall) {
 }
 
 TEST_F(AirMediatorTest, DesktopApplicationWithoutWebViewOpensTheBrowser) {
-    FeatureHost::getInstance().enableFeature("isAir");
+    features::host().enableFeature("isAir");
     start();
     open();
     answer("getGoldVipBundle", Value(goldBundle()));

@@ -242,7 +242,7 @@ TEST(AirPanelFullScreen, FitsTheDeviceScreen) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         kalvo::testing::UITestStage ui(c.w, c.h);
         ScaledPopUpManagerImpl::install(ui.runtime());
-        if (!c.landscape) FeatureHost::getInstance().disableFeature("landscape");
+        if (!c.landscape) features::host().disableFeature("landscape");
         ProxyRepository repository(&GeneratedCallProxy::make);
         KalvoFacade facade(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
         auto gui = std::make_shared<DialogLayer>(ui.stage(), std::make_shared<CallLog>());

@@ -103,9 +103,9 @@ TEST_F(ProfileWindowTest, TheTabsFollowTheViewerTheRightsAndTheCompactSwitch) {
         SCOPED_TRACE(c.what);
         viewer->privileges = c.rights;
         if (c.compact)
-            FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+            features::host().enableFeature("lessIsMoreUI");
         else
-            FeatureHost::getInstance().disableFeature("lessIsMoreUI");
+            features::host().disableFeature("lessIsMoreUI");
         auto window = open(c.id);
         ASSERT_TRUE(window->view());
         EXPECT_EQ(tabsOf(*window), c.tabs);

@@ -34,7 +34,7 @@ protected:
     MiniProfileEntryTest() {
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         FormUtil::configure(
             {.rpcManager = [this] { return rpc; }, .localeText = nullptr, .propertyForComponent = nullptr});
         auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("prfile"));

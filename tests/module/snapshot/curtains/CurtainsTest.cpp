@@ -167,7 +167,7 @@ TEST_F(CurtainsTest, AnOwnPictureComesFromAJpegOrPngFileAsARemovableCurtainAndNe
     CurtainSources::pickOwnPicture(pick);
     EXPECT_EQ(picked.size(), 1u);
     // A phone without a photo library picker offers nothing.
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     CurtainSources::pickOwnPicture(pick);
     EXPECT_EQ(chooser->asked.size(), 2u);
     LocalFileRetriever::setInstance(nullptr);

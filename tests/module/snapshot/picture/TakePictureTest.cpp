@@ -177,7 +177,7 @@ TEST_F(TakePictureTest, DownloadAndAlbumShareOneCaptureAndAChangeMakesANewOne) {
 }
 
 TEST_F(TakePictureTest, OnMobileNoDownloadIsOfferedAndTheBoothStepsAsideBeforeTheAlbum) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     build(320, 240);
     EXPECT_FALSE(bar->canDownload());
     EXPECT_FALSE(bar->downloadButton()->visible());

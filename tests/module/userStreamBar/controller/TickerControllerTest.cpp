@@ -250,7 +250,7 @@ TEST_F(TickerControllerTest, TheTickersSubViewStacksItselfInTheBarAndReportsTheS
     info->setProfileId(2001u);
     friends->addItem(Value(std::static_pointer_cast<Object>(info)));
     profile->setSocialNetworkFriendInfos(friends);
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     auto base = std::make_shared<BaseProfileInfo>();
     base->setLevel(2);
     profile->setBaseProfileInfo(base);

@@ -139,10 +139,10 @@ TEST_F(UserStreamBarMediatorTest, SubViewsTakeTheirShareOfTheHeightByTheOwnLevel
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.mobile ? " mobile" : ""));
         if (c.mobile)
-            FeatureHost::getInstance().enableFeature("mobile");
+            features::host().enableFeature("mobile");
         else
-            FeatureHost::getInstance().disableFeature("mobile");
-        FeatureHost::getInstance().enableFeature("landscape");
+            features::host().disableFeature("mobile");
+        features::host().enableFeature("landscape");
         startBar(c.level);
         auto ticker = std::make_shared<SubView>("Ticker", std::make_shared<TickerView>());
         auto friends = std::make_shared<SubView>("Friends", std::make_shared<FriendListView>());
@@ -173,7 +173,7 @@ TEST_F(UserStreamBarMediatorTest, SubViewsTakeTheirShareOfTheHeightByTheOwnLevel
         facade->deleteContext(Text("com.kalvo::ProfileManager"));
         facade->deleteContext(Text("com.kalvo::User"));
         facade->deleteContext(Text("com.kalvo::GuiManager"));
-        for (const char* f : {"mobile", "landscape"}) FeatureHost::getInstance().disableFeature(f);
+        for (const char* f : {"mobile", "landscape"}) features::host().disableFeature(f);
     }
 }
 
@@ -308,9 +308,9 @@ TEST_F(UserStreamBarMediatorTest, ShowingPutsTheBarBesideTheRoomOnceAndHidingTak
 TEST_F(UserStreamBarMediatorTest, LeavingTheBarResetsTheTickersNewMarksOnlyWithTheTickerFeature) {
     for (bool ticker : {false, true}) {
         if (ticker)
-            FeatureHost::getInstance().enableFeature("usbTicker");
+            features::host().enableFeature("usbTicker");
         else
-            FeatureHost::getInstance().disableFeature("usbTicker");
+            features::host().disableFeature("usbTicker");
         startBar(3);
         auto controller = std::make_shared<Ticker>();
         bar->facade()->registerMediator(controller);
@@ -323,7 +323,7 @@ TEST_F(UserStreamBarMediatorTest, LeavingTheBarResetsTheTickersNewMarksOnlyWithT
              {"com.kalvo::UserStreamBar", "com.kalvo::ProfileManager", "com.kalvo::User", "com.kalvo::GuiManager"})
             facade->deleteContext(Text(name));
     }
-    FeatureHost::getInstance().disableFeature("usbTicker");
+    features::host().disableFeature("usbTicker");
 }
 
 TEST(GamesTray, OneButtonPerGameNamingTheRowsUserAsAtTheFirstRead) {

@@ -162,7 +162,7 @@ TEST_F(ActionBubbleTest, AnOfflineUserGetsTheReplacementAndAGiftNeedsLevelThirty
 }
 
 TEST_F(ActionBubbleTest, WithTheMobileFeaturePlainButtonsHaveNoLabelAndAreLarger) {
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     description->setActions(
         {std::make_shared<Action>(Text("action://profile/1002")),
          std::make_shared<ActionBubbleInteractionDescription>(Text("action://interaction/cake/1002"), Text("cake"))});
@@ -170,7 +170,7 @@ TEST_F(ActionBubbleTest, WithTheMobileFeaturePlainButtonsHaveNoLabelAndAreLarger
     EXPECT_EQ(labels(), (std::vector<std::string>{"", "<interaction>"}));
     EXPECT_DOUBLE_EQ(bubble->buttons()[0].button->scaleX(), 1.5);
     EXPECT_DOUBLE_EQ(bubble->buttons()[1].button->scaleX(), 1);
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
 }
 
 TEST_F(ActionBubbleTest, TheGamesTrayOpensAndClosesAndItsButtonsRunGames) {

@@ -205,9 +205,9 @@ TEST_F(SearchComboBoxTest, TypedTextAndCaretSurviveResultsAndAChoiceShowsTheName
 TEST_F(SearchComboBoxTest, TheInstalledApplicationShowsFourRowsOnBlack) {
     for (const bool air : {true, false}) {
         if (air)
-            FeatureHost::getInstance().enableFeature("isAir");
+            features::host().enableFeature("isAir");
         else
-            FeatureHost::getInstance().disableFeature("isAir");
+            features::host().disableFeature("isAir");
         auto box = make<SearchComboBox>();
         ValueList six;
         for (int i = 0; i < 6; ++i) six.push_back(Value(Text("x")));

@@ -337,7 +337,7 @@ TEST_F(KalvoWindowPointerTest, AssignedPositionsAreClamped) {
         EXPECT_EQ(w->x(), c.clampedX) << c.x;
         EXPECT_EQ(w->y(), c.clampedY) << c.y;
     }
-    FeatureHost::getInstance().enableFeature("popupFocus");
+    features::host().enableFeature("popupFocus");
     auto modal = std::make_shared<KalvoWindow>();
     modal->setIsModalOnPopupFocus(true);
     modal->setY(10);

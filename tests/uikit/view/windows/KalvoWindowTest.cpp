@@ -279,7 +279,7 @@ TEST_F(KalvoWindowTest, OptionsAndTheirNotifications) {
 }
 
 TEST_F(KalvoWindowTest, PopupFocusFixesWindowsButTheExceptionalOneMoves) {
-    FeatureHost::getInstance().enableFeature("popupFocus");
+    features::host().enableFeature("popupFocus");
     auto w = std::make_shared<KalvoWindow>();
     auto exceptional = std::make_shared<ExceptionalKalvoWindow>();
     EXPECT_FALSE(w->isMoveable());
@@ -292,14 +292,14 @@ TEST_F(KalvoWindowTest, PopupFocusFixesWindowsButTheExceptionalOneMoves) {
     exceptional->setIsMoveable(true);
     EXPECT_TRUE(exceptional->isMoveable());
 
-    FeatureHost::getInstance().disableFeature("popupFocus");
+    features::host().disableFeature("popupFocus");
     auto normal = std::make_shared<KalvoWindow>();
     EXPECT_TRUE(normal->isMoveable());
     EXPECT_TRUE(normal->resizable());
     EXPECT_FALSE(normal->useMobileStyle());
 
     // The reduced mobile interface gives new windows the mobile style.
-    FeatureHost::getInstance().enableFeature("lessIsMoreUI");
+    features::host().enableFeature("lessIsMoreUI");
     auto mobile = std::make_shared<KalvoWindow>();
     EXPECT_TRUE(mobile->useMobileStyle());
     EXPECT_EQ(mobile->styleName(), Text("mobileWindow"));

@@ -26,7 +26,6 @@ class World2AvatarMediator : public BaseAvatarMediator {
 public:
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2AvatarMediator";
     static constexpr std::string_view WORLD_BUS = contexts::WorldBus;
-    static constexpr std::string_view APPEARANCE_EFFECTS_FEATURE = "appearanceEffects";
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -83,7 +83,7 @@ void World2AvatarMediator::onNewAvatarDirOrAppearance() {
 
 void World2AvatarMediator::showAppearanceEffect(Text sku, AppearanceEffectType type, std::function<void()> onFinish) {
     stopAppearanceEffect();
-    if (!FeatureHost::getInstance().haveFeature(APPEARANCE_EFFECTS_FEATURE)) sku = Text();
+    if (!features::on(features::appearanceEffects)) sku = Text();
     // Only a plain product name reaches the repository; any other gets the beam.
     if (!sku.isNull() && !AppearanceEffectLoader::isValidSku(sku.view())) sku = Text();
     appearanceEffectLoader_ = AppearanceEffectLoader::getLoader(std::move(onFinish));

@@ -69,7 +69,7 @@ void World2OwnAvatarMediator::setContainer(const std::shared_ptr<platform::Displ
     if (auto parent = layer ? layer->parent() : nullptr) {
         onClick_ =
             parent->addEventListener(Text(platform::MouseEvent::CLICK), weakly(&World2OwnAvatarMediator::onRoomClick));
-        if (FeatureHost::getInstance().haveFeature("mobile")) {
+        if (features::on(features::mobile)) {
             onDoubleClick_ = parent->addEventListener(Text(platform::MouseEvent::DOUBLE_CLICK),
                                                       weakly(&World2OwnAvatarMediator::onRoomDoubleClick));
         }
@@ -89,7 +89,7 @@ void World2OwnAvatarMediator::onRoomClick(Event& event) {
     if (!mouse) return;
     const double x = mouse->stageX;
     const double y = mouse->stageY;
-    if (!FeatureHost::getInstance().haveFeature("mobile")) {
+    if (!features::on(features::mobile)) {
         handleClick(x, y);
         return;
     }

@@ -303,7 +303,7 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
     auto user = authUser();
     if (!user || user->balance() < coins) {
         // Not enough coins: the payment flow instead, and nothing is sent.
-        if (FeatureHost::getInstance().haveFeature("billing")) {
+        if (features::on(features::billing)) {
             Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
                 if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
             });
@@ -357,7 +357,7 @@ void DimesManager::onFault(const Value& fault) {
 // --- the exchange room
 
 void DimesManager::gotoDimexRoom() {
-    if (disposed_ || !FeatureHost::getInstance().haveFeature("dimexAvailable")) return;
+    if (disposed_ || !features::on(features::dimexAvailable)) return;
     auto user = authUser();
     if (user && isDimexRoom(user->currentRoom().view())) {
         if (exchangeWindow_) closeExchangeWindow();

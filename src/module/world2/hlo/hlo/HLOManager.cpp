@@ -98,7 +98,7 @@ std::shared_ptr<platform::DisplayObjectContainer> viewOf(const World2Persistable
 }
 
 Text bubbleStyle() {
-    return Text(FeatureHost::getInstance().haveFeature("mobile") ? "bubbleNoPointer" : "auto");
+    return Text(features::on(features::mobile) ? "bubbleNoPointer" : "auto");
 }
 
 Text rewardText(const HLObjectDescriptor* descriptor, std::string_view name) {
@@ -556,8 +556,8 @@ void HLOManager::setBubble(std::shared_ptr<BaseHLOBubbleMediator> bubble) {
     }
     bubble_ = std::move(bubble);
     if (!bubble_) return;
-    landscape_ = FeatureHost::getInstance().addEventListener(Text("landscapeChanged"),
-                                                             weakly(&HLOManager::removeInteractivityBubble, nullptr));
+    landscape_ = features::host().addEventListener(Text("landscapeChanged"),
+                                                   weakly(&HLOManager::removeInteractivityBubble, nullptr));
 }
 
 void HLOManager::setClick(std::shared_ptr<HLObjectWatcherMediator> dialog) {

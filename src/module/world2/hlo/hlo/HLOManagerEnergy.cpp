@@ -56,7 +56,7 @@ Text attribute(const IProduct& product, std::string_view name) {
 }
 
 void showBilling() {
-    if (!FeatureHost::getInstance().haveFeature("billing")) return;
+    if (!features::on(features::billing)) return;
     Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
         if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             billing->as<IBilling>().showBillingScreen();

@@ -69,7 +69,7 @@ std::string faultCode(const Value& info) {
 }
 
 bool showBillingScreen() {
-    if (!FeatureHost::getInstance().haveFeature("billing")) return false;
+    if (!features::on(features::billing)) return false;
     Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
         if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
             billing->as<IBilling>().showBillingScreen();

@@ -66,12 +66,11 @@ bool containsNumber(const Value& collection, int32_t number) {
 
 PromotionMediator::PromotionMediator() {
     // The first switch that is on decides; the editor sees every promotion.
-    FeatureHost& features = FeatureHost::getInstance();
-    if (features.haveFeature("editor"))
+    if (features::on(features::editor))
         promotionTarget_ = Text();
-    else if (features.haveFeature("desktop"))
+    else if (features::on(features::desktop))
         promotionTarget_ = Text("desktop");
-    else if (features.haveFeature("mobile"))
+    else if (features::on(features::mobile))
         promotionTarget_ = Text("mobile");
     else
         promotionTarget_ = Text("web");

@@ -177,7 +177,7 @@ void World2ObjectContainerEditingMediator::initialize() {
         viewComponent_ = Value(std::static_pointer_cast<Object>(menu_));
         menu_->setHasRightToEditObject(isEditingAllowed_);
         menu_->setObjectIsLocked(container_->locked());
-        menu_->setEditorMode(FeatureHost::getInstance().haveFeature("editor"));
+        menu_->setEditorMode(features::on(features::editor));
         const auto& info = container_->inventoryInfo();
         const bool hasSku = info && !info->sku().empty();
         menu_->setHasSku(hasSku);

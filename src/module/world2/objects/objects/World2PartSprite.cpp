@@ -382,12 +382,12 @@ std::shared_ptr<IContextFacade> World2PartSprite::objectContext() const {
 }
 
 DisplayObject& World2PartSprite::doAddChild(const DisplayObjectPtr& child) {
-    if (child && FeatureHost::getInstance().haveFeature("reducedAnimations")) stopOnFirstFrame(*child);
+    if (child && features::on(features::reducedAnimations)) stopOnFirstFrame(*child);
     return Sprite::doAddChild(child);
 }
 
 DisplayObject& World2PartSprite::doAddChildAt(const DisplayObjectPtr& child, int index) {
-    if (child && FeatureHost::getInstance().haveFeature("reducedAnimations")) stopOnFirstFrame(*child);
+    if (child && features::on(features::reducedAnimations)) stopOnFirstFrame(*child);
     return Sprite::doAddChildAt(child, index);
 }
 

@@ -62,10 +62,6 @@ constexpr std::string_view kRoomEnteredType = "com.kalvo.service.notification.Us
 constexpr std::string_view kModuleLoaderName = "room change";
 constexpr std::string_view kEnterOwnRoomTrigger = "triggerEnterOwnRoom";
 
-bool feature(std::string_view name) {
-    return FeatureHost::getInstance().haveFeature(name);
-}
-
 bool isEmpty(const Text& t) {
     return t.isNull() || t.empty();
 }
@@ -342,7 +338,7 @@ void WorldController::enterRoomByIdOrSku(Text target, bool isId, bool ignoreWalk
     if (!currentIsrn_.isNull() && currentIsrn_ == target) {
         leaving = controllerOf(currentIsrn_);
         auto networked = std::dynamic_pointer_cast<INetworkedRoomController>(leaving);
-        if (!feature("editor") && !forceCycle) {
+        if (!features::on(features::editor) && !forceCycle) {
             if (!networked || !networked->leftBlacklisted()) return;
             sendNoLeave = true;
         }
@@ -643,7 +639,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
     }
     if (isrn == LOCAL_ROOM) info->setIsLocal(true);
     // The room the user is in is not entered again.
-    if (!currentIsrn_.isNull() && isrn == currentIsrn_ && !feature("isAir")) {
+    if (!currentIsrn_.isNull() && isrn == currentIsrn_ && !features::on(features::isAir)) {
         cancelRoomChange(isrn, true, true);
         return;
     }
@@ -673,7 +669,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
                 cancelRoomChange(isrn, true);
                 showRoomChooser("RoomRestrictionVIP");
             } else if (name == "USEPREMIUMCONTENT") {
-                if (feature("billing")) {
+                if (features::on(features::billing)) {
                     Contexts::resolve({Text(contexts::Billing)},
                                       weakly(&WorldController::billingResolved, isrn, currentIsrn_));
                 }
@@ -864,7 +860,7 @@ void WorldController::commitEnteredRoom() {
             });
         }
         if (gui) gui->as<IGuiManager>().hideModuleLoaderWhenComplete(Text(kModuleLoaderName));
-        if (feature("mobile") && DeviceHelper::isIphone()) showBetaWelcome();
+        if (features::on(features::mobile) && DeviceHelper::isIphone()) showBetaWelcome();
     }
     // The change is done; the room entered is remembered as a clone instance.
     lastIsrn_ = Text();

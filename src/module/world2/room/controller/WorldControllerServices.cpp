@@ -268,7 +268,7 @@ Text WorldController::startRoom() const {
     auto facade = this->facade();
     const Text parameter = facade ? facade->getParameter(Text("room")) : Text();
     if (!parameter.isNull() && !parameter.empty()) return parameter;
-    if (FeatureHost::getInstance().haveFeature("mobile")) return Text("1-67921-0");
+    if (features::on(features::mobile)) return Text("1-67921-0");
     return Text("1-3100-0");
 }
 

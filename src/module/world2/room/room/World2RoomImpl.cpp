@@ -460,7 +460,7 @@ bool World2RoomImpl::hasPrivilege(const Text& name) const {
 }
 
 bool World2RoomImpl::mobileOwner() const {
-    return userIsOwner() && FeatureHost::getInstance().haveFeature("mobile");
+    return userIsOwner() && features::on(features::mobile);
 }
 
 void World2RoomImpl::readHloDoubleClick() {

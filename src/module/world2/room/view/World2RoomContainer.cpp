@@ -168,7 +168,7 @@ void World2RoomContainer::removeAllHLOStateIcons() {
 }
 
 void World2RoomContainer::evaluateBobbing() {
-    if (!animatedStateIcons_ || FeatureHost::getInstance().haveFeature("reducedAnimations")) return;
+    if (!animatedStateIcons_ || features::on(features::reducedAnimations)) return;
     const bool hasIcons = animatedStateIcons_->numChildren() > 0;
     if (hasIcons && !bobbing_) {
         animatedStateIcons_->setY(0);

@@ -261,7 +261,7 @@ void World2RoomMediator::contextCompleted() {
     if (disposed_) return;
     if (hasRoomId()) {
         addMemberByClass(PANNING);
-        if (FeatureHost::getInstance().haveFeature("isAir")) addMemberByClass(ZOOM);
+        if (features::on(features::isAir)) addMemberByClass(ZOOM);
     }
     contextComplete_ = true;
     createChildren();

@@ -145,8 +145,7 @@ void World2RoomPanningMediator::attachToStage() {
     });
     auto ended = weakly(&World2RoomPanningMediator::endDrag);
     onStageUp_.follow(*stage, Text(MouseEvent::MOUSE_UP), ended);
-    if (FeatureHost::getInstance().haveFeature("mobile"))
-        onStageDoubleClick_.follow(*stage, Text(MouseEvent::DOUBLE_CLICK), ended);
+    if (features::on(features::mobile)) onStageDoubleClick_.follow(*stage, Text(MouseEvent::DOUBLE_CLICK), ended);
     // With a zoom member the first view is the zoom's.
     if (!facade()->retrieveMediator(Text(kZoomMember))) recenter();
 }

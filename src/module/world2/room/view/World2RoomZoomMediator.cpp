@@ -71,7 +71,7 @@ void World2RoomZoomMediator::attach() {
     // The wheel zooms, or on mobile the pinch.
     auto viewArea = Geometry::viewArea(*container_);
     resizeTarget_ = viewArea;
-    if (FeatureHost::getInstance().haveFeature("mobile"))
+    if (features::on(features::mobile))
         onInput_ = viewArea->addEventListener(Text(TransformGestureEvent::GESTURE_ZOOM),
                                               weakly(&World2RoomZoomMediator::pinch));
     else

@@ -88,7 +88,7 @@ private:
 class PromotionMediatorTest : public WorldServicesTest {
 protected:
     PromotionMediatorTest() {
-        for (const char* f : {"editor", "desktop", "mobile"}) FeatureHost::getInstance().disableFeature(f);
+        for (const char* f : {"editor", "desktop", "mobile"}) features::host().disableFeature(f);
         user->own->setSessionCount(12);
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
         facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
@@ -119,8 +119,8 @@ TEST_F(PromotionMediatorTest, TheTargetComesFromTheFirstFeatureThatIsOnAndFilter
                                                  {{"desktop", "mobile"}, "desktop"},
                                                  {{"mobile"}, "mobile"},
                                                  {{}, "web"}}) {
-        for (const char* f : {"editor", "desktop", "mobile"}) FeatureHost::getInstance().disableFeature(f);
-        for (const char* f : c.on) FeatureHost::getInstance().enableFeature(f);
+        for (const char* f : {"editor", "desktop", "mobile"}) features::host().disableFeature(f);
+        for (const char* f : c.on) features::host().enableFeature(f);
         EXPECT_EQ(PromotionMediator().promotionTarget(), c.target ? Text(c.target) : Text()) << c.on.size();
     }
     struct VisibilityCase {

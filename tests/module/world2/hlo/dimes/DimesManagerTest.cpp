@@ -270,7 +270,7 @@ TEST_F(DimesManagerTest, ABundleAboveTheBalanceOpensBillingAndOneAtItIsBought) {
     EXPECT_TRUE(callsOf("buyDimes").empty());
     EXPECT_EQ(manager->bundleWindow(), window) << "the bundle window stays open";
 
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
     window->buy(1);
     EXPECT_EQ(billing->log.size(), 1u) << "without billing nothing happens";
 
@@ -342,7 +342,7 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsTakenFromTheRoomsBundleByAge) {
 
     // Without the feature nothing happens.
     user->room = Text("1-3100-0");
-    FeatureHost::getInstance().disableFeature("dimexAvailable");
+    features::host().disableFeature("dimexAvailable");
     openExchange();
     manager->exchangeWindow()->requestDimexRoom();
     EXPECT_NE(manager->exchangeWindow(), nullptr);

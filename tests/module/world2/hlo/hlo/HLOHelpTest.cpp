@@ -120,7 +120,7 @@ protected:
     HLOHelpTest() {
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         registerHloTypeBridges(TypeBridges::of(runtime));
-        FeatureHost::getInstance().enableFeature("billing");
+        features::host().enableFeature("billing");
         for (const char* name : {"com.google::Analytics", "com.kalvo::Billing", "com.kalvo::ProfileManager"}) {
             auto member = std::make_shared<Neighbours>(name);
             member->log = log;
@@ -291,9 +291,9 @@ TEST_F(HLOHelpTest, AFailedHelpPurchaseOpensBillingOnlyForMissingCreditWithTheFe
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.billingFeature ? " with billing" : " without billing"));
         if (c.billingFeature)
-            FeatureHost::getInstance().enableFeature("billing");
+            features::host().enableFeature("billing");
         else
-            FeatureHost::getInstance().disableFeature("billing");
+            features::host().disableFeature("billing");
         log->clear();
         if (!productsIn)
             openDialog();

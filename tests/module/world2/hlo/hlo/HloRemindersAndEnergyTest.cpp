@@ -355,7 +355,7 @@ class HloEnergyPriceTest : public HloEnergyTest, public ::testing::WithParamInte
 
 TEST_P(HloEnergyPriceTest, TooFewCoinsOpenBillingAndBuyNothingElseTheInventoryBuys100EnergyForCoins) {
     const PriceCase& c = GetParam();
-    if (!c.billingOn) FeatureHost::getInstance().disableFeature("billing");
+    if (!c.billingOn) features::host().disableFeature("billing");
     if (c.discount >= 0) vip(c.discount);
     user->coins = c.balance;
     manager->aquireEnergy();

@@ -379,7 +379,7 @@ public:
         EventLoop::install(runtime, loop);
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         registerCoreTypeBridges(TypeBridges::of(runtime));
-        auto& features = FeatureHost::getInstance();
+        auto& features = features::host();
         for (const char* f : {"mobile", "editor"}) features.disableFeature(f);
         dir =
             std::filesystem::temp_directory_path() / ("kalvo-world-" + std::to_string(::getpid()) + "-" +
@@ -1214,11 +1214,11 @@ TEST_F(WorldControllerTest, TheStoredNotificationsAreLoadedOnceAfterTheDelayFrom
 TEST_F(WorldControllerTest, TheStartRoomFollowsTheParameterThenThePhoneApplication) {
     start();
     EXPECT_EQ(world->startRoom(), "1-3100-0");
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     EXPECT_EQ(world->startRoom(), "1-67921-0");
     parameters->values["room"] = "1-55-0";
     EXPECT_EQ(world->startRoom(), "1-55-0");
-    FeatureHost::getInstance().disableFeature("mobile");
+    features::host().disableFeature("mobile");
     world->enterStartRoom();
     EXPECT_EQ(askedRoom(), "1-55-0");
     EXPECT_TRUE(has(log, "hideLoader"));

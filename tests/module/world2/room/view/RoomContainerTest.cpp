@@ -46,7 +46,7 @@ class RoomContainerTest : public testing::WindowTest {
 protected:
     RoomContainerTest() {
         ui.loop().setFrameRate(100);
-        FeatureHost::getInstance().disableFeature("reducedAnimations");
+        features::host().disableFeature("reducedAnimations");
     }
     void show() {
         layer->addChild(container);
@@ -259,16 +259,16 @@ TEST_F(BobbingTest, RemovingTheLastIconOneByOneStopsAndAddingAgainStartsFromZero
 }
 
 TEST_F(BobbingTest, ReducedAnimationsKeepIconsStillAndLeaveARunningBobbingAlone) {
-    FeatureHost::getInstance().enableFeature("reducedAnimations");
+    features::host().enableFeature("reducedAnimations");
     container->addHLOStateIcon(icon());
     EXPECT_FALSE(container->isBobbing());
     EXPECT_EQ(range(1000), std::make_pair(0.0, 0.0));
     container->removeAllHLOStateIcons();
 
-    FeatureHost::getInstance().disableFeature("reducedAnimations");
+    features::host().disableFeature("reducedAnimations");
     auto a = icon();
     container->addHLOStateIcon(a);
-    FeatureHost::getInstance().enableFeature("reducedAnimations");
+    features::host().enableFeature("reducedAnimations");
     container->removeHLOStateIcon(a);
     EXPECT_TRUE(container->isBobbing());
 }

@@ -103,7 +103,7 @@ protected:
         EventLoop::install(runtime, loop);
         registerDomainTypeBridges(TypeBridges::of(runtime));
         // Desktop input unless a test asks for touch.
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
         systemManager = platform::SystemManager::create(stage);
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>(user)});
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
@@ -116,7 +116,7 @@ protected:
     ~RoomPanningTest() override {
         if (zoom) roomFacade->removeMediator(Text(World2RoomZoomMediator::NAME));
         if (panning) roomFacade->removeMediator(Text(World2RoomPanningMediator::NAME));
-        FeatureHost::getInstance().disableFeature("mobile");
+        features::host().disableFeature("mobile");
     }
 
     // The screen area, the resize target and the holder, with the container inside.
@@ -494,7 +494,7 @@ TEST_F(RoomPanningTest, APinchScalesByItsLargerGrowthOrItsSmallerShrinkAndStopsP
         double scaleX, scaleY, factor;
     };
     const Case cases[] = {{1.2, 1.1, 1.2}, {0.9, 0.95, 0.9}, {1.1, 0.9, 1.1}, {1, 1, 1}};
-    FeatureHost::getInstance().enableFeature("mobile");
+    features::host().enableFeature("mobile");
     room->setIsrn(Text("0-1001-0"));
     show();
     startPanning();

@@ -292,7 +292,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
         {"no id with EDIT_ROOMS", "", false, false, true, {"AvatarMovementManager", "RoomEditorMediator"}, true},
         {"no id without it", "", false, false, false, {"AvatarMovementManager"}, true},
     };
-    FeatureHost::getInstance().disableFeature("isAir");
+    features::host().disableFeature("isAir");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (roomFacade) roomFacade->deleteContext();
@@ -311,7 +311,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
         EXPECT_EQ(view->container()->isShopPreview(), c.preview);
     }
     // Zoom joins panning with "isAir".
-    FeatureHost::getInstance().enableFeature("isAir");
+    features::host().enableFeature("isAir");
     roomFacade->deleteContext();
     made().clear();
     view = std::make_shared<World2RoomMediator>();
@@ -319,7 +319,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
     start("1-3100-0");
     fill();
     EXPECT_EQ(made(), (std::vector<std::string>{"AvatarMovementManager", "World2Panning", "World2Zoom"}));
-    FeatureHost::getInstance().disableFeature("isAir");
+    features::host().disableFeature("isAir");
 }
 
 TEST_F(RoomViewTest, PendingContainersGetNoContextsAndAReplacedObjectListRecreatesExactlyItsContexts) {

@@ -66,7 +66,7 @@ void ShowBillingScreenMediator::initialize() {
     auto context = facade();
     if (!context) return;
     own_.push_back(context->addEventListener(Text(MouseEvent::CLICK), [](Event&) {
-        if (!FeatureHost::getInstance().haveFeature(FEATURE)) return;
+        if (!features::on(features::billing)) return;
         Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
             if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
                 billing->as<IBilling>().showBillingScreen();

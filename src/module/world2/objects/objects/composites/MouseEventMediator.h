@@ -44,7 +44,6 @@ private:
 class ShowBillingScreenMediator : public MouseEventMediator {
 public:
     static constexpr std::string_view SOUND = "alternative_money_sound";
-    static constexpr std::string_view FEATURE = "billing";
 
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

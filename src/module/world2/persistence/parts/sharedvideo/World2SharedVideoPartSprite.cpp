@@ -651,7 +651,7 @@ void World2SharedVideoPartSprite::openUrlCanvas() {
         urlCanvas_->setVideoScreenState(state_);
         auto gui = Contexts::available(contexts::GuiManager);
         if (gui) {
-            if (!FeatureHost::getInstance().haveFeature("mobile")) {
+            if (!features::on(features::mobile)) {
                 auto* bubble = controls_ ? dynamic_cast<platform::DisplayObject*>(controls_->bubble().get()) : nullptr;
                 if (bubble && bubble->parentRaw()) lastUrlCanvasLocation_ = bubble->localToGlobal({0, 0});
                 urlCanvas_->move(lastUrlCanvasLocation_.x, lastUrlCanvasLocation_.y);

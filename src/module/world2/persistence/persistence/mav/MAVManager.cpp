@@ -379,7 +379,7 @@ void MAVManager::acceleratedAction(const std::weak_ptr<AccelerateModalDialog>& s
         auto user = authUser();
         const double balance = user ? user->balance() : 0;
         if (balance < platform::toNumber(propertyOf(*object, "mavAccelCost"))) {
-            if (FeatureHost::getInstance().haveFeature("billing"))
+            if (features::on(features::billing))
                 Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
                     if (auto billing = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
                         billing->as<IBilling>().showBillingScreen();
@@ -396,7 +396,7 @@ void MAVManager::virality(const platform::DisplayObject* owner) {
     const Open* open = openAt(owner);
     if (!open) return;
     auto object = open->content->model();
-    const bool invite = FeatureHost::getInstance().haveFeature("featureInviteToKalvo");
+    const bool invite = features::on(features::featureInviteToKalvo);
     if (invite && socialNetworkConnected()) {
         ViralityStandardModalDialog::sendDirectRequest(object, DIRECT_REQUEST_PATH);
         return;

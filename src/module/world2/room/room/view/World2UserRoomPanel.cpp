@@ -47,7 +47,7 @@ void trackPage(std::string_view path) {
 
 }  // namespace
 
-World2UserRoomPanel::World2UserRoomPanel() : mobile_(FeatureHost::getInstance().haveFeature("mobile")) {
+World2UserRoomPanel::World2UserRoomPanel() : mobile_(features::on(features::mobile)) {
     setLayout(platform::PanelLayout::Absolute);
     setAutomationName(Text(WINDOW_NAME));
     setShowMinimizeButton(true);
@@ -447,8 +447,8 @@ void World2UserRoomPanel::onAddedToStage() {
     if (minimized()) collapse();
     if (!mobile_) return;
     placeForOrientation();
-    landscapeWatch_ = FeatureHost::getInstance().addEventListener(
-        Text("landscapeChanged"), weakly(this, &World2UserRoomPanel::placeForOrientation));
+    landscapeWatch_ = features::host().addEventListener(Text("landscapeChanged"),
+                                                        weakly(this, &World2UserRoomPanel::placeForOrientation));
 }
 
 void World2UserRoomPanel::nameEdited() {
@@ -460,7 +460,7 @@ void World2UserRoomPanel::placeForOrientation() {
         landscapeWatch_.reset();
         return;
     }
-    const bool landscape = FeatureHost::getInstance().haveFeature("landscape");
+    const bool landscape = features::on(features::landscape);
     move(x(), landscape ? TOP : TOP_PORTRAIT);
 }
 

@@ -569,7 +569,7 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
     EXPECT_EQ(log.size(), 1u) << "the dialog's answer counts once";
 
     // Without the billing feature nothing opens.
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
     click();
     answerLock(0);
     raise(MAVBubbleContent::ACCELERATE);
@@ -596,7 +596,7 @@ TEST_F(MAVManagerTest, AnInvitationOpensTheDialogOfTheEdition) {
     EXPECT_EQ(content(), nullptr);
     EXPECT_EQ(screen->log.back(), "add at bottom ViralityStandardModalDialog");
 
-    FeatureHost::getInstance().disableFeature("featureInviteToKalvo");
+    features::host().disableFeature("featureInviteToKalvo");
     click();
     answerLock(600000);
     raise(MAVBubbleContent::VIRALITY);

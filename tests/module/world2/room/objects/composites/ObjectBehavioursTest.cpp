@@ -319,13 +319,13 @@ TEST_F(ObjectBehavioursTest, TheBillingOpenerSoundsOnHoverAlwaysAndOpensOnlyWith
     open({std::make_shared<ShowBillingScreenMediator>()});
     auto press = [&](const char* type) { view->view()->dispatchEvent(std::make_shared<MouseEvent>(Text(type), true)); };
 
-    FeatureHost::getInstance().disableFeature("billing");
+    features::host().disableFeature("billing");
     press(MouseEvent::ROLL_OVER);
     press(MouseEvent::CLICK);
     EXPECT_EQ(sound->played, std::vector<std::string>{"alternative_money_sound"});
     EXPECT_EQ(billing->opened, 0);
 
-    FeatureHost::getInstance().enableFeature("billing");
+    features::host().enableFeature("billing");
     press(MouseEvent::CLICK);
     EXPECT_EQ(billing->opened, 1);
     EXPECT_FALSE(billing->withCallbacks);

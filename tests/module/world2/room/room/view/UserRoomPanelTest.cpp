@@ -665,9 +665,9 @@ TEST_F(UserRoomPanelTest, AnAdministratorsClickOnTheStripOpensTheProductsInforma
     for (const auto& c : cases) {
         user->grantedPrivilege = c.privilege;
         if (c.administration)
-            FeatureHost::getInstance().enableFeature("administration");
+            features::host().enableFeature("administration");
         else
-            FeatureHost::getInstance().disableFeature("administration");
+            features::host().disableFeature("administration");
         clickEntry();
         EXPECT_EQ(facade->contextExists(info), c.opens) << c.privilege << " " << c.administration;
     }
