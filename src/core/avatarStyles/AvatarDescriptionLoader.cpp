@@ -30,6 +30,7 @@
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/proxy/ObjectPoolManager.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -218,7 +219,7 @@ void AvatarDescriptionLoader::substitute(uint64_t round, bool trusted) {
     style->setAvatarConfigRef(std::make_shared<ObjectRefImpl>(configName(profileId_, 0)));
     style->setAvatarBaseUri(baseUriOfAvatarDir(compact ? compact->avatarDir() : Text()));
     const Value one(Text("1"));
-    style->setName(ResourceManager::getInstance().getString(Text("toolbar"), Text("defaultStyleName"), Args(&one, 1)));
+    style->setName(texts::resources().getString(Text("toolbar"), Text("defaultStyleName"), Args(&one, 1)));
     auto description = std::make_shared<AvatarDescription>();
     description->setAvatarStyles(
         std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(style))}));

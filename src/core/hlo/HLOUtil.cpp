@@ -10,6 +10,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -97,7 +98,7 @@ int32_t HLOUtil::getDuration(std::shared_ptr<Object> objectProperties) {
 Text HLOUtil::getSteps(std::shared_ptr<Object> objectProperties, int32_t counter) {
     const std::vector<Text> counts = stepCounts(objectProperties.get(), counter);
     const ValueList parameters{Value(counts[0]), Value(counts[1])};
-    return platform::ResourceManager::getInstance().getString(Text("world"), Text("hloSteps"), Args(parameters));
+    return texts::resources().getString(Text("world"), Text("hloSteps"), Args(parameters));
 }
 
 bool HLOUtil::productIsHLO(std::shared_ptr<IProduct> product) {

@@ -39,6 +39,7 @@
 #include "runtime/logging/ErrorManagerText.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/proxy/ObjectUtil.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -112,7 +113,7 @@ bool isMap(const Value& v) {
 }
 
 Text toolbarText(std::string_view key) {
-    return ResourceManager::getInstance().getString(Text("toolbar"), Text(std::string(key)));
+    return texts::resources().getString(Text("toolbar"), Text(std::string(key)));
 }
 
 Text deletedUserName() {

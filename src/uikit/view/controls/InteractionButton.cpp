@@ -22,6 +22,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/proxy/ItemPendingResponder.h"
+#include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/PriceUtils.h"
 #include "uikit/model/ProductUtils.h"
@@ -193,8 +194,7 @@ Text InteractionButton::priceText() const {
     if (!product_) return Text("");
     auto price = product_->getProductprice();
     const int32_t amount = price ? price->price() : 0;
-    if (amount <= 0)
-        return Text("(" + ResourceManager::getInstance().getString(Text("toolbar"), Text("gratis")).str() + ")");
+    if (amount <= 0) return Text("(" + texts::resources().getString(Text("toolbar"), Text("gratis")).str() + ")");
     if (!ownVip_) return Text(std::to_string(amount));
     auto profile = user_ ? user_->profile() : nullptr;
     return Text(std::to_string(vipPrice(amount, profile ? profile->vipDiscount() : 0)));
@@ -230,7 +230,7 @@ void InteractionButton::showHint() {
     if (!bubbles) return;
     hint_ = bubbles->as<IBubbleManager>().createBubble(
         std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), Text("auto"),
-        Value(ResourceManager::getInstance().getString(Text("toolbar"), Text("buyFromObjectVIPRestriction"))));
+        Value(texts::resources().getString(Text("toolbar"), Text("buyFromObjectVIPRestriction"))));
 }
 
 void InteractionButton::removeHint() {

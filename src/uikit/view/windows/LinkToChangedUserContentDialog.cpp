@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -31,7 +32,7 @@ const Logger& logger() {
 }
 
 Text localeText(const char* key) {
-    return ResourceManager::getInstance().getString(Text("toolbar"), Text(key));
+    return texts::resources().getString(Text("toolbar"), Text(key));
 }
 
 // The own public link; empty when the user or the links are not there.
@@ -134,7 +135,7 @@ void LinkToChangedUserContentDialog::createChildren() {
     auto buttons = std::make_shared<HBox>();
     buttons->setStyle(Text("horizontalGap"), Value(5));
     cancelButton_ = button("LinkToChangedUserContentCanvasCancelButton", "buttonDeluxeGrey", 48);
-    cancelButton_->setLabel(ResourceManager::getInstance().getString(Text("general"), Text("cancel")));
+    cancelButton_->setLabel(texts::resources().getString(Text("general"), Text("cancel")));
     partListeners_.push_back(cancelButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { close(); }));
     postButton_ = button("LinkToChangedUserContentCanvasPostButton", "buttonDeluxeGreen", 48);
     partListeners_.push_back(postButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { post(); }));
