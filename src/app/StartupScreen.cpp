@@ -1,5 +1,7 @@
 #include "app/StartupScreen.h"
 
+#include "platform/util/WeakSelf.h"
+
 namespace kalvo::app {
 
 StartupScreen::StartupScreen(EventLoop& loop, const StagePtr& stage, std::string locale)
