@@ -158,6 +158,11 @@ FAULTS = {
     "server call in a method after a member's class": (
         "class Helper : public Sample {};\nclass Sprite {};\nvoid Sprite::f() {\n    remote<S>();\n}\n",
         4, "view-remote"),
+    # The allowed data source's own call passes; the view beside it in the same file does not.
+    "server call in a view beside an allowed data source": (
+        "class RepositoryFolders : public ITreeDataDescriptor {\n    void list() { remote<S>(); }\n};\n"
+        "class ORTree : public Tree {\n    void f() { remote<S>(); }\n};\n",
+        5, "view-remote", "src/uikit/view/controls/ORTree.cpp"),
     "bare step in a test": ("TEST(A, B) {\n    // 2. and 3.\n    g();\n}\n", 2, "bare-step",
                             "tests/core/FaultTest.cpp"),
 }

@@ -169,12 +169,7 @@ template <class Fn>
 Subscription AdoptableMovieClip::listen(const char* kind, Fn fn) {
     // Held weakly: the channel outlives the clip, and must not keep it alive.
     auto weak = weakOf(this);
-    return channel_->addEventListener(
-        Text(kind),
-        [weak, fn](Event& e) {
-            if (auto self = weak.lock()) ((*self).*fn)(e);
-        },
-        std::weak_ptr<void>(weak));
+    return channel_->addEventListener(Text(kind), weakly(weak, fn), std::weak_ptr<void>(weak));
 }
 
 void AdoptableMovieClip::connect(std::shared_ptr<EventDispatcher> sharedEvents) {
@@ -438,13 +433,13 @@ void AdoptableMovieClip::stopAnimations(bool delayed) {
     }
     cancelDelayedStop();
     auto weak = weakOf(this);
-    delayedStop_ = EventLoop::current().setTimeout(kDelayedStopMs, [weak] {
-        if (auto self = weak.lock()) {
-            self->delayedStop_ = {};
-            self->stopNow();
-        }
-    });
+    delayedStop_ = EventLoop::current().setTimeout(kDelayedStopMs, weakly(weak, &AdoptableMovieClip::delayedStop));
     firstStop_ = false;
+}
+
+void AdoptableMovieClip::delayedStop() {
+    delayedStop_ = {};
+    stopNow();
 }
 
 void AdoptableMovieClip::stopNow() {

@@ -120,6 +120,8 @@ private:
     Subscription listen(const char* kind, Fn fn);
 
     void stopNow();
+    // The delayed stop is due: the clip stops now.
+    void delayedStop();
     void endSnapshotSteps();
     void takeSnapshot();
     void removeSnapshot();

@@ -1,6 +1,7 @@
 #include "core/adapter/ResourceManagerBundles.h"
 
 #include "platform/value/Coerce.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -13,8 +14,7 @@ Text localeOf(const Value& locale) {
 }  // namespace
 
 std::shared_ptr<ResourceManagerBundles> ResourceManagerBundles::create(std::shared_ptr<ResourceManager> manager) {
-    if (!manager)
-        manager = std::static_pointer_cast<ResourceManager>(ResourceManager::getInstance().shared_from_this());
+    if (!manager) manager = std::static_pointer_cast<ResourceManager>(texts::resources().shared_from_this());
     auto bundles = std::make_shared<ResourceManagerBundles>(Key{}, manager);
     std::weak_ptr<ResourceManagerBundles> self = bundles;
     bundles->changes_ = manager->addEventListener(

@@ -86,9 +86,9 @@ void SimpleAdopter::start() {
     auto weak = weakSelf<SimpleAdopter>();
     bundles_ = AdoptionUtil::getInstance().localeBundles();
     if (bundles_) {
-        bundlesSub_ = bundles_->addEventListener(Text(ILocaleBundles::CHANGE), [weak](Event&) {
-            if (auto self = weak.lock()) self->send(KalvoVMBridgeRequest::RESOURCES_CHANGED, Text(), {}, true);
-        });
+        bundlesSub_ = bundles_->addEventListener(
+            Text(ILocaleBundles::CHANGE),
+            weakly(&SimpleAdopter::send, KalvoVMBridgeRequest::RESOURCES_CHANGED, Text(), ValueList{}, true, false));
     }
     // Before "initialize": the clip's start hook may already ask for things.
     requestSub_ = info_->sharedEvents->addEventListener(Text(KalvoVMBridgeRequest::CALL_SERVER), [weak](Event& e) {

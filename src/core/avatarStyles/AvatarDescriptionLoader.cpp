@@ -59,8 +59,9 @@ void readFresh(const std::shared_ptr<ObjectRefImpl>& ref, int32_t priority, OnOb
     ref->invalidate();
     ref->setPriority(priority);
     Value object;
-    if (!readOrRetry([&] { object = ref->getData(); }, [onObject](const Value& event) { onObject(resultOf(event)); },
-                     [onFault](const Value& event) { onFault(event); }))
+    if (!readOrRetry([&] { object = ref->getData(); },
+                     [onObject](const Value& event) mutable { onObject(resultOf(event)); },
+                     [onFault](const Value& event) mutable { onFault(event); }))
         return;
     onObject(object);
 }
@@ -131,14 +132,8 @@ void AvatarDescriptionLoader::fetch(int32_t loadPriority) {
         if (const auto* status = dynamic_cast<const HTTPStatusEvent*>(&e); self && status)
             self->lastHttpStatus_ = status->status;
     });
-    readFresh(
-        descriptionRef_, loadPriority,
-        [weak, round](const Value& object) {
-            if (auto self = weak.lock()) self->arrived(round, object);
-        },
-        [weak, round](const Value&) {
-            if (auto self = weak.lock()) self->substitute(round, true);
-        });
+    readFresh(descriptionRef_, loadPriority, weakly(weak, &AvatarDescriptionLoader::arrived, round),
+              weakly(weak, &AvatarDescriptionLoader::substitute, round, true));
 }
 
 void AvatarDescriptionLoader::arrived(uint64_t round, const Value& object) {
@@ -185,9 +180,7 @@ void AvatarDescriptionLoader::fillBases(uint64_t round, const std::shared_ptr<Av
             self->selectedTemplatesResult(object, description);
             self->settle(round, description);
         },
-        [weak, round](const Value&) {
-            if (auto self = weak.lock()) self->substitute(round, false);
-        });
+        weakly(weak, &AvatarDescriptionLoader::substitute, round, false));
 }
 
 void AvatarDescriptionLoader::selectedTemplatesResult(const Value& event,

@@ -225,16 +225,10 @@ Value InstanceCache::getObjectByRef(const std::shared_ptr<ObjectRef>& ref, int32
     UriPending& pending = pendingObjectUris_.emplace(uri, UriPending{error, loader, {}, {}}).first->second;
     auto weak = weakOf(this);
     const ObjectByUriLoader* key = loader.get();
-    pending.onAvailable =
-        loader->addEventListener(Text(ObjectByUriLoader::OBJECT_AVAILABLE), [weak, uri, key](Event& e) {
-            const LoaderReport report = reportOf(e);
-            if (auto self = weak.lock()) self->objectAvailable(uri, key, report.ref, report.httpStatus);
-        });
-    pending.onUnavailable =
-        loader->addEventListener(Text(ObjectByUriLoader::OBJECT_UNAVAILABLE), [weak, uri, key](Event& e) {
-            const LoaderReport report = reportOf(e);
-            if (auto self = weak.lock()) self->objectUnavailable(uri, key, report.ref);
-        });
+    pending.onAvailable = loader->addEventListener(Text(ObjectByUriLoader::OBJECT_AVAILABLE),
+                                                   weakly(weak, &InstanceCache::loaderAvailable, uri, key));
+    pending.onUnavailable = loader->addEventListener(Text(ObjectByUriLoader::OBJECT_UNAVAILABLE),
+                                                     weakly(weak, &InstanceCache::loaderUnavailable, uri, key));
     throw error;
 }
 
@@ -247,6 +241,15 @@ std::optional<ItemPendingError> InstanceCache::takeUriPending(const Text& uri, c
     // The loader is reporting right now: it and the listeners go in a later turn.
     EventLoop::current().later([pending] {});
     return error;
+}
+
+void InstanceCache::loaderAvailable(const Text& uri, const ObjectByUriLoader* loader, Event& event) {
+    const LoaderReport report = reportOf(event);
+    objectAvailable(uri, loader, report.ref, report.httpStatus);
+}
+
+void InstanceCache::loaderUnavailable(const Text& uri, const ObjectByUriLoader* loader, Event& event) {
+    objectUnavailable(uri, loader, reportOf(event).ref);
 }
 
 void InstanceCache::objectAvailable(const Text& uri, const ObjectByUriLoader* loader,

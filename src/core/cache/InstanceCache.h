@@ -12,6 +12,10 @@
 #include "platform/value/Text.h"
 #include "platform/value/Value.h"
 
+namespace kalvo::platform {
+class Event;
+}  // namespace kalvo::platform
+
 namespace kalvo {
 
 class IKalvoRPCManager;
@@ -96,6 +100,9 @@ private:
     void objectAvailable(const Text& uri, const ObjectByUriLoader* loader, const std::shared_ptr<ObjectRef>& ref,
                          int32_t status);
     void objectUnavailable(const Text& uri, const ObjectByUriLoader* loader, const std::shared_ptr<ObjectRef>& ref);
+    // A loader's report, as its event carries it.
+    void loaderAvailable(const Text& uri, const ObjectByUriLoader* loader, platform::Event& event);
+    void loaderUnavailable(const Text& uri, const ObjectByUriLoader* loader, platform::Event& event);
     // Takes the pending state of a name when it is still the one of that loader.
     std::optional<ItemPendingError> takeUriPending(const Text& uri, const ObjectByUriLoader* loader);
     void dropUrlPending(const Text& url);

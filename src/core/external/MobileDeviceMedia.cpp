@@ -184,11 +184,14 @@ void MobileDeviceMedia::loadPicture(const MobileDevice::Media& media) {
         self->loaderListeners_.clear();
         if (completion) completion(done);
     }));
-    loaderListeners_.push_back(info.addEventListener(Text(platform::IOErrorEvent::IO_ERROR), [weak](Event&) {
-        // Nobody is told: the picture just does not come.
-        if (auto self = weak.lock()) self->loaderListeners_.clear();
-    }));
+    // Nobody is told of a failed picture: it just does not come.
+    loaderListeners_.push_back(
+        info.addEventListener(Text(platform::IOErrorEvent::IO_ERROR), weakly(weak, &MobileDeviceMedia::pictureFailed)));
     loader->loadBytes(media.bytes);
+}
+
+void MobileDeviceMedia::pictureFailed() {
+    loaderListeners_.clear();
 }
 
 // --- permissions

@@ -90,6 +90,7 @@ private:
     std::map<const MobileDevice::MediaAccess*, PickerListeners> pickerListeners_;
     std::shared_ptr<Loader> pictureLoader_;
     std::vector<Subscription> loaderListeners_;
+    void pictureFailed();
     PictureCallback pictureCompletion_;
     Callback pictureCancel_;
 

@@ -74,15 +74,12 @@ void SocialNetworkFriendsLoader::dispose() {
 }
 
 void SocialNetworkFriendsLoader::loadFriendProfiles() {
-    auto weak = weakSelf<SocialNetworkFriendsLoader>();
-    auto deliver = [weak](const Value& answer) {
-        if (auto self = weak.lock()) self->receiveFriendInfos(answer);
-    };
+    auto deliver = weakly(&SocialNetworkFriendsLoader::receiveFriendInfos);
     if (auto page = HostingPage::current()) {
         pageCallback_ = page->addCallback(Text(PAGE_CALLBACK), [deliver](Args args) {
             // The callback is withdrawn while it runs: nothing of it is touched after deliver.
             const Value answer = args.empty() ? Value() : args[0];
-            const auto handOn = deliver;
+            auto handOn = deliver;
             handOn(answer);
             return Value();
         });
@@ -161,18 +158,9 @@ void SocialNetworkFriendsLoader::withProfileIds(const Value& idsByNetworkId) {
 
     auto ids = std::make_shared<ArrayCollection>();
     for (const auto& f : friends_) ids->addItem(Value(static_cast<double>(static_cast<uint32_t>(f->profileId()))));
-    auto weak = weakSelf<SocialNetworkFriendsLoader>();
-    auto responder = std::make_shared<ContextAwareResponder>(
-        facade()->callProxy(),
-        [weak](const Value& v) {
-            if (auto self = weak.lock()) self->withLevels(resultOf(v));
-        },
-        [weak](const Value&) {
-            if (auto self = weak.lock()) {
-                logger()->warn(Text("the levels of the network friends could not be fetched"));
-                self->finish(false);
-            }
-        });
+    auto responder = std::make_shared<ContextAwareResponder>(facade()->callProxy(),
+                                                             weakly(&SocialNetworkFriendsLoader::levelsArrived),
+                                                             weakly(&SocialNetworkFriendsLoader::levelsFailed));
     try {
         auto service = std::dynamic_pointer_cast<ProfileService>(rpcManager_->getRemoteService(Text("ProfileService")));
         if (!service) throw Error(Text("no ProfileService stub"));
@@ -181,6 +169,15 @@ void SocialNetworkFriendsLoader::withProfileIds(const Value& idsByNetworkId) {
         logger()->warn(Text(std::string("the levels of the network friends could not be asked for: ") + e.what()));
         finish(false);
     }
+}
+
+void SocialNetworkFriendsLoader::levelsArrived(const Value& answer) {
+    withLevels(resultOf(answer));
+}
+
+void SocialNetworkFriendsLoader::levelsFailed() {
+    logger()->warn(Text("the levels of the network friends could not be fetched"));
+    finish(false);
 }
 
 void SocialNetworkFriendsLoader::withLevels(const Value& levelsByProfileId) {

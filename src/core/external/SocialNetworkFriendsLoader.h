@@ -47,6 +47,8 @@ private:
     void receiveFriendInfos(const Value& answer);
     void withProfileIds(const Value& idsByNetworkId);
     void withLevels(const Value& levelsByProfileId);
+    void levelsArrived(const Value& answer);
+    void levelsFailed();
     // The import is over: with a result the flag is set; the context goes either way.
     void finish(bool withResult);
     std::shared_ptr<IMyProfileInfo> ownProfile() const;

@@ -225,6 +225,7 @@ void KalvoModuleManager::attachTo(ContextManager& manager) {
                                  return self && self->getModuleStatus(file.view());
                              },
                              [weak](const Text& file) -> ContextWait {
+                                 // A gone manager answers with a wait that never ends, not an empty one.
                                  if (auto self = weak.lock()) return self->loadModule(file);
                                  return [](std::function<void()>) {};
                              }});

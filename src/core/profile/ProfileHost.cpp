@@ -113,7 +113,7 @@ bool isMap(const Value& v) {
 }
 
 Text toolbarText(std::string_view key) {
-    return ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(std::string(key)));
+    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(std::string(key)));
 }
 
 Text deletedUserName() {
@@ -228,12 +228,13 @@ std::shared_ptr<ProfileHost> ProfileHost::getInstance() {
     return std::static_pointer_cast<ProfileHost>(p->shared_from_this());
 }
 
+void ProfileHost::notifyPoll() {
+    dispatchEvent(std::make_shared<Event>(Text(POLL_NOTIFICATION)));
+}
+
 void ProfileHost::startPolling() {
     EventLoop& loop = EventLoop::current();
-    auto weak = weakSelf<ProfileHost>();
-    pollTimer_ = loop.setInterval(pollingInterval, [weak] {
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text(POLL_NOTIFICATION)));
-    });
+    pollTimer_ = loop.setInterval(pollingInterval, weakly(&ProfileHost::notifyPoll));
 }
 
 std::shared_ptr<IUserData> ProfileHost::authUser() {
@@ -272,9 +273,11 @@ std::shared_ptr<IResponder> ProfileHost::responder(std::function<void(ProfileHos
     auto weak = weakSelf<ProfileHost>();
     return makeResponder(
         [weak, onResult = std::move(onResult)](const Value& v) {
+            // The handlers are given functions, no methods of the host: weakly() cannot bind them.
             if (auto self = weak.lock()) onResult(*self, v);
         },
         [weak, onFault = std::move(onFault)](const Value& v) {
+            // A given function, as above.
             if (auto self = weak.lock()) onFault(*self, v);
         });
 }
@@ -316,10 +319,7 @@ void ProfileHost::setRoomUserProfileIds(std::shared_ptr<ArrayCollection> ids) {
 
 void ProfileHost::armFlush(FrameQueue& queue, Flush flush) {
     if (queue.frame.active() || !stage_) return;
-    auto weak = weakSelf<ProfileHost>();
-    queue.frame = stage_->addEventListener(Text(Event::ENTER_FRAME), [weak, flush](Event&) {
-        if (auto self = weak.lock()) ((*self).*flush)();
-    });
+    queue.frame = stage_->addEventListener(Text(Event::ENTER_FRAME), weakly(flush));
 }
 
 void ProfileHost::enqueue(FrameQueue& queue, const std::string& key, Flush flush) {

@@ -189,6 +189,8 @@ private:
     using Flush = void (ProfileHost::*)();
 
     void startPolling();
+    // One tick of the poll timer: the profiles' listeners poll.
+    void notifyPoll();
     void enqueue(FrameQueue& queue, const std::string& key, Flush flush);
     void armFlush(FrameQueue& queue, Flush flush);
     static std::vector<std::string> drain(FrameQueue& queue);

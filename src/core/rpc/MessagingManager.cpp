@@ -447,12 +447,7 @@ void MessagingManager::send(const char* destination, Text subtopic, const std::s
         self->withDestination(name.c_str(), [weak, name, subtopic, async, responder](bool ok) {
             auto self = weak.lock();
             if (!self) return;
-            auto done = [weak, name] {
-                if (auto self = weak.lock()) {
-                    self->destinations_[name].sending = false;
-                    self->sendNext(name);
-                }
-            };
+            auto done = self->weakly(&MessagingManager::sent, name);
             if (!ok) {
                 done();
                 answerLater(responder, localFault("Client.Error.MessageSend", "the destination has no server"));
@@ -464,11 +459,11 @@ void MessagingManager::send(const char* destination, Text subtopic, const std::s
             producer->setSubtopic(subtopic);
             platform::MessageResponder answer;
             // The producer lives until its message is answered.
-            answer.onAck = [responder, producer, done](const platform::AcknowledgeMessagePtr& ack) {
+            answer.onAck = [responder, producer, done](const platform::AcknowledgeMessagePtr& ack) mutable {
                 done();
                 if (responder) responder->result(Value(std::static_pointer_cast<Object>(ack)));
             };
-            answer.onFault = [responder, producer, done](const platform::ErrorMessagePtr& error) {
+            answer.onFault = [responder, producer, done](const platform::ErrorMessagePtr& error) mutable {
                 done();
                 if (responder) responder->fault(Value(faultEventOf(error)));
             };
@@ -476,6 +471,11 @@ void MessagingManager::send(const char* destination, Text subtopic, const std::s
         });
     });
     sendNext(name);
+}
+
+void MessagingManager::sent(const std::string& destination) {
+    destinations_[destination].sending = false;
+    sendNext(destination);
 }
 
 void MessagingManager::sendNext(const std::string& destination) {

@@ -111,6 +111,8 @@ private:
               const std::shared_ptr<IResponder>& responder);
     // Runs the destination's next waiting send, unless one is out.
     void sendNext(const std::string& destination);
+    // The destination's message was answered: the next one goes.
+    void sent(const std::string& destination);
     void onUserChannelFault();
     void dispatchUser(const std::shared_ptr<platform::AsyncMessage>& message);
     void dispatchRoom(const std::string& roomId, const std::shared_ptr<platform::AsyncMessage>& message);

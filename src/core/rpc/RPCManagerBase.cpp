@@ -218,14 +218,14 @@ std::shared_ptr<DelayedCommand> RPCManagerBase::deferredInvoke(const Text& desti
                                                                bool interceptable,
                                                                const std::shared_ptr<IResponder>& responder,
                                                                const ValueList& args) {
-    auto weak = weakSelf<RPCManagerBase>();
     auto argList = makeArray(args);
     ValueList arguments{Value(destination), Value(method), Value(interceptable),
                         responder ? Value(std::dynamic_pointer_cast<Object>(responder)) : Value::null(),
                         Value(argList)};
     return std::make_shared<DelayedCommand>(
-        [weak, destination, method, interceptable, responder, args](const ValueList&) -> AsyncTokenPtr {
-            if (auto self = weak.lock()) self->invoke(destination, method, interceptable, responder, args);
+        [call = weakly(&RPCManagerBase::invoke, destination, method, interceptable, responder, args)](
+            const ValueList&) mutable -> AsyncTokenPtr {
+            call();
             return nullptr;
         },
         std::move(arguments));

@@ -255,7 +255,8 @@ void ServiceLookup::lookupFailed(const FaultEventPtr& event, const Text& destina
     auto retry = [&] {
         const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 3000));
         retries_.add(loop.setTimeout(delay, [weak, destination] {
-            // The calls waiting for the destination keep waiting for this lookup.
+            // The calls waiting for the destination keep waiting for this lookup. The lookup is a
+            // part of the manager: only the manager is held weakly.
             if (auto self = weak.lock()) self->lookup_->lookupDestination(destination, false);
         }));
     };

@@ -17,6 +17,7 @@
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/LogUtil.h"
 #include "runtime/mvc/KalvoFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -416,9 +417,8 @@ void ScriptHost::registerBuiltinCommands() {
 
 void installScriptHost(ContextManager& manager) {
     // (res bundle key): the text of the locale bundles along the current locale chain.
-    ScriptHost::getInstance().setResourceResolver([](const Text& bundle, const Text& key) {
-        return platform::ResourceManager::getInstance().getObject(bundle, key);
-    });
+    ScriptHost::getInstance().setResourceResolver(
+        [](const Text& bundle, const Text& key) { return texts::resources().getObject(bundle, key); });
     manager.setScriptRunner([](const std::shared_ptr<IContextFacade>& scope, const std::vector<Value>& trees) {
         ScriptChain chain;
         for (const auto& t : trees) chain.push_back(std::make_shared<Script>(t));

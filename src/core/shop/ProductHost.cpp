@@ -13,6 +13,7 @@
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/logging/Trazer.h"
 
 namespace kalvo {
@@ -87,12 +88,12 @@ void ProductHost::sendBatch() {
     }
     auto idList = makeArray();
     for (int32_t id : ids) idList->push(Value(id));
-    auto weak = weakOf(this);
-    shop->getProductAttributeMap(makeResponder(weakly(this, &ProductHost::applyReply, batch),
-                                               [weak](const Value& fault) {
-                                                   if (auto self = weak.lock()) traceFault(Value(self), fault);
-                                               }),
+    shop->getProductAttributeMap(responder(this, &ProductHost::applyReply, &ProductHost::attributesFailed, batch),
                                  idList);
+}
+
+void ProductHost::attributesFailed(const Batch&, const Value& fault) {
+    traceFault(Value(weakOf(this).lock()), fault);
 }
 
 void ProductHost::applyReply(const Batch& batch, const Value& answer) {

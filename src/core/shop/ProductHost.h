@@ -43,6 +43,7 @@ private:
     using Batch = std::vector<std::weak_ptr<IProduct>>;
     void sendBatch();
     void applyReply(const Batch& batch, const Value& reply);
+    void attributesFailed(const Batch& batch, const Value& fault);
 
     Runtime& runtime_;
     Batch pending_;

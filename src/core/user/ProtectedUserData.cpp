@@ -52,12 +52,8 @@ void ProtectedUserData::setProfile(std::shared_ptr<IMyProfileInfo> profile) {
         profileChanges_.reset();
         if (auto* source = dynamic_cast<WireEventSource*>(profile.get())) {
             auto weak = weakOf(this);
-            profileChanges_ =
-                source->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& event) {
-                    auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-                    if (!change || change->property().view() != "avatarThumb") return;
-                    if (auto self = weak.lock()) self->avatarThumbChanged();
-                });
+            profileChanges_ = source->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                                       weakly(weak, &ProtectedUserData::profilePropertyChanged));
         }
     }
     profile_ = std::move(profile);
@@ -83,6 +79,11 @@ std::shared_ptr<ReadOnlyMyProfilInfoProxy> ProtectedUserData::getReadOnlyProfile
     std::erase_if(proxies_, [](const auto& entry) { return entry.second.expired(); });
     proxies_[++lastProxyNumber_] = proxy;
     return proxy;
+}
+
+void ProtectedUserData::profilePropertyChanged(Event& event) {
+    auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+    if (change && change->property().view() == "avatarThumb") avatarThumbChanged();
 }
 
 void ProtectedUserData::avatarThumbChanged() {

@@ -104,6 +104,7 @@ public:
 
 private:
     void raise(std::string_view type);
+    void profilePropertyChanged(platform::Event& event);
     void avatarThumbChanged();
     void mergeFriends(const ArrayCollection& list, bool online);
     void scheduleTick();

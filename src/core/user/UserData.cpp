@@ -27,6 +27,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/Trazer.h"
 #include "runtime/mvc/IFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -132,7 +133,7 @@ void UserData::acceptFriendship(int32_t profileId) {
 
 void UserData::sendFriendshipRequest(int32_t profileId, Text message) {
     if (message.isNull())
-        message = ResourceManager::getInstance().getString(Text("prfile"), Text("friendshipRequestDefaultMessageText"));
+        message = texts::resources().getString(Text("prfile"), Text("friendshipRequestDefaultMessageText"));
     if (message.isNull()) message = Text("");
     auto service = std::dynamic_pointer_cast<ProfileService>(profileService());
     if (!service) throw Error(Text("Service: ProfileService is not available."));

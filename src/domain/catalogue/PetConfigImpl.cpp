@@ -163,9 +163,7 @@ void PetConfigImpl::extract(bool startEmpty) {
     auto weak = weakOf(this);
     AvatarConfigDelegate::Deliveries deliveries;
     for (std::size_t i = 0; i < all.size(); ++i)
-        deliveries.emplace_back(Text(all[i].name), [weak, run, i](std::shared_ptr<ArrayCollection> items) {
-            if (auto self = weak.lock()) self->slotArrived(run, i, std::move(items));
-        });
+        deliveries.emplace_back(Text(all[i].name), weakly(weak, &PetConfigImpl::slotArrived, run, i));
     auto delegate = delegate_;  // kept for the whole round, whatever setDelegate does meanwhile
     if (compressedSkus()) {
         delegate->extractLineItemsFromSkus(inventoryTag_, compressedSkus(), deliveries);

@@ -8,18 +8,27 @@ namespace kalvo::platform {
 void Producer::send(const AsyncMessagePtr& message, MessageResponder responder) {
     if (!subtopic_.isNull() && !message->hasHeader(AsyncMessage::SUBTOPIC_HEADER))
         message->setHeader(AsyncMessage::SUBTOPIC_HEADER, Value(subtopic_));
-    auto weak = weakOf(this);
+    // The sender hears first, then the producer's listeners, while the producer is there.
     MessageResponder mine;
-    mine.onAck = [weak, message, onAck = std::move(responder.onAck)](const AcknowledgeMessagePtr& ack) {
+    mine.onAck = [onAck = std::move(responder.onAck),
+                  tell = weakly(this, &Producer::acknowledged, message)](const AcknowledgeMessagePtr& ack) mutable {
         if (onAck) onAck(ack);
-        if (auto self = weak.lock())
-            self->dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, message));
+        tell(ack);
     };
-    mine.onFault = [weak, onFault = std::move(responder.onFault)](const ErrorMessagePtr& error) {
+    mine.onFault = [onFault = std::move(responder.onFault),
+                    tell = weakly(this, &Producer::faulted)](const ErrorMessagePtr& error) mutable {
         if (onFault) onFault(error);
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<MessageFaultEvent>(error));
+        tell(error);
     };
     sendMessage(message, std::move(mine));
+}
+
+void Producer::acknowledged(const AsyncMessagePtr& message, const AcknowledgeMessagePtr& ack) {
+    dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, message));
+}
+
+void Producer::faulted(const ErrorMessagePtr& error) {
+    dispatchEvent(std::make_shared<MessageFaultEvent>(error));
 }
 
 }  // namespace kalvo::platform

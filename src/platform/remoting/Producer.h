@@ -19,6 +19,9 @@ public:
     void send(const AsyncMessagePtr& message, MessageResponder responder = {});
 
 private:
+    void acknowledged(const AsyncMessagePtr& message, const AcknowledgeMessagePtr& ack);
+    void faulted(const ErrorMessagePtr& error);
+
     Text subtopic_;
 };
 

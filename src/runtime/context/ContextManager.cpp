@@ -79,9 +79,7 @@ bool ContextManager::loadAndInstantiateContext(const Text& name) {
     }
     auto loader = loadContext(name);
     if (loader->loaderFinishedSyncronous()) return instantiateContext(name);
-    loader->whenDefinitionArrives([weak = self_.get(), name] {
-        if (auto self = weak.lock()) self->instantiateContext(name);
-    });
+    loader->whenDefinitionArrives(weakly(self_.get(), &ContextManager::instantiateContext, name));
     return false;
 }
 
@@ -225,9 +223,7 @@ void ContextManager::bootstrapContext(Context& context) {
         return;
     }
     Text name = context.contextName();
-    whenAllDone(std::move(waits), [weak = self_.get(), name] {
-        if (auto self = weak.lock()) self->instantiateContext(name);
-    });
+    whenAllDone(std::move(waits), weakly(self_.get(), &ContextManager::instantiateContext, name));
 }
 
 std::shared_ptr<Context> ContextManager::createContext(

@@ -96,9 +96,11 @@ void ShopProductInfoOpener::openInformation(const std::shared_ptr<IProduct>& pro
     productMap_[name.str()] = product;
     auto weak = weakOf(this);
     facade->watchContextInitialization(name, weakly(weak, &ShopProductInfoOpener::informationComplete, name.str()),
-                                       [weak, key = name.str()](const EventPtr&) {
-                                           if (auto self = weak.lock()) self->productMap_.erase(key);
-                                       });
+                                       weakly(weak, &ShopProductInfoOpener::informationFailed, name.str()));
+}
+
+void ShopProductInfoOpener::informationFailed(const std::string& name) {
+    productMap_.erase(name);
 }
 
 void ShopProductInfoOpener::informationComplete(const std::string& name) {

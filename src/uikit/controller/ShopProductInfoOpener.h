@@ -57,6 +57,8 @@ private:
     void openProductEditor(platform::Event& event);
     void openInformation(const std::shared_ptr<IProduct>& product);
     void informationComplete(const std::string& name);
+    // The window's context could not be made: the product may be asked for again.
+    void informationFailed(const std::string& name);
     void editFetched(const Value& result);
     Text childName(const IContextFacade& facade, const IProduct& product) const;
 

@@ -5,6 +5,7 @@
 #include "core/utils/StringUtils.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -33,7 +34,7 @@ Text DialogTextProvider::resolve() const {
     std::vector<Value> params;
     params.reserve(resourceParams.size());
     for (const Value& p : resourceParams) params.emplace_back(escapeOutsideText(toDisplayText(p)));
-    Text text = ResourceManager::getInstance().getString(bundle, resource, params);
+    Text text = texts::resources().getString(bundle, resource, params);
     return text.isNull() ? Text("") : text;
 }
 

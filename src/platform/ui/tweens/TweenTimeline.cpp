@@ -102,10 +102,7 @@ void TweenTimeline::runFrom(const std::shared_ptr<const TweenClip>& sequence, st
         return;
     }
     auto piece = std::shared_ptr<const TweenClip>(sequence, &sequence->pieces_[index]);
-    auto weak = weakOf(this);
-    run(piece, [weak, sequence, index, done] {
-        if (auto self = weak.lock()) self->runFrom(sequence, index + 1, done);
-    });
+    run(piece, weakly(this, &TweenTimeline::runFrom, sequence, index + 1, done));
 }
 
 }  // namespace kalvo::platform

@@ -17,6 +17,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
+#include "platform/value/WeakResponder.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/model/ExternPersonData.h"
 
@@ -88,19 +89,20 @@ void BaseProfileRenderer::lookUp(uint32_t profileId) {
     try {
         record = host->getBaseProfileInfo(static_cast<int32_t>(profileId), true);
     } catch (const ItemPendingError& pending) {
-        const Value key = data_;
-        auto weak = weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(makeResponder(
-            [weak, key](const Value& result) {
-                if (auto self = weak.lock()) self->setProfileData(result, key);
-            },
-            [weak, key](const Value& fault) {
-                if (auto self = weak.lock()) self->profileDataFault(fault, key);
-            }));
+        wait.addResponder(
+            responder(this, &BaseProfileRenderer::profileAnswered, &BaseProfileRenderer::profileFailed, data_));
         return;
     }
     setProfileInfo(std::move(record));
+}
+
+void BaseProfileRenderer::profileAnswered(const Value& key, const Value& result) {
+    setProfileData(result, key);
+}
+
+void BaseProfileRenderer::profileFailed(const Value& key, const Value& fault) {
+    profileDataFault(fault, key);
 }
 
 void BaseProfileRenderer::setProfileData(const Value& result, const Value& key) {
@@ -197,20 +199,18 @@ void BaseProfileRendererWithLevel::createChildren() {
     addChild(levelStar_);
 }
 
+void BaseProfileRendererWithLevel::profileChanged(platform::Event& e) {
+    auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+    if (change && change->property() == "level") showLevel();
+}
+
 void BaseProfileRendererWithLevel::setProfileInfo(std::shared_ptr<IBaseProfileInfo> info) {
     if (info == profileInfo()) return;
     levelWatch_.reset();
     BaseProfileRenderer::setProfileInfo(std::move(info));
     if (auto* events = dynamic_cast<WireEventSource*>(profileInfo().get())) {
-        auto weak = weakOf(this);
-        levelWatch_ = events->addEventListener(
-            Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-            [weak](platform::Event& e) {
-                auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-                if (!change || change->property() != "level") return;
-                if (auto self = weak.lock()) self->showLevel();
-            },
-            false, 0);
+        levelWatch_ = events->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                               weakly(this, &BaseProfileRendererWithLevel::profileChanged), false, 0);
     }
     showLevel();
 }

@@ -77,6 +77,9 @@ protected:
     void showNamedEntry(const Value& item);
 
 private:
+    // A lookup's answer for the key it was asked with.
+    void profileAnswered(const Value& key, const Value& result);
+    void profileFailed(const Value& key, const Value& fault);
     void clicked(platform::Event& e);
 
     Value data_;
@@ -109,6 +112,7 @@ protected:
     double contentRight(double w) const override;
 
 private:
+    void profileChanged(platform::Event& e);
     void showLevel();
 
     std::shared_ptr<LevelStar> levelStar_;

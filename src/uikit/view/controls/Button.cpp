@@ -1,6 +1,7 @@
 #include "uikit/view/controls/Button.h"
 
 #include "core/features/FeatureHost.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::uikit {
 
@@ -42,7 +43,7 @@ CloseButtonRed::CloseButtonRed(bool useMobileSkin)
 ResourceBoundedButton::ResourceBoundedButton(const Text& bundle, const Text& labelKey) {
     setButtonLabelResource(labelKey);
     setResourceBundleName(bundle);
-    ResourceManager& resources = ResourceManager::getInstance();
+    ResourceManager& resources = texts::resources();
     resources_ = std::static_pointer_cast<ResourceManager>(resources.shared_from_this());
     // The subscription ends with the button, so the listener never outlives it.
     localeChanges_ = resources.addEventListener(Text(ResourceManager::CHANGE), [this](Event&) { resolveLabel(); });

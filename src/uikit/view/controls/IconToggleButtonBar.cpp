@@ -9,6 +9,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/CounterTabConfig.h"
 
 namespace kalvo {
@@ -74,7 +75,7 @@ private:
 }  // namespace
 
 IconToggleButtonBar::IconToggleButtonBar() {
-    ResourceManager& resources = ResourceManager::getInstance();
+    ResourceManager& resources = texts::resources();
     resources_ = std::static_pointer_cast<ResourceManager>(resources.shared_from_this());
     // The subscription ends with the bar, so the listener never outlives it.
     localeChanges_ = resources.addEventListener(Text(ResourceManager::CHANGE), [this](Event&) {

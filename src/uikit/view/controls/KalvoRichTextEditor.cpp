@@ -153,10 +153,11 @@ void KalvoRichTextEditor::customize() {
             weakOf(this)));
     }
     // White, once the framework has set its own colour.
-    auto weak = weakOf(this);
-    callLater([weak] {
-        if (auto self = weak.lock()) self->colorPicker()->setSelectedColor(0xFFFFFF);
-    });
+    callLater(weakly(this, &KalvoRichTextEditor::selectWhite));
+}
+
+void KalvoRichTextEditor::selectWhite() {
+    colorPicker()->setSelectedColor(0xFFFFFF);
 }
 
 void KalvoRichTextEditor::completed() {

@@ -40,6 +40,7 @@ protected:
 private:
     void customize();
     void completed();
+    void selectWhite();
     void drawFieldFrame();
     void requestSoftKeyboard();
 

@@ -4,11 +4,12 @@
 
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
 Text localeText(std::string_view bundle, std::string_view key, Args params, std::span<const EnglishText> english) {
-    const Text found = platform::ResourceManager::getInstance().getString(Text(bundle), Text(key), params);
+    const Text found = texts::resources().getString(Text(bundle), Text(key), params);
     if (!found.isNull()) return found;
     for (const auto& entry : english) {
         if (entry.bundle != bundle || entry.key != key) continue;

@@ -4,6 +4,7 @@
 
 #include "platform/display/Graphics.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
 
 namespace kalvo {
@@ -95,8 +96,7 @@ void BillingPriceSticker::commitProperties() {
     priceLabel_->setStyle(Text("fontSize"), Value(labelFontSize_));
     coinsLabel_->setVisible(hasCoinsInfo_);
     if (hasCoinsInfo_) {
-        coinsLabel_->setText(
-            platform::ResourceManager::getInstance().getString(Text(AmountText::BUNDLE), Text("amountText_coins")));
+        coinsLabel_->setText(texts::resources().getString(Text(AmountText::BUNDLE), Text("amountText_coins")));
         coinsLabel_->setStyleName(fontStyle_);
         coinsLabel_->setStyle(Text("fontSize"), Value(coinsFontSize_));
     }

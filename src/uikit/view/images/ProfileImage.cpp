@@ -92,6 +92,11 @@ void ProfileImage::bindProfile(uint32_t id) {
     setProfileInfo(std::move(record));
 }
 
+void ProfileImage::profileChanged(platform::Event& e) {
+    auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+    if (change && change->property() == "pictureVersion") handlePictureChanged(&e);
+}
+
 void ProfileImage::setProfileInfo(std::shared_ptr<IBaseProfileInfo> record) {
     if (record == profileInfo_) return;
     stopWaiting();
@@ -99,15 +104,8 @@ void ProfileImage::setProfileInfo(std::shared_ptr<IBaseProfileInfo> record) {
     versionWatch_.reset();
     profileInfo_ = std::move(record);
     if (auto* events = dynamic_cast<WireEventSource*>(profileInfo_.get())) {
-        auto weak = weakOf(this);
-        versionWatch_ = events->addEventListener(
-            Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-            [weak](platform::Event& e) {
-                auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-                if (!change || change->property() != "pictureVersion") return;
-                if (auto self = weak.lock()) self->handlePictureChanged(&e);
-            },
-            false, 0);
+        versionWatch_ = events->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                                 weakly(this, &ProfileImage::profileChanged), false, 0);
     }
     handlePictureChanged();
 }

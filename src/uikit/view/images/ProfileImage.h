@@ -74,6 +74,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    void profileChanged(platform::Event& e);
     void bindProfile(uint32_t id);
     void rebuild();
     void showSource(const Value& v);

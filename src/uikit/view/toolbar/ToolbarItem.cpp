@@ -14,6 +14,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/SoundEffectMapping.h"
 
 namespace kalvo {
@@ -141,7 +142,7 @@ void ToolbarItem::createToolTip() {
     Text text = label_;
     if (locked()) {
         const Value level[] = {Value(static_cast<double>(levelBorder_))};
-        text = ResourceManager::getInstance().getString(Text("shop"), Text("LevelRestriction"), level);
+        text = texts::resources().getString(Text("shop"), Text("LevelRestriction"), level);
     }
     toolTip_ = ToolTipManager::getInstance().createToolTip(text, p.x, p.y - TOOL_TIP_RISE, Text(), this);
     if (toolTip_) toolTip_->setX(toolTip_->x() - (toolTip_->width() - width()) / 2);
@@ -175,8 +176,8 @@ HomeValueToolbarItem::HomeValueToolbarItem() {
     profile_ = user ? user->profile() : nullptr;
     if (auto* events = dynamic_cast<WireEventSource*>(profile_.get()))
         homeValueChanged_ = events->addEventListener(Text("homeValueChanged"), [this](Event&) { showHomeValue(); });
-    localeChanged_ = ResourceManager::getInstance().addEventListener(Text(ResourceManager::CHANGE),
-                                                                     [this](Event&) { showHomeValue(); });
+    localeChanged_ =
+        texts::resources().addEventListener(Text(ResourceManager::CHANGE), [this](Event&) { showHomeValue(); });
 }
 
 void HomeValueToolbarItem::createChildren() {

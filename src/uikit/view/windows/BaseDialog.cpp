@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -38,8 +39,8 @@ BaseDialog::BaseDialog() {
     setVerticalScrollPolicy(ScrollPolicy::Off);
     setStyleName(Text("blackBackgroundWithAlphaDialog"));
     // The subscription ends with the dialog, so the listener never outlives it.
-    localeChanges_ = ResourceManager::getInstance().addEventListener(Text(ResourceManager::CHANGE),
-                                                                     [this](Event&) { localeChanged(); });
+    localeChanges_ =
+        texts::resources().addEventListener(Text(ResourceManager::CHANGE), [this](Event&) { localeChanged(); });
 }
 
 BaseDialog::~BaseDialog() = default;

@@ -75,14 +75,12 @@ bool DesktopDialog::start(const std::vector<std::string>& arguments, Answered an
     answer_.clear();
     answered_ = std::move(answered);
     watch_ = std::make_unique<Watch>();
-    auto weak = weakOf(this);
-    watch_->handle = platform::EventLoop::current().watchFd(fd_, platform::FdReadable, [weak](int fd, unsigned) {
-        if (auto self = weak.lock()) self->readable(fd);
-    });
+    watch_->handle =
+        platform::EventLoop::current().watchFd(fd_, platform::FdReadable, weakly(this, &DesktopDialog::readable));
     return true;
 }
 
-void DesktopDialog::readable(int fd) {
+void DesktopDialog::readable(int fd, unsigned) {
     if (fd_ < 0 || fd != fd_) return;
     char buffer[4096];
     for (;;) {

@@ -25,7 +25,7 @@ public:
     bool pending() const { return fd_ >= 0; }
 
 private:
-    void readable(int fd);
+    void readable(int fd, unsigned events);
     void finish();
 
     int fd_ = -1;

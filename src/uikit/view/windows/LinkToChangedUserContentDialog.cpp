@@ -22,6 +22,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/Uikit.texts.h"
 
 namespace kalvo {
 
@@ -32,7 +33,7 @@ const Logger& logger() {
 }
 
 Text localeText(const char* key) {
-    return ResourceManager::getInstance().getString(Text(texts::toolbar::BUNDLE), Text(key));
+    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 // The own public link; empty when the user or the links are not there.
@@ -135,7 +136,7 @@ void LinkToChangedUserContentDialog::createChildren() {
     auto buttons = std::make_shared<HBox>();
     buttons->setStyle(Text("horizontalGap"), Value(5));
     cancelButton_ = button("LinkToChangedUserContentCanvasCancelButton", "buttonDeluxeGrey", 48);
-    cancelButton_->setLabel(ResourceManager::getInstance().getString(Text("general"), Text("cancel")));
+    cancelButton_->setLabel(texts::general::cancel());
     partListeners_.push_back(cancelButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { close(); }));
     postButton_ = button("LinkToChangedUserContentCanvasPostButton", "buttonDeluxeGreen", 48);
     partListeners_.push_back(postButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { post(); }));

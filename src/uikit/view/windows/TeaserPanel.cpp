@@ -5,6 +5,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/LazyImage.h"
 
@@ -59,7 +60,7 @@ void TeaserPanel::createChildren() {
             addChild(part);
     // Followed from its first showing on, once it can be held weakly.
     if (!localeChanges_.active())
-        localeChanges_ = platform::ResourceManager::getInstance().addEventListener(
+        localeChanges_ = texts::resources().addEventListener(
             Text(platform::ResourceManager::CHANGE), [this](Event&) { invalidateProperties(); }, weakOf(this));
 }
 
@@ -69,7 +70,7 @@ Text TeaserPanel::key(const char* part) const {
 
 void TeaserPanel::commitProperties() {
     platform::Canvas::commitProperties();
-    auto& resources = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     const bool named = !bundle_.empty() && !resourceName_.empty();
     headline_->setText(named ? resources.getString(bundle_, key("_Headline")) : Text());
     text_->setText(named ? resources.getString(bundle_, key("_Text")) : Text());
