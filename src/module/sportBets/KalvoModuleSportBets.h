@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -10,7 +11,7 @@ namespace kalvo {
 // the bundle "sportBets".
 class KalvoModuleSportBets : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "sportBets";
+    static constexpr const char* BUNDLE = texts::sportBets::BUNDLE.data();
 
     std::vector<const ClassInfo*> getClassList() const override;
     std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }

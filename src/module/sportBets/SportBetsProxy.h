@@ -8,6 +8,7 @@
 
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -27,7 +28,7 @@ class Event;
 class SportBetsProxy : public Proxy {
 public:
     static constexpr std::string_view NAME = "SportBetsProxy";
-    static constexpr const char* BUNDLE = "sportBets";
+    static constexpr const char* BUNDLE = texts::sportBets::BUNDLE.data();
 
     SportBetsProxy();
     ~SportBetsProxy() override;

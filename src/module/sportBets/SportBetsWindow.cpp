@@ -8,6 +8,7 @@
 #include "domain/profile/HighscoreEntryImpl.h"
 #include "module/sportBets/Match.h"
 #include "module/sportBets/SportBetEvent.h"
+#include "module/sportBets/SportBetsWindow.texts.h"
 #include "module/sportBets/Tournament.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
@@ -27,7 +28,7 @@ namespace {
 
 Text betsText(const std::string& key, std::initializer_list<Value> parameters = {}) {
     const std::vector<Value> args(parameters);
-    return platform::ResourceManager::getInstance().getString(Text("sportBets"), Text(key), args);
+    return platform::ResourceManager::getInstance().getString(Text(texts::sportBets::BUNDLE), Text(key), args);
 }
 
 std::shared_ptr<platform::Label> label(const Text& text) {
@@ -44,7 +45,7 @@ SportBetsWindow::SportBetsWindow()
       rows_(std::make_shared<platform::VBox>()),
       score_(std::make_shared<platform::Label>()) {
     setAutomationName(Text("SportBetsWindow"));
-    setTitle(betsText("title"));
+    title_ = platform::BoundText(texts::sportBets::title, [this](const Text& t) { setTitle(t); });
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setShowCloseButton(true);

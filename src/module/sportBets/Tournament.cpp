@@ -10,6 +10,7 @@
 #include "module/sportBets/SportBetEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -116,8 +117,8 @@ void Tournament::update(const std::string& fixtureJson) {
 }
 
 bool Tournament::drawAllowed(int32_t matchType) {
-    const Text value = platform::ResourceManager::getInstance().getString(Text("sportBets"),
-                                                                          Text("draw_" + std::to_string(matchType)));
+    const std::string key = "draw_" + std::to_string(matchType);
+    const Text value = platform::ResourceManager::getInstance().getString(Text(texts::sportBets::BUNDLE), Text(key));
     return value == "1";
 }
 

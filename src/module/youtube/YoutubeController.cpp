@@ -27,6 +27,7 @@
 #include "module/youtube/IYoutubeVideoScreen.h"
 #include "module/youtube/VideoCommands.h"
 #include "module/youtube/YoutubeMediator.h"
+#include "module/youtube/YoutubePanel.texts.h"
 #include "module/youtube/YoutubeProxy.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/log/Log.h"
@@ -341,9 +342,8 @@ void YoutubeController::announce() {
         log().warn("no chat line class: the new video is not announced");
         return;
     }
-    const Value title[] = {Value(video->title)};
     line->setSender(video->requesterNick);
-    line->setMessage(ResourceManager::getInstance().getString(Text("youtube"), Text("chatVideoMessage"), Args(title)));
+    line->setMessage(texts::youtube::chatVideoMessage(video->title));
     line->setChatColor(static_cast<int32_t>(Mapping::getInstance().randomChatColor));
     line->setSenderId(video->requesterId);
     // The title comes from outside: the line passes the bad-word filter like a typed one.

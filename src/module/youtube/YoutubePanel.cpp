@@ -5,6 +5,7 @@
 #include "framework/sharedVideo/KalvoVideoEvents.h"
 #include "framework/sharedVideo/VideoControlEvent.h"
 #include "framework/sharedVideo/VideoScreenState.h"
+#include "module/youtube/YoutubePanel.texts.h"
 #include "module/youtube/YoutubeVideoScreen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -22,7 +23,7 @@ constexpr double kRowHeight = 24;
 
 YoutubePanel::YoutubePanel() : screen_(std::make_shared<YoutubeVideoScreen>()) {
     setAutomationName(Text("youtubeWindow"));
-    setTitle(text("windowTitle"));
+    title_ = platform::BoundText(texts::youtube::windowTitle, [this](const Text& t) { setTitle(t); });
     setShowCloseButton(true);
     setShowMinimizeButton(true);
     setShowMaximizeButton(true);

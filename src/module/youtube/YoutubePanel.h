@@ -9,7 +9,9 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
+#include "platform/ui/resources/BoundText.h"
 #include "platform/util/Subscription.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
@@ -24,7 +26,7 @@ class YoutubeVideoScreen;
 // and the player's news as video events raised on the window itself.
 class YoutubePanel : public KalvoWindow, public IVideoControl {
 public:
-    static constexpr const char* BUNDLE = "youtube";
+    static constexpr const char* BUNDLE = texts::youtube::BUNDLE.data();
     static constexpr double WIDTH = 480;
     static constexpr double HEIGHT = 360;
     static constexpr const char* SHOW_PROFILE = "showProfile";
@@ -104,6 +106,8 @@ private:
     std::shared_ptr<platform::Button> reconnect_ = std::make_shared<platform::Button>();
     Subscription stateWatch_;
     std::vector<Subscription> listening_;
+    // The title follows the locale.
+    platform::BoundText title_;
 };
 
 }  // namespace kalvo
