@@ -52,6 +52,7 @@
 #include "platform/net/URLLoader.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/ui/resources/TextRef.h"
 #include "platform/ui/skins/SkinRegistry.h"
 #include "platform/util/CallSlot.h"
 #include "platform/value/Coerce.h"
@@ -428,7 +429,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // A check's message is its locale text, with the check's parameter in "{0}".
         forms.localeText = [](const Text& bundle, const Text& key, const Value& parameter) {
             const Value parameters[] = {parameter};
-            return platform::ResourceManager::getInstance().getString(bundle, key, parameters);
+            return texts::resources().getString(bundle, key, parameters);
         };
         FormUtil::configure(std::move(forms));
         // An editing tool's mesh validation reminds, as a developer alert, to save a converted mesh's component.

@@ -1,5 +1,7 @@
 #include "app/StartupScreen.h"
 
+#include "platform/util/WeakSelf.h"
+
 namespace kalvo::app {
 
 StartupScreen::StartupScreen(EventLoop& loop, const StagePtr& stage, std::string locale)
@@ -28,9 +30,7 @@ std::shared_ptr<StartupScreen> StartupScreen::create(EventLoop& loop, const Stag
         auto s = self ? self->stage_.lock() : nullptr;
         if (s) self->stageResized(s->stageWidth(), s->stageHeight());
     });
-    screen->complete_ = screen->addEventListener(Text("complete"), [weak](Event&) {
-        if (auto self = weak.lock()) self->showScene();
-    });
+    screen->complete_ = screen->addEventListener(Text("complete"), platform::weakly(weak, &StartupScreen::showScene));
     return screen;
 }
 

@@ -5,16 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "module/guimanager/controller/GuiManager.h"
 #include "module/guimanager/view/GuiContainer.h"
+#include "module/petProfile/PetProfileMediator.h"
+#include "module/petProfile/PetProfileWindow.h"
+#include "module/petProfile/PetProfileWindow.texts.h"
 #include "module/snapshot/SnapshotMediator.h"
 #include "module/snapshot/SnapshotWindow.h"
 #include "module/snapshot/SnapshotWindow.texts.h"
 #include "module/sportBets/SportBetsMediator.h"
 #include "module/sportBets/SportBetsWindow.h"
 #include "module/sportBets/SportBetsWindow.texts.h"
+#include "module/world2/room/controller/PetController.h"
 #include "module/youtube/YoutubeMediator.h"
 #include "module/youtube/YoutubePanel.h"
 #include "module/youtube/YoutubePanel.texts.h"
@@ -24,8 +29,11 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
+#include "support/smallworld/PetWindows.h"
 #include "support/smallworld/PhotoBooth.h"
 #include "support/world/TestWorld.h"
+#include "support/world/services/PetService.h"
+#include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/TruncatingUITextField.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
@@ -47,14 +55,28 @@ std::shared_ptr<M> member(std::string_view context, std::string_view name) {
     return found ? std::dynamic_pointer_cast<M>(found->facade()->retrieveMediator(Text(name))) : nullptr;
 }
 
+// A text the window shows now, and the declared text it shows it from.
+struct Shown {
+    std::string text;
+    texts::TextRef<0> from;
+};
+
 // A window the run opens: how the user opens it (true once done), the window once it is there,
-// and the declared text its title shows.
+// the declared text its title shows and its other bound texts.
 struct OpenWindow {
     const char* name;
     std::function<bool()> open;
     std::function<std::shared_ptr<KalvoWindow>()> window;
     texts::TextRef<0> title;
+    std::function<std::vector<Shown>()> bound = [] { return std::vector<Shown>{}; };
 };
+
+std::shared_ptr<PetProfileWindow> rexWindow() {
+    auto m = member<PetProfileMediator>(
+        std::string("com.kalvo.petProfileController::petProfile") + testing::PetWindows::kRex,
+        PetProfileMediator::NAME);
+    return m && m->window() && m->window()->stage() ? m->window() : nullptr;
+}
 
 const std::vector<OpenWindow>& windowsOfTheRun() {
     static const std::vector<OpenWindow> rows{
@@ -93,6 +115,23 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
              return m && m->window() && m->window()->parent() ? m->window() : nullptr;
          },
          texts::snapshot::windowTitle},
+        // A click on the pet in the start room.
+        {"pet profile",
+         [] {
+             auto pets = member<PetController>(PetController::CONTEXT_NAME, PetController::NAME);
+             if (!pets || !pets->isPetRegistered(Text(testing::PetWindows::kRex))) return false;
+             Contexts::resolve({Text(contexts::PetProfileController)}, [](const std::vector<Value>& proxies) {
+                 if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+                     proxy->as<IPetProfileController>().showPetProfile(Text(testing::PetWindows::kRex));
+             });
+             return true;
+         },
+         [] { return std::static_pointer_cast<KalvoWindow>(rexWindow()); }, texts::petProfile::title,
+         [] {
+             auto w = rexWindow();
+             return std::vector<Shown>{{w->backButton()->label().str(), texts::petProfile::navBack},
+                                       {w->closeButton2()->label().str(), texts::petProfile::close}};
+         }},
     };
     return rows;
 }
@@ -105,52 +144,71 @@ std::vector<std::string> shownTitles(const std::shared_ptr<KalvoWindow>& window)
 
 class LocaleChangeEndToEndTest : public ::testing::Test {
 protected:
-    LocaleChangeEndToEndTest() { testing::PhotoBooth::plant(world, small); }
+    LocaleChangeEndToEndTest() {
+        testing::PhotoBooth::plant(world, small);
+        testing::PetWindows::plant(world, small, pets);
+    }
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
+    testing::PetService pets{world, small.roomService(), small.profileService()};
 };
 
-// Every window the run opens follows a change of the locale chain: its title is read again
-// through its declared text, from the first locale of the new chain.
-TEST_F(LocaleChangeEndToEndTest, ALocaleChangeReReadsTheTitleOfEveryOpenWindowThroughItsDeclaredText) {
+// The texts a window shows now: its titles, then its other bound texts.
+std::vector<std::string> shownTexts(const OpenWindow& row) {
+    std::vector<std::string> out = shownTitles(row.window());
+    for (const auto& shown : row.bound()) out.push_back(shown.text);
+    return out;
+}
+
+// What the window's declared texts give now, in the same order.
+std::vector<std::string> declaredTexts(const OpenWindow& row) {
+    std::vector<std::string> out(2, row.title().str());
+    for (const auto& shown : row.bound()) out.push_back(shown.from().str());
+    return out;
+}
+
+void setChain(std::vector<Text> chain) {
+    texts::resources().setLocaleChain(std::move(chain));
+}
+
+// Every window the run opens follows a change of the locale chain: its title and bound texts are
+// read again through their declared texts, from the first locale of the new chain, and again when
+// the chain goes back.
+TEST_F(LocaleChangeEndToEndTest, ALocaleChangeReReadsTheTextsOfEveryOpenWindowThroughTheirDeclaredTexts) {
     WorldClient smalla(small, "smalla");
     ASSERT_TRUE(smalla.settle([&] { return smalla.roomStatus() == "roomEntered"; })) << smalla.roomStatus();
-    std::vector<std::string> english(windowsOfTheRun().size());
-    for (std::size_t i = 0; i < windowsOfTheRun().size(); ++i) {
-        const auto& row = windowsOfTheRun()[i];
+    // The pseudo locale's bundles, derived from the en_US ones; the chain stays en_US for now.
+    smalla.in([] {
+        for (const auto& bundle : SmallWorld::localeBundles()) {
+            auto derived = std::make_shared<platform::ResourceBundle>(Text(kPseudo), Text(bundle.name));
+            for (const auto& [key, value] : bundle.entries) derived->set(Text(key), Value(Text(pseudo(value))));
+            texts::resources().addResourceBundle(derived);
+        }
+    });
+    const std::vector<Text> english{Text(ResourceManager::DEFAULT_LOCALE)};
+    const std::vector<Text> pseudoFirst{Text(kPseudo), Text(ResourceManager::DEFAULT_LOCALE)};
+
+    for (const auto& row : windowsOfTheRun()) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return row.open(); }); }));
         // The window, and its module's bundle, which may arrive after the window opened.
         ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return row.window() && !row.title().empty(); }); }));
-        smalla.in([&] {
-            english[i] = row.title().str();
-            EXPECT_EQ(shownTitles(row.window()), (std::vector<std::string>{english[i], english[i]}));
-        });
-    }
+        const std::vector<std::string> before = smalla.in([&] { return declaredTexts(row); });
+        for (const auto& text : before) EXPECT_FALSE(text.empty());
+        EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), before);
 
-    // The pseudo locale's bundles, derived from the en_US ones, put first in the chain.
-    smalla.in([] {
-        ResourceManager& resources = texts::resources();
-        for (const auto& bundle : SmallWorld::localeBundles()) {
-            auto derived = std::make_shared<platform::ResourceBundle>(Text(kPseudo), Text(bundle.name));
-            for (const auto& [key, value] : bundle.entries) derived->set(Text(key), Value(Text(pseudo(value))));
-            resources.addResourceBundle(derived);
-        }
-        resources.setLocaleChain({Text(kPseudo), Text(ResourceManager::DEFAULT_LOCALE)});
-    });
-    smalla.settle([] { return false; }, 200);
+        smalla.in([&] { setChain(pseudoFirst); });
+        smalla.settle([] { return false; }, 100);
+        ASSERT_TRUE(smalla.in([&] { return row.window() != nullptr; })) << "the window stays open";
+        std::vector<std::string> marked;
+        for (const auto& text : before) marked.push_back(pseudo(text));
+        EXPECT_EQ(smalla.in([&] { return declaredTexts(row); }), marked);
+        EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), marked);
 
-    for (std::size_t i = 0; i < windowsOfTheRun().size(); ++i) {
-        const auto& row = windowsOfTheRun()[i];
-        SCOPED_TRACE(row.name);
-        smalla.in([&] {
-            auto window = row.window();
-            ASSERT_TRUE(window) << "the window stays open";
-            const std::string expected = pseudo(english[i]);
-            EXPECT_EQ(row.title().str(), expected);
-            EXPECT_EQ(shownTitles(window), (std::vector<std::string>{expected, expected}));
-        });
+        smalla.in([&] { setChain(english); });
+        smalla.settle([] { return false; }, 100);
+        EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), before);
     }
 }
 

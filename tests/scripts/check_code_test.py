@@ -110,6 +110,8 @@ CLEAN_TREE = {
     "src/core/SampleProxy.h": "#pragma once\n\nclass SampleProxy : public kalvo::Proxy {\n    void f() {\n"
                               "        auto s = remoteService<Shop>(\"Shop\");\n    }\n};\nclass Proxy : public Notifier {};\n",
     "src/core/rpc/Services.cpp": "std::shared_ptr<S> service() {\n    return rpc().getRemoteService(Text(\"S\"));\n}\n",
+    # A non-view class on the allowed list makes its own server calls.
+    "src/app/KalvoVM.cpp": "void KalvoVM::onClientShutdown() {\n    rpc_->getRemoteService(Text(\"Auth\"));\n}\n",
 }
 
 # planted fault -> (file text, the line and rule it must give)

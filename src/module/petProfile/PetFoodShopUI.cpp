@@ -27,6 +27,7 @@
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/AbstractPageableData.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"
@@ -37,7 +38,7 @@ namespace kalvo {
 namespace {
 
 Text petText(const char* key, std::vector<Value> args = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
+    return platform::ResourceManager::getInstance().getString(Text(texts::petProfile::BUNDLE), Text(key), args);
 }
 
 struct FoodMenu {

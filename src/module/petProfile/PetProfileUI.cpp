@@ -29,6 +29,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/Trazer.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/ColorProgressBar.h"
 #include "uikit/view/controls/EditTextValueButton.h"
@@ -39,7 +40,7 @@ namespace kalvo {
 
 namespace {
 
-constexpr const char* BUNDLE = "petProfile";
+constexpr const char* BUNDLE = texts::petProfile::BUNDLE.data();
 
 Text petText(const char* key, std::vector<Value> args = {}) {
     return platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text(key), args);

@@ -8,6 +8,7 @@
 #include "module/petProfile/PetFoodShopUI.h"
 #include "module/petProfile/PetProfileProxy.h"
 #include "module/petProfile/PetProfileUI.h"
+#include "module/petProfile/PetProfileWindow.texts.h"
 #include "module/petProfile/TrickButton.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -30,14 +31,18 @@ namespace kalvo {
 namespace {
 
 Text petText(const char* key, std::vector<Value> args = {}) {
-    return platform::ResourceManager::getInstance().getString(Text("petProfile"), Text(key), args);
+    return platform::ResourceManager::getInstance().getString(Text(texts::petProfile::BUNDLE), Text(key), args);
 }
 
-std::shared_ptr<uikit::Button> button(const char* name, const Text& label) {
+std::shared_ptr<uikit::Button> button(const char* name) {
     auto b = std::make_shared<uikit::Button>();
     b->setName(Text(name));
-    b->setLabel(label);
     return b;
+}
+
+// The label follows the locale; the window keeps the binding after the button, so it ends first.
+platform::BoundText boundLabel(const std::shared_ptr<uikit::Button>& b, texts::TextRef<0> text) {
+    return platform::BoundText(text, [b = b.get()](const Text& t) { b->setLabel(t); });
 }
 
 using platform::AddChild;
@@ -70,11 +75,14 @@ PetProfileWindow::PetProfileWindow()
       foodShop_(std::make_shared<PetFoodShopUI>()),
       overfeedOverlay_(std::make_shared<uikit::Canvas>()),
       overfeedText_(std::make_shared<platform::Label>()),
-      backButton_(button("backButton", petText("navBack"))),
-      backButton2_(button("backButton2", petText("navBack"))),
-      closeButton2_(button("closeButton2", petText("close"))) {
+      backButton_(button("backButton")),
+      backButton2_(button("backButton2")),
+      closeButton2_(button("closeButton2")) {
     setAutomationName(Text("PetProfileWindow"));
-    setTitle(petText("title"));
+    boundTexts_.push_back(platform::BoundText(texts::petProfile::title, [this](const Text& t) { setTitle(t); }));
+    boundTexts_.push_back(boundLabel(backButton_, texts::petProfile::navBack));
+    boundTexts_.push_back(boundLabel(backButton2_, texts::petProfile::navBack));
+    boundTexts_.push_back(boundLabel(closeButton2_, texts::petProfile::close));
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setResizable(false);

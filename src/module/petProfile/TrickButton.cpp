@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "module/petProfile/PawWithNumber.h"
+#include "module/petProfile/PetProfileWindow.texts.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/Button.h"
@@ -81,9 +82,7 @@ void TrickButton::commitProperties() {
             }
             paw_->setPawValue(requiredLevel_);
             button_->setEnabled(false);
-            const std::vector<Value> args{Value(petName), Value(requiredLevel_)};
-            button_->setToolTip(
-                platform::ResourceManager::getInstance().getString(Text("petProfile"), Text("trickRestriction"), args));
+            button_->setToolTip(texts::petProfile::trickRestriction(petName, requiredLevel_));
         }
         invalidateDisplayList();
     }
