@@ -37,29 +37,12 @@
 #include "core/utils/ConverterUtil.h"
 #include "core/versioning/Versions.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "core/vm/StartupPhases.h"
 #include "domain/catalogue/AvatarMeshImpl.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "domain/services/Services.gen.h"
-#include "framework/shop/model/ShopValueSettings.h"
-#include "module/error/ErrorManagerMediator.h"
-#include "module/guimanager/controller/BubbleManager.h"
-#include "module/lock/LockManager.h"
-#include "module/logindialog/controller/LoginMediator.h"
-#include "module/properties/PropertyManager.h"
-#include "module/resources/KalvoResourceManager.h"
-#include "module/resources/LocaleBundleLoader.h"
-#include "module/state/LocalStateManager.h"
-#include "module/world2/avatar/avatar/OwnAvatarScript.h"
-#include "module/world2/avatar/avatar/PetScript.h"
-#include "module/world2/hlo/scripting/CreatePropertyStateChangeMessage.h"
-#include "module/world2/hlo/scripting/SendMessageToRoom.h"
-#include "module/world2/hlo/scripting/UnwatchFunctionalItemAmount.h"
-#include "module/world2/hlo/scripting/WatchFunctionalItemAmount.h"
-#include "module/world2/objects/objects/EnterDestination.h"
-#include "module/world2/objects/objects/PartDisplays.h"
-#include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartSprite.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
@@ -69,6 +52,7 @@
 #include "platform/net/URLLoader.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/ui/resources/TextRef.h"
 #include "platform/ui/skins/SkinRegistry.h"
 #include "platform/util/CallSlot.h"
 #include "platform/value/Coerce.h"
@@ -178,6 +162,7 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     // Before anything crosses a call interface: every library's type bridges (a static link keeps
     // only what is called), its member classes, which declarations name, and its start-up hooks.
     registerAllModules(runtime);
+    StartupPhases::of(runtime).configure(settings_);
     // The kit's artwork by name: styles and catalogue keys name these classes.
     registerKitArt(runtime.classes());
     // Queued pictures that fail show the kit's broken picture.
@@ -196,9 +181,6 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
     Mapping& mapping = Mapping::getInstance();
     mapping.allowedDomains.clear();
     mapping.allowedPageFunctions = settings_.allowedPageFunctions;
-    // The shops' currency values.
-    ShopValueSettings::current().COINS_FAMEPOINTS = settings_.coinsFamePoints;
-    ShopValueSettings::current().DIMES_VALUE_FACTOR = settings_.dimesValueFactor;
     // The avatar renderer's developer settings.
     mapping.analyzeAnimations = settings_.analyzeAnimations;
     for (const bool female : {true, false})
@@ -349,16 +331,8 @@ void KalvoVM::declarationsArrived() {
 void KalvoVM::checkInitComplete() {
     if (!contextCacheInitialized_ || initializationDone_) return;
     initializationDone_ = true;
-    ScriptHost& host = ScriptHost::getInstance();
-    // Doors lead on through their declarations' script.
-    host.registerCommand(Text(EnterDestination::NAME), std::make_shared<EnterDestination>());
-    host.registerCommand(Text("sendMessageToRoom"), std::make_shared<SendMessageToRoom>());
-    host.registerCommand(Text("createPropertyStateChangeMessage"),
-                         std::make_shared<CreatePropertyStateChangeMessage>());
-    host.registerCommand(Text("watchFICount"), std::make_shared<WatchFunctionalItemAmount>());
-    host.registerCommand(Text("unwatchFICount"), std::make_shared<UnwatchFunctionalItemAmount>());
-    OwnAvatarScript::registerCommand(host);
-    PetScript::registerCommand(host);
+    // The libraries' script commands (doors, objects, avatars), once per runtime.
+    StartupPhases::of(Runtime::current()).registerCommands(ScriptHost::getInstance());
     auto complete = std::make_shared<Event>(Text("complete"));
     initializationDispatcher_->dispatchEvent(complete);
 }
@@ -455,7 +429,7 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // A check's message is its locale text, with the check's parameter in "{0}".
         forms.localeText = [](const Text& bundle, const Text& key, const Value& parameter) {
             const Value parameters[] = {parameter};
-            return platform::ResourceManager::getInstance().getString(bundle, key, parameters);
+            return texts::resources().getString(bundle, key, parameters);
         };
         FormUtil::configure(std::move(forms));
         // An editing tool's mesh validation reminds, as a developer alert, to save a converted mesh's component.
@@ -478,8 +452,6 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         ResourceRefImpl::setLoadingQueue(queue);
         ImageCache::getInstance().setQueue(queue);
         facade_->loadingQueue = queue;
-        // The locale manager fetches the bundles a selected locale lacks through the same queue.
-        LocaleBundleLoader::install(queue);
         // 18. The manager reaches the facade through its context once it is registered there.
         // The context manager, with its HTTP host, script host and locale bundles.
         contextManager_ = &facade_->getContextManager();
@@ -487,11 +459,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         httpHost_ = std::make_shared<HttpHost>(application_->page());
         contextManager_->setHttpHost(httpHost_);
         installScriptHost(*contextManager_);
-        // The locale bundles that contexts declare come from the locale folder like those of a
-        // selected locale.
-        contextManager_->setBundleLoader([](const Text& bundle) {
-            KalvoResourceManager::loadBundle(bundle, Text(KalvoResourceManager::DEFAULT_LOCALE));
-        });
+        // The libraries wire their live objects to these services: the login dialog sends through
+        // them, the locale bundles load through the queue and the context manager.
+        StartupPhases::of(Runtime::current()).bootstrap({rpcManager_, facade_, queue, *contextManager_});
         // Context declarations cached from an earlier run are applied.
         if (cachedContextData_) {
             std::string bytes = std::move(*cachedContextData_);
@@ -513,9 +483,6 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         // The "forcePoll" parameter keeps the channels polling.
         const Text forcePoll = facade_->getParameter(Text("forcePoll"));
         if (!forcePoll.isNull() && !forcePoll.str().empty()) ChannelUtil::setForcePoll(true);
-        // The login dialog sends through this manager and facade.
-        LoginMediator::setRpcManager(rpcManager_);
-        LoginMediator::setMainFacade(facade_);
         ProductHost::getInstance().configure(rpcManager_, application_->stage());
         userDataObject_->setFacade(facade_);
         // 27. (the member classes compiled into the client were registered with the runtime at
@@ -553,7 +520,6 @@ void KalvoVM::showFailure(const Text& text) {
 
 void KalvoVM::registerClassAliases() {
     ClientClassAliases::registerAll(Runtime::current().classes());
-    World2SharedVideoPartSprite::registerMaker(PartDisplays::getInstance());
     if (!application_->installed()) {
         Security& security = Security::instance();
         for (const std::string scheme : {"http://", "https://"}) {

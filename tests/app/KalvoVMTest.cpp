@@ -26,6 +26,7 @@
 #include "domain/catalogue/ProductImpl.h"
 #include "domain/forms/FormUtil.h"
 #include "domain/forms/FormValidationUtil.h"
+#include "framework/shop/model/ShopValueSettings.h"
 #include "module/logindialog/controller/LoginMediator.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
@@ -207,15 +208,15 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     ASSERT_TRUE(loop->runUntil([&] { return complete; }, kWait)) << texts();
     EXPECT_EQ(world.requestCount(SmallWorld::kHost, "/client/bootstrap.ctz"), 1);
 
-    // The six script commands, registered last and in this order.
+    // The libraries' script commands, registered once the declarations are read (after the
+    // test's own command, which came before) in the order the libraries are declared: doors,
+    // avatars, then the four object commands last.
     auto names = ScriptHost::getInstance().commandNames();
-    ASSERT_GE(names.size(), 6u);
+    ASSERT_GE(names.size(), 8u);
     std::vector<std::string> tail;
-    for (std::size_t i = names.size() - 6; i < names.size(); ++i) tail.push_back(names[i].str());
-    EXPECT_EQ(tail, (std::vector<std::string>{"sendMessageToRoom", "createPropertyStateChangeMessage", "watchFICount",
-                                              "unwatchFICount", "isOwnAvatar", "chance"}));
-    // The doors' command is there by then too.
-    EXPECT_NE(ScriptHost::getInstance().findCommand("enterDestination"), nullptr);
+    for (std::size_t i = names.size() - 8; i < names.size(); ++i) tail.push_back(names[i].str());
+    EXPECT_EQ(tail, (std::vector<std::string>{"note", "enterDestination", "isOwnAvatar", "chance", "sendMessageToRoom",
+                                              "createPropertyStateChangeMessage", "watchFICount", "unwatchFICount"}));
 
     auto result = vm->bootstrap(parameters());
     ASSERT_TRUE(result) << texts();
@@ -460,6 +461,33 @@ TEST_F(KalvoVMTest, TheAnimationSettingsReachTheMapping) {
             const bool set = (female && action == "walk") || (!female && action == "idle2");
             EXPECT_EQ(mapping.animationTestPath(female, action).isNull(), !set) << female << " " << action;
         }
+}
+
+// The libraries take their own parts of the start: the shops' currency values come from the
+// settings, and a second start in the same runtime (a client made again) registers each script
+// command once instead of failing on a name that is already taken.
+TEST_F(KalvoVMTest, TheLibrariesPartsOfTheStartTakeEffectOncePerRuntime) {
+    withoutDeclarationFile();
+    StartupSettings settings;
+    settings.coinsFamePoints = 3;
+    settings.dimesValueFactor = 25;
+    app = makeApplication();
+    vm = std::make_unique<KalvoVM>(app, Text(""), settings);
+    EXPECT_EQ(ShopValueSettings::current().COINS_FAMEPOINTS, 3);
+    EXPECT_EQ(ShopValueSettings::current().DIMES_VALUE_FACTOR, 25);
+    ASSERT_TRUE(initialize());
+    const auto first = ScriptHost::getInstance().commandNames();
+
+    vm.reset();
+    make();
+    ASSERT_TRUE(initialize());
+    const auto again = ScriptHost::getInstance().commandNames();
+    EXPECT_EQ(again, first);
+    for (const char* name : {"enterDestination", "isOwnAvatar", "chance", "sendMessageToRoom",
+                             "createPropertyStateChangeMessage", "watchFICount", "unwatchFICount"})
+        EXPECT_EQ(std::count(again.begin(), again.end(), Text(name)), 1) << name;
+    // The new client's default settings are the shops' values now.
+    EXPECT_EQ(ShopValueSettings::current().COINS_FAMEPOINTS, 1);
 }
 
 TEST_F(KalvoVMTest, ADeclarationFileThatCannotBeLoadedStopsTheStart) {

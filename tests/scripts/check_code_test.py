@@ -112,6 +112,8 @@ CLEAN_TREE = {
     "src/core/rpc/Services.cpp": "std::shared_ptr<S> service() {\n    return rpc().getRemoteService(Text(\"S\"));\n}\n",
     # A loader on the list of files allowed to call.
     "src/module/groups/utils/GroupImageLoader.cpp": "void Loader::load() {\n    auto s = remoteService<Shop>(\"Shop\");\n}\n",
+    # A non-view class on the allowed list makes its own server calls.
+    "src/app/KalvoVM.cpp": "void KalvoVM::onClientShutdown() {\n    rpc_->getRemoteService(Text(\"Auth\"));\n}\n",
 }
 
 # planted fault -> (file text, the line and rule it must give)

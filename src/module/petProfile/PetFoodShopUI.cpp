@@ -28,6 +28,7 @@
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/AbstractPageableData.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"

@@ -30,6 +30,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/Trazer.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/ColorProgressBar.h"
 #include "uikit/view/controls/EditTextValueButton.h"

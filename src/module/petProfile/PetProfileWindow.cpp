@@ -29,11 +29,15 @@ namespace kalvo {
 
 namespace {
 
-std::shared_ptr<uikit::Button> button(const char* name, const Text& label) {
+std::shared_ptr<uikit::Button> button(const char* name) {
     auto b = std::make_shared<uikit::Button>();
     b->setName(Text(name));
-    b->setLabel(label);
     return b;
+}
+
+// The label follows the locale; the window keeps the binding after the button, so it ends first.
+platform::BoundText boundLabel(const std::shared_ptr<uikit::Button>& b, texts::TextRef<0> text) {
+    return platform::BoundText(text, [b = b.get()](const Text& t) { b->setLabel(t); });
 }
 
 using platform::AddChild;
@@ -66,11 +70,14 @@ PetProfileWindow::PetProfileWindow()
       foodShop_(std::make_shared<PetFoodShopUI>()),
       overfeedOverlay_(std::make_shared<uikit::Canvas>()),
       overfeedText_(std::make_shared<platform::Label>()),
-      backButton_(button("backButton", texts::petProfile::navBack())),
-      backButton2_(button("backButton2", texts::petProfile::navBack())),
-      closeButton2_(button("closeButton2", texts::petProfile::close())) {
+      backButton_(button("backButton")),
+      backButton2_(button("backButton2")),
+      closeButton2_(button("closeButton2")) {
     setAutomationName(Text("PetProfileWindow"));
-    setTitle(texts::petProfile::title());
+    boundTexts_.push_back(platform::BoundText(texts::petProfile::title, [this](const Text& t) { setTitle(t); }));
+    boundTexts_.push_back(boundLabel(backButton_, texts::petProfile::navBack));
+    boundTexts_.push_back(boundLabel(backButton2_, texts::petProfile::navBack));
+    boundTexts_.push_back(boundLabel(closeButton2_, texts::petProfile::close));
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setResizable(false);

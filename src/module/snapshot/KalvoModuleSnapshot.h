@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::snapshot {
 
@@ -10,7 +11,7 @@ namespace kalvo::snapshot {
 // and "shopAvatar" (the animation names).
 class KalvoModuleSnapshot : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "snapshot";
+    static constexpr const char* BUNDLE = texts::snapshot::BUNDLE.data();
     static constexpr const char* AVATAR_BUNDLE = "shopAvatar";
 
     std::vector<const ClassInfo*> getClassList() const override;

@@ -8,6 +8,7 @@
 #include "module/snapshot/SnapshotAvatar.h"
 #include "module/snapshot/SnapshotAvatarControlls.h"
 #include "module/snapshot/SnapshotPanels.h"
+#include "module/snapshot/SnapshotWindow.texts.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "platform/display/MouseEvent.h"
@@ -19,10 +20,6 @@
 namespace kalvo::snapshot {
 
 namespace {
-
-Text snapshotText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(KalvoModuleSnapshot::BUNDLE), Text(key));
-}
 
 // The two add entries each curtain list ends with: upload an own picture, select a given one.
 std::shared_ptr<ArrayCollection> curtainList(const char* type) {
@@ -63,9 +60,7 @@ SnapshotWindow::SnapshotWindow()
       takePictureButton_(
           std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE), Text("takePictureLabel"))) {
     setAutomationName(Text("SnapshotWindow"));
-    setTitle(snapshotText("windowTitle"));
-    texts_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [this](platform::Event&) { setTitle(snapshotText("windowTitle")); });
+    title_ = platform::BoundText(texts::snapshot::windowTitle, [this](const Text& t) { setTitle(t); });
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     setShowCloseButton(true);

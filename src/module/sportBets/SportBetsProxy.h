@@ -8,6 +8,7 @@
 
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 

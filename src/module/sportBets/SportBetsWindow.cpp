@@ -45,7 +45,7 @@ SportBetsWindow::SportBetsWindow()
       rows_(std::make_shared<platform::VBox>()),
       score_(std::make_shared<platform::Label>()) {
     setAutomationName(Text("SportBetsWindow"));
-    setTitle(texts::sportBets::title());
+    title_ = platform::BoundText(texts::sportBets::title, [this](const Text& t) { setTitle(t); });
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setShowCloseButton(true);

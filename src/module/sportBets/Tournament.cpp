@@ -11,6 +11,7 @@
 #include "module/sportBets/SportBets.texts.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 

@@ -24,7 +24,7 @@ constexpr double kRowHeight = 24;
 
 YoutubePanel::YoutubePanel() : screen_(std::make_shared<YoutubeVideoScreen>()) {
     setAutomationName(Text("youtubeWindow"));
-    setTitle(texts::youtube::windowTitle());
+    title_ = platform::BoundText(texts::youtube::windowTitle, [this](const Text& t) { setTitle(t); });
     setShowCloseButton(true);
     setShowMinimizeButton(true);
     setShowMaximizeButton(true);

@@ -19,8 +19,8 @@ from .resolve import CPP_KEYWORDS
 TEXTS_EXT = ".texts"
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 # Names every bundle's namespace uses itself, and the bundle namespaces' neighbours.
-RESERVED_KEYS = frozenset({"BUNDLE", "keys", "resources", "Text", "Value", "Args", "ResourceManager"})
-RESERVED_BUNDLES = frozenset({"resources", "platform"})
+RESERVED_KEYS = frozenset({"BUNDLE", "keys", "resources", "Text", "Value", "Args", "ResourceManager", "TextRef"})
+RESERVED_BUNDLES = frozenset({"resources", "platform", "TextRef"})
 # The generated header's own names and the host's free calls beside the switches (core/features).
 RESERVED_FEATURES = frozenset({"all", "Switch", "Declared", "on", "enable", "disable", "host"})
 
@@ -157,20 +157,8 @@ def banner(source):
 
 
 def _accessor(k):
-    params = [f"const Value& p{i}" for i in range(k.arity)]
-    call_args = f"Text(BUNDLE), Text(keys::{k.name})"
-    body = []
-    if k.arity:
-        body.append(f"    const Value parameters[] = {{{', '.join(f'p{i}' for i in range(k.arity))}}};")
-        call_args += ", Args(parameters)"
-    body.append(f"    return resources.getString({call_args});")
-    names = ", ".join(f"p{i}" for i in range(k.arity))
-    return [
-        f"inline Text {k.name}({', '.join(['ResourceManager& resources'] + params)}) {{",
-        *body,
-        "}",
-        f"inline Text {k.name}({', '.join(params)}) {{ return {k.name}({', '.join(['texts::resources()'] + ([names] if names else []))}); }}",
-    ]
+    """The accessor object: called, it looks the text up; given to a kit control, it stays bound."""
+    return [f"inline constexpr TextRef<{k.arity}> {k.name}{{BUNDLE, keys::{k.name}}};"]
 
 
 def emit_texts(decls, registry):
@@ -183,13 +171,9 @@ def emit_texts(decls, registry):
         "",
         "#include <string_view>",
         "",
-        '#include "platform/ui/resources/ResourceManager.h"',
-        '#include "platform/value/Runtime.h"',
+        '#include "platform/ui/resources/TextRef.h"',
         "",
         "namespace kalvo::texts {",
-        "",
-        "// The only place that finds the locale bundles: those of the runtime that runs now.",
-        "inline ResourceManager& resources() { return ResourceManager::of(platform::Runtime::current()); }",
         "",
     ]
     for b in sorted(bundles.values(), key=lambda x: x.name):
@@ -198,7 +182,8 @@ def emit_texts(decls, registry):
     files[registry + ".gen.h"] = "\n".join(reg)
     for d in decls:
         out = [banner(os.path.basename(d.path)), "#pragma once", "", f'#include "{registry}.gen.h"', ""]
-        out.append("// Each accessor looks its text up along the locale chain; null when no bundle has it.")
+        out.append("// Each accessor, called, looks its text up along the locale chain (null when no bundle has it);")
+        out.append("// a kit control given the accessor itself re-reads the text when the runtime's texts change.")
         for b in d.bundles:
             out += ["", f"namespace kalvo::texts::{b.name} {{", "", "namespace keys {"]
             out += [f"inline constexpr std::string_view {k.name} = {cpp.string_literal(k.key)};" for k in b.keys]

@@ -31,19 +31,15 @@ class TextsTest(unittest.TestCase):
         ]
         generate(paths, tree.root, tree.out, registry="texts/Texts")
         registry = read(tree, "texts/Texts.gen.h")
-        self.assertIn("inline ResourceManager& resources() { return ResourceManager::of(platform::Runtime::current()); }",
-                      registry)
+        self.assertIn('#include "platform/ui/resources/TextRef.h"', registry)
         self.assertIn('namespace flags { inline constexpr std::string_view BUNDLE = "LibAssets.flags"; }\n'
                       'namespace world { inline constexpr std::string_view BUNDLE = "world"; }\n', registry)
         world = read(tree, "a/World.texts.h")
         self.assertIn('#include "texts/Texts.gen.h"', world)
         self.assertIn('inline constexpr std::string_view greeting = "greeting";', world)
-        self.assertIn("inline Text greeting(ResourceManager& resources, const Value& p0, const Value& p1) {\n"
-                      "    const Value parameters[] = {p0, p1};\n"
-                      "    return resources.getString(Text(BUNDLE), Text(keys::greeting), Args(parameters));\n}\n"
-                      "inline Text greeting(const Value& p0, const Value& p1) "
-                      "{ return greeting(texts::resources(), p0, p1); }", world)
-        self.assertIn("inline Text title() { return title(texts::resources()); }", world)
+        # Accessor objects: called they look the text up, given to a control they stay bound.
+        self.assertIn("inline constexpr TextRef<2> greeting{BUNDLE, keys::greeting};", world)
+        self.assertIn("inline constexpr TextRef<0> title{BUNDLE, keys::title};", world)
         self.assertNotIn("tabTitle", world)
         more = read(tree, "b/More.texts.h")
         self.assertIn('inline constexpr std::string_view tabTitle = "tab.title";', more)
@@ -58,6 +54,7 @@ class TextsTest(unittest.TestCase):
             ({"a.texts": "bundle b\ntext delete\n"}, "a.texts:2", "'delete' cannot name a text"),
             ({"a.texts": "bundle b\ntext BUNDLE\n"}, "a.texts:2", "'BUNDLE' cannot name a text"),
             ({"a.texts": "bundle b\ntext Text\n"}, "a.texts:2", "'Text' cannot name a text"),
+            ({"a.texts": "bundle b\ntext TextRef\n"}, "a.texts:2", "'TextRef' cannot name a text"),
             ({"a.texts": "bundle new\n"}, "a.texts:1", "'new' cannot name a bundle"),
             ({"a.texts": 'bundle resources "res"\n'}, "a.texts:1", "'resources' cannot name a bundle"),
             ({"a.texts": "bundle b\ntext title/x\n"}, "a.texts:2", "expected the number of parameters after '/'"),

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "module/guimanager/controller/GuiManager.h"
+#include "module/guimanager/view/GuiContainer.h"
+#include "module/petProfile/PetProfile.texts.h"
+#include "module/petProfile/PetProfileMediator.h"
+#include "module/petProfile/PetProfileWindow.h"
+#include "module/snapshot/SnapshotMediator.h"
+#include "module/snapshot/SnapshotWindow.h"
+#include "module/snapshot/SnapshotWindow.texts.h"
+#include "module/sportBets/SportBets.texts.h"
+#include "module/sportBets/SportBetsMediator.h"
+#include "module/sportBets/SportBetsWindow.h"
+#include "module/world2/room/controller/PetController.h"
+#include "module/youtube/Youtube.texts.h"
+#include "module/youtube/YoutubeMediator.h"
+#include "module/youtube/YoutubePanel.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "runtime/context/Contexts.h"
+#include "runtime/mvc/IContextFacade.h"
+#include "support/client/WorldClient.h"
+#include "support/smallworld/PetWindows.h"
+#include "support/smallworld/PhotoBooth.h"
+#include "support/world/TestWorld.h"
+#include "support/world/services/PetService.h"
+#include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/TruncatingUITextField.h"
+#include "uikit/view/windows/KalvoWindow.h"
+
+namespace kalvo::app {
+namespace {
+
+using testing::SmallWorld;
+
+// The pseudo locale: each en_US text of the small world with a mark in front, so a text shown
+// in it is told apart from the one it replaced.
+constexpr const char* kPseudo = "xx_PS";
+std::string pseudo(const std::string& text) {
+    return "[xx] " + text;
+}
+
+template <class M>
+std::shared_ptr<M> member(std::string_view context, std::string_view name) {
+    auto found = Contexts::available(context);
+    return found ? std::dynamic_pointer_cast<M>(found->facade()->retrieveMediator(Text(name))) : nullptr;
+}
+
+// A text the window shows now, and the declared text it shows it from.
+struct Shown {
+    std::string text;
+    texts::TextRef<0> from;
+};
+
+// A window the run opens: how the user opens it (true once done), the window once it is there,
+// the declared text its title shows and its other bound texts.
+struct OpenWindow {
+    const char* name;
+    std::function<bool()> open;
+    std::function<std::shared_ptr<KalvoWindow>()> window;
+    texts::TextRef<0> title;
+    std::function<std::vector<Shown>()> bound = [] { return std::vector<Shown>{}; };
+};
+
+std::shared_ptr<PetProfileWindow> rexWindow() {
+    auto m = member<PetProfileMediator>(
+        std::string("com.kalvo.petProfileController::petProfile") + testing::PetWindows::kRex,
+        PetProfileMediator::NAME);
+    return m && m->window() && m->window()->stage() ? m->window() : nullptr;
+}
+
+const std::vector<OpenWindow>& windowsOfTheRun() {
+    static const std::vector<OpenWindow> rows{
+        {"football predictor",
+         [] {
+             auto gui = member<GuiManager>("com.kalvo::GuiManager", "GuiManager");
+             if (!gui || !gui->guiContainer()->sportBets) return false;
+             gui->guiContainer()->sportBets->dispatchEvent(
+                 std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+             return true;
+         },
+         []() -> std::shared_ptr<KalvoWindow> {
+             auto m = member<SportBetsMediator>(SmallWorld::kSportBetsContext, SportBetsMediator::NAME);
+             return m && m->onScreen() ? m->window() : nullptr;
+         },
+         texts::sportBets::title},
+        // Loaded with the start room at sign-on.
+        {"room video", [] { return true; },
+         []() -> std::shared_ptr<KalvoWindow> {
+             auto m = member<YoutubeMediator>(SmallWorld::kYoutubeContext, YoutubeMediator::NAME);
+             return m ? m->view() : nullptr;
+         },
+         texts::youtube::windowTitle},
+        {"photo booth",
+         [] {
+             // Loaded on first use, then asked for the own profile, as a profile window does.
+             if (!member<snapshot::SnapshotMediator>(contexts::Snapshot, snapshot::SnapshotMediator::NAME)) {
+                 Contexts::load(contexts::Snapshot);
+                 return false;
+             }
+             Contexts::get(contexts::Snapshot)->as<ISnapshot>().openSnapshotFor(SmallWorld::kUserId);
+             return true;
+         },
+         []() -> std::shared_ptr<KalvoWindow> {
+             auto m = member<snapshot::SnapshotMediator>(contexts::Snapshot, snapshot::SnapshotMediator::NAME);
+             return m && m->window() && m->window()->parent() ? m->window() : nullptr;
+         },
+         texts::snapshot::windowTitle},
+        // A click on the pet in the start room.
+        {"pet profile",
+         [] {
+             auto pets = member<PetController>(PetController::CONTEXT_NAME, PetController::NAME);
+             if (!pets || !pets->isPetRegistered(Text(testing::PetWindows::kRex))) return false;
+             Contexts::resolve({Text(contexts::PetProfileController)}, [](const std::vector<Value>& proxies) {
+                 if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+                     proxy->as<IPetProfileController>().showPetProfile(Text(testing::PetWindows::kRex));
+             });
+             return true;
+         },
+         [] { return std::static_pointer_cast<KalvoWindow>(rexWindow()); }, texts::petProfile::title,
+         [] {
+             auto w = rexWindow();
+             return std::vector<Shown>{{w->backButton()->label().str(), texts::petProfile::navBack},
+                                       {w->closeButton2()->label().str(), texts::petProfile::close}};
+         }},
+    };
+    return rows;
+}
+
+// The titles as the user sees them: the window's title and the text its title bar holds.
+std::vector<std::string> shownTitles(const std::shared_ptr<KalvoWindow>& window) {
+    window->validateNow();
+    return {window->title().str(), window->titleText() ? window->titleText()->fullText().str() : "(no title bar)"};
+}
+
+class LocaleChangeEndToEndTest : public ::testing::Test {
+protected:
+    LocaleChangeEndToEndTest() {
+        testing::PhotoBooth::plant(world, small);
+        testing::PetWindows::plant(world, small, pets);
+    }
+
+    testing::TestWorld world;  // outlives every client
+    SmallWorld small{world};
+    testing::PetService pets{world, small.roomService(), small.profileService()};
+};
+
+// The texts a window shows now: its titles, then its other bound texts.
+std::vector<std::string> shownTexts(const OpenWindow& row) {
+    std::vector<std::string> out = shownTitles(row.window());
+    for (const auto& shown : row.bound()) out.push_back(shown.text);
+    return out;
+}
+
+// What the window's declared texts give now, in the same order.
+std::vector<std::string> declaredTexts(const OpenWindow& row) {
+    std::vector<std::string> out(2, row.title().str());
+    for (const auto& shown : row.bound()) out.push_back(shown.from().str());
+    return out;
+}
+
+void setChain(std::vector<Text> chain) {
+    texts::resources().setLocaleChain(std::move(chain));
+}
+
+// Every window the run opens follows a change of the locale chain: its title and bound texts are
+// read again through their declared texts, from the first locale of the new chain, and again when
+// the chain goes back.
+TEST_F(LocaleChangeEndToEndTest, ALocaleChangeReReadsTheTextsOfEveryOpenWindowThroughTheirDeclaredTexts) {
+    WorldClient smalla(small, "smalla");
+    ASSERT_TRUE(smalla.settle([&] { return smalla.roomStatus() == "roomEntered"; })) << smalla.roomStatus();
+    // The pseudo locale's bundles, derived from the en_US ones; the chain stays en_US for now.
+    smalla.in([] {
+        for (const auto& bundle : SmallWorld::localeBundles()) {
+            auto derived = std::make_shared<platform::ResourceBundle>(Text(kPseudo), Text(bundle.name));
+            for (const auto& [key, value] : bundle.entries) derived->set(Text(key), Value(Text(pseudo(value))));
+            texts::resources().addResourceBundle(derived);
+        }
+    });
+    const std::vector<Text> english{Text(ResourceManager::DEFAULT_LOCALE)};
+    const std::vector<Text> pseudoFirst{Text(kPseudo), Text(ResourceManager::DEFAULT_LOCALE)};
+
+    for (const auto& row : windowsOfTheRun()) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return row.open(); }); }));
+        // The window, and its module's bundle, which may arrive after the window opened.
+        ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return row.window() && !row.title().empty(); }); }));
+        const std::vector<std::string> before = smalla.in([&] { return declaredTexts(row); });
+        for (const auto& text : before) EXPECT_FALSE(text.empty());
+        EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), before);
+
+        smalla.in([&] { setChain(pseudoFirst); });
+        smalla.settle([] { return false; }, 100);
+        ASSERT_TRUE(smalla.in([&] { return row.window() != nullptr; })) << "the window stays open";
+        std::vector<std::string> marked;
+        for (const auto& text : before) marked.push_back(pseudo(text));
+        EXPECT_EQ(smalla.in([&] { return declaredTexts(row); }), marked);
+        EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), marked);
+
+        smalla.in([&] { setChain(english); });
+        smalla.settle([] { return false; }, 100);
+        EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), before);
+    }
+}
+
+}  // namespace
+}  // namespace kalvo::app
