@@ -5,6 +5,7 @@
 
 #include "module/snapshot/AddFriendComponent.h"
 #include "module/snapshot/KalvoModuleSnapshot.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/SnapshotAvatar.h"
 #include "module/snapshot/SnapshotAvatarControlls.h"
 #include "module/snapshot/SnapshotPanels.h"
@@ -19,10 +20,6 @@
 namespace kalvo::snapshot {
 
 namespace {
-
-Text snapshotText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(KalvoModuleSnapshot::BUNDLE), Text(key));
-}
 
 // The two add entries each curtain list ends with: upload an own picture, select a given one.
 std::shared_ptr<ArrayCollection> curtainList(const char* type) {
@@ -56,16 +53,17 @@ SnapshotWindow::SnapshotWindow()
       frg_(layer(FRG)),
       avatarControls_(layer("avatarControls")),
       bar_(layer("bar")),
-      addFriendButton_(
-          std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE), Text("addFriendLabel"))),
-      changeCurtainsButton_(std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE),
-                                                                           Text("changeCurtainsLabel"))),
-      takePictureButton_(
-          std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE), Text("takePictureLabel"))) {
+      addFriendButton_(std::make_shared<uikit::ResourceBoundedButton>(Text(texts::snapshot::BUNDLE),
+                                                                      Text(texts::snapshot::keys::addFriendLabel))),
+      changeCurtainsButton_(std::make_shared<uikit::ResourceBoundedButton>(
+          Text(texts::snapshot::BUNDLE), Text(texts::snapshot::keys::changeCurtainsLabel))),
+      takePictureButton_(std::make_shared<uikit::ResourceBoundedButton>(
+          Text(texts::snapshot::BUNDLE), Text(texts::snapshot::keys::takePictureLabel))) {
     setAutomationName(Text("SnapshotWindow"));
-    setTitle(snapshotText("windowTitle"));
-    texts_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [this](platform::Event&) { setTitle(snapshotText("windowTitle")); });
+    setTitle(texts::snapshot::windowTitle());
+    texts_ = texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [this](platform::Event&) {
+        setTitle(texts::snapshot::windowTitle());
+    });
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     setShowCloseButton(true);
