@@ -15,7 +15,7 @@
 #include "module/petProfile/PetProfileWindow.h"
 #include "module/snapshot/SnapshotMediator.h"
 #include "module/snapshot/SnapshotWindow.h"
-#include "module/snapshot/SnapshotWindow.texts.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/sportBets/SportBets.texts.h"
 #include "module/sportBets/SportBetsMediator.h"
 #include "module/sportBets/SportBetsWindow.h"

@@ -11,6 +11,7 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/snapshot/FriendProfileRenderer.h"
 #include "module/snapshot/KalvoModuleSnapshot.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/SnapshotWindow.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
@@ -24,10 +25,6 @@
 namespace kalvo::snapshot {
 
 namespace {
-
-Text snapshotText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(KalvoModuleSnapshot::BUNDLE), Text(key));
-}
 
 // The own friend list as it is now: empty without a signed-on user.
 ValueList ownFriends() {
@@ -60,9 +57,9 @@ AddFriendComponent::AddFriendComponent()
     parts_.push_back(back_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {
         dispatchEvent(std::make_shared<platform::Event>(Text(SnapshotWindow::BACK)));
     }));
-    texts_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE),
-        [this](platform::Event&) { headline_->setText(snapshotText("addFriendsHeadline")); });
+    texts_ = texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [this](platform::Event&) {
+        headline_->setText(texts::snapshot::addFriendsHeadline());
+    });
     init();
 }
 
@@ -98,7 +95,7 @@ void AddFriendComponent::update(double height) {
 
 void AddFriendComponent::createChildren() {
     platform::Canvas::createChildren();
-    headline_->setText(snapshotText("addFriendsHeadline"));
+    headline_->setText(texts::snapshot::addFriendsHeadline());
     headline_->setSelectable(false);
     addChild(headline_);
     addChild(list_);

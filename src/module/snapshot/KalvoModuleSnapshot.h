@@ -11,11 +11,12 @@ namespace kalvo::snapshot {
 // and "shopAvatar" (the animation names).
 class KalvoModuleSnapshot : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = texts::snapshot::BUNDLE.data();
     static constexpr const char* AVATAR_BUNDLE = "shopAvatar";
 
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE), Text(AVATAR_BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override {
+        return {Text(texts::snapshot::BUNDLE), Text(AVATAR_BUNDLE)};
+    }
     Text getRevision() const override { return Text("0"); }
 };
 

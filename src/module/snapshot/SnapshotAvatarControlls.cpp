@@ -13,6 +13,7 @@
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
@@ -47,8 +48,8 @@ SnapshotAvatarControlls::SnapshotAvatarControlls()
     rightArrow_->setStyleName(Text("arrowAvatarRight"));
     showAnimationNames();
     animateComboBox_->setEditable(false);
-    texts_ = platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [this](platform::Event&) { showAnimationNames(); });
+    texts_ = texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                 [this](platform::Event&) { showAnimationNames(); });
 
     // Listeners on its own parts, ended with it.
     parts_.push_back(addEventListener(Text(platform::Event::ADDED_TO_STAGE), [this](platform::Event& e) {
@@ -216,10 +217,10 @@ void SnapshotAvatarControlls::send(const char* type) {
 
 void SnapshotAvatarControlls::showAnimationNames() {
     auto labels = std::make_shared<ArrayCollection>();
-    auto& texts = platform::ResourceManager::getInstance();
+    auto& resources = texts::resources();
     for (const char* name : animationNames())
-        labels->addItem(
-            Value(texts.getString(Text(KalvoModuleSnapshot::AVATAR_BUNDLE), Text(std::string("animation_") + name))));
+        labels->addItem(Value(
+            resources.getString(Text(KalvoModuleSnapshot::AVATAR_BUNDLE), Text(std::string("animation_") + name))));
     const int chosen = animateComboBox_->selectedIndex();
     animateComboBox_->setDataProvider(labels);
     animateComboBox_->setSelectedIndex(chosen);

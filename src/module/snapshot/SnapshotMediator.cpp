@@ -13,6 +13,7 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/snapshot/BoothPanels.h"
 #include "module/snapshot/KalvoModuleSnapshot.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/SnapshotAvatarMediator.h"
 #include "module/snapshot/SnapshotWindow.h"
 #include "platform/ui/controls/Alert.h"
@@ -42,15 +43,13 @@ void SnapshotMediator::initialize() {
     listening_.push_back(
         window_->addEventListener(Text(platform::CloseEvent::CLOSE), weakly(&SnapshotMediator::onClose)));
     minimizedItem_ = std::make_shared<MinimizedItem>();
-    auto& resources = platform::ResourceManager::getInstance();
-    minimizedItem_->label = resources.getString(Text(KalvoModuleSnapshot::BUNDLE), Text("windowTitle"));
+    minimizedItem_->label = texts::snapshot::windowTitle();
     // The entry's label follows the bundle, which may arrive after the booth was made.
-    listening_.push_back(resources.addEventListener(
+    listening_.push_back(texts::resources().addEventListener(
         Text(platform::ResourceManager::CHANGE), [weak = weakSelf<SnapshotMediator>()](platform::Event&) {
             auto self = weak.lock();
             if (!self || !self->minimizedItem_) return;
-            self->minimizedItem_->label = platform::ResourceManager::getInstance().getString(
-                Text(KalvoModuleSnapshot::BUNDLE), Text("windowTitle"));
+            self->minimizedItem_->label = texts::snapshot::windowTitle();
             self->minimizedItem_->invalidateProperties();
         }));
     minimizedItem_->setStyle(Text("icon"), Value(Text(ICON_STYLE)));

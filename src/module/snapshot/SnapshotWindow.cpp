@@ -5,10 +5,10 @@
 
 #include "module/snapshot/AddFriendComponent.h"
 #include "module/snapshot/KalvoModuleSnapshot.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/SnapshotAvatar.h"
 #include "module/snapshot/SnapshotAvatarControlls.h"
 #include "module/snapshot/SnapshotPanels.h"
-#include "module/snapshot/SnapshotWindow.texts.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "platform/display/MouseEvent.h"
@@ -53,12 +53,12 @@ SnapshotWindow::SnapshotWindow()
       frg_(layer(FRG)),
       avatarControls_(layer("avatarControls")),
       bar_(layer("bar")),
-      addFriendButton_(
-          std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE), Text("addFriendLabel"))),
-      changeCurtainsButton_(std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE),
-                                                                           Text("changeCurtainsLabel"))),
-      takePictureButton_(
-          std::make_shared<uikit::ResourceBoundedButton>(Text(KalvoModuleSnapshot::BUNDLE), Text("takePictureLabel"))) {
+      addFriendButton_(std::make_shared<uikit::ResourceBoundedButton>(Text(texts::snapshot::BUNDLE),
+                                                                      Text(texts::snapshot::keys::addFriendLabel))),
+      changeCurtainsButton_(std::make_shared<uikit::ResourceBoundedButton>(
+          Text(texts::snapshot::BUNDLE), Text(texts::snapshot::keys::changeCurtainsLabel))),
+      takePictureButton_(std::make_shared<uikit::ResourceBoundedButton>(
+          Text(texts::snapshot::BUNDLE), Text(texts::snapshot::keys::takePictureLabel))) {
     setAutomationName(Text("SnapshotWindow"));
     title_ = platform::BoundText(texts::snapshot::windowTitle, [this](const Text& t) { setTitle(t); });
     setHorizontalScrollPolicy(ScrollPolicy::Off);

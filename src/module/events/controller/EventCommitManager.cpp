@@ -8,9 +8,9 @@
 #include "domain/forms/FormBase.h"
 #include "domain/forms/FormEvent.h"
 #include "domain/forms/Forms.gen.h"
+#include "module/events/Events.texts.h"
 #include "module/events/events/EventCommitEvent.h"
 #include "platform/remoting/Fault.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
@@ -21,11 +21,10 @@ namespace kalvo {
 
 namespace {
 
-void warn(const char* key) {
+void warn(const Text& text) {
     auto errors = Contexts::available(contexts::ErrorManager);
     if (!errors) return;
-    errors->as<IErrorManager>().showErrorText(
-        ErrorLevel::WARNING, platform::ResourceManager::getInstance().getString(Text("events"), Text(key)));
+    errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, text);
 }
 
 }  // namespace
@@ -90,8 +89,8 @@ void EventCommitManager::commitFault(platform::Event& event) {
     if (auto* answer = dynamic_cast<FormEvent*>(&event))
         if (auto fault = answer->result.as<platform::Fault>()) code = fault->faultCode;
     dispatchEvent(std::make_shared<platform::Event>(Text(FORM_COMMIT_ERROR)));
-    if (code == ROOM_NOT_FOUND) warn("createInInvalidRoom");
-    if (code == EVENT_LIMIT_EXCEEDED) warn("eventLimitExceeded");
+    if (code == ROOM_NOT_FOUND) warn(texts::events::createInInvalidRoom());
+    if (code == EVENT_LIMIT_EXCEEDED) warn(texts::events::eventLimitExceeded());
     dispose();
 }
 

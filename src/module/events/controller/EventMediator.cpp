@@ -16,6 +16,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/support/WireEnum.h"
+#include "module/events/Events.texts.h"
 #include "module/events/EventsClientClasses.gen.h"
 #include "module/events/controller/EventCommitManager.h"
 #include "module/events/controller/EventInvitationManager.h"
@@ -32,7 +33,6 @@
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/containers/Canvas.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
@@ -46,12 +46,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr const char* kBundle = "events";
-
-Text eventsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text(kBundle), Text(key));
-}
 
 Text eventKey(int32_t eventId) {
     return Text("EVENT_" + std::to_string(eventId));
@@ -170,7 +164,7 @@ void EventMediator::showWindow() {
     }
     removeOverlay();
     // The texts of "events" come with the context, after its members were made.
-    window_->setTitle(eventsText("eventsWindowTitle"));
+    window_->setTitle(texts::events::eventsWindowTitle());
     if (!window_->pageableAllEventsData())
         window_->setPageableAllEventsData(std::make_shared<PageableAllEventsData>(remote<EventService>()));
     if (!window_->pageableMyEventsData())
@@ -244,14 +238,14 @@ void EventMediator::detailsFault(int32_t eventId, const Value& fault) {
             if (auto alert = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                 alert->as<IMessagingPostOffice>().removeNotificationEnvelope(key);
         });
-        showOverlay(Text(), eventsText("eventAlreadyCanceled"));
+        showOverlay(Text(), texts::events::eventAlreadyCanceled());
         window_->setState(Text());
         markUpdateRead(eventId);
         return;
     }
     // Any other fault: the event may well exist, so it is not reported as cancelled, and what
     // the user has not seen stays unread.
-    showOverlay(Text(), eventsText("errorFromServer"));
+    showOverlay(Text(), texts::events::errorFromServer());
     window_->setState(Text());
 }
 
@@ -439,7 +433,7 @@ void EventMediator::answer(platform::Event& event) {
 
 void EventMediator::answerResult(int32_t eventId, const Text& newStatus, const Text& oldStatus, const Value&) {
     if (!window_) return;
-    showOverlay(eventsText("participateResponseHeader"), eventsText("participateResponseBody"));
+    showOverlay(texts::events::participateResponseHeader(), texts::events::participateResponseBody());
     if (auto event = window_->selectedEvent(); event && event->id() == eventId) {
         const int32_t own = ownProfileId();
         const bool no = newStatus == EventGuestStatus::NO_VALUE;
@@ -475,7 +469,7 @@ void EventMediator::answerResult(int32_t eventId, const Text& newStatus, const T
 void EventMediator::answerFault(int32_t, const Text&, const Text&, const Value& fault) {
     if (!window_) return;
     if (faultCode(fault) == EVENT_NOT_FOUND) {
-        showError(ErrorLevel::WARNING, eventsText("eventAlreadyCanceled"));
+        showError(ErrorLevel::WARNING, texts::events::eventAlreadyCanceled());
         if (window_->selectedEventType() == EventPanel::LIST_VIEW_MY_EVENTS && window_->pageableMyEventsData())
             window_->pageableMyEventsData()->reload();
         else if (auto all = window_->pageableAllEventsData())
@@ -513,7 +507,7 @@ void EventMediator::invitationResults(platform::Event& event) {
     auto failed = data ? data->data.as<ArrayCollection>() : nullptr;
     window_->setIsInInvitingProgress(false);
     if (failed && failed->length() > 0) {
-        showError(ErrorLevel::WARNING, eventsText("errorFromServer"));
+        showError(ErrorLevel::WARNING, texts::events::errorFromServer());
         return;
     }
     if (auto mine = window_->pageableMyEventsData()) mine->reload();

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "domain/room/RoomDescriptions.gen.h"
+#include "module/events/Events.texts.h"
 #include "module/events/view/EventDurationComboBox.h"
 #include "module/events/view/EventHourComboBox.h"
 #include "module/events/view/EventMinuteComboBox.h"
 #include "module/events/view/EventRoomComboBox.h"
 #include "module/events/view/EventTimes.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 
 namespace kalvo {
@@ -73,12 +73,10 @@ EventDurationComboBox::EventDurationComboBox() {
 }
 
 Text EventDurationComboBox::durationText(int minutes) {
-    auto& texts = platform::ResourceManager::getInstance();
-    if (minutes < 60)
-        return Text(std::to_string(minutes) + " " + texts.getString(Text("events"), Text("minutes")).str());
+    if (minutes < 60) return Text(std::to_string(minutes) + " " + texts::events::minutes().str());
     const int rest = minutes % 60;
     return Text(std::to_string(minutes / 60) + ":" + (rest == 0 ? std::string("00") : std::to_string(rest)) + " " +
-                texts.getString(Text("events"), Text("hours")).str());
+                texts::events::hours().str());
 }
 
 void EventDurationComboBox::applyTexts() {

@@ -78,7 +78,7 @@ EventDescriptionCanvas::EventDescriptionCanvas()
     eventTitle_->setName(Text("eventTitle"));
     eventTitle_->setTruncateToFit(true);
     whereLabel_->setName(Text("whereLabel"));
-    whereLabel_->setText(eventsui::text("Event_page_C"));
+    whereLabel_->setText(texts::events::Event_page_C());
     eventRoom_->setName(Text("eventRoom"));
     eventRoom_->hasBackgroundRollOver = false;
     eventOrganisator_->setName(Text("eventOrganisator"));
@@ -88,7 +88,7 @@ EventDescriptionCanvas::EventDescriptionCanvas()
     eventDescription_->setName(Text("eventDescription"));
     eventDescription_->setSelectable(false);
     roomButton_->setName(Text("roomButton"));
-    roomButton_->setLabel(eventsui::text("goToEventRoomButton"));
+    roomButton_->setLabel(texts::events::goToEventRoomButton());
 
     infoBox_->addChild(eventDate_);
     infoBox_->addChild(whereLabel_);
@@ -105,7 +105,7 @@ EventDescriptionCanvas::EventDescriptionCanvas()
 
     // The guests: "Confirmed" (index 0) and "Undecided" (index 1), 8 a page.
     inviteesToggleButtonBar_->setName(Text("inviteesToggleButtonBar"));
-    inviteesToggleButtonBar_->setResourceBundleName(Text("events"));
+    inviteesToggleButtonBar_->setResourceBundleName(Text(texts::events::BUNDLE));
     inviteesToggleButtonBar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     auto tabs = std::make_shared<ArrayCollection>();
     for (const char* key : {"eventAttended", "eventUndecided"})
@@ -131,11 +131,11 @@ EventDescriptionCanvas::EventDescriptionCanvas()
     guestArea_->addChild(inviteesList_);
     guestArea_->addChild(pageBar_);
 
-    topButton_ = button("topButton", "markTop", TOGGLE_TOP_EVENT);
-    backButton_ = button("backButton", "backButton", LEAVE_EVENT_DESCRIPTION);
-    inviteButton_ = button("inviteButton", "inviteButton", GOTO_EVENT_INVITATION);
-    modifyButton_ = button("modifyButton", "modifyEvent", UPDATE_EVENT);
-    cancelEventButton_ = button("cancelEventButton", "cancelEventButton", CANCEL_EVENT);
+    topButton_ = button("topButton", texts::events::markTop, TOGGLE_TOP_EVENT);
+    backButton_ = button("backButton", texts::events::backButton, LEAVE_EVENT_DESCRIPTION);
+    inviteButton_ = button("inviteButton", texts::events::inviteButton, GOTO_EVENT_INVITATION);
+    modifyButton_ = button("modifyButton", texts::events::modifyEvent, UPDATE_EVENT);
+    cancelEventButton_ = button("cancelEventButton", texts::events::cancelEventButton, CANCEL_EVENT);
     applyTexts();
     showButtons();
 }
@@ -167,13 +167,13 @@ void EventDescriptionCanvas::LoadingIndicator::place(double w, double h, double 
 }
 
 void EventDescriptionCanvas::applyTexts() {
-    for (const auto& [b, caption] : captions_) b->setLabel(eventsui::text(caption));
-    whereLabel_->setText(eventsui::text("Event_page_C"));
-    roomButton_->setLabel(eventsui::text("goToEventRoomButton"));
-    topButton_->setLabel(eventsui::text(event_ && event_->topEvent() ? "markNoTop" : "markTop"));
+    for (const auto& [b, caption] : captions_) b->setLabel(caption());
+    whereLabel_->setText(texts::events::Event_page_C());
+    roomButton_->setLabel(texts::events::goToEventRoomButton());
+    topButton_->setLabel(event_ && event_->topEvent() ? texts::events::markNoTop() : texts::events::markTop());
 }
 
-std::shared_ptr<platform::Button> EventDescriptionCanvas::button(const char* name, const char* caption,
+std::shared_ptr<platform::Button> EventDescriptionCanvas::button(const char* name, eventsui::Caption caption,
                                                                  const char* raises) {
     auto b = std::make_shared<platform::Button>();
     b->setName(Text(name));
@@ -220,7 +220,7 @@ void EventDescriptionCanvas::setDetailedEventInfo(std::shared_ptr<FormatedDetail
         eventRoom_->setData(event_->isrn());
         eventDate_->setEventStartDate(event_->startTime());
         eventDate_->setEventEndDate(event_->endTime());
-        topButton_->setLabel(eventsui::text(event_->topEvent() ? "markNoTop" : "markTop"));
+        topButton_->setLabel(event_->topEvent() ? texts::events::markNoTop() : texts::events::markTop());
         eventTitle_->setText(event_->name().isNull() ? Text("") : event_->name());
         eventDescription_->setText(event_->description().isNull() ? Text("") : event_->description());
         eventImage_->showEvent(event_->id(), Value(event_->pictureVersion()));

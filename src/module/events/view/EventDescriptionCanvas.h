@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "module/events/view/EventsText.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 
@@ -111,7 +112,7 @@ private:
     void showButtons();
     void placeQuestion();
     void applyTexts();
-    std::shared_ptr<platform::Button> button(const char* name, const char* caption, const char* raises);
+    std::shared_ptr<platform::Button> button(const char* name, eventsui::Caption caption, const char* raises);
 
     std::shared_ptr<FormatedDetailedEventInfo> event_;
     bool isOwnEvent_ = false;
@@ -143,7 +144,7 @@ private:
     std::shared_ptr<platform::Button> topButton_, backButton_, inviteButton_, modifyButton_, cancelEventButton_;
     // The buttons and the plain event each raises.
     std::vector<std::pair<std::shared_ptr<platform::Button>, const char*>> raises_;
-    std::vector<std::pair<std::shared_ptr<platform::Button>, const char*>> captions_;
+    std::vector<std::pair<std::shared_ptr<platform::Button>, eventsui::Caption>> captions_;
     LoadingIndicator detailsIndicator_{"detailsLoading"};
     LoadingIndicator guestsIndicator_{"guestsLoading"};
     std::vector<Subscription> listening_;

@@ -98,27 +98,31 @@ EventHeaderRow::EventHeaderRow() {
     setPercentWidth(100);
     setStyle(Text("horizontalGap"), Value(0.0));
     const double rest = std::nan("");
-    cells_.push_back(headerCell("header", "left", "EventTableHeader", 60, caption({"timeColumnHeader"}), false));
-    cells_.push_back(headerCell("default", "justify", "EventTableHeader", 80, caption({"dateColumnHeader"}), false));
-    cells_.push_back(headerCell("default", "justify", "EventTableHeader", rest, caption({"nameColumnHeader"}), false));
     cells_.push_back(
-        headerCell("default", "justify", "EventTableHeader", 60, caption({"appointmentsColumnHeader"}), false));
-    cells_.push_back(headerCell("default", "justify", "EventTableHeader", 150, caption({"roomColumnHeader"}), false));
+        headerCell("header", "left", "EventTableHeader", 60, caption({texts::events::timeColumnHeader}), false));
     cells_.push_back(
-        headerCell("default", "right", "EventTableHeaderRight", 155, caption({"organisatorColumnHeader"}), false));
+        headerCell("default", "justify", "EventTableHeader", 80, caption({texts::events::dateColumnHeader}), false));
+    cells_.push_back(
+        headerCell("default", "justify", "EventTableHeader", rest, caption({texts::events::nameColumnHeader}), false));
+    cells_.push_back(headerCell("default", "justify", "EventTableHeader", 60,
+                                caption({texts::events::appointmentsColumnHeader}), false));
+    cells_.push_back(
+        headerCell("default", "justify", "EventTableHeader", 150, caption({texts::events::roomColumnHeader}), false));
+    cells_.push_back(headerCell("default", "right", "EventTableHeaderRight", 155,
+                                caption({texts::events::organisatorColumnHeader}), false));
     applyTexts();
 }
 
-std::shared_ptr<platform::Label> HeaderRowCells::caption(std::vector<const char*> keys) {
+std::shared_ptr<platform::Label> HeaderRowCells::caption(std::vector<eventsui::Caption> texts) {
     auto label = std::make_shared<platform::Label>();
-    captions_.emplace_back(label, std::move(keys));
+    captions_.emplace_back(label, std::move(texts));
     return label;
 }
 
 void HeaderRowCells::applyTexts() {
-    for (const auto& [label, keys] : captions_) {
+    for (const auto& [label, texts] : captions_) {
         std::string text;
-        for (const char* key : keys) text += (text.empty() ? "" : " / ") + eventsui::text(key).str();
+        for (auto caption : texts) text += (text.empty() ? "" : " / ") + caption().str();
         label->setText(Text(text));
     }
 }
@@ -141,10 +145,11 @@ void EventHeaderRowPortrait::createChildren() {
 EventHeaderRowPortrait::EventHeaderRowPortrait() {
     setPercentWidth(100);
     setStyle(Text("horizontalGap"), Value(0.0));
-    cells_.push_back(
-        headerCell("header", "left", "EventTableHeader", 150, caption({"timeColumnHeader", "roomColumnHeader"}), true));
+    cells_.push_back(headerCell("header", "left", "EventTableHeader", 150,
+                                caption({texts::events::timeColumnHeader, texts::events::roomColumnHeader}), true));
     cells_.push_back(headerCell("default", "right", "EventTableHeaderRight", 296,
-                                caption({"nameColumnHeader", "organisatorColumnHeader"}), true));
+                                caption({texts::events::nameColumnHeader, texts::events::organisatorColumnHeader}),
+                                true));
     applyTexts();
 }
 

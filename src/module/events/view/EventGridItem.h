@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "domain/profile/EventInfo.gen.h"
+#include "module/events/view/EventsText.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/containers/Grid.h"
 
@@ -77,10 +78,10 @@ public:
     void applyTexts();
 
 protected:
-    std::shared_ptr<platform::Label> caption(std::vector<const char*> keys);
+    std::shared_ptr<platform::Label> caption(std::vector<eventsui::Caption> texts);
     void addTo(platform::GridRow& row);
     std::vector<std::shared_ptr<EventGridItem>> cells_;
-    std::vector<std::pair<std::shared_ptr<platform::Label>, std::vector<const char*>>> captions_;
+    std::vector<std::pair<std::shared_ptr<platform::Label>, std::vector<eventsui::Caption>>> captions_;
 };
 
 // The header of the landscape list: six captions of the bundle "events".

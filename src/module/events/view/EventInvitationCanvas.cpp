@@ -47,16 +47,16 @@ namespace {
 constexpr int kMembers = 0;
 constexpr int kOutsidePeople = 1;
 
-std::shared_ptr<platform::Button> makeButton(const char* name, const char* caption) {
+std::shared_ptr<platform::Button> makeButton(const char* name, eventsui::Caption caption) {
     auto b = std::make_shared<platform::Button>();
     b->setName(Text(name));
-    b->setLabel(eventsui::text(caption));
+    b->setLabel(caption());
     return b;
 }
 
-std::shared_ptr<platform::Label> caption(const char* key) {
+std::shared_ptr<platform::Label> caption(eventsui::Caption text) {
     auto l = std::make_shared<platform::Label>();
-    l->setText(eventsui::text(key));
+    l->setText(text());
     return l;
 }
 
@@ -76,19 +76,19 @@ Text textOf(const KalvoTextInputMX& input) {
 }  // namespace
 
 EventInvitationCanvas::EventInvitationCanvas()
-    : header_(caption("inviteHeader")),
+    : header_(caption(texts::events::inviteHeader)),
       inviteAllFriends_(std::make_shared<CheckBox>()),
-      memberCaption_(caption("kalvoUser")),
+      memberCaption_(caption(texts::events::kalvoUser)),
       kalvoUserName_(std::make_shared<SearchComboBox>()),
-      addMemberButton_(makeButton("addMemberButton", "addFriendToInvitationList")),
-      externCaption_(caption("externUser")),
+      addMemberButton_(makeButton("addMemberButton", texts::events::addFriendToInvitationList)),
+      externCaption_(caption(texts::events::externUser)),
       externName_(std::make_shared<KalvoTextInputMX>()),
       externEmail_(std::make_shared<KalvoTextInputMX>()),
-      addExternButton_(makeButton("addExternButton", "addToListButton")),
+      addExternButton_(makeButton("addExternButton", texts::events::addToListButton)),
       toggle_(std::make_shared<IconToggleButtonBar>()),
       invitedList_(std::make_shared<platform::List>()),
-      cancelButton_(makeButton("cancelInviteButton", "cancelButton")),
-      inviteButton_(makeButton("inviteButton", "inviteButton")),
+      cancelButton_(makeButton("cancelInviteButton", texts::events::cancelButton)),
+      inviteButton_(makeButton("inviteButton", texts::events::inviteButton)),
       preloader_(std::make_shared<Preloader>()),
       nameValidator_(std::make_shared<StringValidator>()),
       emailValidator_(std::make_shared<EmailValidator>()) {
@@ -110,7 +110,7 @@ EventInvitationCanvas::EventInvitationCanvas()
     toggle_->setName(Text("inviteesToggleButtonBar"));
     toggle_->setHorizontalScrollPolicy(ScrollPolicy::Off);
     toggle_->setVerticalScrollPolicy(ScrollPolicy::Off);
-    toggle_->setResourceBundleName(Text("events"));
+    toggle_->setResourceBundleName(Text(texts::events::BUNDLE));
     toggle_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     auto tabs = std::make_shared<ArrayCollection>();
     for (const char* key : {"kalvoUser", "externUser"})
@@ -131,23 +131,23 @@ EventInvitationCanvas::EventInvitationCanvas()
 EventInvitationCanvas::~EventInvitationCanvas() = default;
 
 void EventInvitationCanvas::applyTexts() {
-    header_->setText(eventsui::text("inviteHeader"));
-    memberCaption_->setText(eventsui::text("kalvoUser"));
-    externCaption_->setText(eventsui::text("externUser"));
-    inviteAllFriends_->setLabel(eventsui::text("inviteAllFriends"));
-    kalvoUserName_->setPrompt(eventsui::text("searchUserPromt"));
-    addMemberButton_->setLabel(eventsui::text("addFriendToInvitationList"));
-    addExternButton_->setLabel(eventsui::text("addToListButton"));
-    cancelButton_->setLabel(eventsui::text("cancelButton"));
-    inviteButton_->setLabel(eventsui::text("inviteButton"));
-    nameValidator_->requiredFieldError = eventsui::text("pleaseInsertExternName");
-    emailValidator_->invalidEmailError = eventsui::text("pleaseInsertEmail");
-    emailValidator_->requiredFieldError = eventsui::text("pleaseInsertEmail");
+    header_->setText(texts::events::inviteHeader());
+    memberCaption_->setText(texts::events::kalvoUser());
+    externCaption_->setText(texts::events::externUser());
+    inviteAllFriends_->setLabel(texts::events::inviteAllFriends());
+    kalvoUserName_->setPrompt(texts::events::searchUserPromt());
+    addMemberButton_->setLabel(texts::events::addFriendToInvitationList());
+    addExternButton_->setLabel(texts::events::addToListButton());
+    cancelButton_->setLabel(texts::events::cancelButton());
+    inviteButton_->setLabel(texts::events::inviteButton());
+    nameValidator_->requiredFieldError = texts::events::pleaseInsertExternName();
+    emailValidator_->invalidEmailError = texts::events::pleaseInsertEmail();
+    emailValidator_->requiredFieldError = texts::events::pleaseInsertEmail();
     // Inputs still showing a placeholder show the new one.
     if (externName_->text().isNull() || externName_->text().empty())
-        externName_->setText(eventsui::text(NAME_PLACEHOLDER_KEY));
+        externName_->setText(texts::events::invite_externName());
     if (externEmail_->text().isNull() || externEmail_->text().empty())
-        externEmail_->setText(eventsui::text(EMAIL_PLACEHOLDER_KEY));
+        externEmail_->setText(texts::events::invite_externEmail());
 }
 
 void EventInvitationCanvas::createChildren() {
@@ -279,7 +279,7 @@ void EventInvitationCanvas::addExternPerson() {
 
 void EventInvitationCanvas::validateName() {
     const Text name = textOf(*externName_);
-    nameValid_ = name != eventsui::text(NAME_PLACEHOLDER_KEY) && nameValidator_->validate().empty();
+    nameValid_ = name != texts::events::invite_externName() && nameValidator_->validate().empty();
 }
 
 void EventInvitationCanvas::validateEmail() {
@@ -310,7 +310,7 @@ void EventInvitationCanvas::removeUser(platform::Event& e) {
 // --- placeholders
 
 void EventInvitationCanvas::externNameFocusIn() {
-    if (externName_->text() == eventsui::text(NAME_PLACEHOLDER_KEY)) externName_->setText(Text(""));
+    if (externName_->text() == texts::events::invite_externName()) externName_->setText(Text(""));
 }
 
 void EventInvitationCanvas::externNameFocusOut() {
@@ -318,13 +318,13 @@ void EventInvitationCanvas::externNameFocusOut() {
         validateName();
         return;
     }
-    externName_->setText(eventsui::text(NAME_PLACEHOLDER_KEY));
+    externName_->setText(texts::events::invite_externName());
     externName_->applyValidationResults(Text("text"), {});
     nameValid_ = false;
 }
 
 void EventInvitationCanvas::externEmailFocusIn() {
-    if (externEmail_->text() == eventsui::text(EMAIL_PLACEHOLDER_KEY)) externEmail_->setText(Text(""));
+    if (externEmail_->text() == texts::events::invite_externEmail()) externEmail_->setText(Text(""));
 }
 
 void EventInvitationCanvas::externEmailFocusOut() {
@@ -332,7 +332,7 @@ void EventInvitationCanvas::externEmailFocusOut() {
         validateEmail();
         return;
     }
-    externEmail_->setText(eventsui::text(EMAIL_PLACEHOLDER_KEY));
+    externEmail_->setText(texts::events::invite_externEmail());
     externEmail_->applyValidationResults(Text("text"), {});
     emailValid_ = false;
 }
@@ -369,8 +369,8 @@ void EventInvitationCanvas::cancel() {
 
 void EventInvitationCanvas::resetInput() {
     searchTimer_ = {};
-    externEmail_->setText(eventsui::text(EMAIL_PLACEHOLDER_KEY));
-    externName_->setText(eventsui::text(NAME_PLACEHOLDER_KEY));
+    externEmail_->setText(texts::events::invite_externEmail());
+    externName_->setText(texts::events::invite_externName());
     externName_->applyValidationResults(Text("text"), {});
     externEmail_->applyValidationResults(Text("text"), {});
     nameValid_ = false;

@@ -58,8 +58,6 @@ public:
     static constexpr const char* LEAVE_EVENT_INVITATION = "leaveEventInvitation";
     static constexpr int64_t SEARCH_DELAY_MS = 500;
     static constexpr int32_t SEARCH_COUNT = 10;
-    static constexpr const char* NAME_PLACEHOLDER_KEY = "invite_externName";
-    static constexpr const char* EMAIL_PLACEHOLDER_KEY = "invite_externEmail";
 
     EventInvitationCanvas();
     ~EventInvitationCanvas() override;

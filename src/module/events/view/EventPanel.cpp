@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/EventInfo.gen.h"
+#include "module/events/Events.texts.h"
 #include "module/events/events/EventCommitEvent.h"
 #include "module/events/events/EventRowClickedEvent.h"
 #include "module/events/model/FormatedDetailedEventInfo.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/RichTextControls.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
@@ -38,17 +38,9 @@
 
 namespace kalvo {
 
-namespace {
-
-Text eventsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("events"), Text(key));
-}
-
-}  // namespace
-
 EventPanel::EventPanel() {
     setAutomationName(Text("EventWindow"));
-    setTitle(eventsText("eventsWindowTitle"));
+    setTitle(texts::events::eventsWindowTitle());
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setLandscapeWidth(WIDTH);
@@ -63,7 +55,7 @@ EventPanel::EventPanel() {
         addState(platform::State{Text(state), Text(), {}});
     toggleButtonBar_ = std::make_shared<IconToggleButtonBar>();
     toggleButtonBar_->setName(Text("toggleButtonBar"));
-    toggleButtonBar_->setResourceBundleName(Text("events"));
+    toggleButtonBar_->setResourceBundleName(Text(texts::events::BUNDLE));
     toggleButtonBar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     mainContainer_ = std::make_shared<platform::Canvas>();
     mainContainer_->setName(Text("mainContainer"));
@@ -264,7 +256,7 @@ void EventPanel::createChildren() {
         listening_.push_back(source->addEventListener(Text(EVENT_ROW_CLICKED), weakly(weak, &EventPanel::viewEvent)));
     emptyNote_ = std::make_shared<platform::Label>();
     emptyNote_->setName(Text("pleaseCreateEvent"));
-    emptyNote_->setText(eventsText("pleaseCreateEvent"));
+    emptyNote_->setText(texts::events::pleaseCreateEvent());
     emptyNote_->setVisible(false);
     listView_->addChild(emptyNote_);
     auto footer = std::make_shared<platform::HBox>();
@@ -279,7 +271,7 @@ void EventPanel::createChildren() {
     footer->addChild(pageBar_);
     refreshButton_ = std::make_shared<platform::Button>();
     refreshButton_->setName(Text("refreshButton"));
-    refreshButton_->setLabel(eventsText("refreshButton"));
+    refreshButton_->setLabel(texts::events::refreshButton());
     listening_.push_back(
         refreshButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &EventPanel::refresh)));
     footer->addChild(refreshButton_);

@@ -3,14 +3,9 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
 
 namespace kalvo::eventsui {
-
-Text text(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("events"), Text(key));
-}
 
 std::shared_ptr<IUserData> user() {
     auto users = Contexts::available(contexts::User);
@@ -23,8 +18,8 @@ int32_t ownProfileId() {
 }
 
 Subscription whenTextsChange(std::function<void()> fn) {
-    return platform::ResourceManager::getInstance().addEventListener(Text(platform::ResourceManager::CHANGE),
-                                                                     [fn = std::move(fn)](platform::Event&) { fn(); });
+    return texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                               [fn = std::move(fn)](platform::Event&) { fn(); });
 }
 
 bool holds(const char* privilege) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "module/events/Events.texts.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Value.h"
 
@@ -11,10 +12,12 @@ namespace kalvo {
 
 class IUserData;
 
-// The texts of the bundle "events" and the signed-on user, as the event views read them.
+// The signed-on user and the moments the texts change, as the event views read them.
 namespace eventsui {
 
-Text text(const char* key);
+// A text of the bundle "events", read when a view (re)labels itself.
+using Caption = Text (*)();
+
 std::shared_ptr<IUserData> user();
 int32_t ownProfileId();
 // Asked at the moment of use: a right may have been taken away.

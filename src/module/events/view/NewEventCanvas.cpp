@@ -1,5 +1,6 @@
 #include "module/events/view/NewEventCanvas.h"
 
+#include <array>
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
@@ -12,6 +13,7 @@
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "module/events/Events.texts.h"
 #include "module/events/model/FormatedDetailedEventInfo.h"
 #include "module/events/view/EventDateField.h"
 #include "module/events/view/EventDurationComboBox.h"
@@ -44,9 +46,21 @@ namespace {
 constexpr double kRowHeight = 28;
 constexpr double kLabelWidth = 110;
 
-Text eventsText(const char* key) {
-    return platform::ResourceManager::getInstance().getString(Text("events"), Text(key));
-}
+// The form's labels, each named after its text's key.
+struct FormLabel {
+    const char* name;
+    Text (*text)();
+};
+const std::array<FormLabel, 8> kFormLabels{{
+    {"formEventTitle", texts::events::formEventTitle},
+    {"formEventRoom", texts::events::formEventRoom},
+    {"formEventDate", texts::events::formEventDate},
+    {"formEventDuration", texts::events::formEventDuration},
+    {"formEventImage", texts::events::formEventImage},
+    {"formEventDescription", texts::events::formEventDescription},
+    {"formEventAt", texts::events::formEventAt},
+    {"formEventStart", texts::events::formEventStart},
+}};
 
 // Calls f with the form as the creation or the update form it is.
 template <class F>
@@ -111,10 +125,9 @@ NewEventCanvas::NewEventCanvas()
     noticeText->setPercentWidth(100);
     noticeText->setPercentHeight(100);
     notice_->addChild(noticeText);
-    for (const char* key : {"formEventTitle", "formEventRoom", "formEventDate", "formEventDuration", "formEventImage",
-                            "formEventDescription", "formEventAt", "formEventStart"}) {
+    for (const auto& formLabel : kFormLabels) {
         auto label = std::make_shared<platform::Label>();
-        label->setName(Text(key));
+        label->setName(Text(formLabel.name));
         labels_.push_back(std::move(label));
     }
     noticeText_ = std::move(noticeText);
@@ -122,14 +135,13 @@ NewEventCanvas::NewEventCanvas()
 }
 
 void NewEventCanvas::readTexts() {
-    // Each label is named after its key in the bundle.
-    for (const auto& label : labels_) label->setText(eventsText(label->name().str().c_str()));
-    duration_->setPrompt(eventsText("selectDurationPrompt"));
-    pictureButton_->setLabel(eventsText("formEventUploadImage"));
-    cancel_->setLabel(eventsText("cancelButton"));
-    save_->setLabel(
-        eventsText(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? "updateEventButton" : "SubmitNewEvent"));
-    noticeText_->setText(eventsText("accountNo7Days"));
+    for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->setText(kFormLabels[i].text());
+    duration_->setPrompt(texts::events::selectDurationPrompt());
+    pictureButton_->setLabel(texts::events::formEventUploadImage());
+    cancel_->setLabel(texts::events::cancelButton());
+    save_->setLabel(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? texts::events::updateEventButton()
+                                                                      : texts::events::SubmitNewEvent());
+    noticeText_->setText(texts::events::accountNo7Days());
 }
 
 std::shared_ptr<NewEventCanvas> NewEventCanvas::create() {
@@ -150,8 +162,8 @@ void NewEventCanvas::listenToParts() {
     onClick(pictureButton_, &NewEventCanvas::choosePicture);
     onClick(delete_, &NewEventCanvas::deletePicture);
     // The texts follow the user's language when it changes.
-    listening_.push_back(platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), weakly(weak, &NewEventCanvas::readTexts), weak));
+    listening_.push_back(texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                             weakly(weak, &NewEventCanvas::readTexts), weak));
     const Text change(platform::Event::CHANGE);
     listening_.push_back(title_->addEventListener(change, weakly(weak, &NewEventCanvas::titleChanged)));
     listening_.push_back(description_->addEventListener(change, weakly(weak, &NewEventCanvas::descriptionChanged)));
@@ -271,7 +283,7 @@ void NewEventCanvas::showForm() {
     else
         duration_->setSelectedItem(
             std::isfinite(endTime() - start) ? static_cast<int>(std::lround((endTime() - start) / MINUTE_MS)) : -1);
-    duration_->setPrompt(eventsText("selectDurationPrompt"));
+    duration_->setPrompt(texts::events::selectDurationPrompt());
     showNotice();
 }
 
@@ -373,7 +385,7 @@ bool NewEventCanvas::futureCheck() {
          {static_cast<platform::UIComponent*>(date_.get()), static_cast<platform::UIComponent*>(hour_.get()),
           static_cast<platform::UIComponent*>(minute_.get())}) {
         if (past)
-            mark(*c, eventsText("mustBeginInFuture"));
+            mark(*c, texts::events::mustBeginInFuture());
         else
             unmark(*c);
     }
@@ -394,7 +406,7 @@ void NewEventCanvas::save() {
     if (!form_ || !save_->enabled()) return;
     if (!futureCheck()) return;
     if (!std::isfinite(endTime())) {
-        mark(*duration_, eventsText("selectDurationPrompt"));
+        mark(*duration_, texts::events::selectDurationPrompt());
         return;
     }
     if (preview_->source().isUndefined() || preview_->source().isNull()) {
@@ -487,8 +499,8 @@ void NewEventCanvas::createChildren() {
                                                                                 delete_, description_, cancel_, save_})
         addChild(part);
     addChild(notice_);
-    save_->setLabel(
-        eventsText(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? "updateEventButton" : "SubmitNewEvent"));
+    save_->setLabel(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? texts::events::updateEventButton()
+                                                                      : texts::events::SubmitNewEvent());
 }
 
 void NewEventCanvas::updateDisplayList(double w, double h) {

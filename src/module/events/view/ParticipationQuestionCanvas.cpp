@@ -13,8 +13,15 @@
 namespace kalvo {
 
 namespace {
-constexpr std::array<const char*, 3> kCaptions{"participateYes", "participateMaybe", "participateNo"};
-}
+// Each choice is named as its caption's key.
+struct Choice {
+    const char* name;
+    eventsui::Caption caption;
+};
+const std::array<Choice, 3> kChoices{{{"participateYes", texts::events::participateYes},
+                                      {"participateMaybe", texts::events::participateMaybe},
+                                      {"participateNo", texts::events::participateNo}}};
+}  // namespace
 
 ParticipationQuestionCanvas::ParticipationQuestionCanvas()
     : question_(std::make_shared<platform::Label>()), answerButton_(std::make_shared<platform::Button>()) {
@@ -25,7 +32,7 @@ ParticipationQuestionCanvas::ParticipationQuestionCanvas()
     question_->setSelectable(false);
     for (std::size_t i = 0; i < CHOICES.size(); ++i) {
         auto choice = std::make_shared<CheckBox>();
-        choice->setName(Text(kCaptions[i]));
+        choice->setName(Text(kChoices[i].name));
         radioButtons_.push_back(choice);
     }
     answerButton_->setName(Text("answerButton"));
@@ -54,9 +61,9 @@ void ParticipationQuestionCanvas::createChildren() {
 ParticipationQuestionCanvas::~ParticipationQuestionCanvas() = default;
 
 void ParticipationQuestionCanvas::applyTexts() {
-    question_->setText(eventsui::text("participateQuestion"));
-    for (std::size_t i = 0; i < radioButtons_.size(); ++i) radioButtons_[i]->setLabel(eventsui::text(kCaptions[i]));
-    answerButton_->setLabel(eventsui::text("sendParticipateAnswerButton"));
+    question_->setText(texts::events::participateQuestion());
+    for (std::size_t i = 0; i < radioButtons_.size(); ++i) radioButtons_[i]->setLabel(kChoices[i].caption());
+    answerButton_->setLabel(texts::events::sendParticipateAnswerButton());
 }
 
 void ParticipationQuestionCanvas::setEventId(double id) {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/curtains/CurtainImage.h"
-#include "module/snapshot/curtains/CurtainTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
@@ -20,7 +20,9 @@ AddRenderer::AddRenderer() {
 AddRenderer::~AddRenderer() = default;
 
 Text AddRenderer::tooltipFor(const AddInfo& add, const Text& type) {
-    Text text = snapshotText("add_" + add.kind().str() + "_" + type.str());
+    // The key names the entry's kind and the curtain's type.
+    const std::string key = "add_" + add.kind().str() + "_" + type.str();
+    Text text = texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key));
     if (!text.isNull() && !text.empty()) return text;
     if (add.kind().view() == "back") return texts::toolbar::generalBack();
     return Text();

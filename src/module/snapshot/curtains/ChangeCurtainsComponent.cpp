@@ -1,8 +1,8 @@
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/CurtainSources.h"
-#include "module/snapshot/curtains/CurtainTexts.h"
 #include "module/snapshot/curtains/EditCurtainImageComponent.h"
 #include "module/snapshot/curtains/ManageCurtainComponent.h"
 #include "platform/display/MouseEvent.h"
@@ -36,7 +36,7 @@ void ChangeCurtainsComponent::startLoads() {
 
 void ChangeCurtainsComponent::createChildren() {
     colorLabel_ = std::make_shared<platform::Label>();
-    colorLabel_->setText(snapshotText("selectBackgroundColor"));
+    colorLabel_->setText(texts::snapshot::selectBackgroundColor());
     addChild(colorLabel_);
     colorPicker_ = std::make_shared<platform::ColorPicker>();
     colorPicker_->setSelectedColor(currentColor_);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "module/snapshot/curtains/CurtainTexts.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/geom/Matrix.h"
 #include "platform/util/WeakSelf.h"
@@ -71,11 +71,16 @@ void CurtainRenderer::commitProperties() {
     const bool vip = img_ && img_->isVIP();
     const bool own = img_ && !img_->isGiven();
     close_->setVisible(removable);
-    close_->setToolTip(snapshotText("removeCurtainTooltip_" + type_.str()));
+    // Each tooltip's key ends in the curtain's type.
+    auto tooltip = [this](std::string key) {
+        key += type_.str();
+        return texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key));
+    };
+    close_->setToolTip(tooltip("removeCurtainTooltip_"));
     vipBadge_->setVisible(vip);
-    vipBadge_->setToolTip(snapshotText("vipCurtainTooltip_" + type_.str()));
+    vipBadge_->setToolTip(tooltip("vipCurtainTooltip_"));
     ownBadge_->setVisible(own);
-    ownBadge_->setToolTip(snapshotText("manualCurtainTooltip_" + type_.str()));
+    ownBadge_->setToolTip(tooltip("manualCurtainTooltip_"));
 }
 
 void CurtainRenderer::measure() {

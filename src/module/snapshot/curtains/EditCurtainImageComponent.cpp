@@ -1,7 +1,7 @@
 #include "module/snapshot/curtains/EditCurtainImageComponent.h"
 
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/curtains/CurtainImageComponent.h"
-#include "module/snapshot/curtains/CurtainTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/RichTextControls.h"
@@ -26,12 +26,15 @@ void EditCurtainImageComponent::createChildren() {
     preview_ = std::make_shared<CurtainImageComponent>();
     previewArea_->addChild(preview_);
     modeLabel_ = std::make_shared<platform::Label>();
-    modeLabel_->setText(snapshotText("scaleModeLabel"));
+    modeLabel_->setText(texts::snapshot::scaleModeLabel());
     addChild(modeLabel_);
     combo_ = std::make_shared<platform::ComboBox>();
     combo_->setEditable(false);
     ValueList labels;
-    for (const char* mode : MODES) labels.push_back(Value(snapshotText(std::string("curtainImageScaleMode_") + mode)));
+    for (const char* mode : MODES) {
+        const std::string key = std::string("curtainImageScaleMode_") + mode;
+        labels.push_back(Value(texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key))));
+    }
     combo_->setDataProvider(std::make_shared<ArrayCollection>(std::move(labels)));
     addChild(combo_);
     back_ = std::make_shared<uikit::Button>();
@@ -64,7 +67,8 @@ void EditCurtainImageComponent::setImg(CurtainImagePtr img) {
 
 void EditCurtainImageComponent::commitProperties() {
     if (!headline_) return;
-    headline_->setText(snapshotText("editCurtainHeadline_" + type_.str()));
+    const std::string key = "editCurtainHeadline_" + type_.str();
+    headline_->setText(texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key)));
     preview_->setImg(img_);
     // The combo box opens on the curtain's own mode.
     int index = -1;

@@ -6,11 +6,11 @@
 #include "core/profile/ProfileHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/VipMembership.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/AddRenderer.h"
 #include "module/snapshot/curtains/CurtainRenderer.h"
 #include "module/snapshot/curtains/CurtainSources.h"
-#include "module/snapshot/curtains/CurtainTexts.h"
 #include "platform/log/Log.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/containers/Box.h"
@@ -43,7 +43,8 @@ ManageCurtainComponent::~ManageCurtainComponent() = default;
 
 void ManageCurtainComponent::createChildren() {
     headline_ = std::make_shared<platform::Label>();
-    headline_->setText(snapshotText("selectCurtainHeadline_" + type_.str()));
+    const std::string key = "selectCurtainHeadline_" + type_.str();
+    headline_->setText(texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key)));
     addChild(headline_);
     list_ = std::make_shared<platform::HBox>();
     list_->setStyle(Text("horizontalGap"), Value(6));
@@ -181,9 +182,10 @@ void ManageCurtainComponent::onSelect(const Value& row) {
         // A status the client does not know counts as none: VIP-only pictures stay VIP-only.
         if (!VipMembership::isVip(*status)) {
             if (picked == lastBlockedCurtain_) {
+                const std::string key = "curtainBlockedByVIPFeedback_" + type_.str();
                 if (auto errors = Contexts::available(contexts::ErrorManager))
                     errors->as<IErrorManager>().showErrorText(
-                        ErrorLevel::INFO, snapshotText("curtainBlockedByVIPFeedback_" + type_.str()));
+                        ErrorLevel::INFO, texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key)));
             }
             lastBlockedCurtain_ = picked;
             return;

@@ -8,7 +8,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/utils/ProfileOpeningOptions.h"
 #include "domain/Core.gen.h"
-#include "module/snapshot/curtains/CurtainTexts.h"
+#include "module/snapshot/Snapshot.texts.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/geom/Matrix.h"
@@ -62,17 +62,17 @@ void TakePictureComponent::createChildren() {
         }
     }
     canDownload_ = !mobile();
-    auto make = [this](const char* key) {
+    auto make = [this](Text (*label)()) {
         auto button = std::make_shared<uikit::Button>();
-        button->setLabel(snapshotText(key));
+        button->setLabel(label());
         addChild(button);
         return button;
     };
-    shareButton_ = make("sharePictureLabel");
+    shareButton_ = make(texts::snapshot::sharePictureLabel);
     shareButton_->setVisible(canShare_);
-    downloadButton_ = make("downloadPictureLabel");
+    downloadButton_ = make(texts::snapshot::downloadPictureLabel);
     downloadButton_->setVisible(canDownload_);
-    albumButton_ = make("addToGalleryLabel");
+    albumButton_ = make(texts::snapshot::addToGalleryLabel);
     backButton_ = std::make_shared<uikit::Button>();
     backButton_->setLabel(texts::toolbar::generalBack());
     addChild(backButton_);
@@ -143,7 +143,7 @@ void TakePictureComponent::share() {
 }
 
 Text TakePictureComponent::suggestedFileName() {
-    const Text name = snapshotText("downloadFileName");
+    const Text name = texts::snapshot::downloadFileName();
     const std::string base = name.isNull() || name.empty() ? std::string("kalvo-snapshot") : name.str();
     return Text(LocalFileSaver::safeFileName(base) + ".jpg");
 }

@@ -171,6 +171,34 @@ TEST_F(NewEventCanvasTest, TheFormReadsItsTextsAgainWhenTheLocaleChanges) {
     EXPECT_EQ(canvas->durationBox()->prompt(), "Please select");
 }
 
+TEST_F(NewEventCanvasTest, EachFormLabelShowsTheTextOfItsOwnKey) {
+    auto canvas = newEvent();
+    canvas->initialize();
+    auto& resources = platform::ResourceManager::getInstance();
+    const auto chain = resources.localeChain();
+    auto german = std::make_shared<platform::ResourceBundle>(Text("de_DE"), Text("events"));
+    // Every label is named after its key: a label showing another key's text shows the wrong field.
+    const std::pair<const char*, const char*> labels[] = {
+        {"formEventTitle", "Titel"},    {"formEventRoom", "Raum"},   {"formEventDate", "Datum"},
+        {"formEventDuration", "Dauer"}, {"formEventImage", "Bild"},  {"formEventDescription", "Beschreibung"},
+        {"formEventAt", "um"},          {"formEventStart", "Beginn"}};
+    for (const auto& [key, text] : labels) german->set(Text(key), Value(Text(text)));
+    resources.addResourceBundle(german);
+    resources.setLocaleChain({Text("de_DE"), Text("en_US")});
+    const auto named = [&](std::string_view name) -> std::shared_ptr<platform::Label> {
+        for (int i = 0; i < canvas->numChildren(); ++i)
+            if (canvas->getChildAt(i)->name() == name)
+                return std::dynamic_pointer_cast<platform::Label>(canvas->getChildAt(i));
+        return nullptr;
+    };
+    for (const auto& [key, text] : labels) {
+        auto label = named(key);
+        ASSERT_TRUE(label) << key;
+        EXPECT_EQ(label->text().str(), text) << key;
+    }
+    resources.setLocaleChain(chain);
+}
+
 TEST_F(NewEventCanvasTest, HourTwentyFourIsMidnightOfTheNextDay) {
     auto canvas = newEvent();
     canvas->chooseDate(Text("5.5.2027"));
