@@ -16,7 +16,7 @@ class IUserData;
 namespace eventsui {
 
 // A text of the bundle "events", read when a view (re)labels itself.
-using Caption = Text (*)();
+using Caption = texts::TextRef<0>;
 
 std::shared_ptr<IUserData> user();
 int32_t ownProfileId();

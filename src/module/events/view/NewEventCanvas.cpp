@@ -49,7 +49,7 @@ constexpr double kLabelWidth = 110;
 // The form's labels, each named after its text's key.
 struct FormLabel {
     const char* name;
-    Text (*text)();
+    texts::TextRef<0> text;
 };
 const std::array<FormLabel, 8> kFormLabels{{
     {"formEventTitle", texts::events::formEventTitle},

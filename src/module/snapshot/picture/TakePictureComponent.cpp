@@ -62,7 +62,7 @@ void TakePictureComponent::createChildren() {
         }
     }
     canDownload_ = !mobile();
-    auto make = [this](Text (*label)()) {
+    auto make = [this](texts::TextRef<0> label) {
         auto button = std::make_shared<uikit::Button>();
         button->setLabel(label());
         addChild(button);
