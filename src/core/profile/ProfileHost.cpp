@@ -39,6 +39,7 @@
 #include "runtime/logging/ErrorManagerText.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/proxy/ObjectUtil.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo {
@@ -112,12 +113,8 @@ bool isMap(const Value& v) {
     return v.isObject() && v.asObject() && !v.as<Array>() && !v.as<ArrayCollection>();
 }
 
-Text toolbarText(std::string_view key) {
-    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(std::string(key)));
-}
-
 Text deletedUserName() {
-    return toolbarText("deletedUserName");
+    return texts::toolbar::deletedUserName();
 }
 
 bool hasText(const Text& t) {
@@ -872,7 +869,7 @@ std::shared_ptr<BaseRoomDescription> ProfileHost::instanceOf(const std::shared_p
     if (!copy) throw Error(Text("the room description of " + roomId + " could not be copied"));
     copy->setIsrn(Text(roomId));
     if (hasText(copy->templateName())) {
-        std::string name = replaceFirst(copy->templateName().str(), "%1$s", toolbarText("roomRegion").str());
+        std::string name = replaceFirst(copy->templateName().str(), "%1$s", texts::toolbar::roomRegion().str());
         name =
             replaceFirst(std::move(name), "%2$s", RoomDescriptionNames::shownInstanceNumber(std::to_string(instance)));
         copy->setName(Text(name));

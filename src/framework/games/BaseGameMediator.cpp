@@ -24,6 +24,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/sound/KalvoSound.h"
 #include "uikit/view/windows/KalvoWindow.h"
@@ -34,8 +35,8 @@ namespace kalvo {
 namespace {
 
 constexpr const char* kCreationComplete = "creationComplete";
-constexpr const char* kWorld = "world";
-constexpr const char* kOkay = "game_okayAfterGameButton";
+constexpr std::string_view kWorld = texts::world::BUNDLE;
+constexpr std::string_view kOkay = texts::world::keys::game_okayAfterGameButton;
 
 // The notice of each early end of a game.
 const char* noticeFor(std::string_view state) {
@@ -57,7 +58,7 @@ std::shared_ptr<platform::DisplayObjectContainer> findNamed(const platform::Disp
     return nullptr;
 }
 
-DialogTextProviderPtr worldText(const std::string& key) {
+DialogTextProviderPtr worldText(std::string_view key) {
     return std::make_shared<DialogTextProvider>(Text(kWorld), Text(key));
 }
 

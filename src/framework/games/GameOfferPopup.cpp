@@ -7,6 +7,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 
@@ -14,9 +15,8 @@ namespace kalvo {
 
 namespace {
 
-// A text of the "world" bundle, or the given one when the bundle has none.
-Text worldText(const char* key, const char* fallback, Args parameters = {}) {
-    const Text text = texts::resources().getString(Text(texts::world::BUNDLE), Text(key), parameters);
+// The found text, or the English one with the parameters filled in when the bundles have none.
+Text orEnglish(const Text& text, const char* fallback, Args parameters = {}) {
     if (!text.isNull() && !text.empty()) return text;
     std::string out = fallback;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -32,7 +32,7 @@ Text worldText(const char* key, const char* fallback, Args parameters = {}) {
 
 GameOfferPopup::GameOfferPopup(int32_t requesterId, Text gameType, Text requesterName)
     : requesterId(requesterId), gameType(std::move(gameType)), requesterName_(std::move(requesterName)) {
-    setTitle(worldText("game_invitationTitle", "Game invitation"));
+    setTitle(orEnglish(texts::world::game_invitationTitle(), "Game invitation"));
     setWidth(320);
     setHeight(170);
 }
@@ -53,16 +53,15 @@ void GameOfferPopup::createChildren() {
     seconds_->setStyle(Text("top"), Value(34));
     seconds_->setText(secondsText());
     addChild(seconds_);
-    accept_ = makeButton("game_accept", "Play", ACCEPT, 14);
-    decline_ = makeButton("game_decline", "No, thanks", DECLINE, 110);
-    pause_ = makeButton("game_declineAndPause", "Not now", DECLINE_AND_PAUSE, 206);
+    accept_ = makeButton(orEnglish(texts::world::game_accept(), "Play"), ACCEPT, 14);
+    decline_ = makeButton(orEnglish(texts::world::game_decline(), "No, thanks"), DECLINE, 110);
+    pause_ = makeButton(orEnglish(texts::world::game_declineAndPause(), "Not now"), DECLINE_AND_PAUSE, 206);
 }
 
-std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const char* key, const char* fallback, const char* answer,
-                                                          double left) {
+std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const Text& label, const char* answer, double left) {
     auto button = std::make_shared<uikit::Button>();
     button->setName(Text(answer));
-    button->setLabel(worldText(key, fallback));
+    button->setLabel(label);
     button->setWidth(90);
     button->setStyle(Text("left"), Value(left));
     button->setStyle(Text("bottom"), Value(12));
@@ -78,14 +77,16 @@ std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const char* key, const
 Text GameOfferPopup::invitationText() const {
     const Text name =
         requesterName_.isNull() || requesterName_.empty() ? Text(std::to_string(requesterId)) : requesterName_;
-    const Text game = worldText(("game_" + gameType.str()).c_str(), gameType.str().c_str());
+    const std::string gameKey = "game_" + gameType.str();
+    const Text game =
+        orEnglish(texts::resources().getString(Text(texts::world::BUNDLE), Text(gameKey)), gameType.str().c_str());
     const Value args[] = {Value(name), Value(game)};
-    return worldText("game_invitation", "{0} invites you to {1}.", Args(args, 2));
+    return orEnglish(texts::world::game_invitation(args[0], args[1]), "{0} invites you to {1}.", Args(args, 2));
 }
 
 Text GameOfferPopup::secondsText() const {
     const Value args[] = {Value(Text(std::to_string(timerTimeLeft_)))};
-    return worldText("game_invitationSeconds", "{0} seconds left", Args(args, 1));
+    return orEnglish(texts::world::game_invitationSeconds(args[0]), "{0} seconds left", Args(args, 1));
 }
 
 void GameOfferPopup::setTimerTimeLeft(int32_t seconds) {

@@ -51,7 +51,7 @@ protected:
     void createChildren() override;
 
 private:
-    std::shared_ptr<uikit::Button> makeButton(const char* key, const char* fallback, const char* answer, double left);
+    std::shared_ptr<uikit::Button> makeButton(const Text& label, const char* answer, double left);
 
     Text requesterName_;
     int32_t timerTimeLeft_ = 10;

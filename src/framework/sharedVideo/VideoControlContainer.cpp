@@ -10,6 +10,7 @@
 #include "platform/ui/State.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo {
@@ -31,8 +32,9 @@ const char* const kViewStates[] = {
     VideoControlErrors::DEFAULT_ERROR, VideoControlErrors::INDEX_ERROR,
 };
 
-Text worldText(const char* key) {
-    return texts::resources().getString(Text(VideoControlContainer::BUNDLE), Text(key));
+// An error view's text: its name is also its key.
+Text errorViewText(const Text& view) {
+    return texts::resources().getString(Text(VideoControlContainer::BUNDLE), view);
 }
 
 bool isErrorView(std::string_view state) {
@@ -47,14 +49,14 @@ VideoControlContainer::VideoControlContainer() {
     for (const char* state : kViewStates) addState(platform::State{Text(state), Text(), {}});
     linkBox_->setName(Text("videoLinkBox"));
     power_->setName(Text("videoPowerButton"));
-    power_->setLabel(worldText("video_powerButton"));
+    power_->setLabel(texts::world::video_powerButton());
     enterUrl_->setName(Text("videoEnterUrlButton"));
-    enterUrl_->setLabel(worldText("video_enterUrlButton"));
+    enterUrl_->setLabel(texts::world::video_enterUrlButton());
     playlist_->setName(Text("videoPlaylistButton"));
-    playlist_->setLabel(worldText("video_playlistButton"));
+    playlist_->setLabel(texts::world::video_playlistButton());
     playlist_->setVisible(false);
     dequeue_->setName(Text("videoDequeueButton"));
-    dequeue_->setLabel(worldText("video_dequeueButton"));
+    dequeue_->setLabel(texts::world::video_dequeueButton());
     dequeue_->setVisible(false);
     message_->setName(Text("videoMessage"));
     setWidth(kWidth);
@@ -163,7 +165,7 @@ void VideoControlContainer::showMessage() {
     if (current == VideoScreenState::ERROR_MESSAGE) {
         message_->setText(bubbleText_);
     } else if (isErrorView(current)) {
-        message_->setText(worldText(currentState().str().c_str()));
+        message_->setText(errorViewText(currentState()));
     } else {
         message_->setText(Text(""));
     }

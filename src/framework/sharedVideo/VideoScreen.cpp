@@ -19,6 +19,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/LogLevel.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/windows/KalvoAlert.h"
 
@@ -38,10 +39,6 @@ constexpr double kLetterboxHeight = 360;
 void showError(int32_t level, const Text& text) {
     if (auto errors = Contexts::getInstance().availableContext(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(level, text);
-}
-
-Text worldText(const char* key, Args parameters = {}) {
-    return texts::resources().getString(Text(texts::world::BUNDLE), Text(key), parameters);
 }
 
 // A query joins the address with "&", or starts with "?" when it has none.
@@ -492,7 +489,7 @@ void VideoScreen::startWebcamCast() {
         const Text micName = mic_ ? mic_->name() : Text("ERROR");
         const Text camName = cam_ ? cam_->name() : Text("ERROR");
         const Value names[] = {Value(micName), Value(camName)};
-        showError(ErrorLevel::WARNING, worldText("errorNoWebcam", names));
+        showError(ErrorLevel::WARNING, texts::world::errorNoWebcam(names[0], names[1]));
         cam_.reset();
         mic_.reset();
         streamDeviceError(Text("no camera or microphone"));
@@ -543,7 +540,7 @@ void VideoScreen::webcamActivityHandler() {
 void VideoScreen::webcamStatusHandler(const Text& code) {
     if (code.view() != "Camera.Muted") return;
     streamDeviceError(code);
-    showError(ErrorLevel::WARNING, worldText("errorUserDeniedWebcamAccess"));
+    showError(ErrorLevel::WARNING, texts::world::errorUserDeniedWebcamAccess());
 }
 
 void VideoScreen::streamDeviceError(Text) {

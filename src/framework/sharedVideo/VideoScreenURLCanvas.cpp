@@ -18,14 +18,16 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo {
 
 namespace {
 
-Text worldText(const std::string& key, Args parameters = {}) {
-    return texts::resources().getString(Text(VideoScreenURLCanvas::BUNDLE), Text(key), parameters);
+// The name of a video kind, under a key built from the kind.
+Text videoKindName(const Text& kind) {
+    return texts::resources().getString(Text(VideoScreenURLCanvas::BUNDLE), Text("allowedVideoType_" + kind.str()));
 }
 
 }  // namespace
@@ -96,13 +98,13 @@ void AdminControlSlider::createChildren() {
 
 AdminControlMicrophone::AdminControlMicrophone() {
     setName(Text("microphone"));
-    setText(worldText("video_microphone"));
+    setText(texts::world::video_microphone());
 }
 
 AdminControlRTMP::AdminControlRTMP() : AdminControlsBase(AdminCommands::RTMP) {
     setName(Text("rtmpControl"));
     rtmpUrl_->setName(Text("rtmpUrl"));
-    button_->setLabel(worldText("video_rtmpButton"));
+    button_->setLabel(texts::world::video_rtmpButton());
 }
 
 void AdminControlRTMP::createChildren() {
@@ -153,7 +155,7 @@ Text VideoScreenURLCanvas::allowedKinds() const {
         for (const Value& item : state_->allowedTypes()->items()) {
             auto kind = item.as<VideoType>();
             if (!kind) continue;
-            const Text name = worldText("allowedVideoType_" + kind->val().str());
+            const Text name = videoKindName(kind->val());
             if (name.isNull() || name.empty() || name.view() == "null") continue;
             if (!out.empty()) out += ", ";
             out += name.str();
@@ -170,26 +172,26 @@ void VideoScreenURLCanvas::stateChanged() {
         now == VideoScreenState::WAIT_FOR_VIDEO_END || now == VideoScreenState::CONNECTING ||
         now == VideoScreenState::PAUSED) {
         inputEnabled_ = false;
-        infoText_ = worldText("videoURLWIndowDeactivated");
+        infoText_ = texts::world::videoURLWIndowDeactivated();
     } else if (now == VideoScreenState::INITIALIZED) {
         inputEnabled_ = true;
-        infoText_ = worldText("video_playerPublicInitial", kinds);
+        infoText_ = texts::world::video_playerPublicInitial(kinds[0]);
     }
     if (state_->isReserved || state_->isModerated() || state_->isPaused()) {
         const Text nick = state_->videoClientUserData ? state_->videoClientUserData->nick : Text();
         if (state_->isModerated() && state_->moderator() == nick) {
             inputEnabled_ = true;
-            infoText_ = worldText("video_playerModeratorInitial", kinds);
+            infoText_ = texts::world::video_playerModeratorInitial(kinds[0]);
         } else if (state_->isModerated()) {
             inputEnabled_ = false;
             const Value moderator[] = {Value(state_->moderator())};
-            infoText_ = worldText("video_playerModeratedInitial", moderator);
+            infoText_ = texts::world::video_playerModeratedInitial(moderator[0]);
         } else if (state_->isPaused()) {
             inputEnabled_ = false;
-            infoText_ = worldText("video_playerBlock");
+            infoText_ = texts::world::video_playerBlock();
         } else {
             inputEnabled_ = true;
-            infoText_ = worldText("video_playerPublicInitial", kinds);
+            infoText_ = texts::world::video_playerPublicInitial(kinds[0]);
         }
     }
     info_->setText(infoText_);
@@ -198,10 +200,10 @@ void VideoScreenURLCanvas::stateChanged() {
 void VideoScreenURLCanvas::buildTabs() {
     tabs_.clear();
     const auto& data = state_ ? state_->videoClientUserData : nullptr;
-    if (data && data->canSeeVideoControlTab) tabs_.push_back({worldText("video_tabHeadline_cotrols"), 1});
+    if (data && data->canSeeVideoControlTab) tabs_.push_back({texts::world::video_tabHeadline_cotrols(), 1});
     if (data && data->hasVideoBroadcastRight && state_->hasAllowedType("WEBCAM"))
-        tabs_.push_back({worldText("video_tabHeadline_webcam"), 2});
-    if (data && data->hasAdvancedUrlTabRight) tabs_.push_back({worldText("video_tabHeadline_advanced"), 3});
+        tabs_.push_back({texts::world::video_tabHeadline_webcam(), 2});
+    if (data && data->hasAdvancedUrlTabRight) tabs_.push_back({texts::world::video_tabHeadline_advanced(), 3});
     auto bar = std::make_shared<ToggleButtonBar>(static_cast<int>(tabs_.size()));
     bar->setName(Text("toggleButtons"));
     bar->setSelectedIndex(-1);
@@ -244,24 +246,24 @@ void VideoScreenURLCanvas::showViewState(const Text& state) {
     controls_.clear();
     const std::string_view view = state.view();
     if (view == CONTROLS) {
-        const std::pair<AdminCommands, const char*> commands[] = {
-            {AdminCommands::GET_CONTROL, "video_getControl"},
-            {AdminCommands::RELEASE, "video_release"},
-            {AdminCommands::CANCEL, "video_cancel"},
-            {AdminCommands::RELOAD_EPG, "video_reloadEpg"},
-            {AdminCommands::RESET_SCREEN, "video_resetScreen"},
+        const std::pair<AdminCommands, Text> commands[] = {
+            {AdminCommands::GET_CONTROL, texts::world::video_getControl()},
+            {AdminCommands::RELEASE, texts::world::video_release()},
+            {AdminCommands::CANCEL, texts::world::video_cancel()},
+            {AdminCommands::RELOAD_EPG, texts::world::video_reloadEpg()},
+            {AdminCommands::RESET_SCREEN, texts::world::video_resetScreen()},
         };
-        for (const auto& [command, key] : commands)
-            controls_.push_back(std::make_shared<AdminControlButton>(command, worldText(key)));
+        for (const auto& [command, label] : commands)
+            controls_.push_back(std::make_shared<AdminControlButton>(command, label));
     } else if (view == WEBCAM) {
-        controls_.push_back(std::make_shared<AdminControlButton>(AdminCommands::WEBCAM, worldText("video_webcam")));
+        controls_.push_back(std::make_shared<AdminControlButton>(AdminCommands::WEBCAM, texts::world::video_webcam()));
         controls_.push_back(std::make_shared<AdminControlMicrophone>());
         controls_.push_back(std::make_shared<AdminControlSlider>(Text("audioCompression"),
-                                                                 worldText("video_audioCompression"), 5, 44, 11));
+                                                                 texts::world::video_audioCompression(), 5, 44, 11));
         controls_.push_back(
-            std::make_shared<AdminControlSlider>(Text("quality"), worldText("video_quality"), 0, 100, 0));
-        controls_.push_back(
-            std::make_shared<AdminControlSlider>(Text("bandWidth"), worldText("video_bandWidth"), 0, 1048576, 16384));
+            std::make_shared<AdminControlSlider>(Text("quality"), texts::world::video_quality(), 0, 100, 0));
+        controls_.push_back(std::make_shared<AdminControlSlider>(Text("bandWidth"), texts::world::video_bandWidth(), 0,
+                                                                 1048576, 16384));
     } else if (view == ADVANCED) {
         controls_.push_back(std::make_shared<AdminControlRTMP>());
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo::giftShop {
 
@@ -10,7 +11,7 @@ namespace kalvo::giftShop {
 // "com.kalvo::PetGiftShop", whose texts come with the locale bundle "shop".
 class KalvoFlexModuleGiftShop : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "shop";
+    static constexpr const char* BUNDLE = texts::shop::BUNDLE.data();
 
     std::vector<const ClassInfo*> getClassList() const override;
     std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }

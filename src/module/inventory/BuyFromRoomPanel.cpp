@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
@@ -24,9 +25,9 @@ namespace {
 
 constexpr double kPadding = 10;
 
-Text toolbarText(std::string_view key, std::string_view fallback, const std::vector<Value>& parameters = {}) {
-    const Text text = texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key), parameters);
-    return text.isNull() || text.empty() ? Text(fallback) : text;
+// The English text stands in where the locale bundles lack the key.
+Text orEnglish(const Text& text, std::string_view english) {
+    return text.isNull() || text.empty() ? Text(english) : text;
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void BuyFromRoomPanel::createChildren() {
     infoLabel_ = std::make_shared<platform::Label>();
     addChild(infoLabel_);
     buyButton_ = std::make_shared<uikit::Button>();
-    buyButton_->setLabel(toolbarText("buyNowButton", "Buy"));
+    buyButton_->setLabel(orEnglish(texts::toolbar::buyNowButton(), "Buy"));
     buyButton_->setStyle(Text("styleName"), Value(Text("buttonYellow")));
     addChild(buyButton_);
     closeButton_ = std::make_shared<uikit::CloseButton>();
@@ -98,7 +99,7 @@ void BuyFromRoomPanel::setProduct(std::shared_ptr<IProduct> product) {
     auto price = product_->getProductprice();
     const int32_t amount = price ? price->price() : 0;
     const bool dimes = price && price->currency() && price->currency()->val().view() == "DIMES";
-    priceLabel_->setText(price && price->isFree() ? toolbarText("gratis", "Free")
+    priceLabel_->setText(price && price->isFree() ? orEnglish(texts::toolbar::gratis(), "Free")
                                                   : (dimes ? AmountText::dimes(amount) : AmountText::coins(amount)));
     if (auto image = ProductRules::image(*product_)) {
         if (auto ref = std::dynamic_pointer_cast<ResourceRefImpl>(image))
@@ -124,11 +125,11 @@ void BuyFromRoomPanel::showAmounts() {
     if (!infoLabel_) return;
     const std::string_view state = currentState().view();
     if (state == "wrongSex")
-        infoLabel_->setText(toolbarText("buyPanelWrongSex", "This item does not fit your avatar."));
+        infoLabel_->setText(orEnglish(texts::toolbar::buyPanelWrongSex(), "This item does not fit your avatar."));
     else if (state == "vipOnly")
-        infoLabel_->setText(toolbarText("buyPanelVipOnly", "For VIP members only."));
+        infoLabel_->setText(orEnglish(texts::toolbar::buyPanelVipOnly(), "For VIP members only."));
     else if (state == "notAvailableAnymore")
-        infoLabel_->setText(toolbarText("buyPanelNotAvailable", "This item is not available anymore."));
+        infoLabel_->setText(orEnglish(texts::toolbar::buyPanelNotAvailable(), "This item is not available anymore."));
     else
         infoLabel_->setText(Text(""));
 }
@@ -213,17 +214,17 @@ void BuyFiFromRoomPanel::showAmounts() {
     if (!infoLabel_ ||
         (!currentState().empty() && currentState().view() != "default" && currentState().view() != "hlo"))
         return;
-    infoLabel_->setText(toolbarText("youHaveFiAmount",
-                                    "You have " + std::to_string(amountFunctionalItemsInInventory()) + ".",
-                                    {Value(static_cast<int32_t>(amountFunctionalItemsInInventory()))}));
+    infoLabel_->setText(
+        orEnglish(texts::toolbar::youHaveFiAmount(Value(static_cast<int32_t>(amountFunctionalItemsInInventory()))),
+                  "You have " + std::to_string(amountFunctionalItemsInInventory()) + "."));
     auto price = product() ? product()->getProductprice() : nullptr;
     if (!price || price->isFree()) return;
     const uint32_t amount = amountInputValue();
     const double total = static_cast<double>(price->price()) * amount;
     const bool dimes = price->currency() && price->currency()->val().view() == "DIMES";
     const Text cost = dimes ? AmountText::dimes(total) : AmountText::coins(total);
-    priceLabel()->setText(toolbarText("getFIsForCoins", "Buy " + std::to_string(amount) + " for " + cost.str() + ".",
-                                      {Value(static_cast<int32_t>(amount)), Value(cost)}));
+    priceLabel()->setText(orEnglish(texts::toolbar::getFIsForCoins(Value(static_cast<int32_t>(amount)), Value(cost)),
+                                    "Buy " + std::to_string(amount) + " for " + cost.str() + "."));
 }
 
 }  // namespace kalvo

@@ -34,6 +34,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo {
@@ -65,9 +66,9 @@ void showDebugWarning(std::string_view text) {
     if (user && user->hasPrivilege(Text("SHOW_DEBUG_INFO"))) showText(ErrorLevel::WARNING, Text(text));
 }
 
-Text toolbarText(std::string_view key, std::string_view fallback) {
-    const Text text = texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
-    return text.isNull() || text.empty() ? Text(fallback) : text;
+// The English text stands in where the locale bundles lack the key.
+Text orEnglish(const Text& text, std::string_view english) {
+    return text.isNull() || text.empty() ? Text(english) : text;
 }
 
 ValueList listItems(const Value& list) {
@@ -280,14 +281,16 @@ void BuySku::purchased() {
 void BuySku::purchaseFaulted(const Value& fault) {
     const Text code = faultCodeOf(fault);
     if (code.view().find(kUniqueBought) != std::string_view::npos) {
-        showText(ErrorLevel::INFO, toolbarText("UniqueItemBought", "You already own this product."));
+        showText(ErrorLevel::INFO, orEnglish(texts::toolbar::UniqueItemBought(), "You already own this product."));
         return closeBuyFromRoomPanel();
     }
     if (code.view() == kInsufficientCredit) {
         openBilling();
     } else {
         showText(ErrorLevel::WARNING,
-                 toolbarText("generalServerError", "Something went wrong. Please try again later."));
+                 orEnglish(texts::resources().getString(Text(texts::toolbar::BUNDLE),
+                                                        Text(texts::toolbar::keys::generalServerError)),
+                           "Something went wrong. Please try again later."));
     }
     readyAgain();
 }

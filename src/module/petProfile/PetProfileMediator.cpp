@@ -57,9 +57,9 @@ namespace {
 // A trick's name is under this key with its command number.
 constexpr std::string_view kTrickKey = "trick_";
 
-Text worldText(int32_t command) {
-    return platform::ResourceManager::getInstance().getString(Text(texts::world::BUNDLE),
-                                                              Text(std::string(kTrickKey) + std::to_string(command)));
+Text trickName(int32_t command) {
+    return texts::resources().getString(Text(texts::world::BUNDLE),
+                                        Text(std::string(kTrickKey) + std::to_string(command)));
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ void PetProfileMediator::buildTricks() {
         button->setTrickUnlocked(pets && pets->isTrickAllowed(n, petId));
         button->setResourceBundle(Text("world"));
         button->setResourceName(Text("trick_" + std::to_string(n)));
-        button->setName(Text(worldText(n).str() + "_BTN"));
+        button->setName(Text(trickName(n).str() + "_BTN"));
         button->setButtonIcon(Value(Text(std::string("com.kalvo.uikit.assets::") + std::string(trickIcon(n)))));
         std::weak_ptr<TrickButton> weakButton = button;
         trickListening_.push_back(button->addEventListener(
@@ -307,7 +307,7 @@ void PetProfileMediator::trickClicked(const std::shared_ptr<TrickButton>& button
     if (!line) return;
     line->setSender(user_->name());
     line->setSenderId(user_->profileId());
-    line->setMessage(Text(petName().str() + " " + worldText(button->trickId).str()));
+    line->setMessage(Text(petName().str() + " " + trickName(button->trickId).str()));
     line->setChatColor(static_cast<int32_t>(Mapping::getInstance().randomChatColor));
     IChat::Stub(chat_).doSendMessage(line, true);
     minimize();

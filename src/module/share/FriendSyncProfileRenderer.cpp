@@ -12,6 +12,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/images/ProfileImage.h"
@@ -19,10 +20,6 @@
 namespace kalvo {
 
 namespace {
-
-Text toolbarText(const char* key) {
-    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
-}
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -95,9 +92,12 @@ void FriendSyncProfileRenderer::commit() {
     std::string tip;
     if (!profile->city().isNull() && !profile->city().view().empty()) tip += profile->city().str() + ", ";
     const Text sex = profile->sex() ? profile->sex()->val() : Text();
-    const char* sexKey = sex == "MALE" ? "male" : sex == "FEMALE" ? "female" : sex == "UNKNOWN" ? "unknown" : nullptr;
-    tip += std::to_string(profile->age()) + " " + toolbarText("years").str() + ", " +
-           (sexKey ? toolbarText(sexKey).str() : std::string());
+    const Text sexName = sex == "MALE"      ? texts::toolbar::male()
+                         : sex == "FEMALE"  ? texts::toolbar::female()
+                         : sex == "UNKNOWN" ? texts::toolbar::unknown()
+                                            : Text();
+    tip += std::to_string(profile->age()) + " " + texts::toolbar::years().str() + ", " +
+           (sexName.isNull() ? std::string() : sexName.str());
     setToolTip(Text(tip));
     image_->setProfileInfo(profile);
     const auto& network = entry_->socialNetworkInfo();

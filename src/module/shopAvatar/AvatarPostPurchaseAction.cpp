@@ -35,7 +35,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "uikit/view/controls/LocaleText.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
 namespace kalvo {
@@ -80,10 +80,6 @@ std::shared_ptr<IBaseProfileInfo> ownBaseProfile(int32_t profileId) {
 std::shared_ptr<IMyProfileInfo> ownProfile() {
     auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
     return user ? std::dynamic_pointer_cast<IMyProfileInfo>(user->profile()) : nullptr;
-}
-
-Text toolbarText(std::string_view key) {
-    return localeText("toolbar", key, {}, {});
 }
 
 }  // namespace
@@ -249,10 +245,10 @@ void AvatarPostPurchaseAction::showShareDialog() const {
     auto strategy = SocialNetworkUtils::getPostStrategy(WallPostType::AVATAR_CHANGED);
     if (!strategy) strategy = std::make_shared<PostStrategy>(WallPostType::AVATAR_CHANGED);
     auto provider = std::make_shared<LinkToChangedUserContentResourceProvider>();
-    provider->setSavedSuccessfullyHeadlineText(toolbarText("avatarSavedSuccessfullyHeadline"));
-    provider->setShowFriendsLinkText(toolbarText("avatarShowFriendsLinkText"));
-    provider->setPublishStoryOnSocialnetworkText(toolbarText("avatarPublishStoryOnFacebook"));
-    provider->setCopyLinkButtonLabelText(toolbarText("roomCopyLinkButton"));
+    provider->setSavedSuccessfullyHeadlineText(texts::toolbar::avatarSavedSuccessfullyHeadline());
+    provider->setShowFriendsLinkText(texts::toolbar::avatarShowFriendsLinkText());
+    provider->setPublishStoryOnSocialnetworkText(texts::toolbar::avatarPublishStoryOnFacebook());
+    provider->setCopyLinkButtonLabelText(texts::toolbar::roomCopyLinkButton());
     Text thumb;
     try {
         auto profile = userProfileData_ ? userProfileData_->profileInfo() : nullptr;

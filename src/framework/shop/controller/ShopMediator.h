@@ -12,6 +12,7 @@
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -54,7 +55,7 @@ public:
     static constexpr std::string_view PREVIEW_SUBVIEW = "ShopPreviewMediator";
     static constexpr std::string_view VALUE_SUBVIEW = "ShopKalvoValueMediator";
     // The locale bundle of the framework's own dialogs.
-    static constexpr std::string_view SHOP_BUNDLE = "shop";
+    static constexpr std::string_view SHOP_BUNDLE = texts::shop::BUNDLE;
     static constexpr std::string_view UNIQUE_OWNED_TEXT = "You already own this product.";
 
     ShopMediator();

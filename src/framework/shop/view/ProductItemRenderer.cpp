@@ -51,7 +51,7 @@ namespace kalvo {
 namespace {
 
 constexpr const char* TOOLBAR_BUNDLE = texts::toolbar::BUNDLE.data();
-constexpr const char* SHOP_BUNDLE = "shop";
+constexpr const char* SHOP_BUNDLE = texts::shop::BUNDLE.data();
 constexpr const char* TAG_VIP = "virtual:vip";
 constexpr const char* TAG_LIMITED = "virtual:limited";
 constexpr const char* TAG_SOLDOUT = "virtual:soldout";

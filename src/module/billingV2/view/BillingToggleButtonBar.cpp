@@ -19,6 +19,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
@@ -141,7 +142,7 @@ void BillingToggleButtonBar::previousPage() {
 void BillingToggleButtonBar::commitProperties() {
     platform::Canvas::commitProperties();
     if (!tabList_ || !(pageChanged_ || tabsChanged_ || localeChanged_)) return;
-    if (localeChanged_) nextButton_->setLabel(toolbarText("moreOptions"));
+    if (localeChanged_) nextButton_->setLabel(texts::toolbar::moreOptions());
     if (availableTabs_ && (!entries_ || localeChanged_ || tabsChanged_)) buildEntries();
     if (availableTabs_) positionPage();
     if (entries_ && !pendingMethod_.isNull()) {

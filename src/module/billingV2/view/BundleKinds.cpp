@@ -12,6 +12,7 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo::billing {
 
@@ -26,7 +27,8 @@ BundleKind bundleKind(const CoinsBundleAbstract& bundle) {
 Text formattedPrice(const Text& currency, int32_t price, bool noComma) {
     auto converter = Contexts::available(contexts::ConverterUtil);
     if (!converter) return Text("");
-    return converter->as<IConverterUtil>().getFormatedPrice(toolbarText("currencySeperator"), currency, price, noComma);
+    return converter->as<IConverterUtil>().getFormatedPrice(texts::toolbar::currencySeperator(), currency, price,
+                                                            noComma);
 }
 
 bool isNoComma(const CoinsBundleAbstract& bundle) {

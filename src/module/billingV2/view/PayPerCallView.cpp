@@ -25,6 +25,7 @@
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/Trazer.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo::billing {
@@ -109,7 +110,7 @@ void PayPerCallView::createChildren() {
     additionalInfo_ = makeText("additionalInfo", 420, 0, 250);
     addChild(additionalInfo_);
     daoText_ = makeText("daoText", 420, 0, 275);
-    daoText_->setHtmlText(toolbarText("billing_daoPayDescr"));
+    daoText_->setHtmlText(texts::toolbar::billing_daoPayDescr());
     addChild(daoText_);
     continueButton_ = makeButton("continueButton", texts::billing::continueText(), 440, 300);
     listeners_.push_back(
@@ -137,7 +138,7 @@ void PayPerCallView::createChildren() {
     enterIDCanvas_->setName(Text("enterIDCanvas"));
     enterIDCanvas_->move(10, 76);
     idText_ = makeText("idText", 200, 0, 0);
-    idText_->setText(toolbarText("billing_enterID"));
+    idText_->setText(texts::toolbar::billing_enterID());
     enterIDCanvas_->addChild(idText_);
     idToSendLabel_ = makeText("idToSendLabel", 180, 210, 0);
     enterIDCanvas_->addChild(idToSendLabel_);

@@ -11,6 +11,7 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
 
@@ -126,8 +127,8 @@ void SMSDetailBox::setSMSText(const Text& countryCode, const CoinsBundleSMS& bun
     // Opening tags, so the prefix, the id and the number really show large.
     const std::string number =
         "<font size='24'>" + textOr(billingText(countryCode.str() + "_sendToNumber_" + n)) + "</font>";
-    sendToLabel_->setHtmlText(Text(textOr(toolbarText("billing_send")) + " <font size='24' color='#0068CF'>" +
-                                   textOr(toolbarText("billing_smsPrefix")) + std::to_string(ownProfileId()) +
+    sendToLabel_->setHtmlText(Text(textOr(texts::toolbar::billing_send()) + " <font size='24' color='#0068CF'>" +
+                                   textOr(texts::toolbar::billing_smsPrefix()) + std::to_string(ownProfileId()) +
                                    "</font> " + substitute(textOr(texts::billing::sendTo()), number, "")));
 }
 

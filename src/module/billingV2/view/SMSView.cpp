@@ -20,6 +20,7 @@
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo::billing {
 
@@ -124,7 +125,7 @@ void SMSView::buildCountries() {
     }
     std::stable_sort(countries_.begin(), countries_.end(),
                      [](const auto& a, const auto& b) { return sortText(a->countryName, b->countryName) < 0; });
-    countries_.push_back(std::make_shared<MCountry>(Text(OTHER), toolbarText("CountryOTHER")));
+    countries_.push_back(std::make_shared<MCountry>(Text(OTHER), texts::toolbar::CountryOTHER()));
     if (!preselected) preselected = countries_.back();
     setCountryList(countries_);
     setSelectedCountry(preselected);

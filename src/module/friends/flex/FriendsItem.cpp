@@ -16,6 +16,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/HomeValueComponent.h"
 #include "uikit/view/images/LazyVIPImage.h"
@@ -24,10 +25,6 @@
 namespace kalvo {
 
 namespace {
-
-Text toolbarText(const char* key) {
-    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
-}
 
 constexpr double PICTURE_SIZE = 30;
 constexpr double GAP = 4;
@@ -53,9 +50,9 @@ void FriendListItemBase::setFriendProfileData(std::shared_ptr<UserProfileData> r
 }
 
 Text FriendListItemBase::translateGender(const Text& sexValue) {
-    if (sexValue == "MALE") return toolbarText("male");
-    if (sexValue == "FEMALE") return toolbarText("female");
-    if (sexValue == "UNKNOWN") return toolbarText("unknown");
+    if (sexValue == "MALE") return texts::toolbar::male();
+    if (sexValue == "FEMALE") return texts::toolbar::female();
+    if (sexValue == "UNKNOWN") return texts::toolbar::unknown();
     return Text();
 }
 
@@ -78,7 +75,7 @@ void FriendItemBase::switchSkin() {
 Text FriendItemBase::toolTipText(const IBaseProfileInfo& profile) {
     std::string text;
     if (!profile.city().isNull() && !profile.city().view().empty()) text += profile.city().str() + ", ";
-    text += std::to_string(profile.age()) + " " + toolbarText("years").str() + " , ";
+    text += std::to_string(profile.age()) + " " + texts::toolbar::years().str() + " , ";
     const Text sex = translateGender(profile.sex() ? profile.sex()->val() : Text());
     if (!sex.isNull()) text += sex.str();
     return Text(text);

@@ -25,6 +25,7 @@
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/images/Preloader.h"
@@ -272,7 +273,7 @@ DisplayObjectPtr AirPremiumMembershipPanel::pageFor(std::string_view state) {
         if (!loader_) {
             loader_ = std::make_shared<CenteredPreloaderWithText>();
             loader_->setName(Text("subscriptionPreloader"));
-            loader_->setPreloadingText(worldText("mobileVipSubscriptionLoading"));
+            loader_->setPreloadingText(texts::world::mobileVipSubscriptionLoading());
             loader_->setLoaderBackgroundAlpha(0.6);
             loader_->setPercentWidth(100);
             loader_->setPercentHeight(100);
@@ -351,23 +352,23 @@ void AirPremiumMembershipPanel::buildCards() {
 
 void AirPremiumMembershipPanel::commitProperties() {
     uikit::Canvas::commitProperties();
-    goldHeadline_->setText(worldText("mobileVipGoldCardHeadline"));
+    goldHeadline_->setText(texts::world::mobileVipGoldCardHeadline());
     for (int i = 0; i < kGoldTeaserLines; ++i)
         goldTeaser_[i]->setText(worldText("mobileVipGoldTeaser_" + std::to_string(i + 1)));
     const Value goldCoins[] = {Value(goldBundleCoinsAmountText_)};
-    goldSticker_->setText(worldText("mobileVipGoldSticker", goldCoins));
+    goldSticker_->setText(texts::world::mobileVipGoldSticker(goldCoins[0]));
     goldPrice_->setText(goldBundlePriceAmountText_);
-    normalHeadline_->setText(worldText("mobileVipNormalCardHeadline"));
+    normalHeadline_->setText(texts::world::mobileVipNormalCardHeadline());
     for (int i = 0; i < kNormalTeaserLines; ++i)
         normalTeaser_[i]->setText(worldText("mobileVipNormalTeaser_" + std::to_string(i + 1)));
     normalPrice_->setText(normalBundleCoinsAmountText_);
     // Without subscriptions there is no gold card; a failed offer says so between the cards.
     goldCard_->setVisible(subscriptionsEnabled_);
     const Value balance[] = {Value(userBalanceAmountText_)};
-    centralText_->setText(subscriptionsEnabled_ && hasLoadingError_ ? worldText("mobileVipSubscriptionLoadingError")
-                                                                    : worldText("mobileVipBalance", balance));
+    centralText_->setText(subscriptionsEnabled_ && hasLoadingError_ ? texts::world::mobileVipSubscriptionLoadingError()
+                                                                    : texts::world::mobileVipBalance(balance[0]));
     const Value store[] = {Value(storeName())};
-    hintText_->setHtmlText(worldText("mobileVipHint", store));
+    hintText_->setHtmlText(texts::world::mobileVipHint(store[0]));
 }
 
 bool AirPremiumMembershipPanel::widthIsFixed() const {

@@ -5,6 +5,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo::premiumMembership {
@@ -38,7 +39,7 @@ Text AirSubscriptionBundleCanvas::durationName(int32_t months) {
     const Text own = worldText("mobileVipGoldBundle_" + std::to_string(months));
     if (!own.isNull() && !own.empty()) return own;
     const Value parameters[] = {Value(months)};
-    return worldText("mobileVipGoldBundle_X", parameters);
+    return texts::world::mobileVipGoldBundle_X(parameters[0]);
 }
 
 void AirSubscriptionBundleCanvas::setBundle(std::shared_ptr<SubscriptionBundleAir> bundle) {
@@ -73,7 +74,7 @@ void AirSubscriptionBundleCanvas::applyBundle() {
     }
     const auto& b = *bundle_;
     const Text duration = durationName(b.durationMonth);
-    headlineLabel_->setText(b.active ? worldText("cancelConfirmationButton") : duration);
+    headlineLabel_->setText(b.active ? texts::world::cancelConfirmationButton() : duration);
     active_ = b.active;
     isSmall_ = b.durationMonth == 1;
     coinsLabel_->setText(Text(std::to_string(b.coins)));
@@ -82,12 +83,12 @@ void AirSubscriptionBundleCanvas::applyBundle() {
         description = "\n" + duration.str() + "\n" + b.mobilePrice.str();
     } else if (isSmall_) {
         const Value price[] = {Value(b.mobilePrice)};
-        description = "\n" + worldText("mobileVipBundlePricePerMonth", price).str() + " *";
+        description = "\n" + texts::world::mobileVipBundlePricePerMonth(price[0]).str() + " *";
     } else {
         const Value perMonth[] = {Value(b.pricePerMonthText())};
         const Value saving[] = {Value(b.savingPercent())};
-        description = b.mobilePrice.str() + " *\n" + worldText("mobileVipBundlePricePerMonth", perMonth).str() + "\n" +
-                      worldText("mobileVipBundleSaving", saving).str();
+        description = b.mobilePrice.str() + " *\n" + texts::world::mobileVipBundlePricePerMonth(perMonth[0]).str() +
+                      "\n" + texts::world::mobileVipBundleSaving(saving[0]).str();
     }
     descriptionText_->setText(Text(description));
     invalidateDisplayList();

@@ -8,6 +8,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo::premiumMembership {
@@ -116,13 +117,13 @@ void AirSubscriptionMembershipPanel::applyBundles() {
 }
 
 void AirSubscriptionMembershipPanel::applyTexts() {
-    headline_->setText(worldText("mobileVipGoldSubscriptionHeadline"));
+    headline_->setText(texts::world::mobileVipGoldSubscriptionHeadline());
     for (int i = 0; i < kTeaserLines; ++i)
         teaserLines_[i]->setText(worldText("mobileVipGoldTeaser_" + std::to_string(i + 1)));
     const Value coins[] = {Value(goldCoins_)};
-    sticker_->setText(worldText("mobileVipGoldSticker", coins));
+    sticker_->setText(texts::world::mobileVipGoldSticker(coins[0]));
     const Value store[] = {Value(storeName())};
-    hintText_->setHtmlText(worldText("mobileVipSubscriptionHint", store));
+    hintText_->setHtmlText(texts::world::mobileVipSubscriptionHint(store[0]));
 }
 
 void AirSubscriptionMembershipPanel::closeClicked() {

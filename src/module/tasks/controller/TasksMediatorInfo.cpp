@@ -22,6 +22,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/AmountText.h"
@@ -37,10 +38,6 @@ constexpr const char* kRewardColor = "#FFDD44";
 // A text no bundle has shows as nothing.
 Text orEmpty(const Text& text) {
     return text.isNull() ? Text("") : text;
-}
-
-Text worldText(const char* key, Args params = {}) {
-    return orEmpty(texts::resources().getString(Text(texts::world::BUNDLE), Text(key), params));
 }
 
 // The label, a blank and the reward in its colour; empty when the step has no reward text.
@@ -182,7 +179,7 @@ void TasksMediator::showPrestigeInfo(const IBaseProfileInfo& own) {
     auto profile = ownProfile(available<IUserHost>(contexts::User));
     const int32_t prestige = own.prestige();
     auto info = std::make_shared<LevelInfo>(LevelInfo::TYPE_SOCIAL);
-    info->setMoreInfoText(worldText("prestigeExplanation"));
+    info->setMoreInfoText(orEmpty(texts::world::prestigeExplanation()));
     const auto next = PrestigeTable::entry(prestige + 1);
     if (prestige >= PrestigeTable::maxLevel || !next) {
         info->setLevelInfoText(orEmpty(texts::tasks::prestigeInfoTopLevel()));
@@ -215,9 +212,11 @@ void TasksMediator::showHelpInfo(const IBaseProfileInfo& own) {
     if (own.level() < HelpConfig::MIN_LEVEL) {
         info->setLevelInfoText(
             orEmpty(texts::tasks::helpInfoLevelToLow(plain[0], plain[1], plain[2], plain[3], plain[4])));
-        info->setMoreInfoText(worldText("helpExplanationLevelToLow", amounts));
+        info->setMoreInfoText(orEmpty(
+            texts::world::helpExplanationLevelToLow(amounts[0], amounts[1], amounts[2], amounts[3], amounts[4])));
     } else {
-        info->setMoreInfoText(worldText("helpExplanation", amounts));
+        info->setMoreInfoText(
+            orEmpty(texts::world::helpExplanation(amounts[0], amounts[1], amounts[2], amounts[3], amounts[4])));
         info->setLevelInfoText(
             count >= maximum ? orEmpty(texts::tasks::helpInfoTopLevel(plain[0], plain[1], plain[2], plain[3], plain[4]))
                              : orEmpty(texts::tasks::helpInfoDescription(amounts[0], amounts[1], amounts[2], amounts[3],

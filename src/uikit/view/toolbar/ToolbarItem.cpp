@@ -14,6 +14,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/model/SoundEffectMapping.h"
 
@@ -142,7 +143,7 @@ void ToolbarItem::createToolTip() {
     Text text = label_;
     if (locked()) {
         const Value level[] = {Value(static_cast<double>(levelBorder_))};
-        text = texts::resources().getString(Text("shop"), Text("LevelRestriction"), level);
+        text = texts::shop::LevelRestriction(level[0]);
     }
     toolTip_ = ToolTipManager::getInstance().createToolTip(text, p.x, p.y - TOOL_TIP_RISE, Text(), this);
     if (toolTip_) toolTip_->setX(toolTip_->x() - (toolTip_->width() - width()) / 2);

@@ -49,6 +49,7 @@
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/proxy/ObjectUtil.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
