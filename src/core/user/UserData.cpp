@@ -27,7 +27,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/Trazer.h"
 #include "runtime/mvc/IFacade.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -132,8 +132,7 @@ void UserData::acceptFriendship(int32_t profileId) {
 }
 
 void UserData::sendFriendshipRequest(int32_t profileId, Text message) {
-    if (message.isNull())
-        message = texts::resources().getString(Text("prfile"), Text("friendshipRequestDefaultMessageText"));
+    if (message.isNull()) message = texts::prfile::friendshipRequestDefaultMessageText();
     if (message.isNull()) message = Text("");
     auto service = std::dynamic_pointer_cast<ProfileService>(profileService());
     if (!service) throw Error(Text("Service: ProfileService is not available."));

@@ -19,6 +19,7 @@
 #include "domain/services/ShopService.gen.h"
 #include "framework/activityStream/ActivityMessagingData.h"
 #include "framework/activityStream/IActivityMessagingData.h"
+#include "module/activity/Activity.texts.h"
 #include "module/activity/ActivityTexts.h"
 #include "module/activity/LoadStreamToken.h"
 #include "platform/log/Log.h"
@@ -157,7 +158,7 @@ void ActivityController::helpCompletedAlert(std::shared_ptr<HelpCompletedActivit
 }
 
 void ActivityController::helpItemsArrived(std::shared_ptr<HelpCompletedActivity> activity, const Value& event) {
-    Text name = activityText("defaultHLOTitleHelpCompleted");
+    Text name = activityText(texts::alert::keys::defaultHLOTitleHelpCompleted);
     std::shared_ptr<ResourceRef> image;
     const Value list = platform::resultOf(event);
     ValueList items;
@@ -177,7 +178,7 @@ void ActivityController::helpItemsArrived(std::shared_ptr<HelpCompletedActivity>
 }
 
 void ActivityController::helpItemsFailed(std::shared_ptr<HelpCompletedActivity> activity) {
-    helpAlert(std::move(activity), activityText("defaultHLOTitleHelpCompleted"), nullptr);
+    helpAlert(std::move(activity), activityText(texts::alert::keys::defaultHLOTitleHelpCompleted), nullptr);
 }
 
 void ActivityController::helpAlert(std::shared_ptr<HelpCompletedActivity> activity, Text itemName,

@@ -16,6 +16,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "framework/activityStream/IActivityMessagingData.h"
+#include "module/activity/Activity.texts.h"
 #include "module/activity/ActivityCommentInputEvent.h"
 #include "module/activity/ActivityStreamEvent.h"
 #include "module/activity/ActivityStreamPanel.h"
@@ -182,9 +183,9 @@ void ActivityOtherInstMediator::postCommentFault(std::shared_ptr<IActivityCommen
     auto errors = available<IErrorManager>(contexts::ErrorManager);
     if (!errors) return;
     if (code == "IllegalState.UserInCooldown")
-        errors->showErrorText(ErrorLevel::INFO, activityText("streamFloodProtection"));
+        errors->showErrorText(ErrorLevel::INFO, activityText(texts::alert::keys::streamFloodProtection));
     else
-        errors->showErrorText(ErrorLevel::INFO, activityText("generalServerError"));
+        errors->showErrorText(ErrorLevel::INFO, activityText(texts::alert::keys::generalServerError));
 }
 
 void ActivityOtherInstMediator::showBillingScreen() {

@@ -21,6 +21,7 @@
 #include "framework/activityStream/CommentBoxItem.h"
 #include "framework/activityStream/IActivityMessagingData.h"
 #include "framework/activityStream/ShowMoreItem.h"
+#include "module/activity/Activity.texts.h"
 #include "module/activity/ActivityMessageEvent.h"
 #include "module/activity/ActivitySettings.h"
 #include "module/activity/ActivityStreamEvent.h"
@@ -31,6 +32,7 @@
 #include "platform/value/Error.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/DialogTextProvider.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -130,11 +132,13 @@ void ActivityOwnInstMediator::onDelete(Event& event) {
     if (!request || !request->activityEnvelope) return;
     if (!deleteDialog_) {
         deleteDialog_ = std::make_shared<MultipleChoicesDialog>();
-        deleteDialog_->setCopyText(std::make_shared<DialogTextProvider>(Text("alert"), Text("DeleteConfirmation")));
-        auto cancel = std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalCancelButtonLabel"),
-                                                                    weakly(&ActivityOwnInstMediator::cancelDelete),
-                                                                    Text("buttonGrey"));
-        auto ok = std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalOkayButtonLabel"),
+        deleteDialog_->setCopyText(std::make_shared<DialogTextProvider>(Text(texts::alert::BUNDLE),
+                                                                        Text(texts::alert::keys::DeleteConfirmation)));
+        auto cancel = std::make_shared<MultipleChoicesDialogButton>(
+            Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::generalCancelButtonLabel),
+            weakly(&ActivityOwnInstMediator::cancelDelete), Text("buttonGrey"));
+        auto ok = std::make_shared<MultipleChoicesDialogButton>(Text(texts::toolbar::BUNDLE),
+                                                                Text(texts::toolbar::keys::generalOkayButtonLabel),
                                                                 weakly(&ActivityOwnInstMediator::confirmDelete));
         deleteDialog_->setButtons(MultipleChoicesDialog::Buttons{cancel, ok});
     }
@@ -278,7 +282,7 @@ void ActivityOwnInstMediator::privacySettingFailed() {
     // The choice was not saved: the settings show what is.
     if (settings_) settings_->setPrivacySetting(savedPrivacySetting());
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::INFO, activityText("generalServerError"));
+        errors->showErrorText(ErrorLevel::INFO, activityText(texts::alert::keys::generalServerError));
 }
 
 }  // namespace kalvo

@@ -1,10 +1,12 @@
 #include "module/activity/ActivitySettings.h"
 
+#include "module/activity/Activity.texts.h"
 #include "module/activity/ActivityTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -28,7 +30,7 @@ void ActivitySettings::choose(const Text& setting) {
 void ActivitySettings::createChildren() {
     platform::VBox::createChildren();
     auto headline = std::make_shared<platform::Label>();
-    headline->setText(activityText("activityStreamSettingsTitle"));
+    headline->setText(activityText(texts::alert::keys::activityStreamSettingsTitle));
     addChild(headline);
     for (const char* choice : CHOICES) {
         auto button = std::make_shared<platform::Button>();
@@ -42,7 +44,7 @@ void ActivitySettings::createChildren() {
     }
     close_ = std::make_shared<platform::Button>();
     close_->setName(Text("closeButton"));
-    close_->setLabel(activityText("toolbar", "generalOkayButtonLabel"));
+    close_->setLabel(activityText(texts::toolbar::BUNDLE, texts::toolbar::keys::generalOkayButtonLabel));
     closeClick_ =
         close_->addEventListener(Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActivitySettings::closed));
     addChild(close_);

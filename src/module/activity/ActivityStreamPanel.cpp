@@ -8,6 +8,7 @@
 #include "framework/activityStream/CommentBoxItem.h"
 #include "framework/activityStream/IActivityMessagingData.h"
 #include "framework/activityStream/ShowMoreItem.h"
+#include "module/activity/Activity.texts.h"
 #include "module/activity/ActivityCommentInputEvent.h"
 #include "module/activity/ActivityMessageEvent.h"
 #include "module/activity/ActivityStreamEvent.h"
@@ -19,6 +20,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/images/LazyImage.h"
 
@@ -106,9 +108,9 @@ void ActivityCommentBox::createChildren() {
     addChild(input_);
     auto row = std::make_shared<platform::HBox>();
     emotigramLabel_ = label(Text(""), "emotigramLabel");
-    emotigramButton_ = button(activityText("activityStreamEmotigram"), "emotigramButton",
+    emotigramButton_ = button(activityText(texts::alert::keys::activityStreamEmotigram), "emotigramButton",
                               platform::weakly(this, &ActivityCommentBox::chooseEmotigram), clicks_);
-    post_ = button(activityText("activityStreamPostComment"), "postButton",
+    post_ = button(activityText(texts::alert::keys::activityStreamPostComment), "postButton",
                    platform::weakly(this, &ActivityCommentBox::post), clicks_);
     row->addChild(emotigramLabel_);
     row->addChild(emotigramButton_);
@@ -140,9 +142,9 @@ void ActivityStreamSelector::choose(const Text& listType) {
 
 void ActivityStreamSelector::createChildren() {
     platform::HBox::createChildren();
-    const std::pair<std::string_view, const char*> choices[] = {
-        {ActivityListTypes::SHOW_ALL, "activityStreamShowAll"},
-        {ActivityListTypes::SHOW_COMMENTS, "activityStreamShowComments"}};
+    const std::pair<std::string_view, std::string_view> choices[] = {
+        {ActivityListTypes::SHOW_ALL, texts::alert::keys::activityStreamShowAll},
+        {ActivityListTypes::SHOW_COMMENTS, texts::alert::keys::activityStreamShowComments}};
     for (const auto& [type, key] : choices) {
         auto b = button(activityText(key), std::string(type).c_str(),
                         platform::weakly(this, &ActivityStreamSelector::choose, Text(type)), clicks_);
@@ -249,7 +251,7 @@ void ActivityStreamPanel::createChildren() {
     header->setPercentWidth(100);
     selector_ = std::make_shared<ActivityStreamSelector>();
     header->addChild(selector_);
-    settings_ = button(activityText("activityStreamSettings"), "settingsButton",
+    settings_ = button(activityText(texts::alert::keys::activityStreamSettings), "settingsButton",
                        platform::weakly(this, &ActivityStreamPanel::openSettings), clicks_);
     settings_->setVisible(isOwnStream_);
     header->addChild(settings_);
@@ -283,10 +285,10 @@ std::shared_ptr<platform::UIComponent> ActivityStreamPanel::rowFor(const std::sh
     // The one comment box keeps what is typed while the list changes around it.
     if (content.as<CommentBoxItem>()) return commentBox_;
     if (content.as<ShowMoreItem>())
-        return button(activityText("activityStreamShowMore"), "showMore",
+        return button(activityText(texts::alert::keys::activityStreamShowMore), "showMore",
                       platform::weakly(this, &ActivityStreamPanel::showMore), rowClicks_);
     if (content.as<ActivityPostFeedbackItem>())
-        return label(activityText("activityStreamPostFeedback"), "postFeedback");
+        return label(activityText(texts::alert::keys::activityStreamPostFeedback), "postFeedback");
     auto row = std::make_shared<platform::HBox>();
     row->setName(Text("activity"));
     row->setPercentWidth(100);
@@ -296,14 +298,14 @@ std::shared_ptr<platform::UIComponent> ActivityStreamPanel::rowFor(const std::sh
         std::weak_ptr<ActivityEnvelope> weakEntry = entry;
         if (!entry->isPublished())
             row->addChild(button(
-                activityText("activityStreamPublish"), "publishButton",
+                activityText(texts::alert::keys::activityStreamPublish), "publishButton",
                 [self, weakEntry] {
                     auto panel = self.lock();
                     if (auto e = weakEntry.lock(); panel && e) panel->publish(e);
                 },
                 rowClicks_));
         row->addChild(button(
-            activityText("activityStreamDelete"), "deleteButton",
+            activityText(texts::alert::keys::activityStreamDelete), "deleteButton",
             [self, weakEntry] {
                 auto panel = self.lock();
                 if (auto e = weakEntry.lock(); panel && e) panel->remove(e);
@@ -326,7 +328,7 @@ void ActivityStreamPanel::rebuildShop() {
         selectedEmotigram_.reset();
         return;
     }
-    shop_->addChild(label(activityText("EmotigramShopCategory1"), "emotigramCategory"));
+    shop_->addChild(label(activityText(texts::alert::keys::EmotigramShopCategory1), "emotigramCategory"));
     auto tiles = std::make_shared<platform::HBox>();
     tiles->setName(Text("emotigrams"));
     const auto weak = platform::weakOf(this);
@@ -348,15 +350,15 @@ void ActivityStreamPanel::rebuildShop() {
     shop_->addChild(tiles);
     auto buttons = std::make_shared<platform::HBox>();
     acceptEmotigram_ = button(
-        activityText("EmotigramShopAcceptButton"), "emotigramAccept",
+        activityText(texts::alert::keys::EmotigramShopAcceptButton), "emotigramAccept",
         [weak] {
             if (auto self = weak.lock(); self && self->selectedEmotigram_)
                 self->chooseEmotigram(self->selectedEmotigram_);
         },
         shopClicks_);
     buttons->addChild(acceptEmotigram_);
-    buttons->addChild(button(activityText("toolbar", "generalCancelButtonLabel"), "emotigramCancel",
-                             weakly(weak, &ActivityStreamPanel::cancelEmotigram), shopClicks_));
+    buttons->addChild(button(activityText(texts::toolbar::BUNDLE, texts::toolbar::keys::generalCancelButtonLabel),
+                             "emotigramCancel", weakly(weak, &ActivityStreamPanel::cancelEmotigram), shopClicks_));
     shop_->addChild(buttons);
     markEmotigrams();
 }

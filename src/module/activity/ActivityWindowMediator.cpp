@@ -7,6 +7,7 @@
 #include "core/or/ResourceRefImpl.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "framework/activityStream/IActivityMessagingData.h"
+#include "module/activity/Activity.texts.h"
 #include "module/activity/ActivityOtherInstMediator.h"
 #include "module/activity/ActivityStreamWindow.h"
 #include "module/activity/ActivityTexts.h"
@@ -51,7 +52,7 @@ void ActivityWindowMediator::setTitle() {
                 if (!profile) return;
                 // The name is a parameter of the text, never markup of its own.
                 const Value name[] = {Value(profile->name())};
-                window_->setTitle(activityText("StreamWindowTitle", Args(name)));
+                window_->setTitle(activityText(texts::alert::keys::StreamWindowTitle, Args(name)));
                 window_->setWindowTitleIcon(Value(std::static_pointer_cast<Object>(
                     PathBuilder::buildProfileImageReference(static_cast<int32_t>(profile->profileId()),
                                                             Value(profile->pictureVersion()), PathBuilder::SMALL))));

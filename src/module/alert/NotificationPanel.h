@@ -12,6 +12,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/TabConfigCollection.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/windows/KalvoWindow.h"
@@ -88,7 +89,7 @@ class NotificationPanel : public KalvoWindow {
 public:
     static constexpr const char* GET_TRACES = "getTraces";
     static constexpr const char* ACTIVITY_STREAM_CREATED = "activityStreamCreated";
-    static constexpr const char* BUNDLE = "alert";
+    static constexpr std::string_view BUNDLE = texts::alert::BUNDLE;
     static constexpr double WIDTH = 420;
     static constexpr double HEIGHT = 470;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/module/IKalvoModule.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -10,10 +11,8 @@ namespace kalvo {
 // bundle "avatarContest".
 class KalvoFlexModuleAvatarContest : public IKalvoModule {
 public:
-    static constexpr const char* BUNDLE = "avatarContest";
-
     std::vector<const ClassInfo*> getClassList() const override;
-    std::vector<Text> getResourceBundleDependencies() const override { return {Text(BUNDLE)}; }
+    std::vector<Text> getResourceBundleDependencies() const override { return {Text(texts::avatarContest::BUNDLE)}; }
     Text getRevision() const override { return Text("0"); }
 };
 

@@ -12,6 +12,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.api.h"
+#include "module/avatarContest/AvatarContest.texts.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -31,7 +32,9 @@ namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {{"avatarContest", "TryOnButton", "Try on outfit"}};
+namespace contest = texts::avatarContest;
+
+constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::TryOnButton, "Try on outfit"}};
 
 // Built-in art by name; a name that is not registered shows nothing and is never fetched.
 Value art(const char* name) {
@@ -121,7 +124,7 @@ void AvatarStyleTryOnBox::createChildren() {
     name_->setStyle(Text("textAlign"), Value(Text("center")));
     button_ = std::make_shared<uikit::Button>();
     button_->setName(Text("tryOnButton"));
-    button_->setLabel(localeText("avatarContest", "TryOnButton", {}, kEnglish));
+    button_->setLabel(localeText(contest::BUNDLE, contest::keys::TryOnButton, {}, kEnglish));
     if (features::on(features::lessIsMoreUI)) {
         button_->setScaleX(LESS_IS_MORE_SCALE);
         button_->setScaleY(LESS_IS_MORE_SCALE);

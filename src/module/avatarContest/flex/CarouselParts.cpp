@@ -1,5 +1,6 @@
 #include "module/avatarContest/flex/CarouselParts.h"
 
+#include "module/avatarContest/AvatarContest.texts.h"
 #include "module/avatarContest/flex/ContestArt.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/display/MovieClip.h"
@@ -16,7 +17,9 @@ namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {{"avatarContest", "VoteMarkerText", "VOTE NOW!"}};
+namespace contest = texts::avatarContest;
+
+constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::VoteMarkerText, "VOTE NOW!"}};
 
 std::shared_ptr<platform::MovieClip> clipOf(const char* name) {
     Runtime* rt = Runtime::currentOrNull();
@@ -41,12 +44,12 @@ AvatarStyleVoteTeaser::AvatarStyleVoteTeaser() {
 }
 
 void AvatarStyleVoteTeaser::readText() {
-    label_->setText(localeText("avatarContest", "VoteMarkerText", {}, kEnglish));
+    label_->setText(localeText(contest::BUNDLE, contest::keys::VoteMarkerText, {}, kEnglish));
 }
 
 void AvatarStyleVoteTeaser::createChildren() {
     platform::UIComponent::createChildren();
-    localeListener_ = platform::ResourceManager::getInstance().addEventListener(
+    localeListener_ = texts::resources().addEventListener(
         Text(platform::ResourceManager::CHANGE), weakly(platform::weakOf(this), &AvatarStyleVoteTeaser::readText));
     if (arrow_) addChild(arrow_);
     addChild(label_);

@@ -23,6 +23,7 @@
 #include "domain/profile/Privilege.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/avatarContest/AvatarContest.texts.h"
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/events/AvatarContestSubmitStyleEvent.h"
@@ -42,6 +43,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
@@ -55,31 +57,31 @@ namespace {
 
 using platform::Event;
 
-constexpr std::string_view kBundle = "avatarContest";
+namespace contest = texts::avatarContest;
 constexpr EnglishText kEnglish[] = {
-    {kBundle, "EnterContestTitle", "Upcoming contest:"},
-    {kBundle, "EnterContestSelectStyle", "Enter your style:"},
-    {kBundle, "EnterContestSelectorDefault", "(pick a style)"},
-    {kBundle, "EnterContestSubmitButton", "Submit style!"},
-    {kBundle, "EnterContestErrorLevelRestiction", "Level 10 required to enter!"},
-    {kBundle, "EnterContestStyleName", "Entered style:"},
-    {kBundle, "EnterContestRemoveButton", "Remove entry"},
-    {kBundle, "EnterContestTermsAndConditions", "Contest Guidelines"},
-    {kBundle, "StatsTitle", "Your Statistics"},
-    {kBundle, "StatsStyle", "Style entered: <font color=\"{1}\">{0}</font>"},
-    {kBundle, "StatsPosition", "Today's position:"},
-    {kBundle, "noRank", "No information yet"},
-    {kBundle, "StatsTotalEntries", "<font color=\"{0}\">Entries:</font> {1}"},
-    {kBundle, "StatsPositionChangeNoChange", "Position unchanged since yesterday"},
-    {kBundle, "StatsPositionChangeDown", "Down {0} since yesterday"},
-    {kBundle, "StatsPositionChangeUp", "Up {0} since yesterday"},
-    {kBundle, "MyStyleEntryStatisticsFacebookButton", "Ask Friends"},
+    {contest::BUNDLE, contest::keys::EnterContestTitle, "Upcoming contest:"},
+    {contest::BUNDLE, contest::keys::EnterContestSelectStyle, "Enter your style:"},
+    {contest::BUNDLE, contest::keys::EnterContestSelectorDefault, "(pick a style)"},
+    {contest::BUNDLE, contest::keys::EnterContestSubmitButton, "Submit style!"},
+    {contest::BUNDLE, contest::keys::EnterContestErrorLevelRestiction, "Level 10 required to enter!"},
+    {contest::BUNDLE, contest::keys::EnterContestStyleName, "Entered style:"},
+    {contest::BUNDLE, contest::keys::EnterContestRemoveButton, "Remove entry"},
+    {contest::BUNDLE, contest::keys::EnterContestTermsAndConditions, "Contest Guidelines"},
+    {contest::BUNDLE, contest::keys::StatsTitle, "Your Statistics"},
+    {contest::BUNDLE, contest::keys::StatsStyle, "Style entered: <font color=\"{1}\">{0}</font>"},
+    {contest::BUNDLE, contest::keys::StatsPosition, "Today's position:"},
+    {contest::BUNDLE, contest::keys::noRank, "No information yet"},
+    {contest::BUNDLE, contest::keys::StatsTotalEntries, "<font color=\"{0}\">Entries:</font> {1}"},
+    {contest::BUNDLE, contest::keys::StatsPositionChangeNoChange, "Position unchanged since yesterday"},
+    {contest::BUNDLE, contest::keys::StatsPositionChangeDown, "Down {0} since yesterday"},
+    {contest::BUNDLE, contest::keys::StatsPositionChangeUp, "Up {0} since yesterday"},
+    {contest::BUNDLE, contest::keys::MyStyleEntryStatisticsFacebookButton, "Ask Friends"},
 };
 
 template <class... P>
 Text text(std::string_view key, P... params) {
     const std::array<Value, sizeof...(P)> values{Value(params)...};
-    return localeText(kBundle, key, Args(values), kEnglish);
+    return localeText(contest::BUNDLE, key, Args(values), kEnglish);
 }
 
 bool is(const Text& a, std::string_view b) {
@@ -157,8 +159,8 @@ MyStyleEntryComponent::MyStyleEntryComponent() {
     listeners_.push_back(addEventListener(Text("creationComplete"), [this](Event& e) {
         if (e.target() == this) creationDone();
     }));
-    listeners_.push_back(platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [this](Event&) { localeChanged(); }));
+    listeners_.push_back(texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                             [this](Event&) { localeChanged(); }));
     listeners_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [this](Event&) { confirm(); }));
     listeners_.push_back(
         termsLink_->addEventListener(Text(platform::MouseEvent::CLICK), [this](Event&) { showTermsAndConditions(); }));
@@ -184,9 +186,9 @@ void MyStyleEntryComponent::createChildren() {
         if (Value color = style->getStyle("color"); color.isNumber())
             yellowColor_ = TextWithPseudoSelectorsInHTML::colorText(platform::toUint32(color));
     if (yellowColor_.isNull()) yellowColor_ = Text("#FFCC00");
-    termsLink_->setText(text("EnterContestTermsAndConditions"));
-    selectCaption_->setText(text("EnterContestSelectStyle"));
-    enteredStyleLabel_->setText(text("EnterContestStyleName"));
+    termsLink_->setText(text(contest::keys::EnterContestTermsAndConditions));
+    selectCaption_->setText(text(contest::keys::EnterContestSelectStyle));
+    enteredStyleLabel_->setText(text(contest::keys::EnterContestStyleName));
 }
 
 // --- inputs
@@ -293,19 +295,19 @@ void MyStyleEntryComponent::applyButtonsAndTexts() {
     showLevelHint(false);
     const Text& state = currentState();
     if (is(state, ENTER_STYLE_STATE)) {
-        buttonLabel_ = text("EnterContestSubmitButton");
+        buttonLabel_ = text(contest::keys::EnterContestSubmitButton);
         if (ownLevel() < REQUIRED_LEVEL) showLevelHint(true);
-        headerText_ = text("EnterContestTitle");
+        headerText_ = text(contest::keys::EnterContestTitle);
         readAvatarDescription();
     } else if (is(state, DELETE_STYLE_STATE)) {
         setButtonEnabled(true);
-        buttonLabel_ = text("EnterContestRemoveButton");
-        headerText_ = text("EnterContestTitle");
+        buttonLabel_ = text(contest::keys::EnterContestRemoveButton);
+        headerText_ = text(contest::keys::EnterContestTitle);
     } else if (is(state, STYLE_STATISTICS_STATE)) {
         dispatchEvent(std::make_shared<AvatarContestUIEvent>(Text(AvatarContestUIEvent::SHOW_STATISTICS), true));
         setButtonEnabled(true);
-        buttonLabel_ = text("MyStyleEntryStatisticsFacebookButton");
-        headerText_ = text("StatsTitle");
+        buttonLabel_ = text(contest::keys::MyStyleEntryStatisticsFacebookButton);
+        headerText_ = text(contest::keys::StatsTitle);
     }
     button_->setLabel(buttonLabel_);
     header_->setText(headerText_);
@@ -334,7 +336,7 @@ void MyStyleEntryComponent::showLevelHint(bool on) {
     levelHint_->setSelectable(false);
     levelHint_->setStyle(Text("textAlign"), Value(Text("center")));
     levelHint_->setWidth(kButtonWidth);
-    levelHint_->setText(text("EnterContestErrorLevelRestiction"));
+    levelHint_->setText(text(contest::keys::EnterContestErrorLevelRestiction));
     addChild(levelHint_);
     invalidateDisplayList();
 }
@@ -566,24 +568,24 @@ void MyStyleEntryComponent::computeStatistics() {
     changedPosition_ =
         statistics ? static_cast<double>(statistics->currentDayRank() - statistics->previousDayRank()) : NAN;
     totalEntriesText_ =
-        statistics ? text("StatsTotalEntries", yellowColor_, statistics->contestEntriesCount()) : Text();
+        statistics ? text(contest::keys::StatsTotalEntries, yellowColor_, statistics->contestEntriesCount()) : Text();
     if (!statistics || statistics->currentDayRank() == -1 || statistics->previousDayRank() == -1)
         changedPositionText_ = Text("");
     else if (changedPosition_ == 0 || std::isnan(changedPosition_))
-        changedPositionText_ = text("StatsPositionChangeNoChange");
+        changedPositionText_ = text(contest::keys::StatsPositionChangeNoChange);
     else if (changedPosition_ > 0)
-        changedPositionText_ = text("StatsPositionChangeDown", AmountText::places(changedPosition_));
+        changedPositionText_ = text(contest::keys::StatsPositionChangeDown, AmountText::places(changedPosition_));
     else
-        changedPositionText_ = text("StatsPositionChangeUp", AmountText::places(-changedPosition_));
+        changedPositionText_ = text(contest::keys::StatsPositionChangeUp, AmountText::places(-changedPosition_));
     currentRankText_ = !statistics || statistics->currentDayRank() == -1
-                           ? text("noRank")
+                           ? text(contest::keys::noRank)
                            : Text(std::to_string(statistics->currentDayRank()));
     const auto& entry = avatarContestInfo_ ? avatarContestInfo_->ownEntry() : nullptr;
     // The style's name is the user's own text: shown as text, never as markup.
     styleNameStatsText_ =
-        text("StatsStyle", StringUtils::escapeHTML(entry ? platform::coerceText(entry->get("styleName")) : Text("")),
-             yellowColor_);
-    statsLabel_->setHtmlText(Text(styleNameStatsText_.str() + "<br>" + text("StatsPosition").str() + " " +
+        text(contest::keys::StatsStyle,
+             StringUtils::escapeHTML(entry ? platform::coerceText(entry->get("styleName")) : Text("")), yellowColor_);
+    statsLabel_->setHtmlText(Text(styleNameStatsText_.str() + "<br>" + text(contest::keys::StatsPosition).str() + " " +
                                   currentRankText_.str() + "<br>" + changedPositionText_.str() + "<br>" +
                                   totalEntriesText_.str()));
 }
@@ -599,7 +601,7 @@ void MyStyleEntryComponent::computeReward() {
         for (const RewardLook& look : kRewardLooks) {
             if (!is(type, look.type)) continue;
             const std::array<Value, 1> count{Value(platform::toInt32(reward->get("count")))};
-            rewardText_ = localeText("toolbar", "Reward_" + std::string(look.type), Args(count), {});
+            rewardText_ = localeText(texts::toolbar::BUNDLE, "Reward_" + std::string(look.type), Args(count), {});
             if (look.icon) rewardIcon_ = Text(look.icon);
         }
     }
@@ -612,7 +614,7 @@ void MyStyleEntryComponent::computeReward() {
 
 void MyStyleEntryComponent::localeChanged() {
     if (currentState().isNull() || currentState().empty()) return;
-    termsLink_->setText(text("EnterContestTermsAndConditions"));
+    termsLink_->setText(text(contest::keys::EnterContestTermsAndConditions));
     applyButtonsAndTexts();
     if (avatarContestInfo_ && avatarContestInfo_->statistics()) computeStatistics();
     computeReward();

@@ -9,6 +9,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.api.h"
+#include "module/avatarContest/AvatarContest.texts.h"
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/flex/SmallProfilePreview.h"
@@ -29,7 +30,9 @@ namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {{"avatarContest", "PastWinner", "Winner:"}};
+namespace contest = texts::avatarContest;
+
+constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::PastWinner, "Winner:"}};
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.avatarContest.PastContestsItemRenderer");
@@ -53,7 +56,7 @@ PastContestsItemRenderer::PastContestsItemRenderer() {
     picture_->setButtonMode(true);
     winnerLabel_ = std::make_shared<platform::Label>();
     winnerLabel_->setName(Text("pastWinnerLabel"));
-    winnerLabel_->setText(localeText("avatarContest", "PastWinner", {}, kEnglish));
+    winnerLabel_->setText(localeText(contest::BUNDLE, contest::keys::PastWinner, {}, kEnglish));
     name_ = std::make_shared<uikit::LinkLabel>();
     name_->setName(Text("winnerName"));
     showArt(PRELOADER);

@@ -9,6 +9,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/avatarContest/AvatarContest.texts.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/flex/ContestArt.h"
 #include "module/avatarContest/flex/SmallProfilePreview.h"
@@ -29,7 +30,9 @@ namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {{"avatarContest", "TryOnButton", "Try on outfit"}};
+namespace contest = texts::avatarContest;
+
+constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::TryOnButton, "Try on outfit"}};
 constexpr double kMedalW = 48, kMedalH = 40, kBoxW = 168, kBoxH = 240, kPictureH = 150;
 
 Text previewAddress(const AvatarContestEntry& entry) {
@@ -60,7 +63,7 @@ TopTwelveStyle::TopTwelveStyle() {
     picture_->setScaleContent(true);
     button_ = std::make_shared<uikit::Button>();
     button_->setName(Text("tryOnButton"));
-    button_->setLabel(localeText("avatarContest", "TryOnButton", {}, kEnglish));
+    button_->setLabel(localeText(contest::BUNDLE, contest::keys::TryOnButton, {}, kEnglish));
     button_->setEnabled(false);
     if (features::on(features::lessIsMoreUI)) {
         button_->setScaleX(LESS_IS_MORE_SCALE);

@@ -14,6 +14,7 @@
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/support/WireEnum.h"
+#include "module/avatarContest/AvatarContest.texts.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
@@ -45,6 +46,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
@@ -65,52 +67,55 @@ const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.avatarContest.AvatarContestPanel");
 }
 
-constexpr std::string_view kBundle = "avatarContest";
+namespace contest = texts::avatarContest;
 constexpr EnglishText kEnglish[] = {
-    {kBundle, "Title", "Style Contest"},
-    {kBundle, "NextContestTeaser", "Next contest:"},
-    {kBundle, "EnterNowButton", "Enter Now"},
-    {kBundle, "EditEntryButton", "Edit Entry"},
-    {kBundle, "StatsButton", "Check your stats"},
-    {kBundle, "StylePoolEmpty", "There are currently no<br/>more styles to vote on"},
-    {kBundle, "VotingOver", "Voting for this contest has ended"},
-    {kBundle, "CountdownToWinner", "Winner will be announced in:"},
-    {kBundle, "WinnerBig", "WINNER!"},
-    {kBundle, "WinnerListing", "WINNER:"},
-    {kBundle, "WinnerText",
+    {contest::BUNDLE, contest::keys::Title, "Style Contest"},
+    {contest::BUNDLE, contest::keys::NextContestTeaser, "Next contest:"},
+    {contest::BUNDLE, contest::keys::EnterNowButton, "Enter Now"},
+    {contest::BUNDLE, contest::keys::EditEntryButton, "Edit Entry"},
+    {contest::BUNDLE, contest::keys::StatsButton, "Check your stats"},
+    {contest::BUNDLE, contest::keys::StylePoolEmpty, "There are currently no<br/>more styles to vote on"},
+    {contest::BUNDLE, contest::keys::VotingOver, "Voting for this contest has ended"},
+    {contest::BUNDLE, contest::keys::CountdownToWinner, "Winner will be announced in:"},
+    {contest::BUNDLE, contest::keys::WinnerBig, "WINNER!"},
+    {contest::BUNDLE, contest::keys::WinnerListing, "WINNER:"},
+    {contest::BUNDLE, contest::keys::WinnerText,
      "We have a winner! Results are in, go check if your style managed to get into the <a "
      "href='event:openTopTwelve'>Top 12</a>."},
-    {kBundle, "TryOnButton", "Try on outfit"},
-    {kBundle, "NoActualContest", "The next contest starts soon.<br/>Enter your style now!"},
-    {kBundle, "GenericError", "The contest cannot be shown right now.<br/>Please try again later."},
-    {kBundle, "GoBackButton", "Go back"},
-    {kBundle, "EnterContestDeleteEntryTitle", "Remove Entry"},
-    {kBundle, "EnterContestDeleteEntryDescription",
+    {contest::BUNDLE, contest::keys::TryOnButton, "Try on outfit"},
+    {contest::BUNDLE, contest::keys::NoActualContest, "The next contest starts soon.<br/>Enter your style now!"},
+    {contest::BUNDLE, contest::keys::GenericError,
+     "The contest cannot be shown right now.<br/>Please try again later."},
+    {contest::BUNDLE, contest::keys::GoBackButton, "Go back"},
+    {contest::BUNDLE, contest::keys::EnterContestDeleteEntryTitle, "Remove Entry"},
+    {contest::BUNDLE, contest::keys::EnterContestDeleteEntryDescription,
      "Are you sure you want to remove your style from the next contest?"},
-    {kBundle, "EnterContestYesButton", "Yes"},
-    {kBundle, "EnterContestNoButton", "No"},
-    {kBundle, "EnterContestConfirmationTitle", "Thanks for entering the {0} Contest!"},
-    {kBundle, "EnterContestConfirmationDetails", "This Style Contest starts on {0} at {1}."},
-    {kBundle, "EnterContestOkButton", "Ok"},
-    {kBundle, "EnterContestErrorContestStartTitle", "The contest just started!"},
-    {kBundle, "EnterContestErrorContestStartDescription", "You can enter your style for the next contest!"},
-    {kBundle, "PastWinnersTitle", "Past winners:"},
-    {kBundle, "PastWinnersLink", "See all past winners"},
-    {kBundle, "WinnerDetailViewTitle", "Top 12 Winners"},
-    {kBundle, "OverlayTitlePastWinners", "<< Past winners"},
-    {kBundle, "Timeframe", "Contest period: <font color=\"{2}\">{0}</font> to <font color=\"{2}\">{1}</font>"},
-    {kBundle, "TimeLeftEnd", "Voting ends in"},
-    {kBundle, "TimeLeftBegin", "Next contest starts in"},
-    {kBundle, "ThemeRulesTitle", "Themes"},
-    {kBundle, "ThemeRules", "Every contest has a theme: vote for the styles that suit it best."},
-    {kBundle, "EntryRulesTitle", "Eligibility"},
-    {kBundle, "EntryRules",
+    {contest::BUNDLE, contest::keys::EnterContestYesButton, "Yes"},
+    {contest::BUNDLE, contest::keys::EnterContestNoButton, "No"},
+    {contest::BUNDLE, contest::keys::EnterContestConfirmationTitle, "Thanks for entering the {0} Contest!"},
+    {contest::BUNDLE, contest::keys::EnterContestConfirmationDetails, "This Style Contest starts on {0} at {1}."},
+    {contest::BUNDLE, contest::keys::EnterContestOkButton, "Ok"},
+    {contest::BUNDLE, contest::keys::EnterContestErrorContestStartTitle, "The contest just started!"},
+    {contest::BUNDLE, contest::keys::EnterContestErrorContestStartDescription,
+     "You can enter your style for the next contest!"},
+    {contest::BUNDLE, contest::keys::PastWinnersTitle, "Past winners:"},
+    {contest::BUNDLE, contest::keys::PastWinnersLink, "See all past winners"},
+    {contest::BUNDLE, contest::keys::WinnerDetailViewTitle, "Top 12 Winners"},
+    {contest::BUNDLE, contest::keys::OverlayTitlePastWinners, "<< Past winners"},
+    {contest::BUNDLE, contest::keys::Timeframe,
+     "Contest period: <font color=\"{2}\">{0}</font> to <font color=\"{2}\">{1}</font>"},
+    {contest::BUNDLE, contest::keys::TimeLeftEnd, "Voting ends in"},
+    {contest::BUNDLE, contest::keys::TimeLeftBegin, "Next contest starts in"},
+    {contest::BUNDLE, contest::keys::ThemeRulesTitle, "Themes"},
+    {contest::BUNDLE, contest::keys::ThemeRules, "Every contest has a theme: vote for the styles that suit it best."},
+    {contest::BUNDLE, contest::keys::EntryRulesTitle, "Eligibility"},
+    {contest::BUNDLE, contest::keys::EntryRules,
      "You may enter one style per contest, from level 10. Themes, duration and prizes may change until voting "
      "begins."},
-    {kBundle, "RewardRulesTitle", "Rewards"},
-    {kBundle, "RewardRules", "Rewards may take a while to reach you after the contest."},
-    {kBundle, "CheatRulesTitle", "A Little Fine Print"},
-    {kBundle, "CheatRules", "Anyone who cheats is disqualified."},
+    {contest::BUNDLE, contest::keys::RewardRulesTitle, "Rewards"},
+    {contest::BUNDLE, contest::keys::RewardRules, "Rewards may take a while to reach you after the contest."},
+    {contest::BUNDLE, contest::keys::CheatRulesTitle, "A Little Fine Print"},
+    {contest::BUNDLE, contest::keys::CheatRules, "Anyone who cheats is disqualified."},
 };
 
 // Month names for a locale whose "toolbar" bundle has none.
@@ -124,7 +129,7 @@ constexpr EnglishText kMonths[] = {
 template <class... P>
 Text text(std::string_view key, P... params) {
     const std::array<Value, sizeof...(P)> values{Value(params)...};
-    return localeText(kBundle, key, Args(values), kEnglish);
+    return localeText(contest::BUNDLE, key, Args(values), kEnglish);
 }
 
 bool is(const Text& a, std::string_view b) {
@@ -208,7 +213,7 @@ AvatarContestPanel::AvatarContestPanel() {
     setLayout(platform::PanelLayout::Absolute);
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    setTitle(text("Title"));
+    setTitle(text(contest::keys::Title));
 
     background_ = named(std::make_shared<LazyImage>(), "contestBackground");
     background_->setScaleContent(false);
@@ -431,15 +436,16 @@ void AvatarContestPanel::showPeriod() {
     Text color = proxy_->greyFontColor();
     if (color.isNull() || color.empty()) color = Text("#666666");
     contestPeriodLabel_->setHtmlText(
-        result ? text("Timeframe", dateText(result->contestStart()), dateText(result->contestEnd()), color) : Text(""));
+        result ? text(contest::keys::Timeframe, dateText(result->contestStart()), dateText(result->contestEnd()), color)
+               : Text(""));
     contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
 }
 
 void AvatarContestPanel::showSubmission() {
     const auto& data = proxy_->contestOfSubmissionData();
     const auto at = [&](std::size_t i) { return i < data.size() && !data[i].isNull() ? data[i] : Text(""); };
-    submitHeader_->setText(text("EnterContestConfirmationTitle", at(0)));
-    submitDescription_->setText(text("EnterContestConfirmationDetails", at(1), at(2)));
+    submitHeader_->setText(text(contest::keys::EnterContestConfirmationTitle, at(0)));
+    submitDescription_->setText(text(contest::keys::EnterContestConfirmationDetails, at(1), at(2)));
 }
 
 // --- rules
@@ -467,8 +473,8 @@ Text AvatarContestPanel::countdownCaption() const {
     if (!proxy_) return Text("");
     const Text& state = proxy_->currentState();
     if (is(state, S::VOTING) || is(state, S::VOTING_ANIMATED) || is(state, S::NO_USERS_TO_VOTE))
-        return text("TimeLeftEnd");
-    if (is(state, S::WINNER_ANNOUNCED)) return text("TimeLeftBegin");
+        return text(contest::keys::TimeLeftEnd);
+    if (is(state, S::WINNER_ANNOUNCED)) return text(contest::keys::TimeLeftBegin);
     if (is(state, S::MY_ENTRY)) return text(proxy_->isShowingStatistics() ? "TimeLeftEnd" : "TimeLeftBegin");
     return Text("");
 }
@@ -487,7 +493,7 @@ Text AvatarContestPanel::dateText(double ms) {
     const std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000));
     std::tm local{};
     localtime_r(&seconds, &local);
-    const Text month = localeText("toolbar", "Month" + std::to_string(local.tm_mon), {}, kMonths);
+    const Text month = localeText(texts::toolbar::BUNDLE, "Month" + std::to_string(local.tm_mon), {}, kMonths);
     return Text(std::to_string(local.tm_mday) + " " + month.str() + " " + std::to_string(local.tm_year + 1900));
 }
 
@@ -504,7 +510,7 @@ void AvatarContestPanel::computeReward() {
             if (!is(type, look.type)) continue;
             const Value parameter = look.amount ? Value(look.amount(count, {})) : Value(count);
             const std::array<Value, 1> params{parameter};
-            rewardText_ = localeText("toolbar", "Reward_" + std::string(look.type), Args(params), {});
+            rewardText_ = localeText(texts::toolbar::BUNDLE, "Reward_" + std::string(look.type), Args(params), {});
             if (look.icon) rewardIcon_ = Text(look.icon);
         }
     }
@@ -532,33 +538,33 @@ void AvatarContestPanel::buildTermsAndConditions() {
 }
 
 void AvatarContestPanel::localeChanged() {
-    setTitle(text("Title"));
-    upcomingContestLabel_->setText(text("NextContestTeaser"));
-    myRankButton_->setLabel(text("StatsButton"));
-    pastWinnersLink_->setText(text("PastWinnersLink"));
-    hintNoUserToVote_->setHtmlText(text("StylePoolEmpty"));
-    hintWaitForWinners_->setText(text("VotingOver"));
-    hintNoActualContest_->setHtmlText(text("NoActualContest"));
-    hintGenericError_->setHtmlText(text("GenericError"));
-    bigCountdownCaption_->setText(text("CountdownToWinner"));
-    bigWinnerLabel_->setText(text("WinnerBig"));
-    winnerListingLabel_->setText(text("WinnerListing"));
-    winnerText_->setHtmlText(text("WinnerText"));
-    tryOnWinnerButton_->setLabel(text("TryOnButton"));
-    leaveMyEntryButton_->setLabel(text("GoBackButton"));
-    deleteHeader_->setText(text("EnterContestDeleteEntryTitle"));
-    deleteDescription_->setText(text("EnterContestDeleteEntryDescription"));
-    deleteConfirmButton_->setLabel(text("EnterContestYesButton"));
-    deleteCancelButton_->setLabel(text("EnterContestNoButton"));
-    submitOkButton_->setLabel(text("EnterContestOkButton"));
-    leaveTermsButton_->setLabel(text("GoBackButton"));
-    alreadyStartedTitle_->setText(text("EnterContestErrorContestStartTitle"));
-    alreadyStartedDescription_->setText(text("EnterContestErrorContestStartDescription"));
-    alreadyStartedOkButton_->setLabel(text("EnterContestOkButton"));
-    pastWinnersLabel_->setText(text("PastWinnersTitle"));
-    leavePastButton_->setLabel(text("GoBackButton"));
-    past12WinnersLabel_->setText(text("WinnerDetailViewTitle"));
-    leaveTopStylesButton_->setLabel(text("OverlayTitlePastWinners"));
+    setTitle(text(contest::keys::Title));
+    upcomingContestLabel_->setText(text(contest::keys::NextContestTeaser));
+    myRankButton_->setLabel(text(contest::keys::StatsButton));
+    pastWinnersLink_->setText(text(contest::keys::PastWinnersLink));
+    hintNoUserToVote_->setHtmlText(text(contest::keys::StylePoolEmpty));
+    hintWaitForWinners_->setText(text(contest::keys::VotingOver));
+    hintNoActualContest_->setHtmlText(text(contest::keys::NoActualContest));
+    hintGenericError_->setHtmlText(text(contest::keys::GenericError));
+    bigCountdownCaption_->setText(text(contest::keys::CountdownToWinner));
+    bigWinnerLabel_->setText(text(contest::keys::WinnerBig));
+    winnerListingLabel_->setText(text(contest::keys::WinnerListing));
+    winnerText_->setHtmlText(text(contest::keys::WinnerText));
+    tryOnWinnerButton_->setLabel(text(contest::keys::TryOnButton));
+    leaveMyEntryButton_->setLabel(text(contest::keys::GoBackButton));
+    deleteHeader_->setText(text(contest::keys::EnterContestDeleteEntryTitle));
+    deleteDescription_->setText(text(contest::keys::EnterContestDeleteEntryDescription));
+    deleteConfirmButton_->setLabel(text(contest::keys::EnterContestYesButton));
+    deleteCancelButton_->setLabel(text(contest::keys::EnterContestNoButton));
+    submitOkButton_->setLabel(text(contest::keys::EnterContestOkButton));
+    leaveTermsButton_->setLabel(text(contest::keys::GoBackButton));
+    alreadyStartedTitle_->setText(text(contest::keys::EnterContestErrorContestStartTitle));
+    alreadyStartedDescription_->setText(text(contest::keys::EnterContestErrorContestStartDescription));
+    alreadyStartedOkButton_->setLabel(text(contest::keys::EnterContestOkButton));
+    pastWinnersLabel_->setText(text(contest::keys::PastWinnersTitle));
+    leavePastButton_->setLabel(text(contest::keys::GoBackButton));
+    past12WinnersLabel_->setText(text(contest::keys::WinnerDetailViewTitle));
+    leaveTopStylesButton_->setLabel(text(contest::keys::OverlayTitlePastWinners));
     buildTermsAndConditions();
     if (proxy_) {
         const auto& upcoming = proxy_->upcomingContestInfo();
@@ -569,7 +575,7 @@ void AvatarContestPanel::localeChanged() {
         showSubmission();
         showPeriod();
     } else {
-        editOrDeleteEntryButton_->setLabel(text("EnterNowButton"));
+        editOrDeleteEntryButton_->setLabel(text(contest::keys::EnterNowButton));
     }
 }
 
@@ -768,8 +774,8 @@ void AvatarContestPanel::createChildren() {
         // The link stops here even once the panel is gone.
         if (auto self = weak.lock()) self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
     }));
-    listeners_.push_back(platform::ResourceManager::getInstance().addEventListener(
-        Text(platform::ResourceManager::CHANGE), weakly(weak, &AvatarContestPanel::localeChanged)));
+    listeners_.push_back(texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                             weakly(weak, &AvatarContestPanel::localeChanged)));
     if (proxy_) showModel();
 }
 

@@ -22,6 +22,7 @@
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/controller/Profile2Mediator.h"
 #include "module/profile2/events/DirectPurchaseEvent.h"
 #include "module/profile2/model/ProfileProxy2.h"
@@ -224,9 +225,9 @@ void Profile2Mediator::chooseNewImageHandler() {
 void Profile2Mediator::deleteProfileImage() {
     if (!view_) return;
     auto dialog = std::make_shared<YesNoModalDialog>();
-    dialog->setResourceBundleName(Text("prfile"));
-    dialog->setConfirmResourceName(Text("confirmDeleteImage"));
-    dialog->setTitleResourceName(Text("confirmDeleteText"));
+    dialog->setResourceBundleName(Text(texts::prfile::BUNDLE));
+    dialog->setConfirmResourceName(Text(texts::prfile::keys::confirmDeleteImage));
+    dialog->setTitleResourceName(Text(texts::prfile::keys::confirmDeleteText));
     dialogListeners_.push_back(
         dialog->addEventListener(Text(YesNoModalDialog::CONFIRM), weakly(&Profile2Mediator::handleDeleteImage)));
     addClosable(dialog);

@@ -16,6 +16,7 @@
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/Services.gen.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/controller/Profile2Mediator.h"
 #include "module/profile2/model/ProfileProxy2.h"
 #include "module/profile2/view/ProfileDialogs.h"
@@ -28,6 +29,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/DialogTextProvider.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -186,8 +188,7 @@ void Profile2Mediator::blacklistFailed(bool adding, const Value& fault) {
     if (!errors) return;
     const Text code = platform::faultCodeOf(fault);
     if (adding && !code.isNull() && code.view() == "IllegalState.NotBlacklistable") {
-        errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, platform::ResourceManager::getInstance().getString(
-                                                                        Text("prfile"), Text("blacklistQuestion2")));
+        errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, texts::prfile::blacklistQuestion2());
         return;
     }
     const Text message = platform::faultStringOf(fault);
@@ -216,8 +217,8 @@ void Profile2Mediator::illegalUserWarning() {
         std::shared_ptr<BaseDialog> dialog;
         if (!friendship) {
             auto plain = std::make_shared<StandardDialog>();
-            plain->setButtonLabelProvider(
-                std::make_shared<DialogTextProvider>(Text("toolbar"), Text("generalOkayButtonLabel")));
+            plain->setButtonLabelProvider(std::make_shared<DialogTextProvider>(
+                Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::generalOkayButtonLabel)));
             dialogListeners_.push_back(
                 plain->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED), [close](Event&) { close(); }));
             dialog = plain;
@@ -227,16 +228,17 @@ void Profile2Mediator::illegalUserWarning() {
             auto user = authUser_;
             MultipleChoicesDialog::Buttons buttons;
             buttons.push_back(std::make_shared<MultipleChoicesDialogButton>(
-                Text("prfile"), Text("buttonCancelFriendship"), [user, id, close] {
+                Text(texts::prfile::BUNDLE), Text(texts::prfile::keys::buttonCancelFriendship), [user, id, close] {
                     if (user) user->cancelFriendship(id);
                     close();
                 }));
-            buttons.push_back(
-                std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalOkayButtonLabel"), close));
+            buttons.push_back(std::make_shared<MultipleChoicesDialogButton>(
+                Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::generalOkayButtonLabel), close));
             choices->setButtons(std::move(buttons));
             dialog = choices;
         }
-        dialog->setCopyText(std::make_shared<DialogTextProvider>(Text("prfile"), Text("illegalUserText")));
+        dialog->setCopyText(std::make_shared<DialogTextProvider>(Text(texts::prfile::BUNDLE),
+                                                                 Text(texts::prfile::keys::illegalUserText)));
         dialog->setPercentWidth(100);
         dialog->setPercentHeight(100);
         illeagalProfileCanvas_ = dialog;

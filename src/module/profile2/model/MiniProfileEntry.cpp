@@ -4,6 +4,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"
 #include "uikit/view/controls/PatchedText.h"
@@ -100,7 +101,7 @@ Text MiniProfileEntry::shownHtml() const {
 
 Text MiniProfileEntry::headerText() const {
     if (displayedProperty_.isNull()) return Text("");
-    return platform::ResourceManager::getInstance().getString(Text(BUNDLE), displayedProperty_);
+    return texts::resources().getString(Text(texts::prfile::BUNDLE), displayedProperty_);
 }
 
 void MiniProfileEntry::commitProperties() {

@@ -27,7 +27,6 @@ class Canvas;
 // edit mode, which the editable entry fills in. Property changes take effect at the next commit.
 class MiniProfileEntry : public platform::VBox {
 public:
-    static constexpr const char* BUNDLE = "prfile";
     static constexpr double CONTENT_HEIGHT = 22;
     static constexpr uint32_t WHITE = 16777215;
 

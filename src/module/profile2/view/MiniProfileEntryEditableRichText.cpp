@@ -12,6 +12,7 @@
 #include "domain/forms/FormBase.h"
 #include "domain/forms/FormEvent.h"
 #include "domain/forms/FormUtil.h"
+#include "module/profile2/Profile2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -198,7 +199,7 @@ void MiniProfileEntryEditableRichText::switchToNonEditingMode(bool rights) {
     } else {
         if (!hint_) hint_ = std::make_shared<platform::Label>();
         hintKey_ = Text(key);
-        hint_->setText(platform::ResourceManager::getInstance().getString(Text(BUNDLE), hintKey_));
+        hint_->setText(texts::resources().getString(Text(texts::prfile::BUNDLE), hintKey_));
         hint_->setStyleName(Text(rights ? "blueBackgroundWithRoundedBlackBorder" : ""));
         hint_->setAlpha(rights && isVIPProfile ? 0.8 : 1);
         if (!hint_->parent()) addChild(hint_);
@@ -253,12 +254,10 @@ void MiniProfileEntryEditableRichText::switchToEditingMode() {
     auto cancel = std::make_shared<uikit::Button>();
     cancel->setStyleName(Text("buttonGrey"));
     cancel->setName(Text("ownProfile" + field + "EditorCancelButton"));
-    cancel->setLabel(
-        platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text("settings_cancelButtonLabel")));
+    cancel->setLabel(texts::prfile::settings_cancelButtonLabel());
     auto saveButton = std::make_shared<uikit::Button>();
     saveButton->setName(Text("ownProfile" + field + "EditorSaveButton"));
-    saveButton->setLabel(
-        platform::ResourceManager::getInstance().getString(Text(BUNDLE), Text("settings_saveButtonLabel")));
+    saveButton->setLabel(texts::prfile::settings_saveButtonLabel());
     editing_.push_back(
         cancel->addEventListener(Text(platform::MouseEvent::CLICK), [this](Event&) { cancelEditing(); }));
     editing_.push_back(saveButton->addEventListener(Text(platform::MouseEvent::CLICK), [this](Event&) { save(); }));

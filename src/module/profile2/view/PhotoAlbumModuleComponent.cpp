@@ -1,6 +1,7 @@
 #include "module/profile2/view/PhotoAlbumModuleComponent.h"
 
 #include "domain/Core.gen.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/view/PhotoEditorCanvas.h"
 #include "platform/log/Log.h"
 #include "platform/media/ImageDecoder.h"
@@ -12,12 +13,11 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view BUNDLE = "prfile";
 // Short lines: the window may be narrower than its page.
 constexpr EnglishText kEnglish[] = {
-    {BUNDLE, "photoAlbumEmptyNotice",
+    {texts::prfile::BUNDLE, texts::prfile::keys::photoAlbumEmptyNotice,
      "The photo album keeps no photos on the server.\nA photo booth picture shows here while this window is open."},
-    {BUNDLE, "photoAlbumNotKeptNotice",
+    {texts::prfile::BUNDLE, texts::prfile::keys::photoAlbumNotKeptNotice,
      "This photo is not kept on the server.\nIt shows here only while this window is open.\nUse \"Download\" in the "
      "photo booth to keep it."},
 };
@@ -90,7 +90,10 @@ void PhotoAlbumModuleComponent::commitProperties() {
     platform::VBox::commitProperties();
     if (!canvas_) return;
     const bool creating = creatingPhoto() && newPhoto_;
-    notice_->setText(localeText(BUNDLE, creating ? "photoAlbumNotKeptNotice" : "photoAlbumEmptyNotice", {}, kEnglish));
+    notice_->setText(
+        localeText(texts::prfile::BUNDLE,
+                   creating ? texts::prfile::keys::photoAlbumNotKeptNotice : texts::prfile::keys::photoAlbumEmptyNotice,
+                   {}, kEnglish));
     canvas_->setPhoto(creating ? newPhoto_ : nullptr);
     canvas_->setVisible(creating);
     canvas_->setIncludeInLayout(creating);
