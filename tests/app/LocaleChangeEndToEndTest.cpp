@@ -199,7 +199,7 @@ TEST_F(LocaleChangeEndToEndTest, ALocaleChangeReReadsTheTextsOfEveryOpenWindowTh
         EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), before);
 
         smalla.in([&] { setChain(pseudoFirst); });
-        smalla.settle([] { return false; }, 100);
+        smalla.advance(100);
         ASSERT_TRUE(smalla.in([&] { return row.window() != nullptr; })) << "the window stays open";
         std::vector<std::string> marked;
         for (const auto& text : before) marked.push_back(pseudo(text));
@@ -207,7 +207,7 @@ TEST_F(LocaleChangeEndToEndTest, ALocaleChangeReReadsTheTextsOfEveryOpenWindowTh
         EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), marked);
 
         smalla.in([&] { setChain(english); });
-        smalla.settle([] { return false; }, 100);
+        smalla.advance(100);
         EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), before);
     }
 }

@@ -218,11 +218,10 @@ def literals_in(text, declared=()):
     return [(f.line, f.name) for f in findings_in(text, declared)]
 
 
-def find_context_literals(root, exempt=(), declared=()):
-    """(path, Finding) of every refused literal in the C++ files below root, leaving out the
-    folders in exempt (relative to root) and generated headers."""
+def cpp_sources(root, exempt=()):
+    """(path, text) of the C++ files below root in a stable order, leaving out the folders in
+    exempt (relative to root) and generated files."""
     skipped = [os.path.normpath(os.path.join(root, e)) + os.sep for e in exempt]
-    found = []
     for folder, dirs, files in os.walk(root):
         dirs.sort()
         for name in sorted(files):
@@ -232,9 +231,13 @@ def find_context_literals(root, exempt=(), declared=()):
             if any(os.path.normpath(path).startswith(s) for s in skipped):
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            found += [(path, f) for f in findings_in(text, declared)]
-    return found
+                yield path, f.read()
+
+
+def find_context_literals(root, exempt=(), declared=()):
+    """(path, Finding) of every refused literal in the C++ files below root, leaving out the
+    folders in exempt (relative to root) and generated headers."""
+    return [(path, f) for path, text in cpp_sources(root, exempt) for f in findings_in(text, declared)]
 
 
 def _argument_index(masked, ob, pos):

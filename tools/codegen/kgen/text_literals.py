@@ -8,10 +8,9 @@ declared one (written as a literal or as texts::<bundle>::BUNDLE) that declares 
 assigned to a name ending in BUNDLE whose text is a declared bundle's name; and a literal given to
 the switch host (haveFeature, enableFeature, disableFeature) whose text is a declared switch."""
 
-import os
 import re
 
-from .context_literals import CPP_EXTENSIONS, _scan, call_literals
+from .context_literals import _scan, call_literals, cpp_sources
 
 TEXT_LOOKUPS = frozenset({"getString", "getObject"})
 SWITCH_CALLS = frozenset({"haveFeature", "enableFeature", "disableFeature"})
@@ -83,17 +82,8 @@ def find_text_literals(root, exempt=(), keys=None, namespaces=None, features=Non
     folders in exempt."""
     if not (namespaces or features):
         return []
-    skipped = [os.path.normpath(os.path.join(root, e)) + os.sep for e in exempt]
-    found = []
-    for folder, dirs, files in os.walk(root):
-        dirs.sort()
-        for name in sorted(files):
-            if not name.endswith(CPP_EXTENSIONS) or ".gen." in name:
-                continue
-            path = os.path.join(folder, name)
-            if any(os.path.normpath(path).startswith(s) for s in skipped):
-                continue
-            with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            found += [(path, f) for f in findings_in(text, keys, namespaces, features)]
-    return found
+    return [
+        (path, f)
+        for path, text in cpp_sources(root, exempt)
+        for f in findings_in(text, keys, namespaces, features)
+    ]
