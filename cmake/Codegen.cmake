@@ -3,6 +3,8 @@
 
 set(KALVO_CODEGEN_DIR ${PROJECT_SOURCE_DIR}/tools/codegen)
 set(KALVO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+# The generator's own files: every generating or checking command reruns when one changes.
+file(GLOB_RECURSE KALVO_CODEGEN_SCRIPTS CONFIGURE_DEPENDS ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/*.py)
 
 # What both declaration kinds share: globs *.<EXT> below ROOT/<dir> for each DIRS entry, names
 # every output at configure time (A/B/X.<EXT> gives generated/A/B/X.gen.h, X.gen.cpp and X.fwd.h,
@@ -40,14 +42,13 @@ function(_kalvo_generate out_var)
     endif()
   endforeach()
 
-  file(GLOB_RECURSE generator CONFIGURE_DEPENDS ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/*.py)
   file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${ARG_ROOT})
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py
             --root ${ARG_ROOT} --out ${KALVO_GENERATED_DIR} --registry ${ARG_REGISTRY} ${ARG_EXTRA}
             ${declarations}
-    DEPENDS ${declarations} ${generator} ${ARG_DEPENDS}
+    DEPENDS ${declarations} ${KALVO_CODEGEN_SCRIPTS} ${ARG_DEPENDS}
     COMMENT "Generating ${ARG_WHAT} from ${shown}/*.${ARG_EXT}"
     VERBATIM)
   set(${out_var} ${outputs} PARENT_SCOPE)
@@ -71,7 +72,8 @@ endfunction()
 
 # The *.texts files below <root>, all of them in one run since a bundle may span folders: A/B/X.texts
 # gives generated/A/B/X.texts.h (the accessors of its keys), and the run generated/<registry>.gen.h
-# (every bundle's name and the one lookup of the runtime's locale bundles). Sets <files_var> to the
+# (every bundle's name and the one lookup of the runtime's locale bundles) and <registry>.gen.cpp
+# (the declared English texts, for keys known only at run time). Sets <files_var> to the
 # declarations and <out_var> to the outputs.
 function(_kalvo_generate_texts out_var files_var root registry)
   file(GLOB_RECURSE declarations CONFIGURE_DEPENDS ${root}/*.texts)
@@ -81,19 +83,18 @@ function(_kalvo_generate_texts out_var files_var root registry)
     set(${out_var} "" PARENT_SCOPE)
     return()
   endif()
-  set(outputs ${KALVO_GENERATED_DIR}/${registry}.gen.h)
+  set(outputs ${KALVO_GENERATED_DIR}/${registry}.gen.h ${KALVO_GENERATED_DIR}/${registry}.gen.cpp)
   foreach(decl IN LISTS declarations)
     file(RELATIVE_PATH rel ${root} ${decl})
     string(REGEX REPLACE "\\.texts$" "" stem ${rel})
     list(APPEND outputs ${KALVO_GENERATED_DIR}/${stem}.texts.h)
   endforeach()
-  file(GLOB_RECURSE generator CONFIGURE_DEPENDS ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/*.py)
   file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${root})
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py
             --root ${root} --out ${KALVO_GENERATED_DIR} --registry ${registry} ${declarations}
-    DEPENDS ${declarations} ${generator}
+    DEPENDS ${declarations} ${KALVO_CODEGEN_SCRIPTS}
     COMMENT "Generating text accessors from ${shown}/*.texts"
     VERBATIM)
   set(${out_var} ${outputs} PARENT_SCOPE)
@@ -123,9 +124,7 @@ function(_kalvo_check_context_literals stamp_var root contexts)
     OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py --root ${root} --out ${KALVO_GENERATED_DIR}
             --check-literals ${root} ${exempt_args} --stamp ${stamp} ${declarations}
-    DEPENDS ${sources} ${declarations} ${KALVO_CODEGEN_DIR}/codegen.py ${KALVO_CODEGEN_DIR}/kgen/context_literals.py
-            ${KALVO_CODEGEN_DIR}/kgen/main.py ${KALVO_CODEGEN_DIR}/kgen/calls_parser.py
-            ${KALVO_CODEGEN_DIR}/kgen/text_literals.py ${KALVO_CODEGEN_DIR}/kgen/texts.py
+    DEPENDS ${sources} ${declarations} ${KALVO_CODEGEN_SCRIPTS}
     COMMENT "Checking ${shown} for literal context names, bundle keys and switch names"
     VERBATIM)
   set(${stamp_var} ${stamp} PARENT_SCOPE)

@@ -20,7 +20,7 @@ TEXTS_EXT = ".texts"
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 # Names every bundle's namespace uses itself, and the bundle namespaces' neighbours.
 RESERVED_KEYS = frozenset({"BUNDLE", "keys", "resources", "Text", "Value", "Args", "ResourceManager", "TextRef"})
-RESERVED_BUNDLES = frozenset({"resources", "platform", "TextRef"})
+RESERVED_BUNDLES = frozenset({"resources", "platform", "TextRef", "english"})
 # The generated header's own names and the host's free calls beside the switches (core/features).
 RESERVED_FEATURES = frozenset({"all", "Switch", "Declared", "on", "enable", "disable", "host"})
 
@@ -31,6 +31,7 @@ class TextKey:
     key: str             # the key in the bundle
     arity: int           # how many parameters fill "{0}", "{1}" ...
     loc: object
+    english: str = None  # the text shown while no bundle has the key
 
 
 @dataclass
@@ -102,8 +103,15 @@ def _text(cur):
     key = cur.peek(kind="string")
     if key:
         cur.pos += 1
+    english = None
+    if cur.accept("="):
+        english = cur.peek(kind="string")
+        if not english:
+            cur.fail("expected the English text after '='")
+        cur.pos += 1
+        english = english.text
     cur.expect_end()
-    return TextKey(name.text, key.text if key else name.text, arity, Location(cur.path, name.line))
+    return TextKey(name.text, key.text if key else name.text, arity, Location(cur.path, name.line), english)
 
 
 def parse_feature(cur):
@@ -158,7 +166,47 @@ def banner(source):
 
 def _accessor(k):
     """The accessor object: called, it looks the text up; given to a kit control, it stays bound."""
-    return [f"inline constexpr TextRef<{k.arity}> {k.name}{{BUNDLE, keys::{k.name}}};"]
+    english = "" if k.english is None else f", {cpp.string_literal(k.english)}"
+    return [f"inline constexpr TextRef<{k.arity}> {k.name}{{BUNDLE, keys::{k.name}{english}}};"]
+
+
+def _english_table(bundles, registry):
+    """The English stand-ins of every bundle, for the lookups whose key is known only at run time."""
+    rows = sorted((b.full, k.key, k.english) for b in bundles.values() for k in b.keys if k.english is not None)
+    out = [
+        banner("the .texts declarations of the build"),
+        f'#include "{registry}.gen.h"',
+        "",
+        "#include <algorithm>",
+        "#include <array>",
+        "#include <tuple>",
+        "",
+        "namespace kalvo::texts {",
+        "",
+        "namespace {",
+        "struct EnglishRow {",
+        "    std::string_view bundle, key, text;",
+        "};",
+        "// By bundle, then key.",
+        f"constexpr std::array<EnglishRow, {len(rows)}> kEnglish{{{{",
+    ]
+    out += [f"    {{{cpp.string_literal(b)}, {cpp.string_literal(k)}, {cpp.string_literal(e)}}}," for b, k, e in rows]
+    out += [
+        "}};",
+        "}  // namespace",
+        "",
+        "std::string_view english(std::string_view bundle, std::string_view key) {",
+        "    const auto at = std::lower_bound(kEnglish.begin(), kEnglish.end(), std::tie(bundle, key),",
+        "                                     [](const EnglishRow& row, const auto& wanted) {",
+        "                                         return std::tie(row.bundle, row.key) < wanted;",
+        "                                     });",
+        "    return at != kEnglish.end() && at->bundle == bundle && at->key == key ? at->text : std::string_view();",
+        "}",
+        "",
+        "}  // namespace kalvo::texts",
+        "",
+    ]
+    return "\n".join(out)
 
 
 def emit_texts(decls, registry):
@@ -178,11 +226,21 @@ def emit_texts(decls, registry):
     ]
     for b in sorted(bundles.values(), key=lambda x: x.name):
         reg.append(f"namespace {b.name} {{ inline constexpr std::string_view BUNDLE = {cpp.string_literal(b.full)}; }}")
-    reg += ["", "}  // namespace kalvo::texts", ""]
+    reg += [
+        "",
+        "// The English text a declaration gives key of bundle (empty when it gives none): what a lookup",
+        "// whose key is known only at run time shows while no bundle has the key.",
+        "std::string_view english(std::string_view bundle, std::string_view key);",
+        "",
+        "}  // namespace kalvo::texts",
+        "",
+    ]
     files[registry + ".gen.h"] = "\n".join(reg)
+    files[registry + ".gen.cpp"] = _english_table(bundles, registry)
     for d in decls:
         out = [banner(os.path.basename(d.path)), "#pragma once", "", f'#include "{registry}.gen.h"', ""]
-        out.append("// Each accessor, called, looks its text up along the locale chain (null when no bundle has it);")
+        out.append("// Each accessor, called, looks its text up along the locale chain (when no bundle has it, its")
+        out.append("// English text, or null when the declaration gives none);")
         out.append("// a kit control given the accessor itself re-reads the text when the runtime's texts change.")
         for b in d.bundles:
             out += ["", f"namespace kalvo::texts::{b.name} {{", "", "namespace keys {"]

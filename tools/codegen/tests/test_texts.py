@@ -45,6 +45,27 @@ class TextsTest(unittest.TestCase):
         self.assertIn('inline constexpr std::string_view tabTitle = "tab.title";', more)
         self.assertIn("namespace kalvo::texts::flags {", more)
 
+    def test_an_english_text_stands_in_for_the_accessor_and_for_keys_known_at_run_time(self):
+        tree = TempTree(self)
+        paths = [
+            tree.write("a/Shop.texts", 'bundle shop\ntext noItems = "No items"\ntext left/1 "items.left" = "{0} left"\n'
+                       'text plain\n'),
+            tree.write("b/World.texts", 'bundle world\ntext changeNow = "Change \\"now\\""\n'),
+        ]
+        generate(paths, tree.root, tree.out, registry="texts/Texts")
+        shop = read(tree, "a/Shop.texts.h")
+        self.assertIn('inline constexpr TextRef<0> noItems{BUNDLE, keys::noItems, "No items"};', shop)
+        self.assertIn('inline constexpr TextRef<1> left{BUNDLE, keys::left, "{0} left"};', shop)
+        self.assertIn("inline constexpr TextRef<0> plain{BUNDLE, keys::plain};", shop)
+        self.assertIn("std::string_view english(std::string_view bundle, std::string_view key);",
+                      read(tree, "texts/Texts.gen.h"))
+        # One table of every bundle, by bundle and then key (the lookup searches it by halves).
+        table = read(tree, "texts/Texts.gen.cpp")
+        rows = [line.strip() for line in table.splitlines() if line.startswith('    {"')]
+        self.assertEqual(rows, ['{"shop", "items.left", "{0} left"},', '{"shop", "noItems", "No items"},',
+                                '{"world", "changeNow", "Change \\"now\\""},'])
+        self.assertIn("std::array<EnglishRow, 3>", table)
+
     def test_bad_text_declarations_are_errors_at_their_line(self):
         cases = [
             ({"a.texts": "text title\n"}, "a.texts:1", "a 'text' line belongs under a 'bundle' line"),
@@ -62,6 +83,9 @@ class TextsTest(unittest.TestCase):
             ({"a.texts": 'bundle b "one"\nbundle c "one"\n'}, "a.texts:2", 'bundle "one" is already declared as b'),
             ({"a.texts": "bundle b\n  text title\n"}, "a.texts:2", "a .texts line is not indented"),
             ({"a.texts": "bundle b\nkey title\n"}, "a.texts:2", "unknown declaration 'key'"),
+            ({"a.texts": "bundle b\ntext title =\n"}, "a.texts:2", "expected the English text after '='"),
+            ({"a.texts": "bundle b\ntext title = plain\n"}, "a.texts:2", "expected the English text after '='"),
+            ({"a.texts": "bundle english\n"}, "a.texts:1", "'english' cannot name a bundle"),
         ]
         for files, where, message in cases:
             with self.subTest(files=files):

@@ -47,6 +47,22 @@ TEST_F(BoundTextTest, ADeclaredTextLooksItsKeyUpAlongTheChain) {
     EXPECT_EQ(kHello("Bo", 1), "Hello Bo, 1 coins");  // missing in de_DE: the next locale's
 }
 
+// A declaration's English text stands in, filled like a bundle's, only while no locale of the
+// chain has the key; without one the lookup stays null.
+TEST_F(BoundTextTest, TheDeclaredEnglishTextStandsInOnlyWhileNoBundleHasTheKey) {
+    constexpr texts::TextRef<0> gone{"toolbar", "gone", "Gone for now"};
+    constexpr texts::TextRef<2> left{"toolbar", "left", "{0} of {1} left"};
+    constexpr texts::TextRef<0> titled{"toolbar", "title", "Store"};
+    constexpr texts::TextRef<0> bare{"toolbar", "bare"};
+    EXPECT_EQ(gone(rm), "Gone for now");
+    EXPECT_EQ(left(rm, 2, "ten"), "2 of ten left");
+    EXPECT_EQ(titled(rm), "Shop");
+    EXPECT_TRUE(bare(rm).isNull());
+    rm.addResourceBundle(bundle("de_DE", {{"left", "{0} von {1} übrig"}}));
+    rm.setLocaleChain({Text("de_DE"), Text("en_US")});
+    EXPECT_EQ(left(rm, 1, 3), "1 von 3 übrig");
+}
+
 // Bound, the text is shown at once and again on each change of the texts (a chain, a bundle),
 // through a moved binding too, and never once the binding is gone.
 TEST_F(BoundTextTest, ABoundTextIsShownAgainOnEveryChangeWhileTheBindingLives) {
