@@ -18,6 +18,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/alert/Alert.texts.h"
 #include "module/alert/AlertEvent.h"
 #include "module/alert/MessagingData.h"
 #include "module/alert/NotificationPanel.h"
@@ -47,7 +48,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr std::string_view kBundle = "alert";
 constexpr int32_t kHighestGate = 20;
 
 Value icon(std::string_view name) {
@@ -56,30 +56,27 @@ Value icon(std::string_view name) {
     return info ? Value(std::make_shared<ClassObject>(*info)) : Value();
 }
 
-Text alertText(std::string_view key) {
-    return texts::resources().getString(Text(kBundle), Text(key));
-}
-
 int32_t levelOf(const IBaseProfileInfo& profile) {
     return std::max(0, profile.level());
 }
 
-// The tabs in the panel's order: id, text key, icon and the counter of the model they show.
+// The tabs in the panel's order: id, tool tip (its key names the tab), icon and the counter of the
+// model they show.
 struct TabSpec {
     int32_t id;
-    const char* key;
+    texts::TextRef<0> tip;
     const char* icon;
     bool counted;  // by a counter of the model (the activity tab's is bound with the stream)
 };
 
 constexpr TabSpec kTabs[] = {
-    {NotificationTabIds::ACTIVITY_TAB, "StreamTabTitle", "IconMegaphone24x24", false},
-    {NotificationTabIds::MESSAGE_TAB, "notification_messagesTabTooltip", "NotificationIcon", true},
-    {NotificationTabIds::HELP_TAB, "notification_helpTabTooltip", "IconHelpNeededInRoom", true},
-    {NotificationTabIds::EVENT_TAB, "notification_eventsTabTooltip", "EventIcon", true},
-    {NotificationTabIds::FRIENDSHIP_TAB, "notification_friendshipsTabTooltip", "FriendshipIcon", true},
-    {NotificationTabIds::GROUP_TAB, "notification_groupsTabTooltip", "GroupFeature_Icon_24x24", true},
-    {NotificationTabIds::TRACES_TAB, "notification_tracesTabTooltip", "BuddyIcon", false},
+    {NotificationTabIds::ACTIVITY_TAB, texts::alert::StreamTabTitle, "IconMegaphone24x24", false},
+    {NotificationTabIds::MESSAGE_TAB, texts::alert::notification_messagesTabTooltip, "NotificationIcon", true},
+    {NotificationTabIds::HELP_TAB, texts::alert::notification_helpTabTooltip, "IconHelpNeededInRoom", true},
+    {NotificationTabIds::EVENT_TAB, texts::alert::notification_eventsTabTooltip, "EventIcon", true},
+    {NotificationTabIds::FRIENDSHIP_TAB, texts::alert::notification_friendshipsTabTooltip, "FriendshipIcon", true},
+    {NotificationTabIds::GROUP_TAB, texts::alert::notification_groupsTabTooltip, "GroupFeature_Icon_24x24", true},
+    {NotificationTabIds::TRACES_TAB, texts::alert::notification_tracesTabTooltip, "BuddyIcon", false},
 };
 
 // The launch parameter "showNotifications" and the tab each value opens.
@@ -128,7 +125,7 @@ void NotificationMediator::initialize() {
     toolbarItem_->setToolbarIcon(icon("ToolbarIconNotification"));
     toolbarItem_->slot = ToolbarSlotPosition::NOTIFICATIONS;
     toolbarItem_->setAutomationName(Text("toolbarNotifications"));
-    toolbarItem_->setLabel(alertText("notification_toolbarLabel"));
+    toolbarItem_->setLabel(texts::alert::notification_toolbarLabel());
     // The label follows a change of language.
     localeChanges_ =
         texts::resources().addEventListener(Text(ResourceManager::CHANGE), weakly(&NotificationMediator::relabel));
@@ -176,7 +173,7 @@ void NotificationMediator::sortPanelLists() {
 }
 
 void NotificationMediator::relabel() {
-    if (toolbarItem_) toolbarItem_->setLabel(alertText("notification_toolbarLabel"));
+    if (toolbarItem_) toolbarItem_->setLabel(texts::alert::notification_toolbarLabel());
 }
 
 void NotificationMediator::withOwnBaseProfile() {
@@ -196,10 +193,11 @@ void NotificationMediator::baseProfileArrived(const std::shared_ptr<IBaseProfile
     buildTabList();
 }
 
-CounterTabConfigPtr NotificationMediator::makeTab(int32_t id, const char* key, const char* iconName, bool counted) {
+CounterTabConfigPtr NotificationMediator::makeTab(int32_t id, const texts::TextRef<0>& tip, const char* iconName,
+                                                  bool counted) {
     if (auto made = tabConfig(id)) return made;
-    auto tab = std::make_shared<CounterTabConfig>(Text(key));
-    tab->toolTip = alertText(key);
+    auto tab = std::make_shared<CounterTabConfig>(Text(tip.key));
+    tab->toolTip = tip();
     tab->tabIcon = icon(iconName);
     tab->id = id;
     tabs_[id] = tab;
@@ -222,7 +220,7 @@ void NotificationMediator::buildTabList() {
         if (spec.id == NotificationTabIds::ACTIVITY_TAB && !features::on(features::stream)) continue;
         if (spec.id == NotificationTabIds::EVENT_TAB && level < eventsGate) continue;
         if (spec.id == NotificationTabIds::GROUP_TAB && level < groupsGate) continue;
-        list->addItem(Value(makeTab(spec.id, spec.key, spec.icon, spec.counted)));
+        list->addItem(Value(makeTab(spec.id, spec.tip, spec.icon, spec.counted)));
     }
     tabList_ = list;
     panel_->setTabConfigs(list);
@@ -372,8 +370,8 @@ void NotificationMediator::showHint() {
     auto bubbles = available<IBubbleManager>(contexts::BubbleManager);
     if (!bubbles) return;
     hint_ = bubbles->createBubble(toolbarItem_, Text("bubbleBottomLeftRight"),
-                                  Value(alertText("notification_newNotificationAvailableHint")), icon("BubbleGeneric"),
-                                  true);
+                                  Value(texts::alert::notification_newNotificationAvailableHint()),
+                                  icon("BubbleGeneric"), true);
     if (!hint_) return;
     if (features::on(features::mobile))
         if (auto* styled = dynamic_cast<platform::UIComponent*>(hint_.get()))

@@ -8,6 +8,7 @@
 
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/resources/TextRef.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -80,7 +81,7 @@ private:
     void relabel();
     void baseProfileArrived(const std::shared_ptr<IBaseProfileInfo>& profile);
     void buildTabList();
-    CounterTabConfigPtr makeTab(int32_t id, const char* key, const char* icon, bool counted);
+    CounterTabConfigPtr makeTab(int32_t id, const texts::TextRef<0>& tip, const char* icon, bool counted);
     // The counter a tab shows: the model's unread count of its list, the stream's for the
     // activity tab.
     int32_t counterOf(int32_t tabId) const;

@@ -5,6 +5,7 @@
 
 #include "domain/Shared.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
+#include "module/alert/Alert.texts.h"
 #include "module/alert/AlertEvent.h"
 #include "module/alert/MessagingData.h"
 #include "platform/display/MouseEvent.h"
@@ -18,10 +19,6 @@
 namespace kalvo {
 
 namespace {
-
-Text alertText(std::string_view key) {
-    return texts::resources().getString(Text(NotificationPanel::BUNDLE), Text(key));
-}
 
 // What a row says of an envelope: the kind of notice, then who or what it names. Every text
 // comes from the message itself and shows as plain text.
@@ -120,15 +117,15 @@ NotificationTracesPage::NotificationTracesPage() {
 void NotificationTracesPage::createChildren() {
     platform::VBox::createChildren();
     if (loading_) return;
-    loading_ = label(alertText("notification_tracesLoading"), "tracesLoading");
-    vipHint_ = label(alertText("notification_tracesVipHint"), "tracesVipHint");
+    loading_ = label(texts::alert::notification_tracesLoading(), "tracesLoading");
+    vipHint_ = label(texts::alert::notification_tracesVipHint(), "tracesVipHint");
     room_ = std::make_shared<platform::VBox>();
     profile_ = std::make_shared<platform::VBox>();
     addChild(loading_);
     addChild(vipHint_);
-    addChild(label(alertText("notification_tracesRoomHeadline")));
+    addChild(label(texts::alert::notification_tracesRoomHeadline()));
     addChild(room_);
-    addChild(label(alertText("notification_tracesProfileHeadline")));
+    addChild(label(texts::alert::notification_tracesProfileHeadline()));
     addChild(profile_);
     show(shownRoom_, shownProfile_, shownLoading_, shownVip_);
 }
@@ -167,7 +164,7 @@ void NotificationTracesPage::show(const std::shared_ptr<ArrayCollection>& room,
 
 NotificationPanel::NotificationPanel() {
     setAutomationName(Text("notificationPanel"));
-    setTitle(alertText("notification_panelTitle"));
+    setTitle(texts::alert::notification_panelTitle());
     setShowCloseButton(true);
     setWidth(WIDTH);
     setHeight(HEIGHT);

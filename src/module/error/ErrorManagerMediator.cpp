@@ -6,7 +6,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/adapter/ILocaleBundles.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/HttpHost.h"
@@ -17,6 +16,7 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/profile/ReadOnlyMyProfileInfo.h"
+#include "module/error/ErrorManager.texts.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
@@ -29,7 +29,9 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/model/DialogTextProvider.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
@@ -43,42 +45,6 @@ const Logger& logger() {
 constexpr std::string_view kDebugPrivilege = "SHOW_DEBUG_INFO";
 // Counted by the operator like any fatal error, except this catch-all of unnamed faults.
 constexpr int32_t kUncountedCode = 21;
-
-struct FallbackText {
-    std::string_view bundle;
-    std::string_view key;
-    std::string_view text;
-};
-
-// What the dialogs say while the client carries no locale bundles.
-constexpr FallbackText kEnglish[] = {
-    {"toolbar", "unrecoverableQuitClient",
-     "An error occurred that the client cannot recover from. Please restart the client."},
-    {"toolbar", "logoutWarning", "You have been logged out. "},
-    {"toolbar", "kickedLockedQuitClient", "You have been removed from the world."},
-    {"toolbar", "kickedLockedQuitClientTime", "You may come back in:"},
-    {"toolbar", "time_hours", "hours"},
-    {"toolbar", "time_minutes", "minutes"},
-    {"toolbar", "sessionTimeOut", "Your session has ended. Please restart the client. Client id: {0}"},
-    {"toolbar", "clientError_26_Text", "The client cannot go on in full screen here. Please open it again."},
-    {"toolbar", "clientError_26_Title", "Full screen"},
-    {"toolbar", "clientError_26_Button", "Open again"},
-    {"world", "serverWentDownQuitClient", "The server has shut down. Please restart the client."},
-    {"world", "userAssimilated", "You have signed on elsewhere, so this session has ended."},
-    {"world", "buttonLabelRestart", "Restart"},
-};
-
-// Replaces "{0}", "{1}" ... by the text forms of the parameters.
-std::string fill(std::string_view text, const ValueList& parameters) {
-    std::string out(text);
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        const std::string token = "{" + std::to_string(i) + "}";
-        const std::string value = toDisplayText(parameters[i]).str();
-        for (auto at = out.find(token); at != std::string::npos; at = out.find(token, at + value.size()))
-            out.replace(at, token.size(), value);
-    }
-    return out;
-}
 
 // Outside text made safe for a dialog's HTML; its line breaks stay "\n" until it is shown.
 std::string escaped(const Value& v) {
@@ -140,26 +106,14 @@ void ErrorManagerMediator::clientClosing() {
     canUseGui_ = false;
 }
 
-Text ErrorManagerMediator::localeText(std::string_view bundle, std::string_view key,
-                                      const ValueList& parameters) const {
-    if (bundles_) {
-        Text found = bundles_->getString(Text(bundle), Text(key), Value(makeArray(parameters)), Value::null());
-        if (!found.isNull()) return found;
-    }
-    for (const auto& entry : kEnglish)
-        if (entry.bundle == bundle && entry.key == key) return Text(fill(entry.text, parameters));
-    return Text();
-}
-
 Text ErrorManagerMediator::errorCodeText(int32_t code, const Value& details) const {
     const std::string n = std::to_string(code);
-    auto text = [this](std::string_view bundle, std::string_view key) {
-        return localeText(bundle, key).str();  // a missing text reads as empty
-    };
     // The text of the code itself, else the session text; both name the client id.
     auto byCode = [&] {
-        Text t = localeText("toolbar", "clientError_" + n, {clientId()});
-        if (t.isNull()) t = localeText("toolbar", "sessionTimeOut", {clientId()});
+        const Value id = clientId();
+        const std::string key = "clientError_" + n;
+        Text t = localeText(texts::toolbar::BUNDLE, key, Args(&id, 1));
+        if (t.view() == key) t = texts::toolbar::sessionTimeOut(id);  // the bundle has no text of its own
         return t.str() + " (#" + n + ")";
     };
     switch (code) {
@@ -167,32 +121,32 @@ Text ErrorManagerMediator::errorCodeText(int32_t code, const Value& details) con
         case 6:
         case 7:
         case 8:
-            return Text(text("toolbar", "unrecoverableQuitClient") + "\n(" + n + ")");
+            return Text(texts::toolbar::unrecoverableQuitClient().str() + "\n(" + n + ")");
         case 9:
             return Text(byCode() + "\n" + toDisplayText(clientId()).str());
         case 16:
         case 17:
-            return Text(text("world", "serverWentDownQuitClient") + "\n(#" + n + ")");
+            return Text(texts::world::serverWentDownQuitClient().str() + "\n(#" + n + ")");
         case 18:
         case 20:
-            return Text(text("world", "userAssimilated") + "\n(" + n + ")");
+            return Text(texts::world::userAssimilated().str() + "\n(" + n + ")");
         case 23:
         case 24:
-            return Text(text("toolbar", "logoutWarning") + "(#" + n + ")");
+            return Text(texts::toolbar::logoutWarning().str() + "(#" + n + ")");
         case 25: {
-            std::string out = text("toolbar", "kickedLockedQuitClient") + " (#25)";
+            std::string out = texts::toolbar::kickedLockedQuitClient().str() + " (#25)";
             const auto data = details.isObject() ? details.asObject() : nullptr;
             if (data && data->has("comment")) out += "\n" + escaped(data->get("comment")) + "\n";
             if (data && data->has("timeout")) {
                 const int32_t seconds = toInt32(data->get("timeout"));
-                out += "\n" + text("toolbar", "kickedLockedQuitClientTime") + "\n" + std::to_string(seconds / 3600) +
-                       " " + text("toolbar", "time_hours") + " " + std::to_string(seconds % 3600 / 60) + " " +
-                       text("toolbar", "time_minutes") + " ";
+                out += "\n" + texts::toolbar::kickedLockedQuitClientTime().str() + "\n" +
+                       std::to_string(seconds / 3600) + " " + texts::toolbar::time_hours().str() + " " +
+                       std::to_string(seconds % 3600 / 60) + " " + texts::toolbar::time_minutes().str() + " ";
             }
             return Text(out);
         }
         case 26:
-            return Text(text("toolbar", "clientError_26_Text"));
+            return texts::toolbar::clientError_26_Text();
         default:
             return Text(byCode());
     }
@@ -202,8 +156,8 @@ void ErrorManagerMediator::showErrorCode(int32_t level, int32_t code, Value deta
     if (level == ErrorLevel::FATAL && code != kUncountedCode) countError(code);
     const Text text = errorCodeText(code, details);
     if (code == 26) {
-        show(level, text, DialogTextProvider::lineBreaksAsHtml(text), localeText("toolbar", "clientError_26_Title"),
-             showButton, localeText("toolbar", "clientError_26_Button"), Text(kReopenAction), nullptr);
+        show(level, text, DialogTextProvider::lineBreaksAsHtml(text), texts::toolbar::clientError_26_Title(),
+             showButton, texts::toolbar::clientError_26_Button(), Text(kReopenAction), nullptr);
         return;
     }
     show(level, text, DialogTextProvider::lineBreaksAsHtml(text), Text(), showButton, Text(), Text(""), nullptr);
@@ -292,7 +246,7 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
         if (features::on(features::editor)) {
             showButton = false;
         } else if (features::on(features::mobile) || features::on(features::desktop)) {
-            if (buttonLabel.isNull() || buttonLabel.empty()) buttonLabel = localeText("world", "buttonLabelRestart");
+            if (buttonLabel.isNull() || buttonLabel.empty()) buttonLabel = texts::world::buttonLabelRestart();
             click = [weakSelf] {
                 if (auto self = weakSelf.lock()) self->restartApp();
             };

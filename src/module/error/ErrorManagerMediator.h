@@ -10,7 +10,6 @@
 
 namespace kalvo {
 
-class ILocaleBundles;
 class StandardDialog;
 
 namespace platform {
@@ -71,10 +70,6 @@ public:
     // The text shown for an error code (details: what the raiser passed with it), as HTML with
     // "\n" for line breaks: locale texts keep their markup, what came from outside is escaped.
     Text errorCodeText(int32_t code, const Value& details) const;
-    // The text of key in a locale bundle with "{0}" ... filled in; English texts stand in
-    // while no bundle is there. Null when neither knows the key.
-    Text localeText(std::string_view bundle, std::string_view key, const ValueList& parameters = {}) const;
-    void setLocaleBundles(std::shared_ptr<ILocaleBundles> bundles) { bundles_ = std::move(bundles); }
 
     const std::vector<std::shared_ptr<Dialog>>& dialogs() const { return dialogs_; }
     bool hasOpenFatal() const { return hasOpenFatal_; }
@@ -99,7 +94,6 @@ private:
     bool hasOpenFatal_ = false;
     bool canUseGui_ = true;
     Subscription clientClose_;
-    std::shared_ptr<ILocaleBundles> bundles_;
     std::vector<std::shared_ptr<Dialog>> dialogs_;
     std::vector<std::unique_ptr<platform::URLLoader>> counters_;
 };

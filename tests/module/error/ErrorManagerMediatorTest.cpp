@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "core/adapter/ILocaleBundles.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/UserHost.h"
@@ -14,6 +13,8 @@
 #include "module/error/ErrorManagerMediator.h"
 #include "module/guimanager/controller/StackPopupManager.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "support/RecordingPageHost.h"
@@ -68,22 +69,6 @@ private:
     std::vector<std::string> privileges_;
     Text room_;
     std::shared_ptr<IMyProfileInfo> profile_;
-};
-
-// Bundles with a few texts; "{0}" is filled from the first parameter.
-class FakeBundles : public ILocaleBundles {
-public:
-    std::map<std::string, std::string> texts;  // "bundle/key" -> text
-    Text getString(const Text& bundle, const Text& key, const Value& parameters, const Value&) override {
-        auto it = texts.find(bundle.str() + "/" + key.str());
-        if (it == texts.end()) return Text();
-        std::string out = it->second;
-        auto params = parameters.as<Array>();
-        if (auto at = out.find("{0}"); at != std::string::npos && params && params->length() > 0)
-            out.replace(at, 3, toDisplayText(params->items()[0]).str());
-        return Text(out);
-    }
-    Value getObject(const Text&, const Text&, const Value&) override { return Value(); }
 };
 
 // The error manager beside the GUI manager of a web client on its own page, with the world bus
@@ -183,20 +168,26 @@ TEST_F(ErrorManagerTest, DebugTextsOnlyForUsersWithTheDebugPrivilege) {
 }
 
 TEST_F(ErrorManagerTest, CodeTexts) {
-    auto bundles = std::make_shared<FakeBundles>();
-    bundles->texts = {{"toolbar/logoutWarning", "Logged <b>out</b>."},
-                      {"toolbar/unrecoverableQuitClient", "Broken."},
-                      {"toolbar/kickedLockedQuitClient", "Kicked."},
-                      {"toolbar/kickedLockedQuitClientTime", "Back in:"},
-                      {"toolbar/time_hours", "h"},
-                      {"toolbar/time_minutes", "min"},
-                      {"toolbar/sessionTimeOut", "Session over ({0})."},
-                      {"toolbar/clientError_30", "Connection lost ({0})."},
-                      {"toolbar/clientError_9", "Blocked."},
-                      {"toolbar/clientError_26_Text", "Open again."},
-                      {"world/serverWentDownQuitClient", "Server down."},
-                      {"world/userAssimilated", "Elsewhere."}};
-    manager->setLocaleBundles(bundles);
+    // The runtime's bundles, as the client's locale files fill them.
+    auto& resources = platform::ResourceManager::of(ui.runtime());
+    const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> bundles[] = {
+        {"toolbar",
+         {{"logoutWarning", "Logged <b>out</b>."},
+          {"unrecoverableQuitClient", "Broken."},
+          {"kickedLockedQuitClient", "Kicked."},
+          {"kickedLockedQuitClientTime", "Back in:"},
+          {"time_hours", "h"},
+          {"time_minutes", "min"},
+          {"sessionTimeOut", "Session over ({0})."},
+          {"clientError_30", "Connection lost ({0})."},
+          {"clientError_9", "Blocked."},
+          {"clientError_26_Text", "Open again."}}},
+        {"world", {{"serverWentDownQuitClient", "Server down."}, {"userAssimilated", "Elsewhere."}}}};
+    for (const auto& [name, entries] : bundles) {
+        auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(name));
+        for (const auto& [key, text] : entries) bundle->set(Text(key), Value(Text(text)));
+        resources.addResourceBundle(bundle);
+    }
     Mapping::getInstance().assignedUCT = Text("uct<1>");
 
     auto kick = makeObject();
@@ -228,7 +219,7 @@ TEST_F(ErrorManagerTest, CodeTexts) {
     for (const auto& row : rows) EXPECT_EQ(manager->errorCodeText(row.code, row.data).str(), row.text) << row.code;
 
     // Without bundles the English texts stand in.
-    manager->setLocaleBundles(nullptr);
+    for (const char* name : {"toolbar", "world"}) resources.removeResourceBundle(Text("en_US"), Text(name));
     EXPECT_EQ(manager->errorCodeText(24, Value()).str(), "You have been logged out. (#24)");
 }
 

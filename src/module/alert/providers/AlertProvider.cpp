@@ -8,7 +8,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Shared.api.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "module/alert/providers/AlertTexts.h"
 #include "module/alert/providers/AlertView.h"
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -45,10 +44,6 @@ bool AlertProvider::press(std::size_t index) {
 
 bool AlertProvider::act(std::size_t) {
     return true;
-}
-
-Text AlertProvider::text(std::string_view key, ValueList params) {
-    return alertText(key, std::move(params));
 }
 
 Text AlertProvider::userName(int32_t profileId) {

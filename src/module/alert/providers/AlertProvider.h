@@ -59,8 +59,6 @@ protected:
     std::shared_ptr<M> messageAs() const {
         return std::dynamic_pointer_cast<M>(message_);
     }
-    // A text of the bundle "alert" (English where the bundle lacks it), "{n}" filled from params.
-    static Text text(std::string_view key, ValueList params = {});
     // The user's name from the profile cache; while it loads, the locale's text for an unknown
     // user, and the views are shown again once it is there.
     Text userName(int32_t profileId);

@@ -9,7 +9,7 @@
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/alert/providers/AlertTexts.h"
+#include "module/alert/Alert.texts.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
 
@@ -30,7 +30,7 @@ void whenReady(std::string_view context, Fn fn) {
 }
 
 void profileButton(AlertLook& look) {
-    look.buttons.push_back(alertText("AlertButtonProfile"));
+    look.buttons.push_back(texts::alert::AlertButtonProfile());
 }
 
 }  // namespace
@@ -39,10 +39,10 @@ void profileButton(AlertLook& look) {
 
 void FriendshipOfferMessageProvider::describe(AlertLook& look) {
     const int32_t other = messageAs<FriendshipOfferMessage>()->profileId();
-    look.title = text("FriendshipOfferAlertTitle");
-    look.text = text("FriendshipOfferAlertText", {Value(userName(other))});
+    look.title = texts::alert::FriendshipOfferAlertTitle();
+    look.text = texts::alert::FriendshipOfferAlertText(Value(userName(other)));
     look.pictureProfileId = other;
-    look.buttons = {text("FriendshipOfferAlertAccept"), text("FriendshipOfferAlertDecline")};
+    look.buttons = {texts::alert::FriendshipOfferAlertAccept(), texts::alert::FriendshipOfferAlertDecline()};
 }
 
 bool FriendshipOfferMessageProvider::act(std::size_t index) {
@@ -58,8 +58,8 @@ bool FriendshipOfferMessageProvider::act(std::size_t index) {
 
 void FriendshipOfferAcceptanceMessageProvider::describe(AlertLook& look) {
     const int32_t other = messageAs<FriendshipOfferAcceptanceMessage>()->profileId();
-    look.title = text("FriendshipAcceptedAlertTitle");
-    look.text = text("FriendshipAcceptedAlertText", {Value(userName(other))});
+    look.title = texts::alert::FriendshipAcceptedAlertTitle();
+    look.text = texts::alert::FriendshipAcceptedAlertText(Value(userName(other)));
     look.pictureProfileId = other;
     profileButton(look);
 }
@@ -71,8 +71,8 @@ bool FriendshipOfferAcceptanceMessageProvider::act(std::size_t) {
 
 void FriendEnteredRoomMessageProvider::describe(AlertLook& look) {
     const int32_t other = messageAs<FriendEnteredRoomMessage>()->profileId();
-    look.title = text("FriendEnteredRoomAlertTitle");
-    look.text = text("FriendEnteredRoomAlertText", {Value(userName(other))});
+    look.title = texts::alert::FriendEnteredRoomAlertTitle();
+    look.text = texts::alert::FriendEnteredRoomAlertText(Value(userName(other)));
     look.pictureProfileId = other;
     profileButton(look);
 }
@@ -84,10 +84,10 @@ bool FriendEnteredRoomMessageProvider::act(std::size_t) {
 
 void PrivateChatMessageProvider::describe(AlertLook& look) {
     const int32_t sender = messageAs<PrivateChatMessage>()->senderId();
-    look.title = text("PrivateChatAlertTitle");
-    look.text = text("PrivateChatAlertText", {Value(userName(sender))});
+    look.title = texts::alert::PrivateChatAlertTitle();
+    look.text = texts::alert::PrivateChatAlertText(Value(userName(sender)));
     look.pictureProfileId = sender;
-    look.buttons = {text("AlertButtonReply")};
+    look.buttons = {texts::alert::AlertButtonReply()};
 }
 
 bool PrivateChatMessageProvider::act(std::size_t) {
@@ -98,8 +98,8 @@ bool PrivateChatMessageProvider::act(std::size_t) {
 void InteractionReceivedMessageProvider::describe(AlertLook& look) {
     // The interaction names its user as the server sent it.
     const int32_t other = platform::toInt32(message()->get("senderId"));
-    look.title = text("InteractionAlertTitle");
-    look.text = text("InteractionAlertText", {Value(userName(other))});
+    look.title = texts::alert::InteractionAlertTitle();
+    look.text = texts::alert::InteractionAlertText(Value(userName(other)));
     look.pictureProfileId = other > 0 ? other : 0;
     if (other > 0) profileButton(look);
 }
@@ -114,10 +114,10 @@ bool InteractionReceivedMessageProvider::act(std::size_t) {
 void EventInvitationMessageProvider::describe(AlertLook& look) {
     // Also the alert of an update, which carries the same fields.
     const int32_t inviter = platform::toInt32(message()->get("profileId"));
-    look.title = text("EventInvitationAlertTitle");
-    look.text = text("EventInvitationAlertText", {Value(userName(inviter))});
+    look.title = texts::alert::EventInvitationAlertTitle();
+    look.text = texts::alert::EventInvitationAlertText(Value(userName(inviter)));
     look.pictureProfileId = inviter;
-    look.buttons = {text("AlertButtonShowEvent")};
+    look.buttons = {texts::alert::AlertButtonShowEvent()};
 }
 
 bool EventInvitationMessageProvider::act(std::size_t) {
@@ -126,9 +126,9 @@ bool EventInvitationMessageProvider::act(std::size_t) {
 }
 
 void EventReminderMessageProvider::describe(AlertLook& look) {
-    look.title = text("EventReminderAlertTitle");
-    look.text = text("EventReminderAlertText");
-    look.buttons = {text("AlertButtonShowEvent")};
+    look.title = texts::alert::EventReminderAlertTitle();
+    look.text = texts::alert::EventReminderAlertText();
+    look.buttons = {texts::alert::AlertButtonShowEvent()};
 }
 
 bool EventReminderMessageProvider::act(std::size_t) {
@@ -137,9 +137,9 @@ bool EventReminderMessageProvider::act(std::size_t) {
 }
 
 void TopEventReminderMessageProvider::describe(AlertLook& look) {
-    look.title = text("TopEventReminderAlertTitle");
-    look.text = text("TopEventReminderAlertText");
-    look.buttons = {text("AlertButtonShowEvent")};
+    look.title = texts::alert::TopEventReminderAlertTitle();
+    look.text = texts::alert::TopEventReminderAlertText();
+    look.buttons = {texts::alert::AlertButtonShowEvent()};
 }
 
 bool TopEventReminderMessageProvider::act(std::size_t) {
@@ -151,8 +151,8 @@ bool TopEventReminderMessageProvider::act(std::size_t) {
 
 void GiftAcceptedMessageProvider::describe(AlertLook& look) {
     const int32_t other = messageAs<GiftAcceptedMessage>()->profileId();
-    look.title = text("GiftAcceptedAlertTitle");
-    look.text = text("GiftAcceptedAlertText", {Value(userName(other))});
+    look.title = texts::alert::GiftAcceptedAlertTitle();
+    look.text = texts::alert::GiftAcceptedAlertText(Value(userName(other)));
     look.pictureProfileId = other;
     profileButton(look);
 }
@@ -165,10 +165,10 @@ bool GiftAcceptedMessageProvider::act(std::size_t) {
 void GiftReceivedMessageProvider::describe(AlertLook& look) {
     // A gift or a pet gift: both name the giver so.
     const int32_t sender = platform::toInt32(message()->get("senderProfileId"));
-    look.title = text("GiftReceivedAlertTitle");
-    look.text = text("GiftReceivedAlertText", {Value(userName(sender))});
+    look.title = texts::alert::GiftReceivedAlertTitle();
+    look.text = texts::alert::GiftReceivedAlertText(Value(userName(sender)));
     look.pictureProfileId = sender > 0 ? sender : 0;
-    look.buttons = {text("AlertButtonShowGift")};
+    look.buttons = {texts::alert::AlertButtonShowGift()};
 }
 
 bool GiftReceivedMessageProvider::act(std::size_t) {
@@ -178,10 +178,10 @@ bool GiftReceivedMessageProvider::act(std::size_t) {
 
 void FunctionalHloGiftReceivedMessageProvider::describe(AlertLook& look) {
     const int32_t sender = platform::toInt32(message()->get("senderProfileId"));
-    look.title = text("GiftReceivedAlertTitle");
-    look.text = text("FunctionalGiftAlertText", {Value(userName(sender))});
+    look.title = texts::alert::GiftReceivedAlertTitle();
+    look.text = texts::alert::FunctionalGiftAlertText(Value(userName(sender)));
     look.pictureProfileId = sender > 0 ? sender : 0;
-    look.buttons = {text("AlertButtonShowGift")};
+    look.buttons = {texts::alert::AlertButtonShowGift()};
 }
 
 bool FunctionalHloGiftReceivedMessageProvider::act(std::size_t) {
@@ -190,8 +190,8 @@ bool FunctionalHloGiftReceivedMessageProvider::act(std::size_t) {
 }
 
 void DebitMessageProvider::describe(AlertLook& look) {
-    look.title = text("DebitAlertTitle");
-    look.text = text("DebitAlertText");
+    look.title = texts::alert::DebitAlertTitle();
+    look.text = texts::alert::DebitAlertText();
 }
 
 bool DebitMessageProvider::act(std::size_t) {
@@ -199,8 +199,8 @@ bool DebitMessageProvider::act(std::size_t) {
 }
 
 void TopUpMessageProvider::describe(AlertLook& look) {
-    look.title = text("TopUpAlertTitle");
-    look.text = text("TopUpAlertText", {Value(messageAs<TopUpMessage>()->toppedUpAmount())});
+    look.title = texts::alert::TopUpAlertTitle();
+    look.text = texts::alert::TopUpAlertText(Value(messageAs<TopUpMessage>()->toppedUpAmount()));
 }
 
 bool TopUpMessageProvider::act(std::size_t) {
@@ -208,8 +208,8 @@ bool TopUpMessageProvider::act(std::size_t) {
 }
 
 void BuyableObjectBoughtMessageProvider::describe(AlertLook& look) {
-    look.title = text("BuyableBoughtAlertTitle");
-    look.text = text("BuyableBoughtAlertText");
+    look.title = texts::alert::BuyableBoughtAlertTitle();
+    look.text = texts::alert::BuyableBoughtAlertText();
 }
 
 bool BuyableObjectBoughtMessageProvider::act(std::size_t) {
@@ -217,9 +217,9 @@ bool BuyableObjectBoughtMessageProvider::act(std::size_t) {
 }
 
 void RewardActiveMessageProvider::describe(AlertLook& look) {
-    look.title = text("RewardActiveAlertTitle");
-    look.text = text("RewardActiveAlertText");
-    if (!messageAs<LocalRewardActiveMessage>()->isrn().isNull()) look.buttons = {text("AlertButtonGoThere")};
+    look.title = texts::alert::RewardActiveAlertTitle();
+    look.text = texts::alert::RewardActiveAlertText();
+    if (!messageAs<LocalRewardActiveMessage>()->isrn().isNull()) look.buttons = {texts::alert::AlertButtonGoThere()};
 }
 
 bool RewardActiveMessageProvider::act(std::size_t) {
@@ -230,9 +230,9 @@ bool RewardActiveMessageProvider::act(std::size_t) {
 // --- VIP membership
 
 void VipStatusExpiredMessageProvider::describe(AlertLook& look) {
-    look.title = text("VipExpiredAlertTitle");
-    look.text = text("VipExpiredAlertText");
-    look.buttons = {text("VipExpiredAlertButton")};
+    look.title = texts::alert::VipExpiredAlertTitle();
+    look.text = texts::alert::VipExpiredAlertText();
+    look.buttons = {texts::alert::VipExpiredAlertButton()};
 }
 
 bool VipStatusExpiredMessageProvider::act(std::size_t) {
@@ -244,8 +244,8 @@ bool VipStatusExpiredMessageProvider::act(std::size_t) {
 
 void UserRoomEnteredMessageProvider::describe(AlertLook& look) {
     auto m = messageAs<UserRoomEnteredMessage>();
-    look.title = text("UserRoomEnteredAlertTitle");
-    look.text = text("UserRoomEnteredAlertText", {Value(userName(m->senderId())), Value(m->name())});
+    look.title = texts::alert::UserRoomEnteredAlertTitle();
+    look.text = texts::alert::UserRoomEnteredAlertText(Value(userName(m->senderId())), Value(m->name()));
     look.pictureProfileId = m->senderId();
     profileButton(look);
 }
@@ -257,8 +257,8 @@ bool UserRoomEnteredMessageProvider::act(std::size_t) {
 
 void UserProfileVisitedMessageProvider::describe(AlertLook& look) {
     auto m = messageAs<UserProfileVisitedMessage>();
-    look.title = text("UserProfileVisitedAlertTitle");
-    look.text = text("UserProfileVisitedAlertText", {Value(userName(m->senderId()))});
+    look.title = texts::alert::UserProfileVisitedAlertTitle();
+    look.text = texts::alert::UserProfileVisitedAlertText(Value(userName(m->senderId())));
     look.pictureProfileId = m->senderId();
     profileButton(look);
 }
@@ -269,9 +269,9 @@ bool UserProfileVisitedMessageProvider::act(std::size_t) {
 }
 
 void WaitingRoomMessageProvider::describe(AlertLook& look) {
-    look.title = text("WaitingRoomAlertTitle");
-    look.text = text("WaitingRoomAlertText");
-    look.buttons = {text("WaitingRoomAlertButton")};
+    look.title = texts::alert::WaitingRoomAlertTitle();
+    look.text = texts::alert::WaitingRoomAlertText();
+    look.buttons = {texts::alert::WaitingRoomAlertButton()};
 }
 
 bool WaitingRoomMessageProvider::act(std::size_t) {
@@ -280,9 +280,9 @@ bool WaitingRoomMessageProvider::act(std::size_t) {
 }
 
 void AskForHelpMessageProvider::describe(AlertLook& look) {
-    look.title = text("AskForHelpAlertTitle");
-    look.text = text("AskForHelpAlertText");
-    if (!messageAs<AskForHelpMessage>()->isrn().isNull()) look.buttons = {text("AlertButtonHelp")};
+    look.title = texts::alert::AskForHelpAlertTitle();
+    look.text = texts::alert::AskForHelpAlertText();
+    if (!messageAs<AskForHelpMessage>()->isrn().isNull()) look.buttons = {texts::alert::AlertButtonHelp()};
 }
 
 bool AskForHelpMessageProvider::act(std::size_t) {
@@ -292,10 +292,10 @@ bool AskForHelpMessageProvider::act(std::size_t) {
 
 void ActivityHelpCompletedMessageProvider::describe(AlertLook& look) {
     auto m = messageAs<ActivityHelpCompletedMessage>();
-    look.title = text("HelpCompletedAlertTitle");
-    look.text = text("HelpCompletedAlertText", {Value(m->name()), Value(m->itemName()), Value(m->roomName())});
+    look.title = texts::alert::HelpCompletedAlertTitle();
+    look.text = texts::alert::HelpCompletedAlertText(Value(m->name()), Value(m->itemName()), Value(m->roomName()));
     look.pictureProfileId = m->profileId();
-    look.buttons = {text("AlertButtonGoThere")};
+    look.buttons = {texts::alert::AlertButtonGoThere()};
 }
 
 bool ActivityHelpCompletedMessageProvider::act(std::size_t) {
@@ -305,10 +305,10 @@ bool ActivityHelpCompletedMessageProvider::act(std::size_t) {
 
 void ActivityCommentMessageProvider::describe(AlertLook& look) {
     auto m = messageAs<ActivityCommentMessage>();
-    look.title = text("CommentAlertTitle");
-    look.text = text("CommentAlertText", {Value(m->name())});
+    look.title = texts::alert::CommentAlertTitle();
+    look.text = texts::alert::CommentAlertText(Value(m->name()));
     look.pictureProfileId = m->profileId();
-    look.buttons = {text("CommentAlertOpenButton")};
+    look.buttons = {texts::alert::CommentAlertOpenButton()};
 }
 
 bool ActivityCommentMessageProvider::act(std::size_t) {
@@ -319,9 +319,9 @@ bool ActivityCommentMessageProvider::act(std::size_t) {
 // --- Tasks, badges, moderation and the client
 
 void TaskCompletedMessageProvider::describe(AlertLook& look) {
-    look.title = text("TaskCompletedAlertTitle");
+    look.title = texts::alert::TaskCompletedAlertTitle();
     look.text = messageAs<LocalTaskCompletedMessage>()->messageText();
-    look.buttons = {text("TaskCompletedAlertShowButton"), text("TaskCompletedAlertShareButton")};
+    look.buttons = {texts::alert::TaskCompletedAlertShowButton(), texts::alert::TaskCompletedAlertShareButton()};
 }
 
 bool TaskCompletedMessageProvider::act(std::size_t index) {
@@ -338,9 +338,9 @@ bool TaskCompletedMessageProvider::act(std::size_t index) {
 
 void BadgeAchievmentMessageProvider::describe(AlertLook& look) {
     auto m = messageAs<BadgeAchievementMessage>();
-    look.title = text("AlertBadgeTitle");
-    look.text = text("AlertBadgeContext", {Value(m->title().isNull() ? m->name() : m->title())});
-    look.buttons = {text("AlertButtonToBadgeDialog")};
+    look.title = texts::alert::AlertBadgeTitle();
+    look.text = texts::alert::AlertBadgeContext(Value(m->title().isNull() ? m->name() : m->title()));
+    look.buttons = {texts::alert::AlertButtonToBadgeDialog()};
 }
 
 bool BadgeAchievmentMessageProvider::act(std::size_t) {
@@ -350,8 +350,8 @@ bool BadgeAchievmentMessageProvider::act(std::size_t) {
 
 void UserMutedMessageProvider::describe(AlertLook& look) {
     auto info = messageAs<ReprimandInfoMessage>()->reprimandInfo();
-    look.title = text("UserMutedAlertTitle");
-    look.text = text("UserMutedAlertText", {Value(info ? info->duration() : 0)});
+    look.title = texts::alert::UserMutedAlertTitle();
+    look.text = texts::alert::UserMutedAlertText(Value(info ? info->duration() : 0));
 }
 
 bool UserMutedMessageProvider::act(std::size_t) {
@@ -359,8 +359,8 @@ bool UserMutedMessageProvider::act(std::size_t) {
 }
 
 void OutdatedPlayerMessageProvider::describe(AlertLook& look) {
-    look.title = text("OutdatedPlayerAlertTitle");
-    look.text = text("OutdatedPlayerAlertText");
+    look.title = texts::alert::OutdatedPlayerAlertTitle();
+    look.text = texts::alert::OutdatedPlayerAlertText();
 }
 
 bool OutdatedPlayerMessageProvider::act(std::size_t) {
@@ -370,7 +370,7 @@ bool OutdatedPlayerMessageProvider::act(std::size_t) {
 void GenericUserMessageProvider::describe(AlertLook& look) {
     // The server's notice brings its own title and text.
     const Text title = extraText("title");
-    look.title = title.isNull() || title.empty() ? text("GenericAlertTitle") : title;
+    look.title = title.isNull() || title.empty() ? texts::alert::GenericAlertTitle() : title;
     const Text body = extraText("message");
     look.text = body.isNull() ? extraText("text") : body;
 }
@@ -386,15 +386,15 @@ namespace {
 // The contest's name as the server sent it, else a general one.
 Text contestName(const Object& message) {
     const Value name = message.get("contestName");
-    return name.isNullish() ? alertText("AvatarContestAlertDefaultName") : platform::toDisplayText(name);
+    return name.isNullish() ? texts::alert::AvatarContestAlertDefaultName() : platform::toDisplayText(name);
 }
 
 }  // namespace
 
 void AvatarContestVotingEndsMessageProvider::describe(AlertLook& look) {
-    look.title = text("AvatarContestAlertTitle");
-    look.text = text("AvatarContestAlertDescription_1hour", {Value(contestName(*message()))});
-    look.buttons = {text("AvatarContestAlertButton")};
+    look.title = texts::alert::AvatarContestAlertTitle();
+    look.text = texts::alert::AvatarContestAlertDescription_1hour(Value(contestName(*message())));
+    look.buttons = {texts::alert::AvatarContestAlertButton()};
 }
 
 bool AvatarContestVotingEndsMessageProvider::act(std::size_t) {
@@ -403,9 +403,9 @@ bool AvatarContestVotingEndsMessageProvider::act(std::size_t) {
 }
 
 void AvatarContestEndedMessageProvider::describe(AlertLook& look) {
-    look.title = text("AvatarContestAlertTitle");
-    look.text = text("AvatarContestAlertDescription_ended", {Value(contestName(*message()))});
-    look.buttons = {text("AvatarContestAlertButton")};
+    look.title = texts::alert::AvatarContestAlertTitle();
+    look.text = texts::alert::AvatarContestAlertDescription_ended(Value(contestName(*message())));
+    look.buttons = {texts::alert::AvatarContestAlertButton()};
 }
 
 bool AvatarContestEndedMessageProvider::act(std::size_t) {
@@ -414,9 +414,9 @@ bool AvatarContestEndedMessageProvider::act(std::size_t) {
 }
 
 void AvatarContestNextContestStartsMessageProvider::describe(AlertLook& look) {
-    look.title = text("AvatarContestAlertTitle");
-    look.text = text("AvatarContestAlertDescription_Start");
-    look.buttons = {text("AvatarContestAlertButton")};
+    look.title = texts::alert::AvatarContestAlertTitle();
+    look.text = texts::alert::AvatarContestAlertDescription_Start();
+    look.buttons = {texts::alert::AvatarContestAlertButton()};
 }
 
 bool AvatarContestNextContestStartsMessageProvider::act(std::size_t) {
@@ -442,8 +442,8 @@ void openOwnGroup() {
 }  // namespace
 
 void TopChallengerMessageProvider::describe(AlertLook& look) {
-    look.title = text("TopChallengerAlertTitle");
-    look.text = text("TopChallengerAlertText");
+    look.title = texts::alert::TopChallengerAlertTitle();
+    look.text = texts::alert::TopChallengerAlertText();
 }
 
 bool TopChallengerMessageProvider::act(std::size_t) {
@@ -453,10 +453,11 @@ bool TopChallengerMessageProvider::act(std::size_t) {
 void GroupInvitationMessageProvider::describe(AlertLook& look) {
     // The group's name as the server sent it; plain text, never markup.
     const Text name = extraText("groupName");
-    look.title = text("Group_Invitation_Alert_Headline");
-    look.text = text("Group_Invitation_Alert_Text", {Value(name.isNull() ? Text("") : name)});
+    look.title = texts::alert::Group_Invitation_Alert_Headline();
+    look.text = texts::alert::Group_Invitation_Alert_Text(Value(name.isNull() ? Text("") : name));
     // Joining happens in the group's window, so the alert offers to view it.
-    look.buttons = {text("Group_Invitation_Alert_Button_View"), text("Group_Invitation_Alert_Button_Ignore")};
+    look.buttons = {texts::alert::Group_Invitation_Alert_Button_View(),
+                    texts::alert::Group_Invitation_Alert_Button_Ignore()};
 }
 
 bool GroupInvitationMessageProvider::act(std::size_t index) {
@@ -465,9 +466,9 @@ bool GroupInvitationMessageProvider::act(std::size_t index) {
 }
 
 void GroupDisableMessageProvider::describe(AlertLook& look) {
-    look.title = text("Group_Disabled_Alert_Headline");
-    look.text = text("Group_Disabled_Alert_Text");
-    look.buttons = {text("Group_Invitation_Alert_Button_View")};
+    look.title = texts::alert::Group_Disabled_Alert_Headline();
+    look.text = texts::alert::Group_Disabled_Alert_Text();
+    look.buttons = {texts::alert::Group_Invitation_Alert_Button_View()};
 }
 
 bool GroupDisableMessageProvider::act(std::size_t) {
@@ -476,8 +477,8 @@ bool GroupDisableMessageProvider::act(std::size_t) {
 }
 
 void GroupDeletedMessageProvider::describe(AlertLook& look) {
-    look.title = text("Group_Deleted_Alert_Headline");
-    look.text = text("Group_Deleted_Alert_Text");
+    look.title = texts::alert::Group_Deleted_Alert_Headline();
+    look.text = texts::alert::Group_Deleted_Alert_Text();
 }
 
 bool GroupDeletedMessageProvider::act(std::size_t) {
@@ -485,9 +486,9 @@ bool GroupDeletedMessageProvider::act(std::size_t) {
 }
 
 void GroupDisqualifiedMessageProvider::describe(AlertLook& look) {
-    look.title = text("Group_Disqualified_Alert_Headline");
-    look.text = text("Group_Disqualified_Alert_Text");
-    look.buttons = {text("Group_Invitation_Alert_Button_View")};
+    look.title = texts::alert::Group_Disqualified_Alert_Headline();
+    look.text = texts::alert::Group_Disqualified_Alert_Text();
+    look.buttons = {texts::alert::Group_Invitation_Alert_Button_View()};
 }
 
 bool GroupDisqualifiedMessageProvider::act(std::size_t) {
@@ -496,9 +497,9 @@ bool GroupDisqualifiedMessageProvider::act(std::size_t) {
 }
 
 void GroupChallengeEndedMessageProvider::describe(AlertLook& look) {
-    look.title = text("Group_ChallengeEnded_Alert_Headline");
-    look.text = text("Group_ChallengeEnded_Alert_Text");
-    look.buttons = {text("Group_Invitation_Alert_Button_View")};
+    look.title = texts::alert::Group_ChallengeEnded_Alert_Headline();
+    look.text = texts::alert::Group_ChallengeEnded_Alert_Text();
+    look.buttons = {texts::alert::Group_Invitation_Alert_Button_View()};
 }
 
 bool GroupChallengeEndedMessageProvider::act(std::size_t) {
@@ -507,8 +508,8 @@ bool GroupChallengeEndedMessageProvider::act(std::size_t) {
 }
 
 void GroupKickedMessageProvider::describe(AlertLook& look) {
-    look.title = text("Group_Kicked_Alert_Headline");
-    look.text = text("Group_Kicked_Alert_Text");
+    look.title = texts::alert::Group_Kicked_Alert_Headline();
+    look.text = texts::alert::Group_Kicked_Alert_Text();
 }
 
 bool GroupKickedMessageProvider::act(std::size_t) {
