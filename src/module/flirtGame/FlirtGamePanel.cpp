@@ -13,6 +13,7 @@
 #include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/AdvertisementComponent.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::flirtGame {
 
@@ -24,11 +25,6 @@ constexpr uint32_t kHeartOff = 0xFF5A5A5A;
 // A missing text shows as empty.
 Text shown(const Text& t) {
     return t.isNull() ? Text("") : t;
-}
-
-// Questions and results are keyed at run time.
-Text keyedText(const std::string& key) {
-    return shown(texts::resources().getString(Text(texts::flirtGame::BUNDLE), Text(key)));
 }
 
 std::shared_ptr<platform::Label> label(const char* name, double x, double y, double width) {
@@ -154,7 +150,10 @@ void FlirtGamePanel::setCanvasQuestion(int index, const Text& n) {
     canvas->setCurrentQuestion(value);
     canvas->setVisible(true);
     moveIn(canvas);
-    questionText_->setText(keyedText("question_" + value.str()));
+    // The bundle holds the questions by number; the lookup gives the key itself where it has none.
+    const std::string key = "question_" + value.str();
+    const Text question = localeText(texts::flirtGame::BUNDLE, key);
+    questionText_->setText(question.view() == key ? Text("") : question);
 }
 
 void FlirtGamePanel::moveIn(const std::shared_ptr<QuestionCanvas>& canvas) {
@@ -232,8 +231,9 @@ void FlirtGamePanel::commitProperties() {
     resultBody_->setVisible(question && revealed);
     theAnswerIs_->setVisible(false);
     if (revealed) {
-        resultHead_->setText(keyedText(lastResult_.str() + "Head"));
-        resultBody_->setText(keyedText(lastResult_.str() + "Body"));
+        const bool matching = lastResult_.view() == "matching";
+        resultHead_->setText(shown(matching ? texts::flirtGame::matchingHead() : texts::flirtGame::notMatchingHead()));
+        resultBody_->setText(shown(matching ? texts::flirtGame::matchingBody() : texts::flirtGame::notMatchingBody()));
     }
     if (!proxy_) return;
     round_->setText(texts::flirtGame::roundText(Value(static_cast<double>(proxy_->currentRound())),

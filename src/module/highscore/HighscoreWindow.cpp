@@ -31,6 +31,7 @@
 #include "uikit/model/TabConfig.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/ToggleButtonBarRemindingSelection.h"
 #include "uikit/view/images/KitArt.h"
 
@@ -39,11 +40,6 @@ namespace kalvo {
 namespace {
 
 constexpr double PAD = 10, GAP = 6;
-
-// Tabs and hints are keyed from their tables.
-Text keyedText(const std::string& key, Args parameters = {}) {
-    return texts::resources().getString(Text(texts::highscore::BUNDLE), Text(key), parameters);
-}
 
 std::shared_ptr<IUserData> signedOnUser() {
     auto users = Contexts::available(contexts::User);
@@ -66,11 +62,12 @@ constexpr CategoryTab kCategoryTabs[] = {
 };
 
 struct PeriodTab {
-    const char* key;
+    texts::TextRef<0> label;
     const char* period;
 };
-constexpr PeriodTab kPeriodTabs[] = {
-    {"filterTitleDaily", "DAILY"}, {"filterTitleWeekly", "WEEKLY"}, {"filterTitleAllTime", "ALLTIME"}};
+constexpr PeriodTab kPeriodTabs[] = {{texts::highscore::filterTitleDaily, "DAILY"},
+                                     {texts::highscore::filterTitleWeekly, "WEEKLY"},
+                                     {texts::highscore::filterTitleAllTime, "ALLTIME"}};
 
 // The categories whose hint counts the gap to the list's last entry.
 bool countsGap(std::string_view category) {
@@ -117,7 +114,7 @@ HighscoreWindow::HighscoreWindow()
     auto periods = std::make_shared<ArrayCollection>();
     for (const auto& tab : kPeriodTabs) {
         auto item = makeObject();
-        item->set(Text("label"), Value(keyedText(tab.key)));
+        item->set(Text("label"), Value(tab.label()));
         item->set(Text("type"), Value(std::make_shared<HighscoreType>(Text(tab.period))));
         periods->addItem(Value(item));
     }
@@ -289,7 +286,10 @@ void HighscoreWindow::showOwnArea() {
         const Hint h = hintFor(category, currentPeriod(), last, ownFigure(category));
         if (!h.key.empty()) {
             const Value amount(h.amount);
-            hint = keyedText(h.key, h.amount.isNull() ? Args{} : Args(&amount, 1));
+            // The lookup gives the key itself where the bundle has no such hint.
+            const Text found =
+                localeText(texts::highscore::BUNDLE, h.key, h.amount.isNull() ? Args{} : Args(&amount, 1));
+            hint = found.view() == h.key ? Text() : found;
         }
     }
     hintLabel_->setText(hint);

@@ -1,6 +1,7 @@
 #include "module/petProfile/PetProfileMediator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,7 @@
 #include "module/petProfile/PetProfileProxy.h"
 #include "module/petProfile/PetProfileUI.h"
 #include "module/petProfile/PetProfileWindow.h"
+#include "module/petProfile/PetTricks.texts.h"
 #include "module/petProfile/TrickButton.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
@@ -54,12 +56,14 @@ namespace kalvo {
 
 namespace {
 
-// A trick's name is under this key with its command number.
-constexpr std::string_view kTrickKey = "trick_";
+// The tricks' names, by command number.
+constexpr texts::TextRef<0> kTrickNames[] = {texts::world::trick_0, texts::world::trick_1, texts::world::trick_2,
+                                             texts::world::trick_3, texts::world::trick_4, texts::world::trick_5,
+                                             texts::world::trick_6, texts::world::trick_7, texts::world::trick_8,
+                                             texts::world::trick_9, texts::world::trick_10};
 
 Text trickName(int32_t command) {
-    return texts::resources().getString(Text(texts::world::BUNDLE),
-                                        Text(std::string(kTrickKey) + std::to_string(command)));
+    return command >= 0 && command < std::ssize(kTrickNames) ? kTrickNames[command]() : Text();
 }
 
 }  // namespace

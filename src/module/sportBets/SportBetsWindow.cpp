@@ -20,15 +20,19 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Date.h"
 #include "uikit/view/controls/BaseProfileRenderer.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/ToggleButtonBarRemindingSelection.h"
 
 namespace kalvo {
 
 namespace {
 
-// Team and match texts are keyed by number.
-Text numberedText(const std::string& key) {
-    return texts::resources().getString(Text(texts::sportBets::BUNDLE), Text(key));
+// The bundle names teams and kinds of match by number; none where it has no text (the lookup
+// gives the key itself).
+Text numberedText(std::string_view prefix, int32_t number) {
+    const std::string key = std::string(prefix) + std::to_string(number);
+    const Text text = localeText(texts::sportBets::BUNDLE, key);
+    return text.view() == key ? Text() : text;
 }
 
 std::shared_ptr<platform::Label> label(const Text& text) {
@@ -71,7 +75,7 @@ SportBetsWindow::SportBetsWindow()
 SportBetsWindow::~SportBetsWindow() = default;
 
 Text SportBetsWindow::teamText(int32_t teamId) {
-    return numberedText("team_" + std::to_string(teamId));
+    return numberedText("team_", teamId);
 }
 
 double SportBetsWindow::now() const {
@@ -131,9 +135,8 @@ void SportBetsWindow::addUpcoming(const std::shared_ptr<Match>& match) {
     auto row = std::make_shared<platform::HBox>();
     row->setName(Text("match_" + std::to_string(match->id)));
     const auto kickOff = std::make_shared<Date>(match->kickOff);
-    row->addChild(
-        label(Text(numberedText("match_" + std::to_string(match->type)).str() + " " +
-                   TimeUtils::getDateString(kickOff).str() + " " + TimeUtils::getTimeString(kickOff, false).str())));
+    row->addChild(label(Text(numberedText("match_", match->type).str() + " " + TimeUtils::getDateString(kickOff).str() +
+                             " " + TimeUtils::getTimeString(kickOff, false).str())));
     const int32_t tipped = match->bet ? match->bet->tip() : -1;
     std::vector<int32_t> tips{match->homeTeam};
     if (Tournament::drawAllowed(match->type)) tips.push_back(Match::DRAW);
@@ -172,7 +175,7 @@ void SportBetsWindow::addPast(const std::shared_ptr<Match>& match) {
     row->setName(Text("match_" + std::to_string(match->id)));
     const bool started = match->homeGoals >= 0 && match->awayGoals >= 0;
     std::string line =
-        numberedText("match_" + std::to_string(match->type)).str() + " " + teamText(match->homeTeam).str() + " " +
+        numberedText("match_", match->type).str() + " " + teamText(match->homeTeam).str() + " " +
         (started ? std::to_string(match->homeGoals) + ":" + std::to_string(match->awayGoals) : std::string("-:-")) +
         " " + teamText(match->awayTeam).str();
     Text result;

@@ -19,9 +19,9 @@
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/logindialog/Auth.texts.h"
+#include "module/logindialog/Logout.texts.h"
 #include "module/logindialog/controller/SSOMediator.h"
 #include "module/logindialog/events/LoginEvent.h"
-#include "module/logindialog/model/LoginTexts.h"
 #include "module/logindialog/view/ChangePasswordDialog.h"
 #include "module/logindialog/view/LoginDialog.h"
 #include "module/logindialog/view/RememberedLogin.h"
@@ -253,7 +253,7 @@ void LoginMediator::signOnResult(const Value& result) {
 
 bool LoginMediator::fatalFault(const Text& code) {
     if (code == "IllegalState.UserTooYoung") {
-        showError(ErrorLevel::FATAL, loginText(texts::auth::BUNDLE, texts::auth::keys::sso_ErrTooYoung));
+        showError(ErrorLevel::FATAL, texts::auth::sso_ErrTooYoung());
     } else if (code == "IllegalState.UserBannedException") {
         showErrorCode(27);
     } else if (code == "IllegalState.SsoFailed") {
@@ -438,7 +438,7 @@ void LoginMediator::onProfileFault(const Value& info) {
         loginDialog->setCurrentState(Text());
     else
         openLoginDialog();
-    showError(ErrorLevel::WARNING, loginText(texts::auth::BUNDLE, texts::auth::keys::invalidLogin));
+    showError(ErrorLevel::WARNING, texts::auth::invalidLogin());
     if (auto* event = faultEventOf(info)) event->preventDefault();
     if (auto manager = std::dynamic_pointer_cast<RPCManagerBase>(rpcManager())) manager->logout();
     // The manager forgot the pair: the next login hands it over again.
@@ -508,7 +508,7 @@ void LoginMediator::logoutDialogHandler() {
 void LoginMediator::doLogoutHandler() {
     closeLogoutDialog();
     auto loader = std::make_shared<CenteredPreloaderWithText>();
-    loader->setPreloadingText(loginText("prfile", "logoutLoaderMessage"));
+    loader->setPreloadingText(texts::prfile::logoutLoaderMessage());
     loader->setLoaderBackgroundAlpha(0);
     if (guiManager) {
         auto gui = guiManager->as<IGuiManager>();

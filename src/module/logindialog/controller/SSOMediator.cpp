@@ -16,7 +16,6 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/controller/LoginMediator.h"
-#include "module/logindialog/model/LoginTexts.h"
 #include "module/logindialog/view/SSOView.h"
 #include "platform/log/Swallow.h"
 #include "platform/store/LocalStores.h"
@@ -315,7 +314,7 @@ void SSOMediator::loginFailed() {
     auto login = std::dynamic_pointer_cast<SSOLoginPopup>(popup_);
     if (!login) return;
     login->isSomeFormCommitting = false;
-    const Text error = loginText(texts::auth::BUNDLE, texts::auth::keys::sso_ErrExternalizeFault);
+    const Text error = texts::auth::sso_ErrExternalizeFault();
     const std::vector<ValidationResult> shown{{true, Text(), Text("externalizeFault"), error}};
     login->field_email()->applyValidationResults(Text("text"), shown);
     login->field_password()->applyValidationResults(Text("text"), shown);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "callproxy/CallProxy.h"
@@ -13,6 +14,7 @@
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionCancelConfirmationCanvas.h"
 #include "module/premiumMembership/apps/AirSubscriptionMembershipPanel.h"
+#include "module/premiumMembership/apps/MobileVip.texts.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
@@ -45,9 +47,14 @@ constexpr const char* kReset = "reset";
 // A screen narrower than 9:16.
 constexpr double kNarrowRatio = 360.0 / 640.0;
 
-Text worldText(std::string_view key, Args parameters = {}) {
-    return texts::resources().getString(Text(AirPremiumMembershipPanel::BUNDLE), Text(key), parameters);
-}
+// The gold card's advantages, top to bottom.
+constexpr texts::TextRef<0> kGoldTeasers[] = {texts::world::mobileVipGoldTeaser_1, texts::world::mobileVipGoldTeaser_2,
+                                              texts::world::mobileVipGoldTeaser_3, texts::world::mobileVipGoldTeaser_4,
+                                              texts::world::mobileVipGoldTeaser_5};
+constexpr texts::TextRef<0> kNormalTeasers[] = {texts::world::mobileVipNormalTeaser_1,
+                                                texts::world::mobileVipNormalTeaser_2,
+                                                texts::world::mobileVipNormalTeaser_3};
+static_assert(std::size(kGoldTeasers) == kGoldTeaserLines && std::size(kNormalTeasers) == kNormalTeaserLines);
 
 void makeCard(uikit::Canvas& card, const char* name) {
     card.setName(Text(name));
@@ -353,14 +360,12 @@ void AirPremiumMembershipPanel::buildCards() {
 void AirPremiumMembershipPanel::commitProperties() {
     uikit::Canvas::commitProperties();
     goldHeadline_->setText(texts::world::mobileVipGoldCardHeadline());
-    for (int i = 0; i < kGoldTeaserLines; ++i)
-        goldTeaser_[i]->setText(worldText("mobileVipGoldTeaser_" + std::to_string(i + 1)));
+    for (int i = 0; i < kGoldTeaserLines; ++i) goldTeaser_[i]->setText(kGoldTeasers[i]());
     const Value goldCoins[] = {Value(goldBundleCoinsAmountText_)};
     goldSticker_->setText(texts::world::mobileVipGoldSticker(goldCoins[0]));
     goldPrice_->setText(goldBundlePriceAmountText_);
     normalHeadline_->setText(texts::world::mobileVipNormalCardHeadline());
-    for (int i = 0; i < kNormalTeaserLines; ++i)
-        normalTeaser_[i]->setText(worldText("mobileVipNormalTeaser_" + std::to_string(i + 1)));
+    for (int i = 0; i < kNormalTeaserLines; ++i) normalTeaser_[i]->setText(kNormalTeasers[i]());
     normalPrice_->setText(normalBundleCoinsAmountText_);
     // Without subscriptions there is no gold card; a failed offer says so between the cards.
     goldCard_->setVisible(subscriptionsEnabled_);

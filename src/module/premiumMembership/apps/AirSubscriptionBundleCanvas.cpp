@@ -2,11 +2,11 @@
 
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::premiumMembership {
 
@@ -15,10 +15,6 @@ namespace {
 constexpr double kBand = 28;
 constexpr double kPadding = 6;
 constexpr double kCoinsHeight = 22;
-
-Text worldText(std::string_view key, Args parameters = {}) {
-    return texts::resources().getString(Text(AirSubscriptionBundleCanvas::BUNDLE), Text(key), parameters);
-}
 
 }  // namespace
 
@@ -36,8 +32,10 @@ AirSubscriptionBundleCanvas::AirSubscriptionBundleCanvas() {
 AirSubscriptionBundleCanvas::~AirSubscriptionBundleCanvas() = default;
 
 Text AirSubscriptionBundleCanvas::durationName(int32_t months) {
-    const Text own = worldText("mobileVipGoldBundle_" + std::to_string(months));
-    if (!own.isNull() && !own.empty()) return own;
+    // A duration of its own where the bundle has one (the lookup gives the key itself where not).
+    const std::string key = "mobileVipGoldBundle_" + std::to_string(months);
+    const Text own = localeText(texts::world::BUNDLE, key);
+    if (!own.empty() && own.view() != key) return own;
     const Value parameters[] = {Value(months)};
     return texts::world::mobileVipGoldBundle_X(parameters[0]);
 }

@@ -14,10 +14,10 @@ AirSubscriptionCancelConfirmationCanvas::AirSubscriptionCancelConfirmationCanvas
     : VipPageCanvas("vipConfirmationContainer", "vipConfirmImage", "premiumConfirmationText") {}
 
 void AirSubscriptionCancelConfirmationCanvas::createButtons() {
-    back_ =
-        makeButton("backButtonConfirmation", "backButtonLabel", &AirSubscriptionCancelConfirmationCanvas::raiseReset);
+    back_ = makeButton("backButtonConfirmation", texts::billing::backButtonLabel,
+                       &AirSubscriptionCancelConfirmationCanvas::raiseReset);
     back_->setStyleName(Text("buttonGrey"));
-    ok_ = makeButton("okButtonConfirmation", "mobileVipCancelSubscriptionButton",
+    ok_ = makeButton("okButtonConfirmation", texts::billing::mobileVipCancelSubscriptionButton,
                      &AirSubscriptionCancelConfirmationCanvas::confirm);
     showPicture(std::make_shared<GoldVIPIcon>());
     // Each showing offers the hand-over once more.

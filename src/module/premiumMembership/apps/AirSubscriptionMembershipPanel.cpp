@@ -1,9 +1,12 @@
 #include "module/premiumMembership/apps/AirSubscriptionMembershipPanel.h"
 
+#include <iterator>
+
 #include "core/loader/DeviceHelper.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/premiumMembership/OwnVip.h"
 #include "module/premiumMembership/apps/AirSubscriptionBundleCanvas.h"
+#include "module/premiumMembership/apps/MobileVip.texts.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -21,9 +24,11 @@ constexpr double kTeaserLine = VipTeaserTextPMP::ROW_HEIGHT;
 constexpr int kTeaserLines = 5;
 constexpr double kHint = 44;
 
-Text worldText(std::string_view key, Args parameters = {}) {
-    return texts::resources().getString(Text(AirSubscriptionMembershipPanel::BUNDLE), Text(key), parameters);
-}
+// The gold card's advantages, top to bottom.
+constexpr texts::TextRef<0> kGoldTeasers[] = {texts::world::mobileVipGoldTeaser_1, texts::world::mobileVipGoldTeaser_2,
+                                              texts::world::mobileVipGoldTeaser_3, texts::world::mobileVipGoldTeaser_4,
+                                              texts::world::mobileVipGoldTeaser_5};
+static_assert(std::size(kGoldTeasers) == kTeaserLines);
 
 }  // namespace
 
@@ -54,7 +59,7 @@ Text AirSubscriptionMembershipPanel::storeKey() {
 }
 
 Text AirSubscriptionMembershipPanel::storeName() {
-    return worldText(storeKey().view());
+    return DeviceHelper::isIphone() ? texts::world::mobileStore_ios() : texts::world::mobileStore_google();
 }
 
 void AirSubscriptionMembershipPanel::setSubscriptionBundles(Bundles bundles) {
@@ -118,8 +123,7 @@ void AirSubscriptionMembershipPanel::applyBundles() {
 
 void AirSubscriptionMembershipPanel::applyTexts() {
     headline_->setText(texts::world::mobileVipGoldSubscriptionHeadline());
-    for (int i = 0; i < kTeaserLines; ++i)
-        teaserLines_[i]->setText(worldText("mobileVipGoldTeaser_" + std::to_string(i + 1)));
+    for (int i = 0; i < kTeaserLines; ++i) teaserLines_[i]->setText(kGoldTeasers[i]());
     const Value coins[] = {Value(goldCoins_)};
     sticker_->setText(texts::world::mobileVipGoldSticker(coins[0]));
     const Value store[] = {Value(storeName())};

@@ -1,6 +1,7 @@
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
 
 #include "domain/Shared.gen.h"
+#include "module/premiumMembership/Billing.texts.h"
 #include "module/premiumMembership/view/VipArt.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
@@ -11,9 +12,11 @@ NormalVipConfirmationCanvas::NormalVipConfirmationCanvas()
     : VipPageCanvas("vipConfirmationContainer", "vipConfirmImage", "premiumConfirmationText") {}
 
 void NormalVipConfirmationCanvas::createButtons() {
-    backButton_ = makeButton("backButtonConfirmation", "backButtonLabel", &NormalVipConfirmationCanvas::raiseReset);
+    backButton_ =
+        makeButton("backButtonConfirmation", texts::billing::backButtonLabel, &NormalVipConfirmationCanvas::raiseReset);
     backButton_->setStyleName(Text("buttonGrey"));
-    okButton_ = makeButton("okButtonConfirmation", "okButtonConfirmationLabel", &NormalVipConfirmationCanvas::confirm);
+    okButton_ = makeButton("okButtonConfirmation", texts::billing::okButtonConfirmationLabel,
+                           &NormalVipConfirmationCanvas::confirm);
     showPicture(std::make_shared<StandardVIPIcon>());
     // A new showing of the page may send a purchase again.
     listeners_.push_back(addEventListener(Text(Event::ADDED_TO_STAGE), [self = platform::weakOf(this)](Event& e) {
@@ -47,8 +50,9 @@ void NormalVipConfirmationCanvas::setVipStatus(const Text& status) {
 void NormalVipConfirmationCanvas::commitProperties() {
     VipPageCanvas::commitProperties();
     if (!pageText()) return;
-    const char* key = isFirstPurchaseStatus(vipStatus_) ? "premiumConfirmationText" : "premiumRenewConfirmationText";
-    pageText()->setHtmlText(vipText(key, {Value(amountText_)}));
+    pageText()->setHtmlText(isFirstPurchaseStatus(vipStatus_)
+                                ? texts::billing::premiumConfirmationText(amountText_)
+                                : texts::billing::premiumRenewConfirmationText(amountText_));
 }
 
 void NormalVipConfirmationCanvas::confirm() {

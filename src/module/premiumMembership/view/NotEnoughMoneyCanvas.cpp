@@ -1,6 +1,7 @@
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
 
 #include "domain/Shared.gen.h"
+#include "module/premiumMembership/Billing.texts.h"
 #include "module/premiumMembership/view/VipArt.h"
 #include "platform/value/Object.h"
 #include "runtime/events/KalvoVMEvent.h"
@@ -11,7 +12,7 @@ NotEnoughMoneyCanvas::NotEnoughMoneyCanvas()
     : VipPageCanvas("notEnoughMoneyContainer", "notEnoughMoneyImage", "notEnoughMoneyText") {}
 
 void NotEnoughMoneyCanvas::createButtons() {
-    topUpButton_ = makeButton("topUpButton", "topUpButtonLabel", &NotEnoughMoneyCanvas::topUp);
+    topUpButton_ = makeButton("topUpButton", texts::billing::topUpButtonLabel, &NotEnoughMoneyCanvas::topUp);
     showPicture(std::make_shared<VipCoinsIcon>());
 }
 
@@ -47,9 +48,9 @@ void NotEnoughMoneyCanvas::setVipStatus(const Text& status) {
 void NotEnoughMoneyCanvas::commitProperties() {
     VipPageCanvas::commitProperties();
     if (!pageText()) return;
-    const char* key =
-        isFirstPurchaseStatus(vipStatus_) ? "premiumNotEnoughMoneyText" : "premiumRenewNotEnoughMoneyText";
-    pageText()->setHtmlText(vipText(key, {Value(amountText_)}));
+    pageText()->setHtmlText(isFirstPurchaseStatus(vipStatus_)
+                                ? texts::billing::premiumNotEnoughMoneyText(amountText_)
+                                : texts::billing::premiumRenewNotEnoughMoneyText(amountText_));
 }
 
 void NotEnoughMoneyCanvas::topUp() {

@@ -29,11 +29,19 @@ constexpr double MARGIN = 20;
 constexpr double TEASER_TOP = 120;
 constexpr double DEALS_TOP = 340;
 constexpr std::size_t TEASER_ROWS = 9;
+// The rows' texts, top to bottom; the fourth says another thing to users who may not give coins away.
+constexpr texts::TextRef<0> kTeasers[TEASER_ROWS] = {
+    texts::billing::vipTeaser1, texts::billing::vipTeaser2, texts::billing::vipTeaser3,
+    texts::billing::vipTeaser4, texts::billing::vipTeaser5, texts::billing::vipTeaser6,
+    texts::billing::vipTeaser7, texts::billing::vipTeaser8, texts::billing::vipTeaser9};
 
 const VipDealBox::Look DEAL_LOOKS[PremiumMembershipPanel::DEAL_COUNT] = {
-    {"dealBox1", "deal1monthsLabel", 1, "vipMembershipMonth", "VIPDeal1Box", "VIPDeal1BoxHover", false, 170},
-    {"dealBox3", "deal3monthsLabel", 3, "vipMembershipMonths", "VIPDeal3Box", "VIPDeal3BoxHover", false, 190},
-    {"dealBoxGold", "deal6monthsLabel", 6, "vipMembershipMonths", "VIPDealGoldBox", "VIPDealGoldBoxHover", true, 340},
+    {"dealBox1", "deal1monthsLabel", 1, texts::billing::vipMembershipMonth, "VIPDeal1Box", "VIPDeal1BoxHover", false,
+     170},
+    {"dealBox3", "deal3monthsLabel", 3, texts::billing::vipMembershipMonths, "VIPDeal3Box", "VIPDeal3BoxHover", false,
+     190},
+    {"dealBoxGold", "deal6monthsLabel", 6, texts::billing::vipMembershipMonths, "VIPDealGoldBox", "VIPDealGoldBoxHover",
+     true, 340},
 };
 
 std::shared_ptr<PatchedText> copyText(const char* name, double width) {
@@ -54,10 +62,10 @@ std::shared_ptr<platform::Canvas> part(const char* name, double x, double y, dou
     return canvas;
 }
 
-std::shared_ptr<uikit::Button> button(const char* name, const char* captionKey) {
+std::shared_ptr<uikit::Button> button(const char* name, const texts::TextRef<0>& caption) {
     auto b = std::make_shared<uikit::Button>();
     b->setName(Text(name));
-    b->setLabel(vipText(captionKey));
+    b->setLabel(caption());
     b->setButtonMode(true);
     b->setUseHandCursor(true);
     b->setWidth(140);
@@ -356,7 +364,7 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     buyVipSticker_->setName(Text("buyVipSticker"));
     buyVipSticker_->move(w - 32 - BillingPriceSticker::WIDTH - 150, 80);
     buyGoldVipContainer_->addChild(buyVipSticker_);
-    buyVipButton_ = button("buyVipButton", "buyVipButtonLabel");
+    buyVipButton_ = button("buyVipButton", texts::billing::buyVipButtonLabel);
     buyVipButton_->move(w - 32 - 140, 100);
     listeners_.push_back(buyVipButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
         if (auto panel = self.lock()) panel->buyGoldVip();
@@ -376,7 +384,7 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     coinsCopy->setHtmlText(texts::billing::getCoinsSmallText());
     coinsCopy->move(0, 30);
     buyGoldVipTopUpContainer_->addChild(coinsCopy);
-    getCoinsButton_ = button("getCoinsButton", "getCoinsButtonLabel");
+    getCoinsButton_ = button("getCoinsButton", texts::billing::getCoinsButtonLabel);
     getCoinsButton_->move(w - 32 - 140, 60);
     listeners_.push_back(getCoinsButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
         if (auto panel = self.lock()) panel->handleShowBillingScreen();
@@ -400,7 +408,7 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     payWith->setHtmlText(texts::billing::goldVIPSubDealPayWith());
     payWith->move(0, 110);
     subscribeGoldVipContainer_->addChild(payWith);
-    buyVipSubscriptionButton_ = button("buyVipSubscriptionButton", "buyVipSubscriptionButtonLabel");
+    buyVipSubscriptionButton_ = button("buyVipSubscriptionButton", texts::billing::buyVipSubscriptionButtonLabel);
     buyVipSubscriptionButton_->move(w - 32 - 140, 110);
     listeners_.push_back(buyVipSubscriptionButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
         if (auto panel = self.lock()) panel->handleGoldVipSubscription();
@@ -500,8 +508,8 @@ void PremiumMembershipPanel::commitProperties() {
             dealBoxes_[i]->setPrice(deals && vipBundles_[i] ? AmountText::coins(vipBundles_[i]->coins()) : Text());
     for (std::size_t i = 0; i < teaserRows_.size(); ++i) {
         // The advantage of giving coins away is shown only to users who may.
-        const std::string key = i == 3 && !canGrant_ ? "vipTeaserNoGrant" : "vipTeaser" + std::to_string(i + 1);
-        teaserRows_[i]->setText(vipText(key));
+        const auto& teaser = i == 3 && !canGrant_ ? texts::billing::vipTeaserNoGrant : kTeasers[i];
+        teaserRows_[i]->setText(teaser());
     }
     if (!goldVipContainer_) return;
     const bool rich = richEnoughForGoldVip();

@@ -10,7 +10,7 @@ VipCongratulationsCanvas::VipCongratulationsCanvas()
     : VipPageCanvas("vipCongratulationContainer", "vipImage", "premiumCongratulationText") {}
 
 void VipCongratulationsCanvas::createButtons() {
-    okButton_ = makeButton("okButton", "okButtonLabel", &VipCongratulationsCanvas::confirm);
+    okButton_ = makeButton("okButton", texts::billing::okButtonLabel, &VipCongratulationsCanvas::confirm);
 }
 
 void VipCongratulationsCanvas::setUserEnteredDialogAsVip(bool entered) {

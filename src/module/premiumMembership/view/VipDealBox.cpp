@@ -45,7 +45,7 @@ void VipDealBox::createChildren() {
 
     monthLabel_ = std::make_shared<platform::Label>();
     monthLabel_->setName(Text(look_.monthLabelName));
-    monthLabel_->setHtmlText(Text("<b>" + std::to_string(look_.months) + "</b> " + vipText(look_.monthsKey).str()));
+    monthLabel_->setHtmlText(Text("<b>" + std::to_string(look_.months) + "</b> " + look_.monthsText().str()));
     monthLabel_->move(12, BOX_HEIGHT - 34);
     addChild(monthLabel_);
 

@@ -6,6 +6,7 @@
 #include "module/premiumMembership/view/VipArt.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/TextRef.h"
 #include "platform/util/Subscription.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/BillingPriceSticker.h"
@@ -21,7 +22,7 @@ public:
         const char* name;
         const char* monthLabelName;
         int months;
-        const char* monthsKey;
+        texts::TextRef<0> monthsText;
         const char* skin;
         const char* hoverSkin;
         bool gold;

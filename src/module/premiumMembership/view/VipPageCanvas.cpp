@@ -15,11 +15,6 @@ constexpr double PADDING = 16;
 constexpr double BUTTON_ROW = 44;
 }  // namespace
 
-Text vipText(std::string_view key, std::initializer_list<Value> arguments) {
-    const std::vector<Value> args(arguments);
-    return texts::resources().getString(Text(texts::billing::BUNDLE), Text(key), Args(args));
-}
-
 bool isFirstPurchaseStatus(const Text& vipStatus) {
     return !vipStatus.isNull() && vipStatus.view() == "NONE";
 }
@@ -69,11 +64,11 @@ void VipPageCanvas::createChildren() {
     addChild(closeButton_);
 }
 
-std::shared_ptr<uikit::Button> VipPageCanvas::addButton(const char* name, std::string_view captionKey,
+std::shared_ptr<uikit::Button> VipPageCanvas::addButton(const char* name, const texts::TextRef<0>& caption,
                                                         std::function<void(VipPageCanvas&)> onClick) {
     auto button = std::make_shared<uikit::Button>();
     button->setName(Text(name));
-    button->setLabel(vipText(captionKey));
+    button->setLabel(caption());
     button->setButtonMode(true);
     button->setUseHandCursor(true);
     button->setWidth(120);

@@ -7,6 +7,7 @@
 
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
+#include "platform/ui/resources/TextRef.h"
 #include "platform/util/Subscription.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/PatchedText.h"
@@ -46,10 +47,11 @@ protected:
     virtual void createButtons() = 0;
     // A button of the row with its "billing" caption, calling the page's handler on a click.
     template <class Page>
-    std::shared_ptr<uikit::Button> makeButton(const char* name, std::string_view captionKey, void (Page::*handler)()) {
-        return addButton(name, captionKey, [handler](VipPageCanvas& page) { (static_cast<Page&>(page).*handler)(); });
+    std::shared_ptr<uikit::Button> makeButton(const char* name, const texts::TextRef<0>& caption,
+                                              void (Page::*handler)()) {
+        return addButton(name, caption, [handler](VipPageCanvas& page) { (static_cast<Page&>(page).*handler)(); });
     }
-    std::shared_ptr<uikit::Button> addButton(const char* name, std::string_view captionKey,
+    std::shared_ptr<uikit::Button> addButton(const char* name, const texts::TextRef<0>& caption,
                                              std::function<void(VipPageCanvas&)> onClick);
     void showPicture(DisplayObjectPtr picture);
     void raiseReset();
@@ -69,8 +71,6 @@ private:
     DisplayObjectPtr picture_;
 };
 
-// The VIP dialog's texts, of the locale bundle "billing"; {0} and on are the arguments.
-Text vipText(std::string_view key, std::initializer_list<Value> arguments = {});
 // The status texts that count as no VIP membership (first-purchase texts): "NONE" only.
 bool isFirstPurchaseStatus(const Text& vipStatus);
 

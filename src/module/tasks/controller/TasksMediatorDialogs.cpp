@@ -13,6 +13,7 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/tasks/Rewards.texts.h"
 #include "module/tasks/controller/TasksMediator.h"
 #include "module/tasks/view/DialogReactivation.h"
 #include "module/tasks/view/PetLevelUpModalDialog.h"
@@ -20,11 +21,9 @@
 #include "platform/events/Event.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "texts/Texts.gen.h"
 #include "uikit/model/ProductUtils.h"
 
 namespace kalvo {
@@ -33,21 +32,24 @@ namespace {
 
 constexpr const char* kEnergy = "energy";
 
-// What each kind of reward shows: its picture in "reactivationRewards/" and its text key in
-// bundle "toolbar". A gift of energy shows as energy; any other gift shows its product.
+// What each kind of reward shows: its picture in "reactivationRewards/" and its amount's texts,
+// for many and for a single one. A gift of energy shows as energy; any other gift shows its product.
 struct RewardKind {
     std::string_view type;
     const char* picture;
-    const char* key;
+    texts::TextRef<1> amount;
+    texts::TextRef<1> single;
 };
 constexpr RewardKind kRewardKinds[] = {
-    {RewardType::COINS_VALUE, "coins", "amount_coins"},
-    {RewardType::DIMES_VALUE, "dimes", "amount_dimes"},
-    {RewardType::FAME_POINTS_VALUE, "famepoints", "amount_famepoints"},
-    {RewardType::HOME_VALUE_VALUE, "homevalue", "amount_homevalue"},
-    {RewardType::SOCIAL_POINTS_VALUE, "socialpoints", "amount_socialpoints"},
-    {RewardType::VIP_STATUS_VALUE, "vipstatus", "amount_vip"},
-    {RewardType::FUNCTIONAL_ITEM_VALUE, kEnergy, "amount_energy"},
+    {RewardType::COINS_VALUE, "coins", texts::toolbar::amount_coins, texts::toolbar::amount_coins_1},
+    {RewardType::DIMES_VALUE, "dimes", texts::toolbar::amount_dimes, texts::toolbar::amount_dimes_1},
+    {RewardType::FAME_POINTS_VALUE, "famepoints", texts::toolbar::amount_famepoints,
+     texts::toolbar::amount_famepoints_1},
+    {RewardType::HOME_VALUE_VALUE, "homevalue", texts::toolbar::amount_homevalue, texts::toolbar::amount_homevalue_1},
+    {RewardType::SOCIAL_POINTS_VALUE, "socialpoints", texts::toolbar::amount_socialpoints,
+     texts::toolbar::amount_socialpoints_1},
+    {RewardType::VIP_STATUS_VALUE, "vipstatus", texts::toolbar::amount_vip, texts::toolbar::amount_vip_1},
+    {RewardType::FUNCTIONAL_ITEM_VALUE, kEnergy, texts::toolbar::amount_energy, texts::toolbar::amount_energy_1},
 };
 
 std::string_view kindOf(const Reward& reward) {
@@ -63,16 +65,12 @@ bool isProductGift(const Reward& reward) {
     return kindOf(reward) == RewardType::GIFT_VALUE && !skuOf(reward).empty() && skuOf(reward) != kEnergy;
 }
 
-// The text of the key, or of the key followed by "_1" for a single one when the bundle has it.
-Text amountText(const std::string& key, double amount, const Text& title) {
-    const auto& texts = texts::resources();
-    std::vector<Value> params{Value(amount)};
-    if (!title.isNull()) params.push_back(Value(title));
-    if (amount == 1) {
-        const Text single = texts.getString(Text(texts::toolbar::BUNDLE), Text(key + "_1"), params);
-        if (!single.isNull()) return single;
-    }
-    return texts.getString(Text(texts::toolbar::BUNDLE), Text(key), params);
+// The amount's text, or for a single one the text for one when the bundle has it.
+template <std::size_t N, class... P>
+Text amountText(const texts::TextRef<N>& many, const texts::TextRef<N>& one, double amount, const P&... more) {
+    if (amount == 1)
+        if (const Text single = one(amount, more...); !single.isNull()) return single;
+    return many(amount, more...);
 }
 
 std::string faultText(const Value& fault) {
@@ -141,7 +139,8 @@ TasksMediator::RewardEntry TasksMediator::rewardEntry(
         if (products && isProductGift(reward))
             entry.dimension = skuOf(reward).starts_with("FI") ? kFunctionalItemPicture : kGiftPicture;
         const Value title = ProductUtils::getAttributeValue(product.get(), "title", Value(Text("")));
-        entry.rewardText = amountText("amount_gift", amount, platform::coerceText(title));
+        entry.rewardText =
+            amountText(texts::toolbar::amount_gift, texts::toolbar::amount_gift_1, amount, platform::coerceText(title));
         return entry;
     }
     const RewardKind* found = nullptr;
@@ -150,7 +149,7 @@ TasksMediator::RewardEntry TasksMediator::rewardEntry(
         if (k.type == kind) found = &k;
     if (!found) return entry;
     entry.pic = Text(Versions::getVersionedResourcePath(std::string("reactivationRewards/") + found->picture + ".png"));
-    entry.rewardText = amountText(found->key, amount, Text());
+    entry.rewardText = amountText(found->amount, found->single, amount);
     return entry;
 }
 

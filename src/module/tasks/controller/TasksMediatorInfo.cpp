@@ -26,6 +26,7 @@
 #include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -40,10 +41,11 @@ Text orEmpty(const Text& text) {
     return text.isNull() ? Text("") : text;
 }
 
-// The label, a blank and the reward in its colour; empty when the step has no reward text.
+// The label, a blank and the reward in its colour; empty when the step has no reward text (the
+// lookup gives the key itself).
 std::string rewardLine(const Text& label, const std::string& rewardKey) {
-    const Text reward = orEmpty(texts::resources().getString(Text(texts::tasks::BUNDLE), Text(rewardKey)));
-    if (reward.empty()) return {};
+    const Text reward = localeText(texts::tasks::BUNDLE, rewardKey);
+    if (reward.empty() || reward.view() == rewardKey) return {};
     return orEmpty(label).str() + " <font color='" + kRewardColor + "'>" + reward.str() + "</font>";
 }
 

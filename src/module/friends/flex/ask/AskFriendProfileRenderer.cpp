@@ -11,6 +11,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/BackgroundContainer.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/images/ProfileImage.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr double PICTURE_SIZE = 50;
 constexpr double GAP = 6;
-
-Text text(const char* bundle, const char* key) {
-    return texts::resources().getString(Text(bundle), Text(key));
-}
 
 }  // namespace
 
@@ -80,9 +77,12 @@ Text AskFriendProfileRenderer::toolTipText(const AskFriendInfo& entry) {
     if (!profile) return Text();
     std::string out;
     if (!profile->city().isNull() && !profile->city().view().empty()) out += profile->city().str() + ", ";
-    out += std::to_string(profile->age()) + " " + text("toolbar", "years").str() + ", ";
+    out += std::to_string(profile->age()) + " " + texts::toolbar::years().str() + ", ";
     const Text sex = profile->sex() ? profile->sex()->val() : Text();
-    out += text("toolbar", sex == "MALE" ? "male" : sex == "FEMALE" ? "female" : "unknown").str();
+    out += (sex == "MALE"     ? texts::toolbar::male()
+            : sex == "FEMALE" ? texts::toolbar::female()
+                              : texts::toolbar::unknown())
+               .str();
     return Text(out);
 }
 
