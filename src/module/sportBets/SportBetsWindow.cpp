@@ -78,6 +78,10 @@ Text SportBetsWindow::teamText(int32_t teamId) {
     return numberedText("team_", teamId);
 }
 
+Text SportBetsWindow::matchText(int32_t type) {
+    return numberedText("match_", type);
+}
+
 double SportBetsWindow::now() const {
     return TimeUtils::currentTime()->time();
 }
@@ -135,8 +139,8 @@ void SportBetsWindow::addUpcoming(const std::shared_ptr<Match>& match) {
     auto row = std::make_shared<platform::HBox>();
     row->setName(Text("match_" + std::to_string(match->id)));
     const auto kickOff = std::make_shared<Date>(match->kickOff);
-    row->addChild(label(Text(numberedText("match_", match->type).str() + " " + TimeUtils::getDateString(kickOff).str() +
-                             " " + TimeUtils::getTimeString(kickOff, false).str())));
+    row->addChild(label(Text(matchText(match->type).str() + " " + TimeUtils::getDateString(kickOff).str() + " " +
+                             TimeUtils::getTimeString(kickOff, false).str())));
     const int32_t tipped = match->bet ? match->bet->tip() : -1;
     std::vector<int32_t> tips{match->homeTeam};
     if (Tournament::drawAllowed(match->type)) tips.push_back(Match::DRAW);
@@ -175,7 +179,7 @@ void SportBetsWindow::addPast(const std::shared_ptr<Match>& match) {
     row->setName(Text("match_" + std::to_string(match->id)));
     const bool started = match->homeGoals >= 0 && match->awayGoals >= 0;
     std::string line =
-        numberedText("match_", match->type).str() + " " + teamText(match->homeTeam).str() + " " +
+        matchText(match->type).str() + " " + teamText(match->homeTeam).str() + " " +
         (started ? std::to_string(match->homeGoals) + ":" + std::to_string(match->awayGoals) : std::string("-:-")) +
         " " + teamText(match->awayTeam).str();
     Text result;

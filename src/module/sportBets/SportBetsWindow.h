@@ -42,8 +42,10 @@ public:
     void showTab(Tab tab);
     Tab shownTab() const { return tab_; }
 
-    // The text of a team ("team_" and its id in the bundle).
+    // The name of a team ("team_" and its id in the bundle) and of a kind of match ("match_" and
+    // its type); none where the bundles have no such text.
     static Text teamText(int32_t teamId);
+    static Text matchText(int32_t type);
 
     // --- parts, for tests
     const std::shared_ptr<ToggleButtonBarRemindingSelection>& tabBar() const { return tabBar_; }

@@ -18,6 +18,7 @@
 #include "module/sportBets/Match.h"
 #include "module/sportBets/SportBetEvent.h"
 #include "module/sportBets/SportBetsProxy.h"
+#include "module/sportBets/SportBetsWindow.h"
 #include "module/sportBets/Tournament.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
@@ -241,6 +242,21 @@ TEST_F(SportBetsTest, ARefreshedHighScoreKeepsTheRanksAndTheOwnMark) {
     EXPECT_EQ(first->rank(), 1);
     EXPECT_TRUE(first->isOwn());
     EXPECT_EQ(t->highscore->items().at(1).as<HighscoreEntryImpl>()->rank(), 2);
+}
+
+// Teams and kinds of match are named by number along the chain; one the bundles do not name shows
+// no name rather than its key.
+TEST_F(SportBetsTest, TeamAndMatchNamesComeFromTheBundlesByNumberAndAnUnnamedOneHasNone) {
+    addBundle("de_DE", {{"title", "Tippspiel"}, {"team_773", "England"}, {"match_4", "Achtelfinale"}});
+    struct Case {
+        Text shown;
+        const char* text;
+    };
+    const Case cases[] = {{SportBetsWindow::teamText(773), "England"},
+                          {SportBetsWindow::teamText(999), ""},
+                          {SportBetsWindow::matchText(4), "Achtelfinale"},
+                          {SportBetsWindow::matchText(7), ""}};
+    for (const auto& c : cases) EXPECT_EQ(c.shown.isNull() ? std::string() : c.shown.str(), c.text);
 }
 
 TEST(SportBetsRankTest, EqualScoresShareARankAndTheNextSkips) {
