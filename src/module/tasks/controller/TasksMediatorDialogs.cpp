@@ -139,8 +139,10 @@ TasksMediator::RewardEntry TasksMediator::rewardEntry(
         if (products && isProductGift(reward))
             entry.dimension = skuOf(reward).starts_with("FI") ? kFunctionalItemPicture : kGiftPicture;
         const Value title = ProductUtils::getAttributeValue(product.get(), "title", Value(Text("")));
-        entry.rewardText =
-            amountText(texts::toolbar::amount_gift, texts::toolbar::amount_gift_1, amount, platform::coerceText(title));
+        // A product without a title names none.
+        const Text name = platform::coerceText(title);
+        entry.rewardText = amountText(texts::toolbar::amount_gift, texts::toolbar::amount_gift_1, amount,
+                                      name.isNull() ? Text("") : name);
         return entry;
     }
     const RewardKind* found = nullptr;
