@@ -5,7 +5,7 @@
 
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
-#include "module/events/EventViewsFixture.h"
+#include "module/events/EventsFixture.h"
 #include "module/events/events/InviteUsersEvent.h"
 #include "module/events/events/RemoveUserFromInviteeListEvent.h"
 #include "module/events/model/FormatedDetailedEventInfo.h"
@@ -53,7 +53,7 @@ protected:
     }
     std::vector<std::string> searches() const {
         std::vector<std::string> out;
-        for (const auto& c : searchRpc->calls) {
+        for (const auto& c : client.rpcCalls().calls) {
             auto request = c.args.at(0).as<ProfileSearchRequest>();
             out.push_back(c.operation + " " + request->nickname().str() + " " + std::to_string(request->minAge()) +
                           " " + std::to_string(request->maxAge()) + " " + (request->withPicOnly() ? "pic" : "any") +
@@ -67,7 +67,7 @@ protected:
         auto items = std::make_shared<ArrayCollection>();
         for (const auto& p : found) items->addItem(Value(std::static_pointer_cast<Object>(p)));
         result->setItems(items);
-        searchRpc->calls.at(n).responder->result(Value(std::static_pointer_cast<Object>(result)));
+        client.rpcCalls().calls.at(n).responder->result(Value(std::static_pointer_cast<Object>(result)));
     }
     std::vector<uint32_t> resultIds() const {
         std::vector<uint32_t> out;
@@ -114,7 +114,7 @@ TEST_F(EventInvitationTest, QuickKeysSendOneSearchHalfASecondAfterTheLast) {
     ui.loop().advance(500);
     ASSERT_EQ(searches().size(), 2u);
     EXPECT_EQ(searches()[1].substr(0, 28), "searchProfilesSortedByNick  ");
-    searchRpc->calls.at(1).responder->fault(Value());
+    client.rpcCalls().calls.at(1).responder->fault(Value());
     EXPECT_EQ(resultIds(), (std::vector<uint32_t>{1002, 1005}));
 }
 

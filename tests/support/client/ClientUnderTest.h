@@ -125,7 +125,7 @@ public:
     StageShell& gui();
 
     // What the services' stubs were asked, in order, and the answers to it.
-    RecordingRPCManager& rpcCalls() { return *rpc_; }
+    RecordingRPCManager& rpcCalls() const { return *rpc_; }
     std::vector<std::string> operations() const;
     std::size_t count(std::string_view operation) const;
     // The last call of the operation; throws when there is none.
