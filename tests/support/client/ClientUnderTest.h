@@ -114,7 +114,7 @@ public:
     platform::EventLoop& loop() { return *loop_; }
     // Lets ms pass on the manual clock, running what falls due.
     void advance(int64_t ms) { loop_->advance(ms); }
-    KalvoFacade& facade() { return *facade_; }
+    KalvoFacade& facade() const { return *facade_; }
     MapParameters& parameters() { return *parameters_; }
     // The UI test stage; throws Error when the client was made without one.
     UITestStage& ui();
