@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/shop/events/ShopEvents.h"
+#include "module/groups/GroupsController.h"
 #include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -378,8 +379,8 @@ TEST_F(ChallengeStatusViewTest, TheWindowFetchesTheOverviewAgainOnlyWhenItShowsA
         SCOPED_TRACE(c.suffix);
         client.rpcCalls().calls.clear();
         auto mediator = std::make_shared<groups::GroupsMediator>();
-        auto context = client.facade().createContext(Text(std::string("com.kalvo.groupscontroller::") + c.suffix),
-                                                     Text(), {}, {mediator});
+        auto context = client.facade().createContext(
+            Text(std::string(groups::GroupsController::WINDOW_PREFIX) + c.suffix), Text(), {}, {mediator});
         mediator->openView();
         client.answer(client.last("getMyGroupMemberInfo"), Value(membership(c.groupId, c.groupId ? "LEADER" : "NONE")));
         if (c.groupId) {

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "domain/Log.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "framework/shop/model/ProductTagImpl.h"
+#include "module/groups/GroupsController.h"
 #include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
@@ -42,7 +43,7 @@ using groups::GroupsViewEvent;
 using groups::GroupsWindow;
 
 // The shops and the coin purchase as the window reaches them: each call kept with its tags.
-class Shops : public ControllerMediator, public IShop::Unbuilt, public IShopOpener::Unbuilt {
+class Shops : public ControllerMediator, public Recording<IShop>, public Recording<IShopOpener> {
 public:
     Text getMediatorName() const override { return Text("Shops"); }
     void initialize() override {}
@@ -64,7 +65,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class Billing : public ControllerMediator, public IBilling::Unbuilt {
+class Billing : public ControllerMediator, public Recording<IBilling> {
 public:
     Text getMediatorName() const override { return Text("Billing"); }
     void initialize() override {}
@@ -101,48 +102,41 @@ void click(platform::EventDispatcher& target) {
 class GroupActionsTest : public testing::GroupWindowTest {
 protected:
     GroupActionsTest() {
-        client.facade().createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {avatarShop});
-        client.facade().createContext(Text("com.kalvo::ShopOpener"), Text(), {}, {opener});
-        client.facade().createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        const std::map<std::string, std::map<std::string, std::string>> bundles{
-            {"groups",
-             {{"GroupCreation_CreateFault_NotEnoughCharacters",
-               "Your chosen name for the group is to short. You need at least 3 letters."},
-              {"Group_Creation_BadWord_Warning", "The name {0} is not allowed."},
-              {"Group_Creation_Confirmation", "Found the group for {0}?"},
-              {"GroupCreationFault_NameContainsInvalidChars",
-               "We are sorry, but special character aren't allowed. Please try again without using them!"},
-              {"GroupInvitation_SuccessDialog_Text", "You have successfully invited {0} to your group."},
-              {"GroupInvitation_FaultDialog_Text", "The invitation failed."}}},
-            {"alert",
-             {{"GroupInvitationAcceptWhileBeingInGroup",
-               "We are sorry, but you cannot accept this invitation as you are already a member of another group."},
-              {"GroupInvitation_Fault_InviteYourOwn_Text", "You cannot invite yourself!"},
-              {"GroupInvitation_Fault_InviteMemberOfOwnGroup_Text", "{0} is still a member of your group!"},
-              {"GroupInvitation_Fault_MaxMemberReached",
-               "Your group has reached it's maximum of members! You cannot invite {0}."},
-              {"GroupInvitation_Fault_CoolDown", "Wait {0}."},
-              {"GroupInvitation_Fault_AlreadyInvitedToGroup",
-               "Someone in your group has already invited {0} to join your group."},
-              {"GroupInvitation_Fault_InviteBlocked", "{0} does not accept any group invitations."}}}};
-        auto& resources = platform::ResourceManager::getInstance();
-        for (const auto& [name, texts] : bundles) {
-            // The fixture's bundle grows; a new one only where there is none.
-            auto b = resources.getResourceBundle(Text("en_US"), Text(name));
-            if (!b) b = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(name));
-            for (const auto& [key, text] : texts) b->set(Text(key), Value(Text(text)));
-            resources.addResourceBundle(b);
-        }
+        client.context(contexts::AvatarShop, avatarShop)
+            .context(contexts::ShopOpener, opener)
+            .context(contexts::Billing, billing)
+            // The fixture's groups bundle grows.
+            .texts("groups",
+                   {{"GroupCreation_CreateFault_NotEnoughCharacters",
+                     "Your chosen name for the group is to short. You need at least 3 letters."},
+                    {"Group_Creation_BadWord_Warning", "The name {0} is not allowed."},
+                    {"Group_Creation_Confirmation", "Found the group for {0}?"},
+                    {"GroupCreationFault_NameContainsInvalidChars",
+                     "We are sorry, but special character aren't allowed. Please try again without using them!"},
+                    {"GroupInvitation_SuccessDialog_Text", "You have successfully invited {0} to your group."},
+                    {"GroupInvitation_FaultDialog_Text", "The invitation failed."}})
+            .texts(
+                "alert",
+                {{"GroupInvitationAcceptWhileBeingInGroup",
+                  "We are sorry, but you cannot accept this invitation as you are already a member of another group."},
+                 {"GroupInvitation_Fault_InviteYourOwn_Text", "You cannot invite yourself!"},
+                 {"GroupInvitation_Fault_InviteMemberOfOwnGroup_Text", "{0} is still a member of your group!"},
+                 {"GroupInvitation_Fault_MaxMemberReached",
+                  "Your group has reached it's maximum of members! You cannot invite {0}."},
+                 {"GroupInvitation_Fault_CoolDown", "Wait {0}."},
+                 {"GroupInvitation_Fault_AlreadyInvitedToGroup",
+                  "Someone in your group has already invited {0} to join your group."},
+                 {"GroupInvitation_Fault_InviteBlocked", "{0} does not accept any group invitations."}});
     }
 
     void makeWindow(const char* suffix = "g1") {
         mediator = std::make_shared<GroupsMediator>();
-        context = client.facade().createContext(Text(std::string("com.kalvo.groupscontroller::") + suffix), Text(), {},
-                                                {mediator});
+        context = client.facade().createContext(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + suffix),
+                                                Text(), {}, {mediator});
         window = mediator->flexView();
     }
     bool contextAlive(const char* suffix = "g1") const {
-        return client.facade().contextExists(Text(std::string("com.kalvo.groupscontroller::") + suffix));
+        return client.facade().contextExists(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + suffix));
     }
     // Opens the own group g1 (the viewer's role given) with Al, Bo and Cy.
     void openOwn(const char* role = "LEADER") {

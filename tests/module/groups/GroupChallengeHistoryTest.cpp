@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "domain/Profile.gen.h"
+#include "module/groups/GroupsController.h"
 #include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/model/GroupChallengeHistoryData.h"
@@ -339,7 +340,8 @@ TEST_F(GroupChallengeHistoryTest, TheDetailsBoxTurnsItsMarkAndFillsBlackUnderThe
 
 TEST_F(GroupChallengeHistoryTest, ChangingTabClosesEveryUnfoldedRow) {
     auto mediator = std::make_shared<groups::GroupsMediator>();
-    client.facade().createContext(Text("com.kalvo.groupscontroller::g1"), Text(), {}, {mediator});
+    client.facade().createContext(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + "g1"), Text(), {},
+                                  {mediator});
     auto window = mediator->flexView();
     mediator->openView();
     client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));

@@ -33,8 +33,8 @@ class GroupsMediatorTest : public testing::GroupWindowTest {
 protected:
     void makeWindow(const char* suffix = "g1") {
         mediator = std::make_shared<GroupsMediator>();
-        context = client.facade().createContext(Text(std::string("com.kalvo.groupscontroller::") + suffix), Text(), {},
-                                                {mediator});
+        context = client.facade().createContext(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + suffix),
+                                                Text(), {}, {mediator});
         window = mediator->flexView();
     }
     // The window's events of a kind, in order.
@@ -105,7 +105,7 @@ TEST_F(GroupsMediatorTest, AFailedFirstMembershipClosesTheWindowAndEndsItsContex
     makeWindow();
     mediator->openView();
     client.fail(client.last("getMyGroupMemberInfo"));
-    EXPECT_FALSE(client.facade().contextExists(Text("com.kalvo.groupscontroller::g1")));
+    EXPECT_FALSE(client.facade().contextExists(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + "g1")));
     EXPECT_FALSE(window->parent());
 }
 
@@ -183,7 +183,7 @@ TEST_F(GroupsMediatorTest, ADeletedGroupShowsItsNoticeWhoseOkEndsTheWindow) {
     mediator->deletedNotice()->dispatchEvent(
         std::make_shared<platform::Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
     EXPECT_FALSE(client.gui().modal);
-    EXPECT_FALSE(client.facade().contextExists(Text("com.kalvo.groupscontroller::g2")));
+    EXPECT_FALSE(client.facade().contextExists(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + "g2")));
 }
 
 TEST_F(GroupsMediatorTest, MaximisingRestoresTheWindowAndReloadsTheFirstTab) {
