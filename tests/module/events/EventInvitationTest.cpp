@@ -135,7 +135,7 @@ TEST_F(EventInvitationTest, AProfileIdTypedPutsThatProfileFirstButNotWithALeadin
 }
 
 TEST_F(EventInvitationTest, MembersCountOnceByProfileIdAndPeopleOnceByTheirExactAddress) {
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
     choose(person(1002, "Bobba"));
     choose(person(1002, "Bobba"));  // the same member as a new record of a later search
     ASSERT_EQ(page->kalvoUsersInviteArray()->length(), 1u);
@@ -161,14 +161,14 @@ TEST_F(EventInvitationTest, MembersCountOnceByProfileIdAndPeopleOnceByTheirExact
               (std::vector<std::string>{"Ann|ann@example.org", "Ann|Ann@example.org", "Ann|ann2@example.org"}));
     EXPECT_EQ(page->externName()->text(), "Ann") << "the inputs keep their texts";
 
-    features::host().disableFeature("featureInviteExternalToEvent");
+    features::disable(features::featureInviteExternalToEvent);
     addPerson("Cy", "cy@example.org");
     EXPECT_EQ(people().size(), 3u);
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
 }
 
 TEST_F(EventInvitationTest, ARowRemovesItsEntryFromItsOwnListOnly) {
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
     choose(person(1002, "Bobba"));
     choose(person(1003, "Cetta"));
     addPerson("Ann", "ann@example.org");
@@ -214,7 +214,7 @@ TEST_F(EventInvitationTest, InviteSendsTheWholeChoiceOnceAndNothingWithoutAChoic
 }
 
 TEST_F(EventInvitationTest, LeavingEmptiesThePage) {
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
     choose(person(1002, "Bobba"));
     addPerson("Ann", "ann@example.org");
     page->inviteAllFriendsCheckbox()->setSelected(true);

@@ -320,9 +320,9 @@ TEST_F(GroupActionsTest, FoundingStopsWhereTheNameThePriceOrTheServerSaysNo) {
         badwords->bad = {"darn"};
         billing->shown = 0;
         if (c.billingOn)
-            features::host().enableFeature("billing");
+            features::enable(features::billing);
         else
-            features::host().disableFeature("billing");
+            features::disable(features::billing);
         openCreation(groupProduct(c.priceAttribute));
         create(c.name);
         EXPECT_EQ(mediator->confirmLayer() != nullptr, c.question);

@@ -73,8 +73,8 @@ protected:
             .context(contexts::GroupsController, groupsEntry);
         LocalFileRetriever::setInstance(file);
         // The desktop client's world.
-        features::host().disableFeature("mobile");
-        features::host().disableFeature("landscape");
+        features::disable(features::mobile);
+        features::disable(features::landscape);
     }
     ~GroupViewsTest() override { LocalFileRetriever::setInstance(nullptr); }
 
@@ -248,10 +248,10 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
 TEST_F(GroupViewsTest, PreSetPicturesAreOnlyShownAndButtonModeOpensTheGroup) {
     auto view = pictureView();
     // A phone without a photo library offers no choice.
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     view->chooseImage();
     EXPECT_TRUE(file->asked.empty());
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     view->setIsPreSettingPictureBeforeCreateGroup(true);
     file->bytes = pngOf(50, 50, 0xFF00FF00);
     view->chooseImage();

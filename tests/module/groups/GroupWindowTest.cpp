@@ -202,16 +202,16 @@ TEST_F(GroupsMediatorTest, MaximisingRestoresTheWindowAndReloadsTheFirstTab) {
 }
 
 TEST_F(GroupsMediatorTest, OnAPhoneTheShopTabsFollowTheOrientationAndTheSelectedTabStays) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     makeWindow();
     openOwn();
     window->handleViewChange(2);
     const auto tabsBefore = window->tabConfig()->length();
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     features::host().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_GT(window->tabConfig()->length(), tabsBefore) << "the shop tabs appear in landscape";
     EXPECT_EQ(window->selectedIndex(), 2);
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     features::host().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_EQ(window->tabConfig()->length(), tabsBefore);
     EXPECT_EQ(window->selectedIndex(), 2);

@@ -119,8 +119,8 @@ public:
 class GroupWindowTest : public ::testing::Test {
 protected:
     GroupWindowTest() {
-        features::host().disableFeature("mobile");
-        features::host().disableFeature("landscape");
+        features::disable(features::mobile);
+        features::disable(features::landscape);
         client.rpc<GroupService, ShopService, EmailService, SearchService>()
             .user(user)
             .shell()

@@ -367,9 +367,9 @@ TEST_F(EventCommitTest, AfterACreationTheOrganiserInvitesGuestsOnlyWithTheFeatur
         SCOPED_TRACE(invite);
         client.rpcCalls().calls.clear();
         if (invite)
-            features::host().enableFeature("featureInviteToEvent");
+            features::enable(features::featureInviteToEvent);
         else
-            features::host().disableFeature("featureInviteToEvent");
+            features::disable(features::featureInviteToEvent);
         window().setSelectedEventType(0);
         window().isNewCreated = false;
         commitCreation();
