@@ -242,15 +242,19 @@ TEST_F(GroupInfoTabTest, RenamingSendsOnlyAChangedCleanNameAndShowsATakenName) {
     box->saveClicked();
     EXPECT_EQ(client.count("updateGroupName"), 0u);
     EXPECT_TRUE(box->renaming());
-    ASSERT_FALSE(errors->texts.empty());
+    ASSERT_FALSE(log->of("showErrorText").empty());
     badwords->unavailable = false;
     // A taken name: the warning, the old name stays.
     box->saveClicked();
     ASSERT_EQ(client.count("updateGroupName"), 1u);
     EXPECT_EQ(client.last("updateGroupName").args.at(0).asText(), "New Crew");
     client.fail(client.last("updateGroupName"), "IllegalArgument.GroupAlreadyExists");
-    EXPECT_EQ(errors->texts.back().first, ErrorLevel::WARNING);
-    EXPECT_EQ(errors->texts.back().second, "We are sorry, but a group with this name already exists!");
+    const std::string shown = log->of("showErrorText").back();
+    EXPECT_EQ(shown.rfind("showErrorText " + std::to_string(ErrorLevel::WARNING) +
+                              " We are sorry, but a group with this name already exists! ",
+                          0),
+              0u)
+        << shown;
     EXPECT_EQ(box->currentName(), "Kalvo Crew");
     EXPECT_FALSE(box->renaming());
     // Accepted: the new name shows.
@@ -420,7 +424,7 @@ TEST_F(GroupInfoTabTest, RoleChangesApplyWhenTheServerAcceptsThem) {
     EXPECT_EQ(platform::toInt32(first.args.at(0)), 8);
     t->openMenuFor(member(*t, "Cy"), 0, 0);
     choose(*t, "Demote");
-    first.responder->result(Value(std::make_shared<ResultEvent>(Value::null(), nullptr, nullptr)));
+    client.answer(first, Value::null());
     EXPECT_EQ(member(*t, "Bo")->rank()->role()->val(), "OFFICER");
     EXPECT_EQ(member(*t, "Cy")->rank()->role()->val(), "COLEADER") << "not before its own reply";
     EXPECT_EQ(marks(*t), "||") << "a role change clears the marks";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
@@ -28,7 +29,6 @@
 #include "platform/value/ClassObject.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/client/ClientUnderTest.h"
-#include "support/client/RPCTestFixture.h"
 #include "support/client/RecordingMember.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/controller/LocalFileRetriever.h"
@@ -97,7 +97,8 @@ protected:
     testing::ClientUnderTest client{testing::ClientUnderTest::OnStage{400, 300}};
     testing::UITestStage& ui = client.ui();
     std::shared_ptr<CallLog> log = client.log();
-    std::shared_ptr<rpctest::RecordingErrorManager> errors = std::make_shared<rpctest::RecordingErrorManager>();
+    std::shared_ptr<testing::RecordingMember<IErrorManager>> errors =
+        std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManagerMediator", log);
     std::shared_ptr<testing::RecordingMember<IGroupsController>> groupsEntry =
         std::make_shared<testing::RecordingMember<IGroupsController>>("GroupsController", log);
     std::shared_ptr<PickedFile> file = std::make_shared<PickedFile>();
@@ -192,7 +193,7 @@ TEST_F(GroupViewsTest, TheFirstUploadSetsThePictureAndTheSecondDeletesTheOldOneF
     EXPECT_EQ(std::make_pair(large->width(), large->height()), std::make_pair(100, 50));
     client.answer(2, Value::null());
     EXPECT_EQ(imageChanges, (std::vector<std::string>{"bytes", "bytes"}));
-    EXPECT_TRUE(errors->texts.empty());
+    EXPECT_EQ(log->count("showErrorText"), 0u);
 }
 
 TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
@@ -209,7 +210,7 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
     view->setFileData(pngOf(64, 64, 0xFFFF0000));
     client.fail(0);
     EXPECT_TRUE(imageChanges.empty());
-    EXPECT_TRUE(errors->texts.empty());
+    EXPECT_EQ(log->count("showErrorText"), 0u);
     EXPECT_EQ(view->picture()->source().asText(), Text("http://127.0.0.1:9/crew.jpg"));
 
     // After a successful upload, a second whose new picture fails has lost the old one on the server.
@@ -223,7 +224,7 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
     ui.validate();
     EXPECT_TRUE(view->showsPlaceholder());
     EXPECT_EQ(imageChanges, (std::vector<std::string>{"bytes", "none"}));
-    ASSERT_EQ(errors->texts.size(), 1u);
+    ASSERT_EQ(log->count("showErrorText"), 1u);
 
     // A failed deletion keeps the picture and raises nothing, but says it failed.
     view->setFileData(pngOf(64, 64, 0xFF0000FF));
@@ -236,7 +237,7 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
     ui.validate();
     EXPECT_FALSE(view->showsPlaceholder());
     EXPECT_TRUE(imageChanges.empty());
-    EXPECT_EQ(errors->texts.size(), 2u);
+    EXPECT_EQ(log->count("showErrorText"), 2u);
     // A deletion that succeeds shows the placeholder and says the picture is gone.
     view->deleteImage();
     client.answer(6, Value::null());

@@ -30,7 +30,6 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/client/ClientUnderTest.h"
-#include "support/client/RPCTestFixture.h"
 #include "support/client/RecordingMember.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/bubbles/ISimpleBubble.h"
@@ -203,10 +202,11 @@ protected:
     ClientUnderTest client{ClientUnderTest::OnStage{900, 700}};
     UITestStage& ui = client.ui();
     std::shared_ptr<GroupsUser> user = std::make_shared<GroupsUser>();
-    std::shared_ptr<rpctest::RecordingErrorManager> errors = std::make_shared<rpctest::RecordingErrorManager>();
     std::shared_ptr<GroupProfiles> profiles = std::make_shared<GroupProfiles>();
     std::shared_ptr<GroupBadwords> badwords = std::make_shared<GroupBadwords>();
     std::shared_ptr<CallLog> log = client.log();
+    std::shared_ptr<RecordingMember<IErrorManager>> errors =
+        std::make_shared<RecordingMember<IErrorManager>>("ErrorManagerMediator", log);
     std::shared_ptr<RecordingMember<IProfile2Controller>> bus =
         std::make_shared<RecordingMember<IProfile2Controller>>("Profile2Controller", log);
     // The server calls views on the stage raise are made as the groups mediator makes them.

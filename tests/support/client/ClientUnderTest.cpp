@@ -163,11 +163,11 @@ RecordingRPCManager::Call& ClientUnderTest::last(std::string_view operation) {
     throw Error(Text("no call " + std::string(operation)));
 }
 
-void ClientUnderTest::answer(RecordingRPCManager::Call& call, Value result) {
+void ClientUnderTest::answer(const RecordingRPCManager::Call& call, Value result) {
     call.responder->result(Value(std::make_shared<platform::ResultEvent>(std::move(result), nullptr, nullptr)));
 }
 
-void ClientUnderTest::fail(RecordingRPCManager::Call& call, const char* code) {
+void ClientUnderTest::fail(const RecordingRPCManager::Call& call, const char* code) {
     auto fault = std::make_shared<platform::Fault>(Text(code), Text("no"));
     call.responder->fault(Value(std::make_shared<platform::FaultEvent>(fault, nullptr, nullptr)));
 }

@@ -133,8 +133,8 @@ public:
     // The i-th call's responder hears the result, or a fault with the code.
     void answer(std::size_t i, Value result) { answer(rpc_->calls.at(i), std::move(result)); }
     void fail(std::size_t i, const char* code = "Server.Error") { fail(rpc_->calls.at(i), code); }
-    static void answer(RecordingRPCManager::Call& call, Value result);
-    static void fail(RecordingRPCManager::Call& call, const char* code = "Server.Error");
+    static void answer(const RecordingRPCManager::Call& call, Value result);
+    static void fail(const RecordingRPCManager::Call& call, const char* code = "Server.Error");
 
 private:
     void start();
