@@ -51,6 +51,14 @@ TEST(ClientUnderTestTest, TwoClientsEndInEitherOrderEachInItsOwnRuntimeAndLeaveN
             EXPECT_TRUE(Contexts::has(contexts::Groups));
             EXPECT_FALSE(Contexts::has(contexts::User));
         }
+        {
+            // The clock of the client that is not current runs its timers inside its own runtime.
+            platform::Runtime* ranIn = nullptr;
+            auto timer = staged->loop().setTimeout(10, [&ranIn] { ranIn = platform::Runtime::currentOrNull(); });
+            staged->advance(10);
+            EXPECT_EQ(ranIn, stagedRuntime);
+            EXPECT_EQ(platform::Runtime::currentOrNull(), plainRuntime);
+        }
         if (stagedFirst) {
             staged.reset();
             EXPECT_EQ(onStage.endedIn, stagedRuntime);
@@ -130,6 +138,7 @@ TEST(ClientUnderTestTest, WithoutAStageTheShellKeepsWindowsOnAStageOfItsOwn) {
     ClientUnderTest client;
     EXPECT_THROW(client.ui(), Error);
     EXPECT_THROW(client.gui(), Error);
+    EXPECT_THROW(client.userHost(), Error);
     client.shell();
     auto window = std::make_shared<KalvoWindow>();
     Contexts::get(contexts::GuiManager)->as<IGuiManager>().addWindow(window, true);

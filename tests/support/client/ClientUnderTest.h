@@ -112,15 +112,18 @@ public:
     platform::Runtime& runtime() { return *runtime_; }
     platform::ManualClock& clock() { return *clock_; }
     platform::EventLoop& loop() { return *loop_; }
-    // Lets ms pass on the manual clock, running what falls due.
-    void advance(int64_t ms) { loop_->advance(ms); }
+    // Lets ms pass on the manual clock, running what falls due inside this client's runtime.
+    void advance(int64_t ms) {
+        platform::Runtime::Scope in(*runtime_);
+        loop_->advance(ms);
+    }
     KalvoFacade& facade() const { return *facade_; }
     MapParameters& parameters() { return *parameters_; }
     // The UI test stage; throws Error when the client was made without one.
     UITestStage& ui();
-    bool hasStage() const { return ui_ != nullptr; }
     // The log the client's recording doubles share (tests hand it to their own doubles too).
     const std::shared_ptr<CallLog>& log() const { return log_; }
+    // The doubles user() and shell() made; each throws Error before its builder call.
     UserHostDouble& userHost();
     StageShell& gui();
 
