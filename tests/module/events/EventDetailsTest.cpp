@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "domain/Shared.gen.h"
-#include "module/events/EventViewsFixture.h"
+#include "module/events/EventsFixture.h"
 #include "module/events/events/ParticipationAnswerEvent.h"
 #include "module/events/model/FormatedDetailedEventInfo.h"
 #include "module/events/model/PageableInviteesData.h"

@@ -5,7 +5,7 @@
 
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
-#include "module/events/EventViewsFixture.h"
+#include "module/events/EventsFixture.h"
 #include "module/events/events/InviteUsersEvent.h"
 #include "module/events/events/RemoveUserFromInviteeListEvent.h"
 #include "module/events/model/FormatedDetailedEventInfo.h"
@@ -53,7 +53,7 @@ protected:
     }
     std::vector<std::string> searches() const {
         std::vector<std::string> out;
-        for (const auto& c : searchRpc->calls) {
+        for (const auto& c : client.rpcCalls().calls) {
             auto request = c.args.at(0).as<ProfileSearchRequest>();
             out.push_back(c.operation + " " + request->nickname().str() + " " + std::to_string(request->minAge()) +
                           " " + std::to_string(request->maxAge()) + " " + (request->withPicOnly() ? "pic" : "any") +
@@ -67,7 +67,7 @@ protected:
         auto items = std::make_shared<ArrayCollection>();
         for (const auto& p : found) items->addItem(Value(std::static_pointer_cast<Object>(p)));
         result->setItems(items);
-        searchRpc->calls.at(n).responder->result(Value(std::static_pointer_cast<Object>(result)));
+        client.rpcCalls().calls.at(n).responder->result(Value(std::static_pointer_cast<Object>(result)));
     }
     std::vector<uint32_t> resultIds() const {
         std::vector<uint32_t> out;
@@ -114,7 +114,7 @@ TEST_F(EventInvitationTest, QuickKeysSendOneSearchHalfASecondAfterTheLast) {
     ui.loop().advance(500);
     ASSERT_EQ(searches().size(), 2u);
     EXPECT_EQ(searches()[1].substr(0, 28), "searchProfilesSortedByNick  ");
-    searchRpc->calls.at(1).responder->fault(Value());
+    client.rpcCalls().calls.at(1).responder->fault(Value());
     EXPECT_EQ(resultIds(), (std::vector<uint32_t>{1002, 1005}));
 }
 
@@ -135,7 +135,7 @@ TEST_F(EventInvitationTest, AProfileIdTypedPutsThatProfileFirstButNotWithALeadin
 }
 
 TEST_F(EventInvitationTest, MembersCountOnceByProfileIdAndPeopleOnceByTheirExactAddress) {
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
     choose(person(1002, "Bobba"));
     choose(person(1002, "Bobba"));  // the same member as a new record of a later search
     ASSERT_EQ(page->kalvoUsersInviteArray()->length(), 1u);
@@ -161,14 +161,14 @@ TEST_F(EventInvitationTest, MembersCountOnceByProfileIdAndPeopleOnceByTheirExact
               (std::vector<std::string>{"Ann|ann@example.org", "Ann|Ann@example.org", "Ann|ann2@example.org"}));
     EXPECT_EQ(page->externName()->text(), "Ann") << "the inputs keep their texts";
 
-    features::host().disableFeature("featureInviteExternalToEvent");
+    features::disable(features::featureInviteExternalToEvent);
     addPerson("Cy", "cy@example.org");
     EXPECT_EQ(people().size(), 3u);
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
 }
 
 TEST_F(EventInvitationTest, ARowRemovesItsEntryFromItsOwnListOnly) {
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
     choose(person(1002, "Bobba"));
     choose(person(1003, "Cetta"));
     addPerson("Ann", "ann@example.org");
@@ -214,7 +214,7 @@ TEST_F(EventInvitationTest, InviteSendsTheWholeChoiceOnceAndNothingWithoutAChoic
 }
 
 TEST_F(EventInvitationTest, LeavingEmptiesThePage) {
-    features::host().enableFeature("featureInviteExternalToEvent");
+    features::enable(features::featureInviteExternalToEvent);
     choose(person(1002, "Bobba"));
     addPerson("Ann", "ann@example.org");
     page->inviteAllFriendsCheckbox()->setSelected(true);

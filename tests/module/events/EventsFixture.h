@@ -2,26 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "callproxy/CallLog.h"
-#include "callproxy/TypeBridge.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/gui/Gui.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
+#include "callproxy/interfaces/social/Social.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/DefaultClassMappings.gen.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/Privilege.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
@@ -31,47 +32,26 @@
 #include "module/events/controller/EventMediator.h"
 #include "module/events/model/FormatedDetailedEventInfo.h"
 #include "module/events/view/EventPanel.h"
-#include "platform/display/Sprite.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
+#include "platform/events/Event.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
-#include "platform/ui/resources/ResourceBundle.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
 #include "support/RecordingPostOffice.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
-#include "support/client/RecordingServiceRpc.h"
-#include "uikit/ClientTypeBridges.h"
+#include "uikit/view/images/KitArt.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::eventstest {
 
+using testing::ClientUnderTest;
 using testing::RecordingMember;
-
-// The shell: windows go on a screen of its own and off it; every call is recorded.
-class Shell : public RecordingMember<IGuiManager> {
-public:
-    explicit Shell(std::shared_ptr<CallLog> log) : RecordingMember<IGuiManager>("GuiManager", std::move(log)) {
-        stage->addChild(screen);
-    }
-    void addWindow(std::shared_ptr<KalvoWindow> window, bool animate) override {
-        Recording<IGuiManager>::addWindow(window, animate);
-        screen->addChild(window);
-    }
-    void removeWindow(std::shared_ptr<KalvoWindow> window, bool animate) override {
-        Recording<IGuiManager>::removeWindow(window, animate);
-        if (window && window->parent()) screen->removeChild(window);
-    }
-    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>();
-    std::shared_ptr<platform::Sprite> screen = std::make_shared<platform::Sprite>();
-};
 
 inline const std::map<std::string, std::string>& eventTexts() {
     static const std::map<std::string, std::string> texts{
@@ -91,61 +71,67 @@ inline const std::map<std::string, std::string>& eventTexts() {
     return texts;
 }
 
-// The events context with its mediator, beside the signed-on user (id kOwnId, "Owna", 30 years,
-// own room kOwnRoom unless a test clears it), a shell, the error manager, the notification centre
-// and a remote side whose calls the test answers.
-class EventsTest : public testing::CoreTest {
-protected:
+// The signed-on user kOwnId ("Owna") as both clients have it, with the rights a test grants.
+struct OwnUser {
     static constexpr int32_t kOwnId = 4711;
+
+    OwnUser() {
+        profile->setProfileId(static_cast<uint32_t>(kOwnId));
+        profile->setName(Text("Owna"));
+        record->setProfile(profile);
+        record->setProfileId(kOwnId);
+    }
+    // The user holds these rights (and no others) from now on.
+    void grant(const std::vector<const char*>& names) {
+        auto rights = std::make_shared<ArrayCollection>();
+        for (const char* n : names) rights->addItem(Value(std::make_shared<Privilege>(Text(n))));
+        record->setPrivileges(rights);
+    }
+
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
+    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
+};
+
+// The events context with its mediator, beside the signed-on user (30 years, own room kOwnRoom
+// unless a test clears it), a shell, the error manager, the notification centre and a remote side
+// whose calls the test answers.
+class EventsTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kOwnId = OwnUser::kOwnId;
     static constexpr const char* kOwnRoom = "0-4711-0";
 
     EventsTest() {
-        EventLoop::install(runtime, loop);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        registerEvents(runtime);
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        registerEvents(client.runtime());
         app = std::make_shared<Application>(std::make_shared<platform::Stage>(), std::map<std::string, std::string>{},
                                             page);
-        globals = KalvoVMGlobals::create(app, app->systemManager(), user);
-        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("events"));
-        for (const auto& [key, text] : eventTexts()) texts->set(Text(key), Value(Text(text)));
-        platform::ResourceManager::getInstance().addResourceBundle(texts);
-        profile->setProfileId(static_cast<uint32_t>(kOwnId));
-        profile->setAge(30);
-        profile->setIsrn(Text(kOwnRoom));
-        record->setProfile(profile);
-        record->setProfileId(kOwnId);
-        profile->setName(Text("Owna"));
+        globals = KalvoVMGlobals::create(app, app->systemManager(), own.user);
+        own.profile->setAge(30);
+        own.profile->setIsrn(Text(kOwnRoom));
         // The event and room stubs, whose calls and form commits land in one recording manager.
-        facade->createContext(
-            Text("com.kalvo::RPCManager"), Text(), {},
-            {std::make_shared<testing::RecordingServiceRpc<EventService, RoomManagementService>>(rpc)});
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        client.texts("events", eventTexts()).rpc<EventService, RoomManagementService>().user(own.user).shell();
         // The profile cache the views' organiser and guest rows read; its calls are recorded.
-        profiles = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(profileRpc), shell->stage);
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {shell});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
-                              {std::make_shared<RecordingMember<IErrorManager>>("ErrorManagerMediator", log)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
+        profiles = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(profileRpc), client.gui().stage);
+        client.context(contexts::ProfileManager, profiles)
+            .context(contexts::ErrorManager,
+                     std::make_shared<RecordingMember<IErrorManager>>("ErrorManagerMediator", log))
+            .context(contexts::Alert, postOffice);
     }
     ~EventsTest() override {
-        if (Contexts::has("com.kalvo::Events")) facade->deleteContext(Text("com.kalvo::Events"));
+        if (Contexts::has(contexts::Events)) client.facade().deleteContext(Text(contexts::Events));
         globals.reset();
     }
 
-    void start() { facade->createContext(Text("com.kalvo::Events"), Text(), {}, {mediator}); }
-    IEvents::Stub events() { return Contexts::get("com.kalvo::Events")->as<IEvents>(); }
+    void start() { client.context(contexts::Events, mediator); }
+    IEvents::Stub events() { return Contexts::get(contexts::Events)->as<IEvents>(); }
     EventPanel& window() { return *mediator->window(); }
+    void grant(const std::vector<const char*>& names) { own.grant(names); }
 
     // The calls sent so far as "operation argument..." lines.
     std::vector<std::string> sent(const std::string& destination = "EventService") const {
         std::vector<std::string> out;
-        for (const auto& call : rpc->calls) {
+        for (const auto& call : client.rpcCalls().calls) {
             if (call.destination != destination) continue;
             std::string line = call.operation;
             for (const auto& a : call.args) {
@@ -162,13 +148,13 @@ protected:
         return out;
     }
     testing::RecordingRPCManager::Call& call(const std::string& operation, std::size_t n = 0) {
-        for (auto& c : rpc->calls)
+        for (auto& c : client.rpcCalls().calls)
             if (c.operation == operation && n-- == 0) return c;
         throw std::runtime_error("no call " + operation);
     }
     std::size_t calls(const std::string& operation) const {
         std::size_t n = 0;
-        for (const auto& c : rpc->calls) n += c.operation == operation;
+        for (const auto& c : client.rpcCalls().calls) n += c.operation == operation;
         return n;
     }
     static Value fault(const char* code) {
@@ -196,12 +182,6 @@ protected:
         for (const auto& i : items) c->addItem(Value(i));
         return Value(c);
     }
-    // The user holds these rights (and no others) from now on.
-    void grant(const std::vector<const char*>& names) {
-        auto rights = std::make_shared<ArrayCollection>();
-        for (const char* n : names) rights->addItem(Value(std::make_shared<Privilege>(Text(n))));
-        record->setPrivileges(rights);
-    }
     // The error texts shown, as "level text".
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
@@ -209,21 +189,151 @@ protected:
         return out;
     }
 
-    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 7);
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    ClientUnderTest client{7};
+    OwnUser own;
+    std::shared_ptr<ProtectedUserData> record = own.record;
+    std::shared_ptr<MyProfileInfoImpl> profile = own.profile;
+    std::shared_ptr<CallLog> log = client.log();
     std::shared_ptr<testing::RecordingRPCManager> profileRpc = std::make_shared<testing::RecordingRPCManager>();
     std::shared_ptr<ProfileHost> profiles;
-    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
-    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
-    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    std::shared_ptr<Shell> shell = std::make_shared<Shell>(log);
     std::shared_ptr<testing::RecordingPostOffice> postOffice = std::make_shared<testing::RecordingPostOffice>();
     std::shared_ptr<testing::RecordingPageHost> page = std::make_shared<testing::RecordingPageHost>();
     std::shared_ptr<Application> app;
     std::shared_ptr<KalvoVMGlobals> globals;
     std::shared_ptr<EventMediator> mediator = std::make_shared<EventMediator>();
+};
+
+// The views of the events window on a stage of their own, beside the signed-on user, the profile
+// cache (its calls recorded and answered by the test), the world bus and the shell (their calls
+// recorded), and the search service (recorded).
+class EventViewsTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kOwnId = OwnUser::kOwnId;
+
+    EventViewsTest() {
+        registerKitArt(ui.runtime().classes());
+        EventsClientClasses::registerClientClasses(ui.runtime().classes());
+        client
+            .texts("events", {{"timeColumnHeader", "Time"},
+                              {"dateColumnHeader", "Date"},
+                              {"nameColumnHeader", "Name"},
+                              {"appointmentsColumnHeader", "Confirmations"},
+                              {"roomColumnHeader", "Room"},
+                              {"organisatorColumnHeader", "Organizer"},
+                              {"markTop", "Make Top Event"},
+                              {"markNoTop", "No Top Event"},
+                              {"participateQuestion", "Do you want to take part?"},
+                              {"sendParticipateAnswerButton", "Send"},
+                              {"eventAttended", "Confirmed"},
+                              {"eventUndecided", "Undecided"},
+                              {"reallyCancelQuestion", "Do you really want to cancel the event?"},
+                              {"cancelDeleteEvent", "Cancel"},
+                              {"deleteEvent", "Cancel event"},
+                              {"invite_externName", "Name"},
+                              {"invite_externEmail", "Email"},
+                              {"eventDescriptionOrganisator", "Organizer"},
+                              {"participateYes", "Yes"},
+                              {"participateMaybe", "Undecided"},
+                              {"participateNo", "No"},
+                              {"backButton", "Overview"},
+                              {"inviteButton", "Invite"},
+                              {"modifyEvent", "Edit event"},
+                              {"cancelEventButton", "Cancel Event"},
+                              {"Event_page_C", "Where?"},
+                              {"goToEventRoomButton", "Go to Event Room"}})
+            .texts("toolbar", {{"Month0", "January"}, {"Month4", "May"}, {"Month11", "December"}});
+        // 5 May 2027, noon UTC.
+        ui.clock().setWallTime(1809518400000.0);
+        profiles = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(profileRpc), ui.stagePtr());
+        client.user(own.user)
+            .context(contexts::ProfileManager, profiles)
+            .context(contexts::WorldBus, std::make_shared<RecordingMember<IWorldController>>("WorldController", log),
+                     std::make_shared<RecordingMember<IProfile2Controller>>("Profiles", log))
+            .shell()
+            .rpc<SearchService>();
+    }
+
+    void grant(const std::vector<const char*>& names) { own.grant(names); }
+    static std::shared_ptr<EventInfo> event(int32_t id, const char* name, double start, bool top = false,
+                                            int32_t owner = 1002) {
+        auto e = std::make_shared<EventInfo>();
+        e->setId(id);
+        e->setName(Text(name));
+        e->setStartTime(start);
+        e->setEndTime(start + 3600000);
+        e->setIsrn(Text("1-3100-0"));
+        e->setOwnerProfileId(owner);
+        e->setAcceptCount(3);
+        e->setTopEvent(top);
+        e->setPictureVersion(0);
+        return e;
+    }
+    static std::shared_ptr<BaseProfileInfo> person(uint32_t id, const char* name) {
+        auto r = std::make_shared<BaseProfileInfo>();
+        r->setProfileId(id);
+        r->setName(Text(name));
+        r->setPictureVersion(std::nan(""));
+        return r;
+    }
+    // Answers the n-th batched profile request of the cache.
+    void answerProfiles(std::size_t n, const std::vector<std::shared_ptr<BaseProfileInfo>>& records) {
+        std::size_t seen = 0;
+        for (const auto& call : profileRpc->calls) {
+            if (call.operation != "getBaseProfileInfos" || seen++ != n) continue;
+            ValueList items;
+            for (const auto& r : records) items.push_back(Value(std::static_pointer_cast<Object>(r)));
+            call.responder->result(Value(makeArray(items)));
+            return;
+        }
+        FAIL() << "no profile request " << n;
+    }
+    std::size_t profileRequests() const {
+        std::size_t n = 0;
+        for (const auto& call : profileRpc->calls) n += call.operation == "getBaseProfileInfos";
+        return n;
+    }
+    // The first display object of that name below root.
+    static platform::DisplayObject* find(platform::DisplayObject& root, std::string_view name) {
+        if (root.name() == name) return &root;
+        auto* c = dynamic_cast<platform::DisplayObjectContainer*>(&root);
+        if (!c) return nullptr;
+        for (int i = 0; i < c->numChildren(); ++i)
+            if (auto* hit = find(*c->getChildAt(i), name)) return hit;
+        return nullptr;
+    }
+    // Clicks the middle of a display object on the stage.
+    void clickOn(const platform::DisplayObject& o, platform::InputModifiers m = {}) {
+        const auto b = o.getBounds(&ui.stage());
+        ui.click(b.x + b.width / 2, b.y + b.height / 2, m);
+    }
+    void moveOnto(const platform::DisplayObject& o) {
+        const auto b = o.getBounds(&ui.stage());
+        ui.moveTo(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    std::vector<std::string> calls(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& e : log->entries())
+            if (e.rfind(prefix, 0) == 0) out.push_back(e);
+        return out;
+    }
+    // Copies of what a source dispatches of that type, from now on.
+    template <class E = platform::Event>
+    std::shared_ptr<std::vector<std::shared_ptr<E>>> listen(platform::EventDispatcher& source, const char* type) {
+        auto heard = std::make_shared<std::vector<std::shared_ptr<E>>>();
+        listening_.push_back(source.addEventListener(Text(type), [heard](platform::Event& e) {
+            if (auto* typed = dynamic_cast<E*>(&e)) heard->push_back(std::dynamic_pointer_cast<E>(typed->clone()));
+        }));
+        return heard;
+    }
+
+    ClientUnderTest client{ClientUnderTest::OnStage{800, 600}};
+    testing::UITestStage& ui = client.ui();
+    OwnUser own;
+    std::shared_ptr<ProtectedUserData> record = own.record;
+    std::shared_ptr<CallLog> log = client.log();
+    std::shared_ptr<testing::RecordingRPCManager> profileRpc = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<ProfileHost> profiles;
+    std::vector<Subscription> listening_;
 };
 
 }  // namespace kalvo::eventstest

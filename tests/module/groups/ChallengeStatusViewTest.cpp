@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "framework/shop/events/ShopEvents.h"
-#include "module/groups/ChallengeFixture.h"
+#include "module/groups/GroupsController.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
@@ -376,24 +377,24 @@ TEST_F(ChallengeStatusViewTest, TheWindowFetchesTheOverviewAgainOnlyWhenItShowsA
     };
     for (const Case c : {Case{"g1", "g1", 1}, Case{"newgroup", nullptr, 0}}) {
         SCOPED_TRACE(c.suffix);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         auto mediator = std::make_shared<groups::GroupsMediator>();
-        auto context =
-            facade->createContext(Text(std::string("com.kalvo.groupscontroller::") + c.suffix), Text(), {}, {mediator});
+        auto context = client.facade().createContext(
+            Text(std::string(groups::GroupsController::WINDOW_PREFIX) + c.suffix), Text(), {}, {mediator});
         mediator->openView();
-        answer(last("getMyGroupMemberInfo"), Value(membership(c.groupId, c.groupId ? "LEADER" : "NONE")));
+        client.answer(client.last("getMyGroupMemberInfo"), Value(membership(c.groupId, c.groupId ? "LEADER" : "NONE")));
         if (c.groupId) {
-            answer(last("getOwnGroup"), Value(group(c.groupId, "Crew")));
-            answer(last("getGroupChallengeOverview"), Value::null());
+            client.answer(client.last("getOwnGroup"), Value(group(c.groupId, "Crew")));
+            client.answer(client.last("getGroupChallengeOverview"), Value::null());
         }
-        const std::size_t before = count("getGroupChallengeOverview");
+        const std::size_t before = client.count("getGroupChallengeOverview");
         ui.validate();
         pass(10000);
-        EXPECT_EQ(count("getGroupChallengeOverview"), before);
+        EXPECT_EQ(client.count("getGroupChallengeOverview"), before);
         pass(1000);
-        EXPECT_EQ(count("getGroupChallengeOverview"), before + c.reloads);
+        EXPECT_EQ(client.count("getGroupChallengeOverview"), before + c.reloads);
         if (c.reloads) {
-            EXPECT_EQ(last("getGroupChallengeOverview").args.at(0).asText().str(), c.groupId);
+            EXPECT_EQ(client.last("getGroupChallengeOverview").args.at(0).asText().str(), c.groupId);
         }
         context->deleteContext();
     }

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "domain/Log.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "framework/shop/model/ProductTagImpl.h"
-#include "module/groups/GroupWindowFixture.h"
+#include "module/groups/GroupsController.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupsProxy.h"
@@ -42,7 +43,7 @@ using groups::GroupsViewEvent;
 using groups::GroupsWindow;
 
 // The shops and the coin purchase as the window reaches them: each call kept with its tags.
-class Shops : public ControllerMediator, public IShop::Unbuilt, public IShopOpener::Unbuilt {
+class Shops : public ControllerMediator, public Recording<IShop>, public Recording<IShopOpener> {
 public:
     Text getMediatorName() const override { return Text("Shops"); }
     void initialize() override {}
@@ -64,7 +65,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class Billing : public ControllerMediator, public IBilling::Unbuilt {
+class Billing : public ControllerMediator, public Recording<IBilling> {
 public:
     Text getMediatorName() const override { return Text("Billing"); }
     void initialize() override {}
@@ -101,59 +102,52 @@ void click(platform::EventDispatcher& target) {
 class GroupActionsTest : public testing::GroupWindowTest {
 protected:
     GroupActionsTest() {
-        facade->createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {avatarShop});
-        facade->createContext(Text("com.kalvo::ShopOpener"), Text(), {}, {opener});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        const std::map<std::string, std::map<std::string, std::string>> bundles{
-            {"groups",
-             {{"GroupCreation_CreateFault_NotEnoughCharacters",
-               "Your chosen name for the group is to short. You need at least 3 letters."},
-              {"Group_Creation_BadWord_Warning", "The name {0} is not allowed."},
-              {"Group_Creation_Confirmation", "Found the group for {0}?"},
-              {"GroupCreationFault_NameContainsInvalidChars",
-               "We are sorry, but special character aren't allowed. Please try again without using them!"},
-              {"GroupInvitation_SuccessDialog_Text", "You have successfully invited {0} to your group."},
-              {"GroupInvitation_FaultDialog_Text", "The invitation failed."}}},
-            {"alert",
-             {{"GroupInvitationAcceptWhileBeingInGroup",
-               "We are sorry, but you cannot accept this invitation as you are already a member of another group."},
-              {"GroupInvitation_Fault_InviteYourOwn_Text", "You cannot invite yourself!"},
-              {"GroupInvitation_Fault_InviteMemberOfOwnGroup_Text", "{0} is still a member of your group!"},
-              {"GroupInvitation_Fault_MaxMemberReached",
-               "Your group has reached it's maximum of members! You cannot invite {0}."},
-              {"GroupInvitation_Fault_CoolDown", "Wait {0}."},
-              {"GroupInvitation_Fault_AlreadyInvitedToGroup",
-               "Someone in your group has already invited {0} to join your group."},
-              {"GroupInvitation_Fault_InviteBlocked", "{0} does not accept any group invitations."}}}};
-        auto& resources = platform::ResourceManager::getInstance();
-        for (const auto& [name, texts] : bundles) {
-            // The fixture's bundle grows; a new one only where there is none.
-            auto b = resources.getResourceBundle(Text("en_US"), Text(name));
-            if (!b) b = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(name));
-            for (const auto& [key, text] : texts) b->set(Text(key), Value(Text(text)));
-            resources.addResourceBundle(b);
-        }
+        client.context(contexts::AvatarShop, avatarShop)
+            .context(contexts::ShopOpener, opener)
+            .context(contexts::Billing, billing)
+            // The fixture's groups bundle grows.
+            .texts("groups",
+                   {{"GroupCreation_CreateFault_NotEnoughCharacters",
+                     "Your chosen name for the group is to short. You need at least 3 letters."},
+                    {"Group_Creation_BadWord_Warning", "The name {0} is not allowed."},
+                    {"Group_Creation_Confirmation", "Found the group for {0}?"},
+                    {"GroupCreationFault_NameContainsInvalidChars",
+                     "We are sorry, but special character aren't allowed. Please try again without using them!"},
+                    {"GroupInvitation_SuccessDialog_Text", "You have successfully invited {0} to your group."},
+                    {"GroupInvitation_FaultDialog_Text", "The invitation failed."}})
+            .texts(
+                "alert",
+                {{"GroupInvitationAcceptWhileBeingInGroup",
+                  "We are sorry, but you cannot accept this invitation as you are already a member of another group."},
+                 {"GroupInvitation_Fault_InviteYourOwn_Text", "You cannot invite yourself!"},
+                 {"GroupInvitation_Fault_InviteMemberOfOwnGroup_Text", "{0} is still a member of your group!"},
+                 {"GroupInvitation_Fault_MaxMemberReached",
+                  "Your group has reached it's maximum of members! You cannot invite {0}."},
+                 {"GroupInvitation_Fault_CoolDown", "Wait {0}."},
+                 {"GroupInvitation_Fault_AlreadyInvitedToGroup",
+                  "Someone in your group has already invited {0} to join your group."},
+                 {"GroupInvitation_Fault_InviteBlocked", "{0} does not accept any group invitations."}});
     }
 
     void makeWindow(const char* suffix = "g1") {
         mediator = std::make_shared<GroupsMediator>();
-        context =
-            facade->createContext(Text(std::string("com.kalvo.groupscontroller::") + suffix), Text(), {}, {mediator});
+        context = client.facade().createContext(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + suffix),
+                                                Text(), {}, {mediator});
         window = mediator->flexView();
     }
     bool contextAlive(const char* suffix = "g1") const {
-        return facade->contextExists(Text(std::string("com.kalvo.groupscontroller::") + suffix));
+        return client.facade().contextExists(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + suffix));
     }
     // Opens the own group g1 (the viewer's role given) with Al, Bo and Cy.
     void openOwn(const char* role = "LEADER") {
         makeWindow();
         memberOf("g1", role);
         mediator->openView();
-        answer(last("getMyGroupMemberInfo"), Value(membership("g1", role)));
-        answer(last("getOwnGroup"),
-               Value(group("g1", "Kalvo Crew",
-                           {{7, "Al", role, 10, 0}, {8, "Bo", "MEMBER", 5, 0}, {9, "Cy", "MEMBER", 1, 0}})));
-        answer(last("getGroupChallengeOverview"), Value::null());
+        client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g1", role)));
+        client.answer(client.last("getOwnGroup"),
+                      Value(group("g1", "Kalvo Crew",
+                                  {{7, "Al", role, 10, 0}, {8, "Bo", "MEMBER", 5, 0}, {9, "Cy", "MEMBER", 1, 0}})));
+        client.answer(client.last("getGroupChallengeOverview"), Value::null());
         ui.runFrames(1);
     }
     // Opens the creation view with the product "group" answered.
@@ -161,11 +155,11 @@ protected:
         makeWindow("new");
         memberOf(nullptr, "NONE");
         mediator->openView();
-        answer(last("getMyGroupMemberInfo"), Value(membership(nullptr, "NONE")));
+        client.answer(client.last("getMyGroupMemberInfo"), Value(membership(nullptr, "NONE")));
         ui.runFrames(1);
         auto list = std::make_shared<Array>();
         list->push(Value(std::static_pointer_cast<Object>(product)));
-        answer(last("getProductsBySku"), Value(list));
+        client.answer(client.last("getProductsBySku"), Value(list));
         ui.runFrames(1);
     }
     void raise(const char* type, Value data = Value::null()) {
@@ -210,7 +204,7 @@ TEST_F(GroupActionsTest, FoundingAsksThePriceBuysUploadsThePictureAndShowsTheGro
     ASSERT_TRUE(mediator->confirmLayer()) << "the question comes first";
     EXPECT_NE(mediator->confirmLayer()->text().str().find("Found the group for 500"), std::string::npos)
         << mediator->confirmLayer()->text().str();
-    EXPECT_EQ(count("buyAndCreateGroup"), 0u);
+    EXPECT_EQ(client.count("buyAndCreateGroup"), 0u);
     // A picture chosen: it is uploaded in three sizes once the group is bought.
     auto picture = std::make_shared<platform::BitmapData>(300, 150, false, 0xFF2080E0);
     mediator->creationBox()->dispatchEvent(std::make_shared<GroupsViewEvent>(
@@ -224,13 +218,13 @@ TEST_F(GroupActionsTest, FoundingAsksThePriceBuysUploadsThePictureAndShowsTheGro
     answerYes();
     // A question answers once: a second confirm sends nothing more.
     EXPECT_FALSE(mediator->confirmLayer());
-    ASSERT_EQ(count("buyAndCreateGroup"), 1u);
-    EXPECT_EQ(last("buyAndCreateGroup").args.at(0).asText(), "group");
-    EXPECT_EQ(last("buyAndCreateGroup").args.at(1).asText(), "Kalvo Fans");
-    answer(last("buyAndCreateGroup"), Value::null());
-    ASSERT_EQ(count("setPicture"), 1u);
+    ASSERT_EQ(client.count("buyAndCreateGroup"), 1u);
+    EXPECT_EQ(client.last("buyAndCreateGroup").args.at(0).asText(), "group");
+    EXPECT_EQ(client.last("buyAndCreateGroup").args.at(1).asText(), "Kalvo Fans");
+    client.answer(client.last("buyAndCreateGroup"), Value::null());
+    ASSERT_EQ(client.count("setPicture"), 1u);
     std::vector<std::pair<int, int>> sizes;
-    for (const Value& jpeg : last("setPicture").args) {
+    for (const Value& jpeg : client.last("setPicture").args) {
         auto bytes = jpeg.as<platform::ByteArray>();
         ASSERT_TRUE(bytes);
         auto decoded = platform::ImageDecoder::decode(bytes->view());
@@ -240,10 +234,10 @@ TEST_F(GroupActionsTest, FoundingAsksThePriceBuysUploadsThePictureAndShowsTheGro
     for (uint32_t side : {40u, 110u, 150u}) fitted.push_back(groups::GroupUtils::fittedSize(300, 150, side, side));
     EXPECT_EQ(sizes, fitted);
     EXPECT_EQ(fitted.front(), (std::pair<int, int>{40, 20}));
-    answer(last("setPicture"), Value::null());
-    answer(last("getMyGroupMemberInfo"), Value(membership("g5", "LEADER")));
-    answer(last("getOwnGroup"), Value(group("g5", "Kalvo Fans", {{7, "Al", "LEADER", 0, 0}})));
-    answer(last("getGroupChallengeOverview"), Value::null());
+    client.answer(client.last("setPicture"), Value::null());
+    client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g5", "LEADER")));
+    client.answer(client.last("getOwnGroup"), Value(group("g5", "Kalvo Fans", {{7, "Al", "LEADER", 0, 0}})));
+    client.answer(client.last("getGroupChallengeOverview"), Value::null());
     EXPECT_TRUE(contextAlive("new")) << "the same window";
     EXPECT_FALSE(mediator->creationBox());
     EXPECT_EQ(window->title(), "Kalvo Fans");
@@ -259,9 +253,9 @@ TEST_F(GroupActionsTest, FoundingAsksThePriceBuysUploadsThePictureAndShowsTheGro
                 {"product", Value(std::static_pointer_cast<Object>(groupProduct()))}}),
         true));
     answerYes();
-    answer(last("buyAndCreateGroup"), Value::null());
-    EXPECT_EQ(count("setPicture"), 1u);
-    EXPECT_EQ(operations().back(), "getMyGroupMemberInfo");
+    client.answer(client.last("buyAndCreateGroup"), Value::null());
+    EXPECT_EQ(client.count("setPicture"), 1u);
+    EXPECT_EQ(client.operations().back(), "getMyGroupMemberInfo");
 }
 
 TEST_F(GroupActionsTest, FoundingStopsWhereTheNameThePriceOrTheServerSaysNo) {
@@ -320,21 +314,21 @@ TEST_F(GroupActionsTest, FoundingStopsWhereTheNameThePriceOrTheServerSaysNo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         profiles->add(7, c.vip);
         user->coins = c.coins;
         badwords->bad = {"darn"};
         billing->shown = 0;
         if (c.billingOn)
-            features::host().enableFeature("billing");
+            features::enable(features::billing);
         else
-            features::host().disableFeature("billing");
+            features::disable(features::billing);
         openCreation(groupProduct(c.priceAttribute));
         create(c.name);
         EXPECT_EQ(mediator->confirmLayer() != nullptr, c.question);
         if (c.question) c.sayNo ? answerNo() : answerYes();
-        EXPECT_EQ(count("buyAndCreateGroup"), c.bought ? 1u : 0u);
-        if (c.bought && c.fault) fail(last("buyAndCreateGroup"), c.fault);
+        EXPECT_EQ(client.count("buyAndCreateGroup"), c.bought ? 1u : 0u);
+        if (c.bought && c.fault) client.fail(client.last("buyAndCreateGroup"), c.fault);
         EXPECT_EQ(infoText(), c.text);
         EXPECT_EQ(billing->shown, c.billingShown);
         const auto& box = mediator->creationBox();
@@ -364,10 +358,10 @@ TEST_F(GroupActionsTest, ALostPurchaseAnswerAsksTheMembershipAgainAndNoNameIsBou
     openCreation();
     create("Kalvo Fans");
     answerYes();
-    fail(last("buyAndCreateGroup"), "Client.Error.MessageSend");
+    client.fail(client.last("buyAndCreateGroup"), "Client.Error.MessageSend");
     EXPECT_EQ(infoText(), "Something went wrong.");
-    EXPECT_EQ(count("buyAndCreateGroup"), 1u) << "never sent again";
-    EXPECT_EQ(operations().back(), "getMyGroupMemberInfo") << "the group may exist now";
+    EXPECT_EQ(client.count("buyAndCreateGroup"), 1u) << "never sent again";
+    EXPECT_EQ(client.operations().back(), "getMyGroupMemberInfo") << "the group may exist now";
     EXPECT_TRUE(mediator->creationBox()->createGroupButton()->enabled());
     ok();
     context->deleteContext();
@@ -388,11 +382,11 @@ TEST_F(GroupActionsTest, LeaveDeleteKickAndLeadershipAskFirstAndActOnceOnYes) {
     raise(GroupsViewEvent::LEAVE_GROUP);
     EXPECT_EQ(mediator->confirmLayer()->resource(), "Warning_Layer_UserWantsToLeave");
     answerNo();
-    EXPECT_EQ(count("leave"), 0u);
+    EXPECT_EQ(client.count("leave"), 0u);
     raise(GroupsViewEvent::LEAVE_GROUP);
     answerYes();
-    ASSERT_EQ(count("leave"), 1u);
-    answer(last("leave"), Value::null());
+    ASSERT_EQ(client.count("leave"), 1u);
+    client.answer(client.last("leave"), Value::null());
     EXPECT_TRUE(user->membership->groupId().isNull());
     EXPECT_FALSE(user->membership->groupRole());
     EXPECT_FALSE(contextAlive());
@@ -406,7 +400,7 @@ TEST_F(GroupActionsTest, LeaveDeleteKickAndLeadershipAskFirstAndActOnceOnYes) {
     raise(GroupsViewEvent::DELETE_GROUP);
     EXPECT_EQ(mediator->confirmLayer()->resource(), "Warning_Layer_LeaderWantsToDeleteGroup");
     answerYes();
-    answer(last("deleteGroup"), Value::null());
+    client.answer(client.last("deleteGroup"), Value::null());
     EXPECT_TRUE(user->membership->groupId().isNull());
     EXPECT_FALSE(contextAlive());
 
@@ -469,11 +463,11 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
         ui.clock().advance(100);
         ui.runFrames(1);
     }
-    EXPECT_EQ(count("searchProfilesSortedByNick"), 0u);
+    EXPECT_EQ(client.count("searchProfilesSortedByNick"), 0u);
     ui.clock().advance(400);
     ui.runFrames(1);
-    ASSERT_EQ(count("searchProfilesSortedByNick"), 1u) << "one search 500 ms after the last key";
-    auto request = last("searchProfilesSortedByNick").args.at(0).as<ProfileSearchRequest>();
+    ASSERT_EQ(client.count("searchProfilesSortedByNick"), 1u) << "one search 500 ms after the last key";
+    auto request = client.last("searchProfilesSortedByNick").args.at(0).as<ProfileSearchRequest>();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->nickname(), "annab");
 
@@ -485,7 +479,7 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
     };
     auto items = std::make_shared<platform::ArrayCollection>(
         ValueList{profile(8, "Bo"), profile(7, "Al"), profile(20, "Annabel")});
-    answer(last("searchProfilesSortedByNick"), object({{"items", Value(items)}}));
+    client.answer(client.last("searchProfilesSortedByNick"), object({{"items", Value(items)}}));
     ASSERT_EQ(invite->userSearchResult(), items);
     EXPECT_EQ(box->text(), "annab") << "the typed text stays";
 
@@ -501,7 +495,7 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
     click(*invite->addKalvoUserButton());
     EXPECT_EQ(infoText(), "You cannot invite yourself!");
     ok();
-    EXPECT_EQ(count("invite"), 0u);
+    EXPECT_EQ(client.count("invite"), 0u);
 
     // Someone else: the server's answer decides the message.
     const std::pair<const char*, std::string> outcomes[] = {
@@ -520,11 +514,11 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
         invite->resetAddButton();
         click(*invite->addKalvoUserButton());
         ASSERT_FALSE(invite->addKalvoUserButton()->enabled());
-        EXPECT_EQ(platform::toInt32(last("invite").args.at(0)), 20);
+        EXPECT_EQ(platform::toInt32(client.last("invite").args.at(0)), 20);
         if (fault)
-            fail(last("invite"), fault);
+            client.fail(client.last("invite"), fault);
         else
-            answer(last("invite"), Value::null());
+            client.answer(client.last("invite"), Value::null());
         EXPECT_EQ(infoText(), text);
         ok();
         EXPECT_TRUE(invite->addKalvoUserButton()->enabled());
@@ -533,11 +527,12 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
     // Only the latest search's answer is shown.
     invite->userSearch(Text("a"));
     invite->userSearch(Text("b"));
-    auto late = rpc->calls[rpc->calls.size() - 2];
-    answer(last("searchProfilesSortedByNick"),
-           object({{"items", Value(std::make_shared<platform::ArrayCollection>(ValueList{profile(30, "Bea")}))}}));
-    answer(late,
-           object({{"items", Value(std::make_shared<platform::ArrayCollection>(ValueList{profile(31, "Ann")}))}}));
+    auto late = client.rpcCalls().calls[client.rpcCalls().calls.size() - 2];
+    client.answer(
+        client.last("searchProfilesSortedByNick"),
+        object({{"items", Value(std::make_shared<platform::ArrayCollection>(ValueList{profile(30, "Bea")}))}}));
+    client.answer(
+        late, object({{"items", Value(std::make_shared<platform::ArrayCollection>(ValueList{profile(31, "Ann")}))}}));
     ASSERT_EQ(invite->userSearchResult()->length(), 1u);
     EXPECT_EQ(invite->userSearchResult()->getItemAt(0).as<IBaseProfileInfo>()->name(), "Bea");
 }
@@ -558,7 +553,7 @@ TEST_F(GroupActionsTest, TheReportTestsEveryFieldAndReachesSupportOnceTheAddress
     for (int f = 0; f < GroupReportLayer::FieldCount; ++f)
         EXPECT_TRUE(layer->isMarked(static_cast<GroupReportLayer::Field>(f))) << f;
     EXPECT_EQ(layer->footerColor(), GroupReportLayer::RED);
-    EXPECT_EQ(count("validateEmail"), 0u);
+    EXPECT_EQ(client.count("validateEmail"), 0u);
 
     // Filled in, but the check value with a blank: only that frame stays red.
     layer->reasonGroup()->setSelection(layer->reasonButtons().at(1));
@@ -574,23 +569,23 @@ TEST_F(GroupActionsTest, TheReportTestsEveryFieldAndReachesSupportOnceTheAddress
     EXPECT_TRUE(layer->isMarked(GroupReportLayer::Captcha));
     EXPECT_FALSE(layer->isMarked(GroupReportLayer::Mail));
     EXPECT_FALSE(layer->isMarked(GroupReportLayer::BirthDate));
-    EXPECT_EQ(count("validateEmail"), 0u);
+    EXPECT_EQ(client.count("validateEmail"), 0u);
 
     // The server refuses the address: its frame and the footer turn red.
     layer->captchaInput()->setText(layer->captchaValue()->text());
     layer->send();
-    ASSERT_EQ(count("validateEmail"), 1u);
+    ASSERT_EQ(client.count("validateEmail"), 1u);
     EXPECT_EQ(layer->footerColor(), GroupReportLayer::FOOTER_BLUE_GREY);
-    answer(last("validateEmail"), Value(false));
+    client.answer(client.last("validateEmail"), Value(false));
     EXPECT_TRUE(layer->isMarked(GroupReportLayer::Mail));
     EXPECT_EQ(layer->footerColor(), GroupReportLayer::RED);
-    EXPECT_EQ(count("sendMail"), 0u);
+    EXPECT_EQ(client.count("sendMail"), 0u);
 
     // Confirmed: one mail to support, the layer goes and the button comes back.
     layer->send();
-    answer(last("validateEmail"), Value(true));
-    ASSERT_EQ(count("sendMail"), 1u);
-    const auto& mail = last("sendMail");
+    client.answer(client.last("validateEmail"), Value(true));
+    ASSERT_EQ(client.count("sendMail"), 1u);
+    const auto& mail = client.last("sendMail");
     EXPECT_EQ(mail.args.at(0).as<ReceiverType>()->val(), "Support");
     EXPECT_EQ(mail.args.at(1).asText(), "Report of group: Kalvo Crew (ID: g1) by user Al [IMAGE]");
     const std::string body = mail.args.at(2).asText().str();
@@ -606,7 +601,7 @@ TEST_F(GroupActionsTest, TheReportTestsEveryFieldAndReachesSupportOnceTheAddress
     mediator->reportLayer()->cancel();
     EXPECT_FALSE(mediator->reportLayer());
     EXPECT_TRUE(reportButton->enabled());
-    EXPECT_EQ(count("validateEmail"), 2u);
+    EXPECT_EQ(client.count("validateEmail"), 2u);
 }
 
 TEST(GroupReportLayerEmailTest, TheAddressTestFindsALowerCasePartAnywhere) {

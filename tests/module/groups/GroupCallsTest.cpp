@@ -8,7 +8,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "module/groups/GroupCalls.h"
-#include "module/groups/GroupWindowFixture.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/events/GroupCallEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/value/Coerce.h"
@@ -70,10 +70,10 @@ TEST_F(GroupCallsTest, EachRaisedCallGoesToItsServiceWithItsArguments) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
-        const auto before = count(c.operation);
+        const auto before = client.count(c.operation);
         EXPECT_TRUE(raise(*view, c.call, c.arguments)->sent());
-        ASSERT_EQ(count(c.operation), before + 1);
-        const auto& args = last(c.operation).args;
+        ASSERT_EQ(client.count(c.operation), before + 1);
+        const auto& args = client.last(c.operation).args;
         ASSERT_EQ(args.size(), c.sent.size());
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (c.sent[i].isObject())
@@ -84,10 +84,10 @@ TEST_F(GroupCallsTest, EachRaisedCallGoesToItsServiceWithItsArguments) {
                 EXPECT_EQ(platform::toInt32(args[i]), platform::toInt32(c.sent[i])) << i;
         }
         const int heard = results;
-        answer(last(c.operation), Value::null());
+        client.answer(client.last(c.operation), Value::null());
         EXPECT_EQ(results, heard + 1);
     }
-    fail(last("invite"));
+    client.fail(client.last("invite"));
     EXPECT_EQ(faults, 1);
 }
 
@@ -99,15 +99,15 @@ TEST_F(GroupCallsTest, ACallGoesOutOnceAndOnlyWhereSomeoneAnswers) {
     auto windowCalls = std::make_shared<groups::GroupCalls>();
     auto answering = windowCalls->answerOn(*window);
     EXPECT_TRUE(raise(*view, GroupCallEvent::INVITE, {Value(20)})->sent());
-    EXPECT_EQ(count("invite"), 1u);
+    EXPECT_EQ(client.count("invite"), 1u);
 
     auto alone = std::make_shared<platform::Sprite>();
     EXPECT_FALSE(raise(*alone, GroupCallEvent::INVITE, {Value(21)})->sent());
     answering.clear();
     window->removeChild(view);
     EXPECT_FALSE(raise(*view, GroupCallEvent::KICK, {Value(9)})->sent());
-    EXPECT_EQ(count("invite"), 1u);
-    EXPECT_EQ(count("kick"), 0u);
+    EXPECT_EQ(client.count("invite"), 1u);
+    EXPECT_EQ(client.count("kick"), 0u);
 }
 
 }  // namespace

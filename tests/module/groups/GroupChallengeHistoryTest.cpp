@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "domain/Profile.gen.h"
-#include "module/groups/ChallengeFixture.h"
+#include "module/groups/GroupsController.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/model/GroupChallengeHistoryData.h"
 #include "module/groups/view/BadgeDisplay.h"
@@ -339,12 +340,13 @@ TEST_F(GroupChallengeHistoryTest, TheDetailsBoxTurnsItsMarkAndFillsBlackUnderThe
 
 TEST_F(GroupChallengeHistoryTest, ChangingTabClosesEveryUnfoldedRow) {
     auto mediator = std::make_shared<groups::GroupsMediator>();
-    facade->createContext(Text("com.kalvo.groupscontroller::g1"), Text(), {}, {mediator});
+    client.facade().createContext(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + "g1"), Text(), {},
+                                  {mediator});
     auto window = mediator->flexView();
     mediator->openView();
-    answer(last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
-    answer(last("getOwnGroup"), Value(group("g1", "Crew", {{7, "Al", "LEADER", 10, 0}})));
-    answer(last("getGroupChallengeOverview"), Value::null());
+    client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
+    client.answer(client.last("getOwnGroup"), Value(group("g1", "Crew", {{7, "Al", "LEADER", 10, 0}})));
+    client.answer(client.last("getGroupChallengeOverview"), Value::null());
     window->handleViewChange(1);
     auto history = std::make_shared<Array>();
     for (int i = 0; i < 2; ++i) {
@@ -354,7 +356,7 @@ TEST_F(GroupChallengeHistoryTest, ChangingTabClosesEveryUnfoldedRow) {
         h->set(Text("members"), Value(std::static_pointer_cast<Object>(historyMembers({{7, 10}}))));
         history->push(Value(std::static_pointer_cast<Object>(h)));
     }
-    answer(last("getGroupChallengeHistory"), Value(history));
+    client.answer(client.last("getGroupChallengeHistory"), Value(history));
     ui.validate();
     auto panel = window->challengeHistoryPanel();
     ASSERT_TRUE(panel);
@@ -368,7 +370,7 @@ TEST_F(GroupChallengeHistoryTest, ChangingTabClosesEveryUnfoldedRow) {
     window->handleViewChange(2);
     window->handleViewChange(1);
     for (const auto& r : rows) EXPECT_FALSE(r->expanded());
-    EXPECT_EQ(count("getGroupChallengeHistory"), 1u) << "the list is kept";
+    EXPECT_EQ(client.count("getGroupChallengeHistory"), 1u) << "the list is kept";
 }
 
 }  // namespace

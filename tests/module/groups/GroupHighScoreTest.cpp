@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module/groups/ChallengeFixture.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/model/GroupHighscoreData.h"
 #include "module/groups/view/GroupHighScoreList.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "domain/catalogue/ProductImpl.h"
-#include "module/groups/GroupWindowFixture.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/model/GroupInfoData.h"
@@ -228,36 +228,40 @@ TEST_F(GroupInfoTabTest, RenamingSendsOnlyAChangedCleanNameAndShowsATakenName) {
     EXPECT_TRUE(box->renaming());
     box->saveClicked();
     EXPECT_FALSE(box->renaming());
-    EXPECT_EQ(count("updateGroupName"), 0u);
+    EXPECT_EQ(client.count("updateGroupName"), 0u);
     // A bad word: the event, nothing sent.
     badwords->bad = {"darn"};
     box->editClicked();
     box->groupNameInput()->setText(Text("darn crew"));
     box->saveClicked();
     EXPECT_EQ(raised.size(), 1u);
-    EXPECT_EQ(count("updateGroupName"), 0u);
+    EXPECT_EQ(client.count("updateGroupName"), 0u);
     // The list cannot be had: nothing sent, renaming stays, the fault text shows.
     badwords->unavailable = true;
     box->groupNameInput()->setText(Text("New Crew"));
     box->saveClicked();
-    EXPECT_EQ(count("updateGroupName"), 0u);
+    EXPECT_EQ(client.count("updateGroupName"), 0u);
     EXPECT_TRUE(box->renaming());
-    ASSERT_FALSE(errors->texts.empty());
+    ASSERT_FALSE(log->of("showErrorText").empty());
     badwords->unavailable = false;
     // A taken name: the warning, the old name stays.
     box->saveClicked();
-    ASSERT_EQ(count("updateGroupName"), 1u);
-    EXPECT_EQ(last("updateGroupName").args.at(0).asText(), "New Crew");
-    fail(last("updateGroupName"), "IllegalArgument.GroupAlreadyExists");
-    EXPECT_EQ(errors->texts.back().first, ErrorLevel::WARNING);
-    EXPECT_EQ(errors->texts.back().second, "We are sorry, but a group with this name already exists!");
+    ASSERT_EQ(client.count("updateGroupName"), 1u);
+    EXPECT_EQ(client.last("updateGroupName").args.at(0).asText(), "New Crew");
+    client.fail(client.last("updateGroupName"), "IllegalArgument.GroupAlreadyExists");
+    const std::string shown = log->of("showErrorText").back();
+    EXPECT_EQ(shown.rfind("showErrorText " + std::to_string(ErrorLevel::WARNING) +
+                              " We are sorry, but a group with this name already exists! ",
+                          0),
+              0u)
+        << shown;
     EXPECT_EQ(box->currentName(), "Kalvo Crew");
     EXPECT_FALSE(box->renaming());
     // Accepted: the new name shows.
     box->editClicked();
     box->groupNameInput()->setText(Text("Crew Two"));
     box->saveClicked();
-    answer(last("updateGroupName"), Value::null());
+    client.answer(client.last("updateGroupName"), Value::null());
     EXPECT_EQ(box->nameText()->text(), "Crew Two");
     // A tab change (the panel's dispose) discards what was typed.
     box->editClicked();
@@ -278,7 +282,7 @@ TEST_F(GroupInfoTabTest, AWindowOfAGroupThatIsNoLongerTheUsersSendsNoRename) {
     box->editClicked();
     box->groupNameInput()->setText(Text("New Crew"));
     box->saveClicked();
-    EXPECT_EQ(count("updateGroupName"), 0u);
+    EXPECT_EQ(client.count("updateGroupName"), 0u);
     EXPECT_EQ(reloads, 1);
 }
 
@@ -302,7 +306,7 @@ TEST_F(GroupInfoTabTest, TheCreationBoxShowsThePriceOrComingSoon) {
         auto box = ui.add(std::make_shared<groups::InfoBoxCreateGroup>());
         box->setIsAllowedToCreate(c.allowed);
         ui.validate();
-        auto& request = last("getProductsBySku");
+        auto& request = client.last("getProductsBySku");
         auto list = std::make_shared<Array>();
         if (c.answered) {
             auto product = std::make_shared<ProductImpl>();
@@ -315,7 +319,7 @@ TEST_F(GroupInfoTabTest, TheCreationBoxShowsThePriceOrComingSoon) {
             product->setProductTagsMap(tags);
             list->push(Value(std::static_pointer_cast<Object>(product)));
         }
-        answer(request, Value(list));
+        client.answer(request, Value(list));
         EXPECT_TRUE(box->createGroupButton()->label().str().starts_with(c.label))
             << c.vip << " " << box->createGroupButton()->label().str();
         EXPECT_FALSE(box->createGroupButton()->enabled());
@@ -415,26 +419,26 @@ TEST_F(GroupInfoTabTest, RoleChangesApplyWhenTheServerAcceptsThem) {
     t->tabClicked(GroupMemberList::Order::Name);
     t->openMenuFor(member(*t, "Bo"), 0, 0);
     choose(*t, "Promote");
-    ASSERT_EQ(count("promote"), 1u);
-    const auto first = last("promote");
+    ASSERT_EQ(client.count("promote"), 1u);
+    const auto first = client.last("promote");
     EXPECT_EQ(platform::toInt32(first.args.at(0)), 8);
     t->openMenuFor(member(*t, "Cy"), 0, 0);
     choose(*t, "Demote");
-    first.responder->result(Value(std::make_shared<ResultEvent>(Value::null(), nullptr, nullptr)));
+    client.answer(first, Value::null());
     EXPECT_EQ(member(*t, "Bo")->rank()->role()->val(), "OFFICER");
     EXPECT_EQ(member(*t, "Cy")->rank()->role()->val(), "COLEADER") << "not before its own reply";
     EXPECT_EQ(marks(*t), "||") << "a role change clears the marks";
     // A refused change leaves the table.
-    fail(last("demote"));
+    client.fail(client.last("demote"));
     EXPECT_EQ(member(*t, "Cy")->rank()->role()->val(), "COLEADER");
     // Co-leader to leader: asked first, then sent; the viewer steps down.
     t->openMenuFor(member(*t, "Cy"), 0, 0);
     choose(*t, "Promote");
     EXPECT_EQ(raised, std::vector<std::string>{"promoteUserGroup"});
-    EXPECT_EQ(count("promote"), 1u);
+    EXPECT_EQ(client.count("promote"), 1u);
     confirm.as<Function>()->call({});
-    ASSERT_EQ(count("promote"), 2u);
-    answer(last("promote"), Value::null());
+    ASSERT_EQ(client.count("promote"), 2u);
+    client.answer(client.last("promote"), Value::null());
     EXPECT_EQ(member(*t, "Cy")->rank()->role()->val(), "LEADER");
     EXPECT_EQ(member(*t, "Al")->rank()->role()->val(), "COLEADER");
     EXPECT_EQ(raised.back(), "promoteToLeader");
@@ -451,9 +455,9 @@ TEST_F(GroupInfoTabTest, AKickRemovesTheMemberAndKeepsTheMarks) {
     t->tabClicked(GroupMemberList::Order::Name);
     t->openMenuFor(member(*t, "Bo"), 0, 0);
     choose(*t, "Kick");
-    EXPECT_EQ(count("kick"), 0u) << "asked first";
+    EXPECT_EQ(client.count("kick"), 0u) << "asked first";
     confirm.as<Function>()->call({});
-    answer(last("kick"), Value::null());
+    client.answer(client.last("kick"), Value::null());
     EXPECT_EQ(order(*t), "Al Cy");
     EXPECT_EQ(marks(*t), "\xCB\x84||");
     // A window whose group is no longer the user's sends nothing and reloads.
@@ -462,7 +466,7 @@ TEST_F(GroupInfoTabTest, AKickRemovesTheMemberAndKeepsTheMarks) {
     auto reload = t->addEventListener(Text(GroupMemberList::RELOAD_INFO), [&](platform::Event&) { ++reloads; });
     t->openMenuFor(member(*t, "Cy"), 0, 0);
     choose(*t, "Promote");
-    EXPECT_EQ(count("promote"), 0u);
+    EXPECT_EQ(client.count("promote"), 0u);
     EXPECT_EQ(reloads, 1);
 }
 

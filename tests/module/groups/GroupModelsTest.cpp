@@ -202,7 +202,7 @@ TEST_F(GroupModelsTest, TheChallengeOverviewReducesToOneDisplayStatePerCase) {
     auto orphan = GroupChallengeData::create(overview("RUNNING", "DUMMY-7", 0, 1000, std::nullopt), nullptr);
     EXPECT_EQ(orphan->ownGroupRankingCategory(), nullptr);
     EXPECT_EQ(orphan->challengeReward(), 300u);
-    EXPECT_EQ(operations(), std::vector<std::string>{});
+    EXPECT_EQ(client.operations(), std::vector<std::string>{});
 }
 
 TEST_F(GroupModelsTest, TheChallengeStateIsAssignedInDisplayOrderAndCarriesTooltipAndChest) {
@@ -271,19 +271,19 @@ TEST_F(GroupModelsTest, ObjectiveIconsArriveDuringConstructionProductsAndBadgesO
     int imageEvents = 0;
     auto counting = withProduct->addEventListener(Text(GroupChallengeData::CHALLENGE_IMAGE_CHANGED),
                                                   [&](platform::Event&) { ++imageEvents; });
-    ASSERT_EQ(operations(),
+    ASSERT_EQ(client.operations(),
               (std::vector<std::string>{"getProductsBySku", "getBadge", "getProductsBySku", "getBadge", "getBadge"}));
-    EXPECT_EQ(itemsOfArray(rpc->calls[0].args.at(0)), std::vector<std::string>{"sku_hammer"});
-    EXPECT_TRUE(strictEquals(rpc->calls[1].args.at(0), Value(Text("42"))));
+    EXPECT_EQ(itemsOfArray(client.rpcCalls().calls[0].args.at(0)), std::vector<std::string>{"sku_hammer"});
+    EXPECT_TRUE(strictEquals(client.rpcCalls().calls[1].args.at(0), Value(Text("42"))));
     EXPECT_TRUE(withProduct->challengeImage().isUndefined());
 
     auto product = std::make_shared<ProductImpl>();
-    answer(0, Value(makeArray({Value(product)})));
+    client.answer(0, Value(makeArray({Value(product)})));
     auto serverBadge = std::make_shared<ServerBadge>();
-    answer(1, Value(serverBadge));
-    fail(2);
-    fail(3);
-    answer(4, Value::null());
+    client.answer(1, Value(serverBadge));
+    client.fail(2);
+    client.fail(3);
+    client.answer(4, Value::null());
     EXPECT_EQ(imageEvents, 1);
     EXPECT_TRUE(strictEquals(withProduct->challengeImage().as<Object>()->get("product"), Value(product)));
     EXPECT_TRUE(strictEquals(withBadge->challengeImage().as<Object>()->get("badge"), Value(serverBadge)));
@@ -293,7 +293,7 @@ TEST_F(GroupModelsTest, ObjectiveIconsArriveDuringConstructionProductsAndBadgesO
 
     // A shop answer without a product reports the product as null.
     auto empty = GroupChallengeData::create(fi, goldGroup());
-    answer(5, Value(makeArray({Value(Text("not a product"))})));
+    client.answer(5, Value(makeArray({Value(Text("not a product"))})));
     EXPECT_TRUE(empty->challengeImage().as<Object>()->get("product").isNull());
 }
 

@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Groups.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/groups/GroupCalls.h"
@@ -32,11 +28,8 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/ClassObject.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "runtime/mvc/KalvoFacade.h"
-#include "support/client/CoreTest.h"
-#include "support/client/RPCTestFixture.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
-#include "support/client/RecordingServiceRpc.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/images/GroupArt.h"
@@ -75,40 +68,16 @@ std::shared_ptr<ByteArray> pngOf(int w, int h, uint32_t argb) {
 class GroupViewsTest : public ::testing::Test {
 protected:
     GroupViewsTest() {
-        registerPlatformTypeBridges(TypeBridges::of(ui.runtime()));
-        registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
-        registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
-        registerServiceTypeBridges(TypeBridges::of(ui.runtime()));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<testing::MapParameters>(), Value(), 0);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<testing::RecordingServiceRpc<GroupService>>(rpc)});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::GroupsController"), Text(), {}, {groupsEntry});
+        client.rpc<GroupService>()
+            .context(contexts::ErrorManager, errors)
+            .context(contexts::GroupsController, groupsEntry);
         LocalFileRetriever::setInstance(file);
         // The desktop client's world.
-        features::host().disableFeature("mobile");
-        features::host().disableFeature("landscape");
+        features::disable(features::mobile);
+        features::disable(features::landscape);
     }
-    ~GroupViewsTest() override {
-        LocalFileRetriever::setInstance(nullptr);
-        facade.reset();
-        repository.reset();
-    }
+    ~GroupViewsTest() override { LocalFileRetriever::setInstance(nullptr); }
 
-    std::vector<std::string> operations() const {
-        std::vector<std::string> out;
-        for (const auto& call : rpc->calls) out.push_back(call.operation);
-        return out;
-    }
-    void answer(std::size_t index) {
-        rpc->calls.at(index).responder->result(Value(std::make_shared<ResultEvent>(Value::null(), nullptr, nullptr)));
-    }
-    void fail(std::size_t index) {
-        auto fault =
-            std::make_shared<FaultEvent>(std::make_shared<Fault>(Text("Server.Error"), Text("no")), nullptr, nullptr);
-        rpc->calls.at(index).responder->fault(Value(fault));
-    }
     std::shared_ptr<GroupImageView> pictureView(double size = 139) {
         auto view = ui.add(std::make_shared<GroupImageView>());
         view->setActualWidth(size);
@@ -125,12 +94,11 @@ protected:
         });
     }
 
-    testing::UITestStage ui{400, 300};
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
-    std::shared_ptr<rpctest::RecordingErrorManager> errors = std::make_shared<rpctest::RecordingErrorManager>();
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    testing::ClientUnderTest client{testing::ClientUnderTest::OnStage{400, 300}};
+    testing::UITestStage& ui = client.ui();
+    std::shared_ptr<CallLog> log = client.log();
+    std::shared_ptr<testing::RecordingMember<IErrorManager>> errors =
+        std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManagerMediator", log);
     std::shared_ptr<testing::RecordingMember<IGroupsController>> groupsEntry =
         std::make_shared<testing::RecordingMember<IGroupsController>>("GroupsController", log);
     std::shared_ptr<PickedFile> file = std::make_shared<PickedFile>();
@@ -200,17 +168,17 @@ TEST_F(GroupViewsTest, TheFirstUploadSetsThePictureAndTheSecondDeletesTheOldOneF
     file->bytes = pngOf(640, 480, 0x00000000);
     view->chooseImage();
     EXPECT_EQ(file->asked, std::vector<std::string>{"images *.jpeg;*.jpg;*.JPG;*.JPEG;*.png;*.PNG;*.gif;*.GIF"});
-    ASSERT_EQ(operations(), std::vector<std::string>{"setPicture"});
+    ASSERT_EQ(client.operations(), std::vector<std::string>{"setPicture"});
     // Three JPEGs, smallest first, fitted and white where the picture was transparent.
     const std::pair<int, int> sizes[] = {{40, 30}, {110, 82}, {150, 112}};
     for (int i = 0; i < 3; ++i) {
-        auto jpeg = rpc->calls[0].args.at(i).as<ByteArray>();
+        auto jpeg = client.rpcCalls().calls[0].args.at(i).as<ByteArray>();
         ASSERT_TRUE(jpeg);
         auto back = platform::ImageDecoder::decode(jpeg->view());
         EXPECT_EQ(std::make_pair(back->width(), back->height()), sizes[i]);
         EXPECT_GT(back->getPixel(back->width() / 2, back->height() / 2) & 0xFF, 0xF0u);
     }
-    answer(0);
+    client.answer(0, Value::null());
     ui.validate();
     EXPECT_EQ(imageChanges, std::vector<std::string>{"bytes"});
     EXPECT_EQ(view->image(), file->bytes);
@@ -218,14 +186,14 @@ TEST_F(GroupViewsTest, TheFirstUploadSetsThePictureAndTheSecondDeletesTheOldOneF
 
     file->bytes = pngOf(100, 50, 0xFF336699);
     view->chooseImage();
-    ASSERT_EQ(operations(), (std::vector<std::string>{"setPicture", "deletePicture"}));
-    answer(1);
-    ASSERT_EQ(operations(), (std::vector<std::string>{"setPicture", "deletePicture", "setPicture"}));
-    auto large = platform::ImageDecoder::decode(rpc->calls[2].args.at(2).as<ByteArray>()->view());
+    ASSERT_EQ(client.operations(), (std::vector<std::string>{"setPicture", "deletePicture"}));
+    client.answer(1, Value::null());
+    ASSERT_EQ(client.operations(), (std::vector<std::string>{"setPicture", "deletePicture", "setPicture"}));
+    auto large = platform::ImageDecoder::decode(client.rpcCalls().calls[2].args.at(2).as<ByteArray>()->view());
     EXPECT_EQ(std::make_pair(large->width(), large->height()), std::make_pair(100, 50));
-    answer(2);
+    client.answer(2, Value::null());
     EXPECT_EQ(imageChanges, (std::vector<std::string>{"bytes", "bytes"}));
-    EXPECT_TRUE(errors->texts.empty());
+    EXPECT_EQ(log->count("showErrorText"), 0u);
 }
 
 TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
@@ -235,44 +203,44 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
     auto garbage = std::make_shared<ByteArray>();
     garbage->writeBytes(std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
     view->setFileData(garbage);
-    EXPECT_EQ(operations(), std::vector<std::string>{});
+    EXPECT_EQ(client.operations(), std::vector<std::string>{});
 
     // A failed first upload keeps what was shown, silently.
     view->setGroupImageUrl(Text("http://127.0.0.1:9/crew.jpg"));
     view->setFileData(pngOf(64, 64, 0xFFFF0000));
-    fail(0);
+    client.fail(0);
     EXPECT_TRUE(imageChanges.empty());
-    EXPECT_TRUE(errors->texts.empty());
+    EXPECT_EQ(log->count("showErrorText"), 0u);
     EXPECT_EQ(view->picture()->source().asText(), Text("http://127.0.0.1:9/crew.jpg"));
 
     // After a successful upload, a second whose new picture fails has lost the old one on the server.
     view->setFileData(pngOf(64, 64, 0xFFFF0000));
-    answer(1);
+    client.answer(1, Value::null());
     ui.validate();
     view->setFileData(pngOf(64, 64, 0xFF00FF00));
-    ASSERT_EQ(operations(), (std::vector<std::string>{"setPicture", "setPicture", "deletePicture"}));
-    answer(2);
-    fail(3);
+    ASSERT_EQ(client.operations(), (std::vector<std::string>{"setPicture", "setPicture", "deletePicture"}));
+    client.answer(2, Value::null());
+    client.fail(3);
     ui.validate();
     EXPECT_TRUE(view->showsPlaceholder());
     EXPECT_EQ(imageChanges, (std::vector<std::string>{"bytes", "none"}));
-    ASSERT_EQ(errors->texts.size(), 1u);
+    ASSERT_EQ(log->count("showErrorText"), 1u);
 
     // A failed deletion keeps the picture and raises nothing, but says it failed.
     view->setFileData(pngOf(64, 64, 0xFF0000FF));
-    answer(4);
+    client.answer(4, Value::null());
     ui.validate();
     imageChanges.clear();
     view->deleteImage();
-    ASSERT_EQ(operations().back(), "deletePicture");
-    fail(5);
+    ASSERT_EQ(client.operations().back(), "deletePicture");
+    client.fail(5);
     ui.validate();
     EXPECT_FALSE(view->showsPlaceholder());
     EXPECT_TRUE(imageChanges.empty());
-    EXPECT_EQ(errors->texts.size(), 2u);
+    EXPECT_EQ(log->count("showErrorText"), 2u);
     // A deletion that succeeds shows the placeholder and says the picture is gone.
     view->deleteImage();
-    answer(6);
+    client.answer(6, Value::null());
     ui.validate();
     EXPECT_TRUE(view->showsPlaceholder());
     EXPECT_EQ(imageChanges, std::vector<std::string>{"none"});
@@ -281,23 +249,23 @@ TEST_F(GroupViewsTest, FailuresShowWhatTheServerNowHolds) {
 TEST_F(GroupViewsTest, PreSetPicturesAreOnlyShownAndButtonModeOpensTheGroup) {
     auto view = pictureView();
     // A phone without a photo library offers no choice.
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     view->chooseImage();
     EXPECT_TRUE(file->asked.empty());
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     view->setIsPreSettingPictureBeforeCreateGroup(true);
     file->bytes = pngOf(50, 50, 0xFF00FF00);
     view->chooseImage();
     ui.validate();
     EXPECT_EQ(view->imageSource(), file->bytes);
     EXPECT_FALSE(view->showsPlaceholder());
-    EXPECT_EQ(operations(), std::vector<std::string>{});
+    EXPECT_EQ(client.operations(), std::vector<std::string>{});
     // Deleting only clears what is shown when asked so.
     view->setDeleteOnlyRemoves(true);
     view->deleteImage();
     ui.validate();
     EXPECT_TRUE(view->showsPlaceholder());
-    EXPECT_EQ(operations(), std::vector<std::string>{});
+    EXPECT_EQ(client.operations(), std::vector<std::string>{});
 
     // Without controls a click does nothing; in button mode it opens the group.
     view->setImageButtonsEnabled(false);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "module/groups/GroupWindowFixture.h"
 #include "module/groups/GroupsController.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
@@ -33,8 +33,8 @@ class GroupsMediatorTest : public testing::GroupWindowTest {
 protected:
     void makeWindow(const char* suffix = "g1") {
         mediator = std::make_shared<GroupsMediator>();
-        context =
-            facade->createContext(Text(std::string("com.kalvo.groupscontroller::") + suffix), Text(), {}, {mediator});
+        context = client.facade().createContext(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + suffix),
+                                                Text(), {}, {mediator});
         window = mediator->flexView();
     }
     // The window's events of a kind, in order.
@@ -46,10 +46,10 @@ protected:
     // Opens the own group g1 through membership, group and overview.
     void openOwn() {
         mediator->openView();
-        answer(last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
-        answer(last("getOwnGroup"),
-               Value(group("g1", "Kalvo Crew", {{7, "Al", "LEADER", 10, 0}, {8, "Bo", "MEMBER", 5, 0}})));
-        answer(last("getGroupChallengeOverview"), Value::null());
+        client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
+        client.answer(client.last("getOwnGroup"),
+                      Value(group("g1", "Kalvo Crew", {{7, "Al", "LEADER", 10, 0}, {8, "Bo", "MEMBER", 5, 0}})));
+        client.answer(client.last("getGroupChallengeOverview"), Value::null());
     }
     std::shared_ptr<GroupsMediator> mediator;
     std::shared_ptr<IContextFacade> context;
@@ -60,14 +60,14 @@ protected:
 TEST_F(GroupsMediatorTest, TheOwnGroupLoadsMembershipGroupAndOverviewUnderTheOverlay) {
     makeWindow();
     mediator->openView();
-    EXPECT_EQ(gui->added, 1);
+    EXPECT_EQ(static_cast<int>(client.log()->count("addWindow")), 1);
     EXPECT_TRUE(mediator->loadingOverlay()) << "the overlay covers the window while it loads";
-    EXPECT_EQ(operations(), std::vector<std::string>{"getMyGroupMemberInfo"});
-    answer(last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
-    EXPECT_EQ(operations().back(), "getOwnGroup");
-    answer(last("getOwnGroup"), Value(group("g1", "Kalvo Crew", {{7, "Al", "LEADER", 10, 0}})));
-    EXPECT_EQ(last("getGroupChallengeOverview").args.at(0).asText(), "g1");
-    answer(last("getGroupChallengeOverview"), Value::null());
+    EXPECT_EQ(client.operations(), std::vector<std::string>{"getMyGroupMemberInfo"});
+    client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
+    EXPECT_EQ(client.operations().back(), "getOwnGroup");
+    client.answer(client.last("getOwnGroup"), Value(group("g1", "Kalvo Crew", {{7, "Al", "LEADER", 10, 0}})));
+    EXPECT_EQ(client.last("getGroupChallengeOverview").args.at(0).asText(), "g1");
+    client.answer(client.last("getGroupChallengeOverview"), Value::null());
     EXPECT_FALSE(mediator->loadingOverlay());
     EXPECT_FALSE(mediator->openingView());
     EXPECT_EQ(window->title(), "Kalvo Crew");
@@ -78,14 +78,14 @@ TEST_F(GroupsMediatorTest, TheOwnGroupLoadsMembershipGroupAndOverviewUnderTheOve
     EXPECT_TRUE(window->tabConfig()->getItemAt(1).as<TabConfig>()->tabEnabled);
     EXPECT_EQ(window->groupsInfoPanel()->members()->length(), 1u);
     // The opening does not refresh the membership once more.
-    EXPECT_EQ(count("getMyGroupMemberInfo"), 1u);
+    EXPECT_EQ(client.count("getMyGroupMemberInfo"), 1u);
 }
 
 TEST_F(GroupsMediatorTest, WithoutAGroupTheCreationViewShowsTheBoxWithTheHistoryTabDisabled) {
     makeWindow("newgroup");
     mediator->openView();
-    answer(last("getMyGroupMemberInfo"), Value(membership(nullptr, "NONE", false)));
-    EXPECT_EQ(count("getOwnGroup"), 0u);
+    client.answer(client.last("getMyGroupMemberInfo"), Value(membership(nullptr, "NONE", false)));
+    EXPECT_EQ(client.count("getOwnGroup"), 0u);
     EXPECT_FALSE(window->tabConfig()->getItemAt(1).as<TabConfig>()->tabEnabled);
     ASSERT_TRUE(window->groupInfoData());
     ASSERT_TRUE(window->groupInfoData()->rankingCategory());
@@ -96,16 +96,16 @@ TEST_F(GroupsMediatorTest, WithoutAGroupTheCreationViewShowsTheBoxWithTheHistory
     // A failed own group also leads to the creation view.
     makeWindow("g9");
     mediator->openView();
-    answer(last("getMyGroupMemberInfo"), Value(membership("g9", "MEMBER")));
-    fail(last("getOwnGroup"));
+    client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g9", "MEMBER")));
+    client.fail(client.last("getOwnGroup"));
     EXPECT_TRUE(mediator->creationBox());
 }
 
 TEST_F(GroupsMediatorTest, AFailedFirstMembershipClosesTheWindowAndEndsItsContext) {
     makeWindow();
     mediator->openView();
-    fail(last("getMyGroupMemberInfo"));
-    EXPECT_FALSE(facade->contextExists(Text("com.kalvo.groupscontroller::g1")));
+    client.fail(client.last("getMyGroupMemberInfo"));
+    EXPECT_FALSE(client.facade().contextExists(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + "g1")));
     EXPECT_FALSE(window->parent());
 }
 
@@ -119,22 +119,22 @@ TEST_F(GroupsMediatorTest, EachTabListIsFetchedOnceAndTheInfoTabRefreshesTheMemb
     EXPECT_TRUE(events.empty());
     window->handleViewChange(3);
     EXPECT_EQ(events, std::vector<std::string>{"viewChangeGlobalHighscore@info"});
-    EXPECT_EQ(count("getGlobalHighscores"), 1u);
+    EXPECT_EQ(client.count("getGlobalHighscores"), 1u);
     auto highscores = std::make_shared<GroupHighscoresWithTopMembers>();
     highscores->setGroupHighscores(std::make_shared<platform::ArrayCollection>());
-    answer(last("getGlobalHighscores"), Value(highscores));
+    client.answer(client.last("getGlobalHighscores"), Value(highscores));
     EXPECT_TRUE(window->globalTopMembers.isNull()) << "no top members: none";
     window->handleViewChange(0);
-    EXPECT_EQ(count("getMyGroupMemberInfo"), 2u) << "back on the info tab the membership is refreshed";
-    answer(last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
-    EXPECT_EQ(count("getOwnGroup"), 2u) << "the shown group is the own one";
+    EXPECT_EQ(client.count("getMyGroupMemberInfo"), 2u) << "back on the info tab the membership is refreshed";
+    client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
+    EXPECT_EQ(client.count("getOwnGroup"), 2u) << "the shown group is the own one";
     window->handleViewChange(3);
     window->handleViewChange(2);
     window->handleViewChange(2);
     window->handleViewChange(1);
-    EXPECT_EQ(count("getGlobalHighscores"), 1u);
-    EXPECT_EQ(count("getLeagueHighscores"), 1u);
-    EXPECT_EQ(count("getGroupChallengeHistory"), 1u);
+    EXPECT_EQ(client.count("getGlobalHighscores"), 1u);
+    EXPECT_EQ(client.count("getLeagueHighscores"), 1u);
+    EXPECT_EQ(client.count("getGroupChallengeHistory"), 1u);
     window->handleViewChange(0, true, true);
     window->handleViewChange(0, true, true);
     EXPECT_EQ(events.back(), "viewChangedToInfo@info") << "force raises it again";
@@ -173,17 +173,17 @@ TEST_F(GroupsMediatorTest, ADeletedGroupShowsItsNoticeWhoseOkEndsTheWindow) {
     makeWindow("g2");
     mediator->openGroupById(Text("g2"));
     EXPECT_TRUE(mediator->isCreatedById());
-    answer(last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
-    EXPECT_EQ(last("getGroup").args.at(0).asText(), "g2");
-    answer(last("getGroup"), Value(group("g2", "Old <b>Crew</b>", {}, "DELETED")));
+    client.answer(client.last("getMyGroupMemberInfo"), Value(membership("g1", "LEADER")));
+    EXPECT_EQ(client.last("getGroup").args.at(0).asText(), "g2");
+    client.answer(client.last("getGroup"), Value(group("g2", "Old <b>Crew</b>", {}, "DELETED")));
     ASSERT_TRUE(mediator->deletedNotice());
     EXPECT_EQ(mediator->deletedNotice()->copyText()->resolve(), "The Group Old &lt;b&gt;Crew&lt;/b&gt; was deleted!");
-    EXPECT_TRUE(gui->modal);
-    EXPECT_EQ(count("getGroupChallengeOverview"), 0u);
+    EXPECT_TRUE(client.gui().modal);
+    EXPECT_EQ(client.count("getGroupChallengeOverview"), 0u);
     mediator->deletedNotice()->dispatchEvent(
         std::make_shared<platform::Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
-    EXPECT_FALSE(gui->modal);
-    EXPECT_FALSE(facade->contextExists(Text("com.kalvo.groupscontroller::g2")));
+    EXPECT_FALSE(client.gui().modal);
+    EXPECT_FALSE(client.facade().contextExists(Text(std::string(groups::GroupsController::WINDOW_PREFIX) + "g2")));
 }
 
 TEST_F(GroupsMediatorTest, MaximisingRestoresTheWindowAndReloadsTheFirstTab) {
@@ -191,27 +191,27 @@ TEST_F(GroupsMediatorTest, MaximisingRestoresTheWindowAndReloadsTheFirstTab) {
     openOwn();
     window->handleViewChange(2);
     window->dispatchEvent(std::make_shared<platform::Event>(Text(KalvoWindow::MINIMIZE)));
-    ASSERT_EQ(gui->bar.size(), 1u);
+    ASSERT_EQ(client.gui().bar.size(), 1u);
     EXPECT_FALSE(window->parent());
-    const auto before = count("getMyGroupMemberInfo");
+    const auto before = client.count("getMyGroupMemberInfo");
     mediator->maximizeGroupWindow();
-    EXPECT_TRUE(gui->bar.empty());
+    EXPECT_TRUE(client.gui().bar.empty());
     EXPECT_TRUE(window->parent());
     EXPECT_EQ(window->viewState(), GroupsWindow::INFO);
-    EXPECT_EQ(count("getMyGroupMemberInfo"), before + 1);
+    EXPECT_EQ(client.count("getMyGroupMemberInfo"), before + 1);
 }
 
 TEST_F(GroupsMediatorTest, OnAPhoneTheShopTabsFollowTheOrientationAndTheSelectedTabStays) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     makeWindow();
     openOwn();
     window->handleViewChange(2);
     const auto tabsBefore = window->tabConfig()->length();
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     features::host().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_GT(window->tabConfig()->length(), tabsBefore) << "the shop tabs appear in landscape";
     EXPECT_EQ(window->selectedIndex(), 2);
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     features::host().dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_EQ(window->tabConfig()->length(), tabsBefore);
     EXPECT_EQ(window->selectedIndex(), 2);

@@ -94,11 +94,11 @@ TEST_F(EventMediatorTest, AFailedDetailRequestShowsItsOverlayAndTouchesTheNotifi
         SCOPED_TRACE(c.code);
         postOffice->envelopes.clear();
         postOffice->log.clear();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         auto update = std::make_shared<EventUpdateMessage>();
         postOffice->hold(update, "EVENT_42");
         postOffice->hold(update, "EVENT_43");
-        if (!Contexts::has("com.kalvo::Events")) start();
+        if (!Contexts::has(contexts::Events)) start();
         events().openEventDetails(42);
         call("getDetailedEventInfo").responder->fault(fault(c.code));
         EXPECT_EQ(overlayText(*mediator), c.overlay);
@@ -167,7 +167,7 @@ TEST_F(EventMediatorTest, AnAnswerMovesTheUserBetweenTheGuestLists) {
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         postOffice->log.clear();
         postOffice->envelopes.clear();
         postOffice->hold(std::make_shared<EventInvitationMessage>(), "EVENT_42");
@@ -199,7 +199,7 @@ TEST_F(EventMediatorTest, ARefusedAnswerIsAWarningForEveryUser) {
     for (const auto& [code, shown] : cases) {
         SCOPED_TRACE(code);
         log->clear();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         showDetails();
         window().dispatchEvent(std::make_shared<ParticipationAnswerEvent>(
             Text("answer"), 42, std::make_shared<EventGuestStatus>(Text("YES")), Text(), true));
@@ -235,9 +235,9 @@ TEST_F(EventMediatorTest, TheFormOffersOwnRoomsFirstAndThePublicRoomsTheUserMayE
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (Contexts::has("com.kalvo::Events")) facade->deleteContext(Text("com.kalvo::Events"));
+        if (Contexts::has(contexts::Events)) client.facade().deleteContext(Text(contexts::Events));
         mediator = std::make_shared<EventMediator>();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         grant(c.rights);
         start();
         events().openEvents();
@@ -284,9 +284,9 @@ TEST_F(EventMediatorTest, EachFailedRoomListLeavesWhatTheOtherGave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (Contexts::has("com.kalvo::Events")) facade->deleteContext(Text("com.kalvo::Events"));
+        if (Contexts::has(contexts::Events)) client.facade().deleteContext(Text(contexts::Events));
         mediator = std::make_shared<EventMediator>();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         profile->setIsrn(c.ownRoom ? Text(kOwnRoom) : Text());
         start();
         events().openEvents();
@@ -365,11 +365,11 @@ TEST_F(EventCommitTest, ACreationWithAPictureSendsAllThree) {
 TEST_F(EventCommitTest, AfterACreationTheOrganiserInvitesGuestsOnlyWithTheFeature) {
     for (const bool invite : {true, false}) {
         SCOPED_TRACE(invite);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         if (invite)
-            features::host().enableFeature("featureInviteToEvent");
+            features::enable(features::featureInviteToEvent);
         else
-            features::host().disableFeature("featureInviteToEvent");
+            features::disable(features::featureInviteToEvent);
         window().setSelectedEventType(0);
         window().isNewCreated = false;
         commitCreation();
@@ -395,7 +395,7 @@ TEST_F(EventCommitTest, RefusedCommitsShowTheirWarningAndKeepTheForm) {
     for (const auto& [code, shown] : cases) {
         SCOPED_TRACE(code);
         log->clear();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         window().handleViewChange(EventPanel::NEW_EVENT_VIEW);
         commitCreation();
         call("createEvent").responder->fault(fault(code));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "domain/room/RoomDescriptions.gen.h"
-#include "module/events/EventViewsFixture.h"
+#include "module/events/EventsFixture.h"
 #include "module/events/events/EventRowClickedEvent.h"
 #include "module/events/model/EventAdminInfo.h"
 #include "module/events/view/EventGrid.h"

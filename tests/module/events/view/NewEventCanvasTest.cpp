@@ -60,7 +60,7 @@ protected:
         hadZone_ = zone != nullptr;
         setenv("TZ", "Europe/Berlin", 1);
         tzset();
-        clock->setWallTime(at(2027, 5, 5, 14, 0, 30));
+        client.clock().setWallTime(at(2027, 5, 5, 14, 0, 30));
     }
     ~NewEventCanvasTest() override {
         for (const auto& c : canvases_) c->dispose();
@@ -108,7 +108,7 @@ TEST_F(NewEventCanvasTest, ANewEventStartsAtTheNextQuarterHourAndLastsFifteenMin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
-        clock->setWallTime(c.now);
+        client.clock().setWallTime(c.now);
         auto canvas = newEvent();
         EXPECT_EQ(hm(start(*canvas)), c.start);
         EXPECT_DOUBLE_EQ(end(*canvas) - start(*canvas), 15 * 60000.0);
@@ -137,7 +137,7 @@ TEST_F(NewEventCanvasTest, ANewEventInTheRepeatedHourStartsInTheFuture) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        clock->setWallTime(c.now);
+        client.clock().setWallTime(c.now);
         auto canvas = newEvent();
         EXPECT_DOUBLE_EQ(start(*canvas), c.start);
         EXPECT_EQ(hm(start(*canvas)), c.shown);
@@ -321,7 +321,7 @@ TEST_F(NewEventCanvasTest, TheCropperKeepsTheCentreSquareSmoothed) {
 }
 
 TEST_F(NewEventCanvasTest, AnAccountOfSevenDaysSeesTheFormAndAYoungerOneTheNotice) {
-    const double now = clock->wallTimeMs();
+    const double now = client.clock().wallTimeMs();
     const std::pair<double, bool> cases[] = {{now - NewEventCanvas::ACCOUNT_AGE_MS, false},
                                              {now - NewEventCanvas::ACCOUNT_AGE_MS + 1, true}};
     for (const auto& [since, notice] : cases) {
