@@ -64,6 +64,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/GreyLoggingTarget.h"
 #include "runtime/logging/LogLevel.h"
+#include "runtime/logging/ServerLog.h"
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/KalvoFacade.h"
 #include "uikit/controller/ScaledPopUpManager.h"
@@ -407,8 +408,9 @@ std::optional<KalvoVM::BootstrapResult> KalvoVM::bootstrap(const StartParameters
         mapping.supportUrl = Text(std::string(mapping.isHttps ? "https:" : "http:") + "//" + settings_.webHostPrefix +
                                   mainDomain + "/support/");
         line("domain: ", mainDomain);
-        // Warnings of the client's categories go to the server log.
-        serverLogTarget_ = std::make_shared<GreyLoggingTarget>();
+        // Warnings of the client's categories go to the server log: the runtime's one target, which
+        // also takes the records code builds itself, so that the remote-call manager serves them all.
+        serverLogTarget_ = ServerLog::instance().target();
         serverLogTarget_->setFilters({"com.kalvo*"});
         serverLogTarget_->includeCategory = true;
         serverLogTarget_->setRuntimeVersionSource([app = std::weak_ptr<Application>(application_)] {

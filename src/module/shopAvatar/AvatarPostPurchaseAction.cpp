@@ -13,6 +13,7 @@
 #include "core/or/ObjectStoreDescription.h"
 #include "core/profile/ProfileHost.h"
 #include "core/profile/UserProfileData.h"
+#include "core/rpc/FireAndForgetResponder.h"
 #include "core/utils/UserTasks.h"
 #include "domain/catalogue/Appearance.api.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -80,6 +81,15 @@ std::shared_ptr<IBaseProfileInfo> ownBaseProfile(int32_t profileId) {
 std::shared_ptr<IMyProfileInfo> ownProfile() {
     auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
     return user ? std::dynamic_pointer_cast<IMyProfileInfo>(user->profile()) : nullptr;
+}
+
+// The partner network's activity for the shared look; its answer and fault are ignored.
+void postPartnerActivity(const Text& title, const Text& text) {
+    auto manager = shopavatar::rpcManager();
+    if (!manager) throw Error(Text("no remote-call manager"));
+    ProfileService service;
+    service.setRPCManager(std::weak_ptr<IKalvoRPCManager>(manager));
+    service.postDorvasActivity(std::make_shared<FireAndForgetResponder>(), title, text);
 }
 
 }  // namespace
@@ -268,6 +278,7 @@ void AvatarPostPurchaseAction::showShareDialog() const {
     dialog->setPublishTarget(Text("avatar"));
     dialog->setResourceProvider(provider);
     dialog->setPostStrategy(strategy);
+    dialog->setPartnerActivityPost(&postPartnerActivity);
     if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(dialog, true, true);
 }
 

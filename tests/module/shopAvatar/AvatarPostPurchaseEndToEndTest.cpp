@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "core/builder/PathBuilder.h"
+#include "core/external/PostStrategy.h"
+#include "core/external/SocialNetworkUtils.h"
+#include "core/features/FeatureHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "framework/avatarShop/RenderScreen.h"
 #include "module/shopAvatar/AvatarPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopAvatar/ShopAvatarController.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "support/shops/PostPurchaseFixture.h"
+#include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
 namespace kalvo::shopavatartest {
 namespace {
@@ -293,6 +299,74 @@ TEST_F(AvatarStoring, EndingEarlyCancelsTheRenderButNeverAStoreUnderWay) {
     ASSERT_TRUE(stored());
     EXPECT_EQ(answers().back(), "result");
     EXPECT_FALSE(storing->holdsRenderer());
+}
+
+// A connected network to post to, which the shared look's dialog needs.
+class ConnectedNetwork : public ISocialNetworkController::Unbuilt {
+public:
+    bool isConnectAvailable() override { return true; }
+    Text internalAbbr() override { return Text("FB"); }
+    std::shared_ptr<PostStrategy> getPostStrategy(std::shared_ptr<WallPostType> kind, Text) override {
+        return std::make_shared<PostStrategy>(std::move(kind));
+    }
+};
+
+// "com.kalvo::GuiManager": the share dialogs it is given.
+class ShareDialogs : public ControllerMediator, public IGuiManager::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("ShareDialogs"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
+    void initialize() override {}
+    void dispose() override {}
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
+        shown.push_back(std::dynamic_pointer_cast<LinkToChangedUserContentDialog>(dialog));
+    }
+    void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject>) override {}
+    std::vector<std::shared_ptr<LinkToChangedUserContentDialog>> shown;
+};
+
+// A client of a partner network's affiliate.
+class PartnerLocales : public ControllerMediator, public IKalvoResourceManager::Unbuilt {
+public:
+    Text getMediatorName() const override { return Text("PartnerLocales"); }
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IKalvoResourceManager::desc};
+    }
+    void initialize() override {}
+    void dispose() override {}
+    Text affiliate() override { return Text("dorvas_de"); }
+};
+
+// The stored look is offered for sharing; each close of that dialog posts the partner activity to
+// the profile service, which the action sends, not the dialog.
+TEST_F(AvatarStoring, EachCloseOfTheShareDialogPostsThePartnerActivityToTheProfileService) {
+    features::host().enableFeature("facebookIntegration");
+    features::host().enableFeature("postToSocialNetwork");
+    SocialNetworkUtils::addSocialNetworkController(std::make_shared<ConnectedNetwork>(), features::facebookIntegration);
+    auto dialogs = std::make_shared<ShareDialogs>();
+    facade->deleteContext(Text("com.kalvo::GuiManager"));
+    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+                          {std::make_shared<RecordingMember<IQualityController>>("GuiManager", calls), dialogs});
+    facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {std::make_shared<PartnerLocales>()});
+    auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
+    toolbar->set(Text("dorvasActivityAvatarTitle"), Value("New look"));
+    toolbar->set(Text("dorvasActivityAvatar"), Value("See my new avatar"));
+    ResourceManager::getInstance().addResourceBundle(toolbar);
+
+    renderAndUpload(action());
+    ASSERT_TRUE(stored()) << ::testing::PrintToString(answers());
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    auto dialog = dialogs->shown.front();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->publishTarget(), "avatar");
+    dialog->close();
+    ASSERT_TRUE(wait([&] { return world.callCount("ProfileService", "postDorvasActivity") == 1; }));
+    dialog->close();
+    ASSERT_TRUE(wait([&] { return world.callCount("ProfileService", "postDorvasActivity") == 2; }));
+    EXPECT_EQ(
+        profiles.requests("postDorvasActivity"),
+        (std::vector<std::vector<std::string>>{{"New look", "See my new avatar"}, {"New look", "See my new avatar"}}));
+    settle();
 }
 
 }  // namespace

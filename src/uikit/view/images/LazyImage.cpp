@@ -7,10 +7,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/mapping/Mapping.h"
-#include "core/rpc/FireAndForgetResponder.h"
-#include "core/rpc/Services.h"
-#include "domain/Log.gen.h"
-#include "domain/services/Services.gen.h"
 #include "platform/display/Sprite.h"
 #include "platform/log/Log.h"
 #include "platform/media/Loader.h"
@@ -19,6 +15,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
+#include "runtime/logging/ServerLog.h"
 #include "uikit/controller/ToolTipManagers.h"
 #include "uikit/model/ClassFactory.h"
 #include "uikit/view/images/KalvoAssetClip.h"
@@ -199,15 +196,7 @@ void LazyImage::reportFailedClass(const ClassInfo& cls, const std::string& error
         const Text version = Mapping::getInstance().runtimeVersion;
         if (!version.isNull() && !version.empty() && version != "unset") message += "\nair version: " + version.str();
         message += "\nvalue: " + platform::ClassObject(cls).toString().str() + "\nerror: " + error;
-        auto entry = std::make_shared<LogMessage>();
-        entry->setShortMessage(Text(LOG_SHORT_MESSAGE));
-        entry->setMessage(Text(message));
-        entry->setLogSeverity(std::make_shared<LogSeverity>(Text("Warning")));
-        entry->setFaultCode(Text(LOG_FAULT_CODE));
-        auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
-        auto email = std::dynamic_pointer_cast<EmailService>(rpc.getRemoteService(Text(Services::EMAIL)));
-        if (!email) throw Error(Text("no log service"));
-        email->log(std::make_shared<FireAndForgetResponder>(), entry);
+        ServerLog::instance().send({Text(LOG_SHORT_MESSAGE), Text(message), Text(LOG_FAULT_CODE), Text("Warning")});
     } catch (const std::exception& e) {
         // The picture still goes to the framework's image; only the report is lost.
         logger().warn("the image report for {0} was not sent: {1}",

@@ -8,12 +8,9 @@
 #include "core/external/PostStrategy.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/features/FeatureHost.h"
-#include "core/rpc/FireAndForgetResponder.h"
-#include "core/rpc/Services.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/profile/ReadOnlyMyProfileInfo.h"
 #include "domain/profile/SocialNetwork.gen.h"
-#include "domain/services/ProfileService.gen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clipboard.h"
@@ -233,10 +230,8 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
     try {
         const Text affiliate = IKalvoResourceManager::Stub(Contexts::get(contexts::ResourceManager)).affiliate();
         if (affiliate.isNull() || affiliate.view().rfind("dorvas", 0) != 0) return;
-        auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
-        auto profiles = std::dynamic_pointer_cast<ProfileService>(rpc.getRemoteService(Text(Services::PROFILE)));
-        if (!profiles) throw Error(Text("no profile service"));
-        profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(), localeText(title), localeText(body));
+        if (!partnerActivityPost_) throw Error(Text("no one to post it"));
+        partnerActivityPost_(localeText(title), localeText(body));
     } catch (const std::exception& e) {
         // The dialog closes all the same; only the partner's activity is missing.
         logger().warn("the partner activity was not posted: {0}", {Value(Text(e.what()))});

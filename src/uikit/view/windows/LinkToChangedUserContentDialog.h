@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,12 +21,15 @@ class PostStrategy;
 // the user's public link with a copy button, and a post to the connected social network. Its
 // owner fills the provider and the post strategy and shows it through the GUI manager's modal
 // dialogs; the dialog removes itself there when it closes, for a close event dispatched on it
-// too. Closing may post the partner activity and re-enter the current room.
+// too. Closing may post the partner activity (through its owner, which makes the server call) and
+// re-enter the current room.
 class LinkToChangedUserContentDialog : public Canvas {
 public:
     static constexpr double WIDTH = 480;
     static constexpr double HEIGHT = 360;
     static constexpr const char* CLOSE = "close";
+    // Posts the partner network's activity with its title and text, without waiting for the answer.
+    using PartnerActivityPost = std::function<void(const Text& title, const Text& text)>;
 
     // Reads the own vanity link from "com.kalvo::User".
     LinkToChangedUserContentDialog();
@@ -44,6 +48,8 @@ public:
     void setShowVanityLink(bool v);
     const Text& vanityLink() const { return vanityLink_; }
     void setVanityLink(const Text& link);
+    // Given by the owner that opens the dialog; without one the activity is not posted.
+    void setPartnerActivityPost(PartnerActivityPost post) { partnerActivityPost_ = std::move(post); }
 
     // The actions of the buttons.
     void copy();
@@ -78,6 +84,7 @@ private:
     std::shared_ptr<PostStrategy> postStrategy_;
     bool showVanityLink_ = true;
     Text vanityLink_;
+    PartnerActivityPost partnerActivityPost_;
     bool canPost_ = false;
     bool inviteByEmail_ = false;
     bool closing_ = false;

@@ -9,11 +9,13 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mapping/Mapping.h"
 #include "domain/Log.gen.h"
+#include "domain/log/EmailLogService.h"
 #include "domain/services/Services.gen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/media/Loader.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
+#include "runtime/logging/ServerLog.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/PictureBytes.h"
@@ -71,7 +73,10 @@ protected:
         registerKitArt(ui.runtime().classes());
         installBrokenImage();
         Mapping::getInstance().resourceBasePath = server.url("/pics/");
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<FakeRpc>(recorder)});
+        auto rpc = std::make_shared<FakeRpc>(recorder);
+        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        // The runtime's server log sends through the log service, as the remote-call manager gives it.
+        ServerLog::instance().setLogService(EmailLogService::forStub(rpc->getRemoteService(Text("EmailService"))));
     }
 
     template <class T>

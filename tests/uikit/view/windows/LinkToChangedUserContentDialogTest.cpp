@@ -14,7 +14,6 @@
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
-#include "domain/services/ProfileService.gen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clipboard.h"
@@ -23,7 +22,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
-#include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
@@ -46,24 +44,6 @@ public:
 
 private:
     std::shared_ptr<MyProfileInfoImpl> profile_;
-};
-
-class Rpc : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit Rpc(std::shared_ptr<testing::RecordingRPCManager> recorder) : recorder_(std::move(recorder)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        if (name != "ProfileService") return nullptr;
-        auto stub = std::make_shared<ProfileService>();
-        stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(recorder_));
-        return stub;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> recorder_;
 };
 
 class Locales : public ControllerMediator, public IKalvoResourceManager::Unbuilt {
@@ -130,35 +110,30 @@ protected:
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<SignedOnUser>(profile));
         facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(recorder)});
         facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {locales});
         facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
         facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {world});
     }
 
-    LinkToChangedUserContentDialogPtr show(const char* target) {
+    // The dialog as its openers show it: they post the partner activity for it.
+    LinkToChangedUserContentDialogPtr show(const char* target, bool posts = true) {
         auto dialog = std::make_shared<LinkToChangedUserContentDialog>();
         dialog->setPublishTarget(Text(target));
         dialog->setResourceProvider(provider);
+        if (posts)
+            dialog->setPartnerActivityPost(
+                [this](const Text& title, const Text& text) { posted.push_back(title.str() + "|" + text.str()); });
         ui.add(dialog);
         ui.validate();
         return dialog;
-    }
-
-    // The partner activities posted: title and text of each.
-    std::vector<std::string> activities() const {
-        std::vector<std::string> out;
-        for (const auto& call : recorder->calls)
-            if (call.operation == "postDorvasActivity")
-                out.push_back(call.args.at(0).asText().str() + "|" + call.args.at(1).asText().str());
-        return out;
     }
 
     UITestStage ui{500, 400};
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
-    std::shared_ptr<testing::RecordingRPCManager> recorder = std::make_shared<testing::RecordingRPCManager>();
+    // The partner activities posted: title and text of each.
+    std::vector<std::string> posted;
     std::shared_ptr<Locales> locales = std::make_shared<Locales>();
     std::shared_ptr<Gui> gui = std::make_shared<Gui>();
     std::shared_ptr<World> world = std::make_shared<World>();
@@ -209,16 +184,23 @@ TEST_F(ShareDialogTest, ClosingPostsThePartnerActivityOnlyForDorvasAffiliates) {
         {"kalvo", "room", {}},
     };
     for (const auto& c : cases) {
-        recorder->calls.clear();
+        posted.clear();
         locales->affiliateName = Text(c.affiliate);
         auto dialog = show(c.target);
         auto& close = *dialog->closeButton();
         Point p = close.localToGlobal(Point{close.width() / 2, close.height() / 2});
         ui.click(p.x, p.y);
-        EXPECT_EQ(activities(), c.posted) << c.affiliate << " " << c.target;
+        EXPECT_EQ(posted, c.posted) << c.affiliate << " " << c.target;
         EXPECT_EQ(gui->removed.back(), dialog.get());
         ui.stage().removeChild(dialog);
     }
+    // Without an opener to post it the dialog closes all the same.
+    posted.clear();
+    locales->affiliateName = Text("dorvas");
+    auto dialog = show("avatar", false);
+    dialog->close();
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(gui->removed.back(), dialog.get());
 }
 
 TEST_F(ShareDialogTest, ClosingARoomReentersTheCurrentRoomAndARoomViewChangesNoRoom) {

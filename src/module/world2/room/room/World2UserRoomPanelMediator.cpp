@@ -13,6 +13,7 @@
 #include "core/external/SocialNetworkUtils.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
+#include "core/rpc/FireAndForgetResponder.h"
 #include "core/shop/IInventoryShopState.h"
 #include "core/user/UserHost.h"
 #include "core/utils/UserUtil.h"
@@ -24,6 +25,7 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "domain/services/ProfileService.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/world2/RoomModelSupport.h"
@@ -510,9 +512,16 @@ void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
     shareDialog_->setPublishTarget(Text("roomView"));
     shareDialog_->setResourceProvider(provider);
     shareDialog_->setPostStrategy(strategy);
+    shareDialog_->setPartnerActivityPost(weakly(&World2UserRoomPanelMediator::postPartnerActivity));
     const std::string slot = slotOf(room_ && room_->roomInfo() ? room_->roomInfo()->isrn().view() : "");
     if (!slot.empty() && slot != "0") shareDialog_->setVanityLink(Text(shareDialog_->vanityLink().str() + "/" + slot));
     if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(shareDialog_);
+}
+
+void World2UserRoomPanelMediator::postPartnerActivity(const Text& title, const Text& text) {
+    // Sent without waiting: its answer and fault change nothing.
+    if (auto profiles = remote<ProfileService>())
+        profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(), title, text);
 }
 
 // --- the room introduction and the owner's shortcuts

@@ -110,6 +110,7 @@ private:
     void fetchFunctionalItems();
     void levelGate(const std::shared_ptr<IBaseProfileInfo>& profile);
     void buildShareDialog(const Text& pictureUrl);
+    void postPartnerActivity(const Text& title, const Text& text);
     void introduceOwnRoom();
     void introductionClosed();
     void listenToPanel();

@@ -8,10 +8,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/mapping/Mapping.h"
-#include "core/rpc/FireAndForgetResponder.h"
-#include "domain/Log.gen.h"
 #include "domain/room/Room.gen.h"
-#include "domain/services/Services.gen.h"
 #include "framework/sharedVideo/VideoControlContainer.h"
 #include "framework/sharedVideo/VideoControlErrors.h"
 #include "framework/sharedVideo/VideoScreenState.h"
@@ -24,8 +21,8 @@
 #include "platform/ui/UIComponent.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
+#include "runtime/logging/ServerLog.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "runtime/mvc/RemoteService.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo {
@@ -350,13 +347,7 @@ void BubbleVideoControls::sendDebugMail(const char* key) const {
     text += "\nprofile.ip: withheld";
     const Text english = texts::resources().getString(Text(texts::world::BUNDLE), Text(key), {}, Text("en_US"));
     text += "\nbubble error message: " + (english.isNull() ? std::string() : english.str());
-    auto record = std::make_shared<LogMessage>();
-    record->setShortMessage(Text(shortMessage));
-    record->setMessage(Text(text));
-    record->setFaultCode(Text("Error.YoutubePlayer"));
-    record->setLogSeverity(LogSeverity::Warning);
-    if (auto email = remoteService<EmailService>(EmailService::NAME))
-        email->log(std::make_shared<FireAndForgetResponder>(), record);
+    ServerLog::instance().send({Text(shortMessage), Text(text), Text("Error.YoutubePlayer"), Text("Warning")});
 }
 
 void BubbleVideoControls::dispose() {

@@ -11,6 +11,7 @@
 #include "core/mapping/Mapping.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Log.gen.h"
+#include "domain/log/EmailLogService.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/VideoScreens.gen.h"
 #include "framework/sharedVideo/VideoControlContainer.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/logging/ServerLog.h"
 #include "support/client/RecordingMedia.h"
 #include "support/client/VideoRoomFakes.h"
 #include "uikit/ClientTypeBridges.h"
@@ -267,6 +269,8 @@ TEST_F(BubbleVideoControlsTest, AnErrorIsRecordedInEnglishForListedUsersOnly) {
     auto english = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
     english->set(Text(VideoControlErrors::PLAYER_ERROR), Value(Text("This video cannot be played")));
     platform::ResourceManager::getInstance().addResourceBundle(english);
+    // The runtime's server log sends through the log service, as the remote-call manager gives it.
+    ServerLog::instance().setLogService(EmailLogService::forStub(rpc->getRemoteService(Text(EmailService::NAME))));
     controls->showWrongVideoError();
     EXPECT_TRUE(rpc->of("log").empty());
     Mapping::getInstance().productiveErrorUsers = {7};
