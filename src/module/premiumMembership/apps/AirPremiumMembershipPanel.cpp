@@ -352,13 +352,13 @@ void AirPremiumMembershipPanel::buildCards() {
 
 void AirPremiumMembershipPanel::commitProperties() {
     uikit::Canvas::commitProperties();
-    goldHeadline_->setText(texts::world::mobileVipGoldCardHeadline());
+    goldHeadline_->setText(texts::world::mobileVipGoldCardHeadline);
     for (int i = 0; i < kGoldTeaserLines; ++i)
         goldTeaser_[i]->setText(worldText("mobileVipGoldTeaser_" + std::to_string(i + 1)));
     const Value goldCoins[] = {Value(goldBundleCoinsAmountText_)};
     goldSticker_->setText(texts::world::mobileVipGoldSticker(goldCoins[0]));
     goldPrice_->setText(goldBundlePriceAmountText_);
-    normalHeadline_->setText(texts::world::mobileVipNormalCardHeadline());
+    normalHeadline_->setText(texts::world::mobileVipNormalCardHeadline);
     for (int i = 0; i < kNormalTeaserLines; ++i)
         normalTeaser_[i]->setText(worldText("mobileVipNormalTeaser_" + std::to_string(i + 1)));
     normalPrice_->setText(normalBundleCoinsAmountText_);

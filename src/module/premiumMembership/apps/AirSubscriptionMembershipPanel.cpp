@@ -117,7 +117,7 @@ void AirSubscriptionMembershipPanel::applyBundles() {
 }
 
 void AirSubscriptionMembershipPanel::applyTexts() {
-    headline_->setText(texts::world::mobileVipGoldSubscriptionHeadline());
+    headline_->setText(texts::world::mobileVipGoldSubscriptionHeadline);
     for (int i = 0; i < kTeaserLines; ++i)
         teaserLines_[i]->setText(worldText("mobileVipGoldTeaser_" + std::to_string(i + 1)));
     const Value coins[] = {Value(goldCoins_)};
