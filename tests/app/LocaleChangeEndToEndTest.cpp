@@ -22,6 +22,11 @@
 #include "module/friends/Friends.texts.h"
 #include "module/friends/flex/FriendsListComponent.h"
 #include "module/friends/view/FriendsMediator.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/GroupsMediator.h"
+#include "module/groups/view/GroupsInfoPanel.h"
+#include "module/groups/view/GroupsWindow.h"
+#include "module/groups/view/InfoLeftBoxIn.h"
 #include "module/guimanager/controller/GuiManager.h"
 #include "module/guimanager/view/GuiContainer.h"
 #include "module/highscore/Highscore.texts.h"
@@ -92,6 +97,14 @@ std::shared_ptr<KalvoWindow> shownWindow(std::string_view context) {
     auto m = member<M>(context, M::NAME);
     auto w = m ? std::static_pointer_cast<KalvoWindow>(m->window()) : nullptr;
     return w && w->stage() ? w : nullptr;
+}
+
+// The own group's window once it shows the group; its title is the group's name.
+std::shared_ptr<groups::GroupsWindow> groupWindow() {
+    auto m = member<groups::GroupsMediator>(std::string("com.kalvo.groupscontroller::") + SmallWorld::kGroupId,
+                                            groups::GroupsMediator::NAME);
+    auto w = m ? m->flexView() : nullptr;
+    return w && w->stage() && w->groupInfoData() && w->groupsInfoPanel() ? w : nullptr;
 }
 
 // A text the window shows now, and the declared text it shows it from.
@@ -208,6 +221,16 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
              return std::vector<Shown>{
                  {w->timeToNextUpdateLabelText()->text().str(), texts::highscore::timerNextUpdate},
                  {w->noDataHint()->text().str(), texts::highscore::errorNoList}};
+         }},
+        {"own group",
+         [] { return ask<IGroupsController>("com.kalvo::GroupsController", [](auto entry) { entry.openOwnView(); }); },
+         [] { return std::static_pointer_cast<platform::UIComponent>(groupWindow()); }, texts::TextRef<0>{},
+         [] {
+             auto panel = groupWindow()->groupsInfoPanel();
+             return std::vector<Shown>{
+                 {panel->headline()->text().str(), texts::groups::GroupInfo_Right_Headline},
+                 {panel->leftBoxIn()->rankText()->toolTip().str(), texts::groups::GroupInfo_Left_RankToolTip},
+                 {panel->leftBoxIn()->leaveGroupButton()->label().str(), texts::groups::GroupInfo_Left_LeaveButton}};
          }},
         // The payment window, opened by a payment link; it has no title bar.
         {"payment",
