@@ -35,6 +35,10 @@
 #include "module/petProfile/PetProfile.texts.h"
 #include "module/petProfile/PetProfileMediator.h"
 #include "module/petProfile/PetProfileWindow.h"
+#include "module/share/IncentivationMediator.h"
+#include "module/share/IncentivationPanel.h"
+#include "module/share/InvitationCanvas.h"
+#include "module/share/Share.texts.h"
 #include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/SnapshotMediator.h"
 #include "module/snapshot/SnapshotWindow.h"
@@ -231,6 +235,22 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
                  {panel->headline()->text().str(), texts::groups::GroupInfo_Right_Headline},
                  {panel->leftBoxIn()->rankText()->toolTip().str(), texts::groups::GroupInfo_Left_RankToolTip},
                  {panel->leftBoxIn()->leaveGroupButton()->label().str(), texts::groups::GroupInfo_Left_LeaveButton}};
+         }},
+        // The invitation panel of the share context; untitled.
+        {"invitation",
+         [] { return ask<IIncentivation>(SmallWorld::kShareContext, [](auto share) { share.openInvitation(); }); },
+         []() -> std::shared_ptr<platform::UIComponent> {
+             auto m = member<IncentivationMediator>(SmallWorld::kShareContext, IncentivationMediator::NAME);
+             return m && m->panel() && m->panel()->onStage() ? m->panel() : nullptr;
+         },
+         texts::TextRef<0>{},
+         [] {
+             auto panel =
+                 member<IncentivationMediator>(SmallWorld::kShareContext, IncentivationMediator::NAME)->panel();
+             return std::vector<Shown>{
+                 {panel->headerText()->text().str(), texts::share::incentivationWindowTitle},
+                 {panel->backButton()->label().str(), texts::share::back_button},
+                 {panel->invitationCanvas()->sendButton()->label().str(), texts::share::invitation_sendButton}};
          }},
         // The payment window, opened by a payment link; it has no title bar.
         {"payment",
