@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,23 +8,52 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "core/features/FeatureHost.h"
+#include "module/billingV2/Billing.texts.h"
+#include "module/billingV2/controller/BillingMediator.h"
+#include "module/billingV2/view/BillingWindow.h"
+#include "module/billingV2/view/StandardView.h"
+#include "module/billingV2/view/TeaserView.h"
+#include "module/events/Events.texts.h"
+#include "module/events/controller/EventMediator.h"
+#include "module/events/view/EventPanel.h"
+#include "module/friends/Friends.texts.h"
+#include "module/friends/flex/FriendsListComponent.h"
+#include "module/friends/view/FriendsMediator.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/GroupsMediator.h"
+#include "module/groups/view/GroupsInfoPanel.h"
+#include "module/groups/view/GroupsWindow.h"
+#include "module/groups/view/InfoLeftBoxIn.h"
 #include "module/guimanager/controller/GuiManager.h"
 #include "module/guimanager/view/GuiContainer.h"
+#include "module/highscore/Highscore.texts.h"
+#include "module/highscore/HighscoreMediator.h"
+#include "module/highscore/HighscoreWindow.h"
 #include "module/petProfile/PetProfile.texts.h"
 #include "module/petProfile/PetProfileMediator.h"
 #include "module/petProfile/PetProfileWindow.h"
+#include "module/share/IncentivationMediator.h"
+#include "module/share/IncentivationPanel.h"
+#include "module/share/InvitationCanvas.h"
+#include "module/share/Share.texts.h"
 #include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/SnapshotMediator.h"
 #include "module/snapshot/SnapshotWindow.h"
 #include "module/sportBets/SportBets.texts.h"
 #include "module/sportBets/SportBetsMediator.h"
 #include "module/sportBets/SportBetsWindow.h"
+#include "module/tasks/Tasks.texts.h"
+#include "module/tasks/controller/TasksMediator.h"
+#include "module/tasks/view/OpenTasksWindow.h"
 #include "module/world2/room/controller/PetController.h"
 #include "module/youtube/Youtube.texts.h"
 #include "module/youtube/YoutubeMediator.h"
 #include "module/youtube/YoutubePanel.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
@@ -40,6 +70,7 @@
 namespace kalvo::app {
 namespace {
 
+using billing::BillingMediator;
 using testing::SmallWorld;
 
 // The pseudo locale: each en_US text of the small world with a mark in front, so a text shown
@@ -55,6 +86,31 @@ std::shared_ptr<M> member(std::string_view context, std::string_view name) {
     return found ? std::dynamic_pointer_cast<M>(found->facade()->retrieveMediator(Text(name))) : nullptr;
 }
 
+// Asks a context once it is there (a module's is loaded on first use); true: asked.
+template <class I, class F>
+bool ask(const char* context, F f) {
+    Contexts::resolve({Text(context)}, [f](const std::vector<Value>& proxies) {
+        if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>()) f(proxy->as<I>());
+    });
+    return true;
+}
+
+// The window a mediator keeps, once it is on the stage.
+template <class M>
+std::shared_ptr<KalvoWindow> shownWindow(std::string_view context) {
+    auto m = member<M>(context, M::NAME);
+    auto w = m ? std::static_pointer_cast<KalvoWindow>(m->window()) : nullptr;
+    return w && w->stage() ? w : nullptr;
+}
+
+// The own group's window once it shows the group; its title is the group's name.
+std::shared_ptr<groups::GroupsWindow> groupWindow() {
+    auto m = member<groups::GroupsMediator>(std::string("com.kalvo.groupscontroller::") + SmallWorld::kGroupId,
+                                            groups::GroupsMediator::NAME);
+    auto w = m ? m->flexView() : nullptr;
+    return w && w->stage() && w->groupInfoData() && w->groupsInfoPanel() ? w : nullptr;
+}
+
 // A text the window shows now, and the declared text it shows it from.
 struct Shown {
     std::string text;
@@ -62,11 +118,11 @@ struct Shown {
 };
 
 // A window the run opens: how the user opens it (true once done), the window once it is there,
-// the declared text its title shows and its other bound texts.
+// the declared text its title shows (none: an untitled window) and its other bound texts.
 struct OpenWindow {
     const char* name;
     std::function<bool()> open;
-    std::function<std::shared_ptr<KalvoWindow>()> window;
+    std::function<std::shared_ptr<platform::UIComponent>()> window;
     texts::TextRef<0> title;
     std::function<std::vector<Shown>()> bound = [] { return std::vector<Shown>{}; };
 };
@@ -132,12 +188,96 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
              return std::vector<Shown>{{w->backButton()->label().str(), texts::petProfile::navBack},
                                        {w->closeButton2()->label().str(), texts::petProfile::close}};
          }},
+        // The toolbar's events entry asks the module to open its window.
+        {"events", [] { return ask<IEvents>(SmallWorld::kEventsContext, [](auto events) { events.openEvents(); }); },
+         [] { return shownWindow<EventMediator>(SmallWorld::kEventsContext); }, texts::events::eventsWindowTitle,
+         [] {
+             auto m = member<EventMediator>(SmallWorld::kEventsContext, EventMediator::NAME);
+             return std::vector<Shown>{{m->window()->refreshButton()->label().str(), texts::events::refreshButton}};
+         }},
+        {"friends",
+         [] { return ask<IFriends>(SmallWorld::kFriendsContext, [](auto friends) { friends.openFriendList(); }); },
+         [] { return shownWindow<FriendsMediator>(SmallWorld::kFriendsContext); }, texts::friends::windowTitle},
+        {"tasks",
+         [] {
+             auto tasks = Contexts::available(SmallWorld::kTasksContext);
+             if (!tasks) return false;
+             tasks->as<ITasksUi>().showOpenTasks();
+             return true;
+         },
+         []() -> std::shared_ptr<KalvoWindow> {
+             auto m = member<TasksMediator>(SmallWorld::kTasksContext, TasksMediator::NAME);
+             return m && m->tasksWindow() && m->tasksWindow()->stage() ? m->tasksWindow() : nullptr;
+         },
+         texts::tasks::DialogTitle,
+         [] {
+             auto m = member<TasksMediator>(SmallWorld::kTasksContext, TasksMediator::NAME);
+             return std::vector<Shown>{{m->tasksWindow()->backButton()->label().str(), texts::tasks::moreTasks}};
+         }},
+        {"highscore",
+         [] {
+             return ask<IHighscore>(SmallWorld::kHighscoreContext,
+                                    [](auto highscore) { highscore.openHighscore(Text(), Text()); });
+         },
+         [] { return shownWindow<HighscoreMediator>(SmallWorld::kHighscoreContext); }, texts::TextRef<0>{},
+         [] {
+             auto w = member<HighscoreMediator>(SmallWorld::kHighscoreContext, HighscoreMediator::NAME)->window();
+             return std::vector<Shown>{
+                 {w->timeToNextUpdateLabelText()->text().str(), texts::highscore::timerNextUpdate},
+                 {w->noDataHint()->text().str(), texts::highscore::errorNoList}};
+         }},
+        {"own group",
+         [] { return ask<IGroupsController>("com.kalvo::GroupsController", [](auto entry) { entry.openOwnView(); }); },
+         [] { return std::static_pointer_cast<platform::UIComponent>(groupWindow()); }, texts::TextRef<0>{},
+         [] {
+             auto panel = groupWindow()->groupsInfoPanel();
+             return std::vector<Shown>{
+                 {panel->headline()->text().str(), texts::groups::GroupInfo_Right_Headline},
+                 {panel->leftBoxIn()->rankText()->toolTip().str(), texts::groups::GroupInfo_Left_RankToolTip},
+                 {panel->leftBoxIn()->leaveGroupButton()->label().str(), texts::groups::GroupInfo_Left_LeaveButton}};
+         }},
+        // The invitation panel of the share context; untitled.
+        {"invitation",
+         [] { return ask<IIncentivation>(SmallWorld::kShareContext, [](auto share) { share.openInvitation(); }); },
+         []() -> std::shared_ptr<platform::UIComponent> {
+             auto m = member<IncentivationMediator>(SmallWorld::kShareContext, IncentivationMediator::NAME);
+             return m && m->panel() && m->panel()->onStage() ? m->panel() : nullptr;
+         },
+         texts::TextRef<0>{},
+         [] {
+             auto panel =
+                 member<IncentivationMediator>(SmallWorld::kShareContext, IncentivationMediator::NAME)->panel();
+             return std::vector<Shown>{
+                 {panel->headerText()->text().str(), texts::share::incentivationWindowTitle},
+                 {panel->backButton()->label().str(), texts::share::back_button},
+                 {panel->invitationCanvas()->sendButton()->label().str(), texts::share::invitation_sendButton}};
+         }},
+        // The payment window, opened by a payment link; it has no title bar.
+        {"payment",
+         [] {
+             features::host().enableFeature("billing");
+             Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text("action://billing/paypal"));
+             return true;
+         },
+         []() -> std::shared_ptr<platform::UIComponent> {
+             auto m = member<BillingMediator>(SmallWorld::kBillingContext, BillingMediator::NAME);
+             return m && m->windowShown() ? m->window() : nullptr;
+         },
+         texts::TextRef<0>{},
+         [] {
+             auto page =
+                 member<BillingMediator>(SmallWorld::kBillingContext, BillingMediator::NAME)->window()->teaserView();
+             return std::vector<Shown>{
+                 {page->continueButton()->label().str(), texts::billing::continueText},
+                 {page->teaserView()->selectHintLabel()->text().str(), texts::billing::bundleSelectDescription}};
+         }},
     };
     return rows;
 }
 
 // The titles as the user sees them: the window's title and the text its title bar holds.
-std::vector<std::string> shownTitles(const std::shared_ptr<KalvoWindow>& window) {
+std::vector<std::string> shownTitles(const std::shared_ptr<platform::UIComponent>& shown) {
+    auto window = std::dynamic_pointer_cast<KalvoWindow>(shown);
     window->validateNow();
     return {window->title().str(), window->titleText() ? window->titleText()->fullText().str() : "(no title bar)"};
 }
@@ -156,14 +296,15 @@ protected:
 
 // The texts a window shows now: its titles, then its other bound texts.
 std::vector<std::string> shownTexts(const OpenWindow& row) {
-    std::vector<std::string> out = shownTitles(row.window());
+    std::vector<std::string> out;
+    if (!row.title.key.empty()) out = shownTitles(row.window());
     for (const auto& shown : row.bound()) out.push_back(shown.text);
     return out;
 }
 
 // What the window's declared texts give now, in the same order.
 std::vector<std::string> declaredTexts(const OpenWindow& row) {
-    std::vector<std::string> out(2, row.title().str());
+    std::vector<std::string> out(row.title.key.empty() ? 0 : 2, row.title.key.empty() ? "" : row.title().str());
     for (const auto& shown : row.bound()) out.push_back(shown.from().str());
     return out;
 }
@@ -193,9 +334,14 @@ TEST_F(LocaleChangeEndToEndTest, ALocaleChangeReReadsTheTextsOfEveryOpenWindowTh
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return row.open(); }); }));
         // The window, and its module's bundle, which may arrive after the window opened.
-        ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return row.window() && !row.title().empty(); }); }));
+        ASSERT_TRUE(smalla.settle([&] {
+            return smalla.in([&] {
+                if (!row.window()) return false;
+                const auto declared = declaredTexts(row);
+                return std::none_of(declared.begin(), declared.end(), [](const auto& t) { return t.empty(); });
+            });
+        }));
         const std::vector<std::string> before = smalla.in([&] { return declaredTexts(row); });
-        for (const auto& text : before) EXPECT_FALSE(text.empty());
         EXPECT_EQ(smalla.in([&] { return shownTexts(row); }), before);
 
         smalla.in([&] { setChain(pseudoFirst); });

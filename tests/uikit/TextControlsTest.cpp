@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/PangoTextLayout.h"
 #include "platform/ui/containers/Box.h"
+#include "platform/ui/resources/ResourceBundle.h"
+#include "platform/ui/resources/ResourceManager.h"
+#include "platform/ui/resources/TextRef.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
 #include "uikit/view/controls/PatchedText.h"
@@ -160,6 +164,35 @@ TEST(TruncatingUITextField, CutToANarrowWidthAndWholeAgainWhenWidened) {
     EXPECT_EQ(f->text(), Text(kLongText));
     f->setWidth(5);
     EXPECT_EQ(f->text(), Text("...")) << "nothing fits: the indicator alone";
+}
+
+// The kit's own text controls given a declared text follow the locale chain until a text of
+// their own (the device keyboard's, for an input) replaces it.
+TEST(TruncatingUITextField, ADeclaredTextFollowsTheLocaleUntilAnotherTextIsSet) {
+    TextStage ui;
+    auto& resources = ResourceManager::of(ui.runtime());
+    for (const auto& [locale, text] : {std::pair{"en_US", "Shop"}, std::pair{"de_DE", "Laden"}}) {
+        auto bundle = std::make_shared<platform::ResourceBundle>(Text(locale), Text("toolbar"));
+        bundle->set(Text("title"), Value(Text(text)));
+        resources.addResourceBundle(bundle);
+    }
+    constexpr texts::TextRef<0> kTitle{"toolbar", "title"};
+    auto field = ui.add(std::make_shared<TruncatingUITextField>());
+    auto input = ui.add(std::make_shared<KalvoTextInputMX>());
+    field->setText(kTitle);
+    input->setText(kTitle);
+    EXPECT_EQ(field->fullText(), "Shop");
+    EXPECT_EQ(input->text(), "Shop");
+    resources.setLocaleChain({Text("de_DE"), Text("en_US")});
+    EXPECT_EQ(field->fullText(), "Laden");
+    EXPECT_EQ(input->text(), "Laden");
+
+    field->setText(Text("Mine"));
+    static_cast<IKalvoTextInput&>(*input).setText(Text("typed"));
+    resources.setLocaleChain({Text("en_US")});
+    EXPECT_EQ(field->fullText(), "Mine");
+    EXPECT_EQ(input->text(), "typed");
+    EXPECT_FALSE(resources.hasEventListener(ResourceManager::CHANGE));
 }
 
 // Keeps what the facade hands it.

@@ -49,14 +49,14 @@ VideoControlContainer::VideoControlContainer() {
     for (const char* state : kViewStates) addState(platform::State{Text(state), Text(), {}});
     linkBox_->setName(Text("videoLinkBox"));
     power_->setName(Text("videoPowerButton"));
-    power_->setLabel(texts::world::video_powerButton());
+    power_->setLabel(texts::world::video_powerButton);
     enterUrl_->setName(Text("videoEnterUrlButton"));
-    enterUrl_->setLabel(texts::world::video_enterUrlButton());
+    enterUrl_->setLabel(texts::world::video_enterUrlButton);
     playlist_->setName(Text("videoPlaylistButton"));
-    playlist_->setLabel(texts::world::video_playlistButton());
+    playlist_->setLabel(texts::world::video_playlistButton);
     playlist_->setVisible(false);
     dequeue_->setName(Text("videoDequeueButton"));
-    dequeue_->setLabel(texts::world::video_dequeueButton());
+    dequeue_->setLabel(texts::world::video_dequeueButton);
     dequeue_->setVisible(false);
     message_->setName(Text("videoMessage"));
     setWidth(kWidth);

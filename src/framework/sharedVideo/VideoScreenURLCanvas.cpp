@@ -98,13 +98,13 @@ void AdminControlSlider::createChildren() {
 
 AdminControlMicrophone::AdminControlMicrophone() {
     setName(Text("microphone"));
-    setText(texts::world::video_microphone());
+    setText(texts::world::video_microphone);
 }
 
 AdminControlRTMP::AdminControlRTMP() : AdminControlsBase(AdminCommands::RTMP) {
     setName(Text("rtmpControl"));
     rtmpUrl_->setName(Text("rtmpUrl"));
-    button_->setLabel(texts::world::video_rtmpButton());
+    button_->setLabel(texts::world::video_rtmpButton);
 }
 
 void AdminControlRTMP::createChildren() {

@@ -289,7 +289,7 @@ void GameMatchOverlay::createChildren() {
 
 void GameMatchOverlay::setGameResult(double matches) {
     gameResult_ = matches < 4 ? matches + 1 : matches;
-    headline_->setText(texts::flirtGame::matchHeadline());
+    headline_->setText(texts::flirtGame::matchHeadline);
     text_->setText(texts::flirtGame::matchText(Value(matches)));
     resultImage_ = FlirtGameClip::make("Thermo" + std::to_string(static_cast<int>(std::clamp(gameResult_, 1.0, 4.0))));
     showThermometer();
@@ -364,7 +364,7 @@ void WaitForOpponentPreLoader::createChildren() {
     addChild(ticks_);
     label_->setStyle(Text("verticalCenter"), Value(0));
     label_->setStyle(Text("left"), Value(30));
-    label_->setText(texts::flirtGame::waitForOpponent());
+    label_->setText(texts::flirtGame::waitForOpponent);
     addChild(label_);
 }
 

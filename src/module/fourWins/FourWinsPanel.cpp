@@ -49,7 +49,7 @@ FourWinsPanel::~FourWinsPanel() = default;
 
 void FourWinsPanel::createChildren() {
     KalvoWindow::createChildren();
-    setTitle(texts::fourWins::windowTitle());
+    setTitle(texts::fourWins::windowTitle);
     container_ = addGameContainer(*this, false);
     // The advert stands in its own box beside the board, not in a banner below it.
     container_->setHideBanners(true);

@@ -121,7 +121,7 @@ HighscoreWindow::HighscoreWindow()
     timeBar_->setDataProvider(periods);
     timeBox_->setName(Text("timeToNextUpdateHBox"));
     timeCaption_->setName(Text("timeToNextUpdateLabelText"));
-    timeCaption_->setText(texts::highscore::timerNextUpdate());
+    timeCaption_->setText(texts::highscore::timerNextUpdate);
     timeLeft_->setName(Text("timeToNextUpdateLabelTime"));
     timeLeft_->setText(Text("---"));
     list_->setName(Text("mainHighscoreList"));
@@ -130,7 +130,7 @@ HighscoreWindow::HighscoreWindow()
     list_->setDataProvider(shownEntries_);
     scrollBar_->setName(Text("mainHighscoreListScrollBar"));
     noDataHint_->setName(Text("noDataHint"));
-    noDataHint_->setText(texts::highscore::errorNoList());
+    noDataHint_->setText(texts::highscore::errorNoList);
     noDataHint_->setVisible(false);
     hintCanvas_->setName(Text("hintCanvas"));
     hintLabel_->setName(Text("hintLabel"));

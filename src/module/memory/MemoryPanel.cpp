@@ -74,7 +74,7 @@ std::shared_ptr<platform::Label> MemoryPanel::label(const char* name, const char
 
 void MemoryPanel::createChildren() {
     KalvoWindow::createChildren();
-    setTitle(texts::memory::windowTitle());
+    setTitle(texts::memory::windowTitle);
     container_ = addGameContainer(*this, true);
 
     background_ = std::make_shared<Bitmap>(backgroundPicture());

@@ -35,7 +35,7 @@ void atLastFrame(MovieClip& clip, std::function<void(MovieClip&)> then) {
 
 PenaltyGameUI::PenaltyGameUI() {
     setUpGameWindow(*this, "PenaltyGameWindow", WIDTH, HEIGHT);
-    setTitle(texts::penaltyGame::windowTitle());
+    setTitle(texts::penaltyGame::windowTitle);
     setWindowTitleIcon(Value(std::static_pointer_cast<Object>(penaltyPicture("HeaderKickerMatch"))));
 }
 

@@ -66,10 +66,10 @@ PetFoodShopUI::PetFoodShopUI()
     pager_->setHasNumbersToPage(true);
     pager_->setHasFirstAndLastPageLink(true);
     feedNow_->setName(Text("feedNow"));
-    feedNow_->setLabel(texts::petProfile::feedButton());
+    feedNow_->setLabel(texts::petProfile::feedButton);
     backButton_->setName(Text("backButton"));
     backButton_->setStyleName(Text("buttonGrey"));
-    backButton_->setLabel(texts::petProfile::navBack());
+    backButton_->setLabel(texts::petProfile::navBack);
     // While loading, neither the pager nor the feed button is of use.
     addState({Text(INIT_STATE),
               Text(),

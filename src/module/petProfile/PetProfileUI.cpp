@@ -251,7 +251,7 @@ void PetProfileUI::refresh() {
     levelPaw_->setToolTip(texts::petProfile::level_tooltip(Value(name)));
     happinessBar_->setToolTip(texts::petProfile::happiness_tooltip(Value(name)));
     energyBar_->setToolTip(texts::petProfile::energy_tooltip(Value(name)));
-    ownerCaption_->setText(texts::petProfile::owner());
+    ownerCaption_->setText(texts::petProfile::owner);
     showOwnerName();
     updateButtons();
     invalidateDisplayList();

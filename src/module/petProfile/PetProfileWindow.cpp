@@ -35,11 +35,6 @@ std::shared_ptr<uikit::Button> button(const char* name) {
     return b;
 }
 
-// The label follows the locale; the window keeps the binding after the button, so it ends first.
-platform::BoundText boundLabel(const std::shared_ptr<uikit::Button>& b, texts::TextRef<0> text) {
-    return platform::BoundText(text, [b = b.get()](const Text& t) { b->setLabel(t); });
-}
-
 using platform::AddChild;
 
 // The trick list: its buttons in two columns, in the order they were added.
@@ -74,10 +69,10 @@ PetProfileWindow::PetProfileWindow()
       backButton2_(button("backButton2")),
       closeButton2_(button("closeButton2")) {
     setAutomationName(Text("PetProfileWindow"));
-    boundTexts_.push_back(platform::BoundText(texts::petProfile::title, [this](const Text& t) { setTitle(t); }));
-    boundTexts_.push_back(boundLabel(backButton_, texts::petProfile::navBack));
-    boundTexts_.push_back(boundLabel(backButton2_, texts::petProfile::navBack));
-    boundTexts_.push_back(boundLabel(closeButton2_, texts::petProfile::close));
+    setTitle(texts::petProfile::title);
+    backButton_->setLabel(texts::petProfile::navBack);
+    backButton2_->setLabel(texts::petProfile::navBack);
+    closeButton2_->setLabel(texts::petProfile::close);
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setResizable(false);
@@ -89,7 +84,7 @@ PetProfileWindow::PetProfileWindow()
     setStyle(Text("verticalScrollPolicy"), Value(Text("off")));
     petTricksLabel_->setName(Text("petTricksLabel"));
     petTricksLabel_->setSelectable(false);
-    petTricksLabel_->setText(texts::petProfile::trickTitle());
+    petTricksLabel_->setText(texts::petProfile::trickTitle);
     petTricksUI_->setName(Text("petTricksUI"));
     overfeedOverlay_->setName(Text("overfeedOverlay"));
     overfeedText_->setName(Text("overfeedText"));

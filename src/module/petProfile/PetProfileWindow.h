@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/resources/BoundText.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Responder.h"
 #include "uikit/view/windows/AvatarContextWindow.h"
@@ -93,8 +92,6 @@ private:
     bool tricksCreated_ = false;
     std::vector<Subscription> listening_;
     std::vector<Subscription> modelWatch_;
-    // The title and button labels follow the locale (last: the bindings end before the buttons).
-    std::vector<platform::BoundText> boundTexts_;
 };
 
 }  // namespace kalvo

@@ -92,7 +92,7 @@ void RockPaperScissorsPanel::createChildren() {
     promptText_ = label("promptText");
     promptText_->setStyle(Text("left"), Value(8));
     promptText_->setStyle(Text("top"), Value(4));
-    promptText_->setText(texts::rockPaperScissors::chooseYourMove());
+    promptText_->setText(texts::rockPaperScissors::chooseYourMove);
     playArea_->addChild(promptText_);
     myHand_ = std::make_shared<HandAnimation>();
     myHand_->setName(Text("myHand"));
@@ -158,7 +158,7 @@ void RockPaperScissorsPanel::commitProperties() {
     KalvoWindow::commitProperties();
     if (!proxy_ || !container_) return;
     ownName_->setText(proxy_->getOwnName());
-    ownSecondText_->setText(texts::rockPaperScissors::you());
+    ownSecondText_->setText(texts::rockPaperScissors::you);
     opponentName_->setText(proxy_->opponentName());
     showMarks(ownMarks_, proxy_->won());
     showMarks(opponentMarks_, proxy_->lost());

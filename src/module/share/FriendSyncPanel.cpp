@@ -23,10 +23,10 @@ FriendSyncPanel::FriendSyncPanel() {
     setHeight(HEIGHT);
     setStyleName(Text("modalDialogGradient01"));
     title_ = std::make_shared<platform::Label>();
-    title_->setText(texts::share::SelectFriendsTitle());
+    title_->setText(texts::share::SelectFriendsTitle);
     introText_ = std::make_shared<platform::Label>();
     introText_->setName(Text("introText"));
-    introText_->setText(texts::share::SelectFriendsText());
+    introText_->setText(texts::share::SelectFriendsText);
     friendsList_ = std::make_shared<TileList>();
     friendsList_->setName(Text("friendsList"));
     friendsList_->setColumnWidth(225);
@@ -43,7 +43,7 @@ FriendSyncPanel::FriendSyncPanel() {
     friendsList_->setItemRenderer([] { return std::make_shared<FriendSyncProfileRenderer>(); });
     selectFriendsButton_ = std::make_shared<platform::Button>();
     selectFriendsButton_->setName(Text("selectFriendsButton"));
-    selectFriendsButton_->setLabel(texts::share::SelectFriendsButton());
+    selectFriendsButton_->setLabel(texts::share::SelectFriendsButton);
     closeButton_ = std::make_shared<platform::Button>();
     closeButton_->setName(Text("closeButton"));
 }

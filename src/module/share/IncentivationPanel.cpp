@@ -58,7 +58,7 @@ IncentivationPanel::IncentivationPanel() {
     for (const auto state : {EMAIL_INVITATION, LOADING}) addState(platform::State{Text(state), Text(), {}});
     headerText_ = std::make_shared<platform::Label>();
     headerText_->setName(Text("headerText"));
-    headerText_->setText(texts::share::incentivationWindowTitle());
+    headerText_->setText(texts::share::incentivationWindowTitle);
     teaserSocialNetwork_ = teaser("teaserSocialNetwork", "native");
     teaserEmail_ = teaser("teaserEmail", "perEmail");
     showRoomCanvas_ = std::make_shared<ShowRoomCanvas>();
@@ -67,10 +67,10 @@ IncentivationPanel::IncentivationPanel() {
     invitationCanvas_->setName(Text("invitationCanvas"));
     emailPreloader_ = std::make_shared<platform::Label>();
     emailPreloader_->setName(Text("emailPreloader"));
-    emailPreloader_->setText(texts::share::invitation_sendingEmail());
+    emailPreloader_->setText(texts::share::invitation_sendingEmail);
     backButton_ = std::make_shared<platform::Button>();
     backButton_->setName(Text("backButton"));
-    backButton_->setLabel(texts::share::back_button());
+    backButton_->setLabel(texts::share::back_button);
     showState();
 }
 

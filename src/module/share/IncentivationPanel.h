@@ -57,6 +57,7 @@ public:
     const std::shared_ptr<TeaserPanel>& teaserEmail() const { return teaserEmail_; }
     const std::shared_ptr<ShowRoomCanvas>& showRoomCanvas() const { return showRoomCanvas_; }
     const std::shared_ptr<InvitationCanvas>& invitationCanvas() const { return invitationCanvas_; }
+    const std::shared_ptr<platform::Label>& headerText() const { return headerText_; }
     const std::shared_ptr<platform::Label>& emailPreloader() const { return emailPreloader_; }
     const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
 

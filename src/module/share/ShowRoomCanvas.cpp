@@ -29,16 +29,16 @@ ShowRoomCanvas::ShowRoomCanvas() {
     setStyleName(Text("brightToDarkGradient1"));
     headline_ = std::make_shared<platform::Label>();
     headline_->setStyleName(Text("yellowFont16Bold"));
-    headline_->setText(texts::share::sendLinkToFriends());
+    headline_->setText(texts::share::sendLinkToFriends);
     text_ = std::make_shared<platform::Label>();
-    text_->setText(texts::share::sendLinkToFriendsText());
+    text_->setText(texts::share::sendLinkToFriendsText);
     textInput_ = std::make_shared<platform::TextInput>();
     textInput_->setName(Text("textInput"));
     textInput_->setEditable(false);
     textInput_->setStyleName(Text("whiteBackgroundWithRoundedBorder"));
     copyButton_ = std::make_shared<platform::Button>();
     copyButton_->setName(Text("copyButton"));
-    copyButton_->setLabel(texts::share::invitation_copyLinkButton());
+    copyButton_->setLabel(texts::share::invitation_copyLinkButton);
     // Its own button's listener, ended with it.
     listening_.push_back(
         copyButton_->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) { copy(); }));

@@ -96,7 +96,7 @@ SkillBasedGamesView::SkillBasedGamesView()
     isAir_ = features::on(features::isAir);
     addState({Text(LOADING_STATE), Text(), {}});
 
-    myScoreText_->setText(texts::skillBasedGames::gameEntryHighscoreMyScore());
+    myScoreText_->setText(texts::skillBasedGames::gameEntryHighscoreMyScore);
     myScoreText_->setStyleName(Text("whiteFont14"));
     myScorePoints_->setStyleName(Text("yellowFont24Bold"));
     tabBar_->setName(Text("tabBar"));
@@ -114,7 +114,7 @@ SkillBasedGamesView::SkillBasedGamesView()
     inviteTile_->setName(Text("inviteTile"));
     inviteTile_->setData(Value(std::make_shared<UserScore>()));
     entryText_->setStyleName(Text("whiteFont14"));
-    startButton_->setLabel(texts::skillBasedGames::gameEntryStart());
+    startButton_->setLabel(texts::skillBasedGames::gameEntryStart);
     noGameEntry_->setHtmlText(texts::skillBasedGames::noGameEntry());
     startButton_->setVisible(!isAir_);
     noGameEntry_->setVisible(isAir_);

@@ -58,7 +58,7 @@ AddFriendComponent::AddFriendComponent()
         dispatchEvent(std::make_shared<platform::Event>(Text(SnapshotWindow::BACK)));
     }));
     texts_ = texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [this](platform::Event&) {
-        headline_->setText(texts::snapshot::addFriendsHeadline());
+        headline_->setText(texts::snapshot::addFriendsHeadline);
     });
     init();
 }
@@ -95,7 +95,7 @@ void AddFriendComponent::update(double height) {
 
 void AddFriendComponent::createChildren() {
     platform::Canvas::createChildren();
-    headline_->setText(texts::snapshot::addFriendsHeadline());
+    headline_->setText(texts::snapshot::addFriendsHeadline);
     headline_->setSelectable(false);
     addChild(headline_);
     addChild(list_);

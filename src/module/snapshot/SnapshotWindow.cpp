@@ -60,7 +60,7 @@ SnapshotWindow::SnapshotWindow()
       takePictureButton_(std::make_shared<uikit::ResourceBoundedButton>(
           Text(texts::snapshot::BUNDLE), Text(texts::snapshot::keys::takePictureLabel))) {
     setAutomationName(Text("SnapshotWindow"));
-    title_ = platform::BoundText(texts::snapshot::windowTitle, [this](const Text& t) { setTitle(t); });
+    setTitle(texts::snapshot::windowTitle);
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     setShowCloseButton(true);

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/resources/BoundText.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "uikit/view/controls/Button.h"
@@ -105,8 +104,6 @@ private:
     std::shared_ptr<platform::UIComponent> curtainChooser_, smile_;
     std::shared_ptr<platform::UIComponent> shownPanel_;
     std::vector<Subscription> listening_;
-    // The title follows the locale and the bundle, which may arrive after the window was made.
-    platform::BoundText title_;
 };
 
 using SnapshotWindowPtr = std::shared_ptr<SnapshotWindow>;

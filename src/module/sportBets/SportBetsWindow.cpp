@@ -49,7 +49,7 @@ SportBetsWindow::SportBetsWindow()
       rows_(std::make_shared<platform::VBox>()),
       score_(std::make_shared<platform::Label>()) {
     setAutomationName(Text("SportBetsWindow"));
-    title_ = platform::BoundText(texts::sportBets::title, [this](const Text& t) { setTitle(t); });
+    setTitle(texts::sportBets::title);
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setShowCloseButton(true);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/resources/BoundText.h"
 #include "platform/util/Subscription.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
@@ -75,8 +74,6 @@ private:
     std::vector<Subscription> listening_;
     std::vector<Subscription> rowListening_;
     std::vector<Subscription> tournamentListening_;
-    // The title follows the locale.
-    platform::BoundText title_;
 };
 
 }  // namespace kalvo

@@ -24,7 +24,7 @@ constexpr double kRowHeight = 24;
 
 YoutubePanel::YoutubePanel() : screen_(std::make_shared<YoutubeVideoScreen>()) {
     setAutomationName(Text("youtubeWindow"));
-    title_ = platform::BoundText(texts::youtube::windowTitle, [this](const Text& t) { setTitle(t); });
+    setTitle(texts::youtube::windowTitle);
     setShowCloseButton(true);
     setShowMinimizeButton(true);
     setShowMaximizeButton(true);
@@ -34,8 +34,8 @@ YoutubePanel::YoutubePanel() : screen_(std::make_shared<YoutubeVideoScreen>()) {
     linkBox_->setName(Text("youtubeLinkBox"));
     hint_->setName(Text("youtubeHint"));
     reconnect_->setName(Text("youtubeReconnect"));
-    reconnect_->setLabel(texts::youtube::reconnectButtonLabel());
-    reconnect_->setToolTip(texts::youtube::reconnectButtonTooltip());
+    reconnect_->setLabel(texts::youtube::reconnectButtonLabel);
+    reconnect_->setToolTip(texts::youtube::reconnectButtonTooltip);
     reconnect_->setVisible(false);
     showHint(texts::youtube::tutorial_1());
 }

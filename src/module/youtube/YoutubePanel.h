@@ -9,7 +9,6 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
-#include "platform/ui/resources/BoundText.h"
 #include "platform/util/Subscription.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/windows/KalvoWindow.h"
@@ -105,8 +104,6 @@ private:
     std::shared_ptr<platform::Button> reconnect_ = std::make_shared<platform::Button>();
     Subscription stateWatch_;
     std::vector<Subscription> listening_;
-    // The title follows the locale.
-    platform::BoundText title_;
 };
 
 }  // namespace kalvo

@@ -530,6 +530,15 @@ DisplayObjectPtr UIComponent::member(const Text& id) const {
 }
 
 void UIComponent::setToolTip(const Text& t) {
+    declaredToolTip_ = BoundText();
+    showToolTip(t);
+}
+
+void UIComponent::setToolTip(texts::TextRef<0> t) {
+    declaredToolTip_ = BoundText(t, [this](const Text& shown) { showToolTip(shown); });
+}
+
+void UIComponent::showToolTip(const Text& t) {
     Text old = std::exchange(toolTip_, t);
     ToolTipManager::getInstance().registerToolTip(*this, old, toolTip_);
 }

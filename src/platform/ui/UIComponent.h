@@ -11,6 +11,7 @@
 #include "platform/ui/IFlexDisplayObject.h"
 #include "platform/ui/State.h"
 #include "platform/ui/ValidationResult.h"
+#include "platform/ui/resources/BoundText.h"
 #include "platform/ui/style/CSSStyleDeclaration.h"
 #include "platform/value/Value.h"
 
@@ -209,7 +210,10 @@ public:
 
     // Text the runtime's tooltip manager shows while the pointer rests on this component.
     const Text& toolTip() const { return toolTip_; }
+    // A given text ends a declared one; a declared text is looked up again on every change of
+    // the runtime's texts while the component lives.
     void setToolTip(const Text& t);
+    void setToolTip(texts::TextRef<0> t);
     const Text& errorString() const { return errorString_; }
     const Text& invalidProperty() const { return invalidProperty_; }
 
@@ -225,6 +229,8 @@ protected:
         (void)unscaledWidth;
         (void)unscaledHeight;
     }
+    // Shows a tooltip the component gives itself, keeping a declared one's binding.
+    void showToolTip(const Text& t);
 
 private:
     // getStyle with the style manager found once for the whole walk up the parents.
@@ -275,6 +281,8 @@ private:
     Text errorString_;
     Text invalidProperty_;
     Text toolTip_;
+    // Last: ended before the rest of the component goes.
+    BoundText declaredToolTip_;
 };
 
 using UIComponentPtr = std::shared_ptr<UIComponent>;

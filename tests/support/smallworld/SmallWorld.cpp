@@ -2005,6 +2005,7 @@ const std::vector<PlantedRoom::Bundle>& SmallWorld::localeBundles() {
           {"prestigeDisplayTooltip", "Click here for information about Kalvos and the Prestige you've achieved."},
           {"helpDisplayTooltip", "Click here for information about Helps"},
           {"moreTasks", "More tasks"},
+          {"DialogTitle", "Tasks&Badges"},
           {"rewardLevel1", "A beautiful garden for your 3D Home!"},
           {"rewardLevel10", "A new living room with more space!"}}},
         {"cht",

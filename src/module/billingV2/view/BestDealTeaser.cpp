@@ -23,7 +23,7 @@ void BestDealTeaser::createChildren() {
     label_ = std::make_shared<platform::Label>();
     label_->setName(Text("bestDealLabel"));
     label_->setSelectable(false);
-    label_->setText(texts::billing::bestDeal());
+    label_->setText(texts::billing::bestDeal);
     label_->setY(BestDealStar::SIZE);
     addChild(label_);
 }

@@ -142,7 +142,7 @@ void BillingToggleButtonBar::previousPage() {
 void BillingToggleButtonBar::commitProperties() {
     platform::Canvas::commitProperties();
     if (!tabList_ || !(pageChanged_ || tabsChanged_ || localeChanged_)) return;
-    if (localeChanged_) nextButton_->setLabel(texts::toolbar::moreOptions());
+    if (localeChanged_) nextButton_->setLabel(texts::toolbar::moreOptions);
     if (availableTabs_ && (!entries_ || localeChanged_ || tabsChanged_)) buildEntries();
     if (availableTabs_) positionPage();
     if (entries_ && !pendingMethod_.isNull()) {

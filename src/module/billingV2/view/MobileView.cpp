@@ -37,7 +37,7 @@ void MobileView::createChildren() {
     continueButton_ = std::make_shared<uikit::Button>();
     continueButton_->setName(Text("continueButton"));
     continueButton_->setStyleName(Text("bigGreenButton"));
-    continueButton_->setLabel(texts::billing::continueText());
+    continueButton_->setLabel(texts::billing::continueText);
     continueButton_->move(440, 300);
     listeners_.push_back(
         continueButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &MobileView::purchase)));

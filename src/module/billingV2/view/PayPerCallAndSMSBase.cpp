@@ -108,7 +108,7 @@ void PayPerCallAndSMSBase::createCountryChooser() {
     if (flagButton_) return;
     pickCountryLabel_ = std::make_shared<platform::Label>();
     pickCountryLabel_->setName(Text("pickCountryLabel"));
-    pickCountryLabel_->setText(texts::billing::countrySelect());
+    pickCountryLabel_->setText(texts::billing::countrySelect);
     pickCountryLabel_->move(0, 0);
     addChild(pickCountryLabel_);
     flagButton_ = std::make_shared<CountryChooserButton>();

@@ -138,7 +138,7 @@ void PayPerCallView::createChildren() {
     enterIDCanvas_->setName(Text("enterIDCanvas"));
     enterIDCanvas_->move(10, 76);
     idText_ = makeText("idText", 200, 0, 0);
-    idText_->setText(texts::toolbar::billing_enterID());
+    idText_->setText(texts::toolbar::billing_enterID);
     enterIDCanvas_->addChild(idText_);
     idToSendLabel_ = makeText("idToSendLabel", 180, 210, 0);
     enterIDCanvas_->addChild(idToSendLabel_);

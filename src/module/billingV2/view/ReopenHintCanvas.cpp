@@ -35,7 +35,7 @@ void ReopenHintCanvas::createChildren() {
 
     openAgainButton_ = std::make_shared<uikit::Button>();
     openAgainButton_->setName(Text("payPalOpenAgainButton"));
-    openAgainButton_->setLabel(texts::billing::openAgain());
+    openAgainButton_->setLabel(texts::billing::openAgain);
     openAgainButton_->setButtonMode(true);
     openAgainButton_->setUseHandCursor(true);
     openAgainButton_->move(BOX_WIDTH - 134, 10);

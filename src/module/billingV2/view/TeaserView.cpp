@@ -71,7 +71,7 @@ void TeaserView::createChildren() {
     selectHintLabel_ = std::make_shared<platform::Label>();
     selectHintLabel_->setName(Text("selectHintLabel"));
     selectHintLabel_->setSelectable(false);
-    selectHintLabel_->setText(texts::billing::bundleSelectDescription());
+    selectHintLabel_->setText(texts::billing::bundleSelectDescription);
     addChild(selectHintLabel_);
     secondLine_ = std::make_shared<platform::Label>();
     secondLine_->setName(Text("secondLine"));

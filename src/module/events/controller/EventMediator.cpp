@@ -164,7 +164,7 @@ void EventMediator::showWindow() {
     }
     removeOverlay();
     // The texts of "events" come with the context, after its members were made.
-    window_->setTitle(texts::events::eventsWindowTitle());
+    window_->setTitle(texts::events::eventsWindowTitle);
     if (!window_->pageableAllEventsData())
         window_->setPageableAllEventsData(std::make_shared<PageableAllEventsData>(remote<EventService>()));
     if (!window_->pageableMyEventsData())

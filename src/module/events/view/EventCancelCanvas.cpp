@@ -50,9 +50,9 @@ void EventCancelCanvas::createChildren() {
 EventCancelCanvas::~EventCancelCanvas() = default;
 
 void EventCancelCanvas::applyTexts() {
-    question_->setText(texts::events::reallyCancelQuestion());
-    backButton_->setLabel(texts::events::cancelDeleteEvent());
-    cancelButton_->setLabel(texts::events::deleteEvent());
+    question_->setText(texts::events::reallyCancelQuestion);
+    backButton_->setLabel(texts::events::cancelDeleteEvent);
+    cancelButton_->setLabel(texts::events::deleteEvent);
 }
 
 void EventCancelCanvas::setSelectedEvent(std::shared_ptr<FormatedDetailedEventInfo> event) {

@@ -78,7 +78,7 @@ EventDescriptionCanvas::EventDescriptionCanvas()
     eventTitle_->setName(Text("eventTitle"));
     eventTitle_->setTruncateToFit(true);
     whereLabel_->setName(Text("whereLabel"));
-    whereLabel_->setText(texts::events::Event_page_C());
+    whereLabel_->setText(texts::events::Event_page_C);
     eventRoom_->setName(Text("eventRoom"));
     eventRoom_->hasBackgroundRollOver = false;
     eventOrganisator_->setName(Text("eventOrganisator"));
@@ -88,7 +88,7 @@ EventDescriptionCanvas::EventDescriptionCanvas()
     eventDescription_->setName(Text("eventDescription"));
     eventDescription_->setSelectable(false);
     roomButton_->setName(Text("roomButton"));
-    roomButton_->setLabel(texts::events::goToEventRoomButton());
+    roomButton_->setLabel(texts::events::goToEventRoomButton);
 
     infoBox_->addChild(eventDate_);
     infoBox_->addChild(whereLabel_);
@@ -168,8 +168,8 @@ void EventDescriptionCanvas::LoadingIndicator::place(double w, double h, double 
 
 void EventDescriptionCanvas::applyTexts() {
     for (const auto& [b, caption] : captions_) b->setLabel(caption());
-    whereLabel_->setText(texts::events::Event_page_C());
-    roomButton_->setLabel(texts::events::goToEventRoomButton());
+    whereLabel_->setText(texts::events::Event_page_C);
+    roomButton_->setLabel(texts::events::goToEventRoomButton);
     topButton_->setLabel(event_ && event_->topEvent() ? texts::events::markNoTop() : texts::events::markTop());
 }
 

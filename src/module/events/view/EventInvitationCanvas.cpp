@@ -131,23 +131,23 @@ EventInvitationCanvas::EventInvitationCanvas()
 EventInvitationCanvas::~EventInvitationCanvas() = default;
 
 void EventInvitationCanvas::applyTexts() {
-    header_->setText(texts::events::inviteHeader());
-    memberCaption_->setText(texts::events::kalvoUser());
-    externCaption_->setText(texts::events::externUser());
-    inviteAllFriends_->setLabel(texts::events::inviteAllFriends());
+    header_->setText(texts::events::inviteHeader);
+    memberCaption_->setText(texts::events::kalvoUser);
+    externCaption_->setText(texts::events::externUser);
+    inviteAllFriends_->setLabel(texts::events::inviteAllFriends);
     kalvoUserName_->setPrompt(texts::events::searchUserPromt());
-    addMemberButton_->setLabel(texts::events::addFriendToInvitationList());
-    addExternButton_->setLabel(texts::events::addToListButton());
-    cancelButton_->setLabel(texts::events::cancelButton());
-    inviteButton_->setLabel(texts::events::inviteButton());
+    addMemberButton_->setLabel(texts::events::addFriendToInvitationList);
+    addExternButton_->setLabel(texts::events::addToListButton);
+    cancelButton_->setLabel(texts::events::cancelButton);
+    inviteButton_->setLabel(texts::events::inviteButton);
     nameValidator_->requiredFieldError = texts::events::pleaseInsertExternName();
     emailValidator_->invalidEmailError = texts::events::pleaseInsertEmail();
     emailValidator_->requiredFieldError = texts::events::pleaseInsertEmail();
     // Inputs still showing a placeholder show the new one.
     if (externName_->text().isNull() || externName_->text().empty())
-        externName_->setText(texts::events::invite_externName());
+        externName_->setText(texts::events::invite_externName);
     if (externEmail_->text().isNull() || externEmail_->text().empty())
-        externEmail_->setText(texts::events::invite_externEmail());
+        externEmail_->setText(texts::events::invite_externEmail);
 }
 
 void EventInvitationCanvas::createChildren() {
@@ -318,7 +318,7 @@ void EventInvitationCanvas::externNameFocusOut() {
         validateName();
         return;
     }
-    externName_->setText(texts::events::invite_externName());
+    externName_->setText(texts::events::invite_externName);
     externName_->applyValidationResults(Text("text"), {});
     nameValid_ = false;
 }
@@ -332,7 +332,7 @@ void EventInvitationCanvas::externEmailFocusOut() {
         validateEmail();
         return;
     }
-    externEmail_->setText(texts::events::invite_externEmail());
+    externEmail_->setText(texts::events::invite_externEmail);
     externEmail_->applyValidationResults(Text("text"), {});
     emailValid_ = false;
 }
@@ -369,8 +369,8 @@ void EventInvitationCanvas::cancel() {
 
 void EventInvitationCanvas::resetInput() {
     searchTimer_ = {};
-    externEmail_->setText(texts::events::invite_externEmail());
-    externName_->setText(texts::events::invite_externName());
+    externEmail_->setText(texts::events::invite_externEmail);
+    externName_->setText(texts::events::invite_externName);
     externName_->applyValidationResults(Text("text"), {});
     externEmail_->applyValidationResults(Text("text"), {});
     nameValid_ = false;

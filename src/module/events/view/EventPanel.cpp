@@ -40,7 +40,7 @@ namespace kalvo {
 
 EventPanel::EventPanel() {
     setAutomationName(Text("EventWindow"));
-    setTitle(texts::events::eventsWindowTitle());
+    setTitle(texts::events::eventsWindowTitle);
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setLandscapeWidth(WIDTH);
@@ -256,7 +256,7 @@ void EventPanel::createChildren() {
         listening_.push_back(source->addEventListener(Text(EVENT_ROW_CLICKED), weakly(weak, &EventPanel::viewEvent)));
     emptyNote_ = std::make_shared<platform::Label>();
     emptyNote_->setName(Text("pleaseCreateEvent"));
-    emptyNote_->setText(texts::events::pleaseCreateEvent());
+    emptyNote_->setText(texts::events::pleaseCreateEvent);
     emptyNote_->setVisible(false);
     listView_->addChild(emptyNote_);
     auto footer = std::make_shared<platform::HBox>();
@@ -271,7 +271,7 @@ void EventPanel::createChildren() {
     footer->addChild(pageBar_);
     refreshButton_ = std::make_shared<platform::Button>();
     refreshButton_->setName(Text("refreshButton"));
-    refreshButton_->setLabel(texts::events::refreshButton());
+    refreshButton_->setLabel(texts::events::refreshButton);
     listening_.push_back(
         refreshButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &EventPanel::refresh)));
     footer->addChild(refreshButton_);

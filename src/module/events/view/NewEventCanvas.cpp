@@ -137,11 +137,11 @@ NewEventCanvas::NewEventCanvas()
 void NewEventCanvas::readTexts() {
     for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->setText(kFormLabels[i].text());
     duration_->setPrompt(texts::events::selectDurationPrompt());
-    pictureButton_->setLabel(texts::events::formEventUploadImage());
-    cancel_->setLabel(texts::events::cancelButton());
+    pictureButton_->setLabel(texts::events::formEventUploadImage);
+    cancel_->setLabel(texts::events::cancelButton);
     save_->setLabel(std::dynamic_pointer_cast<EventUpdateForm>(form_) ? texts::events::updateEventButton()
                                                                       : texts::events::SubmitNewEvent());
-    noticeText_->setText(texts::events::accountNo7Days());
+    noticeText_->setText(texts::events::accountNo7Days);
 }
 
 std::shared_ptr<NewEventCanvas> NewEventCanvas::create() {

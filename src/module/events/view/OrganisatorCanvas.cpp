@@ -30,7 +30,7 @@ OrganisatorCanvas::OrganisatorCanvas()
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     title_->setName(Text("title"));
-    title_->setText(texts::events::eventDescriptionOrganisator());
+    title_->setText(texts::events::eventDescriptionOrganisator);
     img_->setName(Text("img"));
     img_->setWidth(PICTURE_SIZE);
     img_->setHeight(PICTURE_SIZE);
@@ -109,7 +109,7 @@ void OrganisatorCanvas::setPortrait(bool v) {
 }
 
 void OrganisatorCanvas::readTitle() {
-    title_->setText(texts::events::eventDescriptionOrganisator());
+    title_->setText(texts::events::eventDescriptionOrganisator);
 }
 
 void OrganisatorCanvas::click(platform::Event& event) {

@@ -61,9 +61,9 @@ void ParticipationQuestionCanvas::createChildren() {
 ParticipationQuestionCanvas::~ParticipationQuestionCanvas() = default;
 
 void ParticipationQuestionCanvas::applyTexts() {
-    question_->setText(texts::events::participateQuestion());
+    question_->setText(texts::events::participateQuestion);
     for (std::size_t i = 0; i < radioButtons_.size(); ++i) radioButtons_[i]->setLabel(kChoices[i].caption());
-    answerButton_->setLabel(texts::events::sendParticipateAnswerButton());
+    answerButton_->setLabel(texts::events::sendParticipateAnswerButton);
 }
 
 void ParticipationQuestionCanvas::setEventId(double id) {

@@ -33,7 +33,7 @@ constexpr double LEAN_PORTRAIT_EXTRA = 75;
 
 FriendsListComponent::FriendsListComponent() {
     setAutomationName(Text("FriendsListComponent"));
-    setTitle(texts::friends::windowTitle());
+    setTitle(texts::friends::windowTitle);
     setWidth(WIDTH);
     setMinHeight(MIN_HEIGHT);
     setHeight(MIN_HEIGHT);

@@ -95,7 +95,7 @@ UserSearchCanvas::UserSearchCanvas() {
     city_->setName(Text("citySearchTextInput"));
     withPicture_ = std::make_shared<CheckBox>();
     withPicture_->setName(Text("withPictureOnlyCheckbox"));
-    withPicture_->setLabel(texts::friends::showOnlyUserWithPicture());
+    withPicture_->setLabel(texts::friends::showOnlyUserWithPicture);
     searchButton2_ = button("searchButton2", texts::friends::searchButtonLabel());
     basicButton_ = button("basicSearchButton", texts::friends::basicSearch());
     nothingFound_ = label(texts::friends::search_nothingFound());

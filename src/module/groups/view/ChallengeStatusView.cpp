@@ -117,10 +117,10 @@ ChallengeStatusView::ChallengeStatusView()
     productImage_->setHeight(50);
     productImage_->setScaleX(0.66);
     productImage_->setScaleY(0.66);
-    canceledText_->setText(texts::groups::GroupInfo_Bottom_Challenge_ChallengeCancelled());
+    canceledText_->setText(texts::groups::GroupInfo_Bottom_Challenge_ChallengeCancelled);
     canceledText_->setVisible(false);
     statusTextCanvas_->setName(Text("statusTextCanvas"));
-    statusVSText_->setText(texts::groups::GroupInfo_Bottom_Challenge_Versus());
+    statusVSText_->setText(texts::groups::GroupInfo_Bottom_Challenge_Versus);
     statusOwnText_->setText(Text("0"));
     statusOtherText_->setText(Text("0"));
     autoWinImage_->setName(Text("autoWinImage"));

@@ -48,7 +48,7 @@ GroupChallengeRewardBubble::GroupChallengeRewardBubble()
     title_->setStyleName(Text("blackFont16"));
     title_->setStyle(Text("textAlign"), Value(Text("center")));
     title_->setWidth(TABLE_WIDTH);
-    title_->setText(texts::groups::GroupChallengeReward_Title());
+    title_->setText(texts::groups::GroupChallengeReward_Title);
     table_->setName(Text("rewardTable"));
     table_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     table_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);

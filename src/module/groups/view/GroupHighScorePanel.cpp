@@ -254,7 +254,7 @@ void GroupHighScorePanel::commitProperties() {
     }
     headline_->setText(headlineText());
     topLabel_->setText(Text(texts::groups::Group_HighScore_TopMembers().str() + suffix().str()));
-    listLabel_->setText(texts::groups::Group_HighScore_Groups());
+    listLabel_->setText(texts::groups::Group_HighScore_Groups);
 }
 
 Value GroupHighScorePanel::getTopMember(int position) const {

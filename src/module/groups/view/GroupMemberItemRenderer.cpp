@@ -76,7 +76,7 @@ GroupMemberItemRenderer::GroupMemberItemRenderer()
     bar_->setBarClassName(Text(ContributionBar::GREEN));
     markerText_->setStyleName(Text("whiteFont11"));
     markerText_->setStyle(Text("textAlign"), Value(Text("center")));
-    markerText_->setText(texts::groups::GroupInfo_Right_Table_NewMember_Text());
+    markerText_->setText(texts::groups::GroupInfo_Right_Table_NewMember_Text);
     icon_->setScaleContent(true);
     icon_->setMaintainAspectRatio(false);
     for (platform::DisplayObject* part : std::initializer_list<platform::DisplayObject*>{

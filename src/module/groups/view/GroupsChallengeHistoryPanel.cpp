@@ -25,7 +25,7 @@ GroupsChallengeHistoryPanel::GroupsChallengeHistoryPanel()
     statisticsText_->setName(Text("statisticsText"));
     statisticsText_->setStyleName(Text("whiteFontBold20"));
     statisticsText_->setStyle(Text("textAlign"), Value(Text("right")));
-    statisticsText_->setText(texts::groups::Group_Challenge_History_Headline());
+    statisticsText_->setText(texts::groups::Group_Challenge_History_Headline);
     historyList_->setName(Text("historyList"));
     coffeeCanvas_->setName(Text("coffeeCanvas"));
     coffeeCanvas_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);

@@ -61,7 +61,7 @@ GroupsInfoPanel::GroupsInfoPanel()
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     leftBoxIn_->setName(Text("leftBoxIn"));
-    headline_->setText(texts::groups::GroupInfo_Right_Headline());
+    headline_->setText(texts::groups::GroupInfo_Right_Headline);
     headline_->setStyleName(Text("whiteFontBold20"));
     headline_->setStyle(Text("textAlign"), Value(Text("right")));
     headline_->setSelectable(false);

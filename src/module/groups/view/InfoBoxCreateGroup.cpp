@@ -62,11 +62,11 @@ InfoBoxCreateGroup::InfoBoxCreateGroup()
       groupImageView_(std::make_shared<GroupImageView>()) {
     setPercentWidth(100);
     setPercentHeight(100);
-    headlineText_->setText(texts::groups::GroupCreation_Headline());
+    headlineText_->setText(texts::groups::GroupCreation_Headline);
     headlineText_->setStyleName(Text("whiteFontBold20"));
-    descriptionText_->setText(texts::groups::GroupCreation_Description());
+    descriptionText_->setText(texts::groups::GroupCreation_Description);
     descriptionText_->setStyleName(Text("whiteFont14"));
-    groupNameInput_->setText(texts::groups::GroupCreation_NameUndefined());
+    groupNameInput_->setText(texts::groups::GroupCreation_NameUndefined);
     groupNameInput_->setEnabled(false);
     editButton_->setStyleName(Text("standardEditButton"));
     editButton_->setEnabled(false);
@@ -181,7 +181,7 @@ void InfoBoxCreateGroup::enterComingSoon() {
     comingSoon_ = true;
     enableEditing(false);
     createButton_->setIcon(Value::null());
-    createButton_->setLabel(texts::groups::GroupCreation_ComingSoon());
+    createButton_->setLabel(texts::groups::GroupCreation_ComingSoon);
     createButton_->setEnabled(false);
 }
 

@@ -23,7 +23,7 @@ AcceptTosPopup::AcceptTosPopup() {
     setIsMoveable(false);
     setWidth(WIDTH);
     setHeight(HEIGHT);
-    setTitle(texts::auth::acceptTosHeadline());
+    setTitle(texts::auth::acceptTosHeadline);
 }
 
 AcceptTosPopup::~AcceptTosPopup() = default;
@@ -53,7 +53,7 @@ void AcceptTosPopup::createChildren() {
         column->addChild(link);
     }
     notice_ = std::make_shared<platform::Label>();
-    notice_->setText(texts::auth::acceptTos_acceptByContinue());
+    notice_->setText(texts::auth::acceptTos_acceptByContinue);
     column->addChild(notice_);
     acceptButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text(texts::auth::BUNDLE),
                                                                    Text(texts::auth::keys::acceptTos_continue));

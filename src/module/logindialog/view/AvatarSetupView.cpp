@@ -15,7 +15,7 @@ AvatarSetupView::AvatarSetupView() {
     setShowCloseButton(false);
     setIsMoveable(false);
     setWidth(WIDTH);
-    setTitle(texts::auth::avatarSetup_headline());
+    setTitle(texts::auth::avatarSetup_headline);
 }
 
 AvatarSetupView::~AvatarSetupView() = default;

@@ -15,7 +15,7 @@ DorvasPanel::DorvasPanel() {
     setShowCloseButton(true);
     setIsMoveable(false);
     setWidth(WIDTH);
-    setTitle(texts::auth::dorvasPanel_headline());
+    setTitle(texts::auth::dorvasPanel_headline);
 }
 
 DorvasPanel::~DorvasPanel() = default;
@@ -25,7 +25,7 @@ void DorvasPanel::createChildren() {
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
     auto notice = std::make_shared<platform::Label>();
-    notice->setText(texts::auth::dorvasPanel_text());
+    notice->setText(texts::auth::dorvasPanel_text);
     column->addChild(notice);
     continueButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text(texts::auth::BUNDLE),
                                                                      Text(texts::auth::keys::dorvasPanel_continue));

@@ -254,10 +254,10 @@ void MiniProfileEntryEditableRichText::switchToEditingMode() {
     auto cancel = std::make_shared<uikit::Button>();
     cancel->setStyleName(Text("buttonGrey"));
     cancel->setName(Text("ownProfile" + field + "EditorCancelButton"));
-    cancel->setLabel(texts::prfile::settings_cancelButtonLabel());
+    cancel->setLabel(texts::prfile::settings_cancelButtonLabel);
     auto saveButton = std::make_shared<uikit::Button>();
     saveButton->setName(Text("ownProfile" + field + "EditorSaveButton"));
-    saveButton->setLabel(texts::prfile::settings_saveButtonLabel());
+    saveButton->setLabel(texts::prfile::settings_saveButtonLabel);
     editing_.push_back(
         cancel->addEventListener(Text(platform::MouseEvent::CLICK), [this](Event&) { cancelEditing(); }));
     editing_.push_back(saveButton->addEventListener(Text(platform::MouseEvent::CLICK), [this](Event&) { save(); }));

@@ -36,7 +36,7 @@ void ChangeCurtainsComponent::startLoads() {
 
 void ChangeCurtainsComponent::createChildren() {
     colorLabel_ = std::make_shared<platform::Label>();
-    colorLabel_->setText(texts::snapshot::selectBackgroundColor());
+    colorLabel_->setText(texts::snapshot::selectBackgroundColor);
     addChild(colorLabel_);
     colorPicker_ = std::make_shared<platform::ColorPicker>();
     colorPicker_->setSelectedColor(currentColor_);
@@ -50,7 +50,7 @@ void ChangeCurtainsComponent::createChildren() {
     frgs_->setGiven(givenForegrounds_);
     addChild(frgs_);
     back_ = std::make_shared<uikit::Button>();
-    back_->setLabel(texts::toolbar::generalBack());
+    back_->setLabel(texts::toolbar::generalBack);
     addChild(back_);
     auto weak = weakOf(this);
     partListeners_.push_back(

@@ -26,7 +26,7 @@ void EditCurtainImageComponent::createChildren() {
     preview_ = std::make_shared<CurtainImageComponent>();
     previewArea_->addChild(preview_);
     modeLabel_ = std::make_shared<platform::Label>();
-    modeLabel_->setText(texts::snapshot::scaleModeLabel());
+    modeLabel_->setText(texts::snapshot::scaleModeLabel);
     addChild(modeLabel_);
     combo_ = std::make_shared<platform::ComboBox>();
     combo_->setEditable(false);
@@ -38,7 +38,7 @@ void EditCurtainImageComponent::createChildren() {
     combo_->setDataProvider(std::make_shared<ArrayCollection>(std::move(labels)));
     addChild(combo_);
     back_ = std::make_shared<uikit::Button>();
-    back_->setLabel(texts::toolbar::generalBack());
+    back_->setLabel(texts::toolbar::generalBack);
     addChild(back_);
     auto weak = weakOf(this);
     partListeners_.push_back(

@@ -74,7 +74,7 @@ void TakePictureComponent::createChildren() {
     downloadButton_->setVisible(canDownload_);
     albumButton_ = make(texts::snapshot::addToGalleryLabel);
     backButton_ = std::make_shared<uikit::Button>();
-    backButton_->setLabel(texts::toolbar::generalBack());
+    backButton_->setLabel(texts::toolbar::generalBack);
     addChild(backButton_);
     auto weak = weakOf(this);
     auto onClick = [&](const std::shared_ptr<uikit::Button>& button, void (TakePictureComponent::*action)()) {

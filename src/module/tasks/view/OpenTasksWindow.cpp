@@ -70,7 +70,7 @@ OpenTasksWindow::OpenTasksWindow(std::shared_ptr<OpenUserTasks> openUserTasks,
                                  std::shared_ptr<TabConfigCollection> tabConfigs)
     : openUserTasks_(std::move(openUserTasks)), tabConfigs_(std::move(tabConfigs)) {
     setAutomationName(Text("openTasksWindow"));
-    setTitle(texts::tasks::DialogTitle());
+    setTitle(texts::tasks::DialogTitle);
     setShowCloseButton(true);
     setWidth(WIDTH);
     setHeight(HEIGHT);
@@ -132,7 +132,7 @@ void OpenTasksWindow::createChildren() {
         }));
     backButton_ = std::make_shared<platform::Button>();
     backButton_->setName(Text("backButton"));
-    backButton_->setLabel(texts::tasks::moreTasks());
+    backButton_->setLabel(texts::tasks::moreTasks);
     partListeners_.push_back(
         backButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &OpenTasksWindow::backToList)));
     detailView_->addChild(detailTitle_);

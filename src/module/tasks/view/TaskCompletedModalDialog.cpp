@@ -26,7 +26,7 @@ void TaskCompletedModalDialog::createChildren() {
     auto buttons = std::make_shared<platform::HBox>();
     postButton_ = std::make_shared<platform::Button>();
     postButton_->setName(Text("postButton"));
-    postButton_->setLabel(texts::tasks::TaskDialogPostButton());
+    postButton_->setLabel(texts::tasks::TaskDialogPostButton);
     closeButton_ = std::make_shared<platform::Button>();
     closeButton_->setName(Text("closeButton"));
     closeButton_->setLabel(Text("x"));

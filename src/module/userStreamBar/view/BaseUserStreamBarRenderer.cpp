@@ -52,7 +52,7 @@ void BaseUserStreamBarRenderer::setData(const Value& item) {
     // The friend list's invite entry is no user: it shows the invite text.
     if (item.as<InviteInfo>()) {
         wrapper_.reset();
-        setText(texts::userStreamBar::action_openFBInviteWithoutSync());
+        setText(texts::userStreamBar::action_openFBInviteWithoutSync);
         return;
     }
     if (!wrapper_)

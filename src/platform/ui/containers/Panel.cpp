@@ -98,6 +98,15 @@ void Panel::styleChanged(const Text& name) {
 }
 
 void Panel::setTitle(const Text& t) {
+    declaredTitle_ = BoundText();
+    showTitle(t);
+}
+
+void Panel::setTitle(texts::TextRef<0> t) {
+    declaredTitle_ = BoundText(t, [this](const Text& shown) { showTitle(shown); });
+}
+
+void Panel::showTitle(const Text& t) {
     Text next = t.isNull() ? Text("") : t;
     if (next == title_) return;
     title_ = next;

@@ -48,7 +48,10 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const Text& title() const { return title_; }
+    // A given title ends a declared one; a declared title is looked up again on every change of
+    // the runtime's texts.
     void setTitle(const Text& t);
+    void setTitle(texts::TextRef<0> t);
     PanelLayout layout() const { return layout_; }
     void setLayout(PanelLayout l);
 
@@ -70,6 +73,8 @@ protected:
     void updateDisplayList(double w, double h) override;
     // Places the header's parts once the panel is laid out; subclasses add theirs.
     virtual void layoutChrome(double w, double h);
+    // Puts a title into the header; subclasses with a header of their own show it there too.
+    virtual void showTitle(const Text& t);
 
 private:
     void applyTitleFormat();
@@ -79,6 +84,8 @@ private:
     std::shared_ptr<PanelTitleBar> titleBar_;
     std::shared_ptr<TextField> titleField_;
     std::shared_ptr<ChromeLayer> chrome_;
+    // Last: ended before the rest of the panel goes.
+    BoundText declaredTitle_;
 };
 
 // The button at the right end of a title window's header: a box with a cross.

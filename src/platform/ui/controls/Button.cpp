@@ -50,6 +50,15 @@ Button::Button() {
 Button::~Button() = default;
 
 void Button::setLabel(const Text& label) {
+    declaredLabel_ = BoundText();
+    showLabel(label);
+}
+
+void Button::setLabel(texts::TextRef<0> label) {
+    declaredLabel_ = BoundText(label, [this](const Text& shown) { showLabel(shown); });
+}
+
+void Button::showLabel(const Text& label) {
     if (label == label_) return;
     label_ = label;
     labelChanged_ = true;

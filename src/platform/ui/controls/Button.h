@@ -30,7 +30,10 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const Text& label() const { return label_; }
+    // A given label ends a declared one; a declared label is looked up again on every change of
+    // the runtime's texts.
     void setLabel(const Text& label);
+    void setLabel(texts::TextRef<0> label);
     const DisplayObjectPtr& icon() const { return icon_; }
     // A display object, a class or a class name; anything else removes the icon.
     void setIcon(const Value& icon);
@@ -63,6 +66,7 @@ private:
     void setPhase(Phase p);
     void onClick();
     DisplayObjectPtr skinFor(const Text& state);
+    void showLabel(const Text& label);
 
     Text label_;
     DisplayObjectPtr icon_;
@@ -76,6 +80,8 @@ private:
     std::unordered_map<Text, DisplayObjectPtr> skins_;
     DisplayObjectPtr currentSkin_;
     Subscription stageRelease_;
+    // Last: ended before the rest of the button goes.
+    BoundText declaredLabel_;
 };
 
 using ButtonPtr = std::shared_ptr<Button>;

@@ -13,6 +13,15 @@ namespace kalvo::platform {
 Label::Label() = default;
 
 void Label::setText(const Text& t) {
+    declaredText_ = BoundText();
+    showText(t);
+}
+
+void Label::setText(texts::TextRef<0> t) {
+    declaredText_ = BoundText(t, [this](const Text& shown) { showText(shown); });
+}
+
+void Label::showText(const Text& t) {
     if (!isHtml_ && t == text_) return;
     text_ = t;
     htmlText_ = Text();
@@ -24,6 +33,7 @@ void Label::setText(const Text& t) {
 }
 
 void Label::setHtmlText(const Text& html) {
+    declaredText_ = BoundText();
     if (isHtml_ && html == htmlText_) return;
     htmlText_ = html;
     text_ = Text();
@@ -122,10 +132,10 @@ void Label::updateDisplayList(double w, double h) {
     bool ownToolTip = !toolTip().empty() && toolTip() != autoToolTip_;
     if (truncated_ && !ownToolTip) {
         autoToolTip_ = text_;
-        if (toolTip() != text_) setToolTip(text_);
+        if (toolTip() != text_) showToolTip(text_);
     } else if (!truncated_ && !ownToolTip && !autoToolTip_.empty()) {
         autoToolTip_ = Text();
-        setToolTip(Text());
+        showToolTip(Text());
     }
 }
 

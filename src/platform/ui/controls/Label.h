@@ -26,8 +26,10 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const Text& text() const { return text_; }
-    // Plain text; replaces any HTML text.
+    // Plain text; replaces any HTML text. A given text (or HTML text) ends a declared one; a
+    // declared text is looked up again on every change of the runtime's texts.
     void setText(const Text& t);
+    void setText(texts::TextRef<0> t);
     const Text& htmlText() const { return htmlText_; }
     // HTML text; replaces any plain text.
     void setHtmlText(const Text& html);
@@ -66,6 +68,7 @@ protected:
 
 private:
     void truncate(double available);
+    void showText(const Text& t);
 
     TextFieldPtr field_;
     Text text_;
@@ -78,6 +81,8 @@ private:
     Text autoToolTip_;
     bool textChanged_ = true;
     std::shared_ptr<const TextStyleSheet> styleSheet_;
+    // Last: ended before the rest of the label goes.
+    BoundText declaredText_;
 };
 
 using LabelPtr = std::shared_ptr<Label>;

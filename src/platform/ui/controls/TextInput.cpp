@@ -19,6 +19,8 @@ TextInput::TextInput() : field_(std::make_shared<TextField>()) {
     partListeners_.push_back(field_->addEventListener(Text(Event::CHANGE), [this](Event& e) {
         if (e.target() != field_.get()) return;
         e.stopPropagation();
+        // What the user entered is never replaced by a locale change.
+        declaredText_ = BoundText();
         answerText();
         dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
     }));
@@ -31,6 +33,15 @@ TextInput::TextInput() : field_(std::make_shared<TextField>()) {
 }
 
 void TextInput::setText(const Text& t) {
+    declaredText_ = BoundText();
+    showText(t);
+}
+
+void TextInput::setText(texts::TextRef<0> t) {
+    declaredText_ = BoundText(t, [this](const Text& shown) { showText(shown); });
+}
+
+void TextInput::showText(const Text& t) {
     field_->setText(t);
     answerText();
     invalidateDisplayList();

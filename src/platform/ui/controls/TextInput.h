@@ -26,7 +26,10 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     Text text() const { return field_->text(); }
+    // A given text, or the user's edit, ends a declared one; a declared text is looked up again
+    // on every change of the runtime's texts until then.
     void setText(const Text& t);
+    void setText(texts::TextRef<0> t);
     const std::optional<Text>& restrict() const { return field_->restrict(); }
     void setRestrict(std::optional<Text> r) { field_->setRestrict(std::move(r)); }
     int maxChars() const { return field_->maxChars(); }
@@ -58,12 +61,15 @@ private:
     void updateFieldType();
     // Keeps the value "text" in step with the field, after every edit and every `setText`.
     void answerText();
+    void showText(const Text& t);
 
     TextFieldPtr field_;
     bool editable_ = true;
     bool formatsChanged_ = true;
     // The listeners on its own parts, ended with it: a part may outlive it.
     std::vector<Subscription> partListeners_;
+    // Last: ended before the rest of the input goes.
+    BoundText declaredText_;
 };
 
 using TextInputPtr = std::shared_ptr<TextInput>;

@@ -26,6 +26,7 @@ public:
 
     Text text() const override { return TextArea::text(); }
     void setText(const Text& t) override { TextArea::setText(t); }
+    void setText(texts::TextRef<0> t) { TextArea::setText(t); }
     bool displayAsPassword() const override { return false; }
     int32_t maxChars() const override { return TextArea::maxChars(); }
     Text restrict() const override;

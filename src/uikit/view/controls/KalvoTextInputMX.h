@@ -34,6 +34,7 @@ public:
     // The base input's.
     Text text() const override { return TextInput::text(); }
     void setText(const Text& t) override { TextInput::setText(t); }
+    void setText(texts::TextRef<0> t) { TextInput::setText(t); }
     bool displayAsPassword() const override { return TextInput::displayAsPassword(); }
     int32_t maxChars() const override { return TextInput::maxChars(); }
     // The allowed characters; null when any may be entered.

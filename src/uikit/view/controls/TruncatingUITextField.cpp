@@ -12,6 +12,15 @@ TruncatingUITextField::TruncatingUITextField() {
 }
 
 void TruncatingUITextField::setText(const Text& t) {
+    declaredText_ = platform::BoundText();
+    showText(t);
+}
+
+void TruncatingUITextField::setText(texts::TextRef<0> t) {
+    declaredText_ = platform::BoundText(t, [this](const Text& shown) { showText(shown); });
+}
+
+void TruncatingUITextField::showText(const Text& t) {
     TextField::setText(t);
     fullText_ = text();
     truncated_ = false;

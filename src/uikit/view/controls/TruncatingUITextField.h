@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/display/TextField.h"
+#include "platform/ui/resources/BoundText.h"
 
 namespace kalvo {
 
@@ -17,7 +18,10 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
+    // A given text ends a declared one; a declared text is looked up again on every change of
+    // the runtime's texts.
     void setText(const Text& t);
+    void setText(texts::TextRef<0> t);
     // The width of the field's box (its height stays); the full text is cut to it.
     void setWidth(double w);
     // The full text, as the field reported it when it was set.
@@ -26,8 +30,12 @@ public:
     bool isTruncated() const { return truncated_; }
 
 private:
+    void showText(const Text& t);
+
     Text fullText_;
     bool truncated_ = false;
+    // Last: ended before the rest of the field goes.
+    platform::BoundText declaredText_;
 };
 
 using TruncatingUITextFieldPtr = std::shared_ptr<TruncatingUITextField>;

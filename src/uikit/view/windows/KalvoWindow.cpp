@@ -260,8 +260,8 @@ void KalvoWindow::createChildren() {
     }
 }
 
-void KalvoWindow::setTitle(const Text& t) {
-    Panel::setTitle(t);
+void KalvoWindow::showTitle(const Text& t) {
+    Panel::showTitle(t);
     if (titleText_ && titleText_->fullText() != title()) {
         titleText_->setText(title());
         invalidateDisplayList();

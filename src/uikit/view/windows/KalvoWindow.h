@@ -160,8 +160,6 @@ public:
 
     // True to be placed on the GUI's video layer instead of the windows layer.
     virtual bool useVideoLayer() const { return false; }
-    // Only a text that differs from the current one reaches the header.
-    void setTitle(const Text& t);
     double getHeaderHeight() const override;
     // The style of the header's parts now: desktop, mobile landscape or mobile portrait.
     const HeaderMetrics& headerMetrics() const;
@@ -220,6 +218,9 @@ protected:
     double assignedHeight(bool forPortrait) const { return forPortrait ? portraitHeight_ : landscapeHeight_; }
     void createChildren() override;
     void layoutChrome(double w, double h) override;
+    // Also into the header's own title field; only a text that differs from the one shown
+    // reaches it.
+    void showTitle(const Text& t) override;
     void updateDisplayList(double w, double h) override;
     void dragMove(platform::MouseEvent& e) override;
 

@@ -133,7 +133,7 @@ void LinkToChangedUserContentDialog::createChildren() {
     auto buttons = std::make_shared<HBox>();
     buttons->setStyle(Text("horizontalGap"), Value(5));
     cancelButton_ = button("LinkToChangedUserContentCanvasCancelButton", "buttonDeluxeGrey", 48);
-    cancelButton_->setLabel(texts::general::cancel());
+    cancelButton_->setLabel(texts::general::cancel);
     partListeners_.push_back(cancelButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { close(); }));
     postButton_ = button("LinkToChangedUserContentCanvasPostButton", "buttonDeluxeGreen", 48);
     partListeners_.push_back(postButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { post(); }));

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/display/TextField.h"
+#include "platform/ui/containers/Panel.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextInput.h"
 #include "platform/ui/resources/BoundText.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/ui/resources/TextRef.h"
@@ -83,6 +90,83 @@ TEST_F(BoundTextTest, ABoundTextIsShownAgainOnEveryChangeWhileTheBindingLives) {
     kept = BoundText();
     rm.update();
     EXPECT_EQ(shown.size(), 5u);
+}
+
+// A kit control given a declared text (not the looked-up Text) shows it and follows every change
+// of the texts; a text given later ends that, and so does the control's end: no listener stays.
+TEST_F(BoundTextTest, AKitControlGivenADeclaredTextFollowsTheTextsUntilGivenAnother) {
+    struct Control {
+        const char* name;
+        std::function<std::shared_ptr<UIComponent>()> make;
+        std::function<void(UIComponent&, texts::TextRef<0>)> declare;
+        std::function<void(UIComponent&, const Text&)> give;
+        std::function<Text(UIComponent&)> shown;
+    };
+    auto as = [](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        return [](UIComponent& c) -> T& { return static_cast<T&>(c); };
+    };
+    auto label = as((Label*)nullptr);
+    auto button = as((Button*)nullptr);
+    auto panel = as((Panel*)nullptr);
+    auto input = as((TextInput*)nullptr);
+    const Control controls[] = {
+        {"label text", [] { return std::make_shared<Label>(); },
+         [=](UIComponent& c, texts::TextRef<0> t) { label(c).setText(t); },
+         [=](UIComponent& c, const Text& t) { label(c).setText(t); }, [=](UIComponent& c) { return label(c).text(); }},
+        {"label HTML", [] { return std::make_shared<Label>(); },
+         [=](UIComponent& c, texts::TextRef<0> t) { label(c).setText(t); },
+         [=](UIComponent& c, const Text& t) { label(c).setHtmlText(t); },
+         [=](UIComponent& c) { return label(c).isHtml() ? label(c).htmlText() : label(c).text(); }},
+        {"button label", [] { return std::make_shared<Button>(); },
+         [=](UIComponent& c, texts::TextRef<0> t) { button(c).setLabel(t); },
+         [=](UIComponent& c, const Text& t) { button(c).setLabel(t); },
+         [=](UIComponent& c) { return button(c).label(); }},
+        {"panel title", [] { return std::make_shared<Panel>(); },
+         [=](UIComponent& c, texts::TextRef<0> t) { panel(c).setTitle(t); },
+         [=](UIComponent& c, const Text& t) { panel(c).setTitle(t); },
+         [=](UIComponent& c) { return panel(c).title(); }},
+        {"input text", [] { return std::make_shared<TextInput>(); },
+         [=](UIComponent& c, texts::TextRef<0> t) { input(c).setText(t); },
+         [=](UIComponent& c, const Text& t) { input(c).setText(t); }, [=](UIComponent& c) { return input(c).text(); }},
+        {"input edited", [] { return std::make_shared<TextInput>(); },
+         [=](UIComponent& c, texts::TextRef<0> t) { input(c).setText(t); },
+         [=](UIComponent& c, const Text& t) {
+             input(c).textField()->setSelection(0, int(input(c).text().size()));
+             input(c).textField()->handleTextInput(t);
+         },
+         [=](UIComponent& c) { return input(c).text(); }},
+        {"tooltip", [] { return std::make_shared<Button>(); },
+         [](UIComponent& c, texts::TextRef<0> t) { c.setToolTip(t); },
+         [](UIComponent& c, const Text& t) { c.setToolTip(t); }, [](UIComponent& c) { return c.toolTip(); }},
+    };
+    for (const Control& row : controls) {
+        SCOPED_TRACE(row.name);
+        rm.setLocaleChain({Text("en_US")});
+        ASSERT_FALSE(rm.hasEventListener(ResourceManager::CHANGE));
+        auto control = row.make();
+        row.declare(*control, kTitle);
+        EXPECT_EQ(row.shown(*control), "Shop");
+        rm.setLocaleChain({Text("de_DE"), Text("en_US")});
+        EXPECT_EQ(row.shown(*control), "Laden");
+        rm.addResourceBundle(bundle("de_DE", {{"title", "Geschäft"}}));
+        EXPECT_EQ(row.shown(*control), "Geschäft");
+        rm.addResourceBundle(bundle("de_DE", {{"title", "Laden"}}));
+
+        // A text of its own (the user's, in an input) is never overwritten by a later change.
+        row.give(*control, Text("Mine"));
+        EXPECT_FALSE(rm.hasEventListener(ResourceManager::CHANGE));
+        rm.setLocaleChain({Text("en_US")});
+        EXPECT_EQ(row.shown(*control), "Mine");
+
+        // Declared again, and the control dropped while bound: the binding goes with it.
+        row.declare(*control, kTitle);
+        EXPECT_EQ(row.shown(*control), "Shop");
+        EXPECT_TRUE(rm.hasEventListener(ResourceManager::CHANGE));
+        control.reset();
+        EXPECT_FALSE(rm.hasEventListener(ResourceManager::CHANGE));
+        rm.setLocaleChain({Text("de_DE")});
+    }
 }
 
 }  // namespace

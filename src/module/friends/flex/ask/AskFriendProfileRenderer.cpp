@@ -145,7 +145,7 @@ void AskCooldownFriendProfileRenderer::show() {
     if (!entry_) return;
     checkBox_->setVisible(false);
     buoy_->setVisible(false);
-    info_->setText(texts::friends::friendIsInCooldownProfileLabel());
+    info_->setText(texts::friends::friendIsInCooldownProfileLabel);
 }
 
 void AskCooldownFriendProfileRenderer::updateDisplayList(double w, double h) {

@@ -26,7 +26,7 @@ constexpr double BUTTON_HEIGHT = 28;
 
 AskFriendsWindow::AskFriendsWindow() {
     setAutomationName(Text("AskFriendsWindow"));
-    setTitle(texts::friends::askWindowTitle());
+    setTitle(texts::friends::askWindowTitle);
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setShowCloseButton(true);
@@ -51,7 +51,7 @@ AskFriendsWindow::AskFriendsWindow() {
                                                       false)};
     button_ = std::make_shared<platform::Button>();
     button_->setName(Text("selectFriendsButton"));
-    button_->setLabel(texts::friends::askFriendsButton());
+    button_->setLabel(texts::friends::askFriendsButton);
     button_->setEnabled(false);
     overlay_ = std::make_shared<platform::Canvas>();
     overlay_->setName(Text("preloaderClip"));

@@ -15,7 +15,7 @@ namespace kalvo {
 
 FunctionalItemInventoryWindow::FunctionalItemInventoryWindow() {
     setAutomationName(Text("FunctionalItemInventoryWindow"));
-    setTitle(texts::world::functionalItemInventoryTitle());
+    setTitle(texts::world::functionalItemInventoryTitle);
     setShowCloseButton(true);
     setWidth(240);
     setHeight(300);
