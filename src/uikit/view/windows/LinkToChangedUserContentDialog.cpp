@@ -23,6 +23,7 @@
 #include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/Uikit.texts.h"
+#include "uikit/view/windows/LinkToChangedUserContent.texts.h"
 
 namespace kalvo {
 
@@ -30,10 +31,6 @@ namespace {
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.uikit.LinkToChangedUserContentDialog");
-}
-
-Text localeText(const char* key) {
-    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 // The own public link; empty when the user or the links are not there.
@@ -219,14 +216,13 @@ void LinkToChangedUserContentDialog::closed() {
 }
 
 void LinkToChangedUserContentDialog::postPartnerActivity() {
-    const char* title = nullptr;
-    const char* body = nullptr;
+    Text title, body;
     if (publishTarget_ == "room") {
-        title = "dorvasActivityRoomTitle";
-        body = "dorvasActivityRoom";
+        title = texts::toolbar::dorvasActivityRoomTitle();
+        body = texts::toolbar::dorvasActivityRoom();
     } else if (publishTarget_ == "avatar") {
-        title = "dorvasActivityAvatarTitle";
-        body = "dorvasActivityAvatar";
+        title = texts::toolbar::dorvasActivityAvatarTitle();
+        body = texts::toolbar::dorvasActivityAvatar();
     } else {
         return;
     }
@@ -236,7 +232,7 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
         auto rpc = Contexts::get(contexts::RPCManager)->as<IRPCManager>();
         auto profiles = std::dynamic_pointer_cast<ProfileService>(rpc.getRemoteService(Text(Services::PROFILE)));
         if (!profiles) throw Error(Text("no profile service"));
-        profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(), localeText(title), localeText(body));
+        profiles->postDorvasActivity(std::make_shared<FireAndForgetResponder>(), title, body);
     } catch (const std::exception& e) {
         // The dialog closes all the same; only the partner's activity is missing.
         logger().warn("the partner activity was not posted: {0}", {Value(Text(e.what()))});
