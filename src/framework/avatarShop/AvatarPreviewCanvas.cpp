@@ -24,22 +24,6 @@ namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {
-    {"shopAvatar", "rotateButton", "Turn Avatar"},
-    {"shopAvatar", "undressPaneTooltip", "Click to undress Avatar"},
-    {"shopPet", "rotateButton", "Turn {0}"},
-    {"shopPet", "undressPaneTooltip", "Click here to undress {0}"},
-    {"shopAvatar", "animation_still", "Profile Pose"},
-    {"shopAvatar", "animation_dance", "Dance"},
-    {"shopAvatar", "animation_walk", "Walk"},
-    {"shopAvatar", "animation_sit", "Sit"},
-    {"shopAvatar", "animation_lie", "Lie"},
-    {"shopAvatar", "animation_idle1", "Idle (1)"},
-    {"shopAvatar", "animation_idle2", "Idle (2)"},
-    {"shopAvatar", "animation_wave", "Be active"},
-    {"shopAvatar", "animation_appear", "Appear"},
-};
-
 constexpr double kButton = 37;
 constexpr const char* kSquareWarning =
     "Rendering your avatar is not available in the pre-release runtime version 10.2: the rendering errors you "
@@ -131,10 +115,10 @@ void AvatarPreviewCanvas::setBundle(Text bundle) {
     bundle_ = std::move(bundle);
     if (leftArrow_) {
         const Value name[] = {Value(avatarName_)};
-        const Text rotate = localeText(bundle_.view(), "rotateButton", Args(name), kEnglish);
+        const Text rotate = localeText(bundle_.view(), "rotateButton", Args(name));
         leftArrow_->setToolTip(rotate);
         rightArrow_->setToolTip(rotate);
-        previewHolder_->setToolTip(localeText(bundle_.view(), "undressPaneTooltip", Args(name), kEnglish));
+        previewHolder_->setToolTip(localeText(bundle_.view(), "undressPaneTooltip", Args(name)));
     }
     dispatchChange(*this, "bundle", old, bundle_);
 }

@@ -19,6 +19,7 @@
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/BaseShopAvatarProxy.h"
 #include "framework/avatarShop/IPostPurchaseAction.h"
 #include "framework/avatarShop/LookStoringShopMediator.h"
@@ -40,22 +41,13 @@
 #include "platform/value/Pending.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/windows/ILocalModalDialogContainer.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "VIPRestriction", "Only available for VIPs"},
-    {"shop", "LevelRestriction", "Only available from Level {0}"},
-    {"shop", "EloRestriction", "Your group rating needs to be higher than {0}."},
-    {"shop", "closeShopConfirmText", "Your changes have not been saved yet. Would you like to continue?"},
-    {"shop", "closeShopConfirmYes", "Close shop"},
-    {"shop", "closeShopConfirmNo", "Back"},
-    {"toolbar", "generalServerError", "Something went wrong. Please try again later."},
-};
 
 Value attribute(const IProduct& product, std::string_view name) {
     const auto& attributes = product.attributes();
@@ -219,8 +211,8 @@ void BaseShopAvatarController::refuse(const std::shared_ptr<IProduct>& product,
     if (!productTile) return;
     const bool general = key.view() == LOOKUP_FAILED;
     const Value params[] = {Value(argument)};
-    productTile->addBubble(
-        localeText(general ? "toolbar" : "shop", key.view(), Args(params, argument.isNull() ? 0 : 1), kEnglish));
+    productTile->addBubble(localeText(general ? texts::toolbar::BUNDLE : texts::shop::BUNDLE, key.view(),
+                                      Args(params, argument.isNull() ? 0 : 1)));
 }
 
 void BaseShopAvatarController::lineItemSelected(std::shared_ptr<ILineItem> lineItem,
@@ -550,14 +542,14 @@ void BaseShopAvatarController::showCloseQuestion() {
     if (!container) return;
     if (closeLayer_) container->removeWindowLocalModalDialog(closeLayer_);
     closeLayer_ = std::make_shared<ConfirmInfoLayer>();
-    closeLayer_->setResourceBundleName(Text("shop"));
-    closeLayer_->setMessageResource(Text("closeShopConfirmText"));
+    closeLayer_->setResourceBundleName(Text(texts::shop::BUNDLE));
+    closeLayer_->setMessageResource(Text(texts::shop::keys::closeShopConfirmText));
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
-    closeLayer_->addButton(Text("closeShopConfirmYes"), [weak](KalvoVMDataEvent& event) {
+    closeLayer_->addButton(Text(texts::shop::keys::closeShopConfirmYes), [weak](KalvoVMDataEvent& event) {
         // The method takes the event's data, not the event.
         if (auto self = weak.lock()) self->confirmShopClose(Value(event.data));
     });
-    closeLayer_->addButton(Text("closeShopConfirmNo"), [weak](KalvoVMDataEvent& event) {
+    closeLayer_->addButton(Text(texts::shop::keys::closeShopConfirmNo), [weak](KalvoVMDataEvent& event) {
         // The method takes the event's data, not the event.
         if (auto self = weak.lock()) self->cancelOverlay(Value(event.data));
     });

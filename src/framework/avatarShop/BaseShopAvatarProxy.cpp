@@ -11,6 +11,7 @@
 #include "core/user/UserHost.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/IPostPurchaseAction.h"
 #include "framework/avatarShop/ShopAvatarEvents.h"
 #include "uikit/view/controls/LocaleText.h"
@@ -18,12 +19,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shopAvatar", "purchaseButton", "Buy Now"},
-    {"shopPet", "purchaseButton", "Buy Now"},
-    {"world", "changeNow", "Change now"},
-};
 
 // The major and minor number of a version text "PLATFORM major,minor,build,internal"; nothing
 // for a text of another form.
@@ -147,8 +142,8 @@ std::vector<std::shared_ptr<ILineItem>> BaseShopAvatarProxy::getPurchaseableLine
 }
 
 void BaseShopAvatarProxy::updatePurchseButtonLabel() {
-    const Text label = currentPrice() > 0 ? localeText(getResourceBundle().view(), "purchaseButton", {}, kEnglish)
-                                          : localeText("world", "changeNow", {}, kEnglish);
+    const Text label =
+        currentPrice() > 0 ? localeText(getResourceBundle().view(), "purchaseButton") : texts::world::changeNow();
     setCurrentPurchaseButtonLabel(label);
 }
 

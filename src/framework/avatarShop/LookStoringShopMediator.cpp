@@ -3,21 +3,15 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/shop/model/IPostPurchaseActionProvider.h"
 #include "framework/shop/view/ShopWindow.h"
 #include "platform/log/Log.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
-namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "somethingWentWrongOnAvatarConfig", "Oops! Something went wrong! Please try again later!"},
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void LookStoringShopMediator::closehandler(platform::Event& event) {
     if (blockedByRendering_) {
@@ -53,8 +47,7 @@ void LookStoringShopMediator::postPurchaseFailed(const Value& fault) {
         showBlockedWindow();
     }
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING,
-                              localeText("shop", "somethingWentWrongOnAvatarConfig", {}, kEnglish));
+        errors->showErrorText(ErrorLevel::WARNING, texts::shop::somethingWentWrongOnAvatarConfig());
 }
 
 }  // namespace kalvo

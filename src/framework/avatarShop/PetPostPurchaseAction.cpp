@@ -22,6 +22,7 @@
 #include "domain/profile/UserTask.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/ProfileService.gen.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/RenderScreen.h"
 #include "framework/avatarShop/ShopAvatarServices.h"
 #include "platform/log/Log.h"
@@ -32,7 +33,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "uikit/view/controls/LocaleText.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/windows/FacebookPostDialog.h"
 
 namespace kalvo {
@@ -53,12 +54,6 @@ bool isOwnPetId(const std::string& id, int32_t owner) {
         if (id[i] < '0' || id[i] > '9') return false;
     return true;
 }
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "fb_petCaption", "I'm the proud owner of a pampered Pet!"},
-    {"shop", "fb_petDescription", "Want your own Kalvo Pet? Get one now!"},
-    {"shop", "fb_petActionLink", "I want one too!"},
-};
 
 Value faultValue(const Text& code, const Text& text) {
     auto fault = std::make_shared<platform::Fault>(code, text);
@@ -202,15 +197,13 @@ void PetPostPurchaseAction::showFacebookDialog() const {
     auto extended = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
     auto compact = extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
     const Text owner = compact ? compact->name() : Text("");
-    const Value ownerAndPet[] = {Value(owner), Value(pet)};
-    const Value petOnly[] = {Value(pet)};
     auto provider = std::make_shared<PostToSocialNetworkResourceProvider>();
     provider->setFacebookMessage(Text(""));
-    provider->setFacebookName(localeText("shop", "fb_petCaption", Args(ownerAndPet), kEnglish));
+    provider->setFacebookName(texts::shop::fb_petCaption(owner, pet));
     provider->setFacebookCaption(Text(""));
-    provider->setFacebookDescription(localeText("shop", "fb_petDescription", Args(petOnly), kEnglish));
+    provider->setFacebookDescription(texts::shop::fb_petDescription(pet));
     provider->setFacebookImageUrl(Text(petProfile_->avatarDir().str() + "/thumb/preview_150.png"));
-    provider->setFacebookActionLink(localeText("shop", "fb_petActionLink", {}, kEnglish));
+    provider->setFacebookActionLink(texts::shop::fb_petActionLink());
     provider->setFacebookQueryString(
         Text("partnerId=~" + std::to_string(shopavatar::ownProfileId()) + "&CampaignID=PET_FB"));
     provider->setTrackingCode(Text("/JS/FBPost/PetRender/"));
@@ -218,10 +211,10 @@ void PetPostPurchaseAction::showFacebookDialog() const {
     provider->setAnalyticsTrackGenlogObject(Text("petRender"));
     provider->setAnalyticsTrackGenlogFunnelMeta(Text("petRender"));
     auto dialog = std::make_shared<FacebookPostDialog>();
-    dialog->setTitleLabelText(localeText("toolbar", "petSavedSuccessfullyHeadline", Args(petOnly), {}));
-    dialog->setDescriptionLabelText(localeText("toolbar", "petPublishStoryOnFacebook", Args(petOnly), {}));
+    dialog->setTitleLabelText(texts::toolbar::petSavedSuccessfullyHeadline(pet));
+    dialog->setDescriptionLabelText(texts::toolbar::petPublishStoryOnFacebook(pet));
     dialog->setImageSource(Value(provider->facebookImageUrl()));
-    dialog->setFacebookButtonText(localeText("toolbar", "avatarPublishStoryOnFacebook", {}, {}));
+    dialog->setFacebookButtonText(texts::toolbar::avatarPublishStoryOnFacebook());
     dialog->setFacebookPostResourceProvider(provider);
     if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(dialog, true, true);
     trackPage(FACEBOOK_POST_PAGE);

@@ -1,5 +1,6 @@
 #include "framework/avatarShop/RenderScreen.h"
 
+#include <iterator>
 #include <string>
 
 #include "callproxy/CallProxy.h"
@@ -10,6 +11,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/profile/VipMembership.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/creatorAvatar/view/LoadingBar.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
@@ -24,20 +26,13 @@ namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {
-    {"shopAvatar", "renderScreenHeadline", "Your new outfit is a big hit!"},
-    {"shopAvatar", "calculationText", "Participate in the style contest (starting from level 10)!"},
-    {"shopPet", "renderScreenHeadline", "Your Pet looks great!"},
-    {"shopPet", "calculationText", "A Pet on your side is a great way to meet new people!"},
-    {"shop", "renderScreenVipTeaser1", "VIPs wear the exclusive VIP collection"},
-    {"shop", "renderScreenVipTeaser2", "VIPs get more coins every day"},
-    {"shop", "renderScreenVipTeaser3", "VIPs collect more fame points"},
-    {"shop", "renderScreenVipTeaser4", "VIPs have more room for their items"},
-    {"shop", "renderScreenVipTeaser5", "VIPs save more styles"},
-    {"shop", "renderScreenVipTeaser6", "VIPs shine with the VIP mark"},
-    {"shop", "renderScreenVipTeaser7", "VIPs meet more people"},
-    {"shop", "renderScreenVipButton", "Become VIP"},
+// The lines that tell what VIPs get, top to bottom.
+constexpr texts::TextRef<0> kVipTeasers[] = {
+    texts::shop::renderScreenVipTeaser1, texts::shop::renderScreenVipTeaser2, texts::shop::renderScreenVipTeaser3,
+    texts::shop::renderScreenVipTeaser4, texts::shop::renderScreenVipTeaser5, texts::shop::renderScreenVipTeaser6,
+    texts::shop::renderScreenVipTeaser7,
 };
+static_assert(std::size(kVipTeasers) == RenderScreen::TEASER_LINES);
 
 constexpr double kLandscapeWidth = 422;
 constexpr double kPortraitWidth = 594;
@@ -135,14 +130,14 @@ void RenderScreen::createChildren() {
     column->addChild(progressBar_);
     vipTeaser_ = std::make_shared<platform::VBox>();
     vipTeaser_->setName(Text("vipTeaser"));
-    for (int i = 1; i <= TEASER_LINES; ++i) {
+    for (const auto& teaser : kVipTeasers) {
         auto line = std::make_shared<VipTeaserTextPMP>();
-        line->setText(localeText("shop", "renderScreenVipTeaser" + std::to_string(i), {}, kEnglish));
+        line->setText(teaser());
         vipTeaser_->addChild(line);
     }
     vipButton_ = std::make_shared<platform::Button>();
     vipButton_->setName(Text("vipButton"));
-    vipButton_->setLabel(localeText("shop", "renderScreenVipButton", {}, kEnglish));
+    vipButton_->setLabel(texts::shop::renderScreenVipButton());
     vipTeaser_->addChild(vipButton_);
     vipTeaser_->setVisible(!isVip_);
     vipTeaser_->setIncludeInLayout(!isVip_);
@@ -163,8 +158,8 @@ void RenderScreen::commitProperties() {
 
 void RenderScreen::showTexts() {
     if (!headline_) return;
-    headline_->setText(localeText(bundle_.view(), "renderScreenHeadline", {}, kEnglish));
-    text_->setText(localeText(bundle_.view(), "calculationText", {}, kEnglish));
+    headline_->setText(localeText(bundle_.view(), "renderScreenHeadline"));
+    text_->setText(localeText(bundle_.view(), "calculationText"));
 }
 
 }  // namespace kalvo

@@ -3,6 +3,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "framework/avatarShop/AvatarPreviewCanvas.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/BaseShopAvatarProxy.h"
 #include "framework/avatarShop/IShopAvatarController.h"
 #include "framework/avatarShop/ShopAvatarProxy.h"
@@ -16,13 +17,10 @@
 #include "platform/log/Log.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {{"world", "changeNow", "Change now"}};
 
 // Listens on the model for changes of one property.
 Subscription onModelChange(BaseShopAvatarProxy& model, std::string_view property, std::function<void()> handler) {
@@ -72,8 +70,7 @@ void AvatarPreviewSupport::initialize() {
                                                    platform::Event&) { loop().later(initialize); });
     }
     initializeShopSpecifics();
-    if (auto controller = avatarController())
-        controller->setCurrentPurchaseButtonLabel(localeText("world", "changeNow", {}, kEnglish));
+    if (auto controller = avatarController()) controller->setCurrentPurchaseButtonLabel(texts::world::changeNow());
 }
 
 void AvatarPreviewSupport::initializeAvatarRenderer() {

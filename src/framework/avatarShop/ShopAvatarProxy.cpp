@@ -3,11 +3,12 @@
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/PetProfile.gen.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
 ShopAvatarProxy::ShopAvatarProxy() {
-    setResourceBundle(Text("shopAvatar"));
+    setResourceBundle(Text(texts::shopAvatar::BUNDLE));
 }
 
 void ShopAvatarProxy::setAvatarConfig(std::shared_ptr<IRenderConfig> config) {

@@ -5,6 +5,7 @@
 
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/BaseShopAvatarProxy.h"
 #include "framework/avatarShop/IShopAvatarController.h"
 #include "framework/avatarShop/ShopAvatarEvents.h"
@@ -22,13 +23,11 @@
 #include "platform/util/WeakSelf.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/controller/ShopProductInfoOpener.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {{"shop", "undressPaneTitle", "Undress"}};
 constexpr double kPadding = 10;
 constexpr double kHeader = 30;
 constexpr double kPicture = 75;
@@ -69,7 +68,7 @@ void AvatarUndressCanvas::createChildren() {
     body_->setName(Text("undressBody"));
     title_ = std::make_shared<platform::Label>();
     title_->setName(Text("undressTitle"));
-    title_->setText(localeText("shop", "undressPaneTitle", {}, kEnglish));
+    title_->setText(texts::shop::undressPaneTitle());
     closeButton_ = std::make_shared<platform::Button>();
     closeButton_->setName(Text("undressCloseButton"));
     closeButton_->setStyleName(Text("closeButton"));

@@ -10,6 +10,7 @@
 #include "core/versioning/Versions.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
+#include "framework/bubbles/Bubbles.texts.h"
 #include "framework/bubbles/HLORequiredItemRenderer.h"
 #include "framework/bubbles/HLORewardsBox.h"
 #include "framework/bubbles/LocalHLObjectAction.h"
@@ -23,17 +24,13 @@
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
-#include "texts/Texts.gen.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo {
 
 namespace {
-
-Text localeText(const char* bundle, const char* key, platform::Args parameters = {}) {
-    return texts::resources().getString(Text(bundle), Text(key), parameters);
-}
 
 const Value* entry(const std::shared_ptr<Object>& map, std::string_view key) {
     if (!map) return nullptr;
@@ -155,7 +152,7 @@ void HLOStatusBubble::setSku(const Text& sku) {
     if (sku_.empty()) return;
     lookUpProduct();
     const bool transfer = sku_.view().find(TRANSFER_SKU_MARK) != std::string_view::npos;
-    caption_ = localeText("world", transfer || isOthers_ ? "reqItemsTra" : "reqItems");
+    caption_ = transfer || isOthers_ ? texts::world::reqItemsTra() : texts::world::reqItems();
     if (transactionInfo_) transactionInfo_->setText(caption_);
 }
 
@@ -286,21 +283,21 @@ void HLOStatusBubble::updateAvailability() {
     if (!clickNowText_.empty() || !product_) return;
     const IProduct& p = *product_;
     const bool unique = ProductUtils::hasPositiveAttribute(&p, "isUnique");
-    const Value parameters[] = {Value(p.limit() - p.sold()), Value(p.limit())};
+    const int32_t left = p.limit() - p.sold();
     Text line;
     bool known = true;
     if (p.limit() > 0 && unique) {
         if (p.limit() > p.sold() && p.boughtCount() == 0)
-            line = localeText("shop", "UniqueLimitedItemsItemsLeft", parameters);
+            line = texts::shop::UniqueLimitedItemsItemsLeft(left, p.limit());
         else if (p.boughtCount() != 0)
-            line = localeText("shop", "UniqueItemBought");
+            line = texts::shop::UniqueItemBought();
         else
-            line = localeText("shop", "LimitedSoldOut");
+            line = texts::shop::LimitedSoldOut();
     } else if (p.limit() > 0) {
-        line = p.limit() > p.sold() ? localeText("shop", "LimitedItemsItemsLeft", parameters)
-                                    : localeText("shop", "LimitedSoldOut");
+        line =
+            p.limit() > p.sold() ? texts::shop::LimitedItemsItemsLeft(left, p.limit()) : texts::shop::LimitedSoldOut();
     } else if (unique) {
-        line = localeText("shop", p.boughtCount() == 0 ? "UniqueItemBuyable" : "UniqueItemBought");
+        line = p.boughtCount() == 0 ? texts::shop::UniqueItemBuyable() : texts::shop::UniqueItemBought();
     } else {
         known = false;
     }
@@ -419,8 +416,7 @@ void HLOStatusBubble::updateProgress() {
         const int32_t seconds = util->as<IHLOUtil>().getDuration(gives_);
         const Text duration =
             converter->as<IConverterUtil>().convertSecondsTo_d_h_min_sec_HigherThanZero(seconds, false, true);
-        setHloStatusBubbleHeadlineProgressText(
-            Text(localeText("world", "interactiveTime").str() + " " + duration.str()));
+        setHloStatusBubbleHeadlineProgressText(Text(texts::world::interactiveTime().str() + " " + duration.str()));
     } else if (!isOthers_ && entry(gives_, "server.ceiling") && entry(gives_, "server.boostCost") &&
                (serverInput_ == 2 || serverInput_ == 3)) {
         if (auto util = Contexts::available(UTIL))
@@ -428,8 +424,7 @@ void HLOStatusBubble::updateProgress() {
                 util->as<IHLOUtil>().getSteps(gives_, static_cast<int32_t>(counter_)));
     } else if (isOthers_ && entry(gives_, "server.helpCeiling")) {
         const double ceiling = number(gives_, "server.helpCeiling");
-        const Value parameters[] = {Value(ceiling - counter_), Value(ceiling)};
-        setHloStatusBubbleHeadlineProgressText(localeText("world", "hloHelpProgress", parameters));
+        setHloStatusBubbleHeadlineProgressText(texts::world::hloHelpProgress(ceiling - counter_, ceiling));
     }
 }
 

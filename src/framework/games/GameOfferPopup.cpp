@@ -5,34 +5,28 @@
 
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
 
-// The found text, or the English one with the parameters filled in when the bundles have none.
-Text orEnglish(const Text& text, const char* fallback, Args parameters = {}) {
-    if (!text.isNull() && !text.empty()) return text;
-    std::string out = fallback;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        const std::string value = parameters[i].isText() ? parameters[i].asText().str() : std::string();
-        for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + value.size()))
-            out.replace(at, mark.size(), value);
-    }
-    return Text(out);
+// The game's name ("game_" + its type), or the type itself when no bundle names it.
+Text gameName(const Text& type) {
+    const std::string key = "game_" + type.str();
+    const Text name = localeText(texts::world::BUNDLE, key);
+    return name.empty() || name.view() == key ? type : name;
 }
 
 }  // namespace
 
 GameOfferPopup::GameOfferPopup(int32_t requesterId, Text gameType, Text requesterName)
     : requesterId(requesterId), gameType(std::move(gameType)), requesterName_(std::move(requesterName)) {
-    setTitle(orEnglish(texts::world::game_invitationTitle(), "Game invitation"));
+    setTitle(texts::world::game_invitationTitle());
     setWidth(320);
     setHeight(170);
 }
@@ -53,9 +47,9 @@ void GameOfferPopup::createChildren() {
     seconds_->setStyle(Text("top"), Value(34));
     seconds_->setText(secondsText());
     addChild(seconds_);
-    accept_ = makeButton(orEnglish(texts::world::game_accept(), "Play"), ACCEPT, 14);
-    decline_ = makeButton(orEnglish(texts::world::game_decline(), "No, thanks"), DECLINE, 110);
-    pause_ = makeButton(orEnglish(texts::world::game_declineAndPause(), "Not now"), DECLINE_AND_PAUSE, 206);
+    accept_ = makeButton(texts::world::game_accept(), ACCEPT, 14);
+    decline_ = makeButton(texts::world::game_decline(), DECLINE, 110);
+    pause_ = makeButton(texts::world::game_declineAndPause(), DECLINE_AND_PAUSE, 206);
 }
 
 std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const Text& label, const char* answer, double left) {
@@ -77,16 +71,11 @@ std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const Text& label, con
 Text GameOfferPopup::invitationText() const {
     const Text name =
         requesterName_.isNull() || requesterName_.empty() ? Text(std::to_string(requesterId)) : requesterName_;
-    const std::string gameKey = "game_" + gameType.str();
-    const Text game =
-        orEnglish(texts::resources().getString(Text(texts::world::BUNDLE), Text(gameKey)), gameType.str().c_str());
-    const Value args[] = {Value(name), Value(game)};
-    return orEnglish(texts::world::game_invitation(args[0], args[1]), "{0} invites you to {1}.", Args(args, 2));
+    return texts::world::game_invitation(name, gameName(gameType));
 }
 
 Text GameOfferPopup::secondsText() const {
-    const Value args[] = {Value(Text(std::to_string(timerTimeLeft_)))};
-    return orEnglish(texts::world::game_invitationSeconds(args[0]), "{0} seconds left", Args(args, 1));
+    return texts::world::game_invitationSeconds(Text(std::to_string(timerTimeLeft_)));
 }
 
 void GameOfferPopup::setTimerTimeLeft(int32_t seconds) {

@@ -1,14 +1,33 @@
 #include "framework/games/GameResultOverlay.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/games/GameResult.h"
+#include "framework/games/Games.texts.h"
 #include "framework/games/GamesSiegerPokal.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/ui/resources/ResourceManager.h"
-#include "texts/Texts.gen.h"
 
 namespace kalvo {
+
+namespace {
+
+// The result dialog's headline and text of a result ("game_" + the result + "Header" / "Text").
+struct ResultTexts {
+    texts::TextRef<0> headline, text;
+};
+
+std::optional<ResultTexts> resultTexts(std::string_view result) {
+    if (result == GameResult::WON) return ResultTexts{texts::world::game_wonGameHeader, texts::world::game_wonGameText};
+    if (result == GameResult::LOST)
+        return ResultTexts{texts::world::game_lostGameHeader, texts::world::game_lostGameText};
+    if (result == GameResult::DRAW)
+        return ResultTexts{texts::world::game_drawGameHeader, texts::world::game_drawGameText};
+    return std::nullopt;
+}
+
+}  // namespace
 
 GameResultOverlay::GameResultOverlay() {
     setWidth(PANEL_WIDTH);
@@ -49,13 +68,12 @@ void GameResultOverlay::commitProperties() {
     Canvas::commitProperties();
     if (!resultChanged_) return;
     resultChanged_ = false;
-    auto& bundles = texts::resources();
     const bool won = gameResult_.view() == GameResult::WON;
     wonImage_->setSource(won ? Value(std::static_pointer_cast<Object>(std::make_shared<GamesSiegerPokal>())) : Value());
     wonImage_->setVisible(won);
-    const std::string key = gameResult_.isNull() ? std::string() : "game_" + gameResult_.str();
-    headline_->setText(key.empty() ? Text() : bundles.getString(Text(texts::world::BUNDLE), Text(key + "Header")));
-    text_->setText(key.empty() ? Text() : bundles.getString(Text(texts::world::BUNDLE), Text(key + "Text")));
+    const auto shown = resultTexts(gameResult_.view());
+    headline_->setText(shown ? shown->headline() : Text());
+    text_->setText(shown ? shown->text() : Text());
 }
 
 }  // namespace kalvo

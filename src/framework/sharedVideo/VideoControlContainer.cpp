@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/sharedVideo/SharedVideo.texts.h"
 #include "framework/sharedVideo/VideoControlErrors.h"
 #include "framework/sharedVideo/VideoControlEvent.h"
 #include "framework/sharedVideo/VideoScreenState.h"
@@ -33,8 +34,11 @@ const char* const kViewStates[] = {
 };
 
 // An error view's text: its name is also its key.
-Text errorViewText(const Text& view) {
-    return texts::resources().getString(Text(VideoControlContainer::BUNDLE), view);
+Text errorViewText(std::string_view view) {
+    if (view == VideoControlErrors::PLAYER_ERROR) return texts::world::videoErrorPlayer();
+    if (view == VideoControlErrors::OWNER_ERROR) return texts::world::videoErrorOwner();
+    if (view == VideoControlErrors::INDEX_ERROR) return texts::world::videoErrorIndex();
+    return texts::world::videoErrorDefault();
 }
 
 bool isErrorView(std::string_view state) {
@@ -165,7 +169,7 @@ void VideoControlContainer::showMessage() {
     if (current == VideoScreenState::ERROR_MESSAGE) {
         message_->setText(bubbleText_);
     } else if (isErrorView(current)) {
-        message_->setText(errorViewText(currentState()));
+        message_->setText(errorViewText(current));
     } else {
         message_->setText(Text(""));
     }

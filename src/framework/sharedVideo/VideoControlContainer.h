@@ -22,8 +22,6 @@ class VideoScreenState;
 // where the screen's controller listens.
 class VideoControlContainer : public platform::UIComponent {
 public:
-    static constexpr const char* BUNDLE = texts::world::BUNDLE.data();
-
     VideoControlContainer();
     ~VideoControlContainer() override;
 

@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/VideoScreens.gen.h"
+#include "framework/sharedVideo/SharedVideo.texts.h"
 #include "framework/sharedVideo/VideoControlEvent.h"
 #include "framework/sharedVideo/VideoScreenState.h"
 #include "framework/sharedVideo/WebcamParam.h"
@@ -25,9 +26,14 @@ namespace kalvo {
 
 namespace {
 
-// The name of a video kind, under a key built from the kind.
-Text videoKindName(const Text& kind) {
-    return texts::resources().getString(Text(VideoScreenURLCanvas::BUNDLE), Text("allowedVideoType_" + kind.str()));
+// The name of a video kind ("allowedVideoType_" + the kind); null for a kind without one.
+Text videoKindName(std::string_view kind) {
+    if (kind == VideoType::YOUTUBE_VALUE) return texts::world::allowedVideoType_YOUTUBE();
+    if (kind == VideoType::WEBCAM_VALUE) return texts::world::allowedVideoType_WEBCAM();
+    if (kind == VideoType::FLICKR_VALUE) return texts::world::allowedVideoType_FLICKR();
+    if (kind == VideoType::RTMP_VALUE) return texts::world::allowedVideoType_RTMP();
+    if (kind == VideoType::PRIVATE_WEBCAM_VALUE) return texts::world::allowedVideoType_PRIVATE_WEBCAM();
+    return Text();
 }
 
 }  // namespace
@@ -155,7 +161,7 @@ Text VideoScreenURLCanvas::allowedKinds() const {
         for (const Value& item : state_->allowedTypes()->items()) {
             auto kind = item.as<VideoType>();
             if (!kind) continue;
-            const Text name = videoKindName(kind->val());
+            const Text name = videoKindName(kind->val().view());
             if (name.isNull() || name.empty() || name.view() == "null") continue;
             if (!out.empty()) out += ", ";
             out += name.str();

@@ -108,7 +108,6 @@ private:
 class VideoScreenURLCanvas : public ExceptionalKalvoWindow {
 public:
     static constexpr double WIDTH = 320;
-    static constexpr const char* BUNDLE = texts::world::BUNDLE.data();
     static constexpr const char* CONTROLS = "controls";
     static constexpr const char* WEBCAM = "webcam";
     static constexpr const char* ADVANCED = "advanced";

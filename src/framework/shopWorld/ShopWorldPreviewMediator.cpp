@@ -22,15 +22,7 @@
 
 namespace kalvo {
 
-namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shopFurniture", "purchaseButton", "Buy now"},
-    {"shopRoom", "purchaseButton", "Build Room"},
-    {"shop", "purchaseButton", "Buy"},
-};
-
-}  // namespace
+namespace {}  // namespace
 
 using namespace worldshoppreview;
 
@@ -102,8 +94,7 @@ void ShopWorldPreviewMediator::changed(std::string_view property) {
 
 void ShopWorldPreviewMediator::updateLabel() {
     if (!shopController || !shopProxy) return;
-    shopController->setCurrentPurchaseButtonLabel(
-        localeText(shopProxy->getResourceBundle().view(), "purchaseButton", {}, kEnglish));
+    shopController->setCurrentPurchaseButtonLabel(localeText(shopProxy->getResourceBundle().view(), "purchaseButton"));
 }
 
 void ShopWorldPreviewMediator::setIsLoadingStageView(bool loading) {

@@ -27,14 +27,13 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
 #include "runtime/proxy/ObjectUtil.h"
-#include "uikit/view/controls/LocaleText.h"
+#include "texts/Shared.texts.h"
 #include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {{"world", "ObjectNotAvailable", "This object cannot be shown here."}};
 constexpr uint32_t kWarningColor = 0xFF0000;
 
 // What a reference holds; throws ItemPendingError while it loads.
@@ -155,7 +154,7 @@ void WorldObjectComponentPreview::showLegacyWarning() {
     legacyWarning_->setPercentWidth(100);
     legacyWarning_->setPercentHeight(100);
     legacyWarning_->setStyle(Text("color"), Value(static_cast<double>(kWarningColor)));
-    legacyWarning_->setText(localeText("world", "ObjectNotAvailable", {}, kEnglish));
+    legacyWarning_->setText(texts::world::ObjectNotAvailable());
     if (initialized()) addChild(legacyWarning_);
 }
 

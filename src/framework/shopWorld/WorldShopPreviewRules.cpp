@@ -12,18 +12,12 @@
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/ProductUtils.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::worldshoppreview {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "VIPRestriction", "Only available for VIPs"},
-    {"shop", "LevelRestriction", "Only available from Level {0}"},
-    {"shop", "EloRestriction", "Your group rating needs to be higher than {0}."},
-};
 
 std::string_view typeOf(const IProduct& product) {
     return product.type2() ? product.type2()->val().view() : std::string_view();
@@ -80,16 +74,11 @@ std::optional<OwnStanding> readOwnStanding() {
 }
 
 Text restrictionMessage(const IProduct& product, const OwnStanding& own) {
-    if (ProductUtils::hasPositiveAttribute(&product, "isVip") && !own.vip)
-        return localeText("shop", "VIPRestriction", {}, kEnglish);
-    if (ProductUtils::hasAttributeIntBiggerThan(&product, "reqLevel", own.level)) {
-        const Value level[] = {Value(attributeText(product, "reqLevel"))};
-        return localeText("shop", "LevelRestriction", level, kEnglish);
-    }
-    if (ProductUtils::hasAttributeIntBiggerThan(&product, "reqElo", own.groupElo)) {
-        const Value rating[] = {Value(attributeText(product, "reqElo"))};
-        return localeText("shop", "EloRestriction", rating, kEnglish);
-    }
+    if (ProductUtils::hasPositiveAttribute(&product, "isVip") && !own.vip) return texts::shop::VIPRestriction();
+    if (ProductUtils::hasAttributeIntBiggerThan(&product, "reqLevel", own.level))
+        return texts::shop::LevelRestriction(attributeText(product, "reqLevel"));
+    if (ProductUtils::hasAttributeIntBiggerThan(&product, "reqElo", own.groupElo))
+        return texts::shop::EloRestriction(attributeText(product, "reqElo"));
     return Text();
 }
 

@@ -20,7 +20,7 @@ class IFlexDisplayObject;
 // the room stays among the owned rooms.
 class ShopRoomController : public ShopController {
 public:
-    static constexpr std::string_view RESOURCE_BUNDLE = "shopRoom";
+    static constexpr std::string_view RESOURCE_BUNDLE = texts::shopRoom::BUNDLE;
     static constexpr std::string_view ROOM_LIMIT_KEY = "roomlimitReached";
     static constexpr std::string_view OKAY_KEY = "generalOkayButtonLabel";
     static constexpr std::string_view OKAY_BUNDLE = texts::toolbar::BUNDLE;

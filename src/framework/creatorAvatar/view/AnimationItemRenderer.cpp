@@ -6,27 +6,12 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/Coerce.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/LazyImage.h"
 #include "uikit/view/images/MarkgroupAssets.h"
 
 namespace kalvo {
-
-namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {AnimationItemRenderer::BUNDLE, "animation_still", "Profile Pose"},
-    {AnimationItemRenderer::BUNDLE, "animation_walk", "Walk"},
-    {AnimationItemRenderer::BUNDLE, "animation_sit", "Sit"},
-    {AnimationItemRenderer::BUNDLE, "animation_lie", "Lie"},
-    {AnimationItemRenderer::BUNDLE, "animation_dance", "Dance"},
-    {AnimationItemRenderer::BUNDLE, "animation_idle1", "Idle (1)"},
-    {AnimationItemRenderer::BUNDLE, "animation_idle2", "Idle (2)"},
-    {AnimationItemRenderer::BUNDLE, "animation_wave", "Be active"},
-    {AnimationItemRenderer::BUNDLE, "animation_appear", "Appear"},
-};
-
-}  // namespace
 
 AnimationItemRenderer::AnimationItemRenderer()
     : row_(std::make_shared<platform::HBox>()),
@@ -69,7 +54,7 @@ void AnimationItemRenderer::commitProperties() {
         return;
     }
     const std::string key = "animation_" + name;
-    const Text text = localeText(BUNDLE, key, {}, kEnglish);
+    const Text text = localeText(texts::shopAvatar::BUNDLE, key);
     // A name without a text shows nothing rather than its key.
     lbl_->setText(text.isNull() || text.view() == key ? Text("") : text);
 }

@@ -16,8 +16,6 @@ class Label;
 // language ("animation_" + name in the bundle "shopAvatar"), side by side.
 class AnimationItemRenderer : public platform::Container {
 public:
-    static constexpr const char* BUNDLE = "shopAvatar";
-
     AnimationItemRenderer();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -28,6 +28,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "framework/creatorAvatar/CreatorAvatar.texts.h"
 #include "framework/creatorAvatar/threads/Collector.h"
 #include "framework/creatorAvatar/threads/RenderThread.h"
 #include "framework/creatorAvatar/threads/UploadThread.h"
@@ -56,7 +57,6 @@
 #include "runtime/logging/ServerLog.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/model/ProductUtils.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/Preloader.h"
 
 namespace kalvo {
@@ -1550,10 +1550,7 @@ void AvatarCreatorMediator::onSaveFailed(const Text& message) {
     if (renderer_) renderer_->stopRendering();
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(UPLOAD_OPERATION_FAILED), Value(message)));
     if (auto errors = Contexts::available(contexts::ErrorManager)) {
-        static constexpr EnglishText kEnglish[] = {
-            {RENDER_FAILED_BUNDLE, RENDER_FAILED_KEY, "Your new look could not be saved. Please try again."}};
-        const Text text = localeText(RENDER_FAILED_BUNDLE, RENDER_FAILED_KEY, {}, kEnglish);
-        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, text);
+        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, texts::alert::avatarRenderFailed());
     }
 }
 

@@ -17,7 +17,6 @@
 #include "platform/threed/Viewport3D.h"
 #include "platform/ui/containers/StagePointer.h"
 #include "runtime/mvc/ControllerMediator.h"
-#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -52,8 +51,6 @@ public:
     static constexpr const char* RENDER_PROGRESS = "renderProgress";
     static constexpr const char* RENDERING_COMPLETE = "renderingComplete";
     static constexpr const char* UPLOAD_COMPLETE = "uploadComplete";
-    static constexpr std::string_view RENDER_FAILED_BUNDLE = texts::alert::BUNDLE;
-    static constexpr const char* RENDER_FAILED_KEY = "avatarRenderFailed";
     static constexpr const char* MESH_KEY_NOT_AVAILABLE = "IllegalState.daeMeshNotAvailable";
     static constexpr int MIN_MILLISECONDS_ANIMATION_PLAY = 2500;
     static constexpr double kShopCameraHeight = 2000;

@@ -8,6 +8,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/shop/Shop.texts.h"
 #include "framework/shop/controller/ShopController.h"
 #include "framework/shop/controller/ShopTagSelectionController.h"
 #include "framework/shop/events/ShopEvents.h"
@@ -19,22 +20,17 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/ArrayCollectionPageableData.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {
-    {"shop", "purchaseButton", "Buy"},
-    {"shop", "insertButton", "Use"},
-};
-
-Text buttonText(const ShopProxy* model, std::string_view key) {
-    const Text bundle = model ? model->getResourceBundle() : Text("shop");
-    const Text text = localeText(bundle.view(), key, {}, {});
-    return text.view() == key ? localeText("shop", key, {}, kEnglish) : text;
+// The label as the shop's own bundle words it, else as the general shop bundle does.
+Text buttonText(const ShopProxy* model, const texts::TextRef<0>& general) {
+    const Text own = model ? texts::resources().getString(model->getResourceBundle(), Text(general.key)) : Text();
+    return own.isNull() ? general() : own;
 }
 
 ShopBrowser* browserOf(const std::shared_ptr<platform::UIComponent>& panel) {
@@ -105,7 +101,8 @@ void ShopBrowseMediator::itemPressed(ShopItemEvent& event) {
 }
 
 void ShopBrowseMediator::updatePurchaseButtonLabel() {
-    if (shopController) shopController->setCurrentPurchaseButtonLabel(buttonText(shopProxy.get(), "purchaseButton"));
+    if (shopController)
+        shopController->setCurrentPurchaseButtonLabel(buttonText(shopProxy.get(), texts::shop::purchaseButton));
 }
 
 void ShopBrowseMediator::reload() {
@@ -282,7 +279,8 @@ void ShopInventoryBrowseMediator::setPanel(std::shared_ptr<platform::UIComponent
 }
 
 void ShopInventoryBrowseMediator::updatePurchaseButtonLabel() {
-    if (shopController) shopController->setCurrentPurchaseButtonLabel(buttonText(shopProxy.get(), "insertButton"));
+    if (shopController)
+        shopController->setCurrentPurchaseButtonLabel(buttonText(shopProxy.get(), texts::shop::insertButton));
 }
 
 void ShopInventoryBrowseMediator::checkMarkedLineItems() {

@@ -25,6 +25,7 @@
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -171,7 +172,7 @@ void ShopController::loadFirstPage() {
 }
 
 Text ShopController::getResourceBundleForShopType() const {
-    return shopProxy ? shopProxy->getResourceBundle() : Text("shop");
+    return shopProxy ? shopProxy->getResourceBundle() : Text(texts::shop::BUNDLE);
 }
 
 void ShopController::setIsPurchaseEnabled(bool enabled) {

@@ -5,6 +5,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
+#include "framework/shop/Shop.texts.h"
 #include "framework/shop/controller/BundlePurchaser.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
 #include "framework/shop/controller/ShopController.h"
@@ -24,7 +25,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
-#include "uikit/view/controls/LocaleText.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
@@ -34,9 +35,6 @@ constexpr std::string_view kInsufficientCredit = "IllegalState.InsufficientCredi
 constexpr std::string_view kUniqueBought = "IllegalArgument.Product count for unique product is reached";
 // The error code of a failed purchase.
 constexpr int32_t kPurchaseFailedError = 29;
-constexpr EnglishText kEnglish[] = {
-    {"toolbar", "UniqueItemBought", ShopMediator::UNIQUE_OWNED_TEXT},
-};
 
 std::vector<std::shared_ptr<ProductTag>> tagsOf(const std::shared_ptr<ArrayCollection>& list) {
     std::vector<std::shared_ptr<ProductTag>> tags;
@@ -452,7 +450,7 @@ void ShopMediator::showNotEnoughMoney() {
     if (!container) return;
     auto layer = std::make_shared<ConfirmInfoLayer>();
     layer->setResourceBundleName(Text(SHOP_BUNDLE));
-    layer->setMessageResource(Text("notEnoughMoney"));
+    layer->setMessageResource(Text(texts::shop::keys::notEnoughMoney));
     std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();
     auto close = [weak](KalvoVMDataEvent& event) {
         auto self = weak.lock();
@@ -461,21 +459,21 @@ void ShopMediator::showNotEnoughMoney() {
         if (self && overlay)
             if (auto* c = self->getShopContainer()) c->removeWindowLocalModalDialog(overlay);
     };
-    layer->addButton(Text("buyCoins"), [close](KalvoVMDataEvent& event) {
+    layer->addButton(Text(texts::shop::keys::buyCoins), [close](KalvoVMDataEvent& event) {
         close(event);
         Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
             if (auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                 billing->as<IBilling>().showBillingScreen();
         });
     });
-    layer->addButton(Text("cancel"), close);
+    layer->addButton(Text(texts::shop::keys::cancel), close);
     dialog_ = layer;
     container->addWindowLocalModalDialog(layer);
 }
 
 void ShopMediator::showUniqueOwned() {
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::INFO, localeText("toolbar", "UniqueItemBought", {}, kEnglish));
+        errors->showErrorText(ErrorLevel::INFO, texts::toolbar::UniqueItemBought());
 }
 
 void ShopMediator::requestClose() {

@@ -56,7 +56,6 @@ public:
     static constexpr std::string_view VALUE_SUBVIEW = "ShopKalvoValueMediator";
     // The locale bundle of the framework's own dialogs.
     static constexpr std::string_view SHOP_BUNDLE = texts::shop::BUNDLE;
-    static constexpr std::string_view UNIQUE_OWNED_TEXT = "You already own this product.";
 
     ShopMediator();
     ~ShopMediator() override;

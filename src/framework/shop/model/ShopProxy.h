@@ -9,6 +9,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -137,7 +138,7 @@ private:
     bool displayTheTagSelector_ = true;
     bool purchaseAllowed_ = true;
     bool ownedItemAction_ = false;
-    Text resourceBundle_{"shop"};
+    Text resourceBundle_{texts::shop::BUNDLE};
     std::vector<Subscription> selectionWatch_;
 };
 

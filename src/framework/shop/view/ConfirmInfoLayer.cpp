@@ -6,18 +6,6 @@
 
 namespace kalvo {
 
-namespace {
-
-// English stand-ins for the framework's own dialog texts.
-constexpr EnglishText kEnglish[] = {
-    {"shop", "notEnoughMoney", "You do not have enough coins for this purchase."},
-    {"shop", "buyCoins", "Buy coins"},
-    {"shop", "cancel", "Cancel"},
-    {"shop", "ok", "OK"},
-};
-
-}  // namespace
-
 ConfirmInfoLayer::ConfirmInfoLayer() = default;
 ConfirmInfoLayer::~ConfirmInfoLayer() = default;
 
@@ -53,10 +41,10 @@ void ConfirmInfoLayer::addButton(Text key, Handler handler, Text bundle) {
 }
 
 void ConfirmInfoLayer::refreshTexts() {
-    if (message_) message_->setText(localeText(resourceBundleName_.view(), messageResource_.view(), {}, kEnglish));
+    if (message_) message_->setText(localeText(resourceBundleName_.view(), messageResource_.view()));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Text& bundle = entries_[i].bundle.empty() ? resourceBundleName_ : entries_[i].bundle;
-        buttons_[i]->setLabel(localeText(bundle.view(), entries_[i].key.view(), {}, kEnglish));
+        buttons_[i]->setLabel(localeText(bundle.view(), entries_[i].key.view()));
     }
 }
 

@@ -3,33 +3,21 @@
 #include <string>
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/shop/Shop.texts.h"
 #include "platform/value/Coerce.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
-
-namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "priceFree", PriceLabel::FREE_TEXT},
-    {"shop", "priceCoins", "{0} Coins"},
-    {"shop", "priceDimes", "{0} Dimes"},
-    {"shop", "priceGroupCoins", "{0} Group coins"},
-};
-
-}  // namespace
 
 PriceLabel::PriceLabel() = default;
 
 Text PriceLabel::priceText(const ProductPrice* price) {
     if (!price) return Text("");
-    if (price->isFree()) return localeText("shop", "priceFree", {}, kEnglish);
+    if (price->isFree()) return texts::shop::priceFree();
     const std::string_view currency = price->currency() ? price->currency()->val().view() : "COINS";
-    const char* key = currency == ProductCurrency::DIMES_VALUE         ? "priceDimes"
-                      : currency == ProductCurrency::GROUP_COINS_VALUE ? "priceGroupCoins"
-                                                                       : "priceCoins";
-    const Value amount(price->price());
-    return localeText("shop", key, Args(&amount, 1), kEnglish);
+    const auto& text = currency == ProductCurrency::DIMES_VALUE         ? texts::shop::priceDimes
+                       : currency == ProductCurrency::GROUP_COINS_VALUE ? texts::shop::priceGroupCoins
+                                                                        : texts::shop::priceCoins;
+    return text(price->price());
 }
 
 void PriceLabel::setProductPrice(std::shared_ptr<ProductPrice> price) {

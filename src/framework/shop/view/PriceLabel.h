@@ -12,8 +12,6 @@ class ProductPrice;
 // It measures itself from its text and the padding styles; with no price it shows nothing.
 class PriceLabel : public platform::Label {
 public:
-    static constexpr const char* FREE_TEXT = "Free";
-
     PriceLabel();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

@@ -35,12 +35,12 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/BackgroundContainer.h"
 #include "uikit/view/controls/DeleteButton.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/CounterDot.h"
 #include "uikit/view/images/GroupEloRatingStar.h"
 #include "uikit/view/images/LazyImage.h"
@@ -51,7 +51,6 @@ namespace kalvo {
 namespace {
 
 constexpr const char* TOOLBAR_BUNDLE = texts::toolbar::BUNDLE.data();
-constexpr const char* SHOP_BUNDLE = texts::shop::BUNDLE.data();
 constexpr const char* TAG_VIP = "virtual:vip";
 constexpr const char* TAG_LIMITED = "virtual:limited";
 constexpr const char* TAG_SOLDOUT = "virtual:soldout";
@@ -59,14 +58,6 @@ constexpr const char* TAG_UNIQUE = "virtual:unique";
 constexpr const char* TAG_APPEARANCE = "type:avaniappearance";
 constexpr const char* EDIT_OBJECTS = "EDIT_OBJECTS";
 constexpr const char* SHOW_DEBUG_INFO = "SHOW_DEBUG_INFO";
-
-constexpr EnglishText ENGLISH[] = {
-    {SHOP_BUNDLE, "UniqueLimitedItemsItemsLeft", "Still {0} of {1} available and only 1x buyable"},
-    {SHOP_BUNDLE, "UniqueItemBought", "You already own this product."},
-    {SHOP_BUNDLE, "LimitedSoldOut", "This product is no longer available"},
-    {SHOP_BUNDLE, "LimitedItemsItemsLeft", "{0} out of {1} products left"},
-    {SHOP_BUNDLE, "UniqueItemBuyable", "Only 1x buyable"},
-};
 
 // Removes the colour and brightens a little; alpha stays.
 constexpr double kR = 0.299, kG = 0.587, kB = 0.114, kBrighten = 20;
@@ -731,20 +722,20 @@ Text ProductItemRenderer::bubbleText() const {
     if (!catalogueMode()) return Text(html);
     const int32_t limit = product_->limit(), sold = product_->sold();
     const bool unique = positive(*product_, "isUnique");
-    const ValueList left{Value(limit - sold), Value(limit)};
+    const int32_t left = limit - sold;
     // Any bought count but 0 counts as owned here, the unknown -1 included.
-    const char* key = nullptr;
+    Text availability;
     if (limit > 0 && unique)
-        key = limit > sold && boughtCount_ == 0 ? "UniqueLimitedItemsItemsLeft"
-              : boughtCount_ != 0               ? "UniqueItemBought"
-                                                : "LimitedSoldOut";
+        availability = limit > sold && boughtCount_ == 0 ? texts::shop::UniqueLimitedItemsItemsLeft(left, limit)
+                       : boughtCount_ != 0               ? texts::shop::UniqueItemBought()
+                                                         : texts::shop::LimitedSoldOut();
     else if (limit > 0)
-        key = limit > sold ? "LimitedItemsItemsLeft" : "LimitedSoldOut";
+        availability = limit > sold ? texts::shop::LimitedItemsItemsLeft(left, limit) : texts::shop::LimitedSoldOut();
     else if (unique)
-        key = boughtCount_ == 0 ? "UniqueItemBuyable" : "UniqueItemBought";
-    if (!key) return Text(html);
-    const bool counted = std::string_view(key).find("ItemsLeft") != std::string_view::npos;
-    html += "<br/><b>" + localeText(SHOP_BUNDLE, key, counted ? Args(left) : Args(), ENGLISH).str() + "</b>";
+        availability = boughtCount_ == 0 ? texts::shop::UniqueItemBuyable() : texts::shop::UniqueItemBought();
+    else
+        return Text(html);
+    html += "<br/><b>" + availability.str() + "</b>";
     return Text(html);
 }
 

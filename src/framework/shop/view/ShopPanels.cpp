@@ -2,19 +2,14 @@
 
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/shop/Shop.texts.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ShopAnswers.h"
 #include "platform/display/MouseEvent.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "shopButton", "Shop"},
-    {"shop", "inventoryButton", "My items"},
-};
 
 Text nodeLabel(const Value& node) {
     auto object = node.asObject();
@@ -33,9 +28,9 @@ ShopMenuPanel::~ShopMenuPanel() = default;
 void ShopMenuPanel::createChildren() {
     VBox::createChildren();
     shopButton_ = std::make_shared<platform::Button>();
-    shopButton_->setLabel(localeText("shop", "shopButton", {}, kEnglish));
+    shopButton_->setLabel(texts::shop::shopButton());
     inventoryButton_ = std::make_shared<platform::Button>();
-    inventoryButton_->setLabel(localeText("shop", "inventoryButton", {}, kEnglish));
+    inventoryButton_->setLabel(texts::shop::inventoryButton());
     nodes_ = std::make_shared<platform::VBox>();
     addChild(shopButton_);
     addChild(inventoryButton_);

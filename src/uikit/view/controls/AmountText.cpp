@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
@@ -26,7 +27,7 @@ Text AmountText::amount(std::string_view kind, double value, const AmountTextPar
     const std::string digits = wholeDigits(value);
     std::string key = std::string(KEY_PREFIX) + std::string(kind);
     if (digits == "1") key += ONE_SUFFIX;
-    const Text unit = localeText(BUNDLE, key, {}, {});
+    const Text unit = localeText(texts::toolbar::BUNDLE, key);
     std::string out = param.prefix.str() + digits + param.postscript.str();
     out += ' ';
     out += unit.str();

@@ -20,6 +20,7 @@
 #include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/Uikit.texts.h"
+#include "uikit/view/windows/LinkToChangedUserContent.texts.h"
 
 namespace kalvo {
 
@@ -27,10 +28,6 @@ namespace {
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.uikit.LinkToChangedUserContentDialog");
-}
-
-Text localeText(const char* key) {
-    return texts::resources().getString(Text(texts::toolbar::BUNDLE), Text(key));
 }
 
 // The own public link; empty when the user or the links are not there.
@@ -216,14 +213,13 @@ void LinkToChangedUserContentDialog::closed() {
 }
 
 void LinkToChangedUserContentDialog::postPartnerActivity() {
-    const char* title = nullptr;
-    const char* body = nullptr;
+    Text title, body;
     if (publishTarget_ == "room") {
-        title = "dorvasActivityRoomTitle";
-        body = "dorvasActivityRoom";
+        title = texts::toolbar::dorvasActivityRoomTitle();
+        body = texts::toolbar::dorvasActivityRoom();
     } else if (publishTarget_ == "avatar") {
-        title = "dorvasActivityAvatarTitle";
-        body = "dorvasActivityAvatar";
+        title = texts::toolbar::dorvasActivityAvatarTitle();
+        body = texts::toolbar::dorvasActivityAvatar();
     } else {
         return;
     }
@@ -231,7 +227,7 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
         const Text affiliate = IKalvoResourceManager::Stub(Contexts::get(contexts::ResourceManager)).affiliate();
         if (affiliate.isNull() || affiliate.view().rfind("dorvas", 0) != 0) return;
         if (!partnerActivityPost_) throw Error(Text("no one to post it"));
-        partnerActivityPost_(localeText(title), localeText(body));
+        partnerActivityPost_(title, body);
     } catch (const std::exception& e) {
         // The dialog closes all the same; only the partner's activity is missing.
         logger().warn("the partner activity was not posted: {0}", {Value(Text(e.what()))});

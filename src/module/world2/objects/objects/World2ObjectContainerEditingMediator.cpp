@@ -53,6 +53,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/LogUtil.h"
 #include "runtime/proxy/ObjectUtil.h"
+#include "texts/Shared.texts.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/bubbles/IWorld2RoomContainer.h"
 
