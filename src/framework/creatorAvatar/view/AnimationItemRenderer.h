@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/ui/containers/Container.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -16,7 +18,7 @@ class Label;
 // language ("animation_" + name in the bundle "shopAvatar"), side by side.
 class AnimationItemRenderer : public platform::Container {
 public:
-    static constexpr const char* BUNDLE = "shopAvatar";
+    static constexpr std::string_view BUNDLE = texts::shopAvatar::BUNDLE;
 
     AnimationItemRenderer();
     static const ClassInfo& classInfoStatic();
