@@ -45,6 +45,7 @@
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/NumericStepper.h"
 #include "uikit/view/controls/PatchedText.h"
 
@@ -69,15 +70,16 @@ constexpr int32_t kMaxAdditionalStyles = 100;
 // The reward kinds the panel names, their amount text and their icon.
 struct RewardLook {
     std::string_view type;
-    texts::TextRef<1> text;
+    // The key of its text (a bundle without it shows the key).
+    std::string_view key;
     const char* icon;
 };
 constexpr RewardLook kRewardLooks[] = {
-    {RewardType::COINS_VALUE, texts::toolbar::Reward_COINS, "CoinsStandard"},
-    {RewardType::DIMES_VALUE, texts::toolbar::Reward_DIMES, "DimesIcon18x18"},
-    {RewardType::FAME_POINTS_VALUE, texts::toolbar::Reward_FAME_POINTS, nullptr},
-    {RewardType::FUNCTIONAL_ITEM_VALUE, texts::toolbar::Reward_FUNCTIONAL_ITEM, "EnergyIconStandard"},
-    {RewardType::VIP_STATUS_VALUE, texts::toolbar::Reward_VIP_STATUS, nullptr},
+    {RewardType::COINS_VALUE, texts::toolbar::keys::Reward_COINS, "CoinsStandard"},
+    {RewardType::DIMES_VALUE, texts::toolbar::keys::Reward_DIMES, "DimesIcon18x18"},
+    {RewardType::FAME_POINTS_VALUE, texts::toolbar::keys::Reward_FAME_POINTS, nullptr},
+    {RewardType::FUNCTIONAL_ITEM_VALUE, texts::toolbar::keys::Reward_FUNCTIONAL_ITEM, "EnergyIconStandard"},
+    {RewardType::VIP_STATUS_VALUE, texts::toolbar::keys::Reward_VIP_STATUS, nullptr},
 };
 
 Text rewardTypeName(const Value& type) {
@@ -573,7 +575,8 @@ void MyStyleEntryComponent::computeReward() {
         const Text type = reward ? rewardTypeName(reward->get("type")) : Text();
         for (const RewardLook& look : kRewardLooks) {
             if (!is(type, look.type)) continue;
-            rewardText_ = look.text(platform::toInt32(reward->get("count")));
+            const Value count[] = {Value(platform::toInt32(reward->get("count")))};
+            rewardText_ = localeText(texts::toolbar::BUNDLE, look.key, Args(count));
             if (look.icon) rewardIcon_ = Text(look.icon);
         }
     }

@@ -48,6 +48,7 @@
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/FadeableButtonImage.h"
 #include "uikit/view/images/LazyImage.h"
@@ -92,16 +93,17 @@ Text rewardTypeName(const Value& type) {
 // the icon.
 struct RewardLook {
     std::string_view type;
-    texts::TextRef<1> text;
+    // The key of its text (a bundle without it shows the key).
+    std::string_view key;
     Text (*amount)(double, const AmountTextParam&);
     const char* icon;
 };
 const RewardLook kRewardLooks[] = {
-    {RewardType::COINS_VALUE, texts::toolbar::Reward_COINS, &AmountText::coins, "CoinsStandard"},
-    {RewardType::DIMES_VALUE, texts::toolbar::Reward_DIMES, &AmountText::dimes, "DimesIcon18x18"},
-    {RewardType::FAME_POINTS_VALUE, texts::toolbar::Reward_FAME_POINTS, &AmountText::famepoints, nullptr},
-    {RewardType::FUNCTIONAL_ITEM_VALUE, texts::toolbar::Reward_FUNCTIONAL_ITEM, nullptr, "EnergyIconStandard"},
-    {RewardType::VIP_STATUS_VALUE, texts::toolbar::Reward_VIP_STATUS, nullptr, nullptr},
+    {RewardType::COINS_VALUE, texts::toolbar::keys::Reward_COINS, &AmountText::coins, "CoinsStandard"},
+    {RewardType::DIMES_VALUE, texts::toolbar::keys::Reward_DIMES, &AmountText::dimes, "DimesIcon18x18"},
+    {RewardType::FAME_POINTS_VALUE, texts::toolbar::keys::Reward_FAME_POINTS, &AmountText::famepoints, nullptr},
+    {RewardType::FUNCTIONAL_ITEM_VALUE, texts::toolbar::keys::Reward_FUNCTIONAL_ITEM, nullptr, "EnergyIconStandard"},
+    {RewardType::VIP_STATUS_VALUE, texts::toolbar::keys::Reward_VIP_STATUS, nullptr, nullptr},
 };
 
 // The energy icon is the kit's; the others are the contest's own.
@@ -451,7 +453,7 @@ void AvatarContestPanel::computeReward() {
         for (const RewardLook& look : kRewardLooks) {
             if (!is(type, look.type)) continue;
             const Value parameter = look.amount ? Value(look.amount(count, {})) : Value(count);
-            rewardText_ = look.text(parameter);
+            rewardText_ = localeText(texts::toolbar::BUNDLE, look.key, Args(&parameter, 1));
             if (look.icon) rewardIcon_ = Text(look.icon);
         }
     }
