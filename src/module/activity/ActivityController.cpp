@@ -20,7 +20,6 @@
 #include "framework/activityStream/ActivityMessagingData.h"
 #include "framework/activityStream/IActivityMessagingData.h"
 #include "module/activity/Activity.texts.h"
-#include "module/activity/ActivityTexts.h"
 #include "module/activity/LoadStreamToken.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
@@ -158,7 +157,7 @@ void ActivityController::helpCompletedAlert(std::shared_ptr<HelpCompletedActivit
 }
 
 void ActivityController::helpItemsArrived(std::shared_ptr<HelpCompletedActivity> activity, const Value& event) {
-    Text name = activityText(texts::alert::keys::defaultHLOTitleHelpCompleted);
+    Text name = texts::alert::defaultHLOTitleHelpCompleted();
     std::shared_ptr<ResourceRef> image;
     const Value list = platform::resultOf(event);
     ValueList items;
@@ -178,7 +177,7 @@ void ActivityController::helpItemsArrived(std::shared_ptr<HelpCompletedActivity>
 }
 
 void ActivityController::helpItemsFailed(std::shared_ptr<HelpCompletedActivity> activity) {
-    helpAlert(std::move(activity), activityText(texts::alert::keys::defaultHLOTitleHelpCompleted), nullptr);
+    helpAlert(std::move(activity), texts::alert::defaultHLOTitleHelpCompleted(), nullptr);
 }
 
 void ActivityController::helpAlert(std::shared_ptr<HelpCompletedActivity> activity, Text itemName,

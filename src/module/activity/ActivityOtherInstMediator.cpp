@@ -20,7 +20,6 @@
 #include "module/activity/ActivityCommentInputEvent.h"
 #include "module/activity/ActivityStreamEvent.h"
 #include "module/activity/ActivityStreamPanel.h"
-#include "module/activity/ActivityTexts.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -183,9 +182,9 @@ void ActivityOtherInstMediator::postCommentFault(std::shared_ptr<IActivityCommen
     auto errors = available<IErrorManager>(contexts::ErrorManager);
     if (!errors) return;
     if (code == "IllegalState.UserInCooldown")
-        errors->showErrorText(ErrorLevel::INFO, activityText(texts::alert::keys::streamFloodProtection));
+        errors->showErrorText(ErrorLevel::INFO, texts::alert::streamFloodProtection());
     else
-        errors->showErrorText(ErrorLevel::INFO, activityText(texts::alert::keys::generalServerError));
+        errors->showErrorText(ErrorLevel::INFO, texts::alert::generalServerError());
 }
 
 void ActivityOtherInstMediator::showBillingScreen() {

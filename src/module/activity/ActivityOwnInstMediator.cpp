@@ -26,7 +26,6 @@
 #include "module/activity/ActivitySettings.h"
 #include "module/activity/ActivityStreamEvent.h"
 #include "module/activity/ActivityStreamPanel.h"
-#include "module/activity/ActivityTexts.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -282,7 +281,7 @@ void ActivityOwnInstMediator::privacySettingFailed() {
     // The choice was not saved: the settings show what is.
     if (settings_) settings_->setPrivacySetting(savedPrivacySetting());
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::INFO, activityText(texts::alert::keys::generalServerError));
+        errors->showErrorText(ErrorLevel::INFO, texts::alert::generalServerError());
 }
 
 }  // namespace kalvo

@@ -1,7 +1,8 @@
 #include "module/activity/ActivitySettings.h"
 
+#include <iterator>
+
 #include "module/activity/Activity.texts.h"
-#include "module/activity/ActivityTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
@@ -30,12 +31,18 @@ void ActivitySettings::choose(const Text& setting) {
 void ActivitySettings::createChildren() {
     platform::VBox::createChildren();
     auto headline = std::make_shared<platform::Label>();
-    headline->setText(activityText(texts::alert::keys::activityStreamSettingsTitle));
+    headline->setText(texts::alert::activityStreamSettingsTitle());
     addChild(headline);
-    for (const char* choice : CHOICES) {
+    // The label of each choice, in CHOICES order.
+    constexpr texts::TextRef<0> labels[] = {texts::alert::activityStreamPrivacy_EVERYBODY,
+                                            texts::alert::activityStreamPrivacy_FRIENDS,
+                                            texts::alert::activityStreamPrivacy_NOBODY};
+    static_assert(std::size(labels) == std::size(CHOICES));
+    for (std::size_t i = 0; i < std::size(CHOICES); ++i) {
+        const char* choice = CHOICES[i];
         auto button = std::make_shared<platform::Button>();
         button->setName(Text(choice));
-        button->setLabel(activityText(std::string("activityStreamPrivacy_") + choice));
+        button->setLabel(labels[i]());
         button->setToggle(true);
         choiceClicks_.push_back(button->addEventListener(
             Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActivitySettings::choose, Text(choice))));
@@ -44,7 +51,7 @@ void ActivitySettings::createChildren() {
     }
     close_ = std::make_shared<platform::Button>();
     close_->setName(Text("closeButton"));
-    close_->setLabel(activityText(texts::toolbar::BUNDLE, texts::toolbar::keys::generalOkayButtonLabel));
+    close_->setLabel(texts::toolbar::generalOkayButtonLabel());
     closeClick_ =
         close_->addEventListener(Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActivitySettings::closed));
     addChild(close_);

@@ -12,7 +12,6 @@
 #include "module/activity/ActivityCommentInputEvent.h"
 #include "module/activity/ActivityMessageEvent.h"
 #include "module/activity/ActivityStreamEvent.h"
-#include "module/activity/ActivityTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -108,9 +107,9 @@ void ActivityCommentBox::createChildren() {
     addChild(input_);
     auto row = std::make_shared<platform::HBox>();
     emotigramLabel_ = label(Text(""), "emotigramLabel");
-    emotigramButton_ = button(activityText(texts::alert::keys::activityStreamEmotigram), "emotigramButton",
+    emotigramButton_ = button(texts::alert::activityStreamEmotigram(), "emotigramButton",
                               platform::weakly(this, &ActivityCommentBox::chooseEmotigram), clicks_);
-    post_ = button(activityText(texts::alert::keys::activityStreamPostComment), "postButton",
+    post_ = button(texts::alert::activityStreamPostComment(), "postButton",
                    platform::weakly(this, &ActivityCommentBox::post), clicks_);
     row->addChild(emotigramLabel_);
     row->addChild(emotigramButton_);
@@ -142,11 +141,11 @@ void ActivityStreamSelector::choose(const Text& listType) {
 
 void ActivityStreamSelector::createChildren() {
     platform::HBox::createChildren();
-    const std::pair<std::string_view, std::string_view> choices[] = {
-        {ActivityListTypes::SHOW_ALL, texts::alert::keys::activityStreamShowAll},
-        {ActivityListTypes::SHOW_COMMENTS, texts::alert::keys::activityStreamShowComments}};
-    for (const auto& [type, key] : choices) {
-        auto b = button(activityText(key), std::string(type).c_str(),
+    const std::pair<std::string_view, texts::TextRef<0>> choices[] = {
+        {ActivityListTypes::SHOW_ALL, texts::alert::activityStreamShowAll},
+        {ActivityListTypes::SHOW_COMMENTS, texts::alert::activityStreamShowComments}};
+    for (const auto& [type, text] : choices) {
+        auto b = button(text(), std::string(type).c_str(),
                         platform::weakly(this, &ActivityStreamSelector::choose, Text(type)), clicks_);
         b->setToggle(true);
         buttons_.push_back(b);
@@ -251,7 +250,7 @@ void ActivityStreamPanel::createChildren() {
     header->setPercentWidth(100);
     selector_ = std::make_shared<ActivityStreamSelector>();
     header->addChild(selector_);
-    settings_ = button(activityText(texts::alert::keys::activityStreamSettings), "settingsButton",
+    settings_ = button(texts::alert::activityStreamSettings(), "settingsButton",
                        platform::weakly(this, &ActivityStreamPanel::openSettings), clicks_);
     settings_->setVisible(isOwnStream_);
     header->addChild(settings_);
@@ -285,10 +284,10 @@ std::shared_ptr<platform::UIComponent> ActivityStreamPanel::rowFor(const std::sh
     // The one comment box keeps what is typed while the list changes around it.
     if (content.as<CommentBoxItem>()) return commentBox_;
     if (content.as<ShowMoreItem>())
-        return button(activityText(texts::alert::keys::activityStreamShowMore), "showMore",
+        return button(texts::alert::activityStreamShowMore(), "showMore",
                       platform::weakly(this, &ActivityStreamPanel::showMore), rowClicks_);
     if (content.as<ActivityPostFeedbackItem>())
-        return label(activityText(texts::alert::keys::activityStreamPostFeedback), "postFeedback");
+        return label(texts::alert::activityStreamPostFeedback(), "postFeedback");
     auto row = std::make_shared<platform::HBox>();
     row->setName(Text("activity"));
     row->setPercentWidth(100);
@@ -298,14 +297,14 @@ std::shared_ptr<platform::UIComponent> ActivityStreamPanel::rowFor(const std::sh
         std::weak_ptr<ActivityEnvelope> weakEntry = entry;
         if (!entry->isPublished())
             row->addChild(button(
-                activityText(texts::alert::keys::activityStreamPublish), "publishButton",
+                texts::alert::activityStreamPublish(), "publishButton",
                 [self, weakEntry] {
                     auto panel = self.lock();
                     if (auto e = weakEntry.lock(); panel && e) panel->publish(e);
                 },
                 rowClicks_));
         row->addChild(button(
-            activityText(texts::alert::keys::activityStreamDelete), "deleteButton",
+            texts::alert::activityStreamDelete(), "deleteButton",
             [self, weakEntry] {
                 auto panel = self.lock();
                 if (auto e = weakEntry.lock(); panel && e) panel->remove(e);
@@ -328,7 +327,7 @@ void ActivityStreamPanel::rebuildShop() {
         selectedEmotigram_.reset();
         return;
     }
-    shop_->addChild(label(activityText(texts::alert::keys::EmotigramShopCategory1), "emotigramCategory"));
+    shop_->addChild(label(texts::alert::EmotigramShopCategory1(), "emotigramCategory"));
     auto tiles = std::make_shared<platform::HBox>();
     tiles->setName(Text("emotigrams"));
     const auto weak = platform::weakOf(this);
@@ -350,15 +349,15 @@ void ActivityStreamPanel::rebuildShop() {
     shop_->addChild(tiles);
     auto buttons = std::make_shared<platform::HBox>();
     acceptEmotigram_ = button(
-        activityText(texts::alert::keys::EmotigramShopAcceptButton), "emotigramAccept",
+        texts::alert::EmotigramShopAcceptButton(), "emotigramAccept",
         [weak] {
             if (auto self = weak.lock(); self && self->selectedEmotigram_)
                 self->chooseEmotigram(self->selectedEmotigram_);
         },
         shopClicks_);
     buttons->addChild(acceptEmotigram_);
-    buttons->addChild(button(activityText(texts::toolbar::BUNDLE, texts::toolbar::keys::generalCancelButtonLabel),
-                             "emotigramCancel", weakly(weak, &ActivityStreamPanel::cancelEmotigram), shopClicks_));
+    buttons->addChild(button(texts::toolbar::generalCancelButtonLabel(), "emotigramCancel",
+                             weakly(weak, &ActivityStreamPanel::cancelEmotigram), shopClicks_));
     shop_->addChild(buttons);
     markEmotigrams();
 }

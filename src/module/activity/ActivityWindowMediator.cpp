@@ -10,7 +10,6 @@
 #include "module/activity/Activity.texts.h"
 #include "module/activity/ActivityOtherInstMediator.h"
 #include "module/activity/ActivityStreamWindow.h"
-#include "module/activity/ActivityTexts.h"
 #include "platform/log/Log.h"
 #include "platform/value/Pending.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -51,8 +50,7 @@ void ActivityWindowMediator::setTitle() {
                 auto profile = cache->getBaseProfileInfo(owner);
                 if (!profile) return;
                 // The name is a parameter of the text, never markup of its own.
-                const Value name[] = {Value(profile->name())};
-                window_->setTitle(activityText(texts::alert::keys::StreamWindowTitle, Args(name)));
+                window_->setTitle(texts::alert::StreamWindowTitle(profile->name()));
                 window_->setWindowTitleIcon(Value(std::static_pointer_cast<Object>(
                     PathBuilder::buildProfileImageReference(static_cast<int32_t>(profile->profileId()),
                                                             Value(profile->pictureVersion()), PathBuilder::SMALL))));

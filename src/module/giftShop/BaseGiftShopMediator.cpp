@@ -27,6 +27,7 @@
 #include "framework/shop/model/ProductTagImpl.h"
 #include "framework/shop/view/ProductItemRenderer.h"
 #include "framework/shop/view/ShopProductsTile.h"
+#include "module/giftShop/GiftShop.texts.h"
 #include "module/giftShop/GiftShopAlertPreviewCanvas.h"
 #include "module/giftShop/GiftShopCanvas.h"
 #include "module/giftShop/GiftShopCategoryData.h"
@@ -41,10 +42,10 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Shared.texts.h"
 #include "uikit/controller/ShopProductInfoOpener.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/Button.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::giftShop {
 
@@ -52,11 +53,6 @@ namespace {
 
 constexpr std::string_view kInsufficientCredit = "IllegalState.InsufficientCredit";
 constexpr std::string_view kUserNotFound = "IllegalState.UserNotFound";
-constexpr EnglishText kEnglish[] = {
-    {"toolbar", "generalServerError", "Something went wrong. Please try again later."},
-    {"shop", "VIPRestriction", "Only available for VIPs"},
-    {"toolbar", "levelDependentUser2UserGift", "You can give this gift from level {0} on."},
-};
 
 ValueList itemsOf(const Value& list) {
     if (auto collection = list.as<ArrayCollection>()) return collection->items();
@@ -292,13 +288,12 @@ std::shared_ptr<platform::UIComponent> BaseGiftShopMediator::tileOf(const std::s
 
 Text BaseGiftShopMediator::refusalFor(const std::shared_ptr<IProduct>& product, const IBaseProfileInfo& sender) const {
     if (authUser_ && authUser_->hasPrivilege(Text(Privilege::EDIT_OBJECTS_VALUE))) return Text();
-    const Value required[] = {ProductUtils::getAttributeValue(product.get(), "reqLevel")};
+    const Value required = ProductUtils::getAttributeValue(product.get(), "reqLevel");
     auto status = sender.vipStatus();
     const bool vip = status && status->val().view() != VipStatus::NONE_VALUE;
-    if (ProductUtils::hasPositiveAttribute(product.get(), "isVip") && !vip)
-        return localeText("shop", "VIPRestriction", Args(required), kEnglish);
+    if (ProductUtils::hasPositiveAttribute(product.get(), "isVip") && !vip) return texts::shop::VIPRestriction();
     if (ProductUtils::hasAttributeIntBiggerThan(product.get(), "reqLevel", sender.level()))
-        return localeText("toolbar", "levelDependentUser2UserGift", Args(required), kEnglish);
+        return texts::toolbar::levelDependentUser2UserGift(required);
     return Text();
 }
 
@@ -418,7 +413,7 @@ void BaseGiftShopMediator::stopOnLostAnswer() {
 
 void BaseGiftShopMediator::showGeneralError() {
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING, localeText("toolbar", "generalServerError", {}, kEnglish));
+        errors->showErrorText(ErrorLevel::WARNING, texts::toolbar::generalServerError(Text("")));
 }
 
 // --- closing

@@ -1,22 +1,13 @@
 #include "module/giftShop/GiftConfirmationCanvas.h"
 
+#include "module/giftShop/GiftShop.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/Button.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::giftShop {
-
-namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shop", "giftShopConfirmationMessage", "Your gift is on its way! {0} is sure to love it!"},
-    {"shop", "giftShopConfirmationButton", "OK"},
-};
-
-}  // namespace
 
 GiftConfirmationCanvas::GiftConfirmationCanvas() {
     setName(Text("giftConfirmationCanvas"));
@@ -26,7 +17,7 @@ GiftConfirmationCanvas::GiftConfirmationCanvas() {
     message_->setSelectable(false);
     close_ = std::make_shared<uikit::Button>();
     close_->setName(Text("confirmationButton"));
-    close_->setLabel(localeText("shop", "giftShopConfirmationButton", {}, kEnglish));
+    close_->setLabel(texts::shop::giftShopConfirmationButton());
     setReceiverName(Text(""));
 }
 
@@ -34,8 +25,7 @@ GiftConfirmationCanvas::~GiftConfirmationCanvas() = default;
 
 void GiftConfirmationCanvas::setReceiverName(const Text& name) {
     receiverName_ = name;
-    const Value params[] = {Value(name)};
-    message_->setText(localeText("shop", "giftShopConfirmationMessage", Args(params), kEnglish));
+    message_->setText(texts::shop::giftShopConfirmationMessage(name));
 }
 
 void GiftConfirmationCanvas::createChildren() {

@@ -10,6 +10,7 @@
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/support/WireEventSource.h"
 #include "module/giftShop/GiftGrantEvent.h"
+#include "module/giftShop/GiftShop.texts.h"
 #include "module/giftShop/UserBalanceValidator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -20,7 +21,6 @@
 #include "runtime/context/Contexts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/LazyImage.h"
 
@@ -28,28 +28,12 @@ namespace kalvo::giftShop {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {
-    {"shop", "giftGrantHead", "Transfer {0} Coins"},
-    {"shop", "giftGrantVIP", "VIPs can give Coins to other Kalvoers (reach Level 20)"},
-    {"shop", "giftGrantLevelRestriction", "VIPs can give away Coins only when they have reached Level 20!"},
-    {"shop", "giftGrantAmount", "Transfer amount"},
-    {"shop", "giftGrantBalance", "You have {0}"},
-    {"shop", "giftGrantConfirmed", "{0} has received {1} from you"},
-    {"shop", "giftGrantButton", "Transfer"},
-    {"shop", "giftGrantVipButton", "Become a VIP"},
-    {"shop", "giftGrantCloseButton", "OK"},
-};
-
 constexpr double WIDTH = 420;
 
-Text shopText(std::string_view key, Args params = {}) {
-    return localeText("shop", key, params, kEnglish);
-}
-
-std::shared_ptr<uikit::Button> button(const char* name, const char* key, const char* style) {
+std::shared_ptr<uikit::Button> button(const char* name, const texts::TextRef<0>& label, const char* style) {
     auto b = std::make_shared<uikit::Button>();
     b->setName(Text(name));
-    b->setLabel(shopText(key));
+    b->setLabel(label());
     if (style) b->setStyleName(Text(style));
     return b;
 }
@@ -76,12 +60,12 @@ GiftGrantCanvas::GiftGrantCanvas() {
     amountField_->setStyleName(Text("formTextInput"));
     amountField_->setRestrict(Text("0-9"));
     amountField_->setMaxChars(5);
-    grantButton_ = button("grantButton", "giftGrantButton", nullptr);
+    grantButton_ = button("grantButton", texts::shop::giftGrantButton, nullptr);
     grantButton_->setEnabled(false);
     balance_ = std::make_shared<PatchedText>();
     balance_->setName(Text("balance"));
-    vipButton_ = button("vipButton", "giftGrantVipButton", "buttonYellow");
-    closeButton_ = button("closeButton", "giftGrantCloseButton", nullptr);
+    vipButton_ = button("vipButton", texts::shop::giftGrantVipButton, "buttonYellow");
+    closeButton_ = button("closeButton", texts::shop::giftGrantCloseButton, nullptr);
     validator_ = std::make_shared<UserBalanceValidator>();
     validator_->setSource(amountField_);
     validator_->setProperty(Text(platform::TextInput::TEXT_PROPERTY));
@@ -195,8 +179,7 @@ void GiftGrantCanvas::updateFlags() {
 
 void GiftGrantCanvas::setUserBalance(int32_t balance) {
     userBalance_ = balance;
-    const Value amount[] = {Value(AmountText::coins(balance))};
-    balance_->setText(shopText("giftGrantBalance", Args(amount)));
+    balance_->setText(texts::shop::giftGrantBalance(AmountText::coins(balance)));
     // A balance that arrives after the amount was typed decides the button again.
     const Text typed = amountField_->text();
     if (!typed.isNull() && !typed.empty()) validateAmount();
@@ -223,18 +206,17 @@ void GiftGrantCanvas::setGrantPending(bool pending) {
 }
 
 void GiftGrantCanvas::applyTexts() {
-    const Value name[] = {Value(receiverName_)};
-    head_->setText(shopText("giftGrantHead", Args(name)));
+    head_->setText(texts::shop::giftGrantHead(receiverName_));
     if (resultForm_) {
-        const Value params[] = {Value(receiverName_), Value(AmountText::coins(amount_))};
-        grantText_->setText(shopText("giftGrantConfirmed", Args(params)));
+        grantText_->setText(texts::shop::giftGrantConfirmed(receiverName_, AmountText::coins(amount_)));
         vipButton_->setVisible(false);
         balance_->setVisible(true);
         return;
     }
-    grantText_->setText(shopText(!userIsVip_          ? "giftGrantVIP"
-                                 : userHasGrantRight_ ? "giftGrantAmount"
-                                                      : "giftGrantLevelRestriction"));
+    const auto& grantText = !userIsVip_          ? texts::shop::giftGrantVIP
+                            : userHasGrantRight_ ? texts::shop::giftGrantAmount
+                                                 : texts::shop::giftGrantLevelRestriction;
+    grantText_->setText(grantText());
     amountField_->setVisible(userIsVip_);
     amountField_->setEnabled(userHasGrantRight_);
     grantButton_->setVisible(userIsVip_);

@@ -5,13 +5,13 @@
 #include "domain/forms/FormBase.h"
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/forms/Forms.gen.h"
+#include "module/giftShop/GiftShop.texts.h"
 #include "platform/display/FocusEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 #include "uikit/view/controls/KalvoTextAreaInputMX.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/LazyImage.h"
 #include "uikit/view/images/Reflector.h"
 
@@ -19,20 +19,9 @@ namespace kalvo::giftShop {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {
-    {"shop", "giftShopPreviewHeader", "Your message to {0}"},
-    {"shop", "giftDefaultMessageText", "Just for you! A gift to brighten your day."},
-    {"shop", "giftMaxCharcters", "{0} characters available"},
-};
-
 constexpr double WIDTH = 400;
 constexpr double HEAD_HEIGHT = 28;
 constexpr double PICTURE = 120;
-
-Text shopText(std::string_view key, const Value& parameter) {
-    const Value params[] = {parameter};
-    return localeText("shop", key, Args(params), kEnglish);
-}
 
 }  // namespace
 
@@ -90,12 +79,12 @@ void GiftShopAlertPreviewCanvas::updateDisplayList(double w, double h) {
 }
 
 Text GiftShopAlertPreviewCanvas::defaultMessage() {
-    return localeText("shop", "giftDefaultMessageText", {}, kEnglish);
+    return texts::shop::giftDefaultMessageText();
 }
 
 void GiftShopAlertPreviewCanvas::setReceiverName(const Text& name) {
     receiverName_ = name;
-    head_->setText(shopText("giftShopPreviewHeader", Value(name)));
+    head_->setText(texts::shop::giftShopPreviewHeader(name));
 }
 
 void GiftShopAlertPreviewCanvas::setImageUrl(const Value& source) {
@@ -120,7 +109,7 @@ void GiftShopAlertPreviewCanvas::setCharLength(int32_t n) {
 
 void GiftShopAlertPreviewCanvas::setCharactersLeft(int32_t n) {
     charactersLeft_ = n;
-    counter_->setText(shopText("giftMaxCharcters", Value(n)));
+    counter_->setText(texts::shop::giftMaxCharcters(n));
 }
 
 int32_t GiftShopAlertPreviewCanvas::declaredMaxLength(const FormBase& form) {

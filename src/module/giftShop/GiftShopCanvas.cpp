@@ -4,6 +4,7 @@
 #include "core/user/UserDataEventTypes.h"
 #include "module/giftShop/GiftConfirmationCanvas.h"
 #include "module/giftShop/GiftGrantCanvas.h"
+#include "module/giftShop/GiftShop.texts.h"
 #include "module/giftShop/GiftShopAlertPreviewCanvas.h"
 #include "module/giftShop/GiftShopProducts.h"
 #include "module/giftShop/ShopCategoryChangeEvent.h"
@@ -15,27 +16,19 @@
 #include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::giftShop {
 
 namespace {
 
-constexpr EnglishText kEnglish[] = {
-    {"shop", "giftShopMakeGiftButton", "Send Gift"},
-    {"shop", "giftShopCancelButton", "Cancel"},
-    {"shop", "giftShopVipButton", "VIP"},
-    {"shop", "noItems", "Oops, there are currently no products to display!"},
-};
-
 constexpr double BAR_HEIGHT = 40;
 constexpr double BUTTON_WIDTH = 110;
 constexpr double BUTTON_HEIGHT = 24;
 
-std::shared_ptr<uikit::Button> button(const char* name, const char* key, const char* style) {
+std::shared_ptr<uikit::Button> button(const char* name, const texts::TextRef<0>& label, const char* style) {
     auto b = std::make_shared<uikit::Button>();
     b->setName(Text(name));
-    b->setLabel(localeText("shop", key, {}, kEnglish));
+    b->setLabel(label());
     if (style) b->setStyleName(Text(style));
     return b;
 }
@@ -61,15 +54,15 @@ GiftShopCanvas::GiftShopCanvas() {
     messageCanvas_->setAlpha(0);
     preview_ = std::make_shared<GiftShopAlertPreviewCanvas>();
     preview_->setName(Text("giftShopAlertPreview"));
-    vip_ = button("vipButton", "giftShopVipButton", "buttonYellow");
-    back_ = button("back", "giftShopCancelButton", "buttonGrey");
-    send_ = button("send", "giftShopMakeGiftButton", nullptr);
+    vip_ = button("vipButton", texts::shop::giftShopVipButton, "buttonYellow");
+    back_ = button("back", texts::shop::giftShopCancelButton, "buttonGrey");
+    send_ = button("send", texts::shop::giftShopMakeGiftButton, nullptr);
     hint_ = std::make_shared<platform::Canvas>();
     hint_->setName(Text("nothingAvailableHint"));
     hint_->setVisible(false);
     noMessagesLabel_ = std::make_shared<platform::Label>();
     noMessagesLabel_->setName(Text("noMessagesLabel"));
-    noMessagesLabel_->setText(localeText("shop", "noItems", {}, kEnglish));
+    noMessagesLabel_->setText(texts::shop::noItems());
     products_ = std::make_shared<GiftShopProducts>();
     grant_ = std::make_shared<GiftGrantCanvas>();
     confirmation_ = std::make_shared<GiftConfirmationCanvas>();

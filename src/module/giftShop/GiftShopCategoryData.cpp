@@ -23,7 +23,7 @@ GiftShopCategoryData::GiftShopCategoryData(std::shared_ptr<ArrayCollection> prod
 
 Text GiftShopCategoryData::label() const {
     if (label_.isNull() || label_.empty()) return label_;
-    return localeText("shop", label_.view(), {}, {});
+    return localeText(texts::shop::BUNDLE, label_.view());
 }
 
 void GiftShopCategoryData::dispose() {

@@ -32,7 +32,6 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/AmountText.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::giftShop {
@@ -41,13 +40,6 @@ namespace {
 
 constexpr std::string_view kCoinTransferLimit = "IllegalArgument.CoinTransferLimit";
 constexpr std::string_view kCoinTransferLimitEmail = "IllegalArgument.CoinTransferLimitEmail";
-constexpr EnglishText kEnglish[] = {
-    {"shop", "giftGrantTooltip", "Transfer Coins"},
-    {"shop", "coinTransferLimit",
-     "This action has caused your daily limit to be exceeded. You can still transfer {0} today."},
-    {"shop", "coinTransferLimitEmail",
-     "Due to your recent email change, you can only transfer {0} per day for the next couple of days."},
-};
 
 // The categories of the user shop, loaded once per run of the client.
 struct UserShopCategories {

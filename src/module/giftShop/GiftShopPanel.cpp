@@ -1,13 +1,9 @@
 #include "module/giftShop/GiftShopPanel.h"
 
+#include "module/giftShop/GiftShop.texts.h"
 #include "module/giftShop/GiftShopCanvas.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::giftShop {
-
-namespace {
-constexpr EnglishText kEnglish[] = {{"shop", "giftShopHeader", "Your gift to {0}"}};
-}
 
 GiftShopPanel::GiftShopPanel() {
     setName(Text(AUTOMATION_NAME));
@@ -34,8 +30,7 @@ void GiftShopPanel::createChildren() {
 
 void GiftShopPanel::setReceiverName(const Text& name) {
     receiverName_ = name;
-    const Value params[] = {Value(name)};
-    setTitle(localeText("shop", "giftShopHeader", Args(params), kEnglish));
+    setTitle(texts::shop::giftShopHeader(name));
     canvas_->setReceiverName(name);
 }
 

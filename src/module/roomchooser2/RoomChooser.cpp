@@ -8,6 +8,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
+#include "module/roomchooser2/RoomChooser.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/managers/PopUpManager.h"
@@ -24,29 +25,10 @@
 
 namespace kalvo {
 
-namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"world", "levelTooLow", "You need to reach level {0} to enter this room."},
-    {"world", "toYoung", "You are too young to enter this room."},
-    {"world", "toOld", "This room is meant for younger users."},
-    {"world", "RoomRestrictionVIP", "Only VIP members may enter this room."},
-    {"roomChooser", "title", "Choose a room"},
-    {"roomChooser", "firstRoom", "My first room"},
-    {"roomChooser", "myHome", "My 3D Home"},
-    {"toolbar", "itemLabel_roomChooser", "Rooms"},
-};
-
-Text text(std::string_view bundle, std::string_view key, Args params = {}) {
-    return localeText(bundle, key, params, kEnglish);
-}
-
-}  // namespace
-
 // --- strategy
 
 std::vector<RoomChooserStrategy::Entry> RoomChooserStrategy::rooms() const {
-    std::vector<Entry> out{{Text(RoomChoosenEvent::CREATE_USER_ROOM), text("roomChooser", "firstRoom")}};
+    std::vector<Entry> out{{Text(RoomChoosenEvent::CREATE_USER_ROOM), texts::roomChooser::firstRoom()}};
     out.insert(out.end(), publicRooms_.begin(), publicRooms_.end());
     return out;
 }
@@ -84,7 +66,7 @@ void RoomChooserStrategy::publicRoomsFailed() {
 
 RoomChooserWindow::RoomChooserWindow() {
     setAutomationName(Text("roomChooserWindow"));
-    setTitle(text("roomChooser", "title"));
+    setTitle(texts::roomChooser::title());
     setShowCloseButton(true);
     setWidth(360);
     setHeight(320);
@@ -102,7 +84,7 @@ void RoomChooserWindow::createChildren() {
     list_ = std::make_shared<platform::VBox>();
     column->addChild(list_);
     auto home = std::make_shared<platform::Button>();
-    home->setLabel(text("roomChooser", "myHome"));
+    home->setLabel(texts::roomChooser::myHome());
     home->setName(Text("stageViewButton"));
     clicks_.push_back(
         home->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &RoomChooserWindow::chooseStageView)));
@@ -138,7 +120,7 @@ void RoomChooserWindow::refresh() {
 
 void RoomChooserWindow::showNoAccessOverlay(Text bundle, Text key, std::shared_ptr<Array> params) {
     const ValueList values = params ? params->items() : ValueList{};
-    overlayText_ = text(bundle.view(), key.view(), Args(values));
+    overlayText_ = localeText(bundle.view(), key.view(), Args(values));
     if (!overlay_) return;
     overlay_->setText(overlayText_);
     overlay_->setVisible(true);
@@ -193,7 +175,7 @@ void RoomChooserMediator::addToToolbar() {
         toolbarItem_->setToolbarIcon(Value(std::make_shared<ClassObject>(*icon)));
     toolbarItem_->slot = ToolbarSlotPosition::ROOM_CHOOSER;
     toolbarItem_->setAutomationName(Text("toolbarRoomChooser"));
-    toolbarItem_->setLabel(text("toolbar", "itemLabel_roomChooser"));
+    toolbarItem_->setLabel(texts::toolbar::itemLabel_roomChooser());
     std::weak_ptr<RoomChooserMediator> weak = std::static_pointer_cast<RoomChooserMediator>(shared_from_this());
     toolbarClick_ = toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
         if (auto m = weak.lock()) m->showRoomChooser();

@@ -14,21 +14,16 @@
 #include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
 #include "framework/shop/model/ShopProxy.h"
+#include "module/shopAvatar/ShopAvatar.texts.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/log/Log.h"
 #include "platform/ui/UIComponent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/bubbles/IBubble.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"world", "giftBubble_wrongSex", "This gift is for the other sex. Switch your avatar's sex to wear it."},
-    {"toolbar", "buyFromObjectShopWrongSex", "This item is for the other sex. Switch your avatar's sex to wear it."},
-};
 
 std::string_view sexOf(const std::shared_ptr<IRenderConfig>& config) {
     return config && config->sex() ? config->sex()->val().view() : std::string_view();
@@ -126,10 +121,10 @@ void ShopAvatarInventoryBrowseMediator::applyMarkedLineItem(std::shared_ptr<ILin
     Text text, picture;
     const std::string_view source = lineItem->markSource().view();
     if (source == MarkSource::GIFT) {
-        text = localeText("world", "giftBubble_wrongSex", {}, kEnglish);
+        text = texts::world::giftBubble_wrongSex();
         picture = Text("Present");
     } else if (source == MarkSource::BUYABLE) {
-        text = localeText("toolbar", "buyFromObjectShopWrongSex", {}, kEnglish);
+        text = texts::toolbar::buyFromObjectShopWrongSex();
         picture = Text("Einkaufswagen55x55");
     } else {
         return;

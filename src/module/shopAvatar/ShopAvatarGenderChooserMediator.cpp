@@ -14,6 +14,7 @@
 #include "framework/shop/model/ShopProxy.h"
 #include "framework/shop/model/ShopState.h"
 #include "framework/shop/view/ConfirmInfoLayer.h"
+#include "module/shopAvatar/ShopAvatar.texts.h"
 #include "module/shopAvatar/ShopAvatarChoosers.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
@@ -22,16 +23,10 @@
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shopAvatar", "genderChooserHeadline", "Select Gender:"},
-    {"toolbar", "generalCancel", "Cancel"},
-};
 
 std::string_view sexOf(const IRenderConfig* config) {
     auto* avatar = dynamic_cast<const IAvatarConfig*>(config);
@@ -83,7 +78,7 @@ void AvatarGenderChooser::createChildren() {
     clip_->setFrameAction(GenderChooser::WOMAN_FRONT, [this] { reached(GenderChooser::WOMAN_FRONT); });
 
     headline_ = std::make_shared<platform::Label>();
-    headline_->setText(localeText("shopAvatar", "genderChooserHeadline", {}, kEnglish));
+    headline_->setText(texts::shopAvatar::genderChooserHeadline());
     addChild(headline_);
     figureChooser_ = std::make_shared<FigureChooserCanvas>();
     figureChooser_->setName(Text("figureChooser"));
@@ -93,7 +88,7 @@ void AvatarGenderChooser::createChildren() {
     addChild(chestChooser_);
     cancelButton_ = std::make_shared<platform::Button>();
     cancelButton_->setName(Text("cancelButton"));
-    cancelButton_->setLabel(localeText("toolbar", "generalCancel", {}, kEnglish));
+    cancelButton_->setLabel(texts::toolbar::generalCancel());
     addChild(cancelButton_);
     listeners_.push_back(cancelButton_->addEventListener(
         Text(platform::MouseEvent::CLICK),

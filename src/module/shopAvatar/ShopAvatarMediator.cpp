@@ -34,20 +34,11 @@
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/windows/ILocalModalDialogContainer.h"
 
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"world", "DirectPurchaseSexChange", "This look belongs to the other sex. Do you want to try it on as one?"},
-    {"world", "DirectPurchaseConfirmSexChange", "Change sex"},
-    {"toolbar", "generalCancel", "Cancel"},
-    {"shop", "somethingWentWrongOnAvatarConfig", "Oops! Something went wrong! Please try again later!"},
-    {"shop", "somethingWentWrongOnAvatarConfigConfirmButton", "OK"},
-};
 
 constexpr const char* GENDER_CHOOSER_CLASS = "com.kalvo.module.shopAvatar::ShopAvatarGenderChooserMediator";
 

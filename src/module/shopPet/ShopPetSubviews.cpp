@@ -9,6 +9,7 @@
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/ShopBrowsers.h"
+#include "module/shopPet/ShopPet.texts.h"
 #include "module/shopPet/ShopPetProxy.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -17,11 +18,6 @@
 namespace kalvo {
 
 namespace {
-
-constexpr EnglishText kEnglish[] = {
-    {"shopPet", "shopMenuLabel", "Shop"},
-    {"shopPet", "inventoryMenuLabel", "My Stuff"},
-};
 
 // Listens on the model for changes of one property.
 Subscription onModelChange(ShopProxy& model, std::string_view property, std::function<void()> handler) {
@@ -33,8 +29,9 @@ Subscription onModelChange(ShopProxy& model, std::string_view property, std::fun
         });
 }
 
-const char* labelKeyOf(const char* eventType) {
-    return std::string_view(eventType) == ShopEvent::SHOP_SELECTED ? "shopMenuLabel" : "inventoryMenuLabel";
+std::string_view labelKeyOf(const char* eventType) {
+    return std::string_view(eventType) == ShopEvent::SHOP_SELECTED ? texts::shopPet::keys::shopMenuLabel
+                                                                   : texts::shopPet::keys::inventoryMenuLabel;
 }
 
 void giveBundle(platform::UIComponent* panel, const std::shared_ptr<ShopProxy>& model) {
@@ -165,9 +162,9 @@ void ShopPetTagSelectionMenu::createChildren() {
 }
 
 void ShopPetTagSelectionMenu::showLabels() {
-    const std::string_view bundle = bundle_.empty() ? std::string_view("shopPet") : bundle_.view();
-    if (first_) first_->setLabel(localeText(bundle, labelKeyOf(firstEvent_), {}, kEnglish));
-    if (second_) second_->setLabel(localeText(bundle, labelKeyOf(secondEvent_), {}, kEnglish));
+    const std::string_view bundle = bundle_.empty() ? std::string_view(texts::shopPet::BUNDLE) : bundle_.view();
+    if (first_) first_->setLabel(localeText(bundle, labelKeyOf(firstEvent_)));
+    if (second_) second_->setLabel(localeText(bundle, labelKeyOf(secondEvent_)));
 }
 
 ShopPetCatalogTagSelectionMenu::ShopPetCatalogTagSelectionMenu()

@@ -11,7 +11,7 @@ namespace kalvo::snapshot {
 // and "shopAvatar" (the animation names).
 class KalvoModuleSnapshot : public IKalvoModule {
 public:
-    static constexpr const char* AVATAR_BUNDLE = texts::shopAvatar::BUNDLE.data();
+    static constexpr std::string_view AVATAR_BUNDLE = texts::shopAvatar::BUNDLE;
 
     std::vector<const ClassInfo*> getClassList() const override;
     std::vector<Text> getResourceBundleDependencies() const override {

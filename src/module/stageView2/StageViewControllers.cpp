@@ -23,8 +23,8 @@
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/IKalvoService.h"
 #include "domain/services/RoomManagementService.gen.h"
+#include "module/stageView2/StageView.texts.h"
 #include "module/stageView2/StageViewMediators.h"
-#include "module/stageView2/StageViewTexts.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
@@ -209,7 +209,7 @@ void OtherStageViewController::takeOwnerProfile() {
 
 void OtherStageViewController::ownerProfileArrived(const std::shared_ptr<IBaseProfileInfo>& profile) {
     data_->setOwnerProfile(profile);
-    data_->setName(stageViewText("stageView", "otherStageViewTitle", {Value(profile->name())}));
+    data_->setName(texts::stageView::otherStageViewTitle(profile->name()));
 }
 
 void OtherStageViewController::retrieveRoomIconStates(std::shared_ptr<ArrayCollection> ids) {
@@ -527,8 +527,7 @@ void OwnStageViewController::createFault(const Value& fault) {
     auto data = ownData();
     if (code.view() == INVALID_TAG || code.view() == INVALID_ROOM_TAG) {
         if (auto errors = Contexts::available(contexts::ErrorManager))
-            errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING,
-                                                      stageViewText("world", "createRoomInvalidTag"));
+            errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, texts::world::createRoomInvalidTag());
         if (data) data->setWaitingRoomDescription(nullptr);
     }
     if (data) data->setIsAcceptInProgress(false);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "domain/room/RoomDescriptions.gen.h"
+#include "module/stageView2/StageView.texts.h"
 #include "module/stageView2/StageViewData.h"
 #include "module/stageView2/StageViewEvents.h"
-#include "module/stageView2/StageViewTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/loop/EventLoop.h"
@@ -47,7 +47,7 @@ std::size_t StageViewRoomStrip::pageCount() const {
 
 StageViewWindow::StageViewWindow() {
     setAutomationName(Text("stageViewWindow"));
-    setTitle(stageViewText("stageView", "defaultTitle"));
+    setTitle(texts::stageView::defaultTitle());
     setShowCloseButton(true);
     setMinWidth(560);
     setWidth(560);
@@ -76,13 +76,13 @@ void StageViewWindow::createChildren() {
 
     naming_ = std::make_shared<platform::VBox>();
     auto prompt = std::make_shared<platform::Label>();
-    prompt->setText(stageViewText("stageView", "npc_HouseName"));
+    prompt->setText(texts::stageView::npc_HouseName());
     naming_->addChild(prompt);
     fieldName_ = std::make_shared<KalvoTextInputMX>();
     fieldName_->setName(Text("field_name"));
     fieldName_->setWidth(300);
     naming_->addChild(fieldName_);
-    naming_->addChild(button(stageViewText("stageView", "editModeSave"), "saveNameButton",
+    naming_->addChild(button(texts::stageView::editModeSave(), "saveNameButton",
                              weakly(this, &StageViewWindow::saveNameClicked), clicks_));
     column->addChild(naming_);
 
@@ -100,9 +100,9 @@ void StageViewWindow::createChildren() {
     upcoming_ = std::make_shared<platform::Label>();
     house_->addChild(upcoming_);
     ownButtons_ = std::make_shared<platform::HBox>();
-    addButton_ = button(stageViewText("stageView", "addRoomButton"), "addRoomButton",
+    addButton_ = button(texts::stageView::addRoomButton(), "addRoomButton",
                         weakly(this, &StageViewWindow::raise, StageViewEvent::ADD_ROOM), clicks_);
-    inventoryButton_ = button(stageViewText("stageView", "inventoryButton"), "inventoryButton",
+    inventoryButton_ = button(texts::stageView::inventoryButton(), "inventoryButton",
                               weakly(this, &StageViewWindow::raise, StageViewEvent::INVENTORY), clicks_);
     ownButtons_->addChild(addButton_);
     ownButtons_->addChild(inventoryButton_);
@@ -205,7 +205,7 @@ std::string StageViewWindow::signature() const {
 void StageViewWindow::refresh() {
     shown_ = signature();
     const Text name = data_ ? data_->name() : Text();
-    setTitle(name.isNull() || name.view().empty() ? stageViewText("stageView", "defaultTitle") : name);
+    setTitle(name.isNull() || name.view().empty() ? texts::stageView::defaultTitle() : name);
     applyState();
     if (!strip_) return;
     auto own = std::dynamic_pointer_cast<IOwnStageViewData>(data_);
@@ -243,9 +243,9 @@ void StageViewWindow::refresh() {
                 tile->addChild(edits);
             }
         } else if (auto waiting = item.as<BuildRoomDescription>()) {
-            auto build = button(building_ ? stageViewText("stageView", "unlinkedTextBefore")
-                                          : stageViewText("stageView", "acceptRoomButton"),
-                                "acceptRoomButton", weakly(this, &StageViewWindow::acceptClicked), roomClicks_);
+            auto build =
+                button(building_ ? texts::stageView::unlinkedTextBefore() : texts::stageView::acceptRoomButton(),
+                       "acceptRoomButton", weakly(this, &StageViewWindow::acceptClicked), roomClicks_);
             build->setEnabled(!addDisabled_);
             tile->addChild(build);
             auto label = std::make_shared<platform::Label>();
@@ -259,9 +259,9 @@ void StageViewWindow::refresh() {
         strip_->addChild(tile);
     }
     const std::size_t rooms = data_ && data_->rooms() ? data_->rooms()->length() : 0;
-    pageLabel_->setText(stageViewText("stageView", "roomNumber", {Value(static_cast<int32_t>(rooms))}));
+    pageLabel_->setText(texts::stageView::roomNumber(static_cast<int32_t>(rooms)));
     upcoming_->setText(own && own->upcomingRooms() && own->upcomingRooms()->length() > 0
-                           ? stageViewText("stageView", "upcomingLink")
+                           ? texts::stageView::upcomingLink()
                            : Text(""));
     ownButtons_->setVisible(ownHouse());
     ownButtons_->setIncludeInLayout(ownHouse());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/ui/containers/Container.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 

@@ -26,15 +26,12 @@
 #include "uikit/view/controls/BackgroundContainer.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
 
 namespace contest = texts::avatarContest;
-
-constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::TryOnButton, "Try on outfit"}};
 
 // Built-in art by name; a name that is not registered shows nothing and is never fetched.
 Value art(const char* name) {
@@ -124,7 +121,7 @@ void AvatarStyleTryOnBox::createChildren() {
     name_->setStyle(Text("textAlign"), Value(Text("center")));
     button_ = std::make_shared<uikit::Button>();
     button_->setName(Text("tryOnButton"));
-    button_->setLabel(localeText(contest::BUNDLE, contest::keys::TryOnButton, {}, kEnglish));
+    button_->setLabel(contest::TryOnButton());
     if (features::on(features::lessIsMoreUI)) {
         button_->setScaleX(LESS_IS_MORE_SCALE);
         button_->setScaleY(LESS_IS_MORE_SCALE);

@@ -9,7 +9,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/KitArt.h"
 #include "uikit/view/images/Preloader.h"
 
@@ -18,8 +17,6 @@ namespace kalvo {
 namespace {
 
 namespace contest = texts::avatarContest;
-
-constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::VoteMarkerText, "VOTE NOW!"}};
 
 std::shared_ptr<platform::MovieClip> clipOf(const char* name) {
     Runtime* rt = Runtime::currentOrNull();
@@ -44,7 +41,7 @@ AvatarStyleVoteTeaser::AvatarStyleVoteTeaser() {
 }
 
 void AvatarStyleVoteTeaser::readText() {
-    label_->setText(localeText(contest::BUNDLE, contest::keys::VoteMarkerText, {}, kEnglish));
+    label_->setText(contest::VoteMarkerText());
 }
 
 void AvatarStyleVoteTeaser::createChildren() {

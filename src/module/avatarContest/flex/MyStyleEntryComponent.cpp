@@ -1,6 +1,5 @@
 #include "module/avatarContest/flex/MyStyleEntryComponent.h"
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -43,7 +42,6 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
-#include "texts/Shared.texts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
@@ -58,32 +56,6 @@ namespace {
 using platform::Event;
 
 namespace contest = texts::avatarContest;
-constexpr EnglishText kEnglish[] = {
-    {contest::BUNDLE, contest::keys::EnterContestTitle, "Upcoming contest:"},
-    {contest::BUNDLE, contest::keys::EnterContestSelectStyle, "Enter your style:"},
-    {contest::BUNDLE, contest::keys::EnterContestSelectorDefault, "(pick a style)"},
-    {contest::BUNDLE, contest::keys::EnterContestSubmitButton, "Submit style!"},
-    {contest::BUNDLE, contest::keys::EnterContestErrorLevelRestiction, "Level 10 required to enter!"},
-    {contest::BUNDLE, contest::keys::EnterContestStyleName, "Entered style:"},
-    {contest::BUNDLE, contest::keys::EnterContestRemoveButton, "Remove entry"},
-    {contest::BUNDLE, contest::keys::EnterContestTermsAndConditions, "Contest Guidelines"},
-    {contest::BUNDLE, contest::keys::StatsTitle, "Your Statistics"},
-    {contest::BUNDLE, contest::keys::StatsStyle, "Style entered: <font color=\"{1}\">{0}</font>"},
-    {contest::BUNDLE, contest::keys::StatsPosition, "Today's position:"},
-    {contest::BUNDLE, contest::keys::noRank, "No information yet"},
-    {contest::BUNDLE, contest::keys::StatsTotalEntries, "<font color=\"{0}\">Entries:</font> {1}"},
-    {contest::BUNDLE, contest::keys::StatsPositionChangeNoChange, "Position unchanged since yesterday"},
-    {contest::BUNDLE, contest::keys::StatsPositionChangeDown, "Down {0} since yesterday"},
-    {contest::BUNDLE, contest::keys::StatsPositionChangeUp, "Up {0} since yesterday"},
-    {contest::BUNDLE, contest::keys::MyStyleEntryStatisticsFacebookButton, "Ask Friends"},
-};
-
-template <class... P>
-Text text(std::string_view key, P... params) {
-    const std::array<Value, sizeof...(P)> values{Value(params)...};
-    return localeText(contest::BUNDLE, key, Args(values), kEnglish);
-}
-
 bool is(const Text& a, std::string_view b) {
     return !a.isNull() && a.view() == b;
 }
@@ -98,12 +70,16 @@ constexpr int32_t kMaxAdditionalStyles = 100;
 // The reward kinds the panel names, their amount text and their icon.
 struct RewardLook {
     std::string_view type;
+    // The key of its text (a bundle without it shows the key).
+    std::string_view key;
     const char* icon;
 };
 constexpr RewardLook kRewardLooks[] = {
-    {RewardType::COINS_VALUE, "CoinsStandard"}, {RewardType::DIMES_VALUE, "DimesIcon18x18"},
-    {RewardType::FAME_POINTS_VALUE, nullptr},   {RewardType::FUNCTIONAL_ITEM_VALUE, "EnergyIconStandard"},
-    {RewardType::VIP_STATUS_VALUE, nullptr},
+    {RewardType::COINS_VALUE, texts::toolbar::keys::Reward_COINS, "CoinsStandard"},
+    {RewardType::DIMES_VALUE, texts::toolbar::keys::Reward_DIMES, "DimesIcon18x18"},
+    {RewardType::FAME_POINTS_VALUE, texts::toolbar::keys::Reward_FAME_POINTS, nullptr},
+    {RewardType::FUNCTIONAL_ITEM_VALUE, texts::toolbar::keys::Reward_FUNCTIONAL_ITEM, "EnergyIconStandard"},
+    {RewardType::VIP_STATUS_VALUE, texts::toolbar::keys::Reward_VIP_STATUS, nullptr},
 };
 
 Text rewardTypeName(const Value& type) {
@@ -186,9 +162,9 @@ void MyStyleEntryComponent::createChildren() {
         if (Value color = style->getStyle("color"); color.isNumber())
             yellowColor_ = TextWithPseudoSelectorsInHTML::colorText(platform::toUint32(color));
     if (yellowColor_.isNull()) yellowColor_ = Text("#FFCC00");
-    termsLink_->setText(text(contest::keys::EnterContestTermsAndConditions));
-    selectCaption_->setText(text(contest::keys::EnterContestSelectStyle));
-    enteredStyleLabel_->setText(text(contest::keys::EnterContestStyleName));
+    termsLink_->setText(contest::EnterContestTermsAndConditions());
+    selectCaption_->setText(contest::EnterContestSelectStyle());
+    enteredStyleLabel_->setText(contest::EnterContestStyleName());
 }
 
 // --- inputs
@@ -295,19 +271,19 @@ void MyStyleEntryComponent::applyButtonsAndTexts() {
     showLevelHint(false);
     const Text& state = currentState();
     if (is(state, ENTER_STYLE_STATE)) {
-        buttonLabel_ = text(contest::keys::EnterContestSubmitButton);
+        buttonLabel_ = contest::EnterContestSubmitButton();
         if (ownLevel() < REQUIRED_LEVEL) showLevelHint(true);
-        headerText_ = text(contest::keys::EnterContestTitle);
+        headerText_ = contest::EnterContestTitle();
         readAvatarDescription();
     } else if (is(state, DELETE_STYLE_STATE)) {
         setButtonEnabled(true);
-        buttonLabel_ = text(contest::keys::EnterContestRemoveButton);
-        headerText_ = text(contest::keys::EnterContestTitle);
+        buttonLabel_ = contest::EnterContestRemoveButton();
+        headerText_ = contest::EnterContestTitle();
     } else if (is(state, STYLE_STATISTICS_STATE)) {
         dispatchEvent(std::make_shared<AvatarContestUIEvent>(Text(AvatarContestUIEvent::SHOW_STATISTICS), true));
         setButtonEnabled(true);
-        buttonLabel_ = text(contest::keys::MyStyleEntryStatisticsFacebookButton);
-        headerText_ = text(contest::keys::StatsTitle);
+        buttonLabel_ = contest::MyStyleEntryStatisticsFacebookButton();
+        headerText_ = contest::StatsTitle();
     }
     button_->setLabel(buttonLabel_);
     header_->setText(headerText_);
@@ -336,7 +312,7 @@ void MyStyleEntryComponent::showLevelHint(bool on) {
     levelHint_->setSelectable(false);
     levelHint_->setStyle(Text("textAlign"), Value(Text("center")));
     levelHint_->setWidth(kButtonWidth);
-    levelHint_->setText(text(contest::keys::EnterContestErrorLevelRestiction));
+    levelHint_->setText(contest::EnterContestErrorLevelRestiction());
     addChild(levelHint_);
     invalidateDisplayList();
 }
@@ -568,24 +544,23 @@ void MyStyleEntryComponent::computeStatistics() {
     changedPosition_ =
         statistics ? static_cast<double>(statistics->currentDayRank() - statistics->previousDayRank()) : NAN;
     totalEntriesText_ =
-        statistics ? text(contest::keys::StatsTotalEntries, yellowColor_, statistics->contestEntriesCount()) : Text();
+        statistics ? contest::StatsTotalEntries(yellowColor_, statistics->contestEntriesCount()) : Text();
     if (!statistics || statistics->currentDayRank() == -1 || statistics->previousDayRank() == -1)
         changedPositionText_ = Text("");
     else if (changedPosition_ == 0 || std::isnan(changedPosition_))
-        changedPositionText_ = text(contest::keys::StatsPositionChangeNoChange);
+        changedPositionText_ = contest::StatsPositionChangeNoChange();
     else if (changedPosition_ > 0)
-        changedPositionText_ = text(contest::keys::StatsPositionChangeDown, AmountText::places(changedPosition_));
+        changedPositionText_ = contest::StatsPositionChangeDown(AmountText::places(changedPosition_));
     else
-        changedPositionText_ = text(contest::keys::StatsPositionChangeUp, AmountText::places(-changedPosition_));
+        changedPositionText_ = contest::StatsPositionChangeUp(AmountText::places(-changedPosition_));
     currentRankText_ = !statistics || statistics->currentDayRank() == -1
-                           ? text(contest::keys::noRank)
+                           ? contest::noRank()
                            : Text(std::to_string(statistics->currentDayRank()));
     const auto& entry = avatarContestInfo_ ? avatarContestInfo_->ownEntry() : nullptr;
     // The style's name is the user's own text: shown as text, never as markup.
-    styleNameStatsText_ =
-        text(contest::keys::StatsStyle,
-             StringUtils::escapeHTML(entry ? platform::coerceText(entry->get("styleName")) : Text("")), yellowColor_);
-    statsLabel_->setHtmlText(Text(styleNameStatsText_.str() + "<br>" + text(contest::keys::StatsPosition).str() + " " +
+    styleNameStatsText_ = contest::StatsStyle(
+        StringUtils::escapeHTML(entry ? platform::coerceText(entry->get("styleName")) : Text("")), yellowColor_);
+    statsLabel_->setHtmlText(Text(styleNameStatsText_.str() + "<br>" + contest::StatsPosition().str() + " " +
                                   currentRankText_.str() + "<br>" + changedPositionText_.str() + "<br>" +
                                   totalEntriesText_.str()));
 }
@@ -600,8 +575,8 @@ void MyStyleEntryComponent::computeReward() {
         const Text type = reward ? rewardTypeName(reward->get("type")) : Text();
         for (const RewardLook& look : kRewardLooks) {
             if (!is(type, look.type)) continue;
-            const std::array<Value, 1> count{Value(platform::toInt32(reward->get("count")))};
-            rewardText_ = localeText(texts::toolbar::BUNDLE, "Reward_" + std::string(look.type), Args(count), {});
+            const Value count[] = {Value(platform::toInt32(reward->get("count")))};
+            rewardText_ = localeText(texts::toolbar::BUNDLE, look.key, Args(count));
             if (look.icon) rewardIcon_ = Text(look.icon);
         }
     }
@@ -614,7 +589,7 @@ void MyStyleEntryComponent::computeReward() {
 
 void MyStyleEntryComponent::localeChanged() {
     if (currentState().isNull() || currentState().empty()) return;
-    termsLink_->setText(text(contest::keys::EnterContestTermsAndConditions));
+    termsLink_->setText(contest::EnterContestTermsAndConditions());
     applyButtonsAndTexts();
     if (avatarContestInfo_ && avatarContestInfo_->statistics()) computeStatistics();
     computeReward();

@@ -24,15 +24,12 @@
 #include "platform/value/Runtime.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/controls/LinkLabel.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
 
 namespace contest = texts::avatarContest;
-
-constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::PastWinner, "Winner:"}};
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.avatarContest.PastContestsItemRenderer");
@@ -56,7 +53,7 @@ PastContestsItemRenderer::PastContestsItemRenderer() {
     picture_->setButtonMode(true);
     winnerLabel_ = std::make_shared<platform::Label>();
     winnerLabel_->setName(Text("pastWinnerLabel"));
-    winnerLabel_->setText(localeText(contest::BUNDLE, contest::keys::PastWinner, {}, kEnglish));
+    winnerLabel_->setText(contest::PastWinner());
     name_ = std::make_shared<uikit::LinkLabel>();
     name_->setName(Text("winnerName"));
     showArt(PRELOADER);

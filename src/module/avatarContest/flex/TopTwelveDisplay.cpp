@@ -23,7 +23,6 @@
 #include "uikit/view/controls/BackgroundContainer.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
-#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/LazyQueuedImageBW.h"
 
 namespace kalvo {
@@ -32,7 +31,6 @@ namespace {
 
 namespace contest = texts::avatarContest;
 
-constexpr EnglishText kEnglish[] = {{contest::BUNDLE, contest::keys::TryOnButton, "Try on outfit"}};
 constexpr double kMedalW = 48, kMedalH = 40, kBoxW = 168, kBoxH = 240, kPictureH = 150;
 
 Text previewAddress(const AvatarContestEntry& entry) {
@@ -63,7 +61,7 @@ TopTwelveStyle::TopTwelveStyle() {
     picture_->setScaleContent(true);
     button_ = std::make_shared<uikit::Button>();
     button_->setName(Text("tryOnButton"));
-    button_->setLabel(localeText(contest::BUNDLE, contest::keys::TryOnButton, {}, kEnglish));
+    button_->setLabel(contest::TryOnButton());
     button_->setEnabled(false);
     if (features::on(features::lessIsMoreUI)) {
         button_->setScaleX(LESS_IS_MORE_SCALE);

@@ -1,6 +1,5 @@
 #include "module/avatarContest/view/AvatarContestPanel.h"
 
-#include <array>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -46,7 +45,6 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "texts/Shared.texts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
@@ -68,69 +66,12 @@ const Logger& logger() {
 }
 
 namespace contest = texts::avatarContest;
-constexpr EnglishText kEnglish[] = {
-    {contest::BUNDLE, contest::keys::Title, "Style Contest"},
-    {contest::BUNDLE, contest::keys::NextContestTeaser, "Next contest:"},
-    {contest::BUNDLE, contest::keys::EnterNowButton, "Enter Now"},
-    {contest::BUNDLE, contest::keys::EditEntryButton, "Edit Entry"},
-    {contest::BUNDLE, contest::keys::StatsButton, "Check your stats"},
-    {contest::BUNDLE, contest::keys::StylePoolEmpty, "There are currently no<br/>more styles to vote on"},
-    {contest::BUNDLE, contest::keys::VotingOver, "Voting for this contest has ended"},
-    {contest::BUNDLE, contest::keys::CountdownToWinner, "Winner will be announced in:"},
-    {contest::BUNDLE, contest::keys::WinnerBig, "WINNER!"},
-    {contest::BUNDLE, contest::keys::WinnerListing, "WINNER:"},
-    {contest::BUNDLE, contest::keys::WinnerText,
-     "We have a winner! Results are in, go check if your style managed to get into the <a "
-     "href='event:openTopTwelve'>Top 12</a>."},
-    {contest::BUNDLE, contest::keys::TryOnButton, "Try on outfit"},
-    {contest::BUNDLE, contest::keys::NoActualContest, "The next contest starts soon.<br/>Enter your style now!"},
-    {contest::BUNDLE, contest::keys::GenericError,
-     "The contest cannot be shown right now.<br/>Please try again later."},
-    {contest::BUNDLE, contest::keys::GoBackButton, "Go back"},
-    {contest::BUNDLE, contest::keys::EnterContestDeleteEntryTitle, "Remove Entry"},
-    {contest::BUNDLE, contest::keys::EnterContestDeleteEntryDescription,
-     "Are you sure you want to remove your style from the next contest?"},
-    {contest::BUNDLE, contest::keys::EnterContestYesButton, "Yes"},
-    {contest::BUNDLE, contest::keys::EnterContestNoButton, "No"},
-    {contest::BUNDLE, contest::keys::EnterContestConfirmationTitle, "Thanks for entering the {0} Contest!"},
-    {contest::BUNDLE, contest::keys::EnterContestConfirmationDetails, "This Style Contest starts on {0} at {1}."},
-    {contest::BUNDLE, contest::keys::EnterContestOkButton, "Ok"},
-    {contest::BUNDLE, contest::keys::EnterContestErrorContestStartTitle, "The contest just started!"},
-    {contest::BUNDLE, contest::keys::EnterContestErrorContestStartDescription,
-     "You can enter your style for the next contest!"},
-    {contest::BUNDLE, contest::keys::PastWinnersTitle, "Past winners:"},
-    {contest::BUNDLE, contest::keys::PastWinnersLink, "See all past winners"},
-    {contest::BUNDLE, contest::keys::WinnerDetailViewTitle, "Top 12 Winners"},
-    {contest::BUNDLE, contest::keys::OverlayTitlePastWinners, "<< Past winners"},
-    {contest::BUNDLE, contest::keys::Timeframe,
-     "Contest period: <font color=\"{2}\">{0}</font> to <font color=\"{2}\">{1}</font>"},
-    {contest::BUNDLE, contest::keys::TimeLeftEnd, "Voting ends in"},
-    {contest::BUNDLE, contest::keys::TimeLeftBegin, "Next contest starts in"},
-    {contest::BUNDLE, contest::keys::ThemeRulesTitle, "Themes"},
-    {contest::BUNDLE, contest::keys::ThemeRules, "Every contest has a theme: vote for the styles that suit it best."},
-    {contest::BUNDLE, contest::keys::EntryRulesTitle, "Eligibility"},
-    {contest::BUNDLE, contest::keys::EntryRules,
-     "You may enter one style per contest, from level 10. Themes, duration and prizes may change until voting "
-     "begins."},
-    {contest::BUNDLE, contest::keys::RewardRulesTitle, "Rewards"},
-    {contest::BUNDLE, contest::keys::RewardRules, "Rewards may take a while to reach you after the contest."},
-    {contest::BUNDLE, contest::keys::CheatRulesTitle, "A Little Fine Print"},
-    {contest::BUNDLE, contest::keys::CheatRules, "Anyone who cheats is disqualified."},
+// The month names, January first.
+constexpr texts::TextRef<0> kMonths[] = {
+    texts::toolbar::Month0, texts::toolbar::Month1, texts::toolbar::Month2,  texts::toolbar::Month3,
+    texts::toolbar::Month4, texts::toolbar::Month5, texts::toolbar::Month6,  texts::toolbar::Month7,
+    texts::toolbar::Month8, texts::toolbar::Month9, texts::toolbar::Month10, texts::toolbar::Month11,
 };
-
-// Month names for a locale whose "toolbar" bundle has none.
-constexpr EnglishText kMonths[] = {
-    {"toolbar", "Month0", "January"}, {"toolbar", "Month1", "February"},  {"toolbar", "Month2", "March"},
-    {"toolbar", "Month3", "April"},   {"toolbar", "Month4", "May"},       {"toolbar", "Month5", "June"},
-    {"toolbar", "Month6", "July"},    {"toolbar", "Month7", "August"},    {"toolbar", "Month8", "September"},
-    {"toolbar", "Month9", "October"}, {"toolbar", "Month10", "November"}, {"toolbar", "Month11", "December"},
-};
-
-template <class... P>
-Text text(std::string_view key, P... params) {
-    const std::array<Value, sizeof...(P)> values{Value(params)...};
-    return localeText(contest::BUNDLE, key, Args(values), kEnglish);
-}
 
 bool is(const Text& a, std::string_view b) {
     return !a.isNull() && a.view() == b;
@@ -152,15 +93,17 @@ Text rewardTypeName(const Value& type) {
 // the icon.
 struct RewardLook {
     std::string_view type;
+    // The key of its text (a bundle without it shows the key).
+    std::string_view key;
     Text (*amount)(double, const AmountTextParam&);
     const char* icon;
 };
 const RewardLook kRewardLooks[] = {
-    {RewardType::COINS_VALUE, &AmountText::coins, "CoinsStandard"},
-    {RewardType::DIMES_VALUE, &AmountText::dimes, "DimesIcon18x18"},
-    {RewardType::FAME_POINTS_VALUE, &AmountText::famepoints, nullptr},
-    {RewardType::FUNCTIONAL_ITEM_VALUE, nullptr, "EnergyIconStandard"},
-    {RewardType::VIP_STATUS_VALUE, nullptr, nullptr},
+    {RewardType::COINS_VALUE, texts::toolbar::keys::Reward_COINS, &AmountText::coins, "CoinsStandard"},
+    {RewardType::DIMES_VALUE, texts::toolbar::keys::Reward_DIMES, &AmountText::dimes, "DimesIcon18x18"},
+    {RewardType::FAME_POINTS_VALUE, texts::toolbar::keys::Reward_FAME_POINTS, &AmountText::famepoints, nullptr},
+    {RewardType::FUNCTIONAL_ITEM_VALUE, texts::toolbar::keys::Reward_FUNCTIONAL_ITEM, nullptr, "EnergyIconStandard"},
+    {RewardType::VIP_STATUS_VALUE, texts::toolbar::keys::Reward_VIP_STATUS, nullptr, nullptr},
 };
 
 // The energy icon is the kit's; the others are the contest's own.
@@ -213,7 +156,7 @@ AvatarContestPanel::AvatarContestPanel() {
     setLayout(platform::PanelLayout::Absolute);
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    setTitle(text(contest::keys::Title));
+    setTitle(contest::Title());
 
     background_ = named(std::make_shared<LazyImage>(), "contestBackground");
     background_->setScaleContent(false);
@@ -354,7 +297,7 @@ void AvatarContestPanel::modelChanged(Event& e) {
         const auto& upcoming = proxy_->upcomingContestInfo();
         upcomingContestNameLabel_->setText(upcoming ? upcoming->contestName() : Text(""));
         editOrDeleteEntryButton_->setLabel(
-            text(upcoming && upcoming->participating() ? "EditEntryButton" : "EnterNowButton"));
+            (upcoming && upcoming->participating() ? contest::EditEntryButton : contest::EnterNowButton)());
         contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
         countdownLabel_->setCountDownName(countdownCaption());
     }
@@ -436,7 +379,7 @@ void AvatarContestPanel::showPeriod() {
     Text color = proxy_->greyFontColor();
     if (color.isNull() || color.empty()) color = Text("#666666");
     contestPeriodLabel_->setHtmlText(
-        result ? text(contest::keys::Timeframe, dateText(result->contestStart()), dateText(result->contestEnd()), color)
+        result ? contest::Timeframe(dateText(result->contestStart()), dateText(result->contestEnd()), color)
                : Text(""));
     contestTheme_->setSource(logoUrl().isNull() ? Value::null() : Value(logoUrl()));
 }
@@ -444,8 +387,8 @@ void AvatarContestPanel::showPeriod() {
 void AvatarContestPanel::showSubmission() {
     const auto& data = proxy_->contestOfSubmissionData();
     const auto at = [&](std::size_t i) { return i < data.size() && !data[i].isNull() ? data[i] : Text(""); };
-    submitHeader_->setText(text(contest::keys::EnterContestConfirmationTitle, at(0)));
-    submitDescription_->setText(text(contest::keys::EnterContestConfirmationDetails, at(1), at(2)));
+    submitHeader_->setText(contest::EnterContestConfirmationTitle(at(0)));
+    submitDescription_->setText(contest::EnterContestConfirmationDetails(at(1), at(2)));
 }
 
 // --- rules
@@ -473,9 +416,10 @@ Text AvatarContestPanel::countdownCaption() const {
     if (!proxy_) return Text("");
     const Text& state = proxy_->currentState();
     if (is(state, S::VOTING) || is(state, S::VOTING_ANIMATED) || is(state, S::NO_USERS_TO_VOTE))
-        return text(contest::keys::TimeLeftEnd);
-    if (is(state, S::WINNER_ANNOUNCED)) return text(contest::keys::TimeLeftBegin);
-    if (is(state, S::MY_ENTRY)) return text(proxy_->isShowingStatistics() ? "TimeLeftEnd" : "TimeLeftBegin");
+        return contest::TimeLeftEnd();
+    if (is(state, S::WINNER_ANNOUNCED)) return contest::TimeLeftBegin();
+    if (is(state, S::MY_ENTRY))
+        return (proxy_->isShowingStatistics() ? contest::TimeLeftEnd : contest::TimeLeftBegin)();
     return Text("");
 }
 
@@ -493,7 +437,7 @@ Text AvatarContestPanel::dateText(double ms) {
     const std::time_t seconds = static_cast<std::time_t>(std::floor(ms / 1000));
     std::tm local{};
     localtime_r(&seconds, &local);
-    const Text month = localeText(texts::toolbar::BUNDLE, "Month" + std::to_string(local.tm_mon), {}, kMonths);
+    const Text month = kMonths[local.tm_mon]();
     return Text(std::to_string(local.tm_mday) + " " + month.str() + " " + std::to_string(local.tm_year + 1900));
 }
 
@@ -509,8 +453,7 @@ void AvatarContestPanel::computeReward() {
         for (const RewardLook& look : kRewardLooks) {
             if (!is(type, look.type)) continue;
             const Value parameter = look.amount ? Value(look.amount(count, {})) : Value(count);
-            const std::array<Value, 1> params{parameter};
-            rewardText_ = localeText(texts::toolbar::BUNDLE, "Reward_" + std::string(look.type), Args(params), {});
+            rewardText_ = localeText(texts::toolbar::BUNDLE, look.key, Args(&parameter, 1));
             if (look.icon) rewardIcon_ = Text(look.icon);
         }
     }
@@ -524,58 +467,59 @@ void AvatarContestPanel::buildTermsAndConditions() {
         if (Value c = style->getStyle("color"); c.isNumber())
             color = TextWithPseudoSelectorsInHTML::colorText(platform::toUint32(c));
     if (color.isNull()) color = Text("#FFCC00");
-    constexpr std::pair<const char*, const char*> sections[] = {{"ThemeRulesTitle", "ThemeRules"},
-                                                                {"EntryRulesTitle", "EntryRules"},
-                                                                {"RewardRulesTitle", "RewardRules"},
-                                                                {"CheatRulesTitle", "CheatRules"}};
+    constexpr std::pair<texts::TextRef<0>, texts::TextRef<0>> sections[] = {
+        {contest::ThemeRulesTitle, contest::ThemeRules},
+        {contest::EntryRulesTitle, contest::EntryRules},
+        {contest::RewardRulesTitle, contest::RewardRules},
+        {contest::CheatRulesTitle, contest::CheatRules}};
     std::string html;
     for (const auto& [title, body] : sections) {
         if (!html.empty()) html += "<br /><br />";
-        html += "<font color=\"" + color.str() + "\">" + text(title).str() + "</font><br />" + text(body).str();
+        html += "<font color=\"" + color.str() + "\">" + title().str() + "</font><br />" + body().str();
     }
     termsAndConditionsText_ = Text(html);
     termsText_->setHtmlText(termsAndConditionsText_);
 }
 
 void AvatarContestPanel::localeChanged() {
-    setTitle(text(contest::keys::Title));
-    upcomingContestLabel_->setText(text(contest::keys::NextContestTeaser));
-    myRankButton_->setLabel(text(contest::keys::StatsButton));
-    pastWinnersLink_->setText(text(contest::keys::PastWinnersLink));
-    hintNoUserToVote_->setHtmlText(text(contest::keys::StylePoolEmpty));
-    hintWaitForWinners_->setText(text(contest::keys::VotingOver));
-    hintNoActualContest_->setHtmlText(text(contest::keys::NoActualContest));
-    hintGenericError_->setHtmlText(text(contest::keys::GenericError));
-    bigCountdownCaption_->setText(text(contest::keys::CountdownToWinner));
-    bigWinnerLabel_->setText(text(contest::keys::WinnerBig));
-    winnerListingLabel_->setText(text(contest::keys::WinnerListing));
-    winnerText_->setHtmlText(text(contest::keys::WinnerText));
-    tryOnWinnerButton_->setLabel(text(contest::keys::TryOnButton));
-    leaveMyEntryButton_->setLabel(text(contest::keys::GoBackButton));
-    deleteHeader_->setText(text(contest::keys::EnterContestDeleteEntryTitle));
-    deleteDescription_->setText(text(contest::keys::EnterContestDeleteEntryDescription));
-    deleteConfirmButton_->setLabel(text(contest::keys::EnterContestYesButton));
-    deleteCancelButton_->setLabel(text(contest::keys::EnterContestNoButton));
-    submitOkButton_->setLabel(text(contest::keys::EnterContestOkButton));
-    leaveTermsButton_->setLabel(text(contest::keys::GoBackButton));
-    alreadyStartedTitle_->setText(text(contest::keys::EnterContestErrorContestStartTitle));
-    alreadyStartedDescription_->setText(text(contest::keys::EnterContestErrorContestStartDescription));
-    alreadyStartedOkButton_->setLabel(text(contest::keys::EnterContestOkButton));
-    pastWinnersLabel_->setText(text(contest::keys::PastWinnersTitle));
-    leavePastButton_->setLabel(text(contest::keys::GoBackButton));
-    past12WinnersLabel_->setText(text(contest::keys::WinnerDetailViewTitle));
-    leaveTopStylesButton_->setLabel(text(contest::keys::OverlayTitlePastWinners));
+    setTitle(contest::Title());
+    upcomingContestLabel_->setText(contest::NextContestTeaser());
+    myRankButton_->setLabel(contest::StatsButton());
+    pastWinnersLink_->setText(contest::PastWinnersLink());
+    hintNoUserToVote_->setHtmlText(contest::StylePoolEmpty());
+    hintWaitForWinners_->setText(contest::VotingOver());
+    hintNoActualContest_->setHtmlText(contest::NoActualContest());
+    hintGenericError_->setHtmlText(contest::GenericError());
+    bigCountdownCaption_->setText(contest::CountdownToWinner());
+    bigWinnerLabel_->setText(contest::WinnerBig());
+    winnerListingLabel_->setText(contest::WinnerListing());
+    winnerText_->setHtmlText(contest::WinnerText());
+    tryOnWinnerButton_->setLabel(contest::TryOnButton());
+    leaveMyEntryButton_->setLabel(contest::GoBackButton());
+    deleteHeader_->setText(contest::EnterContestDeleteEntryTitle());
+    deleteDescription_->setText(contest::EnterContestDeleteEntryDescription());
+    deleteConfirmButton_->setLabel(contest::EnterContestYesButton());
+    deleteCancelButton_->setLabel(contest::EnterContestNoButton());
+    submitOkButton_->setLabel(contest::EnterContestOkButton());
+    leaveTermsButton_->setLabel(contest::GoBackButton());
+    alreadyStartedTitle_->setText(contest::EnterContestErrorContestStartTitle());
+    alreadyStartedDescription_->setText(contest::EnterContestErrorContestStartDescription());
+    alreadyStartedOkButton_->setLabel(contest::EnterContestOkButton());
+    pastWinnersLabel_->setText(contest::PastWinnersTitle());
+    leavePastButton_->setLabel(contest::GoBackButton());
+    past12WinnersLabel_->setText(contest::WinnerDetailViewTitle());
+    leaveTopStylesButton_->setLabel(contest::OverlayTitlePastWinners());
     buildTermsAndConditions();
     if (proxy_) {
         const auto& upcoming = proxy_->upcomingContestInfo();
         editOrDeleteEntryButton_->setLabel(
-            text(upcoming && upcoming->participating() ? "EditEntryButton" : "EnterNowButton"));
+            (upcoming && upcoming->participating() ? contest::EditEntryButton : contest::EnterNowButton)());
         countdownLabel_->setCountDownName(countdownCaption());
         computeReward();
         showSubmission();
         showPeriod();
     } else {
-        editOrDeleteEntryButton_->setLabel(text(contest::keys::EnterNowButton));
+        editOrDeleteEntryButton_->setLabel(contest::EnterNowButton());
     }
 }
 

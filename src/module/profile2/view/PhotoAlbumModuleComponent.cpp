@@ -7,20 +7,10 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ByteArray.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
-
-// Short lines: the window may be narrower than its page.
-constexpr EnglishText kEnglish[] = {
-    {texts::prfile::BUNDLE, texts::prfile::keys::photoAlbumEmptyNotice,
-     "The photo album keeps no photos on the server.\nA photo booth picture shows here while this window is open."},
-    {texts::prfile::BUNDLE, texts::prfile::keys::photoAlbumNotKeptNotice,
-     "This photo is not kept on the server.\nIt shows here only while this window is open.\nUse \"Download\" in the "
-     "photo booth to keep it."},
-};
 
 const platform::Logger& logger() {
     return *platform::Log::instance().getLogger("com.kalvo.profile.PhotoAlbumModuleComponent");
@@ -90,10 +80,7 @@ void PhotoAlbumModuleComponent::commitProperties() {
     platform::VBox::commitProperties();
     if (!canvas_) return;
     const bool creating = creatingPhoto() && newPhoto_;
-    notice_->setText(
-        localeText(texts::prfile::BUNDLE,
-                   creating ? texts::prfile::keys::photoAlbumNotKeptNotice : texts::prfile::keys::photoAlbumEmptyNotice,
-                   {}, kEnglish));
+    notice_->setText((creating ? texts::prfile::photoAlbumNotKeptNotice : texts::prfile::photoAlbumEmptyNotice)());
     canvas_->setPhoto(creating ? newPhoto_ : nullptr);
     canvas_->setVisible(creating);
     canvas_->setIncludeInLayout(creating);

@@ -12,6 +12,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "framework/shopWorld/WorldShopFactory.h"
+#include "module/shopFurniture/ShopFurniture.texts.h"
 #include "module/shopFurniture/queue/FromShopToQueueAnimation.h"
 #include "module/shopFurniture/queue/ShopItemQueueCanvas.h"
 #include "module/shopFurniture/queue/ShopItemQueueEvent.h"
@@ -20,7 +21,6 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/model/ProductUtils.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -30,13 +30,6 @@ namespace {
 constexpr double kStartOffsetX = 253, kStartOffsetY = -5;
 // Where it lands: the bar's first tile.
 constexpr double kTargetX = 78, kTargetAboveToolbar = 36;
-
-// The refusal of an item queued already, while the "shop" bundle is not loaded in this context.
-constexpr EnglishText kEnglish[] = {
-    {"shop", "itemAllreadyAddedToQueue",
-     "You have already added \"{0}\" to your Product Clipboard. Close the shop and use the cursor to drag an "
-     "product from the Product Clipboard into your room."},
-};
 
 Value titleOf(const ILineItem& item) {
     return ProductUtils::getAttributeValue(item.product().get(), "title", Value(Text("")));
@@ -125,7 +118,8 @@ void ShopItemQueueMediator::addItemToQueue(std::shared_ptr<ILineItem> item, bool
     showBar();
     if (bar_->hasItem(item)) {
         const Value title = titleOf(*item);
-        const Text text = localeText("shop", "itemAllreadyAddedToQueue", Args(&title, 1), kEnglish);
+        // The English text stands in while the "shop" bundle is not loaded in this context.
+        const Text text = texts::shop::itemAllreadyAddedToQueue(title);
         if (auto errors = available<IErrorManager>(contexts::ErrorManager))
             errors->showErrorText(ErrorLevel::INFO, text);
         return;

@@ -35,16 +35,13 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
-#include "uikit/view/controls/LocaleText.h"
+#include "texts/Shared.texts.h"
 
 namespace kalvo {
 
 namespace {
 
 constexpr std::string_view kNoCredit = "IllegalState.InsufficientCredit";
-constexpr EnglishText kEnglish[] = {
-    {"toolbar", "generalServerError", "Something went wrong. Please try again later."},
-};
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.world2.HLOManager");
@@ -81,8 +78,7 @@ bool showBillingScreen() {
 // unnoticed.
 void showPurchaseError() {
     if (auto errors = Contexts::available(contexts::ErrorManager))
-        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING,
-                                                  localeText("toolbar", "generalServerError", {}, kEnglish));
+        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, texts::toolbar::generalServerError(Text("")));
 }
 
 }  // namespace
