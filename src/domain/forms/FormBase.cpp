@@ -9,6 +9,7 @@
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "texts/Texts.gen.h"
 
 namespace kalvo {
 
@@ -122,8 +123,9 @@ void FormBase::showViolations(const Value& extendedData) {
         Text parameter = parameterFor(property.view(), tag, found);
         if (!found) trace(Text("no constraint tag ") + Text(tag) + " on form property " + property);
         Text key = Text("validation_") + Text(k);
-        Text message =
-            config.localeText ? config.localeText(Text("toolbar"), key, found ? Value(parameter) : Value::null()) : key;
+        Text message = config.localeText ? config.localeText(Text(texts::toolbar::BUNDLE), key,
+                                                             found ? Value(parameter) : Value::null())
+                                         : key;
         ValidationResult r{true, Text(), Text(), message};
         field->applyValidationResults(FormUtil::getPropertyForComponent(field), {r});
     }

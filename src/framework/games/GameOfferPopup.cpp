@@ -18,8 +18,8 @@ namespace {
 // The game's name ("game_" + its type), or the type itself when no bundle names it.
 Text gameName(const Text& type) {
     const std::string key = "game_" + type.str();
-    const Text name = localeText(texts::world::BUNDLE, key);
-    return name.empty() || name.view() == key ? type : name;
+    const Text name = findText(texts::world::BUNDLE, key);
+    return name.empty() ? type : name;
 }
 
 }  // namespace

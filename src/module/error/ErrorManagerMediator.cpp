@@ -112,8 +112,8 @@ Text ErrorManagerMediator::errorCodeText(int32_t code, const Value& details) con
     auto byCode = [&] {
         const Value id = clientId();
         const std::string key = "clientError_" + n;
-        Text t = localeText(texts::toolbar::BUNDLE, key, Args(&id, 1));
-        if (t.view() == key) t = texts::toolbar::sessionTimeOut(id);  // the bundle has no text of its own
+        Text t = findText(texts::toolbar::BUNDLE, key, Args(&id, 1));
+        if (t.isNull()) t = texts::toolbar::sessionTimeOut(id);  // the bundle has no text of its own
         return t.str() + " (#" + n + ")";
     };
     switch (code) {

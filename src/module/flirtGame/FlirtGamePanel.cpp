@@ -150,10 +150,9 @@ void FlirtGamePanel::setCanvasQuestion(int index, const Text& n) {
     canvas->setCurrentQuestion(value);
     canvas->setVisible(true);
     moveIn(canvas);
-    // The bundle holds the questions by number; the lookup gives the key itself where it has none.
-    const std::string key = "question_" + value.str();
-    const Text question = localeText(texts::flirtGame::BUNDLE, key);
-    questionText_->setText(question.view() == key ? Text("") : question);
+    // The bundle holds the questions by number; a number it has none for shows nothing.
+    const Text question = findText(texts::flirtGame::BUNDLE, "question_" + value.str());
+    questionText_->setText(question.isNull() ? Text("") : question);
 }
 
 void FlirtGamePanel::moveIn(const std::shared_ptr<QuestionCanvas>& canvas) {

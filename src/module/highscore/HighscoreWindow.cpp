@@ -286,10 +286,8 @@ void HighscoreWindow::showOwnArea() {
         const Hint h = hintFor(category, currentPeriod(), last, ownFigure(category));
         if (!h.key.empty()) {
             const Value amount(h.amount);
-            // The lookup gives the key itself where the bundle has no such hint.
-            const Text found =
-                localeText(texts::highscore::BUNDLE, h.key, h.amount.isNull() ? Args{} : Args(&amount, 1));
-            hint = found.view() == h.key ? Text() : found;
+            // Null where the bundle has no such hint.
+            hint = findText(texts::highscore::BUNDLE, h.key, h.amount.isNull() ? Args{} : Args(&amount, 1));
         }
     }
     hintLabel_->setText(hint);

@@ -27,12 +27,9 @@ namespace kalvo {
 
 namespace {
 
-// The bundle names teams and kinds of match by number; none where it has no text (the lookup
-// gives the key itself).
+// The bundle names teams and kinds of match by number; none where it has no text.
 Text numberedText(std::string_view prefix, int32_t number) {
-    const std::string key = std::string(prefix) + std::to_string(number);
-    const Text text = localeText(texts::sportBets::BUNDLE, key);
-    return text.view() == key ? Text() : text;
+    return findText(texts::sportBets::BUNDLE, std::string(prefix) + std::to_string(number));
 }
 
 std::shared_ptr<platform::Label> label(const Text& text) {

@@ -2,7 +2,8 @@
 generated accessors (texts::<bundle>::<key>()) and constants (features::<name>) are their spelling.
 
 Only what the declarations name is refused, so that the folders whose texts and switches are not
-declared yet still build: a literal bundle name given to a text lookup (getString, getObject) when
+declared yet still build: a literal bundle name given to a text lookup (getString, getObject,
+localeText, findText) when
 a .texts file declares that bundle; a literal key given to one when the lookup's bundle is a
 declared one (written as a literal or as texts::<bundle>::BUNDLE) that declares the key; a literal
 assigned to a name ending in BUNDLE whose text is a declared bundle's name; and a literal given to
@@ -12,7 +13,7 @@ import re
 
 from .context_literals import _scan, call_literals, cpp_sources
 
-TEXT_LOOKUPS = frozenset({"getString", "getObject"})
+TEXT_LOOKUPS = frozenset({"getString", "getObject", "localeText", "findText"})
 SWITCH_CALLS = frozenset({"haveFeature", "enableFeature", "disableFeature"})
 BUNDLE_CONSTANT = re.compile(r"\btexts\s*::\s*([A-Za-z_][A-Za-z0-9_]*)\s*::\s*BUNDLE\b")
 LITERAL = re.compile(r'^(?:[A-Za-z_][A-Za-z0-9_:]*\s*[({]\s*)?"((?:[^"\\]|\\.)*)"\s*[)}]?$')

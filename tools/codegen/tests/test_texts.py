@@ -167,6 +167,10 @@ class TextLiteralsTest(unittest.TestCase):
              [("windowTitle", "bundle key", "getString")]),
             ('r.getString(Text(texts::roulette::BUNDLE), Text("nope"));',
              [("nope", "key not declared in bundle roulette", "getString")]),
+            # The run-time lookup with its English stand-in: a literal key has its accessor.
+            ('localeText("roulette", "windowTitle", {});',
+             [("roulette", "bundle name", "localeText"), ("windowTitle", "bundle key", "localeText")]),
+            ('localeText(texts::roulette::BUNDLE, key, {});', []),
             # A constant that spells a declared bundle's name.
             ('static constexpr const char* BUNDLE = "roulette";', [("roulette", "bundle name", None)]),
             ('constexpr std::string_view ROULETTE_BUNDLE{"roulette"};', [("roulette", "bundle name", None)]),

@@ -54,9 +54,9 @@ void AnimationItemRenderer::commitProperties() {
         return;
     }
     const std::string key = "animation_" + name;
-    const Text text = localeText(texts::shopAvatar::BUNDLE, key);
+    const Text text = findText(texts::shopAvatar::BUNDLE, key);
     // A name without a text shows nothing rather than its key.
-    lbl_->setText(text.isNull() || text.view() == key ? Text("") : text);
+    lbl_->setText(text.isNull() ? Text("") : text);
 }
 
 }  // namespace kalvo

@@ -36,6 +36,8 @@
 #include "platform/value/Error.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "texts/Shared.texts.h"
+#include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::billing {
 
@@ -193,20 +195,23 @@ void BillingController::buildSmsBundles() {
         ValueList bundles;
         for (int32_t n = 1;; ++n) {
             const std::string number = std::to_string(n);
-            const Text link = billingText(code + "_openURL_" + number);
-            const Text shortNumber = billingText(code + "_sendToNumber_" + number);
+            const Text link = findText(texts::billing::BUNDLE, code + "_openURL_" + number);
+            const Text shortNumber = findText(texts::billing::BUNDLE, code + "_sendToNumber_" + number);
             if (empty(link) && empty(shortNumber)) break;
             auto bundle = std::make_shared<CoinsBundleSMS>(CoinsBundleAbstract());
             // A missing or unreadable coins text leaves the coins unknown, not 0.
-            const std::optional<int32_t> coins = decimalInteger(billingText(code + "_sendForCoins_" + number).view());
+            const std::optional<int32_t> coins =
+                decimalInteger(findText(texts::billing::BUNDLE, code + "_sendForCoins_" + number).view());
             bundle->setCoins(coins.value_or(0));
             bundle->coinsKnown = coins.has_value();
-            bundle->smsPrice = billingText(code + "_sendForCoins_price_" + number);
+            bundle->smsPrice = findText(texts::billing::BUNDLE, code + "_sendForCoins_price_" + number);
             bundle->setPrice(static_cast<int32_t>(priceDigits(bundle->smsPrice.view())));
             bundle->bundleNumber = n;
             bundle->isOtherCountry = code == kOther;
-            if (Text hint = billingText(code + "_billingHint_" + number); !empty(hint)) bundle->billingHint = hint;
-            if (Text hint = billingText(code + "_teaserHint_" + number); !empty(hint)) bundle->teaserHint = hint;
+            if (Text hint = findText(texts::billing::BUNDLE, code + "_billingHint_" + number); !empty(hint))
+                bundle->billingHint = hint;
+            if (Text hint = findText(texts::billing::BUNDLE, code + "_teaserHint_" + number); !empty(hint))
+                bundle->teaserHint = hint;
             if (!empty(link))
                 bundle->linkToOpen = Text(replaced(link.str(), "{0}", label));
             else

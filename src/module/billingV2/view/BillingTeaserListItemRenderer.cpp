@@ -8,6 +8,8 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/LazyImage.h"
 
 namespace kalvo::billing {
@@ -70,7 +72,9 @@ void BillingTeaserListItemRenderer::setData(const Value& item) {
         addChild(icon_);
     }
     const auto& provider = tab->teaserProvider();
-    setToolTip(provider ? toolbarText("billingTitle_" + std::string(provider->paymentMethod().view())) : Text());
+    setToolTip(provider
+                   ? findText(texts::toolbar::BUNDLE, "billingTitle_" + std::string(provider->paymentMethod().view()))
+                   : Text());
 }
 
 bool BillingTeaserListItemRenderer::selected() const {

@@ -22,6 +22,8 @@
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
+#include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::billing {
 
@@ -221,8 +223,9 @@ void BillingWindow::feedPages() {
     if (smsView_) smsView_->setBundleCollectionSMS(bundles);
     if (payPerCallView_) payPerCallView_->setBundleCollectionPayPerCall(bundles);
     if (headline_)
-        headline_->setText(provider ? toolbarText("billingTitle_" + std::string(provider->paymentMethod().view()))
-                                    : Text(""));
+        headline_->setText(
+            provider ? findText(texts::toolbar::BUNDLE, "billingTitle_" + std::string(provider->paymentMethod().view()))
+                     : Text(""));
 }
 
 // --- applying the selected method

@@ -27,6 +27,7 @@
 #include "runtime/logging/Trazer.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::billing {
 
@@ -216,7 +217,8 @@ void PayPerCallView::buildCountries() {
             for (std::size_t b = 0; b < list->length(); ++b)
                 if (auto bundle = bundleAt(list.get(), b)) bundle->setCountryCode(Text(OTHER));
         const Text code = first->countryCode();
-        auto country = std::make_shared<PayPerCallCountry>(code, toolbarText("Country" + textOr(code)), first);
+        auto country = std::make_shared<PayPerCallCountry>(
+            code, findText(texts::toolbar::BUNDLE, "Country" + textOr(code)), first);
         if (code == OTHER)
             other = country;
         else
@@ -340,8 +342,9 @@ void PayPerCallView::setIdToSend(Text id) {
 Text PayPerCallView::getAdditionalInfoText(const std::shared_ptr<CoinsBundlePayByCall>& bundle) {
     if (!bundle || bundle->countryCode().isNull() || bundle->countryCode().empty()) return Text();
     const Text price = formattedPrice(bundle->currencyCode(), bundle->price(), false);
-    return Text(withArgument(textOr(toolbarText("billing_phoneAdditionalDescr_" + bundle->countryCode().str())),
-                             textOr(price)));
+    return Text(withArgument(
+        textOr(findText(texts::toolbar::BUNDLE, "billing_phoneAdditionalDescr_" + bundle->countryCode().str())),
+        textOr(price)));
 }
 
 void PayPerCallView::pay() {
@@ -371,7 +374,8 @@ void PayPerCallView::showBundleTexts() {
     const Text info = getAdditionalInfoText(selectedBundle_);
     additionalInfo_->setHtmlText(info.isNull() ? Text("") : info);
     const Text code = selectedBundle_ ? selectedBundle_->countryCode() : Text();
-    const std::string number = code.isNull() ? std::string() : textOr(toolbarText("billing_phoneNumber_" + code.str()));
+    const std::string number =
+        code.isNull() ? std::string() : textOr(findText(texts::toolbar::BUNDLE, "billing_phoneNumber_" + code.str()));
     numberText_->setText(Text(number));
     priceText_->setText(
         selectedBundle_ ? formattedPrice(selectedBundle_->currencyCode(), selectedBundle_->price(), false) : Text(""));

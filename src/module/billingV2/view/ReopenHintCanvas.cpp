@@ -4,6 +4,8 @@
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
+#include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::billing {
 
@@ -56,7 +58,7 @@ void ReopenHintCanvas::setOpenAgainResourceName(const Text& name) {
 
 void ReopenHintCanvas::commitProperties() {
     platform::Canvas::commitProperties();
-    if (hintText_) hintText_->setText(billingText(openAgainResourceName_.view()));
+    if (hintText_) hintText_->setText(findText(texts::billing::BUNDLE, openAgainResourceName_.view()));
 }
 
 }  // namespace kalvo::billing

@@ -14,6 +14,7 @@
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/AmountText.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::billing {
 
@@ -125,8 +126,9 @@ void SMSDetailBox::setSMSText(const Text& countryCode, const CoinsBundleSMS& bun
     if (!sendToLabel_) return;
     const std::string n = std::to_string(bundle.bundleNumber);
     // Opening tags, so the prefix, the id and the number really show large.
-    const std::string number =
-        "<font size='24'>" + textOr(billingText(countryCode.str() + "_sendToNumber_" + n)) + "</font>";
+    const std::string number = "<font size='24'>" +
+                               textOr(findText(texts::billing::BUNDLE, countryCode.str() + "_sendToNumber_" + n)) +
+                               "</font>";
     sendToLabel_->setHtmlText(Text(textOr(texts::toolbar::billing_send()) + " <font size='24' color='#0068CF'>" +
                                    textOr(texts::toolbar::billing_smsPrefix()) + std::to_string(ownProfileId()) +
                                    "</font> " + substitute(textOr(texts::billing::sendTo()), number, "")));
@@ -145,10 +147,10 @@ void SMSDetailBox::commitProperties() {
     }
     const std::string code = textOr(smsCountry_->countryCode);
     const std::string n = std::to_string(currentBundle_->bundleNumber);
-    const int32_t coins = leadingInt(billingText(code + "_sendForCoins_" + n));
-    const std::string price = textOr(billingText(code + "_sendForCoins_price_" + n));
-    std::string row = textOr(billingText(code + "_smsRow_" + n));
-    if (row.empty()) row = textOr(billingText(code + "_smsRow"));
+    const int32_t coins = leadingInt(findText(texts::billing::BUNDLE, code + "_sendForCoins_" + n));
+    const std::string price = textOr(findText(texts::billing::BUNDLE, code + "_sendForCoins_price_" + n));
+    std::string row = textOr(findText(texts::billing::BUNDLE, code + "_smsRow_" + n));
+    if (row.empty()) row = textOr(findText(texts::billing::BUNDLE, code + "_smsRow"));
     priceLabel_->setHtmlText(Text(substitute(row, textOr(AmountText::coins(coins)), price)));
     if (code == "FR") {
         frenchSMSPlusText_->setVisible(true);

@@ -21,6 +21,8 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Shared.texts.h"
+#include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::billing {
 
@@ -119,7 +121,8 @@ void SMSView::buildCountries() {
     countries_.clear();
     for (std::string_view code : PaymentCountryModel::countriesSmsAvailable()) {
         if (code == "TR" && edition == "fenlo") continue;
-        auto country = std::make_shared<MCountry>(Text(code), toolbarText("Country" + std::string(code)));
+        auto country =
+            std::make_shared<MCountry>(Text(code), findText(texts::toolbar::BUNDLE, "Country" + std::string(code)));
         if (userCountry == code) preselected = country;
         countries_.push_back(std::move(country));
     }

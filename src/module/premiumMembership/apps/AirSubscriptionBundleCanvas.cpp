@@ -32,10 +32,9 @@ AirSubscriptionBundleCanvas::AirSubscriptionBundleCanvas() {
 AirSubscriptionBundleCanvas::~AirSubscriptionBundleCanvas() = default;
 
 Text AirSubscriptionBundleCanvas::durationName(int32_t months) {
-    // A duration of its own where the bundle has one (the lookup gives the key itself where not).
-    const std::string key = "mobileVipGoldBundle_" + std::to_string(months);
-    const Text own = localeText(texts::world::BUNDLE, key);
-    if (!own.empty() && own.view() != key) return own;
+    // A duration of its own where the bundle has one.
+    const Text own = findText(texts::world::BUNDLE, "mobileVipGoldBundle_" + std::to_string(months));
+    if (!own.empty()) return own;
     const Value parameters[] = {Value(months)};
     return texts::world::mobileVipGoldBundle_X(parameters[0]);
 }

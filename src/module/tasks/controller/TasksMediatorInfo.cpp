@@ -41,11 +41,10 @@ Text orEmpty(const Text& text) {
     return text.isNull() ? Text("") : text;
 }
 
-// The label, a blank and the reward in its colour; empty when the step has no reward text (the
-// lookup gives the key itself).
+// The label, a blank and the reward in its colour; empty when the step has no reward text.
 std::string rewardLine(const Text& label, const std::string& rewardKey) {
-    const Text reward = localeText(texts::tasks::BUNDLE, rewardKey);
-    if (reward.empty() || reward.view() == rewardKey) return {};
+    const Text reward = findText(texts::tasks::BUNDLE, rewardKey);
+    if (reward.empty()) return {};
     return orEmpty(label).str() + " <font color='" + kRewardColor + "'>" + reward.str() + "</font>";
 }
 
