@@ -137,7 +137,7 @@ void RenderScreen::createChildren() {
     }
     vipButton_ = std::make_shared<platform::Button>();
     vipButton_->setName(Text("vipButton"));
-    vipButton_->setLabel(texts::shop::renderScreenVipButton());
+    vipButton_->setLabel(texts::shop::renderScreenVipButton);
     vipTeaser_->addChild(vipButton_);
     vipTeaser_->setVisible(!isVip_);
     vipTeaser_->setIncludeInLayout(!isVip_);

@@ -68,7 +68,7 @@ void AvatarUndressCanvas::createChildren() {
     body_->setName(Text("undressBody"));
     title_ = std::make_shared<platform::Label>();
     title_->setName(Text("undressTitle"));
-    title_->setText(texts::shop::undressPaneTitle());
+    title_->setText(texts::shop::undressPaneTitle);
     closeButton_ = std::make_shared<platform::Button>();
     closeButton_->setName(Text("undressCloseButton"));
     closeButton_->setStyleName(Text("closeButton"));

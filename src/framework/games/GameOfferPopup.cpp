@@ -26,7 +26,7 @@ Text gameName(const Text& type) {
 
 GameOfferPopup::GameOfferPopup(int32_t requesterId, Text gameType, Text requesterName)
     : requesterId(requesterId), gameType(std::move(gameType)), requesterName_(std::move(requesterName)) {
-    setTitle(texts::world::game_invitationTitle());
+    setTitle(texts::world::game_invitationTitle);
     setWidth(320);
     setHeight(170);
 }

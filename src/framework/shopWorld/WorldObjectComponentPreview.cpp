@@ -154,7 +154,7 @@ void WorldObjectComponentPreview::showLegacyWarning() {
     legacyWarning_->setPercentWidth(100);
     legacyWarning_->setPercentHeight(100);
     legacyWarning_->setStyle(Text("color"), Value(static_cast<double>(kWarningColor)));
-    legacyWarning_->setText(texts::world::ObjectNotAvailable());
+    legacyWarning_->setText(texts::world::ObjectNotAvailable);
     if (initialized()) addChild(legacyWarning_);
 }
 

@@ -31,7 +31,7 @@ void ActivitySettings::choose(const Text& setting) {
 void ActivitySettings::createChildren() {
     platform::VBox::createChildren();
     auto headline = std::make_shared<platform::Label>();
-    headline->setText(texts::alert::activityStreamSettingsTitle());
+    headline->setText(texts::alert::activityStreamSettingsTitle);
     addChild(headline);
     // The label of each choice, in CHOICES order.
     constexpr texts::TextRef<0> labels[] = {texts::alert::activityStreamPrivacy_EVERYBODY,
@@ -51,7 +51,7 @@ void ActivitySettings::createChildren() {
     }
     close_ = std::make_shared<platform::Button>();
     close_->setName(Text("closeButton"));
-    close_->setLabel(texts::toolbar::generalOkayButtonLabel());
+    close_->setLabel(texts::toolbar::generalOkayButtonLabel);
     closeClick_ =
         close_->addEventListener(Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActivitySettings::closed));
     addChild(close_);

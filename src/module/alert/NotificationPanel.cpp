@@ -164,7 +164,7 @@ void NotificationTracesPage::show(const std::shared_ptr<ArrayCollection>& room,
 
 NotificationPanel::NotificationPanel() {
     setAutomationName(Text("notificationPanel"));
-    setTitle(texts::alert::notification_panelTitle());
+    setTitle(texts::alert::notification_panelTitle);
     setShowCloseButton(true);
     setWidth(WIDTH);
     setHeight(HEIGHT);

@@ -17,7 +17,7 @@ GiftConfirmationCanvas::GiftConfirmationCanvas() {
     message_->setSelectable(false);
     close_ = std::make_shared<uikit::Button>();
     close_->setName(Text("confirmationButton"));
-    close_->setLabel(texts::shop::giftShopConfirmationButton());
+    close_->setLabel(texts::shop::giftShopConfirmationButton);
     setReceiverName(Text(""));
 }
 

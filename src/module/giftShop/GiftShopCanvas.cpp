@@ -62,7 +62,7 @@ GiftShopCanvas::GiftShopCanvas() {
     hint_->setVisible(false);
     noMessagesLabel_ = std::make_shared<platform::Label>();
     noMessagesLabel_->setName(Text("noMessagesLabel"));
-    noMessagesLabel_->setText(texts::shop::noItems());
+    noMessagesLabel_->setText(texts::shop::noItems);
     products_ = std::make_shared<GiftShopProducts>();
     grant_ = std::make_shared<GiftGrantCanvas>();
     confirmation_ = std::make_shared<GiftConfirmationCanvas>();

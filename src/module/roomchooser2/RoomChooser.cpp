@@ -66,7 +66,7 @@ void RoomChooserStrategy::publicRoomsFailed() {
 
 RoomChooserWindow::RoomChooserWindow() {
     setAutomationName(Text("roomChooserWindow"));
-    setTitle(texts::roomChooser::title());
+    setTitle(texts::roomChooser::title);
     setShowCloseButton(true);
     setWidth(360);
     setHeight(320);
@@ -84,7 +84,7 @@ void RoomChooserWindow::createChildren() {
     list_ = std::make_shared<platform::VBox>();
     column->addChild(list_);
     auto home = std::make_shared<platform::Button>();
-    home->setLabel(texts::roomChooser::myHome());
+    home->setLabel(texts::roomChooser::myHome);
     home->setName(Text("stageViewButton"));
     clicks_.push_back(
         home->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &RoomChooserWindow::chooseStageView)));
@@ -175,7 +175,7 @@ void RoomChooserMediator::addToToolbar() {
         toolbarItem_->setToolbarIcon(Value(std::make_shared<ClassObject>(*icon)));
     toolbarItem_->slot = ToolbarSlotPosition::ROOM_CHOOSER;
     toolbarItem_->setAutomationName(Text("toolbarRoomChooser"));
-    toolbarItem_->setLabel(texts::toolbar::itemLabel_roomChooser());
+    toolbarItem_->setLabel(texts::toolbar::itemLabel_roomChooser);
     std::weak_ptr<RoomChooserMediator> weak = std::static_pointer_cast<RoomChooserMediator>(shared_from_this());
     toolbarClick_ = toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
         if (auto m = weak.lock()) m->showRoomChooser();

@@ -78,7 +78,7 @@ void AvatarGenderChooser::createChildren() {
     clip_->setFrameAction(GenderChooser::WOMAN_FRONT, [this] { reached(GenderChooser::WOMAN_FRONT); });
 
     headline_ = std::make_shared<platform::Label>();
-    headline_->setText(texts::shopAvatar::genderChooserHeadline());
+    headline_->setText(texts::shopAvatar::genderChooserHeadline);
     addChild(headline_);
     figureChooser_ = std::make_shared<FigureChooserCanvas>();
     figureChooser_->setName(Text("figureChooser"));
@@ -88,7 +88,7 @@ void AvatarGenderChooser::createChildren() {
     addChild(chestChooser_);
     cancelButton_ = std::make_shared<platform::Button>();
     cancelButton_->setName(Text("cancelButton"));
-    cancelButton_->setLabel(texts::toolbar::generalCancel());
+    cancelButton_->setLabel(texts::toolbar::generalCancel);
     addChild(cancelButton_);
     listeners_.push_back(cancelButton_->addEventListener(
         Text(platform::MouseEvent::CLICK),

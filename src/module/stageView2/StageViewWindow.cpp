@@ -47,7 +47,7 @@ std::size_t StageViewRoomStrip::pageCount() const {
 
 StageViewWindow::StageViewWindow() {
     setAutomationName(Text("stageViewWindow"));
-    setTitle(texts::stageView::defaultTitle());
+    setTitle(texts::stageView::defaultTitle);
     setShowCloseButton(true);
     setMinWidth(560);
     setWidth(560);
@@ -76,7 +76,7 @@ void StageViewWindow::createChildren() {
 
     naming_ = std::make_shared<platform::VBox>();
     auto prompt = std::make_shared<platform::Label>();
-    prompt->setText(texts::stageView::npc_HouseName());
+    prompt->setText(texts::stageView::npc_HouseName);
     naming_->addChild(prompt);
     fieldName_ = std::make_shared<KalvoTextInputMX>();
     fieldName_->setName(Text("field_name"));

@@ -270,9 +270,10 @@ def _argument_text(masked, text, ob, closes, index):
     return None
 
 
-def call_literals(text, names):
+def call_literals(text, names, whole=False):
     """(line, content, call, argument index, the call's first argument as written) of every string
-    literal given, directly or through a wrapper (Text("x")), to a call named in names on any receiver."""
+    literal given, directly or through a wrapper (Text("x")), to a call named in names on any receiver.
+    With whole, only a literal that is the whole argument: not a part of one ("prefix_" + n)."""
     literals, blanks = _scan(text)
     if not literals:
         return []
@@ -280,11 +281,13 @@ def call_literals(text, names):
     parent, closes = _brackets(masked)
     opens = sorted(parent)
     out = []
-    for line, content, _, _, start, _ in literals:
-        at = start
+    for line, content, _, _, start, end in literals:
+        at, after = start, end
         while True:
             before, _ = _before(masked, at)
             if not before.endswith(("(", ",", "{")):
+                break
+            if whole and not masked[after:].lstrip().startswith((")", ",", "}")):
                 break
             ob = _enclosing_open(masked, parent, opens, closes, at)
             if ob is None:
@@ -292,6 +295,7 @@ def call_literals(text, names):
             name, name_at = _name_before(masked, ob)
             if name in WRAPPERS or (masked[ob] == "{" and name is None):
                 at = name_at if name in WRAPPERS else ob
+                after = closes.get(ob, len(masked)) + 1
                 while at > 1 and masked[at - 2:at] == "::":
                     qualifier, q = _name_before(masked, at - 2)
                     if qualifier is None:

@@ -58,7 +58,7 @@ def findings_in(text, keys=None, namespaces=None, features=None):
             if content in namespaces and BUNDLE_NAME.search(text[max(0, start - 80):start]):
                 out.append(Finding(line, content, "bundle name", None, f"write texts::{namespaces[content]}::BUNDLE"))
     names = (TEXT_LOOKUPS if keys else frozenset()) | (SWITCH_CALLS if features else frozenset())
-    for line, content, call, index, first in call_literals(text, names) if names else []:
+    for line, content, call, index, first in call_literals(text, names, whole=True) if names else []:
         if call in SWITCH_CALLS:
             if content in features:
                 out.append(Finding(line, content, "feature switch", call,

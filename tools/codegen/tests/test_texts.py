@@ -171,6 +171,10 @@ class TextLiteralsTest(unittest.TestCase):
             ('localeText("roulette", "windowTitle", {});',
              [("roulette", "bundle name", "localeText"), ("windowTitle", "bundle key", "localeText")]),
             ('localeText(texts::roulette::BUNDLE, key, {});', []),
+            # A literal that is only a part of the key: the key is built at run time.
+            ('findText(texts::roulette::BUNDLE, "window" + std::to_string(n));', []),
+            ('r.getString(Text(texts::roulette::BUNDLE), Text("tab.") + name);', []),
+            ('findText(texts::roulette::BUNDLE, Text("windowTitle"), {});', [("windowTitle", "bundle key", "findText")]),
             # A constant that spells a declared bundle's name.
             ('static constexpr const char* BUNDLE = "roulette";', [("roulette", "bundle name", None)]),
             ('constexpr std::string_view ROULETTE_BUNDLE{"roulette"};', [("roulette", "bundle name", None)]),

@@ -28,9 +28,9 @@ ShopMenuPanel::~ShopMenuPanel() = default;
 void ShopMenuPanel::createChildren() {
     VBox::createChildren();
     shopButton_ = std::make_shared<platform::Button>();
-    shopButton_->setLabel(texts::shop::shopButton());
+    shopButton_->setLabel(texts::shop::shopButton);
     inventoryButton_ = std::make_shared<platform::Button>();
-    inventoryButton_->setLabel(texts::shop::inventoryButton());
+    inventoryButton_->setLabel(texts::shop::inventoryButton);
     nodes_ = std::make_shared<platform::VBox>();
     addChild(shopButton_);
     addChild(inventoryButton_);
