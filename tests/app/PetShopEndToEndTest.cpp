@@ -22,11 +22,13 @@
 #include "domain/catalogue/PetConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "framework/avatarShop/AvatarPreviewCanvas.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/PetPostPurchaseAction.h"
 #include "framework/creatorAvatar/threeDee/AvatarRenderer.h"
 #include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
 #include "framework/shop/view/ProductItemRenderer.h"
 #include "framework/shop/view/ShopWindow.h"
+#include "module/shopPet/ShopPet.texts.h"
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
 #include "module/shopPet/ShopPetProxy.h"
@@ -52,7 +54,6 @@
 #include "support/world/services/S3Service.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
-#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::app {
 namespace {
@@ -230,11 +231,14 @@ TEST_F(PetShopEndToEndTest, ADressedDogShowsItsStoredLookAndOnlyDogAccessories) 
     })) << ::testing::PrintToString(client.in([] { return shownSkus(); }));
     EXPECT_TRUE(client.settle([&] { return client.in([] { return shopModel()->petBaseProfile() != nullptr; }); }));
     client.in([] { EXPECT_EQ(shopModel()->petBaseProfile()->name().str(), PetShop::kDressedPetName); });
-    // The shop's texts come from the world's "shopPet" bundle, not the client's English fallbacks.
+    // The shop's texts come from the world's "shopPet" bundle, not the declared English stand-ins.
     client.in([] {
         const Value name[] = {Value(Text(PetShop::kDressedPetName))};
-        EXPECT_EQ(localeText("shopPet", "rotateButton", Args(name, 1), {}).str(), "Turn Rex");
-        EXPECT_EQ(localeText("shopPet", "inventoryMenuLabel", {}, {}).str(), "My Stuff");
+        const Text bundle(texts::shopPet::BUNDLE);
+        EXPECT_EQ(texts::resources().getString(bundle, Text(texts::shopPet::keys::rotateButton), Args(name, 1)).str(),
+                  "Turn Rex");
+        EXPECT_EQ(texts::resources().getString(bundle, Text(texts::shopPet::keys::inventoryMenuLabel)).str(),
+                  "My Stuff");
     });
 }
 

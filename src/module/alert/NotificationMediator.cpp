@@ -125,7 +125,7 @@ void NotificationMediator::initialize() {
     toolbarItem_->setToolbarIcon(icon("ToolbarIconNotification"));
     toolbarItem_->slot = ToolbarSlotPosition::NOTIFICATIONS;
     toolbarItem_->setAutomationName(Text("toolbarNotifications"));
-    toolbarItem_->setLabel(texts::alert::notification_toolbarLabel);
+    toolbarItem_->setLabel(texts::alert::notification_toolbarLabel());
     // The label follows a change of language.
     localeChanges_ =
         texts::resources().addEventListener(Text(ResourceManager::CHANGE), weakly(&NotificationMediator::relabel));
@@ -173,7 +173,7 @@ void NotificationMediator::sortPanelLists() {
 }
 
 void NotificationMediator::relabel() {
-    if (toolbarItem_) toolbarItem_->setLabel(texts::alert::notification_toolbarLabel);
+    if (toolbarItem_) toolbarItem_->setLabel(texts::alert::notification_toolbarLabel());
 }
 
 void NotificationMediator::withOwnBaseProfile() {

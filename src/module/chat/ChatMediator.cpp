@@ -56,6 +56,7 @@
 #include "runtime/logging/TimeLog.h"
 #include "texts/Shared.texts.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/sound/KalvoSound.h"
 
@@ -782,7 +783,7 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
     const Text buyerName = buyer ? buyer->sender() : body->get("sender").asText();
     // The key is built at run time: one of the three lines of the kind and the buyer's sex.
     const Value parameters[] = {Value(buyerName), Value(Text(titles))};
-    const Text text = texts::resources().getString(Text(texts::chat::BUNDLE), Text(key), parameters);
+    const Text text = findText(texts::chat::BUNDLE, Text(key), parameters);
     auto line = std::make_shared<PublicChatPurchaseMessageImpl>();
     line->setMessage(Text("[" + (text.isNull() ? std::string() : text.str()) + "]"));
     line->setSenderId(platform::toInt32(body->get("senderId")));

@@ -36,6 +36,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 namespace {
@@ -288,8 +289,7 @@ void BuySku::purchaseFaulted(const Value& fault) {
         openBilling();
     } else {
         showText(ErrorLevel::WARNING,
-                 orEnglish(texts::resources().getString(Text(texts::toolbar::BUNDLE),
-                                                        Text(texts::toolbar::keys::generalServerError)),
+                 orEnglish(findText(texts::toolbar::BUNDLE, Text(texts::toolbar::keys::generalServerError)),
                            "Something went wrong. Please try again later."));
     }
     readyAgain();

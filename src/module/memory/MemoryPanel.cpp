@@ -9,6 +9,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::memory {
 
@@ -155,8 +156,7 @@ void MemoryPanel::commitProperties() {
     opponentScore_->setText(Text(std::to_string(proxy_->opponentScore())));
     const Text& key = proxy_->statusTextResource();
     const Value name[] = {Value(proxy_->opponentName())};
-    const Text status =
-        key.isNull() || key.empty() ? Text("") : texts::resources().getString(Text(texts::memory::BUNDLE), key, name);
+    const Text status = key.isNull() || key.empty() ? Text("") : findText(texts::memory::BUNDLE, key, name);
     if (status != statusText_->text()) {
         statusText_->setText(status);
         // Each new text nudges down and back.

@@ -35,6 +35,7 @@
 #include "uikit/view/controls/ColorProgressBar.h"
 #include "uikit/view/controls/EditTextValueButton.h"
 #include "uikit/view/controls/LinkLabel.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
@@ -119,8 +120,7 @@ PetProfileUI::PetProfileUI()
     purchaseImage_->setButtonMode(true);
     levelPaw_->setName(Text("levelPaw"));
     // Until the pet is known the tip shows without its name.
-    levelPaw_->setToolTip(
-        texts::resources().getString(Text(texts::petProfile::BUNDLE), Text(texts::petProfile::keys::level_tooltip)));
+    levelPaw_->setToolTip(findText(texts::petProfile::BUNDLE, Text(texts::petProfile::keys::level_tooltip)));
     shopButton_->setToolTip(texts::petProfile::shop_tooltip());
     trickButton_->setToolTip(texts::petProfile::trick_tooltip());
 
@@ -241,9 +241,7 @@ void PetProfileUI::refresh() {
         ageValue_->setText(Text(std::to_string(full->age()) + " " + texts::petProfile::ageDays().str()));
         strokedValue_->setText(
             Text(std::to_string(full->totalStrokes()) + " " + texts::petProfile::strokeTimes().str()));
-        petType_->setText(full->petType().isNull()
-                              ? Text("")
-                              : texts::resources().getString(Text(texts::petProfile::BUNDLE), full->petType()));
+        petType_->setText(full->petType().isNull() ? Text("") : findText(texts::petProfile::BUNDLE, full->petType()));
         const int32_t left = std::max(0, STROKES_PER_DAY - full->localStrokeCount());
         strokeButton_->setGreenBoxContent(left);
         strokeButton_->setToolTip(texts::petProfile::stroke_tooltip(Value(name), Value(left)));

@@ -7,6 +7,7 @@
 #include "module/rockPaperScissors/RockPaperScissors.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::rockPaperScissors {
 
@@ -37,7 +38,7 @@ void MoveButton::createChildren() {
     label_->setName(Text("label"));
     label_->setStyle(Text("horizontalCenter"), Value(0));
     label_->setStyle(Text("bottom"), Value(0));
-    label_->setText(texts::resources().getString(Text(texts::rockPaperScissors::BUNDLE), resourceName_));
+    label_->setText(findText(texts::rockPaperScissors::BUNDLE, resourceName_));
     addChild(label_);
     const auto weak = std::weak_ptr(std::static_pointer_cast<MoveButton>(shared_from_this()));
     listeners_.push_back(

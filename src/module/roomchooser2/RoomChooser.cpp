@@ -175,7 +175,7 @@ void RoomChooserMediator::addToToolbar() {
         toolbarItem_->setToolbarIcon(Value(std::make_shared<ClassObject>(*icon)));
     toolbarItem_->slot = ToolbarSlotPosition::ROOM_CHOOSER;
     toolbarItem_->setAutomationName(Text("toolbarRoomChooser"));
-    toolbarItem_->setLabel(texts::toolbar::itemLabel_roomChooser);
+    toolbarItem_->setLabel(texts::toolbar::itemLabel_roomChooser());
     std::weak_ptr<RoomChooserMediator> weak = std::static_pointer_cast<RoomChooserMediator>(shared_from_this());
     toolbarClick_ = toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
         if (auto m = weak.lock()) m->showRoomChooser();

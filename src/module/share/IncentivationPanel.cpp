@@ -24,6 +24,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/windows/TeaserPanel.h"
 
 namespace kalvo {
@@ -107,8 +108,7 @@ void IncentivationPanel::createChildren() {
         // The connected network's own texts where the bundle has them, else the general ones.
         const Text network = SocialNetworkUtils::socialNetworkInternalIdentifier();
         const Text headline("teaser_" + network.str() + "_Headline");
-        if (connectAvailable_ && !network.empty() &&
-            !texts::resources().getString(Text(texts::share::BUNDLE), headline).isNull())
+        if (connectAvailable_ && !network.empty() && !findText(texts::share::BUNDLE, headline).isNull())
             teaserSocialNetwork_->setResourceName(network);
     }
     if (headerText_->parent()) return;

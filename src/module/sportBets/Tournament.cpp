@@ -12,6 +12,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -119,7 +120,7 @@ void Tournament::update(const std::string& fixtureJson) {
 
 bool Tournament::drawAllowed(int32_t matchType) {
     const Text key("draw_" + std::to_string(matchType));
-    return texts::resources().getString(Text(texts::sportBets::BUNDLE), key) == "1";
+    return findText(texts::sportBets::BUNDLE, key) == "1";
 }
 
 bool Tournament::placeBet(int32_t matchId, int32_t tip, double nowMs) {

@@ -40,6 +40,7 @@
 #include "runtime/logging/TimeLog.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -543,8 +544,7 @@ void YoutubeController::lookupFailed(platform::Event& e) {
     auto* event = dynamic_cast<YoutubeVideoDataFaultEvent*>(&e);
     state_->isPreparingVideo = false;
     lookupListening_.clear();
-    if (event && controls_)
-        controls_->showError(texts::resources().getString(Text(texts::world::BUNDLE), event->reasonCode));
+    if (event && controls_) controls_->showError(findText(texts::world::BUNDLE, event->reasonCode));
 }
 
 void YoutubeController::sendRequest(const Text& token, const VideoData& data) {

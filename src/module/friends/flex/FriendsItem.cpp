@@ -19,6 +19,7 @@
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/HomeValueComponent.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/LazyVIPImage.h"
 #include "uikit/view/images/ProfileImage.h"
 
@@ -175,7 +176,7 @@ void FriendsItem::setData(const Value& item) {
     for (const auto& child : std::initializer_list<platform::DisplayObjectPtr>{image_, vip_, textLabel_, homeValue_})
         child->setVisible(false);
     header_->setVisible(true);
-    header_->setText(header ? texts::resources().getString(Text(texts::friends::BUNDLE), label) : Text(""));
+    header_->setText(header ? findText(texts::friends::BUNDLE, label) : Text(""));
     invalidateDisplayList();
 }
 

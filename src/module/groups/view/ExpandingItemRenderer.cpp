@@ -21,6 +21,7 @@
 #include "platform/value/ClassObject.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::groups {
 
@@ -157,7 +158,7 @@ void ExpandingItemRenderer::updateInformationOnHeader() {
     }
     resultKey_ = Text(prefix + suffix);
     // Group and challenge names stay plain text.
-    result_->setText(texts::resources().getString(Text(texts::groups::BUNDLE), resultKey_, Args(parameters)));
+    result_->setText(findText(texts::groups::BUNDLE, resultKey_, Args(parameters)));
     bar_->setBarClassName(colour ? Text(colour) : Text());
     bar_->setCurrentProgressValue(d.groupScore());
     bar_->setMaxProgressValue(std::max<uint32_t>(d.groupScore(), d.competitorGroupScore()));

@@ -22,6 +22,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::groups {
@@ -133,8 +134,8 @@ void GroupChallengeHistoryMemberRenderer::assignBaseProfile() {
             auto profile = host->as<IProfileHost>().getBaseProfileInfo(id, true);
             if (!profile) return;
             name_->setText(profile->name().isNull() ? Text("") : profile->name());
-            rank_->setText(texts::resources().getString(Text(texts::groups::BUNDLE),
-                                                        GroupUtils::roleToLocalizationId(roleOf(member->get("role")))));
+            rank_->setText(
+                findText(texts::groups::BUNDLE, GroupUtils::roleToLocalizationId(roleOf(member->get("role")))));
             profileImage_->setProfileInfo(profile);
         },
         // The row may hold another member by then.

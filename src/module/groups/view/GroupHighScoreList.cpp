@@ -13,6 +13,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::groups {
 
@@ -34,7 +35,7 @@ GroupHighScoreList::GroupHighScoreList() : list_(std::make_shared<platform::List
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     for (const auto& header : kHeaders) {
         auto cell = std::make_shared<GroupMemberTabView>();
-        cell->setText(texts::resources().getString(Text(texts::groups::BUNDLE), Text(header.key)));
+        cell->setText(findText(texts::groups::BUNDLE, Text(header.key)));
         cell->setUseHandCursor(false);
         headers_.push_back(cell);
     }

@@ -16,6 +16,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::groups {
 
@@ -163,7 +164,7 @@ void GroupHighScoreListRenderer::buildDivider() {
     divider_->addChild(dividerBand_);
     auto left = makeGroupArt(league + "_small");
     dividerLabel_ = label();
-    const Text name = texts::resources().getString(Text(texts::groups::BUNDLE), Text(league));
+    const Text name = findText(texts::groups::BUNDLE, Text(league));
     dividerLabel_->setText(name.isNull() || name.empty() ? Text(league) : name);
     auto right = makeGroupArt(league + "_small");
     std::weak_ptr<GroupHighScoreListRenderer> weak =

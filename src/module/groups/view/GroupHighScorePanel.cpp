@@ -28,14 +28,14 @@
 #include "uikit/model/ArrayCollectionPageableData.h"
 #include "uikit/model/TabConfig.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::groups {
 
 namespace {
 
 int32_t boundOf(std::string_view league, const char* side) {
-    return platform::toInt32(
-        Value(texts::resources().getString(Text(texts::groups::BUNDLE), Text(std::string(league) + side))));
+    return platform::toInt32(Value(findText(texts::groups::BUNDLE, Text(std::string(league) + side))));
 }
 
 std::string upper(std::string s) {
@@ -219,13 +219,12 @@ void GroupHighScorePanel::updateTabs() {
 
 Text GroupHighScorePanel::headlineText() const {
     if (global_) return texts::groups::Group_Global();
-    return Text(upper(texts::resources().getString(Text(texts::groups::BUNDLE), Text(LEAGUES[currentLeague_])).str()));
+    return Text(upper(findText(texts::groups::BUNDLE, Text(LEAGUES[currentLeague_])).str()));
 }
 
 Text GroupHighScorePanel::suffix() const {
     if (global_) return Text("");
-    return Text(" - " +
-                upper(texts::resources().getString(Text(texts::groups::BUNDLE), Text(LEAGUES[currentLeague_])).str()));
+    return Text(" - " + upper(findText(texts::groups::BUNDLE, Text(LEAGUES[currentLeague_])).str()));
 }
 
 // --- top members
@@ -310,7 +309,7 @@ void GroupHighScorePanel::pageForward() {
 // --- league bubbles
 
 Text GroupHighScorePanel::leagueBubbleText(std::string_view league) {
-    const Value name(texts::resources().getString(Text(texts::groups::BUNDLE), Text(league)));
+    const Value name(findText(texts::groups::BUNDLE, Text(league)));
     if (league == "MASTER") return texts::groups::highscoreLeagueInfoMaster(name, Value(boundOf(league, "_low")));
     if (league == "WOOD") return texts::groups::highscoreLeagueInfoWood(name, Value(boundOf(league, "_high")));
     return texts::groups::highscoreLeagueInfo(name, Value(boundOf(league, "_low")), Value(boundOf(league, "_high")));

@@ -22,6 +22,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/ProfileImage.h"
 
 namespace kalvo::groups {
@@ -135,8 +136,7 @@ Text GroupHighscoreTop3Renderer::bubbleText() const {
     const Value rankText(Text(texts::groups::Group_HighScore_Rank().str() + std::to_string(rank_)));
     const Value contribution(platform::numberToString(data_->contribution()));
     const Value objective(lastGroupChallengeObjectiveType
-                              ? texts::resources().getString(Text(texts::groups::BUNDLE),
-                                                             Text(lastGroupChallengeObjectiveType->val().view()))
+                              ? findText(texts::groups::BUNDLE, Text(lastGroupChallengeObjectiveType->val().view()))
                               : Text(""));
     auto top = data_->topChallenger();
     if (top && showRewardInfo) {

@@ -34,6 +34,7 @@
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::groups {
 
@@ -81,7 +82,7 @@ InfoLeftBoxIn::InfoLeftBoxIn()
       leaveButton_(button("standardButton")),
       deleteButton_(button("standardButton")) {
     for (const char* league : kLeagues) {
-        const Text low = texts::resources().getString(Text(texts::groups::BUNDLE), Text(std::string(league) + "_low"));
+        const Text low = findText(texts::groups::BUNDLE, Text(std::string(league) + "_low"));
         leagueLevels_.push_back({league, static_cast<uint32_t>(std::max(0, platform::toInt32(Value(low))))});
     }
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);

@@ -360,12 +360,12 @@ void AirPremiumMembershipPanel::buildCards() {
 void AirPremiumMembershipPanel::commitProperties() {
     uikit::Canvas::commitProperties();
     goldHeadline_->setText(texts::world::mobileVipGoldCardHeadline);
-    for (int i = 0; i < kGoldTeaserLines; ++i) goldTeaser_[i]->setText(kGoldTeasers[i]);
+    for (int i = 0; i < kGoldTeaserLines; ++i) goldTeaser_[i]->setText(kGoldTeasers[i]());
     const Value goldCoins[] = {Value(goldBundleCoinsAmountText_)};
     goldSticker_->setText(texts::world::mobileVipGoldSticker(goldCoins[0]));
     goldPrice_->setText(goldBundlePriceAmountText_);
     normalHeadline_->setText(texts::world::mobileVipNormalCardHeadline);
-    for (int i = 0; i < kNormalTeaserLines; ++i) normalTeaser_[i]->setText(kNormalTeasers[i]);
+    for (int i = 0; i < kNormalTeaserLines; ++i) normalTeaser_[i]->setText(kNormalTeasers[i]());
     normalPrice_->setText(normalBundleCoinsAmountText_);
     // Without subscriptions there is no gold card; a failed offer says so between the cards.
     goldCard_->setVisible(subscriptionsEnabled_);

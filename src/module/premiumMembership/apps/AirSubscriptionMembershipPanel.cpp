@@ -123,7 +123,7 @@ void AirSubscriptionMembershipPanel::applyBundles() {
 
 void AirSubscriptionMembershipPanel::applyTexts() {
     headline_->setText(texts::world::mobileVipGoldSubscriptionHeadline);
-    for (int i = 0; i < kTeaserLines; ++i) teaserLines_[i]->setText(kGoldTeasers[i]);
+    for (int i = 0; i < kTeaserLines; ++i) teaserLines_[i]->setText(kGoldTeasers[i]());
     const Value coins[] = {Value(goldCoins_)};
     sticker_->setText(texts::world::mobileVipGoldSticker(coins[0]));
     const Value store[] = {Value(storeName())};

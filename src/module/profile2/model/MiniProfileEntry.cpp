@@ -7,6 +7,7 @@
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/Canvas.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo {
@@ -101,7 +102,7 @@ Text MiniProfileEntry::shownHtml() const {
 
 Text MiniProfileEntry::headerText() const {
     if (displayedProperty_.isNull()) return Text("");
-    return texts::resources().getString(Text(texts::prfile::BUNDLE), displayedProperty_);
+    return findText(texts::prfile::BUNDLE, displayedProperty_);
 }
 
 void MiniProfileEntry::commitProperties() {

@@ -21,6 +21,7 @@
 #include "uikit/view/controls/Canvas.h"
 #include "uikit/view/controls/KalvoRichTextEditor.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/PatchedText.h"
 
 namespace kalvo {
@@ -199,7 +200,7 @@ void MiniProfileEntryEditableRichText::switchToNonEditingMode(bool rights) {
     } else {
         if (!hint_) hint_ = std::make_shared<platform::Label>();
         hintKey_ = Text(key);
-        hint_->setText(texts::resources().getString(Text(texts::prfile::BUNDLE), hintKey_));
+        hint_->setText(findText(texts::prfile::BUNDLE, hintKey_));
         hint_->setStyleName(Text(rights ? "blueBackgroundWithRoundedBlackBorder" : ""));
         hint_->setAlpha(rights && isVIPProfile ? 0.8 : 1);
         if (!hint_->parent()) addChild(hint_);

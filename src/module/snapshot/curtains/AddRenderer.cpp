@@ -9,6 +9,7 @@
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Shared.texts.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::snapshot {
 
@@ -22,7 +23,7 @@ AddRenderer::~AddRenderer() = default;
 Text AddRenderer::tooltipFor(const AddInfo& add, const Text& type) {
     // The key names the entry's kind and the curtain's type.
     const std::string key = "add_" + add.kind().str() + "_" + type.str();
-    Text text = texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key));
+    Text text = findText(texts::snapshot::BUNDLE, Text(key));
     if (!text.isNull() && !text.empty()) return text;
     if (add.kind().view() == "back") return texts::toolbar::generalBack();
     return Text();

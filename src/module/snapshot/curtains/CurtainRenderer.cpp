@@ -9,6 +9,7 @@
 #include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::snapshot {
 
@@ -74,7 +75,7 @@ void CurtainRenderer::commitProperties() {
     // Each tooltip's key ends in the curtain's type.
     auto tooltip = [this](std::string key) {
         key += type_.str();
-        return texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key));
+        return findText(texts::snapshot::BUNDLE, Text(key));
     };
     close_->setToolTip(tooltip("removeCurtainTooltip_"));
     vipBadge_->setVisible(vip);

@@ -8,6 +8,7 @@
 #include "platform/util/WeakSelf.h"
 #include "texts/Shared.texts.h"
 #include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::snapshot {
 
@@ -33,7 +34,7 @@ void EditCurtainImageComponent::createChildren() {
     ValueList labels;
     for (const char* mode : MODES) {
         const std::string key = std::string("curtainImageScaleMode_") + mode;
-        labels.push_back(Value(texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key))));
+        labels.push_back(Value(findText(texts::snapshot::BUNDLE, Text(key))));
     }
     combo_->setDataProvider(std::make_shared<ArrayCollection>(std::move(labels)));
     addChild(combo_);
@@ -68,7 +69,7 @@ void EditCurtainImageComponent::setImg(CurtainImagePtr img) {
 void EditCurtainImageComponent::commitProperties() {
     if (!headline_) return;
     const std::string key = "editCurtainHeadline_" + type_.str();
-    headline_->setText(texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key)));
+    headline_->setText(findText(texts::snapshot::BUNDLE, Text(key)));
     preview_->setImg(img_);
     // The combo box opens on the curtain's own mode.
     int index = -1;

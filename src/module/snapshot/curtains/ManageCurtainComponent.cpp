@@ -20,6 +20,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::snapshot {
 
@@ -44,7 +45,7 @@ ManageCurtainComponent::~ManageCurtainComponent() = default;
 void ManageCurtainComponent::createChildren() {
     headline_ = std::make_shared<platform::Label>();
     const std::string key = "selectCurtainHeadline_" + type_.str();
-    headline_->setText(texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key)));
+    headline_->setText(findText(texts::snapshot::BUNDLE, Text(key)));
     addChild(headline_);
     list_ = std::make_shared<platform::HBox>();
     list_->setStyle(Text("horizontalGap"), Value(6));
@@ -184,8 +185,8 @@ void ManageCurtainComponent::onSelect(const Value& row) {
             if (picked == lastBlockedCurtain_) {
                 const std::string key = "curtainBlockedByVIPFeedback_" + type_.str();
                 if (auto errors = Contexts::available(contexts::ErrorManager))
-                    errors->as<IErrorManager>().showErrorText(
-                        ErrorLevel::INFO, texts::resources().getString(Text(texts::snapshot::BUNDLE), Text(key)));
+                    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO,
+                                                              findText(texts::snapshot::BUNDLE, Text(key)));
             }
             lastBlockedCurtain_ = picked;
             return;

@@ -21,6 +21,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -126,8 +127,7 @@ void TasksMediator::listen(const std::shared_ptr<ProgressionDialog>& dialog, boo
 void TasksMediator::showLevelUpBubble(int32_t level, int32_t) {
     closeTasksWindow();
     const Text rewardKey("rewardLevel" + std::to_string(level));
-    auto dialog =
-        std::make_shared<DialogLevelUp>(level, texts::resources().getString(Text(texts::tasks::BUNDLE), rewardKey));
+    auto dialog = std::make_shared<DialogLevelUp>(level, findText(texts::tasks::BUNDLE, rewardKey));
     listen(dialog, true);
     if (auto shell = gui()) shell->addModalDialog(dialog, false, false, false, true);
     isLevelUpVisible_ = true;
@@ -142,8 +142,7 @@ void TasksMediator::showLevelUpBubble(int32_t level, int32_t) {
 void TasksMediator::showPrestigeUpBubble(int32_t prestige, int32_t) {
     closeTasksWindow();
     const Text rewardKey("rewardPrestige" + std::to_string(prestige));
-    auto dialog = std::make_shared<DialogPrestigeUp>(
-        prestige, texts::resources().getString(Text(texts::tasks::BUNDLE), rewardKey));
+    auto dialog = std::make_shared<DialogPrestigeUp>(prestige, findText(texts::tasks::BUNDLE, rewardKey));
     listen(dialog, false);
     // Beneath a level-up that shows, so it follows it; otherwise on top.
     if (auto shell = gui()) shell->addModalDialog(dialog, isLevelUpVisible_, false, false, true);

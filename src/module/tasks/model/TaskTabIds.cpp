@@ -4,6 +4,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -13,7 +14,7 @@ constexpr double kSize = 24;
 
 std::shared_ptr<TabConfig> tab(const char* label, const ClassInfo& icon, int32_t id) {
     auto config = std::make_shared<TabConfig>(Text(label));
-    config->toolTip = texts::resources().getString(Text(texts::tasks::BUNDLE), Text(label));
+    config->toolTip = findText(texts::tasks::BUNDLE, Text(label));
     config->tabIcon = Value(std::make_shared<ClassObject>(icon));
     config->id = id;
     return config;

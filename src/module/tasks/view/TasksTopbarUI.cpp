@@ -10,6 +10,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -51,7 +52,7 @@ void TasksTopbarUI::createChildren() {
                  {helps_, SHOW_HELP_INFO, "helpDisplayTooltip"}};
     for (const auto& part : parts) {
         if (!part.component) continue;
-        const Text tip = texts::resources().getString(Text(texts::tasks::BUNDLE), Text(part.tooltip));
+        const Text tip = findText(texts::tasks::BUNDLE, Text(part.tooltip));
         if (!tip.isNull()) part.component->setToolTip(tip);
         addChild(part.component);
         // The bar asks; the tasks' mediator decides what the bubble says.

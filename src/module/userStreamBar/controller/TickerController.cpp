@@ -32,6 +32,7 @@
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -382,8 +383,7 @@ void TickerController::createText(const std::shared_ptr<TickerItemWrapper>& entr
     if (!description) description = ActionBubbleMediator::describe(*entry);
     const std::string name = escapeHtml(description->name().view());
     const Value args[] = {Value(Text(name))};
-    description->setText(
-        texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(creator->key), Args(args, 1)));
+    description->setText(findText(texts::userStreamBar::BUNDLE, Text(creator->key), Args(args, 1)));
     entry->setActionBubbleDescription(description);
 }
 

@@ -33,6 +33,7 @@
 #include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/InteractionButton.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/LevelBadges.h"
 
 namespace kalvo {
@@ -282,8 +283,8 @@ std::shared_ptr<platform::UIComponent> ActionBubble::makeButton(
         return button;
     }
     const bool offline = !friendIsOnline_ && !action->offLineText.isNull() && !action->offLineText.view().empty();
-    button->setLabel(texts::resources().getString(Text(texts::userStreamBar::BUNDLE),
-                                                  offline ? action->offLineText : Text(labelKeyOf(action->action))));
+    button->setLabel(
+        findText(texts::userStreamBar::BUNDLE, offline ? action->offLineText : Text(labelKeyOf(action->action))));
     return button;
 }
 
@@ -374,7 +375,7 @@ void ActionBubble::openTray(const std::shared_ptr<ITrayContent>& tray) {
     auto label = std::make_shared<platform::Label>();
     label->setName(Text("trayLabel"));
     label->setStyleName(Text("blackFont"));
-    label->setText(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), tray->resource()));
+    label->setText(findText(texts::userStreamBar::BUNDLE, tray->resource()));
     auto row = std::make_shared<platform::HBox>();
     row->setName(Text("trayRow"));
     row->setStyle(Text("horizontalGap"), Value(2));

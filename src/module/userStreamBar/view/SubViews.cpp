@@ -14,6 +14,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -64,9 +65,9 @@ void UserStreamBarListView::showRows(std::shared_ptr<ArrayCollection> rows) {
 }
 
 void UserStreamBarListView::showTexts() {
-    title_->setText(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(titleKey_)));
-    link_->setLabel(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(linkKey_)));
-    link_->setToolTip(texts::resources().getString(Text(texts::userStreamBar::BUNDLE), Text(tooltipKey_)));
+    title_->setText(findText(texts::userStreamBar::BUNDLE, Text(titleKey_)));
+    link_->setLabel(findText(texts::userStreamBar::BUNDLE, Text(linkKey_)));
+    link_->setToolTip(findText(texts::userStreamBar::BUNDLE, Text(tooltipKey_)));
 }
 
 UserStreamBarListView::~UserStreamBarListView() = default;

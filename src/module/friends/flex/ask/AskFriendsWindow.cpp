@@ -12,6 +12,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/model/ListRenderFactoryDefinition.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/TileList.h"
 #include "uikit/view/images/Preloader.h"
 
@@ -76,8 +77,8 @@ void AskFriendsWindow::createChildren() {
 
 void AskFriendsWindow::setResourcePrefix(const Text& prefix) {
     resourcePrefix_ = prefix;
-    title_->setText(texts::resources().getString(Text(texts::friends::BUNDLE), Text(prefix.str() + "WindowHeadline")));
-    intro_->setText(texts::resources().getString(Text(texts::friends::BUNDLE), Text(prefix.str() + "WindowSubline")));
+    title_->setText(findText(texts::friends::BUNDLE, Text(prefix.str() + "WindowHeadline")));
+    intro_->setText(findText(texts::friends::BUNDLE, Text(prefix.str() + "WindowSubline")));
 }
 
 void AskFriendsWindow::setHasSelected(bool v) {

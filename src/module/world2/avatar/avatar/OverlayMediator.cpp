@@ -34,6 +34,7 @@
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/AvatarShadow.h"
 #include "uikit/view/images/LazyVIPImage.h"
 #include "uikit/view/images/MarkgroupAssets.h"
@@ -375,7 +376,7 @@ void OverlayMediator::showGameBadge(const Text& opponentName) {
         madeBadges_.push_back(gameBadge_ = std::make_shared<OverlayCanvas>());
         gameBadge_->setImageSource(picture(SubSpiele::classInfoStatic()));
     }
-    const Text title = texts::resources().getString(Text(texts::world::BUNDLE), Text(game->title().str() + "_overlay"));
+    const Text title = findText(texts::world::BUNDLE, Text(game->title().str() + "_overlay"));
     if (game->opponent() != 0) {
         gameBadge_->setResourceAndParameters(Text(texts::world::BUNDLE), Text(texts::world::keys::gameToolTip),
                                              std::vector<Value>{Value(title), Value(opponentName)});

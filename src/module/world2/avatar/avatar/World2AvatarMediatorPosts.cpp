@@ -12,6 +12,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -71,7 +72,7 @@ void World2AvatarMediator::post(std::string_view kind) {
     const std::string key = std::string(kind) + "Post" + std::to_string(postVariant(id, localWeekday()));
     const Text name = info->name();
     const Value parameters[] = {Value(name)};
-    const Text text = texts::resources().getString(Text(texts::world::BUNDLE), Text(key), parameters);
+    const Text text = findText(texts::world::BUNDLE, Text(key), parameters);
     auto message = std::make_shared<LocalChatPost>();
     message->setMessage(Text("[" + (text.isNull() ? std::string() : text.str()) + "]"));
     message->setIsLink(true);

@@ -12,6 +12,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -206,9 +207,9 @@ void VideoPlaylistPanel::setErrorProperty(Text key) {
 void VideoPlaylistPanel::showState() {
     const std::string_view state = state_.view();
     if (state == PROGRESS)
-        stateLine_->setText(texts::resources().getString(Text(texts::world::BUNDLE), progressProperty_));
+        stateLine_->setText(findText(texts::world::BUNDLE, progressProperty_));
     else if (state == ERROR)
-        stateLine_->setText(texts::resources().getString(Text(texts::world::BUNDLE), errorProperty_));
+        stateLine_->setText(findText(texts::world::BUNDLE, errorProperty_));
     else
         stateLine_->setText(Text(""));
     // Nothing is changed while a request runs, nor after the configuration failed to load.

@@ -44,6 +44,7 @@
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/bubbles/IBubble.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
@@ -921,7 +922,7 @@ void World2SharedVideoPartSprite::videoDataLoadFaultHandler(Event& event) {
     dataEvents_.clear();
     auto* fault = dynamic_cast<ErrorEvent*>(&event);
     if (!fault || !controls_) return;
-    controls_->showError(texts::resources().getString(Text(texts::world::BUNDLE), fault->text));
+    controls_->showError(findText(texts::world::BUNDLE, fault->text));
 }
 
 void World2SharedVideoPartSprite::onFlickrHandler(Event& event) {
