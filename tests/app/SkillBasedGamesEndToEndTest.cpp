@@ -245,9 +245,10 @@ TEST_F(SkillBasedGamesEndToEndTest, AFinishedGameEntersTheScoreCountsTheBadgeAnd
         EXPECT_FALSE(smalla.page()->hasCallback(SkillBasedGamesMediator::FINISHED_CALLBACK));
     });
     EXPECT_TRUE(smalla.settle([] { return ownGameInfo() == "-"; }));
+    // The wheel starts out showing "spin now"; the spins left arrive with the played-games counter.
     ASSERT_TRUE(smalla.settle([&] {
         return !activities().empty() && !sent("ProfileService", "incrementBadge").empty() &&
-               wheelState() == WheelOfFortunePanel::STATE_SPIN_NOW;
+               wheelState() == WheelOfFortunePanel::STATE_SPIN_NOW && panel()->gamesLeft() > 0;
     })) << wheelState();
     EXPECT_EQ(activities(), Texts{std::string("postHighscoreActivity g1 ") + SmallWorld::kStartRoom});
     EXPECT_TRUE(contains(sent("ProfileService", "incrementBadge").back(), SmallWorld::kSkillGame));
