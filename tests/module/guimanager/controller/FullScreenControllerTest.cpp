@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/user/UserHost.h"
 #include "core/vm/Application.h"
@@ -13,6 +14,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
 #include "support/ui/GuiManagerFixture.h"
 
@@ -68,7 +70,7 @@ class FullScreenControllerTest : public GuiManagerTest {
 protected:
     ~FullScreenControllerTest() override {
         gui.reset();
-        facade.reset();
+        client.end();
         globals.reset();
     }
     void startWith(int32_t sessions, std::vector<const char*> features = {}) {
@@ -78,14 +80,14 @@ protected:
         user->profile_->setSessionCount(sessions);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbleRecorder});
+        client.context(contexts::User, host);
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
+        client.context(contexts::UserTaskManager, tasks);
+        client.context(contexts::BubbleManager, bubbleRecorder);
         start(features);
         proxy().checkFullscreen();
         controller = std::dynamic_pointer_cast<FullScreenController>(
-            Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(FullScreenController::NAME)));
+            Contexts::get(contexts::GuiManager)->facade()->retrieveMediator(Text(FullScreenController::NAME)));
         ASSERT_TRUE(controller);
         changes = controller->bindings().addEventListener(
             Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [this](platform::Event& e) {
@@ -94,9 +96,9 @@ protected:
             });
     }
     void enterRoom(const char* room = "1-23-0") {
-        Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text(room))});
+        Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text(room))});
     }
-    IFullScreenManager::Stub fullScreen() { return Contexts::get("com.kalvo::GuiManager")->as<IFullScreenManager>(); }
+    IFullScreenManager::Stub fullScreen() { return Contexts::get(contexts::GuiManager)->as<IFullScreenManager>(); }
     StageDisplayState state() { return ui.stagePtr()->displayState(); }
     bool teaserOnScreen() { return controller->teaser() && controller->teaser()->stage(); }
 
@@ -205,7 +207,7 @@ TEST_F(FullScreenControllerTest, TheToolbarsIconAnchorsTheBubbleAndItsClickSwitc
     EXPECT_EQ(state(), StageDisplayState::Normal);
 
     // Gone with its controller: the icon no longer switches.
-    facade->deleteContext(Text("com.kalvo::GuiManager"));
+    client.facade().deleteContext(Text(contexts::GuiManager));
     icon->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     EXPECT_EQ(state(), StageDisplayState::Normal);
 }
@@ -245,7 +247,7 @@ TEST_F(FullScreenControllerTest, ThePageEndsFullScreenAndTheInvitationComesBack)
     EXPECT_FALSE(controller->checkOnNextRoom());
 
     // Gone with its context: the page can no longer reach it.
-    facade->deleteContext(Text("com.kalvo::GuiManager"));
+    client.facade().deleteContext(Text(contexts::GuiManager));
     EXPECT_FALSE(page->hasCallback("exitFullScreen"));
 }
 
@@ -268,7 +270,7 @@ TEST_F(FullScreenControllerTest, OnTheInstalledApplicationNoControllerIsMade) {
     for (const char* f : {"fullscreenBubble"}) features::host().disableFeature(f);
     start({"isAir"});
     proxy().checkFullscreen();
-    EXPECT_FALSE(Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(FullScreenController::NAME)));
+    EXPECT_FALSE(Contexts::get(contexts::GuiManager)->facade()->retrieveMediator(Text(FullScreenController::NAME)));
 }
 
 }  // namespace

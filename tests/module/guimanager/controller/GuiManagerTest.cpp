@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "module/guimanager/view/ModulePreloader.h"
 #include "module/guimanager/view/PreloaderViews.h"
@@ -171,7 +172,7 @@ TEST_F(GuiManagerScreenTest, BlockingHidingAndKicking) {
     EXPECT_FALSE(screen().sportBets->visible());
 
     // "kicked" comes by name from the world bus.
-    Contexts::get("com.kalvo::GuiManager")->call("kicked", {});
+    Contexts::get(contexts::GuiManager)->call("kicked", {});
     EXPECT_FALSE(screen().mouseChildren());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -75,15 +76,15 @@ class InfoWindowsTest : public GuiManagerTest {
 protected:
     InfoWindowsTest() {
         for (const char* feature : {"sportBets", "featureKalvoImprint"}) features::host().disableFeature(feature);
-        facade->getContextManager().setHttpHost(http);
+        client.facade().getContextManager().setHttpHost(http);
         users->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        client.context(contexts::User, users);
         start();
     }
     ~InfoWindowsTest() override { TimeLog::setUi(nullptr); }
 
     void neighbour(const char* context, const char* label, const InterfaceDesc& interest) {
-        facade->createContext(Text(context), Text(), {}, {std::make_shared<Recorder>(label, &interest, calls)});
+        client.facade().createContext(Text(context), Text(), {}, {std::make_shared<Recorder>(label, &interest, calls)});
     }
     static bool onScreen(const DisplayObject& o) { return o.parentRaw() != nullptr; }
     // The windows of that type in the windows layer, bottom first.
@@ -143,7 +144,7 @@ TEST_F(InfoWindowsTest, ModuleListHasTheFacebookAndScriptsRowsFirstWithOrWithout
         close(*window);
         settle();
         EXPECT_FALSE(onScreen(*window));
-        if (c.facebook) facade->getContextManager().deleteContext(Text("com.kalvo.facebook::FacebookController"));
+        if (c.facebook) client.facade().getContextManager().deleteContext(Text(contexts::FacebookController));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
@@ -109,12 +110,12 @@ protected:
         record->setProfile(profile);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        client.context(contexts::User, host);
+        client.context(contexts::ProfileManager, profiles);
         bar = std::make_shared<UserStreamBarMediator>();
-        facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {bar});
+        client.context(contexts::UserStreamBar, bar);
     }
-    IUserStreamBar::Stub stub() { return Contexts::get("com.kalvo::UserStreamBar")->as<IUserStreamBar>(); }
+    IUserStreamBar::Stub stub() { return Contexts::get(contexts::UserStreamBar)->as<IUserStreamBar>(); }
     platform::Canvas& sideBars() { return *screen().sidebarContainer; }
     void rollOver() { bar->view()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("rollOver"))); }
     void rollOut() { bar->view()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("rollOut"))); }
@@ -169,10 +170,10 @@ TEST_F(UserStreamBarMediatorTest, SubViewsTakeTheirShareOfTheHeightByTheOwnLevel
         for (int i = 0; i < bar->view()->numChildren(); ++i) stacked.push_back(bar->view()->getChildAt(i).get());
         EXPECT_EQ(stacked, (std::vector<platform::DisplayObject*>{ticker->view.get(), friends->view.get(),
                                                                   matches->view.get(), other->view.get()}));
-        facade->deleteContext(Text("com.kalvo::UserStreamBar"));
-        facade->deleteContext(Text("com.kalvo::ProfileManager"));
-        facade->deleteContext(Text("com.kalvo::User"));
-        facade->deleteContext(Text("com.kalvo::GuiManager"));
+        client.facade().deleteContext(Text(contexts::UserStreamBar));
+        client.facade().deleteContext(Text(contexts::ProfileManager));
+        client.facade().deleteContext(Text(contexts::User));
+        client.facade().deleteContext(Text(contexts::GuiManager));
         for (const char* f : {"mobile", "landscape"}) features::host().disableFeature(f);
     }
 }
@@ -319,9 +320,9 @@ TEST_F(UserStreamBarMediatorTest, LeavingTheBarResetsTheTickersNewMarksOnlyWithT
         rollOut();
         advance(400);
         EXPECT_EQ(controller->resets, ticker ? 1 : 0);
-        for (const char* name :
-             {"com.kalvo::UserStreamBar", "com.kalvo::ProfileManager", "com.kalvo::User", "com.kalvo::GuiManager"})
-            facade->deleteContext(Text(name));
+        for (const std::string_view name :
+             {contexts::UserStreamBar, contexts::ProfileManager, contexts::User, contexts::GuiManager})
+            client.facade().deleteContext(Text(name));
     }
     features::host().disableFeature("usbTicker");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
@@ -67,14 +68,14 @@ protected:
                                                               {"gameChoiceDescription", "Choose Game:"}})
             texts->set(Text(key), Value(Text(text)));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
-        facade->createContext(Text("com.kalvo::ActionUtil"), Text(), {}, {links});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
+        client.context(contexts::ActionUtil, links);
+        client.context(contexts::Analytics, analytics);
+        client.context(contexts::UserTaskManager, tasks);
         // The interaction buttons read the products and the own user.
-        facade->createContext(Text("com.kalvo::UserInteraction"), Text(), {}, {interactions});
+        client.context(contexts::UserInteraction, interactions);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<UserData>(std::make_shared<ProtectedUserData>()));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        client.context(contexts::User, host);
         description->setName(Text("Bob <b>& co</b>"));
         description->setProfileId(1002);
     }
@@ -238,7 +239,7 @@ TEST_F(ActionBubbleTest, TheDotsShowWhenTheTextOverflowsCheckedAtOnceNextFrameAn
 
 TEST_F(ActionBubbleTest, TheOwnerShowsOneBubbleBesideTheRowAndClosesItWhenDone) {
     auto owner = std::make_shared<ActionBubbleMediator>();
-    facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {owner});
+    client.context(contexts::UserStreamBar, owner);
     auto row = std::make_shared<platform::Label>();
     row->move(700, 100);
     ui.stage().addChild(row);
