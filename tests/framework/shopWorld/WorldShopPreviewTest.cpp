@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -149,10 +150,10 @@ protected:
         group->setGroupElo(40);
         user->own->setGroupMemberInfo(group);
         users->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+        client.context(contexts::User, users);
+        client.context(contexts::ProfileManager, profiles);
+        client.context(contexts::BubbleManager, bubbles);
+        client.context(contexts::Inventory, inventory);
     }
 
     std::shared_ptr<TestUser> user = std::make_shared<TestUser>();
@@ -337,10 +338,10 @@ public:
 TEST_F(WorldShopPreviewTest, TheHomeValueDisplayShowsTheHomeValueHappyHour) {
     registerHappyHourTypeBridges(TypeBridges::of(ui.runtime()));
     auto hours = std::make_shared<TestHappyHours>();
-    facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {hours});
+    client.context(contexts::HappyHour, hours);
     auto display = std::make_shared<ShopHomeValueMediator>();
     display->setPanel(display->UIClass()());
-    facade->createContext(Text("com.kalvo::TestHomeValue"), Text(), {}, {display});
+    client.facade().createContext(Text("com.kalvo::TestHomeValue"), Text(), {}, {display});
     auto panel = std::dynamic_pointer_cast<HomeValueComponent>(display->panel());
     ASSERT_TRUE(panel);
     EXPECT_EQ(hours->asked, std::vector<std::string>{"homevalue"});
@@ -360,7 +361,7 @@ protected:
         layer->addChild(preview->panel());
         preview->panel()->setWidth(300);
         preview->panel()->setHeight(400);
-        facade->createContext(Text("com.kalvo::TestShop"), Text(), {model}, {controller, preview});
+        client.facade().createContext(Text("com.kalvo::TestShop"), Text(), {model}, {controller, preview});
         ui.runFrames(1);
     }
     // The catalogue's choice of one product, as the shop controller makes it.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/hlo/HLOUtil.h"
@@ -79,10 +80,9 @@ class ShopFurnitureTileBubbleTest : public BubbleTest {
 protected:
     ShopFurnitureTileBubbleTest() {
         signOn();
-        facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
-        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {pool});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {},
-                              {std::make_shared<Counts>()});
+        client.context(contexts::HLOUtil, std::make_shared<HLOUtil>());
+        client.context(contexts::HLONeedsPool, pool);
+        client.context(contexts::FunctionalItemInventory, std::make_shared<Counts>());
     }
     ~ShopFurnitureTileBubbleTest() override {
         if (shop) shop->deleteContext();
@@ -94,7 +94,7 @@ protected:
         auto view = std::make_shared<View>();
         panel = view->UIClass()();
         view->setPanel(panel);
-        shop = facade->createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
+        shop = client.facade().createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
         layer->addChild(panel);
         ui.runFrames(1);
     }

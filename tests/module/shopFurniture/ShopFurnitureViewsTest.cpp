@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/RoomShops.gen.h"
@@ -97,7 +98,7 @@ protected:
         for (const char* name :
              {"com.kalvo.hlo::HLOUtil", "com.kalvo.hlo::HLOFIProductCache", "com.kalvo.hlo::HLONeedsPool"}) {
             auto member = std::make_shared<Interactive>("Interactive");
-            facade->createContext(Text(name), Text(), {}, {member});
+            client.facade().createContext(Text(name), Text(), {}, {member});
             members.push_back(member);
         }
     }
@@ -159,7 +160,7 @@ TEST_F(ShopFurnitureViewsTest, TheIntroPageFetchesAheadOnlyItsFirstHotItems) {
     auto view = std::make_shared<ShopFurnitureIntroBrowseMediator>();
     view->shopProxy = model;
     view->setPanel(view->UIClass()());
-    auto shop = facade->createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
+    auto shop = client.facade().createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
     EXPECT_EQ(cache()->cached, (Pages{{"hlo-b", "hlo-a"}})) << "the page it starts with, at once";
     EXPECT_EQ(pool()->loaded, (Pages{{"hlo-b", "hlo-a"}}));
 
@@ -256,9 +257,9 @@ std::vector<std::string> rowsOf(const std::shared_ptr<LineItemMoveInfoWindow>& w
 TEST_F(ShopFurnitureViewsTest, MovedItemsOfADeletionShowInOneDialogAfterTheLastAnswer) {
     using Rows = std::vector<std::vector<std::string>>;
     auto deletions = std::make_shared<Deletions>();
-    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {deletions});
-    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {deletions});
-    facade->createContext(Text("com.kalvo::World"), Text(), {}, {deletions});
+    client.context(contexts::Inventory, deletions);
+    client.context(contexts::GuiManager, deletions);
+    client.context(contexts::World, deletions);
     auto view = std::make_shared<OwnedItemsView>();
     auto groups = [](int n) {
         std::vector<Value> list;

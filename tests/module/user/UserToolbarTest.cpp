@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "support/ui/ShellFixture.h"
 // The neighbours after the shell: they bring the session's interfaces.
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -90,16 +91,16 @@ protected:
 
     UserToolbarTest() {
         for (const char* f : {"lessIsMoreUI", "landscape", "desktop", "tasksView"}) features::host().disableFeature(f);
-        facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {std::make_shared<BubbleManager>()});
-        facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {sound});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {messaging});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks, opener()});
+        client.facade().createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
+        client.context(contexts::BubbleManager, std::make_shared<BubbleManager>());
+        client.context(contexts::SoundManager, sound);
+        client.context(contexts::RPCManager, messaging);
+        client.context(contexts::ProfileManager, cache);
+        client.context(contexts::UserTaskManager, tasks, opener());
         for (const char* name :
              {"com.google::Analytics", "com.kalvo::Friends", "com.kalvo::Events", "com.kalvo::GroupsController",
               "com.kalvo.stageView::StageView", "com.kalvo::Highscore"})
-            facade->createContext(Text(name), Text(), {}, {opener()});
+            client.facade().createContext(Text(name), Text(), {}, {opener()});
         base->setProfileId(kOwnId);
         base->setLevel(4);
         cache->base[kOwnId] = base;
@@ -108,15 +109,15 @@ protected:
         record->setProfile(profile);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
+        client.context(contexts::User, host, controller);
         record->setProfileId(kOwnId);
         ui.runFrames(1);
         log.clear();
     }
-    ~UserToolbarTest() override { facade->deleteContext(Text("com.kalvo::User")); }
+    ~UserToolbarTest() override { client.facade().deleteContext(Text(contexts::User)); }
 
     std::shared_ptr<Opener> opener() { return std::make_shared<Opener>(log); }
-    IUserController::Stub session() { return Contexts::get("com.kalvo::User")->as<IUserController>(); }
+    IUserController::Stub session() { return Contexts::get(contexts::User)->as<IUserController>(); }
     void addAll() {
         auto s = session();
         s.addSearchToToolbar();
@@ -171,12 +172,14 @@ protected:
         auto declaration = std::make_shared<ContextDeclaration>();
         declaration->name = Text(name);
         declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("assets"), Text(kAssets)}}}});
-        facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(name), Text(), declaration));
+        client.facade().getContextManager().addContextDefinition(
+            std::make_shared<Context>(Text(name), Text(), declaration));
         ASSERT_FALSE(Contexts::load(name));
         Contexts::get(name)->facade()->registerMediator(member);
     }
     void assetsArrive() {
-        facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(kAssets), Text(), nullptr));
+        client.facade().getContextManager().addContextDefinition(
+            std::make_shared<Context>(Text(kAssets), Text(), nullptr));
         ui.runFrames(1);
     }
 
@@ -382,13 +385,13 @@ TEST_F(UserToolbarTest, TheAvatarEntryShowsItsLoaderWhileTheShopStarts) {
     EXPECT_NE(pixels(), withWheel);
     EXPECT_FALSE(controller->isLoadingShop());
     EXPECT_EQ(std::count(log.begin(), log.end(), "openShop inventory"), 1);
-    EXPECT_FALSE(Contexts::get("com.kalvo::AvatarShop")->as<IShopWithInventory>().openInventoryFlag());
+    EXPECT_FALSE(Contexts::get(contexts::AvatarShop)->as<IShopWithInventory>().openInventoryFlag());
 }
 
 TEST_F(UserToolbarTest, AnAvatarShopThatFailsToStartLetsALaterClickTryAgain) {
     reachLevel(5);
     std::vector<ContextLoader*> loads;
-    facade->getContextManager().setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    client.facade().getContextManager().setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
     addAll();
     const auto& avatar = entries().avatar;
     clickOn(*avatar);  // the shop's context is not there: it is loaded
@@ -421,13 +424,13 @@ TEST_F(UserToolbarTest, AtTheEndTheOwnRoomsAndShopEntriesLeaveTheToolbar) {
     reachLevel(5);
     addAll();
     auto e = entries();
-    facade->deleteContext(Text("com.kalvo::User"));
+    client.facade().deleteContext(Text(contexts::User));
     ui.runFrames(1);
     EXPECT_FALSE(onBar(e.userRoom));
     EXPECT_FALSE(onBar(e.shops));
     EXPECT_TRUE(onBar(e.search));
     EXPECT_TRUE(onBar(e.events));
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+    client.context(contexts::User, std::make_shared<UserHost>());
 }
 
 }  // namespace

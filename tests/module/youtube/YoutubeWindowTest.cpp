@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/youtube/YoutubeFixture.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -130,8 +132,8 @@ protected:
         user->own->setBaseProfileInfo(base);
         user->own->setGroupMemberInfo(std::make_shared<MyGroupMemberInfo>());
         users->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        client.context(contexts::User, users);
+        client.context(contexts::BubbleManager, bubbles);
         auto toolbar = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
         for (const char* key : {"tagIcon_vip", "tagIcon_limited", "tagIcon_soldout", "tagIcon_unique", "sale_green"})
             toolbar->set(Text(key), Value(std::static_pointer_cast<Object>(std::make_shared<BoughtCheckmark>())));
@@ -630,7 +632,7 @@ TEST_F(ProductItemRendererTest, OnMobileAnAggregatedEntryReportsOnlyPresses) {
 }
 
 TEST_F(ProductItemRendererTest, AnInteractiveObjectGetsNoBubbleOfTheTile) {
-    facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
+    client.context(contexts::HLOUtil, std::make_shared<HLOUtil>());
     show(product({{{"title", "T"}}, {"type:hlo"}}));
     hover(400);
     tile->addBubble(Text("Only available for VIPs"));
@@ -646,7 +648,7 @@ TEST_F(ProductItemRendererTest, AQueuedItemHidesItsStars) {
     TypeBridges::of(ui.runtime()).registerType<IInventoryShopState>("kalvo::IInventoryShopState");
     auto inventory = std::make_shared<TestInventory>();
     inventory->room->holdLineItemId(7);
-    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+    client.context(contexts::Inventory, inventory);
     show(lineItem(product({{{"bonusFp", "5"}, {"reqElo", "10"}}}), "room", 7));
     EXPECT_TRUE(tile->isHeld());
     ASSERT_TRUE(tile->levelStarPart());

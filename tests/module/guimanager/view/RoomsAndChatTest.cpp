@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "support/ui/ShellFixture.h"
 // After the fixture.
 #include "callproxy/interfaces/world/World.gen.h"
@@ -156,7 +157,7 @@ TEST_F(RoomsAndChatTest, WithoutTheMobileLayoutTheChatFloatsAndDocksAgain) {
 }
 
 TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+    client.context(contexts::User, std::make_shared<UserHost>());
     record->setBalance(330);
     auto bar = std::make_shared<TopBar>();
     gui->addTopBar(bar);
@@ -205,7 +206,7 @@ TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
 // The controls beside the energy and beside the helps open the functional item manager's energy
 // and help purchases.
 TEST_F(RoomsAndChatTest, TheTopBarsEnergyAndHelpControlsAskTheItemManagerForTheirPurchases) {
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+    client.context(contexts::User, std::make_shared<UserHost>());
     std::vector<std::string> asked;
     class Manager : public testing::LambdaMediator, public IHLOManager::Unbuilt {
     public:
@@ -215,7 +216,7 @@ TEST_F(RoomsAndChatTest, TheTopBarsEnergyAndHelpControlsAskTheItemManagerForThei
         void aquireHelp(uint32_t amount) override { asked_.push_back("help " + std::to_string(amount)); }
         std::vector<std::string>& asked_;
     };
-    facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {std::make_shared<Manager>(asked)});
+    client.context(contexts::HLOManager, std::make_shared<Manager>(asked));
     auto bar = std::make_shared<TopBar>();
     gui->addTopBar(bar);
     ui.runFrames(1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryMediator.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryProxy.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryWindow.h"
@@ -36,9 +37,10 @@ class FunctionalItemInventoryWindowTest : public testing::WindowTest {
 protected:
     FunctionalItemInventoryWindowTest() {
         registerHloTypeBridges(TypeBridges::of(ui.runtime()));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
-        context = facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventory"), Text(), {model}, {mediator});
+        client.context(contexts::GuiManager, windows);
+        client.context(contexts::FunctionalItemInventory, inventory);
+        context =
+            client.facade().createContext(Text("com.kalvo.hlo::FunctionalItemInventory"), Text(), {model}, {mediator});
         for (const char* type :
              {FunctionalItemInventoryMediator::VIEW_OPENED, FunctionalItemInventoryMediator::VIEW_CLOSED})
             subs.push_back(context->addEventListener(Text(type), [this](Event& e) {

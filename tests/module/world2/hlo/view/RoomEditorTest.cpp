@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -237,14 +238,13 @@ protected:
         classes.registerClass(World2RoomEditorMediator::classInfoStatic());
         classes.registerClass(FakeObjectEditing::classInfoStatic());
         declareEditingContexts();
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::World"), Text(), {}, {world});
-        facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {shopFactory});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<worldservices::RpcMember>(rpc)});
+        client.context(contexts::User, users);
+        client.context(contexts::GuiManager, gui);
+        client.context(contexts::World, world);
+        client.context(contexts::WorldShopFactory, shopFactory);
+        client.context(contexts::BubbleManager, bubbles);
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
+        client.context(contexts::RPCManager, std::make_shared<worldservices::RpcMember>(rpc));
         holder->setPercentWidth(100);
         holder->setPercentHeight(100);
         layer->addChild(holder);
@@ -254,7 +254,7 @@ protected:
     }
     // The item-editing contexts get their editing member as the declaration file gives it.
     void declareEditingContexts() {
-        auto& manager = facade->getContextManager();
+        auto& manager = client.facade().getContextManager();
         installScriptHost(manager);
         DeclarationFile file;
         auto d = std::make_shared<ContextDeclaration>();
@@ -279,8 +279,8 @@ protected:
         room->setUserIsOwner(true);
         room->setRoomInfo(std::make_shared<RoomInfo>());
         room->setIsrn(Text(kRoom));
-        const std::string name = std::string("com.kalvo.world::Room") + kRoom;
-        roomFacade = facade->createContext(Text(name), Text(), {room});
+        const std::string name = std::string(contexts::WorldRoom) + kRoom;
+        roomFacade = client.facade().createContext(Text(name), Text(), {room});
         roomFacade->registerMediator(view);
         view->setContainer(holder);
         ui.runFrames(1);
@@ -549,8 +549,8 @@ TEST_F(RoomEditorTest, EnteringLeavingAndEnteringGivesEachItemOneNewContextUnder
     auto a = item("A", 50, 40);
     auto b = item("B", 30, 30);
     b->setNeedsValidation(true);
-    facade->createContext(Text("test::Playlist"), Text(), {}, {std::make_shared<Playlist>()});
-    Contexts::get("com.kalvo.bus::World")
+    client.facade().createContext(Text("test::Playlist"), Text(), {}, {std::make_shared<Playlist>()});
+    Contexts::get(contexts::WorldBus)
         ->as<IBus>()
         .registerInterest(Text("handleRoomEnterEditingMode"), Text("test::Playlist"));
     start({a, b});
@@ -649,7 +649,7 @@ TEST_F(RoomEditorTest, TheBinStandsAboveTheToolbarAndTheQueueAndMoves) {
     EXPECT_EQ(binBottom(), 40 + 11);
     shopFactory->queue(true);
     // The toolbar's height reaches the editor through the world bus; the bin glides there.
-    Contexts::get("com.kalvo.bus::World")->call("toolBarHeightChanged", {Value(60.0)});
+    Contexts::get(contexts::WorldBus)->call("toolBarHeightChanged", {Value(60.0)});
     EXPECT_EQ(editor->toolbarHeight(), 60u);
     EXPECT_EQ(binBottom(), 40 + 95 + 11);
     ui.runFrames(2);
@@ -663,7 +663,7 @@ TEST_F(RoomEditorTest, TheBinStandsAboveTheToolbarAndTheQueueAndMoves) {
     EXPECT_EQ(bin->parent(), nullptr);
     EXPECT_EQ(editor->trashBin(), nullptr);
     EXPECT_EQ(shopFactory->listener, nullptr);
-    Contexts::get("com.kalvo.bus::World")->call("toolBarHeightChanged", {Value(10.0)});
+    Contexts::get(contexts::WorldBus)->call("toolBarHeightChanged", {Value(10.0)});
     EXPECT_EQ(editor->toolbarHeight(), 60u) << "the interest was withdrawn";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
@@ -143,10 +144,9 @@ std::shared_ptr<World2ObjectContainerImpl> containerOf(const char* uid,
 class RoomViewTest : public testing::WindowTest {
 protected:
     RoomViewTest() {
-        registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modals});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        client.context(contexts::User, users);
+        client.context(contexts::GuiManager, modals);
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
         auto& classes = Runtime::current().classes();
         classes.registerClass(StandIn<0>::info());
         classes.registerClass(StandIn<1>::info());
@@ -180,9 +180,9 @@ protected:
     void start(const char* isrn) {
         room->setIsrn(Text(isrn));
         // Made, not yet bootstrapped: completeContext completes it.
-        const std::string name = std::string("com.kalvo.world::Room") + isrn;
-        roomContext =
-            facade->getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)}, {});
+        const std::string name = std::string(contexts::WorldRoom) + isrn;
+        roomContext = client.facade().getContextManager().createContext(Text(name), Text(),
+                                                                        {std::static_pointer_cast<IProxy>(room)}, {});
         roomFacade = Contexts::get(name)->facade();
         roomFacade->registerMediator(view);
     }
@@ -252,7 +252,7 @@ TEST_F(RoomViewTest, TheRoomFillsOnceInEitherOrderOfItsTwoReadinessEvents) {
     room = makeRoom();
     view = std::make_shared<World2RoomMediator>();
     room->setIsrn(Text("1-3100-0"));
-    roomFacade = facade->createContext(Text("com.kalvo.world::Room1-3100-0"), Text(), {room});
+    roomFacade = client.facade().createContext(Text("com.kalvo.world::Room1-3100-0"), Text(), {room});
     ASSERT_TRUE(roomFacade->initialized());
     roomFacade->registerMediator(view);
     EXPECT_TRUE(view->contextComplete());
@@ -354,7 +354,7 @@ TEST_F(RoomViewTest, PendingContainersGetNoContextsAndAReplacedObjectListRecreat
 TEST_F(RoomViewTest, AfterDisposeTheBusRelaysNothingAndTheContextsAreGone) {
     start("1-3100-0");
     fill();
-    auto bus = Contexts::get("com.kalvo.bus::World");
+    auto bus = Contexts::get(contexts::WorldBus);
     auto overlay = view->container()->layer(World2RoomContainer::ROOM_OVERLAY);
     auto container = view->container();
     bus->call("addRollOverOverlay", {Value(std::static_pointer_cast<Object>(std::make_shared<Sprite>()))});
@@ -371,7 +371,7 @@ TEST_F(RoomViewTest, AfterDisposeTheBusRelaysNothingAndTheContextsAreGone) {
 
 TEST_F(RoomViewTest, TheAmbientSoundLoopsFromTheRoomsCompletionAndFollowsItsName) {
     auto sounds = std::make_shared<RecordingSounds>();
-    facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sounds});
+    client.context(contexts::SoundEffect, sounds);
     room->setAmbientSoundName(Text("birds.mp3"));
     start("1-3100-0");
     fill();

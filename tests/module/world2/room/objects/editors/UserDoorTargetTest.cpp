@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -94,9 +95,9 @@ void click(const std::shared_ptr<platform::DisplayObject>& target) {
 class UserDoorTargetTest : public testing::WindowTest {
 protected:
     UserDoorTargetTest() {
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        client.context(contexts::GuiManager, windows);
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::User, users);
         room = std::make_shared<World2RoomImpl>();
         room->setIsrn(Text("0-1234567-0"));
         container = std::make_shared<World2ObjectContainerImpl>();
@@ -107,8 +108,8 @@ protected:
         door->initDefaults();
         door->setUid(Text("U1"));
         door->setParent(container);
-        doorContext = facade->createContext(Text("com.kalvo.world.room::C1_U1"), Text(),
-                                            {std::dynamic_pointer_cast<IProxy>(door)});
+        doorContext = client.facade().createContext(Text("com.kalvo.world.room::C1_U1"), Text(),
+                                                    {std::dynamic_pointer_cast<IProxy>(door)});
     }
     std::shared_ptr<UserDoorEditor> openForm() {
         auto form = ui.add(std::make_shared<UserDoorEditor>());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -297,17 +298,17 @@ protected:
         registerInventoryTypeBridges(TypeBridges::of(ui.runtime()));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {factory});
-        facade->createContext(Text("com.kalvo.stageView::StageView"), Text(), {}, {stageView});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {functionalItems});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {arrows});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
+        client.context(contexts::User, host);
+        client.context(contexts::GuiManager, windows);
+        client.context(contexts::WorldBus, bus);
+        client.context(contexts::ProfileManager, profiles);
+        client.context(contexts::WorldShopFactory, factory);
+        client.context(contexts::StageView, stageView);
+        client.context(contexts::ErrorManager, errors);
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::FunctionalItemInventory, functionalItems);
+        client.context(contexts::BubbleManager, arrows);
+        client.context(contexts::Analytics, analytics);
         World2UserRoomPanel::setMinimized(false);
     }
     ~UserRoomPanelTest() override {
@@ -322,8 +323,9 @@ protected:
         info->setRoomBasePath(Text(std::string("/User/000/000/042/") + isrn));
         room->setRoomInfo(info);
         room->setIsrn(Text(isrn));
-        const std::string name = std::string("com.kalvo.world::Room") + isrn;
-        facade->getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)}, {});
+        const std::string name = std::string(contexts::WorldRoom) + isrn;
+        client.facade().getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)},
+                                                          {});
         roomFacade = Contexts::get(name)->facade();
         roomFacade->registerMediator(mediator);
         panel = mediator->editorViewComponent();
@@ -592,7 +594,7 @@ TEST_F(UserRoomPanelTest, MarkedItemsOpenTheInventoryAndEditingsEndEmptiesTheHel
         std::vector<std::string> asked;
     };
     auto inventory = std::make_shared<Inventory>();
-    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+    client.context(contexts::Inventory, inventory);
     auto gift = std::make_shared<LineItem>();
     gift->itemId()->setId(5);
     inventory->state->markLineItem(gift);
@@ -643,7 +645,7 @@ TEST_F(UserRoomPanelTest, AnAdministratorsClickOnTheStripOpensTheProductsInforma
     auto water = std::make_shared<Product>();
     water->setSku(Text("FI_WATER"));
     products->products["FI_WATER"] = water;
-    facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {products});
+    client.context(contexts::HLOFIProductCache, products);
     profiles->add(kOwner, "Owna", 7);
     room->setRoomComplete(true);
     functionalItems->known = true;
@@ -669,11 +671,11 @@ TEST_F(UserRoomPanelTest, AnAdministratorsClickOnTheStripOpensTheProductsInforma
         else
             features::host().disableFeature("administration");
         clickEntry();
-        EXPECT_EQ(facade->contextExists(info), c.opens) << c.privilege << " " << c.administration;
+        EXPECT_EQ(client.facade().contextExists(info), c.opens) << c.privilege << " " << c.administration;
     }
     clickEntry();
-    EXPECT_TRUE(facade->contextExists(info)) << "a second request finds the window there";
-    auto window = facade->getContextManager().findLive(info.view())->facade();
+    EXPECT_TRUE(client.facade().contextExists(info)) << "a second request finds the window there";
+    auto window = client.facade().getContextManager().findLive(info.view())->facade();
     window->deleteContext();
 }
 
