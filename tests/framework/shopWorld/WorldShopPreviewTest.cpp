@@ -8,9 +8,13 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ResourceRefImpl.h"
@@ -62,7 +66,7 @@ private:
     Value content_;
 };
 
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("RecordingBubbles"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -77,7 +81,7 @@ public:
     std::vector<std::string> shown;
 };
 
-class TestUser : public IUserData::Unbuilt {
+class TestUser : public Recording<IUserData> {
 public:
     bool hasPrivilege(Text privilege) override {
         return std::find(privileges.begin(), privileges.end(), privilege.str()) != privileges.end();
@@ -89,7 +93,7 @@ public:
 };
 
 // The profile cache: the own base profile, or pending while `pending` is set.
-class TestProfiles : public ControllerMediator, public IProfileHost::Unbuilt {
+class TestProfiles : public ControllerMediator, public Recording<IProfileHost> {
 public:
     Text getMediatorName() const override { return Text("TestProfiles"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
@@ -105,7 +109,7 @@ public:
 };
 
 // Packages a product as the inventory does: not owned, with a fresh negative id.
-class TestInventory : public ControllerMediator, public IInventory::Unbuilt {
+class TestInventory : public ControllerMediator, public Recording<IInventory> {
 public:
     Text getMediatorName() const override { return Text("TestInventory"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IInventory::desc}; }
@@ -320,7 +324,7 @@ TEST_F(WorldShopPreviewTest, AnOldFormatProductShowsTheWarningAndCannotBeBought)
 }
 
 // The world's happy hours as the home value display asks for them.
-class TestHappyHours : public ControllerMediator, public IHappyHours::Unbuilt {
+class TestHappyHours : public ControllerMediator, public Recording<IHappyHours> {
 public:
     Text getMediatorName() const override { return Text("TestHappyHours"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IHappyHours::desc}; }

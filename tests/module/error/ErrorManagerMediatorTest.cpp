@@ -4,6 +4,8 @@
 #include <map>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/UserHost.h"
@@ -28,7 +30,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class FakeRpc : public ControllerMediator, public IRPCManager::Unbuilt {
+class FakeRpc : public ControllerMediator, public Recording<IRPCManager> {
 public:
     explicit FakeRpc(Events& events) : events_(events) {}
     Text getMediatorName() const override { return Text("RPCManager"); }
@@ -42,7 +44,7 @@ private:
 };
 
 // The chat, told by the world bus that the user was kicked.
-class FakeChat : public ControllerMediator, public IChat::Unbuilt {
+class FakeChat : public ControllerMediator, public Recording<IChat> {
 public:
     explicit FakeChat(Events& events) : events_(events) {}
     Text getMediatorName() const override { return Text("Chat"); }
@@ -55,7 +57,7 @@ private:
     Events& events_;
 };
 
-class FakeUser : public IUserData::Unbuilt {
+class FakeUser : public Recording<IUserData> {
 public:
     FakeUser(std::vector<std::string> privileges, Text room = {}, std::shared_ptr<IMyProfileInfo> profile = nullptr)
         : privileges_(std::move(privileges)), room_(std::move(room)), profile_(std::move(profile)) {}

@@ -6,6 +6,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/hlo/HLOUtil.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -36,7 +37,7 @@ std::shared_ptr<ProductImpl> furniture(const char* sku, bool interactive = true)
 
 // "com.kalvo.hlo::HLONeedsPool" as the bubbles read it: a descriptor is pending until the test
 // gives it (as a prefetch's answer would), and reading never fetches.
-class NeedsPool : public LambdaMediator, public IHLONeedsPool::Unbuilt {
+class NeedsPool : public LambdaMediator, public Recording<IHLONeedsPool> {
 public:
     NeedsPool() : LambdaMediator(Text("HLONeedsPool"), {&IHLONeedsPool::desc}) {}
     std::shared_ptr<HLObjectDescriptor> getHLObjectDescriptor(Text sku) override {
@@ -68,7 +69,7 @@ private:
 };
 
 // "com.kalvo.hlo::FunctionalItemInventoryController": the user's counts, there at once.
-class Counts : public LambdaMediator, public IFunctionalItemInventoryController::Unbuilt {
+class Counts : public LambdaMediator, public Recording<IFunctionalItemInventoryController> {
 public:
     Counts() : LambdaMediator(Text("FunctionalItemInventoryController"), {&IFunctionalItemInventoryController::desc}) {}
     std::shared_ptr<Object> functionalItemsBySku() override { return makeObject(); }

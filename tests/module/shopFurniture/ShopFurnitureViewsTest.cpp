@@ -6,9 +6,12 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductImpl.h"
@@ -42,9 +45,9 @@ std::vector<std::string> skusOf(const ValueList& items) {
 // The interactive-object contexts as the prefetch sees them: a product is interactive when its
 // sku starts with "hlo"; the cache and the pool record what they are handed.
 class Interactive : public ControllerMediator,
-                    public IHLOUtil::Unbuilt,
-                    public IProductCacheController::Unbuilt,
-                    public IHLONeedsPool::Unbuilt {
+                    public Recording<IHLOUtil>,
+                    public Recording<IProductCacheController>,
+                    public Recording<IHLONeedsPool> {
 public:
     explicit Interactive(const char* name) : name_(name) {}
     Text getMediatorName() const override { return Text(name_); }
@@ -191,8 +194,8 @@ TEST_F(ShopFurnitureViewsTest, TheIntroPageFetchesAheadOnlyItsFirstHotItems) {
 
 // The inventory's deletions, answered when the test says; the GUI manager's modal dialogs.
 class Deletions : public ControllerMediator,
-                  public IInventory::Unbuilt,
-                  public IGuiManager::Unbuilt,
+                  public Recording<IInventory>,
+                  public Recording<IGuiManager>,
                   public ILineItemMoveInfoWindowFactory {
 public:
     Text getMediatorName() const override { return Text("Deletions"); }

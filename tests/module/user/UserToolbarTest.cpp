@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "support/ui/ShellFixture.h"
 // The neighbours after the shell: they bring the session's interfaces.
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -35,17 +38,17 @@ using Items = std::vector<std::shared_ptr<ToolbarItem>>;
 
 // What the toolbar opens, in every context it reaches: each call is one line of the shared log.
 class Opener : public ControllerMediator,
-               public IAnalytics::Unbuilt,
-               public IFriends::Unbuilt,
-               public IEvents::Unbuilt,
-               public IGroupsController::Unbuilt,
-               public IStageView::Unbuilt,
-               public IHighscore::Unbuilt,
-               public ITasksUi::Unbuilt,
-               public IShopOpener::Unbuilt,
-               public IShop::Unbuilt,
-               public IShopWithInventory::Unbuilt,
-               public IShopContentEditor::Unbuilt {
+               public Recording<IAnalytics>,
+               public Recording<IFriends>,
+               public Recording<IEvents>,
+               public Recording<IGroupsController>,
+               public Recording<IStageView>,
+               public Recording<IHighscore>,
+               public Recording<ITasksUi>,
+               public Recording<IShopOpener>,
+               public Recording<IShop>,
+               public Recording<IShopWithInventory>,
+               public Recording<IShopContentEditor> {
 public:
     explicit Opener(Log& log) : log_(log) {}
     Text getMediatorName() const override { return Text("Opener"); }

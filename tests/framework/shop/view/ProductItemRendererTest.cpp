@@ -9,8 +9,11 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/hlo/HLOUtil.h"
 #include "core/shop/IInventoryShopState.h"
@@ -59,7 +62,7 @@ private:
 };
 
 // The bubble manager's part the tile calls: the bubbles made (content and style) and removed.
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("RecordingBubbles"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -80,7 +83,7 @@ public:
 };
 
 // The signed-on user: privileges by name, the own profile with its compact profile and group.
-class TestUser : public IUserData::Unbuilt {
+class TestUser : public Recording<IUserData> {
 public:
     bool hasPrivilege(Text privilege) override {
         return std::find(privileges.begin(), privileges.end(), std::string(privilege.view())) != privileges.end();
@@ -104,7 +107,7 @@ public:
     int32_t heldId = 0;
 };
 
-class TestInventory : public ControllerMediator, public IInventory::Unbuilt {
+class TestInventory : public ControllerMediator, public Recording<IInventory> {
 public:
     Text getMediatorName() const override { return Text("TestInventory"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IInventory::desc}; }

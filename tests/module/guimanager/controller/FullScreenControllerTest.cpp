@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/user/UserHost.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -22,7 +25,7 @@ namespace kalvo::testing {
 namespace {
 
 // "com.kalvo::UserTaskManager": the triggers reported, in order; it may fail on demand.
-class RecordingTasks : public ControllerMediator, public IUserTaskManager::Unbuilt {
+class RecordingTasks : public ControllerMediator, public Recording<IUserTaskManager> {
 public:
     Text getMediatorName() const override { return Text("UserTaskManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserTaskManager::desc}; }
@@ -39,7 +42,7 @@ public:
 };
 
 // "com.kalvo::BubbleManager": the bubbles asked for, as "style text closeable".
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("BubbleManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -58,7 +61,7 @@ public:
     std::vector<DisplayObjectContainerPtr> anchors;
 };
 
-class SignedOnUser : public IUserData::Unbuilt {
+class SignedOnUser : public Recording<IUserData> {
 public:
     std::shared_ptr<IMyProfileInfo> profile() override { return profile_; }
     std::shared_ptr<MyProfileInfo> profile_ = std::make_shared<MyProfileInfo>();

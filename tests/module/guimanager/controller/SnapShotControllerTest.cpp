@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/user/UserHost.h"
 #include "core/vm/Application.h"
@@ -19,7 +20,7 @@
 namespace kalvo::testing {
 namespace {
 
-class InRoom : public IUserData::Unbuilt {
+class InRoom : public Recording<IUserData> {
 public:
     Text currentRoom() override { return Text("1-23-0"); }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -65,7 +66,7 @@ public:
     Calls links;
 };
 
-class RoomUser : public IUserData::Unbuilt {
+class RoomUser : public Recording<IUserData> {
 public:
     Text currentRoom() override { return room; }
     Text room;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
 #include "module/guimanager/model/TweenProxy.h"
@@ -21,7 +23,7 @@ namespace {
 using testing::ShellTest;
 using testing::UITestStage;
 
-class TaskManager : public ControllerMediator, public IUserTaskManager::Unbuilt {
+class TaskManager : public ControllerMediator, public Recording<IUserTaskManager> {
 public:
     Text getMediatorName() const override { return Text("UserTaskManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserTaskManager::desc}; }
@@ -43,7 +45,7 @@ public:
     void dispose() override {}
 };
 
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("BubbleManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "support/ui/ShellFixture.h"
 // After the fixture.
 #include "callproxy/interfaces/world/World.gen.h"
@@ -208,7 +209,7 @@ TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
 TEST_F(RoomsAndChatTest, TheTopBarsEnergyAndHelpControlsAskTheItemManagerForTheirPurchases) {
     client.context(contexts::User, std::make_shared<UserHost>());
     std::vector<std::string> asked;
-    class Manager : public testing::LambdaMediator, public IHLOManager::Unbuilt {
+    class Manager : public testing::LambdaMediator, public Recording<IHLOManager> {
     public:
         explicit Manager(std::vector<std::string>& asked)
             : LambdaMediator(Text("HLOManager"), {&IHLOManager::desc}), asked_(asked) {}

@@ -9,6 +9,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -85,7 +86,7 @@ public:
 };
 
 // The profile cache: the online-state refreshes it was asked for, each as its list of ids.
-class Profiles : public ControllerMediator, public IProfileHost::Unbuilt {
+class Profiles : public ControllerMediator, public Recording<IProfileHost> {
 public:
     Text getMediatorName() const override { return Text("ProfileHost"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }

@@ -37,7 +37,7 @@ namespace kalvo::testing {
 namespace {
 
 // The action links: the verb of a link, the level a gift needs, and the links run.
-class Links : public ControllerMediator, public IActionUtil::Unbuilt {
+class Links : public ControllerMediator, public Recording<IActionUtil> {
 public:
     Text getMediatorName() const override { return Text("ActionUtil"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IActionUtil::desc}; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryMediator.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryProxy.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryWindow.h"
@@ -18,7 +19,7 @@ namespace kalvo {
 namespace {
 
 // The windows layer: what the GUI manager was asked, with the windows it shows.
-class Windows : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class Windows : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     Windows() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     void addWindow(std::shared_ptr<KalvoWindow> window, bool) override {

@@ -7,6 +7,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "module/builtin/BusMediator.h"
 #include "module/world2/hlo/hlo/BaseRewardClickMediator.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
@@ -40,7 +41,7 @@ public:
 
 // The GUI manager's top layer (a sprite over everything on the stage) and its toolbar; every
 // object ever given to the top layer is recorded.
-class TopLayerGui : public ControllerMediator, public IGuiManager::Unbuilt {
+class TopLayerGui : public ControllerMediator, public Recording<IGuiManager> {
 public:
     TopLayerGui(std::shared_ptr<Sprite> layer, std::shared_ptr<IToolBar> toolbar)
         : layer(std::move(layer)), toolbar(std::move(toolbar)) {}

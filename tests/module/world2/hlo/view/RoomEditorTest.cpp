@@ -6,9 +6,13 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
 #include "domain/DomainTypeBridges.h"
@@ -52,13 +56,13 @@ std::vector<std::string>& calls() {
     return log;
 }
 
-class FakeUser : public IUserData::Unbuilt {
+class FakeUser : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kUser; }
     bool hasIntristicPrivilege(Text) override { return false; }
 };
 
-class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
@@ -66,7 +70,7 @@ public:
 };
 
 // The GUI manager: chromeless windows go into the window layer, modal dialogs are recorded.
-class Gui : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class Gui : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     explicit Gui(CanvasPtr layer) : LambdaMediator(Text("Gui"), {&IGuiManager::desc}), layer_(std::move(layer)) {}
     double toolbarHeight() override { return toolbar; }
@@ -88,7 +92,7 @@ private:
     CanvasPtr layer_;
 };
 
-class World : public testing::LambdaMediator, public IRoomControllerImpl::Unbuilt {
+class World : public testing::LambdaMediator, public Recording<IRoomControllerImpl> {
 public:
     World() : LambdaMediator(Text("World"), {&IRoomControllerImpl::desc}) {}
     void setGhostMode(Text roomId, bool on) override {
@@ -98,7 +102,7 @@ public:
 };
 
 // The furniture shop's factory: it records the queue's start and stop and raises the queue event.
-class ShopFactory : public testing::LambdaMediator, public IShopFurnitureFactory::Unbuilt {
+class ShopFactory : public testing::LambdaMediator, public Recording<IShopFurnitureFactory> {
 public:
     ShopFactory() : LambdaMediator(Text("ShopFactory"), {&IShopFurnitureFactory::desc}) {}
     void initFurnitureQueueMediator(std::shared_ptr<World2Room>) override { calls().push_back("initQueue"); }
@@ -119,13 +123,13 @@ public:
 };
 
 // A video playlist: it closes itself when a room enters edit mode, told through the world bus.
-class Playlist : public testing::LambdaMediator, public IVideoPlaylist::Unbuilt {
+class Playlist : public testing::LambdaMediator, public Recording<IVideoPlaylist> {
 public:
     Playlist() : LambdaMediator(Text("Playlist"), {&IVideoPlaylist::desc}) {}
     void handleRoomEnterEditingMode() override { calls().push_back("handleRoomEnterEditingMode"); }
 };
 
-class Bubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+class Bubbles : public testing::LambdaMediator, public Recording<IBubbleManager> {
 public:
     Bubbles() : LambdaMediator(Text("Bubbles"), {&IBubbleManager::desc}) {}
     std::shared_ptr<IBubble> createBubble(std::shared_ptr<platform::DisplayObjectContainer>, Text position,

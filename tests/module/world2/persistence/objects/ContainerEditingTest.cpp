@@ -6,6 +6,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/EditingStandIns.h"
@@ -93,7 +94,7 @@ std::string offsets(const platform::ColorTransform& t) {
 }
 
 // Records the bubbles asked for.
-class RecordingBubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public testing::LambdaMediator, public Recording<IBubbleManager> {
 public:
     RecordingBubbles() : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}) {}
     std::shared_ptr<IBubble> createTimoutBubble(int32_t seconds, std::shared_ptr<platform::DisplayObjectContainer>,

@@ -9,7 +9,9 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/profile/MyProfileInfo.gen.h"
@@ -44,7 +46,7 @@ namespace {
 constexpr int32_t kUser = 42;
 constexpr double kPi = 3.14159265358979323846;
 
-class FakeUser : public IUserData::Unbuilt {
+class FakeUser : public Recording<IUserData> {
 public:
     FakeUser() { myProfile->setSessionCount(1); }
     int32_t profileId() override { return kUser; }
@@ -53,7 +55,7 @@ public:
     std::shared_ptr<MyProfileInfo> myProfile = std::make_shared<MyProfileInfo>();
 };
 
-class ModalStack : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class ModalStack : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     ModalStack() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
@@ -63,7 +65,7 @@ public:
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> dialogs;
 };
 
-class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
@@ -71,7 +73,7 @@ public:
 };
 
 // The sound context without an audio device: what it was asked to do.
-class RecordingSounds : public testing::LambdaMediator, public ISoundEffect::Unbuilt {
+class RecordingSounds : public testing::LambdaMediator, public Recording<ISoundEffect> {
 public:
     RecordingSounds() : LambdaMediator(Text("SoundEffect"), {&ISoundEffect::desc}) {}
     bool hasSound(Text name) override { return known.count(name.str()) > 0; }
