@@ -306,13 +306,13 @@ TEST_F(HLOBubblesTest, TheEnableBubbleListsThePromotionTagsOfATile) {
 
 TEST_F(HLOBubblesTest, AChangeOfScreenOrientationRemovesTheBubble) {
     ASSERT_TRUE(hovered(hloProduct("A"), descriptor({{"server.inputs", Value(1)}})));
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     EXPECT_FALSE(bubbles->currentMediator());
     EXPECT_FALSE(member(HLOEnableBubbleMediator::NAME));
 }
 
 TEST_F(HLOBubblesTest, OnMobileScreensATapOnTheBubbleActsOnTheTile) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     auto tile = owner(100, 100);
     pool->give("A", descriptor({{"server.inputs", Value(1)}}));
     inventory->load({});
@@ -329,7 +329,7 @@ TEST_F(HLOBubblesTest, OnMobileScreensATapOnTheBubbleActsOnTheTile) {
     const auto at = bubble.localToGlobal({bubble.width() / 2, bubble.height() / 2});
     ui.click(at.x, at.y);
     EXPECT_EQ(tileClicks, 1);
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 // The promotion pictures of a tile's bubble, loaded from the test world, stand 5 pixels apart,

@@ -80,7 +80,7 @@ class ErrorManagerTest : public GuiManagerTest {
 protected:
     ErrorManagerTest() {
         ClientCloseDispatcher::setOwnSandbox(true);
-        features::host().disableFeature("desktop");
+        features::disable(features::desktop);
         page = std::make_shared<RecordingPageHost>();
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, page);
         KalvoVMGlobals::create(app, sm, nullptr);
@@ -324,7 +324,7 @@ TEST_F(ErrorManagerTest, FatalButtons) {
 }
 
 TEST_F(ErrorManagerTest, AnEditorsFatalDialogHasAButtonOnlyWhenTheCallerAsksForOne) {
-    features::host().enableFeature("editor");
+    features::enable(features::editor);
     int clicks = 0;
     errors().showErrorText(ErrorLevel::FATAL, Text("over"), Text(), true, Text(), Text(""),
                            std::make_shared<Function>([&](Args) {

@@ -301,7 +301,7 @@ TEST_F(SimpleBubbleTest, APointerLessBubbleAcrossTheRightEdgeIsCentredAboveAnOwn
 }
 
 TEST_F(SimpleBubbleTest, OnMobileTheScreenFitRunsAgainAHundredMillisecondsLater) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     auto b = simple(owner(700, 100), "bubbleLeftTop");
     ASSERT_EQ(b->x(), W - 125);
     b->setScaleX(1.2);

@@ -215,8 +215,8 @@ protected:
         login = std::make_shared<LoginMediator>();
         auto loginContext = facade->createContext(Text(kLoginContext), Text(), {}, {login});
         loginEvent = loginContext->addEventListener(Text("login"), [this](Event&) { log.push_back("login"); });
-        features::host().disableFeature("mobile");
-        features::host().disableFeature("isAir");
+        features::disable(features::mobile);
+        features::disable(features::isAir);
     }
     ~SessionStartTest() override {
         // Answers still on their way reach their callers before the client goes.

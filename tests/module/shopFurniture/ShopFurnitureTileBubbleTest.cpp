@@ -159,7 +159,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleOfAnInteractiveTileWaits300Ms) {
 // on a tile whose descriptor has not arrived shows nothing until it arrives, then shows it while
 // the pointer is still there. With "lessIsMoreUI" the catalogue's bubble has no pointer.
 TEST_F(ShopFurnitureTileBubbleTest, TheBubbleWaitsForTheDescriptor) {
-    features::host().enableFeature("lessIsMoreUI");
+    features::enable(features::lessIsMoreUI);
     showView<ShopFurnitureCatalogBrowseMediator>();
     auto well = tileOf(furniture("WELL"));
     pointer(well, true);
@@ -170,7 +170,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleWaitsForTheDescriptor) {
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->sku().str(), "WELL");
     EXPECT_EQ(shown()->bubbleStyle().str(), "bubbleNoPointer");
-    features::host().disableFeature("lessIsMoreUI");
+    features::disable(features::lessIsMoreUI);
 }
 
 }  // namespace

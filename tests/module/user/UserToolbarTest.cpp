@@ -258,8 +258,8 @@ TEST_F(UserToolbarTest, ClicksOpenWhatTheEntriesStandFor) {
 }
 
 TEST_F(UserToolbarTest, WithLessIsMoreTheSettingsAndSoundEntriesFollowTheLandscape) {
-    features::host().enableFeature("lessIsMoreUI");
-    features::host().enableFeature("landscape");
+    features::enable(features::lessIsMoreUI);
+    features::enable(features::landscape);
     reachLevel(5);
     addAll();
     const auto& e = entries();
@@ -267,18 +267,18 @@ TEST_F(UserToolbarTest, WithLessIsMoreTheSettingsAndSoundEntriesFollowTheLandsca
     ASSERT_TRUE(e.settings && e.sound);
     EXPECT_TRUE(onBar(e.settings) && onBar(e.sound));
 
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     ui.runFrames(1);
     EXPECT_FALSE(onBar(e.settings) || onBar(e.sound));
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     ui.runFrames(1);
     EXPECT_TRUE(onBar(e.settings) && onBar(e.sound));
     EXPECT_EQ(pictureColor(*e.settings), colorOf("IconSettings35x35"));
 }
 
 TEST_F(UserToolbarTest, TheSoundEntrySwitchesTheAmbientVolumeWithItsPicture) {
-    features::host().enableFeature("lessIsMoreUI");
-    features::host().enableFeature("landscape");
+    features::enable(features::lessIsMoreUI);
+    features::enable(features::landscape);
     sound->setAmbientVolume(0.7);
     addAll();
     const auto& sound_ = entries().sound;

@@ -130,7 +130,7 @@ struct ProductFields {
 class ProductItemRendererTest : public WindowTest {
 protected:
     ProductItemRendererTest() {
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         base->setLevel(12);
         user->own->setBaseProfileInfo(base);
         user->own->setGroupMemberInfo(std::make_shared<MyGroupMemberInfo>());
@@ -405,7 +405,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
          false,
          false},
     };
-    features::host().disableFeature("appearanceEffects");
+    features::disable(features::appearanceEffects);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         tile = makeTile();
@@ -446,7 +446,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
 }
 
 TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
-    features::host().disableFeature("appearanceEffects");
+    features::disable(features::appearanceEffects);
     show(product({{}, {"type:avaniappearance"}}));
     ASSERT_TRUE(tile->isGrey());
     show(product({{{"isVip", "yes"}, {"promotionName", "a,b"}}, {"virtual:vip"}}));
@@ -619,7 +619,7 @@ TEST_F(ProductItemRendererTest, EditorsSeeTheDragAnchorOthersDoNot) {
 }
 
 TEST_F(ProductItemRendererTest, OnMobileAnAggregatedEntryReportsOnlyPresses) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     show(aggregated(product({{{"title", "T"}}}), 2));
     std::vector<std::string> events;
     std::vector<Subscription> listening;

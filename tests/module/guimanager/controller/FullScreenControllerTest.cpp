@@ -259,14 +259,14 @@ TEST_F(FullScreenControllerTest, TheInfoWindowClosesOnTheFrameAfterFullScreenWas
     startWith(5);
     enterRoom();
     ui.runFrames(2);
-    features::host().enableFeature("isAir");
+    features::enable(features::isAir);
     fullScreen().toggleFullscreen();
     ASSERT_TRUE(controller->infoWindow());
     ui.stagePtr()->dispatchEvent(std::make_shared<platform::Event>(Text("fullScreenInteractiveAccepted")));
     EXPECT_TRUE(controller->infoWindow()) << "not before the next frame";
     ui.runFrames(1);
     EXPECT_FALSE(controller->infoWindow());
-    features::host().disableFeature("isAir");
+    features::disable(features::isAir);
 }
 
 TEST_F(FullScreenControllerTest, OnTheInstalledApplicationNoControllerIsMade) {

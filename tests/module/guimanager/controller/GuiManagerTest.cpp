@@ -166,7 +166,7 @@ TEST_F(GuiManagerScreenTest, BlockingHidingAndKicking) {
     proxy().hideGui();
     for (const auto* part : {"windows", "modalWindows", "cockpit", "sportBets"})
         EXPECT_FALSE(screen().part(part)->visible()) << part;
-    features::host().disableFeature("sportBets");
+    features::disable(features::sportBets);
     proxy().showGui();
     for (const auto* part : {"windows", "modalWindows", "cockpit"}) EXPECT_TRUE(screen().part(part)->visible()) << part;
     EXPECT_FALSE(screen().sportBets->visible());

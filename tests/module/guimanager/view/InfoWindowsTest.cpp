@@ -251,14 +251,14 @@ TEST_F(InfoWindowsTest, TheFootballButtonIsDeadForGoodWithoutTheFeature) {
     EXPECT_TRUE(calls.empty());
 
     // With the feature the context opens its window and the button takes input again.
-    features::host().enableFeature("sportBets");
+    features::enable(features::sportBets);
     click();
     EXPECT_EQ(calls, Calls{"bets openWindow"});
     EXPECT_TRUE(button.mouseEnabled());
 }
 
 TEST_F(InfoWindowsTest, TheFootballButtonWaitsForItsContext) {
-    features::host().enableFeature("sportBets");
+    features::enable(features::sportBets);
     auto& button = *gui->guiContainer()->sportBets;
     // No such context: the resolve never completes, and the button takes no further clicks.
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::SPORT_BETS)));
@@ -305,7 +305,7 @@ TEST_F(InfoWindowsTest, TheImprintOpensTheAffiliateLinkOrTheAlternativeOne) {
     platform::ResourceManager::getInstance().addResourceBundle(affiliate);
 
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::OPEN_IMPRINT)));
-    features::host().enableFeature("featureKalvoImprint");
+    features::enable(features::featureKalvoImprint);
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::OPEN_IMPRINT)));
     EXPECT_EQ(http->links, (Calls{"https://example.test/imprint imprint", "https://example.test/kalvo-imprint kalvo"}));
 }

@@ -42,17 +42,17 @@ class RoomsAndChatTest : public ShellTest {
 protected:
     RoomsAndChatTest() { SoftKeyboardUtil::registerHandler(keyboard); }
     ~RoomsAndChatTest() override {
-        features::host().enableFeature("landscape");
+        features::enable(features::landscape);
         LoaderSettings::get().operatingSystem = "Linux";
     }
 
     // The mobile layout on a screen of the given size.
     KalvoWindowPtr undockOn(double w, double h, bool landscape) {
-        features::host().enableFeature("lessIsMoreUI");
+        features::enable(features::lessIsMoreUI);
         if (landscape)
-            features::host().enableFeature("landscape");
+            features::enable(features::landscape);
         else
-            features::host().disableFeature("landscape");
+            features::disable(features::landscape);
         screen().setActualSize(w, h);
         auto chat = std::make_shared<KalvoWindow>();
         gui->dockPublicChat(chat);
@@ -89,7 +89,7 @@ TEST_F(RoomsAndChatTest, TheMobileChatPanelTakesItsPlaceByOrientation) {
     }
     // A turn of the device lays the panel out again.
     screen().setActualSize(640, 960);
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     EXPECT_EQ(last->height(), 384);
     EXPECT_EQ(last->width(), 640);
     EXPECT_EQ(last->getStyleNumber("top"), 96);
@@ -111,7 +111,7 @@ TEST_F(RoomsAndChatTest, TheKeyboardTeachesThePortraitHeightAndTheStoreKeepsIt) 
     EXPECT_EQ(chat->height(), 250);
 
     // In landscape the keyboard teaches nothing.
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     const double landscapeHeight = chat->height();
     keyboard->show(700);
     EXPECT_EQ(chat->height(), landscapeHeight);
@@ -144,7 +144,7 @@ TEST_F(RoomsAndChatTest, OnAnIphoneNoKeyboardHandlerIsRegistered) {
 }
 
 TEST_F(RoomsAndChatTest, WithoutTheMobileLayoutTheChatFloatsAndDocksAgain) {
-    features::host().disableFeature("lessIsMoreUI");
+    features::disable(features::lessIsMoreUI);
     auto chat = std::make_shared<KalvoWindow>();
     gui->dockPublicChat(chat);
     EXPECT_EQ(chat->getStyleNumber("left"), 10);

@@ -141,10 +141,10 @@ TEST_F(UserStreamBarMediatorTest, SubViewsTakeTheirShareOfTheHeightByTheOwnLevel
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.mobile ? " mobile" : ""));
         if (c.mobile)
-            features::host().enableFeature("mobile");
+            features::enable(features::mobile);
         else
-            features::host().disableFeature("mobile");
-        features::host().enableFeature("landscape");
+            features::disable(features::mobile);
+        features::enable(features::landscape);
         startBar(c.level);
         auto ticker = std::make_shared<SubView>("Ticker", std::make_shared<TickerView>());
         auto friends = std::make_shared<SubView>("Friends", std::make_shared<FriendListView>());
@@ -310,9 +310,9 @@ TEST_F(UserStreamBarMediatorTest, ShowingPutsTheBarBesideTheRoomOnceAndHidingTak
 TEST_F(UserStreamBarMediatorTest, LeavingTheBarResetsTheTickersNewMarksOnlyWithTheTickerFeature) {
     for (bool ticker : {false, true}) {
         if (ticker)
-            features::host().enableFeature("usbTicker");
+            features::enable(features::usbTicker);
         else
-            features::host().disableFeature("usbTicker");
+            features::disable(features::usbTicker);
         startBar(3);
         auto controller = std::make_shared<Ticker>();
         bar->facade()->registerMediator(controller);
@@ -325,7 +325,7 @@ TEST_F(UserStreamBarMediatorTest, LeavingTheBarResetsTheTickersNewMarksOnlyWithT
              {contexts::UserStreamBar, contexts::ProfileManager, contexts::User, contexts::GuiManager})
             client.facade().deleteContext(Text(name));
     }
-    features::host().disableFeature("usbTicker");
+    features::disable(features::usbTicker);
 }
 
 TEST(GamesTray, OneButtonPerGameNamingTheRowsUserAsAtTheFirstRead) {

@@ -163,7 +163,7 @@ TEST_F(ActionBubbleTest, AnOfflineUserGetsTheReplacementAndAGiftNeedsLevelThirty
 }
 
 TEST_F(ActionBubbleTest, WithTheMobileFeaturePlainButtonsHaveNoLabelAndAreLarger) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     description->setActions(
         {std::make_shared<Action>(Text("action://profile/1002")),
          std::make_shared<ActionBubbleInteractionDescription>(Text("action://interaction/cake/1002"), Text("cake"))});
@@ -171,7 +171,7 @@ TEST_F(ActionBubbleTest, WithTheMobileFeaturePlainButtonsHaveNoLabelAndAreLarger
     EXPECT_EQ(labels(), (std::vector<std::string>{"", "<interaction>"}));
     EXPECT_DOUBLE_EQ(bubble->buttons()[0].button->scaleX(), 1.5);
     EXPECT_DOUBLE_EQ(bubble->buttons()[1].button->scaleX(), 1);
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 TEST_F(ActionBubbleTest, TheGamesTrayOpensAndClosesAndItsButtonsRunGames) {

@@ -294,7 +294,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
         {"no id with EDIT_ROOMS", "", false, false, true, {"AvatarMovementManager", "RoomEditorMediator"}, true},
         {"no id without it", "", false, false, false, {"AvatarMovementManager"}, true},
     };
-    features::host().disableFeature("isAir");
+    features::disable(features::isAir);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (roomFacade) roomFacade->deleteContext();
@@ -313,7 +313,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
         EXPECT_EQ(view->container()->isShopPreview(), c.preview);
     }
     // Zoom joins panning with "isAir".
-    features::host().enableFeature("isAir");
+    features::enable(features::isAir);
     roomFacade->deleteContext();
     made().clear();
     view = std::make_shared<World2RoomMediator>();
@@ -321,7 +321,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
     start("1-3100-0");
     fill();
     EXPECT_EQ(made(), (std::vector<std::string>{"AvatarMovementManager", "World2Panning", "World2Zoom"}));
-    features::host().disableFeature("isAir");
+    features::disable(features::isAir);
 }
 
 TEST_F(RoomViewTest, PendingContainersGetNoContextsAndAReplacedObjectListRecreatesExactlyItsContexts) {

@@ -672,9 +672,9 @@ TEST_F(UserRoomPanelTest, AnAdministratorsClickOnTheStripOpensTheProductsInforma
     for (const auto& c : cases) {
         user->grantedPrivilege = c.privilege;
         if (c.administration)
-            features::host().enableFeature("administration");
+            features::enable(features::administration);
         else
-            features::host().disableFeature("administration");
+            features::disable(features::administration);
         clickEntry();
         EXPECT_EQ(client.facade().contextExists(info), c.opens) << c.privilege << " " << c.administration;
     }
