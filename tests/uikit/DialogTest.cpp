@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "callproxy/Contexts.gen.h"
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
@@ -35,6 +36,7 @@ public:
 // The GUI manager's stage height as the dialogs read it.
 class StageHeightGuiManager : public testing::RecordingGuiManager {
 public:
+    using RecordingGuiManager::RecordingGuiManager;
     double stageHeight() override { return height; }
     double height = 0;
 };
@@ -134,8 +136,8 @@ TEST_F(DialogTest, ADialogFillsItsWindowWithTheBoxInTheMiddleAndThePictureOnlyWh
 }
 
 TEST_F(DialogTest, TheBoxIsAtMostTheStageLessFortyButNeverBelow250) {
-    auto gui = std::make_shared<StageHeightGuiManager>();
-    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+    auto gui = std::make_shared<StageHeightGuiManager>(client.log());
+    client.shell(gui);
     for (auto [stage, max] : {std::pair{200.0, 250.0}, {900.0, 860.0}, {290.0, 250.0}, {291.0, 251.0}}) {
         gui->height = stage;
         auto dialog = inWindow(std::make_shared<BaseDialog>());

@@ -12,6 +12,7 @@
 #include "framework/bubbles/HLOStatusBubbleMediator.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/controls/CachedImage.h"
+#include "platform/value/Coerce.h"
 #include "support/hlo/HLOFixture.h"
 #include "support/world/PromotionPictures.h"
 #include "support/world/TestWorld.h"
@@ -27,7 +28,7 @@ class HLOBubblesTest : public testing::HLOTest {
 protected:
     HLOBubblesTest() {
         signOn();
-        shop = facade->createContext(Text("com.kalvo.test::Shop"), Text(), {}, {});
+        shop = client.facade().createContext(Text("com.kalvo.test::Shop"), Text(), {}, {});
         bubbles = std::make_shared<HLOBubbleManager>(shop);
     }
     ~HLOBubblesTest() override { bubbles->dispose(); }
@@ -207,7 +208,7 @@ class HLOStatusBubbleMediatorTest : public testing::HLOTest {
 protected:
     HLOStatusBubbleMediatorTest() {
         signOn();
-        room = facade->createContext(Text("com.kalvo.test::Room"), Text(), {}, {});
+        room = client.facade().createContext(Text("com.kalvo.test::Room"), Text(), {}, {});
         cache->give(hloProduct("LAMP", {{"client.textIntermediate", Value(Text("Ready{0} in {1}"))},
                                         {"client.textCeiling", Value(Text("Full"))}}));
         pool->give("LAMP", descriptor({{"server.inputs", Value(9)}, {"server.reward1", Value(Text("coins:5"))}}));
@@ -305,13 +306,13 @@ TEST_F(HLOBubblesTest, TheEnableBubbleListsThePromotionTagsOfATile) {
 
 TEST_F(HLOBubblesTest, AChangeOfScreenOrientationRemovesTheBubble) {
     ASSERT_TRUE(hovered(hloProduct("A"), descriptor({{"server.inputs", Value(1)}})));
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     EXPECT_FALSE(bubbles->currentMediator());
     EXPECT_FALSE(member(HLOEnableBubbleMediator::NAME));
 }
 
 TEST_F(HLOBubblesTest, OnMobileScreensATapOnTheBubbleActsOnTheTile) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     auto tile = owner(100, 100);
     pool->give("A", descriptor({{"server.inputs", Value(1)}}));
     inventory->load({});
@@ -328,7 +329,7 @@ TEST_F(HLOBubblesTest, OnMobileScreensATapOnTheBubbleActsOnTheTile) {
     const auto at = bubble.localToGlobal({bubble.width() / 2, bubble.height() / 2});
     ui.click(at.x, at.y);
     EXPECT_EQ(tileClicks, 1);
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 // The promotion pictures of a tile's bubble, loaded from the test world, stand 5 pixels apart,

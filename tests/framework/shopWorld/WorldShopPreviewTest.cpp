@@ -5,11 +5,16 @@
 #include <typeinfo>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ResourceRefImpl.h"
@@ -61,7 +66,7 @@ private:
     Value content_;
 };
 
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("RecordingBubbles"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -76,7 +81,7 @@ public:
     std::vector<std::string> shown;
 };
 
-class TestUser : public IUserData::Unbuilt {
+class TestUser : public Recording<IUserData> {
 public:
     bool hasPrivilege(Text privilege) override {
         return std::find(privileges.begin(), privileges.end(), privilege.str()) != privileges.end();
@@ -88,7 +93,7 @@ public:
 };
 
 // The profile cache: the own base profile, or pending while `pending` is set.
-class TestProfiles : public ControllerMediator, public IProfileHost::Unbuilt {
+class TestProfiles : public ControllerMediator, public Recording<IProfileHost> {
 public:
     Text getMediatorName() const override { return Text("TestProfiles"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
@@ -104,7 +109,7 @@ public:
 };
 
 // Packages a product as the inventory does: not owned, with a fresh negative id.
-class TestInventory : public ControllerMediator, public IInventory::Unbuilt {
+class TestInventory : public ControllerMediator, public Recording<IInventory> {
 public:
     Text getMediatorName() const override { return Text("TestInventory"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IInventory::desc}; }
@@ -149,10 +154,10 @@ protected:
         group->setGroupElo(40);
         user->own->setGroupMemberInfo(group);
         users->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+        client.context(contexts::User, users);
+        client.context(contexts::ProfileManager, profiles);
+        client.context(contexts::BubbleManager, bubbles);
+        client.context(contexts::Inventory, inventory);
     }
 
     std::shared_ptr<TestUser> user = std::make_shared<TestUser>();
@@ -319,7 +324,7 @@ TEST_F(WorldShopPreviewTest, AnOldFormatProductShowsTheWarningAndCannotBeBought)
 }
 
 // The world's happy hours as the home value display asks for them.
-class TestHappyHours : public ControllerMediator, public IHappyHours::Unbuilt {
+class TestHappyHours : public ControllerMediator, public Recording<IHappyHours> {
 public:
     Text getMediatorName() const override { return Text("TestHappyHours"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IHappyHours::desc}; }
@@ -337,10 +342,10 @@ public:
 TEST_F(WorldShopPreviewTest, TheHomeValueDisplayShowsTheHomeValueHappyHour) {
     registerHappyHourTypeBridges(TypeBridges::of(ui.runtime()));
     auto hours = std::make_shared<TestHappyHours>();
-    facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {hours});
+    client.context(contexts::HappyHour, hours);
     auto display = std::make_shared<ShopHomeValueMediator>();
     display->setPanel(display->UIClass()());
-    facade->createContext(Text("com.kalvo::TestHomeValue"), Text(), {}, {display});
+    client.facade().createContext(Text("com.kalvo::TestHomeValue"), Text(), {}, {display});
     auto panel = std::dynamic_pointer_cast<HomeValueComponent>(display->panel());
     ASSERT_TRUE(panel);
     EXPECT_EQ(hours->asked, std::vector<std::string>{"homevalue"});
@@ -360,7 +365,7 @@ protected:
         layer->addChild(preview->panel());
         preview->panel()->setWidth(300);
         preview->panel()->setHeight(400);
-        facade->createContext(Text("com.kalvo::TestShop"), Text(), {model}, {controller, preview});
+        client.facade().createContext(Text("com.kalvo::TestShop"), Text(), {model}, {controller, preview});
         ui.runFrames(1);
     }
     // The catalogue's choice of one product, as the shop controller makes it.

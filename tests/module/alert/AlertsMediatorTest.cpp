@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -33,14 +34,14 @@ protected:
     // Alert context with its stack.
     void startAlerts(std::vector<const char*> features = {}, bool streamBar = false) {
         start(std::move(features));
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<WorldBus>(calls)});
+        client.context(contexts::WorldBus, std::make_shared<WorldBus>(calls));
         if (streamBar) startStreamBar();
         alerts = std::make_shared<AlertsMediator>();
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {alerts});
+        client.context(contexts::Alert, alerts);
         ui.runFrames(1);
     }
-    void startStreamBar() { facade->createContext(Text("com.kalvo::UserStreamBar")); }
-    IAlertView::Stub alertView() { return Contexts::get("com.kalvo::Alert")->as<IAlertView>(); }
+    void startStreamBar() { client.facade().createContext(Text(contexts::UserStreamBar)); }
+    IAlertView::Stub alertView() { return Contexts::get(contexts::Alert)->as<IAlertView>(); }
     double style(const char* name) const { return alerts->container()->getStyleNumber(name); }
     double toolbar() { return gui->toolbarHeight(); }
 
@@ -118,7 +119,7 @@ TEST_F(AlertsMediatorTest, TheCompactStackKeepsClearOfThePortraitSideBarUnlessTh
         const double base = toolbar() + 30;
         EXPECT_DOUBLE_EQ(style("bottom"), base + (c.landscape || !c.streamBar ? 0 : StreamBarSize::MOBILE_SIZE));
         EXPECT_EQ(calls->count("registerInterest"), 2u);
-        Contexts::get("com.kalvo::Alert")->as<IChangeRoomEditingStateListener>().changeRoomEditingState(c.editing);
+        Contexts::get(contexts::Alert)->as<IChangeRoomEditingStateListener>().changeRoomEditingState(c.editing);
         runMs(400);
         EXPECT_TRUE(alerts->isRoomEditing() == c.editing);
         EXPECT_DOUBLE_EQ(style("bottom"), base + c.extra);
@@ -126,15 +127,15 @@ TEST_F(AlertsMediatorTest, TheCompactStackKeepsClearOfThePortraitSideBarUnlessTh
         alertView().toolBarHeightChanged(50);
         runMs(400);
         EXPECT_DOUBLE_EQ(style("bottom"), 80);
-        Contexts::get("com.kalvo::Alert")->as<IChangeRoomEditingStateListener>().changeRoomEditingState(false);
+        Contexts::get(contexts::Alert)->as<IChangeRoomEditingStateListener>().changeRoomEditingState(false);
         runMs(400);
         EXPECT_DOUBLE_EQ(style("bottom"),
                          toolbar() + 30 + (c.landscape || !c.streamBar ? 0 : StreamBarSize::MOBILE_SIZE));
 
-        for (const char* name :
-             {"com.kalvo::Alert", "com.kalvo::UserStreamBar", "com.kalvo.bus::World", "com.kalvo::GuiManager"})
-            if (Contexts::has(name)) facade->deleteContext(Text(name));
-        for (const char* feature : {"lessIsMoreUI", "landscape"}) features::host().disableFeature(feature);
+        for (const std::string_view name :
+             {contexts::Alert, contexts::UserStreamBar, contexts::WorldBus, contexts::GuiManager})
+            if (Contexts::has(name)) client.facade().deleteContext(Text(name));
+        for (const auto feature : {features::lessIsMoreUI, features::landscape}) features::disable(feature);
         calls->clear();
     }
 }
@@ -143,7 +144,7 @@ TEST_F(AlertsMediatorTest, LeavingTakesTheStackOffTheScreenAndEndsTheBusInterest
     startAlerts({"lessIsMoreUI"});
     auto container = alerts->container();
     calls->clear();
-    facade->deleteContext(Text("com.kalvo::Alert"));
+    client.facade().deleteContext(Text(contexts::Alert));
     EXPECT_FALSE(container->parent());
     EXPECT_EQ(calls->of("unregisterInterest"),
               (Entries{"unregisterInterest toolBarHeightChanged com.kalvo::Alert null",

@@ -2,6 +2,7 @@
 // hint, the visitors and the deletes.
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/alert/AlertEvent.h"
 #include "module/alert/NotificationPanelFixture.h"
 #include "platform/display/MouseEvent.h"
@@ -330,7 +331,7 @@ TEST_F(NotificationMediatorTest, TheOwnStreamViewJoinsOnceOnThePanelsActivityCon
     auto view = std::dynamic_pointer_cast<OwnStreamView>(mediator->ownStreamView());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->container, panel().activityStreamContainer());
-    EXPECT_EQ(facade->retrieveMediator(Text("com.kalvo::Alert"), Text("ActivityInstMediator")), view);
+    EXPECT_EQ(client.facade().retrieveMediator(Text(contexts::Alert), Text("ActivityInstMediator")), view);
     ui.runFrames(1);
     panel().dispatchEvent(std::make_shared<Event>(Text(NotificationPanel::ACTIVITY_STREAM_CREATED)));
     EXPECT_EQ(mediator->ownStreamView(), view) << "made once";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/user/UserData.h"
@@ -27,8 +29,9 @@
 #include "module/alert/TestAlerts.h"
 #include "module/guimanager/controller/BubbleManager.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "support/client/RPCTestFixture.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/GuiManagerFixture.h"
@@ -39,30 +42,20 @@ namespace kalvo::testing {
 using Entries = std::vector<std::string>;
 
 // The signed-on user 7 with an own profile; hasProfileData as the test sets it.
-class PanelUser : public rpctest::FakeUserData {
+class PanelUser : public Recording<IUserData> {
 public:
-    PanelUser() : FakeUserData(7, Text("Al")) {
+    PanelUser() {
         own->setProfileId(7);
         own->setSessionCount(3);
         own->setBlacklistedProfileIds(std::make_shared<ArrayCollection>());
     }
+    int32_t profileId() override { return 7; }
+    Text name() override { return Text("Al"); }
+    int32_t currentDomain() override { return 1; }
     bool hasProfileData() override { return profileThere; }
     std::shared_ptr<IMyProfileInfo> profile() override { return profileThere ? own : nullptr; }
     std::shared_ptr<MyProfileInfoImpl> own = std::make_shared<MyProfileInfoImpl>();
     bool profileThere = true;
-};
-
-class UserHost : public ControllerMediator, public Recording<IUserHost> {
-public:
-    explicit UserHost(std::shared_ptr<IUserData> user) : user_(std::move(user)) {}
-    Text getMediatorName() const override { return Text("UserHost"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserHost::desc}; }
-    std::shared_ptr<IUserData> authUser() override { return user_; }
-
-private:
-    std::shared_ptr<IUserData> user_;
 };
 
 // The profile cache: the own compact profile, or pending until the test lets it arrive.
@@ -85,29 +78,6 @@ public:
     std::vector<std::shared_ptr<platform::PendingState>> waits;
 };
 
-// "com.kalvo::RPCManager": the profile and notification service stubs, their calls recorded.
-class RemoteServices : public ControllerMediator, public Recording<IRPCManager> {
-public:
-    explicit RemoteServices(std::shared_ptr<RecordingRPCManager> calls) : calls_(std::move(calls)) {
-        profile_->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-        notification_->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-    }
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        if (name == "ProfileService") return profile_;
-        if (name == "NotificationService") return notification_;
-        return nullptr;
-    }
-
-private:
-    std::shared_ptr<RecordingRPCManager> calls_;
-    std::shared_ptr<ProfileService> profile_ = std::make_shared<ProfileService>();
-    std::shared_ptr<NotificationService> notification_ = std::make_shared<NotificationService>();
-};
-
 template <class I>
 using Member = testing::RecordingMember<I>;
 
@@ -116,29 +86,22 @@ using Member = testing::RecordingMember<I>;
 // the notification lists, a recording post office and the panel's mediator.
 class NotificationPanelTest : public GuiManagerTest {
 protected:
-    NotificationPanelTest() {
-        // The launch parameters are the test's.
-        facade.reset();
-        facade = std::make_unique<KalvoFacade>(parameters, Value(), 0);
-    }
-
     // The shell once, then a fresh "com.kalvo::Alert" for a user of that level, with the feature
     // "stream" on or off, and with the alert stack if asked.
     void startPanel(int32_t level = 1, bool stream = true, bool withStack = false) {
         if (!gui) {
             start();
-            facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>(user)});
-            facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {std::make_shared<BubbleManager>()});
-            facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
-            facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RemoteServices>(rpc)});
-            facade->createContext(Text("com.google::Analytics"), Text(), {},
-                                  {std::make_shared<Member<IAnalytics>>("Analytics", calls)});
+            client.user(user)
+                .context(contexts::BubbleManager, std::make_shared<BubbleManager>())
+                .context(contexts::ProfileManager, cache)
+                .rpc<ProfileService, NotificationService>()
+                .context(contexts::Analytics, std::make_shared<Member<IAnalytics>>("Analytics", calls));
         }
-        if (Contexts::has("com.kalvo::Alert")) facade->deleteContext(Text("com.kalvo::Alert"));
+        if (Contexts::has(contexts::Alert)) client.facade().deleteContext(Text(contexts::Alert));
         if (stream) {
-            features::host().enableFeature("stream");
+            features::enable(features::stream);
         } else {
-            features::host().disableFeature("stream");
+            features::disable(features::stream);
         }
         cache->own->setProfileId(7);
         cache->own->setLevel(level);
@@ -155,10 +118,10 @@ protected:
             alerts = std::make_shared<AlertsMediator>();
             members.push_back(alerts);
         }
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {data}, members);
+        client.facade().createContext(Text(contexts::Alert), Text(), {data}, members);
         ui.runFrames(1);
     }
-    std::shared_ptr<CallProxy> alert() { return Contexts::get("com.kalvo::Alert"); }
+    std::shared_ptr<CallProxy> alert() { return Contexts::get(contexts::Alert); }
     NotificationPanel& panel() { return *mediator->panel(); }
     // The ids of the panel's tabs in order.
     std::vector<int32_t> tabIds() {
@@ -192,9 +155,10 @@ protected:
 
     std::shared_ptr<PanelUser> user = std::make_shared<PanelUser>();
     std::shared_ptr<ProfileCache> cache = std::make_shared<ProfileCache>();
-    std::shared_ptr<RecordingRPCManager> rpc = std::make_shared<RecordingRPCManager>();
+    RecordingRPCManager* rpc = &client.rpcCalls();
     std::shared_ptr<CallLog> calls = std::make_shared<CallLog>();
-    std::shared_ptr<MapParameters> parameters = std::make_shared<MapParameters>();
+    // The launch parameters are the test's.
+    MapParameters* parameters = &client.parameters();
     std::shared_ptr<AlertingPostOffice> postOffice;
     std::shared_ptr<AlertsMediator> alerts;
     std::shared_ptr<MessagingData> data;

@@ -1,25 +1,24 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "callproxy/CallLog.h"
-#include "callproxy/TypeBridge.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/HttpHost.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
@@ -28,17 +27,16 @@
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentProviderList.h"
 #include "platform/display/Stage.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Coerce.h"
 #include "support/RecordingFirebaseBridge.h"
 #include "support/RecordingPageHost.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
-#include "support/client/RecordingServiceRpc.h"
 #include "support/client/RecordingStore.h"
 
 namespace kalvo::billing::testing {
 
+using kalvo::testing::ClientUnderTest;
 using kalvo::testing::RecordingFirebaseBridge;
 using kalvo::testing::RecordingMember;
 using kalvo::testing::RecordingPageHost;
@@ -46,23 +44,16 @@ using kalvo::testing::RecordingRPCManager;
 using kalvo::testing::RecordingStore;
 
 // The full-screen member of the GUI manager: toggling records and flips its state.
-class FullScreenState : public ControllerMediator, public IFullScreenManager::Unbuilt {
+class FullScreenState : public RecordingMember<IFullScreenManager> {
 public:
-    explicit FullScreenState(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-    Text getMediatorName() const override { return Text("FullScreenController"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IFullScreenManager::desc}; }
-    void initialize() override {}
-    void dispose() override {}
+    explicit FullScreenState(std::shared_ptr<CallLog> log) : RecordingMember("FullScreenController", std::move(log)) {}
     bool isFullScreen() override { return on; }
     void setIsFullScreen(bool value) override { on = value; }
     void toggleFullscreen() override {
-        log_->append("toggleFullscreen");
+        RecordingMember::toggleFullscreen();
         on = !on;
     }
     bool on = false;
-
-private:
-    std::shared_ptr<CallLog> log_;
 };
 
 // The neighbours of "com.kalvo::Billing" in one client: the signed-on user with a common link
@@ -70,14 +61,11 @@ private:
 // analytics, the full-screen state, the Facebook controller and the resource manager, all
 // recording into one log; the hosting page (on unless a case turns it off) and, on request,
 // the desktop web view.
-class BillingFixture : public kalvo::testing::CoreTest {
+class BillingFixture : public ::testing::Test {
 protected:
     BillingFixture() {
-        registerPlatformTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerDomainTypeBridges(TypeBridges::of(runtime));
         // A desktop client in a web page.
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         links->setPayPalUrl(Text("https://pay.kalvo.test/paypal"));
         links->setPaymentWallUrl(Text("https://pay.kalvo.test/paymentWall"));
         links->setSorvatUrl(Text("https://pay.kalvo.test/sorvat"));
@@ -87,21 +75,18 @@ protected:
         record->setProfile(profile);
         record->setCurrentDomain(2);
         record->setCommonLinkInfo(links);
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(std::make_shared<UserData>(record));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<kalvo::testing::RecordingServiceRpc<PaymentService>>(rpc)});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
-        facade->createContext(Text("com.kalvo.facebook::FacebookController"), Text(), {}, {facebook});
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {resources});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        client.user(std::make_shared<UserData>(record))
+            .rpc<PaymentService>()
+            .context(contexts::Analytics, analytics)
+            .context(contexts::FacebookController, facebook)
+            .context(contexts::ResourceManager, resources)
+            .context(contexts::ProfileManager, profiles);
         profiles->recorded().answer("getPaymentCountryVal", Value(Text("DE")));
         resources->recorded().answer("affiliate", Value(Text("kalvo_de")));
         app = std::make_shared<Application>(std::make_shared<Stage>(800, 600), std::map<std::string, std::string>{},
                                             page);
         globals = KalvoVMGlobals::create(app, nullptr, nullptr);
-        manager().setHttpHost(std::make_shared<HttpHost>(page));
+        client.facade().getContextManager().setHttpHost(std::make_shared<HttpHost>(page));
     }
     ~BillingFixture() override {
         MobileBillingProvider::install(nullptr);
@@ -112,7 +97,7 @@ protected:
     // The full-screen member of "com.kalvo::GuiManager", when a case needs it.
     void declareFullScreen(bool on) {
         fullScreen->on = on;
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {fullScreen});
+        client.context(contexts::GuiManager, fullScreen);
     }
     void useDesktopWebView() {
         page->pageAvailable = false;
@@ -129,11 +114,9 @@ protected:
         b->setCoins(coins);
         return b;
     }
-    static void addTexts(const char* bundleName, const std::map<std::string, std::string>& texts,
-                         const char* locale = "en_US") {
-        auto b = std::make_shared<platform::ResourceBundle>(Text(locale), Text(bundleName));
-        for (const auto& [key, text] : texts) b->set(Text(key), Value(Text(text)));
-        ResourceManager::getInstance().addResourceBundle(b);
+    void addTexts(const char* bundleName, const std::map<std::string, std::string>& texts,
+                  const char* locale = "en_US") {
+        client.texts(bundleName, texts, locale);
     }
     // The page functions called, as "name arg arg".
     std::vector<std::string> pageCalls() const {
@@ -146,11 +129,13 @@ protected:
         return out;
     }
 
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    ClientUnderTest client;
+    // The log every recording neighbour writes to, and what the services were asked.
+    std::shared_ptr<CallLog> log = client.log();
+    kalvo::testing::RecordingRPCManager* rpc = &client.rpcCalls();
     std::shared_ptr<CommonLinkInfo> links = std::make_shared<CommonLinkInfo>();
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
-    std::shared_ptr<RecordingRPCManager> rpc = std::make_shared<RecordingRPCManager>();
     std::shared_ptr<RecordingMember<IAnalytics>> analytics =
         std::make_shared<RecordingMember<IAnalytics>>("Analytics", log);
     std::shared_ptr<FullScreenState> fullScreen = std::make_shared<FullScreenState>(log);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/RPCManager.h"
@@ -66,15 +67,15 @@ protected:
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, page);
         KalvoVMGlobals::create(app, sm, user);
         rpc = RPCManager::create(Text(world.brokerUrl(kServer)), user, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        client.context(contexts::RPCManager, rpc);
         rpc->setCredentials(Text(std::to_string(kProfileId)), Text("secret"));
         errors = std::make_shared<ErrorManagerMediator>();
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        client.context(contexts::ErrorManager, errors);
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         controller = std::make_shared<UserController>(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
+        client.context(contexts::User, host, controller);
         start();
     }
     ~ErrorManagerEndToEndTest() override {
@@ -82,7 +83,7 @@ protected:
         for (int i = 0; i < 3; ++i) run([] { return false; }, 1000);
         if (rpc) rpc->disableRPC();
         ClientCloseDispatcher::setOwnSandbox(false);
-        if (Contexts::available("com.kalvo::User")) facade->deleteContext(Text("com.kalvo::User"));
+        if (Contexts::available(contexts::User)) client.facade().deleteContext(Text(contexts::User));
         controller.reset();
         rpc.reset();
     }
@@ -179,7 +180,7 @@ TEST_F(ErrorManagerEndToEndTest, FatalCodesAreCountedInProductionOnlyAndNeverCod
     std::size_t seen = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mainDomain);
-        if (!row.signedOn) facade->deleteContext(Text("com.kalvo::User"));
+        if (!row.signedOn) client.facade().deleteContext(Text(contexts::User));
         mapping.mainDomain = Text(row.mainDomain);
         auto fresh = std::make_shared<ErrorManagerMediator>();
         fresh->initialize();

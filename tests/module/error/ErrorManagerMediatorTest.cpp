@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/UserHost.h"
@@ -27,7 +30,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class FakeRpc : public ControllerMediator, public IRPCManager::Unbuilt {
+class FakeRpc : public ControllerMediator, public Recording<IRPCManager> {
 public:
     explicit FakeRpc(Events& events) : events_(events) {}
     Text getMediatorName() const override { return Text("RPCManager"); }
@@ -41,7 +44,7 @@ private:
 };
 
 // The chat, told by the world bus that the user was kicked.
-class FakeChat : public ControllerMediator, public IChat::Unbuilt {
+class FakeChat : public ControllerMediator, public Recording<IChat> {
 public:
     explicit FakeChat(Events& events) : events_(events) {}
     Text getMediatorName() const override { return Text("Chat"); }
@@ -54,7 +57,7 @@ private:
     Events& events_;
 };
 
-class FakeUser : public IUserData::Unbuilt {
+class FakeUser : public Recording<IUserData> {
 public:
     FakeUser(std::vector<std::string> privileges, Text room = {}, std::shared_ptr<IMyProfileInfo> profile = nullptr)
         : privileges_(std::move(privileges)), room_(std::move(room)), profile_(std::move(profile)) {}
@@ -77,29 +80,27 @@ class ErrorManagerTest : public GuiManagerTest {
 protected:
     ErrorManagerTest() {
         ClientCloseDispatcher::setOwnSandbox(true);
-        features::host().disableFeature("desktop");
+        features::disable(features::desktop);
         page = std::make_shared<RecordingPageHost>();
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, page);
         KalvoVMGlobals::create(app, sm, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<FakeRpc>(events)});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {std::make_shared<FakeChat>(events)});
-        Contexts::get("com.kalvo.bus::World")
-            ->as<IBus>()
-            .registerInterest(Text("kicked"), Text("com.kalvo.chat::Chat"));
+        client.context(contexts::RPCManager, std::make_shared<FakeRpc>(events));
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
+        client.context(contexts::Chat, std::make_shared<FakeChat>(events));
+        Contexts::get(contexts::WorldBus)->as<IBus>().registerInterest(Text("kicked"), Text(contexts::Chat));
         manager = std::make_shared<ErrorManagerMediator>();
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {manager});
+        client.context(contexts::ErrorManager, manager);
         closeSub = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                          [this](Event&) { events.push_back("close"); });
         start();
     }
     ~ErrorManagerTest() override { ClientCloseDispatcher::setOwnSandbox(false); }
 
-    IErrorManager::Stub errors() { return Contexts::get("com.kalvo::ErrorManager")->as<IErrorManager>(); }
+    IErrorManager::Stub errors() { return Contexts::get(contexts::ErrorManager)->as<IErrorManager>(); }
     void signOn(std::shared_ptr<IUserData> user) {
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::move(user));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        client.context(contexts::User, host);
     }
     std::vector<std::string> shownTexts() const {
         std::vector<std::string> out;
@@ -160,7 +161,7 @@ TEST_F(ErrorManagerTest, DebugTextsOnlyForUsersWithTheDebugPrivilege) {
     errors().showErrorText(ErrorLevel::DEBUG, Text("no privilege"));
     EXPECT_TRUE(manager->dialogs().empty());
 
-    facade->deleteContext(Text("com.kalvo::User"));
+    client.facade().deleteContext(Text(contexts::User));
     signOn(std::make_shared<FakeUser>(std::vector<std::string>{"SHOW_DEBUG_INFO"}));
     errors().showErrorText(ErrorLevel::DEBUG, Text("for developers"));
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"for developers"});
@@ -264,7 +265,7 @@ TEST_F(ErrorManagerTest, WarningsGoThroughTheModalStackAsPlainTextAndTheirButton
 // What the button of a fatal dialog does, by the kind of client.
 TEST_F(ErrorManagerTest, FatalButtons) {
     auto behavior = std::make_shared<RecordingAppBehavior>();
-    facade->createContext(Text("com.kalvo.app::Behavior"), Text(), {}, {behavior});
+    client.context(contexts::Behavior, behavior);
     struct Row {
         const char* feature;  // switched on for the row; nullptr: the web page
         bool ownPage;
@@ -323,7 +324,7 @@ TEST_F(ErrorManagerTest, FatalButtons) {
 }
 
 TEST_F(ErrorManagerTest, AnEditorsFatalDialogHasAButtonOnlyWhenTheCallerAsksForOne) {
-    features::host().enableFeature("editor");
+    features::enable(features::editor);
     int clicks = 0;
     errors().showErrorText(ErrorLevel::FATAL, Text("over"), Text(), true, Text(), Text(""),
                            std::make_shared<Function>([&](Args) {
@@ -358,7 +359,7 @@ TEST_F(ErrorManagerTest, TheReopenDialogOpensTheClientPageAgainInANewWindow) {
         links->setClientWindowUrl(Text(row.url));
         auto profile = std::make_shared<MyProfileInfoImpl>();
         profile->setLinkInfo(links);
-        if (!first) facade->deleteContext(Text("com.kalvo::User"));
+        if (!first) client.facade().deleteContext(Text(contexts::User));
         signOn(std::make_shared<FakeUser>(std::vector<std::string>{}, Text(row.room), profile));
         page->navigations.clear();
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "domain/services/CallerServices.gen.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
 #include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
@@ -132,6 +134,23 @@ TEST(ClientUnderTestTest, EachBuilderCallMakesTheContextItNames) {
     EXPECT_EQ(fired, 0);
     client.advance(1);
     EXPECT_EQ(fired, 1);
+}
+
+// A program's own GUI manager goes in the shell's context in place of the recording shell; ending
+// the client ends its contexts (the members dispose) while the test's objects live on.
+TEST(ClientUnderTestTest, AGivenShellTakesTheGuiContextAndEndingTheClientEndsItsContexts) {
+    auto log = std::make_shared<CallLog>();
+    auto manager = std::make_shared<RecordingMember<IGuiManager>>("GuiManager", log);
+    ClientUnderTest client(ClientUnderTest::OnStage{300, 200});
+    client.shell(manager);
+    Contexts::get(contexts::GuiManager)->as<IGuiManager>().blockGui();
+    EXPECT_EQ(log->entries(), (std::vector<std::string>{"blockGui"}));
+    EXPECT_THROW(client.gui(), Error);
+
+    client.end();
+    EXPECT_THROW(client.facade(), Error);
+    EXPECT_THROW(client.context(contexts::Badwords, manager), Error);
+    EXPECT_EQ(manager.use_count(), 1) << "the ended context let its member go";
 }
 
 TEST(ClientUnderTestTest, WithoutAStageTheShellKeepsWindowsOnAStageOfItsOwn) {

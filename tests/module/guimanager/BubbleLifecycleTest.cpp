@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "callproxy/Contexts.gen.h"
 #include "platform/display/TextEvent.h"
 #include "support/ui/BubbleFixture.h"
 #include "uikit/view/controls/Button.h"
@@ -186,7 +187,7 @@ TEST_F(BubbleLifecycleTest, TimeOuts) {
 TEST_F(BubbleLifecycleTest, AWatcherWhoseManagerIsGoneDoesNothing) {
     auto o = owner(10, 20);
     auto b = generic(bubbles().createTimoutBubble(1, o, Text("auto"), Value(Text("a"))));
-    facade->deleteContext(Text("com.kalvo::BubbleManager"));
+    client.facade().deleteContext(Text(contexts::BubbleManager));
     manager.reset();
     pass(1500);
     EXPECT_TRUE(inPopUpLayer(*b));

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/guimanager/view/MoveablePopUp.h"
 #include "module/guimanager/view/PointingArrow.h"
 #include "module/guimanager/view/SimpleBubble.h"
@@ -96,7 +97,7 @@ TEST_F(ArrowTest, AnArrowWhoseManagerIsGoneIgnoresItsTimeOut) {
     auto o = owner(200, 300);
     auto arrow = std::dynamic_pointer_cast<PointingArrow>(bubbles().createPointingArrow(o, yellowArrow(), 0, 500));
     ui.runFrames(1);
-    facade->deleteContext(Text("com.kalvo::BubbleManager"));
+    client.facade().deleteContext(Text(contexts::BubbleManager));
     manager.reset();
     pass(1000);
     EXPECT_TRUE(inPopUpLayer(*arrow));
@@ -300,7 +301,7 @@ TEST_F(SimpleBubbleTest, APointerLessBubbleAcrossTheRightEdgeIsCentredAboveAnOwn
 }
 
 TEST_F(SimpleBubbleTest, OnMobileTheScreenFitRunsAgainAHundredMillisecondsLater) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     auto b = simple(owner(700, 100), "bubbleLeftTop");
     ASSERT_EQ(b->x(), W - 125);
     b->setScaleX(1.2);

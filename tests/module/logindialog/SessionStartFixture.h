@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/cache/InstanceCache.h"
 #include "core/features/FeatureHost.h"
@@ -75,7 +79,7 @@ constexpr const char* kLoginContext = "com.kalvo::Login";
 constexpr const char* kHost = "s1.kalvo.test";
 
 // The modal stack of the GUI manager.
-class ModalStack : public LambdaMediator, public IGuiManager::Unbuilt {
+class ModalStack : public LambdaMediator, public Recording<IGuiManager> {
 public:
     ModalStack() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
@@ -95,10 +99,10 @@ public:
 
 // What the world's controller and bus, the trackers and the task manager were asked.
 class Neighbours : public LambdaMediator,
-                   public IWorldController::Unbuilt,
-                   public IAnalytics::Unbuilt,
-                   public IFenloTracker::Unbuilt,
-                   public ITasksUi::Unbuilt {
+                   public Recording<IWorldController>,
+                   public Recording<IAnalytics>,
+                   public Recording<IFenloTracker>,
+                   public Recording<ITasksUi> {
 public:
     Neighbours(Text name, std::vector<const InterfaceDesc*> interests, std::vector<std::string>& log)
         : LambdaMediator(std::move(name), std::move(interests)), log_(log) {}
@@ -191,19 +195,19 @@ protected:
         ObjectRefImpl::setInstanceCache(cache);
         ObjectRefImpl::setRPCManager(manager);
         host = ProfileHost::create(manager, stage);
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modal});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
-        auto neighbour = [this](const char* context, std::vector<const InterfaceDesc*> interests) {
+        facade->createContext(Text(contexts::ProfileManager), Text(), {}, {host});
+        facade->createContext(Text(contexts::GuiManager), Text(), {}, {modal});
+        facade->createContext(Text(contexts::Inventory), Text(), {}, {inventory});
+        auto neighbour = [this](std::string_view context, std::vector<const InterfaceDesc*> interests) {
             auto n = std::make_shared<Neighbours>(Text("Recorder"), std::move(interests), log);
             facade->createContext(Text(context), Text(), {}, {n});
             return n;
         };
-        worldController = neighbour("com.kalvo::World", {&IWorldController::desc});
-        neighbour("com.kalvo.bus::World", {&IWorldController::desc});
-        neighbour("com.google::Analytics", {&IAnalytics::desc});
-        neighbour("com.kalvo::FenloTracker", {&IFenloTracker::desc});
-        neighbour("com.kalvo::UserTaskManager", {&ITasksUi::desc});
+        worldController = neighbour(contexts::World, {&IWorldController::desc});
+        neighbour(contexts::WorldBus, {&IWorldController::desc});
+        neighbour(contexts::Analytics, {&IAnalytics::desc});
+        neighbour(contexts::FenloTracker, {&IFenloTracker::desc});
+        neighbour(contexts::UserTaskManager, {&ITasksUi::desc});
 
         mainFacade = std::shared_ptr<IFacade>(facade.get(), [](IFacade*) {});
         LoginMediator::setRpcManager(manager);
@@ -211,8 +215,8 @@ protected:
         login = std::make_shared<LoginMediator>();
         auto loginContext = facade->createContext(Text(kLoginContext), Text(), {}, {login});
         loginEvent = loginContext->addEventListener(Text("login"), [this](Event&) { log.push_back("login"); });
-        features::host().disableFeature("mobile");
-        features::host().disableFeature("isAir");
+        features::disable(features::mobile);
+        features::disable(features::isAir);
     }
     ~SessionStartTest() override {
         // Answers still on their way reach their callers before the client goes.

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/hlo/HLOUtil.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -35,7 +37,7 @@ std::shared_ptr<ProductImpl> furniture(const char* sku, bool interactive = true)
 
 // "com.kalvo.hlo::HLONeedsPool" as the bubbles read it: a descriptor is pending until the test
 // gives it (as a prefetch's answer would), and reading never fetches.
-class NeedsPool : public LambdaMediator, public IHLONeedsPool::Unbuilt {
+class NeedsPool : public LambdaMediator, public Recording<IHLONeedsPool> {
 public:
     NeedsPool() : LambdaMediator(Text("HLONeedsPool"), {&IHLONeedsPool::desc}) {}
     std::shared_ptr<HLObjectDescriptor> getHLObjectDescriptor(Text sku) override {
@@ -67,7 +69,7 @@ private:
 };
 
 // "com.kalvo.hlo::FunctionalItemInventoryController": the user's counts, there at once.
-class Counts : public LambdaMediator, public IFunctionalItemInventoryController::Unbuilt {
+class Counts : public LambdaMediator, public Recording<IFunctionalItemInventoryController> {
 public:
     Counts() : LambdaMediator(Text("FunctionalItemInventoryController"), {&IFunctionalItemInventoryController::desc}) {}
     std::shared_ptr<Object> functionalItemsBySku() override { return makeObject(); }
@@ -79,10 +81,9 @@ class ShopFurnitureTileBubbleTest : public BubbleTest {
 protected:
     ShopFurnitureTileBubbleTest() {
         signOn();
-        facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
-        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {pool});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {},
-                              {std::make_shared<Counts>()});
+        client.context(contexts::HLOUtil, std::make_shared<HLOUtil>());
+        client.context(contexts::HLONeedsPool, pool);
+        client.context(contexts::FunctionalItemInventory, std::make_shared<Counts>());
     }
     ~ShopFurnitureTileBubbleTest() override {
         if (shop) shop->deleteContext();
@@ -94,7 +95,7 @@ protected:
         auto view = std::make_shared<View>();
         panel = view->UIClass()();
         view->setPanel(panel);
-        shop = facade->createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
+        shop = client.facade().createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
         layer->addChild(panel);
         ui.runFrames(1);
     }
@@ -158,7 +159,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleOfAnInteractiveTileWaits300Ms) {
 // on a tile whose descriptor has not arrived shows nothing until it arrives, then shows it while
 // the pointer is still there. With "lessIsMoreUI" the catalogue's bubble has no pointer.
 TEST_F(ShopFurnitureTileBubbleTest, TheBubbleWaitsForTheDescriptor) {
-    features::host().enableFeature("lessIsMoreUI");
+    features::enable(features::lessIsMoreUI);
     showView<ShopFurnitureCatalogBrowseMediator>();
     auto well = tileOf(furniture("WELL"));
     pointer(well, true);
@@ -169,7 +170,7 @@ TEST_F(ShopFurnitureTileBubbleTest, TheBubbleWaitsForTheDescriptor) {
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->sku().str(), "WELL");
     EXPECT_EQ(shown()->bubbleStyle().str(), "bubbleNoPointer");
-    features::host().disableFeature("lessIsMoreUI");
+    features::disable(features::lessIsMoreUI);
 }
 
 }  // namespace

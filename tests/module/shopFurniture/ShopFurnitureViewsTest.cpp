@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductImpl.h"
@@ -41,9 +45,9 @@ std::vector<std::string> skusOf(const ValueList& items) {
 // The interactive-object contexts as the prefetch sees them: a product is interactive when its
 // sku starts with "hlo"; the cache and the pool record what they are handed.
 class Interactive : public ControllerMediator,
-                    public IHLOUtil::Unbuilt,
-                    public IProductCacheController::Unbuilt,
-                    public IHLONeedsPool::Unbuilt {
+                    public Recording<IHLOUtil>,
+                    public Recording<IProductCacheController>,
+                    public Recording<IHLONeedsPool> {
 public:
     explicit Interactive(const char* name) : name_(name) {}
     Text getMediatorName() const override { return Text(name_); }
@@ -97,7 +101,7 @@ protected:
         for (const char* name :
              {"com.kalvo.hlo::HLOUtil", "com.kalvo.hlo::HLOFIProductCache", "com.kalvo.hlo::HLONeedsPool"}) {
             auto member = std::make_shared<Interactive>("Interactive");
-            facade->createContext(Text(name), Text(), {}, {member});
+            client.facade().createContext(Text(name), Text(), {}, {member});
             members.push_back(member);
         }
     }
@@ -159,7 +163,7 @@ TEST_F(ShopFurnitureViewsTest, TheIntroPageFetchesAheadOnlyItsFirstHotItems) {
     auto view = std::make_shared<ShopFurnitureIntroBrowseMediator>();
     view->shopProxy = model;
     view->setPanel(view->UIClass()());
-    auto shop = facade->createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
+    auto shop = client.facade().createContext(Text("com.kalvo.test::Shop"), Text(), {}, {view});
     EXPECT_EQ(cache()->cached, (Pages{{"hlo-b", "hlo-a"}})) << "the page it starts with, at once";
     EXPECT_EQ(pool()->loaded, (Pages{{"hlo-b", "hlo-a"}}));
 
@@ -190,8 +194,8 @@ TEST_F(ShopFurnitureViewsTest, TheIntroPageFetchesAheadOnlyItsFirstHotItems) {
 
 // The inventory's deletions, answered when the test says; the GUI manager's modal dialogs.
 class Deletions : public ControllerMediator,
-                  public IInventory::Unbuilt,
-                  public IGuiManager::Unbuilt,
+                  public Recording<IInventory>,
+                  public Recording<IGuiManager>,
                   public ILineItemMoveInfoWindowFactory {
 public:
     Text getMediatorName() const override { return Text("Deletions"); }
@@ -256,9 +260,9 @@ std::vector<std::string> rowsOf(const std::shared_ptr<LineItemMoveInfoWindow>& w
 TEST_F(ShopFurnitureViewsTest, MovedItemsOfADeletionShowInOneDialogAfterTheLastAnswer) {
     using Rows = std::vector<std::vector<std::string>>;
     auto deletions = std::make_shared<Deletions>();
-    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {deletions});
-    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {deletions});
-    facade->createContext(Text("com.kalvo::World"), Text(), {}, {deletions});
+    client.context(contexts::Inventory, deletions);
+    client.context(contexts::GuiManager, deletions);
+    client.context(contexts::World, deletions);
     auto view = std::make_shared<OwnedItemsView>();
     auto groups = [](int n) {
         std::vector<Value> list;

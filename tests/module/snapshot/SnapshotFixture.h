@@ -2,29 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/TypeBridge.h"
-#include "core/bridges/CoreTypeBridges.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/features/FeatureHost.h"
 #include "platform/display/BitmapData.h"
-#include "platform/ui/resources/ResourceBundle.h"
-#include "platform/ui/resources/ResourceManager.h"
-#include "runtime/mvc/KalvoFacade.h"
-#include "support/client/CoreTest.h"
-#include "support/client/RecordingNeighbours.h"
-#include "support/ui/UITestStage.h"
+#include "support/client/ClientUnderTest.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo::snapshot::testing {
 
-// A stage on a manual clock with the client facade, a recording error manager and the booth's
-// texts: what the curtain and picture components need around them. The client is a desktop one
-// (the feature "mobile" off) unless a case switches it on.
+using kalvo::testing::ClientUnderTest;
+
+// A client on a 640 x 480 stage with a recording error manager and the booth's texts: what the
+// curtain and picture components need around them. The client is a desktop one (the feature
+// "mobile" off) unless a case switches it on.
 class SnapshotTest : public ::testing::Test {
 public:
     // A w x h picture whose left half is `left` and right half `right` (0xRRGGBB, opaque).
@@ -36,38 +31,31 @@ public:
 
 protected:
     SnapshotTest() {
-        registerPlatformTypeBridges(TypeBridges::of(ui.runtime()));
-        registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
-                              {std::make_shared<usertest::ErrorManager>(log)});
-        features::host().disableFeature("mobile");
-        addTexts("snapshot", {{"curtainBlockedByVIPFeedback_bkg", "The background you try to select is only for VIPs!"},
-                              {"curtainBlockedByVIPFeedback_frg", "The foreground you try to select is only for VIPs!"},
-                              {"add_upload_bkg", "Upload an own background"},
-                              {"add_template_frg", "Select a given foreground"},
-                              {"curtainImageScaleMode_tiled", "repeat"},
-                              {"curtainImageScaleMode_none", "without"},
-                              {"downloadFileName", "kalvo-snapshot"}});
-        addTexts("toolbar", {{"generalBack", "Back"}});
-    }
-    ~SnapshotTest() override {
-        facade.reset();
-        repository.reset();
+        features::disable(features::mobile);
+        client
+            .context(contexts::ErrorManager, std::make_shared<kalvo::testing::RecordingMember<IErrorManager>>(
+                                                 "ErrorManagerMediator", client.log()))
+            .texts("snapshot",
+                   {{"curtainBlockedByVIPFeedback_bkg", "The background you try to select is only for VIPs!"},
+                    {"curtainBlockedByVIPFeedback_frg", "The foreground you try to select is only for VIPs!"},
+                    {"add_upload_bkg", "Upload an own background"},
+                    {"add_template_frg", "Select a given foreground"},
+                    {"curtainImageScaleMode_tiled", "repeat"},
+                    {"curtainImageScaleMode_none", "without"},
+                    {"downloadFileName", "kalvo-snapshot"}})
+            .texts("toolbar", {{"generalBack", "Back"}});
     }
 
-    static void addTexts(const char* bundleName, const std::map<std::string, std::string>& texts) {
-        auto b = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(bundleName));
-        for (const auto& [key, text] : texts) b->set(Text(key), Value(Text(text)));
-        platform::ResourceManager::getInstance().addResourceBundle(b);
+    const std::vector<std::string>& log() const { return client.log()->entries(); }
+    // How many entries of the log begin with the words of prefix.
+    std::size_t logged(const std::string& prefix) const {
+        return static_cast<std::size_t>(std::count_if(log().begin(), log().end(), [&](const std::string& e) {
+            return e == prefix || e.starts_with(prefix + " ");
+        }));
     }
-    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 
-    kalvo::testing::UITestStage ui{640, 480};
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
-    std::vector<std::string> log;
+    ClientUnderTest client{ClientUnderTest::OnStage{640, 480}};
+    kalvo::testing::UITestStage& ui = client.ui();
 };
 
 }  // namespace kalvo::snapshot::testing

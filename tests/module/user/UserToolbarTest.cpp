@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "support/ui/ShellFixture.h"
 // The neighbours after the shell: they bring the session's interfaces.
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -34,17 +38,17 @@ using Items = std::vector<std::shared_ptr<ToolbarItem>>;
 
 // What the toolbar opens, in every context it reaches: each call is one line of the shared log.
 class Opener : public ControllerMediator,
-               public IAnalytics::Unbuilt,
-               public IFriends::Unbuilt,
-               public IEvents::Unbuilt,
-               public IGroupsController::Unbuilt,
-               public IStageView::Unbuilt,
-               public IHighscore::Unbuilt,
-               public ITasksUi::Unbuilt,
-               public IShopOpener::Unbuilt,
-               public IShop::Unbuilt,
-               public IShopWithInventory::Unbuilt,
-               public IShopContentEditor::Unbuilt {
+               public Recording<IAnalytics>,
+               public Recording<IFriends>,
+               public Recording<IEvents>,
+               public Recording<IGroupsController>,
+               public Recording<IStageView>,
+               public Recording<IHighscore>,
+               public Recording<ITasksUi>,
+               public Recording<IShopOpener>,
+               public Recording<IShop>,
+               public Recording<IShopWithInventory>,
+               public Recording<IShopContentEditor> {
 public:
     explicit Opener(Log& log) : log_(log) {}
     Text getMediatorName() const override { return Text("Opener"); }
@@ -90,16 +94,16 @@ protected:
 
     UserToolbarTest() {
         for (const char* f : {"lessIsMoreUI", "landscape", "desktop", "tasksView"}) features::host().disableFeature(f);
-        facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {std::make_shared<BubbleManager>()});
-        facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {sound});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {messaging});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks, opener()});
+        client.facade().createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
+        client.context(contexts::BubbleManager, std::make_shared<BubbleManager>());
+        client.context(contexts::SoundManager, sound);
+        client.context(contexts::RPCManager, messaging);
+        client.context(contexts::ProfileManager, cache);
+        client.context(contexts::UserTaskManager, tasks, opener());
         for (const char* name :
              {"com.google::Analytics", "com.kalvo::Friends", "com.kalvo::Events", "com.kalvo::GroupsController",
               "com.kalvo.stageView::StageView", "com.kalvo::Highscore"})
-            facade->createContext(Text(name), Text(), {}, {opener()});
+            client.facade().createContext(Text(name), Text(), {}, {opener()});
         base->setProfileId(kOwnId);
         base->setLevel(4);
         cache->base[kOwnId] = base;
@@ -108,15 +112,15 @@ protected:
         record->setProfile(profile);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
+        client.context(contexts::User, host, controller);
         record->setProfileId(kOwnId);
         ui.runFrames(1);
         log.clear();
     }
-    ~UserToolbarTest() override { facade->deleteContext(Text("com.kalvo::User")); }
+    ~UserToolbarTest() override { client.facade().deleteContext(Text(contexts::User)); }
 
     std::shared_ptr<Opener> opener() { return std::make_shared<Opener>(log); }
-    IUserController::Stub session() { return Contexts::get("com.kalvo::User")->as<IUserController>(); }
+    IUserController::Stub session() { return Contexts::get(contexts::User)->as<IUserController>(); }
     void addAll() {
         auto s = session();
         s.addSearchToToolbar();
@@ -171,12 +175,14 @@ protected:
         auto declaration = std::make_shared<ContextDeclaration>();
         declaration->name = Text(name);
         declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("assets"), Text(kAssets)}}}});
-        facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(name), Text(), declaration));
+        client.facade().getContextManager().addContextDefinition(
+            std::make_shared<Context>(Text(name), Text(), declaration));
         ASSERT_FALSE(Contexts::load(name));
         Contexts::get(name)->facade()->registerMediator(member);
     }
     void assetsArrive() {
-        facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(kAssets), Text(), nullptr));
+        client.facade().getContextManager().addContextDefinition(
+            std::make_shared<Context>(Text(kAssets), Text(), nullptr));
         ui.runFrames(1);
     }
 
@@ -252,8 +258,8 @@ TEST_F(UserToolbarTest, ClicksOpenWhatTheEntriesStandFor) {
 }
 
 TEST_F(UserToolbarTest, WithLessIsMoreTheSettingsAndSoundEntriesFollowTheLandscape) {
-    features::host().enableFeature("lessIsMoreUI");
-    features::host().enableFeature("landscape");
+    features::enable(features::lessIsMoreUI);
+    features::enable(features::landscape);
     reachLevel(5);
     addAll();
     const auto& e = entries();
@@ -261,18 +267,18 @@ TEST_F(UserToolbarTest, WithLessIsMoreTheSettingsAndSoundEntriesFollowTheLandsca
     ASSERT_TRUE(e.settings && e.sound);
     EXPECT_TRUE(onBar(e.settings) && onBar(e.sound));
 
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     ui.runFrames(1);
     EXPECT_FALSE(onBar(e.settings) || onBar(e.sound));
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     ui.runFrames(1);
     EXPECT_TRUE(onBar(e.settings) && onBar(e.sound));
     EXPECT_EQ(pictureColor(*e.settings), colorOf("IconSettings35x35"));
 }
 
 TEST_F(UserToolbarTest, TheSoundEntrySwitchesTheAmbientVolumeWithItsPicture) {
-    features::host().enableFeature("lessIsMoreUI");
-    features::host().enableFeature("landscape");
+    features::enable(features::lessIsMoreUI);
+    features::enable(features::landscape);
     sound->setAmbientVolume(0.7);
     addAll();
     const auto& sound_ = entries().sound;
@@ -382,13 +388,13 @@ TEST_F(UserToolbarTest, TheAvatarEntryShowsItsLoaderWhileTheShopStarts) {
     EXPECT_NE(pixels(), withWheel);
     EXPECT_FALSE(controller->isLoadingShop());
     EXPECT_EQ(std::count(log.begin(), log.end(), "openShop inventory"), 1);
-    EXPECT_FALSE(Contexts::get("com.kalvo::AvatarShop")->as<IShopWithInventory>().openInventoryFlag());
+    EXPECT_FALSE(Contexts::get(contexts::AvatarShop)->as<IShopWithInventory>().openInventoryFlag());
 }
 
 TEST_F(UserToolbarTest, AnAvatarShopThatFailsToStartLetsALaterClickTryAgain) {
     reachLevel(5);
     std::vector<ContextLoader*> loads;
-    facade->getContextManager().setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    client.facade().getContextManager().setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
     addAll();
     const auto& avatar = entries().avatar;
     clickOn(*avatar);  // the shop's context is not there: it is loaded
@@ -421,13 +427,13 @@ TEST_F(UserToolbarTest, AtTheEndTheOwnRoomsAndShopEntriesLeaveTheToolbar) {
     reachLevel(5);
     addAll();
     auto e = entries();
-    facade->deleteContext(Text("com.kalvo::User"));
+    client.facade().deleteContext(Text(contexts::User));
     ui.runFrames(1);
     EXPECT_FALSE(onBar(e.userRoom));
     EXPECT_FALSE(onBar(e.shops));
     EXPECT_TRUE(onBar(e.search));
     EXPECT_TRUE(onBar(e.events));
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+    client.context(contexts::User, std::make_shared<UserHost>());
 }
 
 }  // namespace

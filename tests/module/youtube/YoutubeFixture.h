@@ -76,14 +76,14 @@ protected:
         record->setProfileId(kOwnId);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text(contexts::User), Text(), {}, {host});
-        facade->createContext(Text(contexts::WorldBus), Text(), {},
-                              {std::make_shared<Recorder<IBus>>("Bus", calls),
-                               std::make_shared<Recorder<IWorldController>>("WorldBus", calls)});
-        facade->createContext(Text(contexts::World), Text(), {},
-                              {std::make_shared<Recorder<IWorldController>>("WorldController", calls)});
+        client.facade().createContext(Text(contexts::User), Text(), {}, {host});
+        client.facade().createContext(Text(contexts::WorldBus), Text(), {},
+                                      {std::make_shared<Recorder<IBus>>("Bus", calls),
+                                       std::make_shared<Recorder<IWorldController>>("WorldBus", calls)});
+        client.facade().createContext(Text(contexts::World), Text(), {},
+                                      {std::make_shared<Recorder<IWorldController>>("WorldController", calls)});
         chat = std::make_shared<RecordingChat>(calls);
-        facade->createContext(Text(contexts::Chat), Text(), {}, {chat});
+        client.facade().createContext(Text(contexts::Chat), Text(), {}, {chat});
         ChatClientClasses::registerClientClasses(ui.runtime().classes());
         auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("youtube"));
         texts->set(Text("windowTitle"), Value(Text("YouTube")));
@@ -95,18 +95,18 @@ protected:
         platform::ResourceManager::getInstance().addResourceBundle(world);
     }
     ~YoutubeTest() override {
-        if (Contexts::has(contexts::Youtube)) facade->deleteContext(Text(contexts::Youtube));
+        if (Contexts::has(contexts::Youtube)) client.facade().deleteContext(Text(contexts::Youtube));
     }
 
     // Starts the window's context, as the declarations do after sign-on.
     void start() {
         mediator = std::make_shared<YoutubeMediator>();
-        facade->createContext(Text(contexts::Youtube), Text(), {}, {mediator});
+        client.facade().createContext(Text(contexts::Youtube), Text(), {}, {mediator});
         ui.runFrames(2);
     }
     // Ends it, as the client's close does.
     void stop() {
-        facade->deleteContext(Text(contexts::Youtube));
+        client.facade().deleteContext(Text(contexts::Youtube));
         mediator.reset();
         ui.runFrames(1);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/youtube/YoutubeFixture.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
@@ -57,12 +58,12 @@ TEST_F(YoutubeWindowTest, OnAPhoneThereIsNoButtonAndTheWindowStartsClosed) {
     auto store = stores->getLocal("youtube", "/");
     store->set("isOpen", Value(true));
     store->flush();
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     start();
     EXPECT_FALSE(mediator->toolbarButton());
     EXPECT_FALSE(shown());
     EXPECT_FALSE(controller().connectAtEnterRoom);
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 TEST_F(YoutubeWindowTest, HideHoldersAreCountedOneByOneAndTheWindowComesBackAsItWas) {

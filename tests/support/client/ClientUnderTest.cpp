@@ -100,10 +100,21 @@ ClientUnderTest::~ClientUnderTest() {
     ownRuntime_.reset();
 }
 
+void ClientUnderTest::end() {
+    platform::Runtime::Scope in(*runtime_);
+    facade_.reset();
+    repository_.reset();
+}
+
+KalvoFacade& ClientUnderTest::facade() const {
+    if (!facade_) throw Error(Text("this client under test has ended"));
+    return *facade_;
+}
+
 ClientUnderTest& ClientUnderTest::createContext(std::string_view name, std::vector<std::shared_ptr<IProxy>> proxies,
                                                 std::vector<std::shared_ptr<IControllerMediator>> mediators) {
     platform::Runtime::Scope in(*runtime_);
-    facade_->createContext(Text(name), Text(), proxies, mediators);
+    facade().createContext(Text(name), Text(), proxies, mediators);
     return *this;
 }
 

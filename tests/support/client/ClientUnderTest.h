@@ -95,6 +95,12 @@ public:
     }
     // The "GuiManager" context with a recording shell on the stage (the client's own when it has none).
     ClientUnderTest& shell();
+    // The "GuiManager" context with the client's real GUI manager and the members beside it, for
+    // a program that links the GUI manager; gui() then has no recording shell.
+    template <class Manager, class... Members>
+    ClientUnderTest& shell(std::shared_ptr<Manager> manager, std::shared_ptr<Members>... members) {
+        return context(contexts::GuiManager, std::move(manager), std::move(members)...);
+    }
     // Adds entries to the locale's bundle (made when it is missing) in the runtime's ResourceManager.
     ClientUnderTest& texts(std::string_view bundle, const std::map<std::string, std::string>& entries,
                            std::string_view locale = "en_US");
@@ -107,6 +113,10 @@ public:
         return createContext(name, std::move(proxies), std::move(mediators));
     }
 
+    // Ends the client's contexts now, inside its runtime: for a test whose own objects (the
+    // client's globals, a page) must outlive them. facade() is gone after it.
+    void end();
+
     // Makes this client's runtime current for the scope's lifetime.
     platform::Runtime::Scope enter() { return platform::Runtime::Scope(*runtime_); }
     platform::Runtime& runtime() { return *runtime_; }
@@ -117,7 +127,7 @@ public:
         platform::Runtime::Scope in(*runtime_);
         loop_->advance(ms);
     }
-    KalvoFacade& facade() const { return *facade_; }
+    KalvoFacade& facade() const;
     MapParameters& parameters() { return *parameters_; }
     // The UI test stage; throws Error when the client was made without one.
     UITestStage& ui();

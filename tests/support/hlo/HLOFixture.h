@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/hlo/HLOUtil.h"
 #include "core/utils/ConverterUtil.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -18,11 +19,11 @@ namespace kalvo::testing {
 class HLOTest : public BubbleTest {
 protected:
     HLOTest() {
-        facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {pool});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
-        facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
-        facade->createContext(Text(ConverterUtil::CONTEXT), Text(), {}, {std::make_shared<ConverterUtil>()});
+        client.context(contexts::HLOFIProductCache, cache);
+        client.context(contexts::HLONeedsPool, pool);
+        client.context(contexts::FunctionalItemInventory, inventory);
+        client.context(contexts::HLOUtil, std::make_shared<HLOUtil>());
+        client.facade().createContext(Text(ConverterUtil::CONTEXT), Text(), {}, {std::make_shared<ConverterUtil>()});
         texts("world", {{"reqItems", "Needed:"},
                         {"reqItemsTra", "Hand over:"},
                         {"interactiveTime", "Runs for"},

@@ -49,16 +49,16 @@ protected:
     static constexpr uint32_t kOwnerColor = 0x808080;
 
     BubbleTest() {
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, nullptr);
         globals = KalvoVMGlobals::create(app, sm, nullptr);
         manager = std::make_shared<BubbleManager>();
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {manager});
+        client.context(contexts::BubbleManager, manager);
     }
 
-    IBubbleManager::Stub bubbles() { return Contexts::get("com.kalvo::BubbleManager")->as<IBubbleManager>(); }
+    IBubbleManager::Stub bubbles() { return Contexts::get(contexts::BubbleManager)->as<IBubbleManager>(); }
 
-    void signOn() { facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()}); }
+    void signOn() { client.context(contexts::User, std::make_shared<UserHost>()); }
 
     // A w x h canvas at (x, y) in parent (the application layer by default), drawn in grey so
     // that its bounds are its box.

@@ -6,51 +6,41 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/features/FeatureHost.h"
 #include "module/guimanager/controller/GuiManager.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/ui/tweens/Tween.h"
 #include "runtime/context/Contexts.h"
-#include "runtime/mvc/ControllerMediator.h"
-#include "runtime/mvc/KalvoFacade.h"
-#include "support/client/CoreTest.h"
-#include "support/ui/UITestStage.h"
-#include "uikit/ClientTypeBridges.h"
+#include "support/client/ClientUnderTest.h"
+#include "support/client/RecordingMember.h"
 #include "uikit/controller/SoundManager.h"
 #include "uikit/view/controls/IUIComponentWithTitle.h"
 #include "uikit/view/sound/SoundVolumeObject.h"
 
 namespace kalvo::testing {
 
-// The member "QualityController" beside the GUI manager: only its suggestion flag.
-class RecordingQualityController : public ControllerMediator, public IQualityController::Unbuilt {
+// The member "QualityController" beside the GUI manager: its suggestion flag; the rest recorded.
+class RecordingQualityController : public RecordingMember<IQualityController> {
 public:
-    Text getMediatorName() const override { return Text("QualityController"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IQualityController::desc}; }
-    void initialize() override {}
-    void dispose() override {}
+    explicit RecordingQualityController(std::shared_ptr<CallLog> log)
+        : RecordingMember("QualityController", std::move(log)) {}
     bool showSuggestionWindow() override { return suggestions; }
     void setShowSuggestionWindow(bool v) override { suggestions = v; }
     bool suggestions = true;
 };
 
-// The bubble manager's pointing-arrow switch.
-class RecordingBubbleManager : public ControllerMediator, public IBubbleManager::Unbuilt {
+// The bubble manager's pointing-arrow switch; the rest recorded.
+class RecordingBubbleManager : public RecordingMember<IBubbleManager> {
 public:
-    Text getMediatorName() const override { return Text("BubbleManager"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
-    void initialize() override {}
-    void dispose() override {}
+    explicit RecordingBubbleManager(std::shared_ptr<CallLog> log) : RecordingMember("BubbleManager", std::move(log)) {}
     void setPointingArrowVisibility(bool visible) override { arrowVisibility.push_back(visible); }
     std::vector<bool> arrowVisibility;
 };
 
-// An 800 x 600 stage with its system manager, the client facade, the features of a desktop
+// A client on an 800 x 600 stage with its system manager, the features of a desktop
 // web client (no "mobile", "isAir", "popupFocus", "landscape", "lessIsMoreUI" or "editor") and
 // the GUI manager in "com.kalvo::GuiManager", its screen laid out.
 class GuiManagerTest : public ::testing::Test {
@@ -59,37 +49,34 @@ protected:
     static constexpr int kHeight = 600;
 
     GuiManagerTest() {
-        for (const char* feature : {"mobile", "isAir", "popupFocus", "landscape", "lessIsMoreUI", "editor"})
-            features::host().disableFeature(feature);
-        registerClientTypeBridges(TypeBridges::of(ui.runtime()));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<MapParameters>(), Value(), 0);
+        for (const auto feature : {features::mobile, features::isAir, features::popupFocus, features::landscape,
+                                   features::lessIsMoreUI, features::editor})
+            features::disable(feature);
         sm = platform::SystemManager::create(ui.stagePtr());
     }
     ~GuiManagerTest() override {
         sm->setApplication(nullptr);
         gui.reset();
-        facade.reset();
-        repository.reset();
+        client.end();
     }
 
     // Makes the manager (with the given features switched on first) and lays its screen out.
     void start(std::vector<const char*> features = {}) {
         for (const char* feature : features) features::host().enableFeature(feature);
         gui = std::make_shared<GuiManager>();
-        quality = std::make_shared<RecordingQualityController>();
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui, quality});
+        quality = std::make_shared<RecordingQualityController>(client.log());
+        client.shell(gui, quality);
         ui.runFrames(2);
     }
     void startSound() {
         sound = std::make_shared<SoundManager>();
-        facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {sound});
+        client.context(contexts::SoundManager, sound);
     }
     void startBubbles() {
-        bubbles = std::make_shared<RecordingBubbleManager>();
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        bubbles = std::make_shared<RecordingBubbleManager>(client.log());
+        client.context(contexts::BubbleManager, bubbles);
     }
-    IGuiManager::Stub proxy() { return Contexts::get("com.kalvo::GuiManager")->as<IGuiManager>(); }
+    IGuiManager::Stub proxy() { return Contexts::get(contexts::GuiManager)->as<IGuiManager>(); }
     GuiContainer& screen() { return *gui->guiContainer(); }
 
     // A window of the given size; its buttons as asked; it records the events it dispatches.
@@ -122,9 +109,8 @@ protected:
     // Runs frames until the clock has moved by ms.
     void runMs(int ms) { ui.runFrames(static_cast<int>(ms * 24 / 1000.0 + 0.999)); }
 
-    UITestStage ui{kWidth, kHeight};
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
+    ClientUnderTest client{ClientUnderTest::OnStage{kWidth, kHeight}};
+    UITestStage& ui = client.ui();
     platform::SystemManagerPtr sm;
     std::shared_ptr<GuiManager> gui;
     std::shared_ptr<RecordingQualityController> quality;

@@ -7,38 +7,37 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/managers/SystemManager.h"
-#include "runtime/mvc/ControllerMediator.h"
-#include "runtime/mvc/KalvoFacade.h"
-#include "support/client/CoreTest.h"
-#include "support/ui/UITestStage.h"
-#include "uikit/ClientTypeBridges.h"
+#include "platform/value/Coerce.h"
+#include "support/client/ClientUnderTest.h"
+#include "support/client/RecordingMember.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::testing {
 
-// The GUI manager's part that windows call: it records the windows asked to come to the front.
-class RecordingGuiManager : public ControllerMediator, public IGuiManager::Unbuilt {
+// The GUI manager's part that windows call: it keeps the windows asked to come to the front and
+// records every call in the client's log.
+class RecordingGuiManager : public RecordingMember<IGuiManager> {
 public:
-    Text getMediatorName() const override { return Text("RecordingGuiManager"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    void bringWindowToFront(std::shared_ptr<KalvoWindow> window) override { broughtToFront.push_back(window); }
+    explicit RecordingGuiManager(std::shared_ptr<CallLog> log)
+        : RecordingMember("RecordingGuiManager", std::move(log)) {}
+    void bringWindowToFront(std::shared_ptr<KalvoWindow> window) override {
+        RecordingMember::bringWindowToFront(window);
+        broughtToFront.push_back(window);
+    }
     std::vector<std::shared_ptr<KalvoWindow>> broughtToFront;
 };
 
-// An 800 x 600 stage with a system manager whose application is the windows' layer, the client
-// facade with the type bridges, and the features of a desktop client ("popupFocus" and
+// A client on an 800 x 600 stage with a system manager whose application is the windows' layer,
+// and the features of a desktop client ("popupFocus" and
 // "lessIsMoreUI" off). Windows are shown as the GUI manager shows them: as pop-ups in the layer.
 class WindowTest : public ::testing::Test {
 protected:
@@ -46,11 +45,8 @@ protected:
     static constexpr int kStageHeight = 600;
 
     WindowTest() {
-        features::host().disableFeature("popupFocus");
-        features::host().disableFeature("lessIsMoreUI");
-        registerClientTypeBridges(TypeBridges::of(ui.runtime()));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<MapParameters>(), Value(), 0);
+        features::disable(features::popupFocus);
+        features::disable(features::lessIsMoreUI);
         sm = platform::SystemManager::create(ui.stagePtr());
         layer = std::make_shared<Canvas>();
         sm->setApplication(layer);
@@ -60,8 +56,7 @@ protected:
         sm->setApplication(nullptr);
         layer.reset();
         globals.reset();
-        facade.reset();
-        repository.reset();
+        client.end();
         if (stores) {
             stores.reset();
             std::filesystem::remove_all(dir);
@@ -70,8 +65,8 @@ protected:
 
     // The recording GUI manager, registered in its context.
     std::shared_ptr<RecordingGuiManager> startGuiManager() {
-        auto gui = std::make_shared<RecordingGuiManager>();
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        auto gui = std::make_shared<RecordingGuiManager>(client.log());
+        client.shell(gui);
         return gui;
     }
 
@@ -97,9 +92,8 @@ protected:
         return window;
     }
 
-    UITestStage ui{kStageWidth, kStageHeight};
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
+    ClientUnderTest client{ClientUnderTest::OnStage{kStageWidth, kStageHeight}};
+    UITestStage& ui = client.ui();
     platform::SystemManagerPtr sm;
     CanvasPtr layer;
     std::shared_ptr<LocalStores> stores;

@@ -24,13 +24,13 @@ namespace kalvo::testing {
 class ShellTest : public WindowTest {
 protected:
     ShellTest() {
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         stores = std::make_shared<LocalStores>(dir.string(), ui.runtime().classes());
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, nullptr);
         app->setLocalStores(stores);
         globals = KalvoVMGlobals::create(app, sm, user);
         gui = std::make_shared<GuiManager>();
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        client.shell(gui);
         ui.runFrames(2);
         // The start-up loader covers the screen until the first room.
         gui->hideLoader();

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/hlo/HLOUtil.h"
 #include "core/shop/IInventoryShopState.h"
@@ -57,7 +62,7 @@ private:
 };
 
 // The bubble manager's part the tile calls: the bubbles made (content and style) and removed.
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("RecordingBubbles"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -78,7 +83,7 @@ public:
 };
 
 // The signed-on user: privileges by name, the own profile with its compact profile and group.
-class TestUser : public IUserData::Unbuilt {
+class TestUser : public Recording<IUserData> {
 public:
     bool hasPrivilege(Text privilege) override {
         return std::find(privileges.begin(), privileges.end(), std::string(privilege.view())) != privileges.end();
@@ -102,7 +107,7 @@ public:
     int32_t heldId = 0;
 };
 
-class TestInventory : public ControllerMediator, public IInventory::Unbuilt {
+class TestInventory : public ControllerMediator, public Recording<IInventory> {
 public:
     Text getMediatorName() const override { return Text("TestInventory"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IInventory::desc}; }
@@ -125,13 +130,13 @@ struct ProductFields {
 class ProductItemRendererTest : public WindowTest {
 protected:
     ProductItemRendererTest() {
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         base->setLevel(12);
         user->own->setBaseProfileInfo(base);
         user->own->setGroupMemberInfo(std::make_shared<MyGroupMemberInfo>());
         users->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        client.context(contexts::User, users);
+        client.context(contexts::BubbleManager, bubbles);
         auto toolbar = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
         for (const char* key : {"tagIcon_vip", "tagIcon_limited", "tagIcon_soldout", "tagIcon_unique", "sale_green"})
             toolbar->set(Text(key), Value(std::static_pointer_cast<Object>(std::make_shared<BoughtCheckmark>())));
@@ -400,7 +405,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
          false,
          false},
     };
-    features::host().disableFeature("appearanceEffects");
+    features::disable(features::appearanceEffects);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         tile = makeTile();
@@ -441,7 +446,7 @@ TEST_F(ProductItemRendererTest, TheTileShowsWhatItsDataAsks) {
 }
 
 TEST_F(ProductItemRendererTest, AReusedTileShowsItsNewDataOnly) {
-    features::host().disableFeature("appearanceEffects");
+    features::disable(features::appearanceEffects);
     show(product({{}, {"type:avaniappearance"}}));
     ASSERT_TRUE(tile->isGrey());
     show(product({{{"isVip", "yes"}, {"promotionName", "a,b"}}, {"virtual:vip"}}));
@@ -614,7 +619,7 @@ TEST_F(ProductItemRendererTest, EditorsSeeTheDragAnchorOthersDoNot) {
 }
 
 TEST_F(ProductItemRendererTest, OnMobileAnAggregatedEntryReportsOnlyPresses) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     show(aggregated(product({{{"title", "T"}}}), 2));
     std::vector<std::string> events;
     std::vector<Subscription> listening;
@@ -630,7 +635,7 @@ TEST_F(ProductItemRendererTest, OnMobileAnAggregatedEntryReportsOnlyPresses) {
 }
 
 TEST_F(ProductItemRendererTest, AnInteractiveObjectGetsNoBubbleOfTheTile) {
-    facade->createContext(Text("com.kalvo.hlo::HLOUtil"), Text(), {}, {std::make_shared<HLOUtil>()});
+    client.context(contexts::HLOUtil, std::make_shared<HLOUtil>());
     show(product({{{"title", "T"}}, {"type:hlo"}}));
     hover(400);
     tile->addBubble(Text("Only available for VIPs"));
@@ -646,7 +651,7 @@ TEST_F(ProductItemRendererTest, AQueuedItemHidesItsStars) {
     TypeBridges::of(ui.runtime()).registerType<IInventoryShopState>("kalvo::IInventoryShopState");
     auto inventory = std::make_shared<TestInventory>();
     inventory->room->holdLineItemId(7);
-    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+    client.context(contexts::Inventory, inventory);
     show(lineItem(product({{{"bonusFp", "5"}, {"reqElo", "10"}}}), "room", 7));
     EXPECT_TRUE(tile->isHeld());
     ASSERT_TRUE(tile->levelStarPart());

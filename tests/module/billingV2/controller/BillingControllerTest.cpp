@@ -22,7 +22,7 @@ class BillingControllerTest : public BillingFixture {
 protected:
     BillingControllerTest() {
         controller->billingProxy = proxy;
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {proxy}, {controller});
+        client.context(contexts::Billing, proxy, controller);
     }
     std::vector<std::string> operations() const {
         std::vector<std::string> out;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/external/FirebaseWebDimensions.h"
 #include "core/features/FeatureHost.h"
 #include "module/billingV2/BillingFixture.h"
@@ -23,26 +23,20 @@ namespace {
 using M = PaymentMethods;
 
 // The GUI manager's modal stack: a dialog added is on screen (it has a parent) until removed.
-class ModalStack : public ControllerMediator, public IGuiManager::Unbuilt {
+class ModalStack : public RecordingMember<IGuiManager> {
 public:
-    explicit ModalStack(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-    Text getMediatorName() const override { return Text("GuiManager"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
-    void initialize() override {}
-    void dispose() override {}
-    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
-        log_->append("addModalDialog");
+    explicit ModalStack(std::shared_ptr<CallLog> log) : RecordingMember("GuiManager", std::move(log)) {}
+    void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool closeOnClickOutside, bool animate,
+                        bool keepPosition, bool blur) override {
+        RecordingMember::addModalDialog(dialog, closeOnClickOutside, animate, keepPosition, blur);
         if (auto shown = std::dynamic_pointer_cast<platform::DisplayObject>(dialog)) layer->addChild(shown);
     }
     void removeModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog) override {
-        log_->append("removeModalDialog");
+        RecordingMember::removeModalDialog(dialog);
         auto shown = std::dynamic_pointer_cast<platform::DisplayObject>(dialog);
         if (shown && shown->parent() == layer) layer->removeChild(shown);
     }
     std::shared_ptr<platform::Sprite> layer = std::make_shared<platform::Sprite>();
-
-private:
-    std::shared_ptr<CallLog> log_;
 };
 
 // A callback that counts its calls.
@@ -58,10 +52,10 @@ class BillingMediatorTest : public BillingFixture {
 protected:
     BillingMediatorTest() {
         links->setPaymentWallUrl(Text("https://pay.kalvo.test/paymentWall"));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        client.context(contexts::GuiManager, gui);
     }
     // The context as its declaration makes it: the model, the controller, then the window control.
-    void start() { facade->createContext(Text("com.kalvo::Billing"), Text(), {proxy}, {controller, mediator}); }
+    void start() { client.context(contexts::Billing, proxy, controller, mediator); }
     void edition(const char* client, const char* country) {
         resources->recorded().answer("affiliate", Value(Text(client)));
         profiles->recorded().answer("getPaymentCountryVal", Value(Text(country)));
@@ -101,7 +95,7 @@ TEST_F(BillingMediatorTest, TheWindowOrTheWallByPlatformCanvasEditionAndCountry)
         SCOPED_TRACE(std::string(c.client) + " " + c.country + " " + c.host + (c.mobile ? " mobile" : "") +
                      (c.canvas ? " canvas" : ""));
         edition(c.client, c.country);
-        c.mobile ? features::host().enableFeature("mobile") : features::host().disableFeature("mobile");
+        c.mobile ? features::enable(features::mobile) : features::disable(features::mobile);
         facebook->recorded().answer("isFacebookCanvas", Value(c.canvas));
         page->pageAvailable = std::string(c.host) == "page";
         if (std::string(c.host) == "view") bridge = std::make_shared<RecordingFirebaseBridge>();
@@ -238,7 +232,7 @@ TEST_F(BillingMediatorTest, ThePartnerPagesCloseCallbackActsOnlyWhileTheWindowSh
     EXPECT_FALSE(mediator->windowShown());
     EXPECT_EQ(std::vector<int>({charged.calls, closed.calls}), std::vector<int>({0, 1}));
 
-    Contexts::available("com.kalvo::Billing")->facade()->removeMediator(Text(BillingMediator::NAME));
+    Contexts::available(contexts::Billing)->facade()->removeMediator(Text(BillingMediator::NAME));
     EXPECT_FALSE(page->hasCallback(BillingMediator::CLOSE_PAYMENT));
 }
 
@@ -255,7 +249,7 @@ TEST_F(BillingMediatorTest, TheAdIsHiddenBetweenTheSnapshotsEventsAndThePreloade
     start();
     auto window = mediator->window();
     const std::string before(window->currentState().view());
-    auto billing = Contexts::available("com.kalvo::Billing");
+    auto billing = Contexts::available(contexts::Billing);
     billing->dispatchEvent(std::make_shared<platform::Event>(Text(BillingMediator::HIDE_VIDEO_CONTENT)));
     EXPECT_EQ(std::string(window->currentState().view()), BillingMediator::HIDE_AD_STATE);
     billing->dispatchEvent(std::make_shared<platform::Event>(Text(BillingMediator::SHOW_VIDEO_CONTENT)));

@@ -3,39 +3,29 @@
 #include <memory>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/billingV2/model/PaymentCountryModel.h"
 #include "module/billingV2/model/PaymentMethods.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo::billing {
 namespace {
 
-// A context member that answers its interface from the test's script.
-template <class I>
-class Answering : public ControllerMediator, public Recording<I> {
-public:
-    explicit Answering(const char* name) : name_(name) {}
-    Text getMediatorName() const override { return name_; }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&I::desc}; }
-
-private:
-    Text name_;
-};
+using testing::ClientUnderTest;
+using testing::RecordingMember;
 
 // The signed-on user of edition "bromvesklar" on domain 11, in Turkey by the profile cache, in a
 // client of the edition "fenlo" with Facebook connected.
-class ClientSettings : public testing::CoreTest {
+class ClientSettings : public ::testing::Test {
 protected:
     ClientSettings() {
         profile->setAffiliate(Text("bromvesklar"));
@@ -43,32 +33,32 @@ protected:
         record->setProfile(profile);
         record->setCurrentDomain(11);
         record->setCommonLinkInfo(links);
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(std::make_shared<UserData>(record));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        client.user(std::make_shared<UserData>(record));
         profiles->recorded().answer("getPaymentCountryVal", Value(Text("TR")));
         resources->recorded().answer("affiliate", Value(Text("fenlo")));
         facebook->recorded().answer("isFacebookConnected", Value(true));
     }
     void declareNeighbours() {
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {resources});
-        facade->createContext(Text("com.kalvo.facebook::FacebookController"), Text(), {}, {facebook});
+        client.context(contexts::ProfileManager, profiles)
+            .context(contexts::ResourceManager, resources)
+            .context(contexts::FacebookController, facebook);
     }
 
+    ClientUnderTest client;
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<CommonLinkInfo> links = std::make_shared<CommonLinkInfo>();
-    std::shared_ptr<Answering<IProfileHost>> profiles = std::make_shared<Answering<IProfileHost>>("ProfileHost");
-    std::shared_ptr<Answering<IKalvoResourceManager>> resources =
-        std::make_shared<Answering<IKalvoResourceManager>>("ResourceManager");
-    std::shared_ptr<Answering<IFacebookController>> facebook =
-        std::make_shared<Answering<IFacebookController>>("FacebookController");
+    std::shared_ptr<RecordingMember<IProfileHost>> profiles =
+        std::make_shared<RecordingMember<IProfileHost>>("ProfileHost", client.log());
+    std::shared_ptr<RecordingMember<IKalvoResourceManager>> resources =
+        std::make_shared<RecordingMember<IKalvoResourceManager>>("ResourceManager", client.log());
+    std::shared_ptr<RecordingMember<IFacebookController>> facebook =
+        std::make_shared<RecordingMember<IFacebookController>>("FacebookController", client.log());
 };
 
 TEST_F(ClientSettings, ReadsTheSignedOnUserTheEditionThePlatformAndFacebook) {
     declareNeighbours();
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     const auto settings = PaymentUserSettings::ofClient();
     EXPECT_EQ(settings.paymentCountry, Text("TR"));
     EXPECT_EQ(settings.profileAffiliate, Text("bromvesklar"));
@@ -88,7 +78,7 @@ TEST_F(ClientSettings, ReadsTheSignedOnUserTheEditionThePlatformAndFacebook) {
 
 TEST_F(ClientSettings, MobileDevicesAreToldApartByTheirSystem) {
     declareNeighbours();
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     for (const char* system : {"iPhone OS 17.2", "Android 14", "Linux"}) {
         LoaderSettings::get().operatingSystem = system;
         const auto settings = PaymentUserSettings::ofClient();
@@ -98,7 +88,7 @@ TEST_F(ClientSettings, MobileDevicesAreToldApartByTheirSystem) {
 }
 
 TEST_F(ClientSettings, WithoutTheNeighboursThePaymentCountryFallsBackToTheUs) {
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     const auto settings = PaymentUserSettings::ofClient();
     EXPECT_EQ(settings.paymentCountry, Text("US"));
     EXPECT_FALSE(settings.facebookConnected);

@@ -7,36 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/billingV2/BillingFixture.h"
 #include "module/billingV2/event/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
-#include "platform/ui/resources/ResourceBundle.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
-#include "runtime/mvc/ControllerMediator.h"
-#include "runtime/mvc/KalvoFacade.h"
-#include "support/client/CoreTest.h"
-#include "support/ui/UITestStage.h"
+#include "support/client/ClientUnderTest.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo::billing::testing {
 
 // Prices as "separator|currency|hundredths" (with "|noComma" when asked), so a sticker shows
 // what it asked the converter for.
-class RecordingConverter : public ControllerMediator, public IConverterUtil::Unbuilt {
+class RecordingConverter : public kalvo::testing::RecordingMember<IConverterUtil> {
 public:
-    Text getMediatorName() const override { return Text("ConverterUtil"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IConverterUtil::desc}; }
-    void initialize() override {}
-    void dispose() override {}
+    explicit RecordingConverter(std::shared_ptr<CallLog> log) : RecordingMember("ConverterUtil", std::move(log)) {}
     Text getFormatedPrice(Text separator, Text currency, int32_t price, bool noComma) override {
         return Text(separator.str() + "|" + currency.str() + "|" + std::to_string(price) + (noComma ? "|noComma" : ""));
     }
@@ -57,7 +48,7 @@ struct HeardPayments {
     Subscription subscription;
 };
 
-// A stage with the layout and style managers, the client facade, the signed-on user (current
+// A client on a stage with the layout and style managers, the signed-on user (current
 // country DE, not paying, profile 4711), the price converter and the texts of the bundles
 // "billing" and "toolbar".
 class BillingViewTest : public ::testing::Test {
@@ -65,17 +56,12 @@ protected:
     static constexpr int32_t kOwnId = 4711;
 
     BillingViewTest() {
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
         profile->setProfileId(static_cast<uint32_t>(kOwnId));
         profile->setCurrentCountry(Text("DE"));
         record->setProfile(profile);
         record->setProfileId(kOwnId);
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(std::make_shared<UserData>(record));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo.utils::ConverterUtil"), Text(), {},
-                              {std::make_shared<RecordingConverter>()});
+        client.user(std::make_shared<UserData>(record))
+            .context(contexts::ConverterUtil, std::make_shared<RecordingConverter>(client.log()));
         addTexts("billing", {{"bundleSelectDescription", "Choose your coin bundle:"},
                              {"bestDeal", "Best deal"},
                              {"continue", "Continue"},
@@ -90,16 +76,10 @@ protected:
                              {"amountText_coins", "Coins"},
                              {"amountText_coins_one", "Coin"}});
     }
-    ~BillingViewTest() override {
-        MobileBillingProvider::install(nullptr);
-        facade.reset();
-        repository.reset();
-    }
+    ~BillingViewTest() override { MobileBillingProvider::install(nullptr); }
 
-    static void addTexts(const char* bundleName, const std::map<std::string, std::string>& texts) {
-        auto b = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(bundleName));
-        for (const auto& [key, text] : texts) b->set(Text(key), Value(Text(text)));
-        platform::ResourceManager::getInstance().addResourceBundle(b);
+    void addTexts(const char* bundleName, const std::map<std::string, std::string>& texts) {
+        client.texts(bundleName, texts);
     }
 
     static std::shared_ptr<CoinsBundleAbstract> bundle(int32_t id, int32_t coins, int32_t price,
@@ -135,9 +115,8 @@ protected:
         return out;
     }
 
-    kalvo::testing::UITestStage ui{900, 640};
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
+    kalvo::testing::ClientUnderTest client{kalvo::testing::ClientUnderTest::OnStage{900, 640}};
+    kalvo::testing::UITestStage& ui = client.ui();
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
 };

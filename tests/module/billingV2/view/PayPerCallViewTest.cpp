@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/TypeBridge.h"
-#include "core/bridges/CoreTypeBridges.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/billingV2/model/PaymentMethods.h"
@@ -14,13 +11,9 @@
 #include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/PayPerCallView.h"
 #include "platform/remoting/FaultEvent.h"
-#include "platform/value/Runtime.h"
-#include "support/client/RecordingServiceRpc.h"
 
 namespace kalvo::billing::testing {
 namespace {
-
-using kalvo::testing::RecordingRPCManager;
 
 template <class Kind>
 std::shared_ptr<CoinsBundlePayByCall> byCall(int32_t id, int32_t coins, const char* country) {
@@ -52,17 +45,13 @@ std::shared_ptr<ArrayCollection> asModelHolds(const std::vector<std::shared_ptr<
 class PayPerCallViewTest : public BillingViewTest {
 protected:
     PayPerCallViewTest() {
-        registerPlatformTypeBridges(TypeBridges::of(Runtime::current()));
-        registerCoreTypeBridges(TypeBridges::of(Runtime::current()));
-        registerDomainTypeBridges(TypeBridges::of(Runtime::current()));
         addTexts("toolbar", {{"currencySeperator", ","},
                              {"CountryDE", "Deutschland"},
                              {"CountryAT", "Österreich"},
                              {"CountryCH", "Schweiz"},
                              {"CountryOTHER", "Other countries"},
                              {"billing_phoneAdditionalDescr_DE", "Per call {0}"}});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<kalvo::testing::RecordingServiceRpc<PaymentService>>(rpc)});
+        client.rpc<PaymentService>();
     }
 
     std::shared_ptr<PayPerCallView> showPage(const std::shared_ptr<ArrayCollection>& bundles) {
@@ -84,7 +73,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<RecordingRPCManager> rpc = std::make_shared<RecordingRPCManager>();
     std::shared_ptr<CoinsBundlePayByCall> de1 = byCall<CoinsBundleDaoPay>(1, 100, "DE");
     std::shared_ptr<CoinsBundlePayByCall> de2 = byCall<CoinsBundleDaoPay>(2, 300, "DE");
     std::shared_ptr<CoinsBundlePayByCall> de3 = byCall<CoinsBundleDaoPay>(3, 200, "DE");
@@ -160,7 +148,7 @@ TEST_F(PayPerCallViewTest, AMitBundleSendsTheProfileIdAndItsPayActionDoesNothing
     page->pay();
     EXPECT_TRUE(payments.events.empty());
     EXPECT_EQ(page->currentState().str(), "");
-    EXPECT_TRUE(rpc->calls.empty());
+    EXPECT_TRUE(client.rpcCalls().calls.empty());
 }
 
 TEST_F(PayPerCallViewTest, AKanzalooBundleShowsTheServersPinOnlyForTheBundleStillSelected) {
@@ -172,7 +160,7 @@ TEST_F(PayPerCallViewTest, AKanzalooBundleShowsTheServersPinOnlyForTheBundleStil
     ASSERT_EQ(pins.events.size(), 1u);
     EXPECT_EQ(pins.events[0]->coinsBundle(), otherA);
     EXPECT_TRUE(pins.events[0]->bubbles());
-    EXPECT_TRUE(rpc->calls.empty());
+    EXPECT_TRUE(client.rpcCalls().calls.empty());
     EXPECT_EQ(page->idToSend().str(), "");
     page->pinArrived(otherA, Value(Text("5511")));
     EXPECT_EQ(page->idToSend().str(), "5511");
@@ -195,7 +183,7 @@ TEST_F(PayPerCallViewTest, AKanzalooBundleShowsTheServersPinOnlyForTheBundleStil
     EXPECT_EQ(page->idToSend().str(), "");
     page->pinArrived(otherB, Value(Text("4242")));
     EXPECT_EQ(page->idToSend().str(), "4242");
-    EXPECT_TRUE(rpc->calls.empty());
+    EXPECT_TRUE(client.rpcCalls().calls.empty());
 }
 
 TEST_F(PayPerCallViewTest, AProviderPageBundleOpensItsProviderShowsTheHintAndReturnsAfterTenSeconds) {

@@ -78,7 +78,7 @@ protected:
             {"billing_smsPrefix", "KV "},    {"currencySeperator", ","},   {"amountText_coins", "Coins"},
             {"amountText_coins_one", "Coin"}};
         addTexts("toolbar", names);
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {resources});
+        client.context(contexts::ResourceManager, resources);
     }
 
     static std::shared_ptr<CoinsBundleSMS> sms(int32_t number, int32_t coins, const char* link, bool other = false) {
@@ -129,8 +129,7 @@ protected:
     }
 
     std::shared_ptr<kalvo::testing::RecordingMember<IKalvoResourceManager>> resources =
-        std::make_shared<kalvo::testing::RecordingMember<IKalvoResourceManager>>("ResourceManager",
-                                                                                 std::make_shared<CallLog>());
+        std::make_shared<kalvo::testing::RecordingMember<IKalvoResourceManager>>("ResourceManager", client.log());
 };
 
 TEST_F(SMSViewTest, TheCountryListIsSortedWithOtherLastAndPreselectsThePaymentCountry) {

@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/user/UserHost.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -13,6 +17,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
 #include "support/ui/GuiManagerFixture.h"
 
@@ -20,7 +25,7 @@ namespace kalvo::testing {
 namespace {
 
 // "com.kalvo::UserTaskManager": the triggers reported, in order; it may fail on demand.
-class RecordingTasks : public ControllerMediator, public IUserTaskManager::Unbuilt {
+class RecordingTasks : public ControllerMediator, public Recording<IUserTaskManager> {
 public:
     Text getMediatorName() const override { return Text("UserTaskManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserTaskManager::desc}; }
@@ -37,7 +42,7 @@ public:
 };
 
 // "com.kalvo::BubbleManager": the bubbles asked for, as "style text closeable".
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("BubbleManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -56,7 +61,7 @@ public:
     std::vector<DisplayObjectContainerPtr> anchors;
 };
 
-class SignedOnUser : public IUserData::Unbuilt {
+class SignedOnUser : public Recording<IUserData> {
 public:
     std::shared_ptr<IMyProfileInfo> profile() override { return profile_; }
     std::shared_ptr<MyProfileInfo> profile_ = std::make_shared<MyProfileInfo>();
@@ -68,7 +73,7 @@ class FullScreenControllerTest : public GuiManagerTest {
 protected:
     ~FullScreenControllerTest() override {
         gui.reset();
-        facade.reset();
+        client.end();
         globals.reset();
     }
     void startWith(int32_t sessions, std::vector<const char*> features = {}) {
@@ -78,14 +83,14 @@ protected:
         user->profile_->setSessionCount(sessions);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbleRecorder});
+        client.context(contexts::User, host);
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
+        client.context(contexts::UserTaskManager, tasks);
+        client.context(contexts::BubbleManager, bubbleRecorder);
         start(features);
         proxy().checkFullscreen();
         controller = std::dynamic_pointer_cast<FullScreenController>(
-            Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(FullScreenController::NAME)));
+            Contexts::get(contexts::GuiManager)->facade()->retrieveMediator(Text(FullScreenController::NAME)));
         ASSERT_TRUE(controller);
         changes = controller->bindings().addEventListener(
             Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [this](platform::Event& e) {
@@ -94,9 +99,9 @@ protected:
             });
     }
     void enterRoom(const char* room = "1-23-0") {
-        Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text(room))});
+        Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text(room))});
     }
-    IFullScreenManager::Stub fullScreen() { return Contexts::get("com.kalvo::GuiManager")->as<IFullScreenManager>(); }
+    IFullScreenManager::Stub fullScreen() { return Contexts::get(contexts::GuiManager)->as<IFullScreenManager>(); }
     StageDisplayState state() { return ui.stagePtr()->displayState(); }
     bool teaserOnScreen() { return controller->teaser() && controller->teaser()->stage(); }
 
@@ -205,7 +210,7 @@ TEST_F(FullScreenControllerTest, TheToolbarsIconAnchorsTheBubbleAndItsClickSwitc
     EXPECT_EQ(state(), StageDisplayState::Normal);
 
     // Gone with its controller: the icon no longer switches.
-    facade->deleteContext(Text("com.kalvo::GuiManager"));
+    client.facade().deleteContext(Text(contexts::GuiManager));
     icon->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     EXPECT_EQ(state(), StageDisplayState::Normal);
 }
@@ -245,7 +250,7 @@ TEST_F(FullScreenControllerTest, ThePageEndsFullScreenAndTheInvitationComesBack)
     EXPECT_FALSE(controller->checkOnNextRoom());
 
     // Gone with its context: the page can no longer reach it.
-    facade->deleteContext(Text("com.kalvo::GuiManager"));
+    client.facade().deleteContext(Text(contexts::GuiManager));
     EXPECT_FALSE(page->hasCallback("exitFullScreen"));
 }
 
@@ -254,21 +259,21 @@ TEST_F(FullScreenControllerTest, TheInfoWindowClosesOnTheFrameAfterFullScreenWas
     startWith(5);
     enterRoom();
     ui.runFrames(2);
-    features::host().enableFeature("isAir");
+    features::enable(features::isAir);
     fullScreen().toggleFullscreen();
     ASSERT_TRUE(controller->infoWindow());
     ui.stagePtr()->dispatchEvent(std::make_shared<platform::Event>(Text("fullScreenInteractiveAccepted")));
     EXPECT_TRUE(controller->infoWindow()) << "not before the next frame";
     ui.runFrames(1);
     EXPECT_FALSE(controller->infoWindow());
-    features::host().disableFeature("isAir");
+    features::disable(features::isAir);
 }
 
 TEST_F(FullScreenControllerTest, OnTheInstalledApplicationNoControllerIsMade) {
     for (const char* f : {"fullscreenBubble"}) features::host().disableFeature(f);
     start({"isAir"});
     proxy().checkFullscreen();
-    EXPECT_FALSE(Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(FullScreenController::NAME)));
+    EXPECT_FALSE(Contexts::get(contexts::GuiManager)->facade()->retrieveMediator(Text(FullScreenController::NAME)));
 }
 
 }  // namespace

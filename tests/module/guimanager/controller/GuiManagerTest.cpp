@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "module/guimanager/view/ModulePreloader.h"
 #include "module/guimanager/view/PreloaderViews.h"
@@ -165,13 +166,13 @@ TEST_F(GuiManagerScreenTest, BlockingHidingAndKicking) {
     proxy().hideGui();
     for (const auto* part : {"windows", "modalWindows", "cockpit", "sportBets"})
         EXPECT_FALSE(screen().part(part)->visible()) << part;
-    features::host().disableFeature("sportBets");
+    features::disable(features::sportBets);
     proxy().showGui();
     for (const auto* part : {"windows", "modalWindows", "cockpit"}) EXPECT_TRUE(screen().part(part)->visible()) << part;
     EXPECT_FALSE(screen().sportBets->visible());
 
     // "kicked" comes by name from the world bus.
-    Contexts::get("com.kalvo::GuiManager")->call("kicked", {});
+    Contexts::get(contexts::GuiManager)->call("kicked", {});
     EXPECT_FALSE(screen().mouseChildren());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -39,7 +40,7 @@ protected:
     ~QualityControllerTest() override {
         controller.reset();
         gui.reset();
-        facade.reset();
+        client.end();
         globals.reset();
         stores.reset();
         std::filesystem::remove_all(dir);
@@ -59,10 +60,10 @@ protected:
             store->flush();
         }
         analytics = std::make_shared<RecordingAnalytics>();
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
+        client.context(contexts::Analytics, analytics);
         gui = std::make_shared<GuiManager>();
         controller = std::make_shared<QualityController>();
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui, controller});
+        client.context(contexts::GuiManager, gui, controller);
         ui.runFrames(2);
     }
     platform::StageQuality stageQuality() { return ui.stagePtr()->quality(); }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/user/UserHost.h"
 #include "core/vm/Application.h"
@@ -18,7 +20,7 @@
 namespace kalvo::testing {
 namespace {
 
-class InRoom : public IUserData::Unbuilt {
+class InRoom : public Recording<IUserData> {
 public:
     Text currentRoom() override { return Text("1-23-0"); }
 };
@@ -37,13 +39,13 @@ protected:
     SnapShotControllerTest() { ClientCloseDispatcher::setOwnSandbox(true); }
     ~SnapShotControllerTest() override {
         gui.reset();
-        facade.reset();
+        client.end();
         globals.reset();
     }
     void startController() {
         auto app = std::make_shared<Application>(ui.stagePtr(), std::map<std::string, std::string>{}, page);
         globals = KalvoVMGlobals::create(app, sm, nullptr);
-        facade->createContext(Text("com.kalvo::SnapShot"), Text(), {}, {controller});
+        client.facade().createContext(Text("com.kalvo::SnapShot"), Text(), {}, {controller});
     }
     ISnapShotController::Stub snapshots() { return Contexts::get("com.kalvo::SnapShot")->as<ISnapShotController>(); }
     // A filled rectangle at the bottom of the stage, beneath the client's screen.
@@ -107,12 +109,12 @@ TEST_F(SnapShotControllerTest, OnlyTheClientsOwnPageIsOfferedThePicture) {
     ClientCloseDispatcher::setOwnSandbox(false);
     startController();
     EXPECT_FALSE(page->hasCallback("getSnapShot"));
-    facade->deleteContext(Text("com.kalvo::SnapShot"));
+    client.facade().deleteContext(Text("com.kalvo::SnapShot"));
     ClientCloseDispatcher::setOwnSandbox(true);
     controller = std::make_shared<SnapShotController>();
-    facade->createContext(Text("com.kalvo::SnapShot"), Text(), {}, {controller});
+    client.facade().createContext(Text("com.kalvo::SnapShot"), Text(), {}, {controller});
     EXPECT_TRUE(page->hasCallback("getSnapShot"));
-    facade->deleteContext(Text("com.kalvo::SnapShot"));
+    client.facade().deleteContext(Text("com.kalvo::SnapShot"));
     EXPECT_FALSE(page->hasCallback("getSnapShot")) << "withdrawn with the controller";
 }
 
@@ -149,12 +151,12 @@ TEST_F(SnapShotControllerTest, VideoContentHidesWhileTheScreenIsDrawn) {
     std::vector<Subscription> subs;
     auto host = std::make_shared<UserHost>();
     host->setAuthUser(std::make_shared<InRoom>());
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    client.context(contexts::User, host);
     startController();
     snapshots().getSnapShot(false);  // neither context there: drawn all the same
 
     for (const char* name : {"com.kalvo.world::Room1-23-0", "com.kalvo::Billing"}) {
-        facade->createContext(Text(name), Text(), {}, {std::make_shared<Idle>()});
+        client.facade().createContext(Text(name), Text(), {}, {std::make_shared<Idle>()});
         for (const char* type : {"hideVideoContent", "showVideoContent"}) {
             subs.push_back(Contexts::get(name)->facade()->addEventListener(
                 Text(type),

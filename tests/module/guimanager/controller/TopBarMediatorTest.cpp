@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "support/ui/ShellFixture.h"
 // After the fixture.
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -21,12 +22,12 @@ using testing::ShellTest;
 class TopBarMediatorTest : public ShellTest {
 protected:
     TopBarMediatorTest() {
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::TopBar"), Text(), {}, {member});
+        client.context(contexts::User, std::make_shared<UserHost>());
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
+        client.context(contexts::TopBar, member);
         ui.runFrames(1);
     }
-    ITopBar::Stub topBar() { return Contexts::get("com.kalvo::TopBar")->as<ITopBar>(); }
+    ITopBar::Stub topBar() { return Contexts::get(contexts::TopBar)->as<ITopBar>(); }
 
     std::shared_ptr<TopBarMediator> member = std::make_shared<TopBarMediator>();
 };
@@ -92,14 +93,14 @@ TEST_F(TopBarMediatorTest, TheEnteredRoomsNameComesOverTheWorldBus) {
     auto room = std::make_shared<RoomInfo>();
     room->setIsrn(Text("1-3100-0"));
     room->setName(Text("Harbour"));
-    auto bus = Contexts::get("com.kalvo.bus::World");
+    auto bus = Contexts::get(contexts::WorldBus);
     bus->call("updateRoomInfo", {Value(room)});
     ui.runFrames(1);
     EXPECT_EQ(bar->roomLabel()->text(), "Harbour");
     EXPECT_TRUE(bar->roomLabel()->visible());
     EXPECT_LT(bar->roomLabel()->x(), bar->balanceLabel()->x()) << "in front of the amounts";
 
-    facade->deleteContext(Text("com.kalvo::TopBar"));
+    client.facade().deleteContext(Text(contexts::TopBar));
     room->setName(Text("Beach"));
     bus->call("updateRoomInfo", {Value(room)});
     EXPECT_EQ(bar->roomName(), "Harbour");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -64,7 +66,7 @@ public:
     Calls links;
 };
 
-class RoomUser : public IUserData::Unbuilt {
+class RoomUser : public Recording<IUserData> {
 public:
     Text currentRoom() override { return room; }
     Text room;
@@ -75,15 +77,15 @@ class InfoWindowsTest : public GuiManagerTest {
 protected:
     InfoWindowsTest() {
         for (const char* feature : {"sportBets", "featureKalvoImprint"}) features::host().disableFeature(feature);
-        facade->getContextManager().setHttpHost(http);
+        client.facade().getContextManager().setHttpHost(http);
         users->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        client.context(contexts::User, users);
         start();
     }
     ~InfoWindowsTest() override { TimeLog::setUi(nullptr); }
 
     void neighbour(const char* context, const char* label, const InterfaceDesc& interest) {
-        facade->createContext(Text(context), Text(), {}, {std::make_shared<Recorder>(label, &interest, calls)});
+        client.facade().createContext(Text(context), Text(), {}, {std::make_shared<Recorder>(label, &interest, calls)});
     }
     static bool onScreen(const DisplayObject& o) { return o.parentRaw() != nullptr; }
     // The windows of that type in the windows layer, bottom first.
@@ -143,7 +145,7 @@ TEST_F(InfoWindowsTest, ModuleListHasTheFacebookAndScriptsRowsFirstWithOrWithout
         close(*window);
         settle();
         EXPECT_FALSE(onScreen(*window));
-        if (c.facebook) facade->getContextManager().deleteContext(Text("com.kalvo.facebook::FacebookController"));
+        if (c.facebook) client.facade().getContextManager().deleteContext(Text(contexts::FacebookController));
     }
 }
 
@@ -249,14 +251,14 @@ TEST_F(InfoWindowsTest, TheFootballButtonIsDeadForGoodWithoutTheFeature) {
     EXPECT_TRUE(calls.empty());
 
     // With the feature the context opens its window and the button takes input again.
-    features::host().enableFeature("sportBets");
+    features::enable(features::sportBets);
     click();
     EXPECT_EQ(calls, Calls{"bets openWindow"});
     EXPECT_TRUE(button.mouseEnabled());
 }
 
 TEST_F(InfoWindowsTest, TheFootballButtonWaitsForItsContext) {
-    features::host().enableFeature("sportBets");
+    features::enable(features::sportBets);
     auto& button = *gui->guiContainer()->sportBets;
     // No such context: the resolve never completes, and the button takes no further clicks.
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::SPORT_BETS)));
@@ -303,7 +305,7 @@ TEST_F(InfoWindowsTest, TheImprintOpensTheAffiliateLinkOrTheAlternativeOne) {
     platform::ResourceManager::getInstance().addResourceBundle(affiliate);
 
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::OPEN_IMPRINT)));
-    features::host().enableFeature("featureKalvoImprint");
+    features::enable(features::featureKalvoImprint);
     gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::OPEN_IMPRINT)));
     EXPECT_EQ(http->links, (Calls{"https://example.test/imprint imprint", "https://example.test/kalvo-imprint kalvo"}));
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
 #include "module/guimanager/model/TweenProxy.h"
@@ -20,7 +23,7 @@ namespace {
 using testing::ShellTest;
 using testing::UITestStage;
 
-class TaskManager : public ControllerMediator, public IUserTaskManager::Unbuilt {
+class TaskManager : public ControllerMediator, public Recording<IUserTaskManager> {
 public:
     Text getMediatorName() const override { return Text("UserTaskManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserTaskManager::desc}; }
@@ -42,7 +45,7 @@ public:
     void dispose() override {}
 };
 
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("BubbleManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -225,9 +228,9 @@ TEST_F(MinimizeBarTest, TheMinimiseBarShowsAgainOnlyAsItWasBeforeItWasHidden) {
 
 TEST_F(MinimizeBarTest, TheTaskArrowPointsAtTheEntryOfTheOpenTask) {
     auto tasks = std::make_shared<TaskManager>();
-    facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
+    client.context(contexts::UserTaskManager, tasks);
     auto bubbles = std::make_shared<RecordingBubbles>();
-    facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+    client.context(contexts::BubbleManager, bubbles);
     auto cart = std::make_shared<ToolbarItem>(), oldCart = std::make_shared<ToolbarItem>();
     gui->addToolbarItem(oldCart, Text("triggerRenderAvatar"));
     gui->addToolbarItem(cart, Text("triggerRenderAvatar"));
@@ -362,7 +365,7 @@ TEST_F(MinimizeBarTest, ToolbarClicksCollapseTheEnlargedVideoOnlyWhileAsked) {
     gui->addToolbarYoutubeClickHandler();
     ui.click(at.x, at.y);  // no video context: nothing to collapse
     auto youtube = std::make_shared<RecordingYoutube>();
-    facade->createContext(Text("com.kalvo.youtube::Youtube"), Text(), {}, {youtube});
+    client.context(contexts::Youtube, youtube);
     ui.click(at.x, at.y);
     EXPECT_EQ(youtube->recorded().count("unexpand"), 1u);
     gui->removeToolbarYoutubeClickHandler();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "support/ui/ShellFixture.h"
 // After the fixture.
 #include "callproxy/interfaces/world/World.gen.h"
@@ -40,17 +42,17 @@ class RoomsAndChatTest : public ShellTest {
 protected:
     RoomsAndChatTest() { SoftKeyboardUtil::registerHandler(keyboard); }
     ~RoomsAndChatTest() override {
-        features::host().enableFeature("landscape");
+        features::enable(features::landscape);
         LoaderSettings::get().operatingSystem = "Linux";
     }
 
     // The mobile layout on a screen of the given size.
     KalvoWindowPtr undockOn(double w, double h, bool landscape) {
-        features::host().enableFeature("lessIsMoreUI");
+        features::enable(features::lessIsMoreUI);
         if (landscape)
-            features::host().enableFeature("landscape");
+            features::enable(features::landscape);
         else
-            features::host().disableFeature("landscape");
+            features::disable(features::landscape);
         screen().setActualSize(w, h);
         auto chat = std::make_shared<KalvoWindow>();
         gui->dockPublicChat(chat);
@@ -87,7 +89,7 @@ TEST_F(RoomsAndChatTest, TheMobileChatPanelTakesItsPlaceByOrientation) {
     }
     // A turn of the device lays the panel out again.
     screen().setActualSize(640, 960);
-    features::host().disableFeature("landscape");
+    features::disable(features::landscape);
     EXPECT_EQ(last->height(), 384);
     EXPECT_EQ(last->width(), 640);
     EXPECT_EQ(last->getStyleNumber("top"), 96);
@@ -109,7 +111,7 @@ TEST_F(RoomsAndChatTest, TheKeyboardTeachesThePortraitHeightAndTheStoreKeepsIt) 
     EXPECT_EQ(chat->height(), 250);
 
     // In landscape the keyboard teaches nothing.
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     const double landscapeHeight = chat->height();
     keyboard->show(700);
     EXPECT_EQ(chat->height(), landscapeHeight);
@@ -142,7 +144,7 @@ TEST_F(RoomsAndChatTest, OnAnIphoneNoKeyboardHandlerIsRegistered) {
 }
 
 TEST_F(RoomsAndChatTest, WithoutTheMobileLayoutTheChatFloatsAndDocksAgain) {
-    features::host().disableFeature("lessIsMoreUI");
+    features::disable(features::lessIsMoreUI);
     auto chat = std::make_shared<KalvoWindow>();
     gui->dockPublicChat(chat);
     EXPECT_EQ(chat->getStyleNumber("left"), 10);
@@ -156,7 +158,7 @@ TEST_F(RoomsAndChatTest, WithoutTheMobileLayoutTheChatFloatsAndDocksAgain) {
 }
 
 TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+    client.context(contexts::User, std::make_shared<UserHost>());
     record->setBalance(330);
     auto bar = std::make_shared<TopBar>();
     gui->addTopBar(bar);
@@ -205,9 +207,9 @@ TEST_F(RoomsAndChatTest, TheTopBarShowsTheAmountsOnceTheOwnProfileArrives) {
 // The controls beside the energy and beside the helps open the functional item manager's energy
 // and help purchases.
 TEST_F(RoomsAndChatTest, TheTopBarsEnergyAndHelpControlsAskTheItemManagerForTheirPurchases) {
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+    client.context(contexts::User, std::make_shared<UserHost>());
     std::vector<std::string> asked;
-    class Manager : public testing::LambdaMediator, public IHLOManager::Unbuilt {
+    class Manager : public testing::LambdaMediator, public Recording<IHLOManager> {
     public:
         explicit Manager(std::vector<std::string>& asked)
             : LambdaMediator(Text("HLOManager"), {&IHLOManager::desc}), asked_(asked) {}
@@ -215,7 +217,7 @@ TEST_F(RoomsAndChatTest, TheTopBarsEnergyAndHelpControlsAskTheItemManagerForThei
         void aquireHelp(uint32_t amount) override { asked_.push_back("help " + std::to_string(amount)); }
         std::vector<std::string>& asked_;
     };
-    facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {std::make_shared<Manager>(asked)});
+    client.context(contexts::HLOManager, std::make_shared<Manager>(asked));
     auto bar = std::make_shared<TopBar>();
     gui->addTopBar(bar);
     ui.runFrames(1);

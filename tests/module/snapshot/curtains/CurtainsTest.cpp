@@ -167,7 +167,7 @@ TEST_F(CurtainsTest, AnOwnPictureComesFromAJpegOrPngFileAsARemovableCurtainAndNe
     CurtainSources::pickOwnPicture(pick);
     EXPECT_EQ(picked.size(), 1u);
     // A phone without a photo library picker offers nothing.
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     CurtainSources::pickOwnPicture(pick);
     EXPECT_EQ(chooser->asked.size(), 2u);
     LocalFileRetriever::setInstance(nullptr);
@@ -336,9 +336,7 @@ protected:
             }
         FAIL() << "no add tile of that kind is shown";
     }
-    int dialogs(const std::string& text) const {
-        return static_cast<int>(std::count(log.begin(), log.end(), "showErrorText 0 " + text));
-    }
+    int dialogs(const std::string& text) const { return static_cast<int>(logged("showErrorText 0 " + text)); }
 
     std::shared_ptr<platform::Canvas> holder;
     std::shared_ptr<ArrayCollection> chosen, given;

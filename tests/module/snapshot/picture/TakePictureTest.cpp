@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "domain/Core.gen.h"
 #include "module/snapshot/SnapshotFixture.h"
 #include "module/snapshot/picture/TakePictureComponent.h"
@@ -15,7 +16,8 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/value/ByteArray.h"
-#include "runtime/mvc/ControllerMediator.h"
+#include "support/client/RecordingMember.h"
+#include "support/client/RecordingNeighbours.h"
 #include "uikit/controller/LocalFileSaver.h"
 #include "uikit/view/controls/Button.h"
 
@@ -35,21 +37,18 @@ public:
     }
 };
 
-// The share context's member.
-class Sharing : public ControllerMediator, public IIncentivation::Unbuilt {
+// The share context's member: it can share, and records each shared picture by its size.
+class Sharing : public kalvo::testing::RecordingMember<IIncentivation> {
 public:
-    explicit Sharing(std::vector<std::string>& log) : log_(log) {}
-    Text getMediatorName() const override { return Text("IncentivationMediator"); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IIncentivation::desc}; }
-    void initialize() override {}
-    void dispose() override {}
+    explicit Sharing(std::shared_ptr<CallLog> log)
+        : RecordingMember("IncentivationMediator", log), log_(std::move(log)) {}
     bool canShareImage() override { return true; }
     void shareImage(std::shared_ptr<platform::BitmapData> picture) override {
-        log_.push_back("shareImage " + std::to_string(picture->width()) + " x " + std::to_string(picture->height()));
+        log_->append("shareImage " + std::to_string(picture->width()) + " x " + std::to_string(picture->height()));
     }
 
 private:
-    std::vector<std::string>& log_;
+    std::shared_ptr<CallLog> log_;
 };
 
 platform::BitmapDataPtr decoded(const std::shared_ptr<ByteArray>& bytes) {
@@ -60,10 +59,10 @@ class TakePictureTest : public SnapshotTest {
 protected:
     TakePictureTest() {
         LocalFileSaver::setInstance(saver);
-        auto bus = facade->createContext(Text("com.kalvo.bus::World"));
+        auto bus = client.facade().createContext(Text(contexts::WorldBus));
         bus->registerCommand(Text("showProfile"), std::make_shared<usertest::FnFactory>([this](Args args) {
                                  shown.emplace_back(args.begin(), args.end());
-                                 log.push_back("showProfile");
+                                 client.log()->append("showProfile");
                                  return Value();
                              }));
     }
@@ -84,7 +83,7 @@ protected:
         bar->setTarget(area);
         ui.add(bar);
         minimizes = bar->addEventListener(Text(TakePictureComponent::MINIMIZE),
-                                          [this](platform::Event&) { log.push_back("minimize"); });
+                                          [this](platform::Event&) { client.log()->append("minimize"); });
         ui.runFrames(1);
     }
 
@@ -173,16 +172,16 @@ TEST_F(TakePictureTest, DownloadAndAlbumShareOneCaptureAndAChangeMakesANewOne) {
     EXPECT_EQ(bar->bmp()->getPixel(500, 150), 0xFF0000u);
     EXPECT_EQ(bar->bmp()->getPixel(100, 150), 0x000000u);
     // The desktop client never minimises the booth.
-    EXPECT_EQ(std::count(log.begin(), log.end(), "minimize"), 0);
+    EXPECT_EQ(logged("minimize"), 0u);
 }
 
 TEST_F(TakePictureTest, OnMobileNoDownloadIsOfferedAndTheBoothStepsAsideBeforeTheAlbum) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     build(320, 240);
     EXPECT_FALSE(bar->canDownload());
     EXPECT_FALSE(bar->downloadButton()->visible());
     bar->addToAlbum();
-    EXPECT_EQ(log, (std::vector<std::string>{"minimize", "showProfile"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"minimize", "showProfile"}));
 }
 
 TEST_F(TakePictureTest, AnEmptyAreaDoesNothing) {
@@ -198,11 +197,11 @@ TEST_F(TakePictureTest, AnEmptyAreaDoesNothing) {
 TEST_F(TakePictureTest, TheShareControlIsReadOnceAtCreation) {
     // Absent at the first showing: never offered, even once the context is there.
     build(100, 100);
-    facade->createContext(Text("com.kalvo::Share"), Text(), {}, {std::make_shared<Sharing>(log)});
+    client.context(contexts::Share, std::make_shared<Sharing>(client.log()));
     ui.runFrames(1);
     EXPECT_FALSE(bar->canShare());
     bar->share();
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log().empty());
     // There at the first showing: offered, and the full capture is shared.
     auto later = std::make_shared<TakePictureComponent>();
     later->setTarget(area);
@@ -211,11 +210,11 @@ TEST_F(TakePictureTest, TheShareControlIsReadOnceAtCreation) {
     EXPECT_TRUE(later->canShare());
     EXPECT_TRUE(later->shareButton()->visible());
     later->share();
-    EXPECT_EQ(log, (std::vector<std::string>{"shareImage 100 x 100"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"shareImage 100 x 100"}));
 }
 
 TEST_F(TakePictureTest, TheSuggestedNameLosesPathSeparators) {
-    addTexts("snapshot", {{"downloadFileName", "../my/snap\\shot"}});
+    client.texts("snapshot", {{"downloadFileName", "../my/snap\\shot"}});
     EXPECT_EQ(TakePictureComponent::suggestedFileName().str(), "..mysnapshot.jpg");
     EXPECT_EQ(LocalFileSaver::safeFileName(".."), "file");
     EXPECT_EQ(LocalFileSaver::safeFileName("a\nb"), "ab");

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -84,7 +86,7 @@ public:
 };
 
 // The profile cache: the online-state refreshes it was asked for, each as its list of ids.
-class Profiles : public ControllerMediator, public IProfileHost::Unbuilt {
+class Profiles : public ControllerMediator, public Recording<IProfileHost> {
 public:
     Text getMediatorName() const override { return Text("ProfileHost"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
@@ -109,12 +111,12 @@ protected:
         record->setProfile(profile);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        client.context(contexts::User, host);
+        client.context(contexts::ProfileManager, profiles);
         bar = std::make_shared<UserStreamBarMediator>();
-        facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {bar});
+        client.context(contexts::UserStreamBar, bar);
     }
-    IUserStreamBar::Stub stub() { return Contexts::get("com.kalvo::UserStreamBar")->as<IUserStreamBar>(); }
+    IUserStreamBar::Stub stub() { return Contexts::get(contexts::UserStreamBar)->as<IUserStreamBar>(); }
     platform::Canvas& sideBars() { return *screen().sidebarContainer; }
     void rollOver() { bar->view()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("rollOver"))); }
     void rollOut() { bar->view()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("rollOut"))); }
@@ -139,10 +141,10 @@ TEST_F(UserStreamBarMediatorTest, SubViewsTakeTheirShareOfTheHeightByTheOwnLevel
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.mobile ? " mobile" : ""));
         if (c.mobile)
-            features::host().enableFeature("mobile");
+            features::enable(features::mobile);
         else
-            features::host().disableFeature("mobile");
-        features::host().enableFeature("landscape");
+            features::disable(features::mobile);
+        features::enable(features::landscape);
         startBar(c.level);
         auto ticker = std::make_shared<SubView>("Ticker", std::make_shared<TickerView>());
         auto friends = std::make_shared<SubView>("Friends", std::make_shared<FriendListView>());
@@ -169,10 +171,10 @@ TEST_F(UserStreamBarMediatorTest, SubViewsTakeTheirShareOfTheHeightByTheOwnLevel
         for (int i = 0; i < bar->view()->numChildren(); ++i) stacked.push_back(bar->view()->getChildAt(i).get());
         EXPECT_EQ(stacked, (std::vector<platform::DisplayObject*>{ticker->view.get(), friends->view.get(),
                                                                   matches->view.get(), other->view.get()}));
-        facade->deleteContext(Text("com.kalvo::UserStreamBar"));
-        facade->deleteContext(Text("com.kalvo::ProfileManager"));
-        facade->deleteContext(Text("com.kalvo::User"));
-        facade->deleteContext(Text("com.kalvo::GuiManager"));
+        client.facade().deleteContext(Text(contexts::UserStreamBar));
+        client.facade().deleteContext(Text(contexts::ProfileManager));
+        client.facade().deleteContext(Text(contexts::User));
+        client.facade().deleteContext(Text(contexts::GuiManager));
         for (const char* f : {"mobile", "landscape"}) features::host().disableFeature(f);
     }
 }
@@ -308,9 +310,9 @@ TEST_F(UserStreamBarMediatorTest, ShowingPutsTheBarBesideTheRoomOnceAndHidingTak
 TEST_F(UserStreamBarMediatorTest, LeavingTheBarResetsTheTickersNewMarksOnlyWithTheTickerFeature) {
     for (bool ticker : {false, true}) {
         if (ticker)
-            features::host().enableFeature("usbTicker");
+            features::enable(features::usbTicker);
         else
-            features::host().disableFeature("usbTicker");
+            features::disable(features::usbTicker);
         startBar(3);
         auto controller = std::make_shared<Ticker>();
         bar->facade()->registerMediator(controller);
@@ -319,11 +321,11 @@ TEST_F(UserStreamBarMediatorTest, LeavingTheBarResetsTheTickersNewMarksOnlyWithT
         rollOut();
         advance(400);
         EXPECT_EQ(controller->resets, ticker ? 1 : 0);
-        for (const char* name :
-             {"com.kalvo::UserStreamBar", "com.kalvo::ProfileManager", "com.kalvo::User", "com.kalvo::GuiManager"})
-            facade->deleteContext(Text(name));
+        for (const std::string_view name :
+             {contexts::UserStreamBar, contexts::ProfileManager, contexts::User, contexts::GuiManager})
+            client.facade().deleteContext(Text(name));
     }
-    features::host().disableFeature("usbTicker");
+    features::disable(features::usbTicker);
 }
 
 TEST(GamesTray, OneButtonPerGameNamingTheRowsUserAsAtTheFirstRead) {

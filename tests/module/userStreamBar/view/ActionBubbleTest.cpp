@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
@@ -36,7 +37,7 @@ namespace kalvo::testing {
 namespace {
 
 // The action links: the verb of a link, the level a gift needs, and the links run.
-class Links : public ControllerMediator, public IActionUtil::Unbuilt {
+class Links : public ControllerMediator, public Recording<IActionUtil> {
 public:
     Text getMediatorName() const override { return Text("ActionUtil"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IActionUtil::desc}; }
@@ -67,14 +68,14 @@ protected:
                                                               {"gameChoiceDescription", "Choose Game:"}})
             texts->set(Text(key), Value(Text(text)));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
-        facade->createContext(Text("com.kalvo::ActionUtil"), Text(), {}, {links});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
+        client.context(contexts::ActionUtil, links);
+        client.context(contexts::Analytics, analytics);
+        client.context(contexts::UserTaskManager, tasks);
         // The interaction buttons read the products and the own user.
-        facade->createContext(Text("com.kalvo::UserInteraction"), Text(), {}, {interactions});
+        client.context(contexts::UserInteraction, interactions);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<UserData>(std::make_shared<ProtectedUserData>()));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        client.context(contexts::User, host);
         description->setName(Text("Bob <b>& co</b>"));
         description->setProfileId(1002);
     }
@@ -162,7 +163,7 @@ TEST_F(ActionBubbleTest, AnOfflineUserGetsTheReplacementAndAGiftNeedsLevelThirty
 }
 
 TEST_F(ActionBubbleTest, WithTheMobileFeaturePlainButtonsHaveNoLabelAndAreLarger) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     description->setActions(
         {std::make_shared<Action>(Text("action://profile/1002")),
          std::make_shared<ActionBubbleInteractionDescription>(Text("action://interaction/cake/1002"), Text("cake"))});
@@ -170,7 +171,7 @@ TEST_F(ActionBubbleTest, WithTheMobileFeaturePlainButtonsHaveNoLabelAndAreLarger
     EXPECT_EQ(labels(), (std::vector<std::string>{"", "<interaction>"}));
     EXPECT_DOUBLE_EQ(bubble->buttons()[0].button->scaleX(), 1.5);
     EXPECT_DOUBLE_EQ(bubble->buttons()[1].button->scaleX(), 1);
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 TEST_F(ActionBubbleTest, TheGamesTrayOpensAndClosesAndItsButtonsRunGames) {
@@ -238,7 +239,7 @@ TEST_F(ActionBubbleTest, TheDotsShowWhenTheTextOverflowsCheckedAtOnceNextFrameAn
 
 TEST_F(ActionBubbleTest, TheOwnerShowsOneBubbleBesideTheRowAndClosesItWhenDone) {
     auto owner = std::make_shared<ActionBubbleMediator>();
-    facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {owner});
+    client.context(contexts::UserStreamBar, owner);
     auto row = std::make_shared<platform::Label>();
     row->move(700, 100);
     ui.stage().addChild(row);

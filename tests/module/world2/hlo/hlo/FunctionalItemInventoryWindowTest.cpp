@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryMediator.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryProxy.h"
 #include "module/world2/hlo/hlo/FunctionalItemInventoryWindow.h"
@@ -17,7 +19,7 @@ namespace kalvo {
 namespace {
 
 // The windows layer: what the GUI manager was asked, with the windows it shows.
-class Windows : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class Windows : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     Windows() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     void addWindow(std::shared_ptr<KalvoWindow> window, bool) override {
@@ -36,9 +38,10 @@ class FunctionalItemInventoryWindowTest : public testing::WindowTest {
 protected:
     FunctionalItemInventoryWindowTest() {
         registerHloTypeBridges(TypeBridges::of(ui.runtime()));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
-        context = facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventory"), Text(), {model}, {mediator});
+        client.context(contexts::GuiManager, windows);
+        client.context(contexts::FunctionalItemInventory, inventory);
+        context =
+            client.facade().createContext(Text("com.kalvo.hlo::FunctionalItemInventory"), Text(), {model}, {mediator});
         for (const char* type :
              {FunctionalItemInventoryMediator::VIEW_OPENED, FunctionalItemInventoryMediator::VIEW_CLOSED})
             subs.push_back(context->addEventListener(Text(type), [this](Event& e) {

@@ -84,8 +84,9 @@ protected:
         roomView->addChild(objectView);
 
         room->setIsrn(Text("1-3100"));
-        facade->createContext(Text("com.kalvo.world.room1-3100"), Text(), {std::dynamic_pointer_cast<IProxy>(room)},
-                              {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(roomView)))});
+        client.facade().createContext(
+            Text("com.kalvo.world.room1-3100"), Text(), {std::dynamic_pointer_cast<IProxy>(room)},
+            {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(roomView)))});
         auto info = std::make_shared<InventoryInfoImpl>();
         info->setSku(Text("lamp-1"));
         container->setInventoryInfo(info);
@@ -103,7 +104,7 @@ protected:
                 resolver = std::make_shared<CountingResolver>(sku);
                 return resolver;
             });
-        context = facade->createContext(
+        context = client.facade().createContext(
             Text("com.kalvo.world.room1-3100::C1_O1"), Text(), {std::dynamic_pointer_cast<IProxy>(object)},
             {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(objectView))), mediator});
     }
@@ -191,7 +192,7 @@ TEST_F(HLOStateIconTest, TheIconFollowsTheStatesAndAStandingStateIsNotAskedAgain
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->icon()->id(), "FINAL");
 
-    facade->deleteContext(context->getContext());
+    client.facade().deleteContext(context->getContext());
     EXPECT_FALSE(mediator->iconShown());
 }
 
@@ -227,7 +228,7 @@ TEST_F(HLOStateIconTest, TheIconStandsAtTheTopMiddleOfTheViewOrAtTheClipsAnchor)
         EXPECT_EQ(ui.pixel(sx + 18, sy + 8), kFloor);
         EXPECT_NE(ui.pixel(sx - 2, sy + 1), kFloor);
         EXPECT_NE(ui.pixel(sx + 1, sy - 2), kFloor);
-        facade->deleteContext(context->getContext());
+        client.facade().deleteContext(context->getContext());
         ui.runFrames(1);
         EXPECT_NE(ui.pixel(sx + 1, sy + 1), kFloor) << "gone with its context";
     }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "module/builtin/BusMediator.h"
 #include "module/world2/hlo/hlo/BaseRewardClickMediator.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
@@ -39,7 +41,7 @@ public:
 
 // The GUI manager's top layer (a sprite over everything on the stage) and its toolbar; every
 // object ever given to the top layer is recorded.
-class TopLayerGui : public ControllerMediator, public IGuiManager::Unbuilt {
+class TopLayerGui : public ControllerMediator, public Recording<IGuiManager> {
 public:
     TopLayerGui(std::shared_ptr<Sprite> layer, std::shared_ptr<IToolBar> toolbar)
         : layer(std::move(layer)), toolbar(std::move(toolbar)) {}
@@ -81,12 +83,12 @@ protected:
     static constexpr const char* kObjectContext = "com.kalvo.world.room1-3100::C1_O1";
 
     RewardFlyOutTest() {
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        client.context(contexts::WorldBus, bus);
         toolbarItem->move(700, 540);
         layer->addChild(toolbarItem);
         ui.stage().addChild(topLayer);
         gui = std::make_shared<TopLayerGui>(topLayer, std::make_shared<ToolbarStandIn>(toolbarItem));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        client.context(contexts::GuiManager, gui);
 
         roomView->move(kRoomX, kRoomY);
         roomView->setWidth(kRoomW);
@@ -101,9 +103,9 @@ protected:
         roomView->addChild(objectView);
 
         room->setIsrn(Text("1-3100"));
-        roomContext =
-            facade->createContext(Text(kRoomContext), Text(), {std::dynamic_pointer_cast<IProxy>(room)},
-                                  {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(roomView)))});
+        roomContext = client.facade().createContext(
+            Text(kRoomContext), Text(), {std::dynamic_pointer_cast<IProxy>(room)},
+            {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(roomView)))});
         auto info = std::make_shared<InventoryInfoImpl>();
         info->setSku(Text("lamp-1"));
         container->setInventoryInfo(info);
@@ -112,9 +114,9 @@ protected:
         object->setUid(Text("O1"));
         object->setTransients(makeObject());
         object->setParent(container);
-        objectContext =
-            facade->createContext(Text(kObjectContext), Text(), {std::dynamic_pointer_cast<IProxy>(object)},
-                                  {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(objectView)))});
+        objectContext = client.facade().createContext(
+            Text(kObjectContext), Text(), {std::dynamic_pointer_cast<IProxy>(object)},
+            {std::make_shared<ViewMember>(Value(std::static_pointer_cast<Object>(objectView)))});
         ui.runFrames(2);
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "module/world2/hlo/hlo/HomeValueAnimator.h"
 #include "module/world2/hlo/hlo/HomeValueRewardClickMediator.h"
@@ -184,7 +185,7 @@ TEST_F(RewardMediatorTest, ARoomChangeCollectsEveryWaitingRewardAndRemovesTheMed
     auto flying = m->rewardCollection().back();
     ui.runFrames(2);
     ASSERT_TRUE(inRoom(*flying));
-    Contexts::get("com.kalvo.bus::World")->call("changeRoom", {Value(Text("1-3100")), Value(Text("1-4200"))});
+    Contexts::get(contexts::WorldBus)->call("changeRoom", {Value(Text("1-3100")), Value(Text("1-4200"))});
     EXPECT_FALSE(registeredIn(objectContext));
     for (const auto& reward : {landed, flying}) {
         EXPECT_FALSE(inRoom(*reward));
@@ -201,7 +202,7 @@ TEST_F(RewardMediatorTest, ARoomChangeCollectsEveryWaitingRewardAndRemovesTheMed
 TEST_F(RewardMediatorTest, DeletingTheObjectsContextRemovesItsRewardMediatorAtOnce) {
     auto m = start(roomContext);
     auto reward = showAndLand(*m);
-    facade->deleteContext(Text(kObjectContext));
+    client.facade().deleteContext(Text(kObjectContext));
     EXPECT_FALSE(registeredIn(roomContext));
     EXPECT_FALSE(inRoom(*reward));
     EXPECT_TRUE(reward->finished());

@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
 #include "domain/DomainTypeBridges.h"
@@ -51,13 +56,13 @@ std::vector<std::string>& calls() {
     return log;
 }
 
-class FakeUser : public IUserData::Unbuilt {
+class FakeUser : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kUser; }
     bool hasIntristicPrivilege(Text) override { return false; }
 };
 
-class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
@@ -65,7 +70,7 @@ public:
 };
 
 // The GUI manager: chromeless windows go into the window layer, modal dialogs are recorded.
-class Gui : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class Gui : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     explicit Gui(CanvasPtr layer) : LambdaMediator(Text("Gui"), {&IGuiManager::desc}), layer_(std::move(layer)) {}
     double toolbarHeight() override { return toolbar; }
@@ -87,7 +92,7 @@ private:
     CanvasPtr layer_;
 };
 
-class World : public testing::LambdaMediator, public IRoomControllerImpl::Unbuilt {
+class World : public testing::LambdaMediator, public Recording<IRoomControllerImpl> {
 public:
     World() : LambdaMediator(Text("World"), {&IRoomControllerImpl::desc}) {}
     void setGhostMode(Text roomId, bool on) override {
@@ -97,7 +102,7 @@ public:
 };
 
 // The furniture shop's factory: it records the queue's start and stop and raises the queue event.
-class ShopFactory : public testing::LambdaMediator, public IShopFurnitureFactory::Unbuilt {
+class ShopFactory : public testing::LambdaMediator, public Recording<IShopFurnitureFactory> {
 public:
     ShopFactory() : LambdaMediator(Text("ShopFactory"), {&IShopFurnitureFactory::desc}) {}
     void initFurnitureQueueMediator(std::shared_ptr<World2Room>) override { calls().push_back("initQueue"); }
@@ -118,13 +123,13 @@ public:
 };
 
 // A video playlist: it closes itself when a room enters edit mode, told through the world bus.
-class Playlist : public testing::LambdaMediator, public IVideoPlaylist::Unbuilt {
+class Playlist : public testing::LambdaMediator, public Recording<IVideoPlaylist> {
 public:
     Playlist() : LambdaMediator(Text("Playlist"), {&IVideoPlaylist::desc}) {}
     void handleRoomEnterEditingMode() override { calls().push_back("handleRoomEnterEditingMode"); }
 };
 
-class Bubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+class Bubbles : public testing::LambdaMediator, public Recording<IBubbleManager> {
 public:
     Bubbles() : LambdaMediator(Text("Bubbles"), {&IBubbleManager::desc}) {}
     std::shared_ptr<IBubble> createBubble(std::shared_ptr<platform::DisplayObjectContainer>, Text position,
@@ -237,14 +242,13 @@ protected:
         classes.registerClass(World2RoomEditorMediator::classInfoStatic());
         classes.registerClass(FakeObjectEditing::classInfoStatic());
         declareEditingContexts();
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::World"), Text(), {}, {world});
-        facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {shopFactory});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<worldservices::RpcMember>(rpc)});
+        client.context(contexts::User, users);
+        client.context(contexts::GuiManager, gui);
+        client.context(contexts::World, world);
+        client.context(contexts::WorldShopFactory, shopFactory);
+        client.context(contexts::BubbleManager, bubbles);
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
+        client.context(contexts::RPCManager, std::make_shared<worldservices::RpcMember>(rpc));
         holder->setPercentWidth(100);
         holder->setPercentHeight(100);
         layer->addChild(holder);
@@ -254,7 +258,7 @@ protected:
     }
     // The item-editing contexts get their editing member as the declaration file gives it.
     void declareEditingContexts() {
-        auto& manager = facade->getContextManager();
+        auto& manager = client.facade().getContextManager();
         installScriptHost(manager);
         DeclarationFile file;
         auto d = std::make_shared<ContextDeclaration>();
@@ -279,8 +283,8 @@ protected:
         room->setUserIsOwner(true);
         room->setRoomInfo(std::make_shared<RoomInfo>());
         room->setIsrn(Text(kRoom));
-        const std::string name = std::string("com.kalvo.world::Room") + kRoom;
-        roomFacade = facade->createContext(Text(name), Text(), {room});
+        const std::string name = std::string(contexts::WorldRoom) + kRoom;
+        roomFacade = client.facade().createContext(Text(name), Text(), {room});
         roomFacade->registerMediator(view);
         view->setContainer(holder);
         ui.runFrames(1);
@@ -549,8 +553,8 @@ TEST_F(RoomEditorTest, EnteringLeavingAndEnteringGivesEachItemOneNewContextUnder
     auto a = item("A", 50, 40);
     auto b = item("B", 30, 30);
     b->setNeedsValidation(true);
-    facade->createContext(Text("test::Playlist"), Text(), {}, {std::make_shared<Playlist>()});
-    Contexts::get("com.kalvo.bus::World")
+    client.facade().createContext(Text("test::Playlist"), Text(), {}, {std::make_shared<Playlist>()});
+    Contexts::get(contexts::WorldBus)
         ->as<IBus>()
         .registerInterest(Text("handleRoomEnterEditingMode"), Text("test::Playlist"));
     start({a, b});
@@ -649,7 +653,7 @@ TEST_F(RoomEditorTest, TheBinStandsAboveTheToolbarAndTheQueueAndMoves) {
     EXPECT_EQ(binBottom(), 40 + 11);
     shopFactory->queue(true);
     // The toolbar's height reaches the editor through the world bus; the bin glides there.
-    Contexts::get("com.kalvo.bus::World")->call("toolBarHeightChanged", {Value(60.0)});
+    Contexts::get(contexts::WorldBus)->call("toolBarHeightChanged", {Value(60.0)});
     EXPECT_EQ(editor->toolbarHeight(), 60u);
     EXPECT_EQ(binBottom(), 40 + 95 + 11);
     ui.runFrames(2);
@@ -663,7 +667,7 @@ TEST_F(RoomEditorTest, TheBinStandsAboveTheToolbarAndTheQueueAndMoves) {
     EXPECT_EQ(bin->parent(), nullptr);
     EXPECT_EQ(editor->trashBin(), nullptr);
     EXPECT_EQ(shopFactory->listener, nullptr);
-    Contexts::get("com.kalvo.bus::World")->call("toolBarHeightChanged", {Value(10.0)});
+    Contexts::get(contexts::WorldBus)->call("toolBarHeightChanged", {Value(10.0)});
     EXPECT_EQ(editor->toolbarHeight(), 60u) << "the interest was withdrawn";
 }
 

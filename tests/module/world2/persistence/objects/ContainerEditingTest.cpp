@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/EditingStandIns.h"
@@ -92,7 +94,7 @@ std::string offsets(const platform::ColorTransform& t) {
 }
 
 // Records the bubbles asked for.
-class RecordingBubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public testing::LambdaMediator, public Recording<IBubbleManager> {
 public:
     RecordingBubbles() : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}) {}
     std::shared_ptr<IBubble> createTimoutBubble(int32_t seconds, std::shared_ptr<platform::DisplayObjectContainer>,
@@ -112,13 +114,13 @@ public:
 class ContainerEditingTest : public testing::WindowTest {
 protected:
     ContainerEditingTest() {
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        client.context(contexts::User, users);
+        client.context(contexts::ErrorManager, errors);
+        client.context(contexts::BubbleManager, bubbles);
         room->setIsrn(Text("0-42-0"));
         room->setObjects(std::make_shared<ArrayCollection>());
         editor = std::make_shared<StandInRoomEditor>(room);
-        roomFacade = facade->createContext(Text("com.kalvo.world::Room0-42-0"), Text(), {room}, {editor});
+        roomFacade = client.facade().createContext(Text("com.kalvo.world::Room0-42-0"), Text(), {room}, {editor});
         layer->addChild(view);
         ui.runFrames(1);
     }
@@ -153,7 +155,7 @@ protected:
         // An interactive object's view takes the pointer itself.
         std::shared_ptr<World2ObjectMediator> mediator = std::make_shared<World2ObjectMediator>();
         if (dynamic_cast<IInteractive*>(o.get())) mediator = std::make_shared<World2InteractiveObjectMediator>();
-        auto context = facade->createContext(
+        auto context = client.facade().createContext(
             Text(roomFacade->getContextUri().str() + "::" + c->uid().str() + "_" + o->uid().str()), Text(),
             {std::dynamic_pointer_cast<IProxy>(o)}, {mediator});
         mediator->setContainer(view->layer(World2RoomContainer::ROOM_CONTENT));
@@ -162,7 +164,7 @@ protected:
     }
     std::shared_ptr<World2ObjectContainerEditingMediator> edit(const std::shared_ptr<World2ObjectContainer>& c) {
         std::shared_ptr<IContextFacade> context;
-        auto mediator = testing::editContainer(*facade, *roomFacade, c, &context);
+        auto mediator = testing::editContainer(client.facade(), *roomFacade, c, &context);
         editing.push_back(context);
         mediator->setContainer(overlay());
         return mediator;
@@ -533,8 +535,8 @@ TEST_F(ContainerEditingTest, TheWatcherTellsTheObjectWhenTheRoomEntersAndLeavesE
     EXPECT_EQ(heard.size(), 3u);
     // An object outside any room attaches to nothing and fails nothing.
     auto loose = std::make_shared<World2ObjectImpl>();
-    auto looseContext = facade->createContext(Text("com.kalvo.world.loose::x"), Text(), {loose},
-                                              {std::make_shared<World2UserRoomEditingStateWatcherMediator>()});
+    auto looseContext = client.facade().createContext(Text("com.kalvo.world.loose::x"), Text(), {loose},
+                                                      {std::make_shared<World2UserRoomEditingStateWatcherMediator>()});
     looseContext->deleteContext();
 }
 
@@ -703,8 +705,8 @@ protected:
         auto clip = std::make_shared<AvatarClip>();
         view->layer(World2RoomContainer::ROOM_CONTENT)->addChild(clip);
         auto overlay = std::make_shared<StandInOverlay>();
-        auto context = facade->createContext(Text("com.kalvo.world::Avatar" + profileId), Text(), {a},
-                                             {std::make_shared<ClipMember>(clip), overlay});
+        auto context = client.facade().createContext(Text("com.kalvo.world::Avatar" + profileId), Text(), {a},
+                                                     {std::make_shared<ClipMember>(clip), overlay});
         clips[a.get()] = clip;
         overlays[a.get()] = overlay;
         avatarContexts.push_back(context);

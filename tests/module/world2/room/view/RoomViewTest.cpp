@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/profile/MyProfileInfo.gen.h"
@@ -43,7 +46,7 @@ namespace {
 constexpr int32_t kUser = 42;
 constexpr double kPi = 3.14159265358979323846;
 
-class FakeUser : public IUserData::Unbuilt {
+class FakeUser : public Recording<IUserData> {
 public:
     FakeUser() { myProfile->setSessionCount(1); }
     int32_t profileId() override { return kUser; }
@@ -52,7 +55,7 @@ public:
     std::shared_ptr<MyProfileInfo> myProfile = std::make_shared<MyProfileInfo>();
 };
 
-class ModalStack : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class ModalStack : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     ModalStack() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     void addModalDialog(std::shared_ptr<platform::IFlexDisplayObject> dialog, bool, bool, bool, bool) override {
@@ -62,7 +65,7 @@ public:
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> dialogs;
 };
 
-class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
@@ -70,7 +73,7 @@ public:
 };
 
 // The sound context without an audio device: what it was asked to do.
-class RecordingSounds : public testing::LambdaMediator, public ISoundEffect::Unbuilt {
+class RecordingSounds : public testing::LambdaMediator, public Recording<ISoundEffect> {
 public:
     RecordingSounds() : LambdaMediator(Text("SoundEffect"), {&ISoundEffect::desc}) {}
     bool hasSound(Text name) override { return known.count(name.str()) > 0; }
@@ -143,10 +146,9 @@ std::shared_ptr<World2ObjectContainerImpl> containerOf(const char* uid,
 class RoomViewTest : public testing::WindowTest {
 protected:
     RoomViewTest() {
-        registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modals});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        client.context(contexts::User, users);
+        client.context(contexts::GuiManager, modals);
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
         auto& classes = Runtime::current().classes();
         classes.registerClass(StandIn<0>::info());
         classes.registerClass(StandIn<1>::info());
@@ -180,9 +182,9 @@ protected:
     void start(const char* isrn) {
         room->setIsrn(Text(isrn));
         // Made, not yet bootstrapped: completeContext completes it.
-        const std::string name = std::string("com.kalvo.world::Room") + isrn;
-        roomContext =
-            facade->getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)}, {});
+        const std::string name = std::string(contexts::WorldRoom) + isrn;
+        roomContext = client.facade().getContextManager().createContext(Text(name), Text(),
+                                                                        {std::static_pointer_cast<IProxy>(room)}, {});
         roomFacade = Contexts::get(name)->facade();
         roomFacade->registerMediator(view);
     }
@@ -252,7 +254,7 @@ TEST_F(RoomViewTest, TheRoomFillsOnceInEitherOrderOfItsTwoReadinessEvents) {
     room = makeRoom();
     view = std::make_shared<World2RoomMediator>();
     room->setIsrn(Text("1-3100-0"));
-    roomFacade = facade->createContext(Text("com.kalvo.world::Room1-3100-0"), Text(), {room});
+    roomFacade = client.facade().createContext(Text("com.kalvo.world::Room1-3100-0"), Text(), {room});
     ASSERT_TRUE(roomFacade->initialized());
     roomFacade->registerMediator(view);
     EXPECT_TRUE(view->contextComplete());
@@ -292,7 +294,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
         {"no id with EDIT_ROOMS", "", false, false, true, {"AvatarMovementManager", "RoomEditorMediator"}, true},
         {"no id without it", "", false, false, false, {"AvatarMovementManager"}, true},
     };
-    features::host().disableFeature("isAir");
+    features::disable(features::isAir);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (roomFacade) roomFacade->deleteContext();
@@ -311,7 +313,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
         EXPECT_EQ(view->container()->isShopPreview(), c.preview);
     }
     // Zoom joins panning with "isAir".
-    features::host().enableFeature("isAir");
+    features::enable(features::isAir);
     roomFacade->deleteContext();
     made().clear();
     view = std::make_shared<World2RoomMediator>();
@@ -319,7 +321,7 @@ TEST_F(RoomViewTest, MembersDependOnTheRoom) {
     start("1-3100-0");
     fill();
     EXPECT_EQ(made(), (std::vector<std::string>{"AvatarMovementManager", "World2Panning", "World2Zoom"}));
-    features::host().disableFeature("isAir");
+    features::disable(features::isAir);
 }
 
 TEST_F(RoomViewTest, PendingContainersGetNoContextsAndAReplacedObjectListRecreatesExactlyItsContexts) {
@@ -354,7 +356,7 @@ TEST_F(RoomViewTest, PendingContainersGetNoContextsAndAReplacedObjectListRecreat
 TEST_F(RoomViewTest, AfterDisposeTheBusRelaysNothingAndTheContextsAreGone) {
     start("1-3100-0");
     fill();
-    auto bus = Contexts::get("com.kalvo.bus::World");
+    auto bus = Contexts::get(contexts::WorldBus);
     auto overlay = view->container()->layer(World2RoomContainer::ROOM_OVERLAY);
     auto container = view->container();
     bus->call("addRollOverOverlay", {Value(std::static_pointer_cast<Object>(std::make_shared<Sprite>()))});
@@ -371,7 +373,7 @@ TEST_F(RoomViewTest, AfterDisposeTheBusRelaysNothingAndTheContextsAreGone) {
 
 TEST_F(RoomViewTest, TheAmbientSoundLoopsFromTheRoomsCompletionAndFollowsItsName) {
     auto sounds = std::make_shared<RecordingSounds>();
-    facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sounds});
+    client.context(contexts::SoundEffect, sounds);
     room->setAmbientSoundName(Text("birds.mp3"));
     start("1-3100-0");
     fill();

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
@@ -29,7 +32,7 @@ using platform::MouseEvent;
 constexpr int32_t kOwner = 1234567;
 
 // The windows layer of the GUI manager.
-class Windows : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class Windows : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     explicit Windows(std::shared_ptr<platform::DisplayObjectContainer> layer)
         : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}), layer_(std::move(layer)) {}
@@ -49,7 +52,7 @@ private:
 };
 
 // The remote-call manager with the client's own room service, whose calls are recorded.
-class Rpc : public testing::LambdaMediator, public IRPCManager::Unbuilt {
+class Rpc : public testing::LambdaMediator, public Recording<IRPCManager> {
 public:
     Rpc() : LambdaMediator(Text("RPCManager"), {&IRPCManager::desc}) {
         rooms->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls));
@@ -61,12 +64,12 @@ public:
     std::shared_ptr<RoomManagementService> rooms = std::make_shared<RoomManagementService>();
 };
 
-class SignedOn : public IUserData::Unbuilt {
+class SignedOn : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kOwner; }
 };
 
-class Users : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class Users : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     Users() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
@@ -94,9 +97,9 @@ void click(const std::shared_ptr<platform::DisplayObject>& target) {
 class UserDoorTargetTest : public testing::WindowTest {
 protected:
     UserDoorTargetTest() {
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        client.context(contexts::GuiManager, windows);
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::User, users);
         room = std::make_shared<World2RoomImpl>();
         room->setIsrn(Text("0-1234567-0"));
         container = std::make_shared<World2ObjectContainerImpl>();
@@ -107,8 +110,8 @@ protected:
         door->initDefaults();
         door->setUid(Text("U1"));
         door->setParent(container);
-        doorContext = facade->createContext(Text("com.kalvo.world.room::C1_U1"), Text(),
-                                            {std::dynamic_pointer_cast<IProxy>(door)});
+        doorContext = client.facade().createContext(Text("com.kalvo.world.room::C1_U1"), Text(),
+                                                    {std::dynamic_pointer_cast<IProxy>(door)});
     }
     std::shared_ptr<UserDoorEditor> openForm() {
         auto form = ui.add(std::make_shared<UserDoorEditor>());

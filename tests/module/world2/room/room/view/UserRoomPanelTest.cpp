@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/external/PostStrategy.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
@@ -53,7 +59,7 @@ namespace {
 
 constexpr int32_t kOwner = 42;
 
-class SignedOnUser : public IUserData::Unbuilt {
+class SignedOnUser : public Recording<IUserData> {
 public:
     int32_t profileId() override { return id; }
     std::shared_ptr<IMyProfileInfo> profile() override { return own; }
@@ -64,7 +70,7 @@ public:
 };
 
 // The GUI manager's windows and modal dialogs, as "add <name>" and "remove <name>".
-class Windows : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class Windows : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     Windows() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     double stageWidth() override { return 1000; }
@@ -100,7 +106,7 @@ public:
 };
 
 // The world bus as far as the panel reports to it.
-class Bus : public testing::LambdaMediator, public IChangeRoomEditingStateListener::Unbuilt {
+class Bus : public testing::LambdaMediator, public Recording<IChangeRoomEditingStateListener> {
 public:
     Bus() : LambdaMediator(Text("Bus"), {&IChangeRoomEditingStateListener::desc}) {}
     void changeRoomEditingState(bool editing) override { heard.push_back(editing); }
@@ -108,7 +114,7 @@ public:
 };
 
 // The profile cache: the compact profiles it holds, or pending when it holds none.
-class Profiles : public testing::LambdaMediator, public IProfileHost::Unbuilt {
+class Profiles : public testing::LambdaMediator, public Recording<IProfileHost> {
 public:
     Profiles() : LambdaMediator(Text("ProfileHost"), {&IProfileHost::desc}) {}
     std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t id, bool, bool) override {
@@ -154,7 +160,7 @@ public:
     std::shared_ptr<std::vector<std::string>> calls;
 };
 
-class ShopFactory : public testing::LambdaMediator, public IShopFurnitureFactory::Unbuilt {
+class ShopFactory : public testing::LambdaMediator, public Recording<IShopFurnitureFactory> {
 public:
     ShopFactory() : LambdaMediator(Text("WorldShopFactory"), {&IShopFurnitureFactory::desc}) {}
     std::shared_ptr<IMediator> getFurnitureShopMediator() override {
@@ -167,7 +173,7 @@ public:
     int made = 0;
 };
 
-class StageView : public testing::LambdaMediator, public IStageView::Unbuilt {
+class StageView : public testing::LambdaMediator, public Recording<IStageView> {
 public:
     StageView() : LambdaMediator(Text("StageView"), {&IStageView::desc}) {}
     void updateRoomDescription(Text roomId, Text field, Value value) override {
@@ -184,7 +190,7 @@ public:
 };
 
 // The functional items of a room, pending until released.
-class FunctionalItems : public testing::LambdaMediator, public IFunctionalItemInventoryController::Unbuilt {
+class FunctionalItems : public testing::LambdaMediator, public Recording<IFunctionalItemInventoryController> {
 public:
     FunctionalItems() : LambdaMediator(Text("FunctionalItems"), {&IFunctionalItemInventoryController::desc}) {}
     std::shared_ptr<Array> getFunctionalItemSkusByIsrn(Text roomId) override {
@@ -202,7 +208,7 @@ public:
     std::vector<std::string> asked;
 };
 
-class Errors : public testing::LambdaMediator, public IErrorManager::Unbuilt {
+class Errors : public testing::LambdaMediator, public Recording<IErrorManager> {
 public:
     Errors() : LambdaMediator(Text("ErrorManager"), {&IErrorManager::desc}) {}
     void showErrorText(int32_t, Text text, Text, bool, Text, Text, std::shared_ptr<Function>) override {
@@ -211,7 +217,7 @@ public:
     std::vector<std::string> shown;
 };
 
-class RpcMember : public testing::LambdaMediator, public IRPCManager::Unbuilt {
+class RpcMember : public testing::LambdaMediator, public Recording<IRPCManager> {
 public:
     RpcMember() : LambdaMediator(Text("RPCManager"), {&IRPCManager::desc}) {
         rooms->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls));
@@ -244,7 +250,7 @@ public:
     std::vector<std::shared_ptr<TrashAnswer>> answers;
 };
 
-class EventLog : public testing::LambdaMediator, public IGoogleAnalytics::Unbuilt {
+class EventLog : public testing::LambdaMediator, public Recording<IGoogleAnalytics> {
 public:
     EventLog() : LambdaMediator(Text("GoogleAnalytics"), {&IGoogleAnalytics::desc}) {}
     void logEvent(Text category, Text action, Text label, Text) override {
@@ -254,7 +260,7 @@ public:
 };
 
 // The arrows asked for: target and turn, and the picture's class.
-class Arrows : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+class Arrows : public testing::LambdaMediator, public Recording<IBubbleManager> {
 public:
     Arrows() : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}) {}
     std::shared_ptr<IMoveableCanvas> createPointingArrow(DisplayObjectContainerPtr target,
@@ -297,17 +303,17 @@ protected:
         registerInventoryTypeBridges(TypeBridges::of(ui.runtime()));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {factory});
-        facade->createContext(Text("com.kalvo.stageView::StageView"), Text(), {}, {stageView});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {functionalItems});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {arrows});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
+        client.context(contexts::User, host);
+        client.context(contexts::GuiManager, windows);
+        client.context(contexts::WorldBus, bus);
+        client.context(contexts::ProfileManager, profiles);
+        client.context(contexts::WorldShopFactory, factory);
+        client.context(contexts::StageView, stageView);
+        client.context(contexts::ErrorManager, errors);
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::FunctionalItemInventory, functionalItems);
+        client.context(contexts::BubbleManager, arrows);
+        client.context(contexts::Analytics, analytics);
         World2UserRoomPanel::setMinimized(false);
     }
     ~UserRoomPanelTest() override {
@@ -322,8 +328,9 @@ protected:
         info->setRoomBasePath(Text(std::string("/User/000/000/042/") + isrn));
         room->setRoomInfo(info);
         room->setIsrn(Text(isrn));
-        const std::string name = std::string("com.kalvo.world::Room") + isrn;
-        facade->getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)}, {});
+        const std::string name = std::string(contexts::WorldRoom) + isrn;
+        client.facade().getContextManager().createContext(Text(name), Text(), {std::static_pointer_cast<IProxy>(room)},
+                                                          {});
         roomFacade = Contexts::get(name)->facade();
         roomFacade->registerMediator(mediator);
         panel = mediator->editorViewComponent();
@@ -581,7 +588,7 @@ TEST_F(UserRoomPanelTest, EveryShopOpeningButTheDirectPurchasePutsTheRoomIntoEdi
 // Items marked for the room open the shop's inventory when the own room's panel starts; leaving
 // edit mode, saving and a direct purchase empty the held list of bought items.
 TEST_F(UserRoomPanelTest, MarkedItemsOpenTheInventoryAndEditingsEndEmptiesTheHeldList) {
-    class Inventory : public testing::LambdaMediator, public IInventory::Unbuilt {
+    class Inventory : public testing::LambdaMediator, public Recording<IInventory> {
     public:
         Inventory() : LambdaMediator(Text("Inventory"), {&IInventory::desc}) {}
         std::shared_ptr<IInventoryShopState> getShopState(Text tag) override {
@@ -592,7 +599,7 @@ TEST_F(UserRoomPanelTest, MarkedItemsOpenTheInventoryAndEditingsEndEmptiesTheHel
         std::vector<std::string> asked;
     };
     auto inventory = std::make_shared<Inventory>();
-    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+    client.context(contexts::Inventory, inventory);
     auto gift = std::make_shared<LineItem>();
     gift->itemId()->setId(5);
     inventory->state->markLineItem(gift);
@@ -626,7 +633,7 @@ TEST_F(UserRoomPanelTest, TheOwnersStripGetsTheRoomsFunctionalItemsOnceTheyAreKn
 }
 
 // The product cache of the functional items, holding what it was given.
-class FunctionalProducts : public testing::LambdaMediator, public IProductCacheController::Unbuilt {
+class FunctionalProducts : public testing::LambdaMediator, public Recording<IProductCacheController> {
 public:
     FunctionalProducts() : LambdaMediator(Text("ProductCacheController"), {&IProductCacheController::desc}) {}
     std::shared_ptr<IProduct> getProductBySku(Text sku) override {
@@ -643,7 +650,7 @@ TEST_F(UserRoomPanelTest, AnAdministratorsClickOnTheStripOpensTheProductsInforma
     auto water = std::make_shared<Product>();
     water->setSku(Text("FI_WATER"));
     products->products["FI_WATER"] = water;
-    facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {products});
+    client.context(contexts::HLOFIProductCache, products);
     profiles->add(kOwner, "Owna", 7);
     room->setRoomComplete(true);
     functionalItems->known = true;
@@ -665,15 +672,15 @@ TEST_F(UserRoomPanelTest, AnAdministratorsClickOnTheStripOpensTheProductsInforma
     for (const auto& c : cases) {
         user->grantedPrivilege = c.privilege;
         if (c.administration)
-            features::host().enableFeature("administration");
+            features::enable(features::administration);
         else
-            features::host().disableFeature("administration");
+            features::disable(features::administration);
         clickEntry();
-        EXPECT_EQ(facade->contextExists(info), c.opens) << c.privilege << " " << c.administration;
+        EXPECT_EQ(client.facade().contextExists(info), c.opens) << c.privilege << " " << c.administration;
     }
     clickEntry();
-    EXPECT_TRUE(facade->contextExists(info)) << "a second request finds the window there";
-    auto window = facade->getContextManager().findLive(info.view())->facade();
+    EXPECT_TRUE(client.facade().contextExists(info)) << "a second request finds the window there";
+    auto window = client.facade().getContextManager().findLive(info.view())->facade();
     window->deleteContext();
 }
 
