@@ -129,10 +129,13 @@ public:
     // Plants the coin machine's product; its container for a room file (the living room holds it).
     Value coinMachine();
     // The client's locale bundles for "en_US": "toolbar", "world", "cht" and "alert", served from the client's
-    // locale folder. The main context declares the three (so they are there before the first room
-    // is entered), the world context "world" and the room chat "cht". The chat lists kWelcomeLine
-    // in every room it enters.
+    // locale folder, read once from the files in smallworld/bundles in the order bundles.txt lists them. The main
+    // context declares the three (so they are there before the first room is entered), the world context "world" and
+    // the room chat "cht". The chat lists kWelcomeLine in every room it enters.
     static const std::vector<PlantedRoom::Bundle>& localeBundles();
+    // The bundles of a folder as localeBundles() reads its own: a listed bundle without its file, or
+    // a bundle file that is not listed, throws std::runtime_error.
+    static std::vector<PlantedRoom::Bundle> readLocaleBundles(const std::string& folder);
     // The flag pictures of the payment pages ("LibAssets_flags", "flag_" + code), kFlagWidth x
     // kFlagHeight, one opaque colour per country.
     static const std::vector<std::pair<std::string, uint32_t>>& flagColours();
@@ -144,6 +147,7 @@ public:
     static const std::vector<std::pair<std::string, uint32_t>>& markColours();
     static constexpr int kMarkWidth = 20;
     static constexpr int kMarkHeight = 12;
+    // The "cht" bundle's "welcomeMessage".
     static constexpr const char* kWelcomeLine = "Welcome to the Small square! Say hello to the others.";
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.
