@@ -15,6 +15,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/PageableDataList.h"
 #include "uikit/view/controls/PageableDataPager.h"
@@ -65,40 +66,40 @@ TEST_F(EventDetailsTest, OnlyTheOrganiserOwnsTheEventAndTheTopButtonFollowsTheEv
         // Invite, edit and cancel are the organiser's; the organiser sees the plain box.
         EXPECT_EQ(view->inviteButton()->visible(), c.own);
         EXPECT_EQ(view->cancelEventButton()->visible(), c.own);
-        EXPECT_EQ(view->ownParticipation()->visible(), c.own);
-        EXPECT_EQ(view->participation()->visible(), !c.own);
-        EXPECT_EQ(view->topButton()->visible(), !c.rights.empty());
+        EXPECT_EQ(testing::named<platform::Canvas>(*view, "ownParticipation")->visible(), c.own);
+        EXPECT_EQ(testing::named<ParticipationQuestionCanvas>(*view, "participation")->visible(), !c.own);
+        EXPECT_EQ(testing::named<platform::Button>(*view, "topButton")->visible(), !c.rights.empty());
     }
     view->setDetailedEventInfo(detailed(42, 1002, true));
-    EXPECT_EQ(view->topButton()->label(), "No Top Event");
+    EXPECT_EQ(testing::named<platform::Button>(*view, "topButton")->label(), "No Top Event");
     view->setDetailedEventInfo(detailed(43, 1002, false));
-    EXPECT_EQ(view->topButton()->label(), "Make Top Event");
+    EXPECT_EQ(testing::named<platform::Button>(*view, "topButton")->label(), "Make Top Event");
     auto raised = listen(*view, EventDescriptionCanvas::TOGGLE_TOP_EVENT);
     ui.runFrames(1);
-    clickOn(*view->topButton());
+    clickOn(*testing::named<platform::Button>(*view, "topButton"));
     EXPECT_EQ(raised->size(), 1u);
 }
 
 TEST_F(EventDetailsTest, OnlyAChosenAnswerIsSentAndItBecomesTheAnswerBefore) {
     auto view = details();
     view->setDetailedEventInfo(detailed(42, 1002, false, "UNKNOWN"));
-    auto& box = *view->participation();
+    auto& box = *testing::named<ParticipationQuestionCanvas>(*view, "participation");
     EXPECT_TRUE(box.selectedValue().isNull()) << "UNKNOWN shows no choice";
     auto answers = listen<ParticipationAnswerEvent>(box, ParticipationAnswerEvent::ANSWER);
 
-    clickOn(*box.answerButton());
+    clickOn(*testing::named<platform::Button>(box, "answerButton"));
     EXPECT_TRUE(answers->empty()) << "nothing chosen, nothing sent";
     clickOn(*box.radioButtons()[0]);
     EXPECT_EQ(box.selectedValue(), "YES");
-    clickOn(*box.answerButton());
+    clickOn(*testing::named<platform::Button>(box, "answerButton"));
     ASSERT_EQ(answers->size(), 1u);
     EXPECT_EQ((*answers)[0]->eventId, 42);
     EXPECT_EQ((*answers)[0]->newGuestStatus->val(), "YES");
     EXPECT_EQ((*answers)[0]->oldGuestStatus, "UNKNOWN");
     EXPECT_TRUE((*answers)[0]->bubbles());
-    EXPECT_FALSE(box.answerButton()->enabled());
+    EXPECT_FALSE(testing::named<platform::Button>(box, "answerButton")->enabled());
     EXPECT_EQ(box.participationState(), "YES");
-    clickOn(*box.answerButton());
+    clickOn(*testing::named<platform::Button>(box, "answerButton"));
     EXPECT_EQ(answers->size(), 1u) << "a disabled button sends nothing";
 
     // The next event shown can be answered again; the answer sent is now the old one.
@@ -119,12 +120,12 @@ TEST_F(EventDetailsTest, TheGuestToggleShowsTheUndecidedAndThenTheConfirmedAgain
     auto view = details();
     auto e = detailed(42, 1002);
     view->setDetailedEventInfo(e);
-    EXPECT_EQ(view->inviteesList()->pageableData(), e->attendedInvitees);
+    EXPECT_EQ(testing::named<PageableDataList>(*view, "inviteesList")->pageableData(), e->attendedInvitees);
     view->chooseGuests(1);
-    EXPECT_EQ(view->inviteesList()->pageableData(), e->undecidedInvitees);
+    EXPECT_EQ(testing::named<PageableDataList>(*view, "inviteesList")->pageableData(), e->undecidedInvitees);
     view->chooseGuests(0);
-    EXPECT_EQ(view->inviteesList()->pageableData(), e->attendedInvitees);
-    EXPECT_EQ(view->pageBar()->pageableData(), e->attendedInvitees);
+    EXPECT_EQ(testing::named<PageableDataList>(*view, "inviteesList")->pageableData(), e->attendedInvitees);
+    EXPECT_EQ(testing::named<PageableDataPager>(*view, "pageBar")->pageableData(), e->attendedInvitees);
 }
 
 TEST_F(EventDetailsTest, TheOrganiserBoxShowsOnlyTheOrganiserItStillAsksFor) {
@@ -155,19 +156,20 @@ TEST_F(EventDetailsTest, InPortraitTheQuestionAndTheGuestsStand260PixelsDown) {
     auto view = details();
     view->setDetailedEventInfo(detailed(42, 1002));
     ui.runFrames(1);
-    EXPECT_EQ(view->participation()->parent().get() == view.get(), false) << "in the main area in landscape";
+    EXPECT_EQ(testing::named<ParticipationQuestionCanvas>(*view, "participation")->parent().get() == view.get(), false)
+        << "in the main area in landscape";
     view->setPortrait(true);
     ui.runFrames(2);
-    EXPECT_EQ(view->participation()->y(), 260);
-    EXPECT_EQ(view->participation()->width(), 220);
-    EXPECT_EQ(view->guestArea()->y(), 260);
-    EXPECT_EQ(view->guestArea()->width(), 220);
-    EXPECT_EQ(view->mainArea()->width(), 450);
-    EXPECT_TRUE(view->participation()->portrait());
+    EXPECT_EQ(testing::named<ParticipationQuestionCanvas>(*view, "participation")->y(), 260);
+    EXPECT_EQ(testing::named<ParticipationQuestionCanvas>(*view, "participation")->width(), 220);
+    EXPECT_EQ(testing::named<platform::UIComponent>(*view, "guestArea")->y(), 260);
+    EXPECT_EQ(testing::named<platform::UIComponent>(*view, "guestArea")->width(), 220);
+    EXPECT_EQ(testing::named<platform::UIComponent>(*view, "mainArea")->width(), 450);
+    EXPECT_TRUE(testing::named<ParticipationQuestionCanvas>(*view, "participation")->portrait());
     view->setPortrait(false);
     ui.runFrames(2);
-    EXPECT_EQ(view->guestArea()->y(), 0);
-    EXPECT_EQ(view->mainArea()->width(), 510);
+    EXPECT_EQ(testing::named<platform::UIComponent>(*view, "guestArea")->y(), 0);
+    EXPECT_EQ(testing::named<platform::UIComponent>(*view, "mainArea")->width(), 510);
 }
 
 TEST_F(EventDetailsTest, CancelLeavesOrSendsOneRequestUntilItFails) {

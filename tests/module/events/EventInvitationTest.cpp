@@ -14,6 +14,7 @@
 #include "platform/ui/controls/List.h"
 #include "platform/value/Coerce.h"
 #include "runtime/mvc/RemoteService.h"
+#include "support/ui/Named.h"
 #include "uikit/model/ExternPersonData.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
@@ -45,9 +46,9 @@ protected:
     ~EventInvitationTest() override { page->dispose(); }
 
     void type(const char* text) {
-        page->kalvoUserName()->close();
-        page->kalvoUserName()->setSelectedIndex(-1);
-        page->kalvoUserName()->setText(Text(text));
+        testing::named<SearchComboBox>(*page, "kalvoUserName")->close();
+        testing::named<SearchComboBox>(*page, "kalvoUserName")->setSelectedIndex(-1);
+        testing::named<SearchComboBox>(*page, "kalvoUserName")->setText(Text(text));
         ui.validate();
         page->keyTyped();
     }
@@ -79,12 +80,12 @@ protected:
     void choose(const std::shared_ptr<BaseProfileInfo>& member) {
         page->setUserSearchResult(
             std::make_shared<ArrayCollection>(ValueList{Value(std::static_pointer_cast<Object>(member))}));
-        page->kalvoUserName()->setSelectedIndex(0);
+        testing::named<SearchComboBox>(*page, "kalvoUserName")->setSelectedIndex(0);
         page->addMember();
     }
     void addPerson(const char* name, const char* email) {
         page->externName()->setText(Text(name));
-        page->externEmail()->setText(Text(email));
+        testing::named<KalvoTextInputMX>(*page, "externEmail")->setText(Text(email));
         page->addExternPerson();
     }
     std::vector<std::string> people() const {
@@ -139,14 +140,15 @@ TEST_F(EventInvitationTest, MembersCountOnceByProfileIdAndPeopleOnceByTheirExact
     choose(person(1002, "Bobba"));
     choose(person(1002, "Bobba"));  // the same member as a new record of a later search
     ASSERT_EQ(page->kalvoUsersInviteArray()->length(), 1u);
-    EXPECT_EQ(page->inviteesToggleButtonBar()->selectedIndex(), 0);
-    page->kalvoUserName()->setSelectedIndex(-1);
+    EXPECT_EQ(testing::named<IconToggleButtonBar>(*page, "inviteesToggleButtonBar")->selectedIndex(), 0);
+    testing::named<SearchComboBox>(*page, "kalvoUserName")->setSelectedIndex(-1);
     page->addMember();
     EXPECT_EQ(page->kalvoUsersInviteArray()->length(), 1u) << "nothing chosen, nothing added";
 
     addPerson("Ann", "ann@example.org");
-    EXPECT_EQ(page->inviteesToggleButtonBar()->selectedIndex(), 1) << "the list turns to the outside people";
-    EXPECT_EQ(page->invitedList()->dataProvider(), page->externUsersInviteArray());
+    EXPECT_EQ(testing::named<IconToggleButtonBar>(*page, "inviteesToggleButtonBar")->selectedIndex(), 1)
+        << "the list turns to the outside people";
+    EXPECT_EQ(testing::named<platform::List>(*page, "invitedList")->dataProvider(), page->externUsersInviteArray());
     addPerson("Anna", "ann@example.org");
     addPerson("Ann", "Ann@example.org");
     addPerson("Ann", "ann2@example.org");
@@ -198,7 +200,7 @@ TEST_F(EventInvitationTest, InviteSendsTheWholeChoiceOnceAndNothingWithoutAChoic
     auto e = std::make_shared<FormatedDetailedEventInfo>();
     e->setId(42);
     page->setSelectedEvent(e);
-    page->inviteAllFriendsCheckbox()->setSelected(true);
+    testing::named<CheckBox>(*page, "inviteAllFriendsCheckbox")->setSelected(true);
     page->invite();
     ASSERT_EQ(invites->size(), 1u);
     EXPECT_EQ((*invites)[0]->eventId, 42);
@@ -217,19 +219,19 @@ TEST_F(EventInvitationTest, LeavingEmptiesThePage) {
     features::enable(features::featureInviteExternalToEvent);
     choose(person(1002, "Bobba"));
     addPerson("Ann", "ann@example.org");
-    page->inviteAllFriendsCheckbox()->setSelected(true);
-    page->kalvoUserName()->setText(Text("Bob"));
+    testing::named<CheckBox>(*page, "inviteAllFriendsCheckbox")->setSelected(true);
+    testing::named<SearchComboBox>(*page, "kalvoUserName")->setText(Text("Bob"));
     page->resetInput();
     EXPECT_EQ(page->kalvoUsersInviteArray()->length(), 0u);
     EXPECT_EQ(page->externUsersInviteArray()->length(), 0u);
     EXPECT_EQ(page->externName()->text(), "Name");
-    EXPECT_EQ(page->externEmail()->text(), "Email");
-    EXPECT_EQ(page->kalvoUserName()->text(), "");
-    EXPECT_EQ(page->kalvoUserName()->selectedIndex(), -1);
+    EXPECT_EQ(testing::named<KalvoTextInputMX>(*page, "externEmail")->text(), "Email");
+    EXPECT_EQ(testing::named<SearchComboBox>(*page, "kalvoUserName")->text(), "");
+    EXPECT_EQ(testing::named<SearchComboBox>(*page, "kalvoUserName")->selectedIndex(), -1);
     EXPECT_EQ(page->userSearchResult(), nullptr);
-    EXPECT_EQ(page->inviteesToggleButtonBar()->selectedIndex(), 0);
-    EXPECT_EQ(page->invitedList()->dataProvider(), page->kalvoUsersInviteArray());
-    EXPECT_FALSE(page->inviteAllFriendsCheckbox()->selected());
+    EXPECT_EQ(testing::named<IconToggleButtonBar>(*page, "inviteesToggleButtonBar")->selectedIndex(), 0);
+    EXPECT_EQ(testing::named<platform::List>(*page, "invitedList")->dataProvider(), page->kalvoUsersInviteArray());
+    EXPECT_FALSE(testing::named<CheckBox>(*page, "inviteAllFriendsCheckbox")->selected());
     // The placeholders give way to typing and come back on an empty input.
     page->externNameFocusIn();
     EXPECT_EQ(page->externName()->text(), "");

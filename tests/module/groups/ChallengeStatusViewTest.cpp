@@ -20,6 +20,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "support/ui/Named.h"
 #include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
@@ -184,20 +185,22 @@ TEST_F(ChallengeStatusViewTest, EachStateOfTheChallengeShowsItsTextAndControls) 
         ui.validate();
         EXPECT_EQ(view->challengeTextValue().str(), c.text);
         EXPECT_EQ(view->challengeTextCentred(), c.centred);
-        EXPECT_EQ(view->remainingTimeTextCanvas()->visible(), c.row);
-        EXPECT_EQ(view->coinsImage()->visible(), c.row);
+        EXPECT_EQ(testing::named<platform::HBox>(*view, "remainingTimeTextCanvas")->visible(), c.row);
+        EXPECT_EQ(testing::named<platform::Image>(*view, "coinsImage")->visible(), c.row);
         EXPECT_EQ(view->productImage()->visible(), c.row);
-        EXPECT_EQ(view->statusTextCanvas()->visible(), c.status);
-        EXPECT_EQ(view->ownImageCanvas()->visible() && view->ownGroupImageView()->visible(), c.own);
-        EXPECT_EQ(view->otherGroupImageView()->visible(), c.competitor);
-        EXPECT_EQ(view->lazyQueuedChallengeImage()->visible(), c.objective);
-        EXPECT_EQ(view->autoWinImage()->visible(), c.autoWin);
-        EXPECT_EQ(view->canceledText()->visible(), c.cancelled);
+        EXPECT_EQ(testing::named<platform::HBox>(*view, "statusTextCanvas")->visible(), c.status);
+        EXPECT_EQ(testing::named<platform::Canvas>(*view, "ownImageCanvas")->visible() &&
+                      testing::named<groups::GroupImageView>(*view, "ownGroupImageView")->visible(),
+                  c.own);
+        EXPECT_EQ(testing::named<groups::GroupImageView>(*view, "otherGroupImageView")->visible(), c.competitor);
+        EXPECT_EQ(testing::named<LazyQueuedImage>(*view, "lazyQueuedChallengeImage")->visible(), c.objective);
+        EXPECT_EQ(testing::named<platform::Image>(*view, "autoWinImage")->visible(), c.autoWin);
+        EXPECT_EQ(testing::named<platform::Label>(*view, "canceledText")->visible(), c.cancelled);
         // A later layout pass keeps what the state shows.
         view->invalidateProperties();
         ui.validate();
-        EXPECT_EQ(view->lazyQueuedChallengeImage()->visible(), c.objective);
-        EXPECT_EQ(view->remainingTimeTextCanvas()->visible(), c.row);
+        EXPECT_EQ(testing::named<LazyQueuedImage>(*view, "lazyQueuedChallengeImage")->visible(), c.objective);
+        EXPECT_EQ(testing::named<platform::HBox>(*view, "remainingTimeTextCanvas")->visible(), c.row);
         view->dispose();
         ui.stage().removeChild(view);
     }
@@ -211,13 +214,14 @@ TEST_F(ChallengeStatusViewTest, PortraitHidesTheOwnPictureAreaAndTheCompetitorAr
     view->setPortrait(true);
     view->setGroupChallengeData(data);
     ui.validate();
-    EXPECT_FALSE(view->ownImageCanvas()->visible());
-    EXPECT_FALSE(view->ownImageCanvas()->includeInLayout());
-    EXPECT_FALSE(view->otherImageCanvas()->includeInLayout()) << "neither picture shows";
+    EXPECT_FALSE(testing::named<platform::Canvas>(*view, "ownImageCanvas")->visible());
+    EXPECT_FALSE(testing::named<platform::Canvas>(*view, "ownImageCanvas")->includeInLayout());
+    EXPECT_FALSE(testing::named<platform::Canvas>(*view, "otherImageCanvas")->includeInLayout())
+        << "neither picture shows";
     view->setPortrait(false);
     ui.validate();
-    EXPECT_TRUE(view->ownImageCanvas()->includeInLayout());
-    EXPECT_TRUE(view->otherImageCanvas()->includeInLayout());
+    EXPECT_TRUE(testing::named<platform::Canvas>(*view, "ownImageCanvas")->includeInLayout());
+    EXPECT_TRUE(testing::named<platform::Canvas>(*view, "otherImageCanvas")->includeInLayout());
     view->dispose();
 }
 
@@ -250,11 +254,11 @@ TEST_F(ChallengeStatusViewTest, TheObjectivePictureFollowsTheObjectiveType) {
         }
         // The picture arrives after the data.
         data->setChallengeImage(Value(std::static_pointer_cast<Object>(record)));
-        const auto& image = view->lazyQueuedChallengeImage();
+        const auto& image = testing::named<LazyQueuedImage>(*view, "lazyQueuedChallengeImage");
         EXPECT_EQ(!image->source().isNullish(), c.source);
         ASSERT_EQ(view->badge() != nullptr, c.badge);
         if (c.badge) {
-            EXPECT_EQ(view->badge()->parent(), view->objectiveHolder());
+            EXPECT_EQ(view->badge()->parent(), testing::named<platform::Canvas>(*view, "objectiveHolder"));
             EXPECT_DOUBLE_EQ(view->badge()->scaleX(), 0.6);
             EXPECT_DOUBLE_EQ(view->badge()->y(), -6);
         }
@@ -283,9 +287,9 @@ TEST_F(ChallengeStatusViewTest, TheLastResultAndTheScoresShowAsTexts) {
         data->setCompetitorGroupScore(999);
         view->setGroupChallengeData(data);
         EXPECT_EQ(view->lastResultText().str(), c.text);
-        EXPECT_EQ(view->statusOwnText()->text().str(), "1.234.567");
-        EXPECT_EQ(view->statusOtherText()->text().str(), "999");
-        EXPECT_EQ(view->statusVSText()->text().str(), "VS");
+        EXPECT_EQ(testing::named<platform::Label>(*view, "statusOwnText")->text().str(), "1.234.567");
+        EXPECT_EQ(testing::named<platform::Label>(*view, "statusOtherText")->text().str(), "999");
+        EXPECT_EQ(testing::named<platform::Label>(*view, "statusVSText")->text().str(), "VS");
         view->dispose();
     }
     const std::pair<uint32_t, const char*> numbers[] = {
@@ -306,10 +310,10 @@ TEST_F(ChallengeStatusViewTest, TheCoinsAndTheRewardLabelOpenOneRewardTableAtThe
     rewards->set(Text("unknown"), Value(std::static_pointer_cast<Object>(gold)));
     data->setRewardsByRatingCategory(Value(std::static_pointer_cast<Object>(rewards)));
     view->setGroupChallengeData(data);
-    over(*view->coinsImage());
-    over(*view->coinsImage());
+    over(*testing::named<platform::Image>(*view, "coinsImage"));
+    over(*testing::named<platform::Image>(*view, "coinsImage"));
     ASSERT_EQ(bubbles->made.size(), 1u) << "two roll-overs open one bubble";
-    EXPECT_EQ(bubbles->made[0]->bubbleOwner(), view->coinsImage());
+    EXPECT_EQ(bubbles->made[0]->bubbleOwner(), testing::named<platform::Image>(*view, "coinsImage"));
     EXPECT_EQ(bubbles->made[0]->originalStyleName().str(), "auto");
     EXPECT_FALSE(bubbles->made[0]->scalesOnMobile());
     auto table = bubbles->made[0]->bubbleContent().as<groups::GroupChallengeRewardBubble>();
@@ -321,19 +325,20 @@ TEST_F(ChallengeStatusViewTest, TheCoinsAndTheRewardLabelOpenOneRewardTableAtThe
     EXPECT_EQ(table->rows()[1].category, "GOLD_2");
     EXPECT_EQ(table->rows()[1].win.str(), "1.5K");
     EXPECT_EQ(table->rows()[1].draw.str(), "700");
-    out(*view->coinsImage());
+    out(*testing::named<platform::Image>(*view, "coinsImage"));
     EXPECT_TRUE(bubbles->open.empty());
     // From the label onto the coins: the label's bubble closes, a new one opens at the coins.
-    over(*view->rewardLabel());
-    out(*view->rewardLabel());
-    over(*view->coinsImage());
+    over(*testing::named<platform::Label>(*view, "rewardLabel"));
+    out(*testing::named<platform::Label>(*view, "rewardLabel"));
+    over(*testing::named<platform::Image>(*view, "coinsImage"));
     ASSERT_EQ(bubbles->made.size(), 3u);
     EXPECT_EQ(bubbles->open.size(), 1u);
-    EXPECT_EQ(bubbles->made[1]->bubbleOwner(), view->coinsImage()) << "the label's bubble sits at the coins too";
-    out(*view->coinsImage());
+    EXPECT_EQ(bubbles->made[1]->bubbleOwner(), testing::named<platform::Image>(*view, "coinsImage"))
+        << "the label's bubble sits at the coins too";
+    out(*testing::named<platform::Image>(*view, "coinsImage"));
     // Without a reward table nothing opens.
     view->setGroupChallengeData(std::make_shared<GroupChallengeData>());
-    over(*view->coinsImage());
+    over(*testing::named<platform::Image>(*view, "coinsImage"));
     EXPECT_EQ(bubbles->made.size(), 3u);
     view->dispose();
 }

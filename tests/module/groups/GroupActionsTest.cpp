@@ -29,6 +29,7 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
 #include "uikit/view/controls/RadioButton.h"
 #include "uikit/view/controls/SearchComboBox.h"
@@ -453,9 +454,9 @@ TEST_F(GroupActionsTest, EachShopTabOpensItsShopOnTheGroupItemsAndEndsTheWindow)
 
 TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) {
     openOwn("OFFICER");
-    auto invite = window->groupsInfoPanel()->inviteUserView();
+    auto invite = testing::named<groups::InviteUserView>(*window->groupsInfoPanel(), "inviteUserView");
     ASSERT_TRUE(invite->visible());
-    auto box = invite->kalvoUserName();
+    auto box = testing::named<SearchComboBox>(*invite, "kalvoUserName");
     box->setText(Text(""));
     box->textInput()->setFocus();
     for (char c : std::string("annab")) {
@@ -486,13 +487,13 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
     // A member or oneself: no call.
     box->setSelectedIndex(0);
     invite->resetAddButton();
-    click(*invite->addKalvoUserButton());
+    click(*testing::named<platform::Button>(*invite, "addKalvoUserButton"));
     EXPECT_EQ(infoText(), "Bo is still a member of your group!");
-    EXPECT_FALSE(invite->addKalvoUserButton()->enabled());
+    EXPECT_FALSE(testing::named<platform::Button>(*invite, "addKalvoUserButton")->enabled());
     ok();
-    EXPECT_TRUE(invite->addKalvoUserButton()->enabled()) << "back after OK";
+    EXPECT_TRUE(testing::named<platform::Button>(*invite, "addKalvoUserButton")->enabled()) << "back after OK";
     box->setSelectedIndex(1);
-    click(*invite->addKalvoUserButton());
+    click(*testing::named<platform::Button>(*invite, "addKalvoUserButton"));
     EXPECT_EQ(infoText(), "You cannot invite yourself!");
     ok();
     EXPECT_EQ(client.count("invite"), 0u);
@@ -512,8 +513,8 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
     box->setSelectedIndex(2);
     for (const auto& [fault, text] : outcomes) {
         invite->resetAddButton();
-        click(*invite->addKalvoUserButton());
-        ASSERT_FALSE(invite->addKalvoUserButton()->enabled());
+        click(*testing::named<platform::Button>(*invite, "addKalvoUserButton"));
+        ASSERT_FALSE(testing::named<platform::Button>(*invite, "addKalvoUserButton")->enabled());
         EXPECT_EQ(platform::toInt32(client.last("invite").args.at(0)), 20);
         if (fault)
             client.fail(client.last("invite"), fault);
@@ -521,7 +522,7 @@ TEST_F(GroupActionsTest, InvitingSearchesOnceAfterTypingAndReportsEveryOutcome) 
             client.answer(client.last("invite"), Value::null());
         EXPECT_EQ(infoText(), text);
         ok();
-        EXPECT_TRUE(invite->addKalvoUserButton()->enabled());
+        EXPECT_TRUE(testing::named<platform::Button>(*invite, "addKalvoUserButton")->enabled());
     }
 
     // Only the latest search's answer is shown.
@@ -557,14 +558,15 @@ TEST_F(GroupActionsTest, TheReportTestsEveryFieldAndReachesSupportOnceTheAddress
 
     // Filled in, but the check value with a blank: only that frame stays red.
     layer->reasonGroup()->setSelection(layer->reasonButtons().at(1));
-    layer->nameInput()->setText(Text("Ann"));
-    layer->surNameInput()->setText(Text("Lee"));
-    layer->mailInput()->setText(Text("ann@example.org"));
-    layer->dateSelector()->selectDay(1);
-    layer->dateSelector()->selectMonth(1);
-    layer->dateSelector()->selectYear(2000);
-    layer->captchaInput()->setText(Text(layer->captchaValue()->text().str() + " "));
-    layer->reportText()->setText(Text("<b>rude</b>\r\nname"));
+    testing::named<platform::TextInput>(*layer, "nameInput")->setText(Text("Ann"));
+    testing::named<platform::TextInput>(*layer, "surNameInput")->setText(Text("Lee"));
+    testing::named<platform::TextInput>(*layer, "mailInput")->setText(Text("ann@example.org"));
+    testing::named<groups::DateSelector>(*layer, "dateSelector")->selectDay(1);
+    testing::named<groups::DateSelector>(*layer, "dateSelector")->selectMonth(1);
+    testing::named<groups::DateSelector>(*layer, "dateSelector")->selectYear(2000);
+    testing::named<platform::TextInput>(*layer, "captchaInput")
+        ->setText(Text(testing::named<platform::Label>(*layer, "captchaValue")->text().str() + " "));
+    testing::named<platform::TextArea>(*layer, "reportText")->setText(Text("<b>rude</b>\r\nname"));
     layer->send();
     EXPECT_TRUE(layer->isMarked(GroupReportLayer::Captcha));
     EXPECT_FALSE(layer->isMarked(GroupReportLayer::Mail));
@@ -572,7 +574,8 @@ TEST_F(GroupActionsTest, TheReportTestsEveryFieldAndReachesSupportOnceTheAddress
     EXPECT_EQ(client.count("validateEmail"), 0u);
 
     // The server refuses the address: its frame and the footer turn red.
-    layer->captchaInput()->setText(layer->captchaValue()->text());
+    testing::named<platform::TextInput>(*layer, "captchaInput")
+        ->setText(testing::named<platform::Label>(*layer, "captchaValue")->text());
     layer->send();
     ASSERT_EQ(client.count("validateEmail"), 1u);
     EXPECT_EQ(layer->footerColor(), GroupReportLayer::FOOTER_BLUE_GREY);

@@ -23,6 +23,7 @@
 #include "module/groups/view/TwistyCheckBoxSkin.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/controls/Label.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CheckBox.h"
 
 namespace kalvo {
@@ -131,8 +132,8 @@ TEST_F(GroupChallengeHistoryTest, WithoutChallengesThePanelShowsTheTextOfTheOwnO
         if (!c.flagFirst) panel->setIsOwnGroup(c.own);
         ui.validate();
         EXPECT_EQ(panel->showsEmptyState(), !c.withEntries);
-        EXPECT_EQ(panel->coffeeCanvas()->visible(), !c.withEntries);
-        EXPECT_EQ(panel->coffeeText()->text().str(), c.own ? ownText : otherText);
+        EXPECT_EQ(testing::named<platform::Canvas>(*panel, "coffeeCanvas")->visible(), !c.withEntries);
+        EXPECT_EQ(testing::named<platform::Label>(*panel, "coffeeText")->text().str(), c.own ? ownText : otherText);
         EXPECT_EQ(panel->historyList()->rows().size(), c.withEntries ? 1u : 0u);
         ui.stage().removeChild(panel);
     }
@@ -223,8 +224,11 @@ TEST_F(GroupChallengeHistoryTest, TheHeaderTellsTheOutcomeInTheColourOfItsBar) {
         if (c.text) {
             EXPECT_EQ(r->resultText().str(), c.text);
         }
-        EXPECT_EQ(r->resultBar()->barClassName().isNull() ? "" : r->resultBar()->barClassName().str(), c.colour);
-        EXPECT_EQ(r->resultBar()->displayedProgressValue().str(), c.barText);
+        EXPECT_EQ(testing::named<groups::ContributionBar>(*r, "resultBar")->barClassName().isNull()
+                      ? ""
+                      : testing::named<groups::ContributionBar>(*r, "resultBar")->barClassName().str(),
+                  c.colour);
+        EXPECT_EQ(testing::named<groups::ContributionBar>(*r, "resultBar")->displayedProgressValue().str(), c.barText);
         ui.stage().removeChild(r);
     }
 }
@@ -235,8 +239,8 @@ TEST_F(GroupChallengeHistoryTest, UnfoldedRowsListEveryMemberWithPlacingBarAndPi
     dummy->setChallengeImage(record("FAMEPOINTS"));
     profiles->add(8);
     auto r = row(dummy);
-    r->showDetails()->setSelected(true);
-    r->showDetails()->dispatchEvent(std::make_shared<platform::Event>(Text("change")));
+    testing::named<CheckBox>(*r, "showDetails")->setSelected(true);
+    testing::named<CheckBox>(*r, "showDetails")->dispatchEvent(std::make_shared<platform::Event>(Text("change")));
     ui.runFrames(2);
     ASSERT_TRUE(r->expanded());
     const auto& rows = r->historyList()->rows();
@@ -245,15 +249,16 @@ TEST_F(GroupChallengeHistoryTest, UnfoldedRowsListEveryMemberWithPlacingBarAndPi
     EXPECT_DOUBLE_EQ(r->memberListHeight(), 150);
     const char* placings[] = {"1.", "2.", "3."};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i]->placingLabel()->text().str(), placings[i]);
-        EXPECT_DOUBLE_EQ(rows[i]->resultBar()->currentProgressValue(), 0);
-        EXPECT_DOUBLE_EQ(rows[i]->resultBar()->maxProgressValue(), 1);
-        EXPECT_EQ(rows[i]->resultBar()->displayedProgressValue().str(), "");
-        EXPECT_FALSE(rows[i]->iconImage()->source().isNullish());
+        EXPECT_EQ(testing::named<platform::Label>(*rows[i], "placingLabel")->text().str(), placings[i]);
+        EXPECT_DOUBLE_EQ(testing::named<groups::ContributionBar>(*rows[i], "resultBar")->currentProgressValue(), 0);
+        EXPECT_DOUBLE_EQ(testing::named<groups::ContributionBar>(*rows[i], "resultBar")->maxProgressValue(), 1);
+        EXPECT_EQ(testing::named<groups::ContributionBar>(*rows[i], "resultBar")->displayedProgressValue().str(), "");
+        EXPECT_FALSE(testing::named<platform::CachedImage>(*rows[i], "iconImage")->source().isNullish());
         EXPECT_EQ(rows[i]->showsLines(), i + 1 < rows.size()) << "the last row has no lines";
     }
-    EXPECT_EQ(rows[1]->rankLabel()->text().str(), "TEAMLEADER") << "a profile from the cache";
-    EXPECT_EQ(rows[0]->nameLabel()->text().str(), "") << "no profile delivered";
+    EXPECT_EQ(testing::named<platform::Label>(*rows[1], "rankLabel")->text().str(), "TEAMLEADER")
+        << "a profile from the cache";
+    EXPECT_EQ(testing::named<platform::Label>(*rows[0], "nameLabel")->text().str(), "") << "no profile delivered";
 
     // A bar of each member's contribution over the group's score.
     auto scored = entry({.score = 1000, .competitorScore = 10, .members = {{7, 600}, {8, 400}}});
@@ -262,9 +267,9 @@ TEST_F(GroupChallengeHistoryTest, UnfoldedRowsListEveryMemberWithPlacingBarAndPi
     ui.runFrames(2);
     const auto& bars = second->historyList()->rows();
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_DOUBLE_EQ(bars[0]->resultBar()->currentProgressValue(), 600);
-    EXPECT_DOUBLE_EQ(bars[0]->resultBar()->maxProgressValue(), 1000);
-    EXPECT_EQ(bars[0]->resultBar()->displayedProgressValue().str(), "600");
+    EXPECT_DOUBLE_EQ(testing::named<groups::ContributionBar>(*bars[0], "resultBar")->currentProgressValue(), 600);
+    EXPECT_DOUBLE_EQ(testing::named<groups::ContributionBar>(*bars[0], "resultBar")->maxProgressValue(), 1000);
+    EXPECT_EQ(testing::named<groups::ContributionBar>(*bars[0], "resultBar")->displayedProgressValue().str(), "600");
 
     // Many members scroll in a list of the fixed height.
     std::vector<std::pair<int32_t, double>> many;
@@ -293,7 +298,7 @@ TEST_F(GroupChallengeHistoryTest, EveryObjectiveListsItsMembersAndABadgeShowsInH
         }
         item->setChallengeImage(image);
         ui.runFrames(2);
-        EXPECT_EQ(!r->iconImage()->source().isNullish(), c.picture);
+        EXPECT_EQ(!testing::named<platform::CachedImage>(*r, "iconImage")->source().isNullish(), c.picture);
         ASSERT_EQ(r->badge() != nullptr, c.badge);
         if (c.badge) {
             EXPECT_DOUBLE_EQ(r->badge()->scaleX(), ExpandingItemRenderer::BADGE_SCALE);
@@ -330,9 +335,10 @@ TEST_F(GroupChallengeHistoryTest, TheDetailsBoxTurnsItsMarkAndFillsBlackUnderThe
     // The kit's check box draws with the skin in its own state.
     auto r = row(entry({}));
     for (const bool selected : {false, true}) {
-        r->showDetails()->setSelected(selected);
+        testing::named<CheckBox>(*r, "showDetails")->setSelected(selected);
         ui.validate();
-        auto* skin = dynamic_cast<groups::TwistyCheckBoxSkin*>(r->showDetails()->getChildAt(0).get());
+        auto* skin =
+            dynamic_cast<groups::TwistyCheckBoxSkin*>(testing::named<CheckBox>(*r, "showDetails")->getChildAt(0).get());
         ASSERT_NE(skin, nullptr);
         EXPECT_EQ(skin->drawnState().str(), selected ? "upAndSelected" : "up");
     }
@@ -366,7 +372,7 @@ TEST_F(GroupChallengeHistoryTest, ChangingTabClosesEveryUnfoldedRow) {
     const auto& rows = panel->historyList()->rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->data()->competitorGroupName().str(), "Rivals") << "newest first";
-    for (const auto& r : rows) r->showDetails()->setSelected(true);
+    for (const auto& r : rows) testing::named<CheckBox>(*r, "showDetails")->setSelected(true);
     window->handleViewChange(2);
     window->handleViewChange(1);
     for (const auto& r : rows) EXPECT_FALSE(r->expanded());

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/List.h"
+#include "support/ui/Named.h"
 #include "uikit/model/ArrayCollectionPageableData.h"
 #include "uikit/model/TabConfig.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
@@ -126,22 +127,24 @@ TEST_F(GroupHighScoreTest, TopMembersShareARankByContributionOverEveryPage) {
     const char* firstIcons[] = {"IconContestGold", "IconContestGold", "IconContestSilver"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(top[i]->rank(), firstPage[i]);
-        EXPECT_EQ(top[i]->rankImage()->source().asText().str(),
+        EXPECT_EQ(testing::named<platform::Image>(*top[i], "rankImage")->source().asText().str(),
                   std::string("com.kalvo.uikit.assets::") + firstIcons[i]);
     }
-    EXPECT_FALSE(p->previousButton()->enabled()) << "on the first page";
-    EXPECT_TRUE(p->nextButton()->enabled());
+    EXPECT_FALSE(testing::named<platform::Button>(*p, "previousPage")->enabled()) << "on the first page";
+    EXPECT_TRUE(testing::named<platform::Button>(*p, "nextPage")->enabled());
     p->pageForward();
     ui.validate();
     EXPECT_EQ(top[0]->rank(), 2u);
     EXPECT_EQ(top[1]->rank(), 3u);
-    EXPECT_EQ(top[0]->rankImage()->source().asText().str(), "com.kalvo.uikit.assets::IconContestSilver");
-    EXPECT_EQ(top[1]->rankImage()->source().asText().str(), "com.kalvo.uikit.assets::IconContestBronze");
+    EXPECT_EQ(testing::named<platform::Image>(*top[0], "rankImage")->source().asText().str(),
+              "com.kalvo.uikit.assets::IconContestSilver");
+    EXPECT_EQ(testing::named<platform::Image>(*top[1], "rankImage")->source().asText().str(),
+              "com.kalvo.uikit.assets::IconContestBronze");
     EXPECT_FALSE(top[2]->data()) << "a page of two: the third shows no member";
-    EXPECT_FALSE(p->nextButton()->enabled()) << "on the last page";
-    EXPECT_TRUE(p->previousButton()->enabled());
+    EXPECT_FALSE(testing::named<platform::Button>(*p, "nextPage")->enabled()) << "on the last page";
+    EXPECT_TRUE(testing::named<platform::Button>(*p, "previousPage")->enabled());
     // No member, no bubble.
-    over(*top[2]->pictureArea());
+    over(*testing::named<platform::Canvas>(*top[2], "pictureArea"));
     EXPECT_TRUE(bubbles->made.empty());
     EXPECT_EQ(groups::GroupHighscoreTop3Renderer::getRankIcon(4), nullptr);
 }
@@ -154,15 +157,16 @@ TEST_F(GroupHighScoreTest, ATopMemberTellsContributionAndRewardAndOpensTheProfil
     ui.validate();
     auto first = p->topRenderers()[0];
     EXPECT_TRUE(first->showRewardInfo) << "a top challenger's reward is told";
-    over(*first->pictureArea());
-    over(*first->nameLabel());
+    over(*testing::named<platform::Canvas>(*first, "pictureArea"));
+    over(*testing::named<platform::Label>(*first, "nameLabel"));
     ASSERT_EQ(bubbles->made.size(), 1u);
     EXPECT_EQ(bubbles->made[0]->bubbleContent().asText().str(), "Rank 1: 900 fame points, 50 fame");
-    EXPECT_EQ(bubbles->made[0]->bubbleOwner().get(),
-              static_cast<platform::DisplayObjectContainer*>(first->profileImage().get()));
-    out(*first->nameLabel());
+    EXPECT_EQ(bubbles->made[0]->bubbleOwner().get(), static_cast<platform::DisplayObjectContainer*>(
+                                                         testing::named<ProfileImage>(*first, "profileImage").get()));
+    out(*testing::named<platform::Label>(*first, "nameLabel"));
     EXPECT_TRUE(bubbles->open.empty());
-    first->pictureArea()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    testing::named<platform::Canvas>(*first, "pictureArea")
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     ASSERT_EQ(log->of("showProfile").size(), 1u);
     EXPECT_NE(log->of("showProfile")[0].find("100"), std::string::npos) << log->of("showProfile")[0];
     EXPECT_EQ(p->headlineText().str(), "GLOBAL");
@@ -229,7 +233,7 @@ TEST_F(GroupHighScoreTest, TheGlobalTabDrawsTheGoldDividerAndARiseInGreen) {
     ASSERT_TRUE(divider && divider->league());
     EXPECT_EQ(divider->league()->val().str(), "GOLD");
     ASSERT_TRUE(crew);
-    EXPECT_EQ(crew->changeLabel()->text().str(), "\u02C4 2");
+    EXPECT_EQ(testing::named<platform::Label>(*crew, "change")->text().str(), "\u02C4 2");
     auto picture = ui.render();
     const auto found = [&](const platform::DisplayObject& part, uint32_t colour, int tolerance) {
         const auto box = part.getBounds(&ui.stage());
@@ -245,7 +249,7 @@ TEST_F(GroupHighScoreTest, TheGlobalTabDrawsTheGoldDividerAndARiseInGreen) {
         return false;
     };
     EXPECT_TRUE(found(*divider, 0xD9BE7B, 0)) << "the GOLD divider";
-    EXPECT_TRUE(found(*crew->changeLabel(), 0x8DE235, 24)) << "the rise";
+    EXPECT_TRUE(found(*testing::named<platform::Label>(*crew, "change"), 0x8DE235, 24)) << "the rise";
 }
 
 }  // namespace

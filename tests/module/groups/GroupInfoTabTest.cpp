@@ -27,6 +27,7 @@
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
 
 namespace kalvo {
@@ -104,7 +105,9 @@ protected:
         return out;
     }
     static std::string marks(const GroupMemberList& t) {
-        return t.memberTab()->mark().str() + "|" + t.rankTab()->mark().str() + "|" + t.contributionTab()->mark().str();
+        return testing::named<groups::GroupMemberTabView>(t, "memberTab")->mark().str() + "|" +
+               testing::named<groups::GroupMemberTabView>(t, "rankTab")->mark().str() + "|" +
+               testing::named<groups::GroupMemberTabView>(t, "contributionTab")->mark().str();
     }
     // Uses the menu entry of that label.
     static void choose(GroupMemberList& t, const char* label) {
@@ -183,13 +186,13 @@ TEST_F(GroupInfoTabTest, AVisitorLeadingAnotherGroupGetsNoEditPictureOrDeleteCon
     box->setGroupInfoData(info("g1"));
     EXPECT_FALSE(box->isMember());
     EXPECT_FALSE(box->isLeader());
-    EXPECT_FALSE(box->editGroupNameButton()->visible());
-    EXPECT_FALSE(box->deleteGroupButton()->visible());
+    EXPECT_FALSE(testing::named<platform::Button>(*box, "editButton")->visible());
+    EXPECT_FALSE(testing::named<platform::Button>(*box, "deleteButton")->visible());
     EXPECT_FALSE(box->leaveGroupButton()->visible());
     EXPECT_FALSE(box->groupImageView()->imageButtonsEnabled());
     box->setUserGroupMemberInfo(membership("g1", "LEADER"));
-    EXPECT_TRUE(box->editGroupNameButton()->visible());
-    EXPECT_TRUE(box->deleteGroupButton()->visible());
+    EXPECT_TRUE(testing::named<platform::Button>(*box, "editButton")->visible());
+    EXPECT_TRUE(testing::named<platform::Button>(*box, "deleteButton")->visible());
     EXPECT_TRUE(box->groupImageView()->imageButtonsEnabled());
 }
 
@@ -484,7 +487,7 @@ TEST_F(GroupInfoTabTest, ARowShowsTheContributionWhileTheChallengeRunsAndGreyWit
     row->setData(Value(data));
     ui.validate();
     EXPECT_EQ(row->nameText()->text(), "Bo");
-    EXPECT_EQ(row->roleText()->text(), "OFFICER");
+    EXPECT_EQ(testing::named<platform::Label>(*row, "role")->text(), "OFFICER");
     EXPECT_EQ(row->bar()->displayedProgressValue(), "0 / 0") << "a group total of 0";
     EXPECT_TRUE(row->newMarker()->visible());
     EXPECT_EQ(profiles->batchedLookUps, 1);
@@ -519,7 +522,7 @@ TEST_F(GroupInfoTabTest, ARowTellsAClickOnThePersonFromAClickElsewhere) {
         part.dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     };
     click(*row->nameText());
-    click(*row->roleText());
+    click(*testing::named<platform::Label>(*row, "role"));
     click(*row->bar());
     EXPECT_EQ(seen, (std::vector<std::string>{"profileClicked", "itemClicked", "itemClicked"}));
 }

@@ -14,6 +14,7 @@
 #include "platform/render/PngCodec.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/value/Date.h"
+#include "support/ui/Named.h"
 
 namespace kalvo {
 namespace {
@@ -165,13 +166,14 @@ TEST_F(GroupUtilsTest, TheDateEntryRollsOverLikeACalendarAndChangesOnEveryComple
     selector.selectYear(leap);
     EXPECT_EQ(changes, 3);
     // The choosers show the picks; a pick taken back leaves no date, a choice by the user picks.
-    EXPECT_EQ(selector.dayChooser()->selectedIndex(), 30);
+    EXPECT_EQ(testing::named<platform::ComboBox>(selector, "dayBox")->selectedIndex(), 30);
     selector.selectDay(99);
     EXPECT_EQ(selector.value(), nullptr);
-    EXPECT_EQ(selector.dayChooser()->selectedIndex(), -1);
+    EXPECT_EQ(testing::named<platform::ComboBox>(selector, "dayBox")->selectedIndex(), -1);
     EXPECT_EQ(changes, 4);
-    selector.dayChooser()->setSelectedIndex(0);
-    selector.dayChooser()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
+    testing::named<platform::ComboBox>(selector, "dayBox")->setSelectedIndex(0);
+    testing::named<platform::ComboBox>(selector, "dayBox")
+        ->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
     ASSERT_NE(selector.value(), nullptr);
     EXPECT_EQ(selector.value()->time(), groups::DateSelector::timeOf(leap, 2, 1));
     EXPECT_EQ(groups::DateSelector::timeOf(1970, 1, 1), 0);

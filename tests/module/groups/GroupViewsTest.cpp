@@ -30,6 +30,7 @@
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/images/GroupArt.h"
@@ -125,19 +126,21 @@ TEST_F(GroupViewsTest, TheLeagueFrameAndTheDivisionsStarsAreDrawnOverThePicture)
     ui.validate();
     ASSERT_EQ(view->frame()->numChildren(), 1);
     EXPECT_EQ(&view->frame()->getChildAt(0)->classInfo(), gold);
-    EXPECT_TRUE(view->stars()->source().isNull());
+    EXPECT_TRUE(testing::named<platform::Image>(*view, "stars")->source().isNull());
     EXPECT_EQ(edge(), frameColor);
     EXPECT_EQ(middleStar(), frameColor);
 
     view->setGroupRankingCategory(std::make_shared<GroupRankingCategory>(Text("GOLD_1")));
     ui.validate();
-    EXPECT_EQ(&view->stars()->source().as<ClassObject>()->describedClass(), groupArtClass("Star_3"));
+    EXPECT_EQ(&testing::named<platform::Image>(*view, "stars")->source().as<ClassObject>()->describedClass(),
+              groupArtClass("Star_3"));
     EXPECT_EQ(middleStar(), starColor);
     EXPECT_EQ(leftStar(), frameColor);
 
     view->setGroupRankingCategory(std::make_shared<GroupRankingCategory>(Text("GOLD_3")));
     ui.validate();
-    EXPECT_EQ(&view->stars()->source().as<ClassObject>()->describedClass(), groupArtClass("Star_1"));
+    EXPECT_EQ(&testing::named<platform::Image>(*view, "stars")->source().as<ClassObject>()->describedClass(),
+              groupArtClass("Star_1"));
     EXPECT_EQ(leftStar(), starColor);
 
     // The same category again redraws nothing; none empties the frame.
@@ -296,14 +299,15 @@ TEST_F(GroupViewsTest, HighScoreRowsShowPlaceChangeMembersAndKeepTheActiveHighli
     for (const auto& c : cases) {
         row->setData(Value(entry(c.ranking, c.difference)));
         ui.validate();
-        EXPECT_EQ(row->placeLabel()->text().str(), c.place);
-        EXPECT_EQ(row->changeLabel()->text().str(), c.change);
-        EXPECT_EQ(platform::toUint32(row->changeLabel()->getStyle("color")), c.color) << c.change;
-        EXPECT_EQ(row->membersLabel()->text().str(), "12/20");
-        EXPECT_EQ(row->ratingLabel()->text().str(), "1600");
+        EXPECT_EQ(testing::named<platform::Label>(*row, "place")->text().str(), c.place);
+        EXPECT_EQ(testing::named<platform::Label>(*row, "change")->text().str(), c.change);
+        EXPECT_EQ(platform::toUint32(testing::named<platform::Label>(*row, "change")->getStyle("color")), c.color)
+            << c.change;
+        EXPECT_EQ(testing::named<platform::Label>(*row, "members")->text().str(), "12/20");
+        EXPECT_EQ(testing::named<platform::Label>(*row, "rating")->text().str(), "1600");
         // Names are plain text, never markup.
-        EXPECT_EQ(row->nameLabel()->text().str(), "Kalvo <b>Crew</b>");
-        EXPECT_FALSE(row->nameLabel()->isHtml());
+        EXPECT_EQ(testing::named<platform::Label>(*row, "name")->text().str(), "Kalvo <b>Crew</b>");
+        EXPECT_FALSE(testing::named<platform::Label>(*row, "name")->isHtml());
     }
     EXPECT_EQ(row->state(), Text("normal"));
     ui.moveTo(200, 25);
@@ -322,7 +326,7 @@ TEST_F(GroupViewsTest, HighScoreRowsShowPlaceChangeMembersAndKeepTheActiveHighli
     row->setData(Value::null());
     ui.validate();
     EXPECT_EQ(row->state(), Text("normal"));
-    EXPECT_TRUE(row->pictureView()->groupImageUrl().isNull());
+    EXPECT_TRUE(testing::named<groups::GroupImageView>(*row, "picture")->groupImageUrl().isNull());
 }
 
 TEST_F(GroupViewsTest, LeagueDividersTakeTheirColourAndReportThePointer) {
@@ -338,7 +342,7 @@ TEST_F(GroupViewsTest, LeagueDividersTakeTheirColourAndReportThePointer) {
         ui.validate();
         EXPECT_EQ(ui.pixel(200, 45), c.color) << c.league;
         ASSERT_EQ(row->dividerParts().size(), 3u);
-        EXPECT_FALSE(row->placeLabel()->visible());
+        EXPECT_FALSE(testing::named<platform::Label>(*row, "place")->visible());
     }
     EXPECT_EQ(GroupHighScoreListRenderer::leagueColor("none"), 0xFFFFFFu);
     std::vector<std::string> heard;

@@ -20,8 +20,6 @@
 #include "module/tasks/view/ProgressionDialog.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
-#include "platform/ui/resources/ResourceBundle.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/logging/ErrorLevel.h"
 
@@ -54,7 +52,7 @@ public:
 };
 
 // "com.kalvo::ErrorManager": the texts it was asked to show, as "level headline: text".
-class Errors : public ControllerMediator, public IErrorManager::Unbuilt {
+class Errors : public ControllerMediator, public Recording<IErrorManager> {
 public:
     Text getMediatorName() const override { return Text("ErrorManagerMediator"); }
     void initialize() override {}
@@ -71,23 +69,18 @@ public:
 class TasksDialogsTest : public TasksTest {
 protected:
     TasksDialogsTest() {
-        auto toolbar = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
-        for (const auto& [key, text] :
-             std::vector<std::pair<const char*, const char*>>{{"amount_coins", "{0} Coins"},
-                                                              {"amount_coins_1", "{0} Coin"},
-                                                              {"amount_dimes", "{0} Dimes"},
-                                                              {"amount_famepoints", "{0} Fame Points"},
-                                                              {"amount_vip", "{0} days VIP"},
-                                                              {"amount_energy", "{0} Energy"},
-                                                              {"amount_gift", "{0} x {1}"}})
-            toolbar->set(Text(key), Value(Text(text)));
-        platform::ResourceManager::getInstance().addResourceBundle(toolbar);
-        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
-        texts->set(Text("rewardLevel5"), Value(Text("A pond")));
-        platform::ResourceManager::getInstance().addResourceBundle(texts);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modals});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks}, {mediator});
+        client
+            .texts("toolbar", {{"amount_coins", "{0} Coins"},
+                               {"amount_coins_1", "{0} Coin"},
+                               {"amount_dimes", "{0} Dimes"},
+                               {"amount_famepoints", "{0} Fame Points"},
+                               {"amount_vip", "{0} days VIP"},
+                               {"amount_energy", "{0} Energy"},
+                               {"amount_gift", "{0} x {1}"}})
+            .texts("tasks", {{"rewardLevel5", "A pond"}})
+            .context(contexts::GuiManager, modals)
+            .context(contexts::ErrorManager, errors)
+            .context(contexts::UserTaskManager, openTasks, mediator);
     }
 
     static std::shared_ptr<Reward> reward(std::string_view type, double amount, const char* sku = "") {
@@ -195,7 +188,7 @@ TEST_F(TasksDialogsTest, TheReactivationDialogShowsWithoutALookupAndAfterAFailed
             list({reward(RewardType::GIFT_VALUE, 2, "SOFA"), reward(RewardType::DIMES_VALUE, 5)}));
         auto fault = std::make_shared<platform::FaultEvent>(
             std::make_shared<platform::Fault>(Text("Server.Error"), Text("shop down")), nullptr, nullptr);
-        rpc->calls.back().responder->fault(Value(std::static_pointer_cast<Object>(fault)));
+        client.rpcCalls().calls.back().responder->fault(Value(std::static_pointer_cast<Object>(fault)));
         dialog = modals->top<DialogReactivation>();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(entries(*dialog), (Lines{" | - | 2 x ", "reactivationRewards/dimes.png | - | 5 Dimes"}));
@@ -228,7 +221,7 @@ public:
     std::vector<std::shared_ptr<Object>> started;
 };
 
-class Network : public ISocialNetworkController::Unbuilt {
+class Network : public Recording<ISocialNetworkController> {
 public:
     Text internalAbbr() override { return Text("FB"); }
     std::shared_ptr<PostStrategy> getPostStrategy(std::shared_ptr<WallPostType> kind, Text index) override {
@@ -292,7 +285,7 @@ TEST_F(TasksDialogsTest, WithoutASocialNetworkSharingOnlyClosesTheDialog) {
 }
 
 // "com.kalvo::PropertyManager": each bundle still loading, until the test answers it.
-class LoadingBundles : public ControllerMediator, public IPropertyManager::Unbuilt {
+class LoadingBundles : public ControllerMediator, public Recording<IPropertyManager> {
 public:
     Text getMediatorName() const override { return Text("PropertyManager"); }
     void initialize() override {}
@@ -309,9 +302,9 @@ public:
 // A bundle that fails to load is logged and counts as loaded: the tasks that name it load all the
 // same, and the bundle that did load is not logged.
 TEST_F(TasksDialogsTest, AFailedBundleLoadLeavesItsLogRecordAndTheTasksLoad) {
-    facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+    client.facade().deleteContext(Text(contexts::UserTaskManager));
     auto bundles = std::make_shared<LoadingBundles>();
-    facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {bundles});
+    client.context(contexts::PropertyManager, bundles);
     start();
     answerTasks({task({.id = 1, .trigger = "join", .action = "action://joinroom/%{tasks.startRoom}"}),
                  task({.id = 2, .trigger = "visit", .action = "action://joinroom/%{rooms.garden}"})});
@@ -372,22 +365,22 @@ TEST_F(TasksDialogsTest, LaunchParametersOfThePageAddressPassOnlyAsPlainNames) {
         {"x?y=1", "AVATAR/hats", {}},
         {"", "", {}},
     };
-    facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+    client.facade().deleteContext(Text(contexts::UserTaskManager));
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.buyNow) + " " + row.openShop);
         auto log = std::make_shared<CallLog>();
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Purchases>(log)});
-        facade->createContext(Text("com.kalvo::ActionUtil"), Text(), {}, {std::make_shared<Links>(log)});
-        parameters->values = {{"buyNow", row.buyNow}, {"openShop", row.openShop}};
+        client.context(contexts::Inventory, std::make_shared<Purchases>(log))
+            .context(contexts::ActionUtil, std::make_shared<Links>(log));
+        client.parameters().values = {{"buyNow", row.buyNow}, {"openShop", row.openShop}};
         openTasks = std::make_shared<OpenUserTasks>();
         manager = std::make_shared<UserTaskManager>();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         start();
         answerTasks({task({.id = 1, .trigger = "chat"})});
-        loop->runOnce();
+        client.loop().runOnce();
         EXPECT_EQ(log->entries(), row.calls);
-        for (const char* name : {"com.kalvo::UserTaskManager", "com.kalvo::Inventory", "com.kalvo::ActionUtil"})
-            facade->deleteContext(Text(name));
+        for (const std::string_view name : {contexts::UserTaskManager, contexts::Inventory, contexts::ActionUtil})
+            client.facade().deleteContext(Text(name));
     }
 }
 

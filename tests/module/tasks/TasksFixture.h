@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "domain/DefaultClassMappings.gen.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Log.gen.h"
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
@@ -32,43 +30,15 @@
 #include "module/tasks/view/OpenUserTasks.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::taskstest {
-
-// "com.kalvo::RPCManager": the stubs it hands out and the calls made through it land in one
-// recording manager, in order.
-class Rpc : public ControllerMediator, public Recording<IRPCManager> {
-public:
-    explicit Rpc(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        std::shared_ptr<KalvoService> service;
-        if (name == "UserTaskService") service = std::make_shared<UserTaskService>();
-        if (name == "EmailService") service = std::make_shared<EmailService>();
-        if (name == "ProfileService") service = std::make_shared<ProfileService>();
-        if (name == "ShopService") service = std::make_shared<ShopService>();
-        if (service) service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-        return service;
-    }
-    void callRemoteMethod(Text service, Text method, std::shared_ptr<IResponder> responder, Args args) override {
-        calls_->callRemoteMethod(std::move(service), std::move(method), std::move(responder), args);
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-};
 
 // The own compact profile, as the profile cache holds it.
 class Profiles : public ControllerMediator, public Recording<IProfileHost> {
@@ -117,15 +87,12 @@ inline std::shared_ptr<OpenUserTask> task(const TaskSpec& s) {
 
 // The task context (its list, the manager and a recording tasks UI) beside the signed-on user,
 // the compact profile and a remote side whose calls the test answers.
-class TasksTest : public testing::CoreTest {
+class TasksTest : public ::testing::Test {
 protected:
     static constexpr int32_t kOwnId = 4711;
 
     TasksTest() {
-        EventLoop::install(runtime, loop);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerServiceTypeBridges(TypeBridges::of(runtime));
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
         profile->setProfileId(static_cast<uint32_t>(kOwnId));
         profile->setHelpInfo(std::make_shared<HelpInfo>());
         profile->setFameDetails(std::make_shared<FameDetails>());
@@ -134,20 +101,18 @@ protected:
         record->setProfile(profile);
         record->setProfileId(kOwnId);
         profiles->base->setProfileId(static_cast<uint32_t>(kOwnId));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(rpc)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        client.rpc<UserTaskService, EmailService, ProfileService, ShopService>()
+            .context(contexts::ProfileManager, profiles)
+            .user(user);
     }
 
-    void start() { facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks}, {ui, manager}); }
-    IUserTaskManager::Stub tasks() { return Contexts::get("com.kalvo::UserTaskManager")->as<IUserTaskManager>(); }
+    void start() { client.context(contexts::UserTaskManager, openTasks, ui, manager); }
+    IUserTaskManager::Stub tasks() { return Contexts::get(contexts::UserTaskManager)->as<IUserTaskManager>(); }
 
     // The calls sent so far as "operation argument..." lines.
     std::vector<std::string> sent(const std::string& destination = "UserTaskService") const {
         std::vector<std::string> out;
-        for (const auto& call : rpc->calls) {
+        for (const auto& call : client.rpcCalls().calls) {
             if (call.destination != destination) continue;
             std::string line = call.operation;
             for (const auto& a : call.args) line += " " + platform::toDisplayText(a).str();
@@ -157,7 +122,7 @@ protected:
     }
     // Answers the n-th call (0 the first) of the operation.
     testing::RecordingRPCManager::Call& call(const std::string& operation, std::size_t n = 0) {
-        for (auto& c : rpc->calls)
+        for (auto& c : client.rpcCalls().calls)
             if (c.operation == operation && n-- == 0) return c;
         throw std::runtime_error("no call " + operation);
     }
@@ -178,8 +143,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 7);
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    testing::ClientUnderTest client{7};
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();

@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/bridges/CoreTypeBridges.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/features/FeatureHost.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/FameLevelTable.h"
 #include "domain/profile/PrestigeTable.h"
@@ -23,12 +18,10 @@
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/resources/ResourceBundle.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ItemPendingError.h"
-#include "runtime/mvc/KalvoFacade.h"
+#include "support/client/ClientUnderTest.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/ClientTypeBridges.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/images/LevelBadges.h"
@@ -38,14 +31,6 @@
 
 namespace kalvo {
 namespace {
-
-using Texts = std::vector<std::pair<const char*, const char*>>;
-
-void addBundle(const char* name, const Texts& texts) {
-    auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(name));
-    for (const auto& [key, text] : texts) bundle->set(Text(key), Value(Text(text)));
-    platform::ResourceManager::getInstance().addResourceBundle(bundle);
-}
 
 // A bubble as the bubble manager hands it out: it keeps its owner, style and content.
 class ShownBubble : public platform::UIComponent, public IBubble {
@@ -68,7 +53,7 @@ private:
 
 // "com.kalvo::BubbleManager": the bubbles made and removed; a removal tells the bubble, as the
 // manager's own does.
-class Bubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class Bubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("BubbleManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -95,7 +80,7 @@ public:
 };
 
 // "com.kalvo::TopBar": the components it was handed.
-class TopBarStandIn : public ControllerMediator, public ITopBar::Unbuilt {
+class TopBarStandIn : public ControllerMediator, public Recording<ITopBar> {
 public:
     Text getMediatorName() const override { return Text("TopBar"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&ITopBar::desc}; }
@@ -106,7 +91,7 @@ public:
 };
 
 // The GUI manager's top layer: the counting popups go onto the stage.
-class TopLayer : public ControllerMediator, public IGuiManager::Unbuilt {
+class TopLayer : public ControllerMediator, public Recording<IGuiManager> {
 public:
     explicit TopLayer(platform::Stage& stage) : stage_(stage) {}
     Text getMediatorName() const override { return Text("GuiManager"); }
@@ -154,52 +139,47 @@ protected:
     static constexpr int32_t kOwnId = 4711;
 
     TasksInfoTest() {
-        registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
-        registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
-        registerClientTypeBridges(TypeBridges::of(ui.runtime()));
-        features::host().disableFeature("landscape");
-        addBundle("tasks",
-                  {{"levelInfoDescription",
-                    "You still need <font color='#FFDD44'>{0}</font>,<br />to reach<font color='#FFDD44'> Level "
-                    "{1}</font>."},
-                   {"levelInfoTopLevel", "You have reached the highest Level! "},
-                   {"levelReward", "Reward:"},
-                   {"rewardLevel5", "A pond"},
-                   {"prestigeInfoDescription",
-                    "You still need <font color='#44DDFF'>{0}</font>,<br /> to reach <font color='#44DDFF'>Prestige "
-                    "{1}</font>."},
-                   {"prestigeInfoTopLevel", "You have reached the highest Prestige!"},
-                   {"rewardPrestige", "Prestige reward:"},
-                   {"rewardPrestige3", "A crown"},
-                   {"helpInfoDescription", "You have {0} of {1}.<br />You receive {2} every {3} minutes."},
-                   {"helpInfoLevelToLow", "You have to reach level {4}, before you can start helping your friends."},
-                   {"helpInfoTopLevel", "You have reached the highest amount of Helps!"},
-                   {"Group_CoinsToolTipInTopBar", "Group Coins"}});
-        addBundle("toolbar", {{"amountText_famepoints", "Fame Points"},
-                              {"amountText_socialpoints", "Social Points"},
-                              {"amountText_helps", "Helps"},
-                              {"amountText_helps_one", "Help"}});
-        addBundle("world", {{"prestigeExplanation", "Prestige grows with <a href='event:more'>kindness</a>."},
-                            {"helpExplanation", "Up to {1}, {2} at a time, every {3} minutes."},
-                            {"helpExplanationLevelToLow", "From level {4} on you can help."}});
+        features::disable(features::landscape);
+        client.texts("tasks",
+                     {{"levelInfoDescription",
+                       "You still need <font color='#FFDD44'>{0}</font>,<br />to reach<font color='#FFDD44'> Level "
+                       "{1}</font>."},
+                      {"levelInfoTopLevel", "You have reached the highest Level! "},
+                      {"levelReward", "Reward:"},
+                      {"rewardLevel5", "A pond"},
+                      {"prestigeInfoDescription",
+                       "You still need <font color='#44DDFF'>{0}</font>,<br /> to reach <font color='#44DDFF'>Prestige "
+                       "{1}</font>."},
+                      {"prestigeInfoTopLevel", "You have reached the highest Prestige!"},
+                      {"rewardPrestige", "Prestige reward:"},
+                      {"rewardPrestige3", "A crown"},
+                      {"helpInfoDescription", "You have {0} of {1}.<br />You receive {2} every {3} minutes."},
+                      {"helpInfoLevelToLow", "You have to reach level {4}, before you can start helping your friends."},
+                      {"helpInfoTopLevel", "You have reached the highest amount of Helps!"},
+                      {"Group_CoinsToolTipInTopBar", "Group Coins"}});
+        client.texts("toolbar", {{"amountText_famepoints", "Fame Points"},
+                                 {"amountText_socialpoints", "Social Points"},
+                                 {"amountText_helps", "Helps"},
+                                 {"amountText_helps_one", "Help"}});
+        client.texts("world", {{"prestigeExplanation", "Prestige grows with <a href='event:more'>kindness</a>."},
+                               {"helpExplanation", "Up to {1}, {2} at a time, every {3} minutes."},
+                               {"helpExplanationLevelToLow", "From level {4} on you can help."}});
         profile->setProfileId(static_cast<uint32_t>(kOwnId));
         profile->setHelpInfo(helps);
         record->setProfile(profile);
         record->setProfileId(kOwnId);
         profiles->base->setProfileId(static_cast<uint32_t>(kOwnId));
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo::TopBar"), Text(), {}, {topBar});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {std::make_shared<TopLayer>(ui.stage())});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {mediator});
+        client.user(user)
+            .context(contexts::ProfileManager, profiles)
+            .context(contexts::BubbleManager, bubbles)
+            .context(contexts::TopBar, topBar)
+            .context(contexts::GuiManager, std::make_shared<TopLayer>(ui.stage()))
+            .context(contexts::UserTaskManager, mediator);
         ui.loop().runOnce();
         ui.add(mediator->topbar());
         ui.validate();
     }
-    ~TasksInfoTest() override { features::host().enableFeature("landscape"); }
+    ~TasksInfoTest() override { features::enable(features::landscape); }
 
     void ownProgress(int32_t level, double famePoints, int32_t prestige = 0, int32_t socialPoints = 0) {
         profiles->base->setLevel(level);
@@ -216,10 +196,8 @@ protected:
         return std::dynamic_pointer_cast<ShownBubble>(mediator->infoBubble());
     }
 
-    testing::UITestStage ui{800, 600};
-    std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-    std::unique_ptr<KalvoFacade> facade =
-        std::make_unique<KalvoFacade>(std::make_shared<testing::MapParameters>(), Value(), 0);
+    testing::ClientUnderTest client{testing::ClientUnderTest::OnStage{800, 600}};
+    testing::UITestStage& ui = client.ui();
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
     std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
@@ -382,8 +360,8 @@ TEST_F(TasksInfoTest, MoreTasksOpensTheTasksWindowAndLinksCloseTheirBubble) {
     ASSERT_TRUE(level);
     ui.add(level->info());
     ui.validate();
-    ASSERT_TRUE(level->info()->moreTasksButton());
-    level->info()->moreTasksButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
+    testing::named<platform::Button>(*level->info(), "moreTasksButton")
+        ->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
     EXPECT_EQ(mediator->opened, (std::vector<std::string>{"list"}));
     EXPECT_FALSE(mediator->infoBubble());
     EXPECT_EQ(bubbles->removed.size(), 1u);
@@ -392,7 +370,7 @@ TEST_F(TasksInfoTest, MoreTasksOpensTheTasksWindowAndLinksCloseTheirBubble) {
     for (const char* request : {"showPrestigeInfo", "showHelpInfo"}) {
         auto bubble = ask(request);
         ASSERT_TRUE(bubble) << request;
-        EXPECT_FALSE(bubble->info()->moreTasksButton() && bubble->info()->moreTasksButton()->parent());
+        EXPECT_TRUE(testing::allNamed<platform::Button>(*bubble->info(), "moreTasksButton").empty());
         bubble->info()->dispatchEvent(std::make_shared<TextEvent>(Text(TextEvent::LINK), Text("more")));
         EXPECT_FALSE(mediator->infoBubble()) << request;
     }

@@ -33,6 +33,7 @@
 #include "support/RecordingPageHost.h"
 #include "support/RecordingPostOffice.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 
@@ -46,38 +47,30 @@ using Lines = std::vector<std::string>;
 class TasksWindowTest : public TasksTest {
 protected:
     TasksWindowTest() {
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        registerContentTypeBridges(TypeBridges::of(runtime));
         auto app = std::make_shared<Application>(std::make_shared<platform::Stage>(),
                                                  std::map<std::string, std::string>{}, page);
         globals = KalvoVMGlobals::create(app, app->systemManager(), user);
-        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
-        for (const auto& [key, text] :
-             std::map<std::string, std::string>{{"TabTitleTasks", "My Tasks"},
-                                                {"TabTitleBadges", "My Badges"},
-                                                {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
-                                                {"levelReward", "Reward:"},
-                                                {"RankingGold", "(Gold)"},
-                                                {"fb_TaskCaption", "has completed the following task on Kalvo: {0}"}})
-            texts->set(Text(key), Value(Text(text)));
-        platform::ResourceManager::getInstance().addResourceBundle(texts);
-        features::host().enableFeature("tasksView");
-        features::host().disableFeature("lessIsMoreUI");
-        features::host().disableFeature("facebookIntegration");
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {shell});
-        facade->createContext(Text("com.google::Analytics"), Text(), {},
-                              {std::make_shared<RecordingMember<IAnalytics>>("Analytics", log)});
-        facade->createContext(Text("com.kalvo::ActionUtil"), Text(), {},
-                              {std::make_shared<RecordingMember<IActionUtil>>("ActionUtil", log)});
-        facade->createContext(Text("com.kalvo.facebook::FacebookController"), Text(), {},
-                              {std::make_shared<RecordingMember<IFacebookController>>("FacebookController", log)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks},
-                              {std::make_shared<RecordingMember<IUserTaskManager>>("UserTaskManager", log), mediator});
+        client.texts("tasks", {{"TabTitleTasks", "My Tasks"},
+                               {"TabTitleBadges", "My Badges"},
+                               {"alertTaskCompleted", "Completed task: {0} (Reward: {1})"},
+                               {"levelReward", "Reward:"},
+                               {"RankingGold", "(Gold)"},
+                               {"fb_TaskCaption", "has completed the following task on Kalvo: {0}"}});
+        features::enable(features::tasksView);
+        features::disable(features::lessIsMoreUI);
+        features::disable(features::facebookIntegration);
+        client.context(contexts::GuiManager, shell)
+            .context(contexts::Analytics, std::make_shared<RecordingMember<IAnalytics>>("Analytics", log))
+            .context(contexts::ActionUtil, std::make_shared<RecordingMember<IActionUtil>>("ActionUtil", log))
+            .context(contexts::FacebookController,
+                     std::make_shared<RecordingMember<IFacebookController>>("FacebookController", log))
+            .context(contexts::Alert, postOffice)
+            .context(contexts::WorldBus, std::make_shared<BusMediator>())
+            .context(contexts::UserTaskManager, openTasks,
+                     std::make_shared<RecordingMember<IUserTaskManager>>("UserTaskManager", log), mediator);
     }
     ~TasksWindowTest() override {
-        if (Contexts::has("com.kalvo::UserTaskManager")) facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+        if (Contexts::has(contexts::UserTaskManager)) client.facade().deleteContext(Text(contexts::UserTaskManager));
         globals.reset();
     }
 
@@ -95,8 +88,8 @@ protected:
     bool teasersOnScreen() { return mediator->teasers() && shell->onScreen(*mediator->teasers()); }
     // Which of the window's pages shows: "list", "detail" or "badges".
     std::string page_() {
-        if (window().badgesView()->visible()) return "badges";
-        return window().detailView()->visible() ? "detail" : "list";
+        if (testing::named<platform::VBox>(window(), "badges")->visible()) return "badges";
+        return testing::named<platform::VBox>(window(), "taskDetail")->visible() ? "detail" : "list";
     }
     Lines rows(const std::vector<LabelPtr>& labels) {
         Lines out;
@@ -104,12 +97,12 @@ protected:
         return out;
     }
     Lines logged(const char* operation) { return log->of(operation); }
-    ITasksUi::Stub tasksUi() { return Contexts::get("com.kalvo::UserTaskManager")->as<ITasksUi>(); }
+    ITasksUi::Stub tasksUi() { return Contexts::get(contexts::UserTaskManager)->as<ITasksUi>(); }
     // The completion alert's message of a completed task, as the post office got it.
     std::shared_ptr<LocalTaskCompletedMessage> complete(const std::shared_ptr<OpenUserTask>& t) {
         openTasks->remove(t);
         mediator->handleTaskCompleted(t, Text(), false);
-        loop->runOnce();
+        client.loop().runOnce();
         return postOffice->envelopes.back()->content().as<LocalTaskCompletedMessage>();
     }
     static void click(platform::DisplayObject& target) {
@@ -163,8 +156,8 @@ TEST_F(TasksWindowTest, OpensOnTheFirstVisibleTasksDetailsOrOnTheList) {
     EXPECT_EQ(page_(), "detail");
     EXPECT_EQ(window().currentState(), OpenTasksWindow::DETAIL_STATE);
     EXPECT_EQ(window().selectedTask(), first);
-    EXPECT_EQ(window().detailTitle()->text(), "a text");
-    EXPECT_EQ(window().detailReward()->text(), "Reward: 10 coins");
+    EXPECT_EQ(testing::named<platform::Label>(window(), "taskTitle")->text(), "a text");
+    EXPECT_EQ(testing::named<platform::Label>(window(), "taskReward")->text(), "Reward: 10 coins");
 
     // A click on a row of the list shows that task.
     click(*window().backButton());
@@ -398,12 +391,12 @@ TEST_F(TasksWindowTest, TheWorldBusReportsEnteredRoomsAndRoomEditing) {
     EXPECT_TRUE(window().taskButtonVisible());
     bus->call("enterRoom", {Value(Text("1-5-2"))});
     EXPECT_FALSE(window().taskButtonVisible()) << "the user is in that room already";
-    EXPECT_FALSE(window().taskButton()->visible());
+    EXPECT_FALSE(testing::named<platform::Button>(window(), "taskButton")->visible());
     bus->call("enterRoom", {Value(Text("1-9-9"))});
-    EXPECT_TRUE(window().taskButton()->visible());
+    EXPECT_TRUE(testing::named<platform::Button>(window(), "taskButton")->visible());
 
     // The action runs and the window gives way to it.
-    click(*window().taskButton());
+    click(*testing::named<platform::Button>(window(), "taskButton"));
     EXPECT_EQ(logged("executeAction"), Lines{"executeAction action://joinroom/1-5-2 null"});
     EXPECT_FALSE(windowOnScreen());
 
@@ -480,10 +473,15 @@ TEST(OpenTasksWindowLookTest, TheTabIconsTheListAndTheDetailsAreDrawn) {
 
     window->clickTaskRow(1);
     auto detail = shoot("tasks-window-detail");
-    EXPECT_FALSE(window->taskRows()[0]->stage() && window->listView()->visible());
-    EXPECT_EQ(window->detailTitle()->text(), "Visit your room");
-    EXPECT_GT(pixelsOf(*detail, *window->detailTitle(), testing::UITestStage::kTextColor), 20);
-    EXPECT_GT(pixelsOf(*detail, *window->taskButton(), testing::UITestStage::kTextColor), 5) << "the action button";
+    EXPECT_FALSE(window->taskRows()[0]->stage() && testing::named<platform::VBox>(*window, "taskList")->visible());
+    EXPECT_EQ(testing::named<platform::Label>(*window, "taskTitle")->text(), "Visit your room");
+    EXPECT_GT(
+        pixelsOf(*detail, *testing::named<platform::Label>(*window, "taskTitle"), testing::UITestStage::kTextColor),
+        20);
+    EXPECT_GT(
+        pixelsOf(*detail, *testing::named<platform::Button>(*window, "taskButton"), testing::UITestStage::kTextColor),
+        5)
+        << "the action button";
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ public:
     void setEventData(std::shared_ptr<EventInfo> e);
     void close();
 
-    const std::shared_ptr<platform::Label>& userIdLabel() const { return userId_; }
-    const std::shared_ptr<platform::Label>& nameLabel() const { return name_; }
-    const std::shared_ptr<platform::Label>& idLabel() const { return id_; }
     const std::shared_ptr<platform::Button>& closeButton() const { return closeButton_; }
 
 protected:

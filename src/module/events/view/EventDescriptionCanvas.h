@@ -73,15 +73,8 @@ public:
     const std::shared_ptr<EventRoomItemRenderer>& eventRoom() const { return eventRoom_; }
     const std::shared_ptr<OrganisatorCanvas>& eventOrganisator() const { return eventOrganisator_; }
     const std::shared_ptr<ParticipationQuestionCanvas>& participation() const { return participation_; }
-    const std::shared_ptr<platform::Canvas>& ownParticipation() const { return ownParticipation_; }
     const std::shared_ptr<platform::TextControl>& eventDescription() const { return eventDescription_; }
     const std::shared_ptr<platform::Button>& roomButton() const { return roomButton_; }
-    const std::shared_ptr<IconToggleButtonBar>& inviteesToggleButtonBar() const { return inviteesToggleButtonBar_; }
-    const std::shared_ptr<PageableDataList>& inviteesList() const { return inviteesList_; }
-    const std::shared_ptr<PageableDataPager>& pageBar() const { return pageBar_; }
-    const std::shared_ptr<platform::UIComponent>& mainArea() const { return mainArea_; }
-    const std::shared_ptr<platform::UIComponent>& guestArea() const { return guestArea_; }
-    const std::shared_ptr<platform::Button>& topButton() const { return topButton_; }
     const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<platform::Button>& inviteButton() const { return inviteButton_; }
     const std::shared_ptr<platform::Button>& modifyButton() const { return modifyButton_; }

@@ -119,6 +119,7 @@ const std::vector<Column>& landscapeColumns() {
 }  // namespace
 
 EventGrid::EventGrid() : header_(std::make_shared<EventHeaderRow>()) {
+    header_->setName(Text("header"));
     setStyle(Text("verticalGap"), Value(-1.0));
     setStyle(Text("horizontalGap"), Value(-1.0));
     setPercentWidth(100);

@@ -37,11 +37,11 @@ public:
     bool portrait() const { return portrait_; }
     void setPortrait(bool v);
 
-    const std::shared_ptr<EventHeaderRow>& headerRow() const { return header_; }
     const std::shared_ptr<EventHeaderRowPortrait>& headerRowPortrait() const { return headerPortrait_; }
     // The data rows, in list order.
     std::vector<std::shared_ptr<EventGridRow>> rows() const;
     // The last administrator box opened; null before.
+
     const std::shared_ptr<EventAdminInfo>& adminInfo() const { return adminInfo_; }
 
 protected:

@@ -94,14 +94,10 @@ public:
     void resetInput();
     void dispose();
 
-    const std::shared_ptr<CheckBox>& inviteAllFriendsCheckbox() const { return inviteAllFriends_; }
     const std::shared_ptr<SearchComboBox>& kalvoUserName() const { return kalvoUserName_; }
     const std::shared_ptr<platform::Button>& addMemberButton() const { return addMemberButton_; }
     const std::shared_ptr<KalvoTextInputMX>& externName() const { return externName_; }
-    const std::shared_ptr<KalvoTextInputMX>& externEmail() const { return externEmail_; }
     const std::shared_ptr<platform::Button>& addExternButton() const { return addExternButton_; }
-    const std::shared_ptr<IconToggleButtonBar>& inviteesToggleButtonBar() const { return toggle_; }
-    const std::shared_ptr<platform::List>& invitedList() const { return invitedList_; }
     const std::shared_ptr<platform::Button>& inviteButton() const { return inviteButton_; }
     const std::shared_ptr<platform::Button>& cancelInviteButton() const { return cancelButton_; }
 

@@ -114,7 +114,6 @@ public:
     const std::shared_ptr<EventCancelCanvas>& eventCancelCanvas() const { return eventCancelCanvas_; }
     const std::shared_ptr<EventGrid>& eventGrid() const { return eventGrid_; }
     const std::shared_ptr<TopEventCanvas>& topEventCanvas() const { return topEventCanvas_; }
-    const std::shared_ptr<PageableDataPager>& pageBar() const { return pageBar_; }
     const std::shared_ptr<platform::Button>& refreshButton() const { return refreshButton_; }
 
 protected:

@@ -25,7 +25,6 @@ public:
     bool showRemoveButton() const { return showRemoveButton_; }
     void setShowRemoveButton(bool v);
     // Made when first shown; null before.
-    const std::shared_ptr<DeleteButton>& removeButton() const { return removeButton_; }
     void openProfile(platform::Event& e) override;
     // What a click on the remove button does.
     void removeClicked(platform::Event& e);

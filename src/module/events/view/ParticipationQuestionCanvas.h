@@ -45,7 +45,6 @@ public:
 
     const std::shared_ptr<platform::Label>& question() const { return question_; }
     const std::vector<std::shared_ptr<CheckBox>>& radioButtons() const { return radioButtons_; }
-    const std::shared_ptr<platform::Button>& answerButton() const { return answerButton_; }
 
 protected:
     void createChildren() override;

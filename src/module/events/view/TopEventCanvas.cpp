@@ -20,6 +20,7 @@ TopEventCanvas::TopEventCanvas()
       room_(std::make_shared<EventRoomItemRenderer>()),
       time_(std::make_shared<DateAndTimeCanvas>()),
       organiser_(std::make_shared<OrganisatorCanvas>()) {
+    organiser_->setName(Text("organiser"));
     setName(Text("topEventCanvas"));
     setHeight(HEIGHT);
     setPercentWidth(100);

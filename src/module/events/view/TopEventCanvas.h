@@ -42,7 +42,6 @@ public:
     const std::shared_ptr<platform::TextControl>& description() const { return description_; }
     const std::shared_ptr<EventRoomItemRenderer>& room() const { return room_; }
     const std::shared_ptr<DateAndTimeCanvas>& time() const { return time_; }
-    const std::shared_ptr<OrganisatorCanvas>& organiser() const { return organiser_; }
     const std::shared_ptr<platform::UIComponent>& details() const { return details_; }
 
 protected:

@@ -82,6 +82,7 @@ void DateSelector::createChildren() {
         return box;
     };
     dayBox_ = chooser(days_, &DateSelector::selectDay);
+    dayBox_->setName(Text("dayBox"));
     monthBox_ = chooser(months_, &DateSelector::selectMonth);
     yearBox_ = chooser(years_, &DateSelector::selectYear);
 }

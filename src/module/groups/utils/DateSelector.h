@@ -49,7 +49,6 @@ public:
     static double timeOf(int year, int month, int day);
 
     // The three choosers the user picks from: day, month, year.
-    const std::shared_ptr<platform::ComboBox>& dayChooser() const { return dayBox_; }
     const std::shared_ptr<platform::ComboBox>& monthChooser() const { return monthBox_; }
     const std::shared_ptr<platform::ComboBox>& yearChooser() const { return yearBox_; }
 

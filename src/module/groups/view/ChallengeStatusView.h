@@ -68,24 +68,10 @@ public:
     bool waitingForReload() const { return reloading_ != nullptr; }
     const std::shared_ptr<ISimpleBubble>& rewardBubble() const { return rewardBubble_; }
     const std::shared_ptr<BadgeDisplay>& badge() const { return badge_; }
-    const std::shared_ptr<platform::Canvas>& ownImageCanvas() const { return ownImageCanvas_; }
-    const std::shared_ptr<GroupImageView>& ownGroupImageView() const { return ownGroupImageView_; }
-    const std::shared_ptr<platform::Canvas>& otherImageCanvas() const { return otherImageCanvas_; }
-    const std::shared_ptr<GroupImageView>& otherGroupImageView() const { return otherGroupImageView_; }
-    const std::shared_ptr<platform::Image>& autoWinImage() const { return autoWinImage_; }
     const std::shared_ptr<platform::Label>& challengeText() const { return challengeText_; }
-    const std::shared_ptr<platform::Canvas>& objectiveHolder() const { return objectiveHolder_; }
-    const std::shared_ptr<LazyQueuedImage>& lazyQueuedChallengeImage() const { return challengeImage_; }
-    const std::shared_ptr<platform::HBox>& remainingTimeTextCanvas() const { return remainingTimeTextCanvas_; }
     const std::shared_ptr<platform::Label>& timeLabel() const { return timeLabel_; }
-    const std::shared_ptr<platform::Label>& rewardLabel() const { return rewardLabel_; }
-    const std::shared_ptr<platform::Image>& coinsImage() const { return coinsImage_; }
     const std::shared_ptr<LazyQueuedImage>& productImage() const { return productImage_; }
-    const std::shared_ptr<platform::Label>& canceledText() const { return canceledText_; }
-    const std::shared_ptr<platform::HBox>& statusTextCanvas() const { return statusTextCanvas_; }
     const std::shared_ptr<platform::Label>& statusOwnText() const { return statusOwnText_; }
-    const std::shared_ptr<platform::Label>& statusVSText() const { return statusVSText_; }
-    const std::shared_ptr<platform::Label>& statusOtherText() const { return statusOtherText_; }
 
 protected:
     void createChildren() override;

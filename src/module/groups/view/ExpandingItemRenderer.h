@@ -57,10 +57,7 @@ public:
     const Text& resultKey() const { return resultKey_; }
     const Text& state() const { return state_; }
     const std::shared_ptr<platform::Label>& resultLabel() const { return result_; }
-    const std::shared_ptr<platform::CachedImage>& iconImage() const { return icon_; }
     const std::shared_ptr<BadgeDisplay>& badge() const { return badge_; }
-    const std::shared_ptr<ContributionBar>& resultBar() const { return bar_; }
-    const std::shared_ptr<CheckBox>& showDetails() const { return showDetails_; }
     const std::shared_ptr<GroupChallengeHistoryMemberList>& historyList() const { return members_; }
 
 protected:

@@ -41,12 +41,6 @@ public:
     bool portrait() const { return portrait_; }
     void setPortrait(bool v);
 
-    const std::shared_ptr<platform::Label>& placingLabel() const { return placing_; }
-    const std::shared_ptr<ProfileImage>& profileImage() const { return profileImage_; }
-    const std::shared_ptr<platform::Label>& nameLabel() const { return name_; }
-    const std::shared_ptr<platform::Label>& rankLabel() const { return rank_; }
-    const std::shared_ptr<ContributionBar>& resultBar() const { return bar_; }
-    const std::shared_ptr<platform::CachedImage>& iconImage() const { return icon_; }
     const std::shared_ptr<BadgeDisplay>& badge() const { return badge_; }
     bool showsLines() const { return lines_; }
 

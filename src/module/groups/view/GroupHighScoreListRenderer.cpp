@@ -63,6 +63,12 @@ void GroupHighScoreListRenderer::createChildren() {
     picture_->setImageButtonsEnabled(false);
     picture_->setMouseEnabled(false);
     picture_->setMouseChildren(false);
+    place_->setName(Text("place"));
+    change_->setName(Text("change"));
+    picture_->setName(Text("picture"));
+    name_->setName(Text("name"));
+    members_->setName(Text("members"));
+    rating_->setName(Text("rating"));
     for (const auto& child : std::initializer_list<std::shared_ptr<platform::DisplayObject>>{place_, change_, picture_,
                                                                                              name_, members_, rating_})
         addChild(child);

@@ -53,12 +53,7 @@ public:
     // The colour of a league's divider (white for none).
     static uint32_t leagueColor(std::string_view league);
 
-    const std::shared_ptr<platform::Label>& placeLabel() const { return place_; }
-    const std::shared_ptr<platform::Label>& changeLabel() const { return change_; }
     const std::shared_ptr<platform::Label>& nameLabel() const { return name_; }
-    const std::shared_ptr<platform::Label>& membersLabel() const { return members_; }
-    const std::shared_ptr<platform::Label>& ratingLabel() const { return rating_; }
-    const std::shared_ptr<GroupImageView>& pictureView() const { return picture_; }
     const std::shared_ptr<platform::Sprite>& divider() const { return divider_; }
     // The divider's parts that report the pointer: its two pictures and its label.
     const std::vector<std::shared_ptr<platform::DisplayObject>>& dividerParts() const { return dividerParts_; }

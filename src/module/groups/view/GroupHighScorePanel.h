@@ -81,8 +81,6 @@ public:
     const std::shared_ptr<GroupHighScoreList>& list() const { return list_; }
     const std::shared_ptr<IconToggleButtonBar>& toggleButtonBar() const { return toggleButtonBar_; }
     const std::shared_ptr<platform::Label>& headline() const { return headline_; }
-    const std::shared_ptr<platform::Button>& previousButton() const { return previous_; }
-    const std::shared_ptr<platform::Button>& nextButton() const { return next_; }
 
 protected:
     void createChildren() override;

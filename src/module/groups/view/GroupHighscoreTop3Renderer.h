@@ -48,12 +48,6 @@ public:
     Text bubbleText() const;
     const std::shared_ptr<IBubble>& bubble() const { return bubble_; }
 
-    const std::shared_ptr<platform::Canvas>& pictureArea() const { return area_; }
-    const std::shared_ptr<ProfileImage>& profileImage() const { return profileImage_; }
-    const std::shared_ptr<platform::Image>& rankImage() const { return rankImage_; }
-    const std::shared_ptr<platform::Label>& rankLabel() const { return rankLabel_; }
-    const std::shared_ptr<platform::Label>& nameLabel() const { return name_; }
-
 protected:
     void createChildren() override;
     void updateDisplayList(double w, double h) override;

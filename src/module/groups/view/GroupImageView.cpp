@@ -76,6 +76,7 @@ void GroupImageView::createChildren() {
     frame_ = std::make_shared<platform::Sprite>();
     addChild(frame_);
     stars_ = std::make_shared<platform::Image>();
+    stars_->setName(Text("stars"));
     stars_->setSource(ratingAsset_);
     addChild(stars_);
     const double scale = features::on(features::lessIsMoreUI) ? 1.5 : 1;

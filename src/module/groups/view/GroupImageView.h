@@ -78,7 +78,6 @@ public:
     // Parts, for those who read the view.
     const std::shared_ptr<platform::CachedImage>& picture() const { return picture_; }
     const std::shared_ptr<platform::Sprite>& frame() const { return frame_; }
-    const std::shared_ptr<platform::Image>& stars() const { return stars_; }
     const std::shared_ptr<platform::Button>& editButton() const { return editButton_; }
     const std::shared_ptr<platform::Button>& deleteButton() const { return deleteButton_; }
     // Whether the placeholder is on show.

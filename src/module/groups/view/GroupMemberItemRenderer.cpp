@@ -56,6 +56,7 @@ GroupMemberItemRenderer::GroupMemberItemRenderer()
       markerText_(std::make_shared<platform::Label>()),
       iconHolder_(std::make_shared<platform::Canvas>()),
       icon_(std::make_shared<platform::CachedImage>()) {
+    role_->setName(Text("role"));
     setHeight(ROW_HEIGHT);
     area_->setName(Text(ROW_BODY));
     // The turned marker and the badge may reach past their holders: nothing scrolls in a row.

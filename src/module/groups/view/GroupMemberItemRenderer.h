@@ -57,7 +57,6 @@ public:
 
     // What tests look at.
     const std::shared_ptr<platform::Label>& nameText() const { return name_; }
-    const std::shared_ptr<platform::Label>& roleText() const { return role_; }
     const std::shared_ptr<ContributionBar>& bar() const { return bar_; }
     const std::shared_ptr<platform::Sprite>& newMarker() const { return marker_; }
     const std::shared_ptr<platform::CachedImage>& icon() const { return icon_; }

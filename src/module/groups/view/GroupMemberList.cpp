@@ -62,6 +62,9 @@ GroupMemberList::GroupMemberList()
       contributionTab_(std::make_shared<GroupMemberTabView>()),
       list_(std::make_shared<platform::List>()),
       menu_(std::make_shared<DropDownMenu>()) {
+    memberTab_->setName(Text("memberTab"));
+    rankTab_->setName(Text("rankTab"));
+    contributionTab_->setName(Text("contributionTab"));
     memberTab_->setText(texts::groups::GroupInfo_Right_Table_Member());
     rankTab_->setText(texts::groups::GroupInfo_Right_Table_GroupRank());
     contributionTab_->setText(texts::groups::GroupInfo_Right_Table_Contribution());

@@ -65,9 +65,6 @@ public:
     // What tests look at.
     const std::shared_ptr<DropDownMenu>& menu() const { return menu_; }
     bool menuShown() const;
-    const std::shared_ptr<GroupMemberTabView>& memberTab() const { return memberTab_; }
-    const std::shared_ptr<GroupMemberTabView>& rankTab() const { return rankTab_; }
-    const std::shared_ptr<GroupMemberTabView>& contributionTab() const { return contributionTab_; }
     const std::shared_ptr<platform::List>& list() const { return list_; }
 
 protected:

@@ -64,14 +64,6 @@ public:
 
     const std::shared_ptr<RadioButtonGroup>& reasonGroup() const { return reasonGroup_; }
     const std::vector<std::shared_ptr<RadioButton>>& reasonButtons() const { return reasons_; }
-    const TextInputPtr& nameInput() const { return nameInput_; }
-    const TextInputPtr& surNameInput() const { return surNameInput_; }
-    const TextInputPtr& mailInput() const { return mailInput_; }
-    const std::shared_ptr<DateSelector>& dateSelector() const { return dateSelector_; }
-    const TextInputPtr& captchaInput() const { return captchaInput_; }
-    const LabelPtr& captchaValue() const { return captchaValue_; }
-    const TextAreaPtr& reportText() const { return reportText_; }
-    const std::shared_ptr<platform::Button>& sendButton() const { return sendButton_; }
     const std::shared_ptr<platform::Button>& cancelButton() const { return cancelButton_; }
 
 protected:

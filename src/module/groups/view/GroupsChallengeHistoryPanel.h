@@ -34,8 +34,6 @@ public:
 
     bool showsEmptyState() const;
     const std::shared_ptr<platform::Label>& statisticsText() const { return statisticsText_; }
-    const std::shared_ptr<platform::Label>& coffeeText() const { return coffeeText_; }
-    const std::shared_ptr<platform::Canvas>& coffeeCanvas() const { return coffeeCanvas_; }
     const std::shared_ptr<GroupChallengeHistoryList>& historyList() const { return historyList_; }
 
 protected:

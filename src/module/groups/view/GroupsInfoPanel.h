@@ -67,7 +67,6 @@ public:
     const std::shared_ptr<platform::Label>& headline() const { return headline_; }
     const std::shared_ptr<ChallengeStatusView>& challengeStatusView() const { return challengeStatus_; }
     // The invitation box, shown while the user may invite into the shown group.
-    const std::shared_ptr<InviteUserView>& inviteUserView() const { return inviteUserView_; }
 
 protected:
     void createChildren() override;

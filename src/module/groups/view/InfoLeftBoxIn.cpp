@@ -68,7 +68,7 @@ Text ownGroupId() {
 InfoLeftBoxIn::InfoLeftBoxIn()
     : nameText_(std::make_shared<platform::Label>()),
       groupNameInput_(std::make_shared<KalvoTextInputMX>()),
-      editButton_(button("standardEditButton")),
+      editButton_(button("standardEditButton", "editButton")),
       saveButton_(button("saveButton", "profileEditSaveButton")),
       cancelButton_(button("cancelButton", "profileEditCancelButton")),
       groupImageView_(std::make_shared<GroupImageView>()),
@@ -80,7 +80,7 @@ InfoLeftBoxIn::InfoLeftBoxIn()
       nextLeagueIcon_(std::make_shared<platform::CachedImage>()),
       reportButton_(button("standardButton")),
       leaveButton_(button("standardButton")),
-      deleteButton_(button("standardButton")) {
+      deleteButton_(button("standardButton", "deleteButton")) {
     for (const char* league : kLeagues) {
         const Text low = findText(texts::groups::BUNDLE, Text(std::string(league) + "_low"));
         leagueLevels_.push_back({league, static_cast<uint32_t>(std::max(0, platform::toInt32(Value(low))))});

@@ -78,7 +78,6 @@ public:
     // What tests and the window's owner use.
     const std::shared_ptr<platform::Label>& nameText() const { return nameText_; }
     const std::shared_ptr<KalvoTextInputMX>& groupNameInput() const { return groupNameInput_; }
-    const std::shared_ptr<platform::Button>& editGroupNameButton() const { return editButton_; }
     const std::shared_ptr<platform::Button>& saverButton() const { return saveButton_; }
     const std::shared_ptr<platform::Button>& cancelButton() const { return cancelButton_; }
     const std::shared_ptr<GroupImageView>& groupImageView() const { return groupImageView_; }
@@ -90,7 +89,6 @@ public:
     const std::shared_ptr<platform::CachedImage>& nextLeagueIcon() const { return nextLeagueIcon_; }
     const std::shared_ptr<platform::Button>& reportGroupButton() const { return reportButton_; }
     const std::shared_ptr<platform::Button>& leaveGroupButton() const { return leaveButton_; }
-    const std::shared_ptr<platform::Button>& deleteGroupButton() const { return deleteButton_; }
     bool bubbleOpen() const { return bubble_ != nullptr; }
 
 protected:

@@ -49,9 +49,6 @@ public:
     void reset();
     void dispose();
 
-    const std::shared_ptr<SearchComboBox>& kalvoUserName() const { return box_; }
-    const std::shared_ptr<platform::Button>& addKalvoUserButton() const { return addButton_; }
-
 protected:
     void createChildren() override;
     void measure() override;

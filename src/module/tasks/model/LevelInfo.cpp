@@ -44,6 +44,7 @@ void LevelInfo::createChildren() {
     addChild(moreInfoField_);
     if (type_ != TYPE_FAME) return;
     auto button = std::make_shared<Button>();
+    button->setName(Text("moreTasksButton"));
     const Text label = texts::tasks::moreTasks();
     button->setLabel(label.isNull() ? Text("More tasks") : label);
     moreTasksClick_ = button->addEventListener(Text("click"), [self = weakOf(this)](platform::Event&) {

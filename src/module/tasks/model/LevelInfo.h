@@ -40,7 +40,6 @@ public:
     // Made with the children; the button only for the fame kind.
     const std::shared_ptr<TextWithPseudoSelectorsInHTML>& levelInfoField() const { return levelInfoField_; }
     const std::shared_ptr<TextWithPseudoSelectorsInHTML>& moreInfoField() const { return moreInfoField_; }
-    const std::shared_ptr<platform::Button>& moreTasksButton() const { return moreTasksButton_; }
 
 protected:
     void createChildren() override;

@@ -65,11 +65,6 @@ public:
     // One row per listed task, in list order.
     const std::vector<LabelPtr>& taskRows() const { return taskRows_; }
     const std::vector<LabelPtr>& badgeRows() const { return badgeRows_; }
-    const std::shared_ptr<platform::VBox>& listView() const { return listView_; }
-    const std::shared_ptr<platform::VBox>& detailView() const { return detailView_; }
-    const std::shared_ptr<platform::VBox>& badgesView() const { return badgesView_; }
-    const LabelPtr& detailTitle() const { return detailTitle_; }
-    const LabelPtr& detailReward() const { return detailReward_; }
     const std::shared_ptr<platform::Button>& taskButton() const { return taskButton_; }
     const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
     // Shows the details of the listed task at index, as a click on its row does.

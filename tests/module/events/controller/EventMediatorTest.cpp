@@ -20,6 +20,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/TextInput.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "uikit/model/ExternPersonData.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
@@ -114,7 +115,7 @@ TEST_F(EventMediatorTest, AFailedDetailRequestShowsItsOverlayAndTouchesTheNotifi
 TEST_F(EventMediatorTest, TheDetailsViewShowsItsIndicatorsWhileTheDetailsAndTheGuestsLoad) {
     start();
     events().openEventDetails(42);
-    const auto view = window().eventDescriptionCanvas();
+    const auto view = testing::named<EventDescriptionCanvas>(window(), "eventDescriptionCanvas");
     ASSERT_NE(view, nullptr);
     auto loading = [&] {
         return std::pair{view->detailsLoadingIndicator()->visible(), view->guestsLoadingIndicator()->visible()};
@@ -567,17 +568,17 @@ TEST_F(EventMediatorTest, TheInvitationPageIsEmptiedWhenTheWindowLeavesIt) {
     window().setSelectedEvent(own);
     window().dispatchEvent(std::make_shared<platform::Event>(Text("gotoEventInvitation"), true));
     ASSERT_EQ(window().currentState(), "eventInvitation");
-    auto page = window().eventInvitationCanvas();
+    auto page = testing::named<EventInvitationCanvas>(window(), "eventInvitationCanvas");
     auto member = std::make_shared<BaseProfileInfo>();
     member->setProfileId(1002);
     page->kalvoUsersInviteArray()->addItem(Value(std::static_pointer_cast<Object>(member)));
-    page->inviteAllFriendsCheckbox()->setSelected(true);
+    testing::named<CheckBox>(*page, "inviteAllFriendsCheckbox")->setSelected(true);
     page->invite();
     EXPECT_TRUE(window().isInInvitingProgress());
     window().dispatchEvent(std::make_shared<platform::Event>(Text("leaveEventInvitation"), true));
     EXPECT_EQ(window().currentState(), "");
     EXPECT_EQ(page->kalvoUsersInviteArray()->length(), 0u);
-    EXPECT_FALSE(page->inviteAllFriendsCheckbox()->selected());
+    EXPECT_FALSE(testing::named<CheckBox>(*page, "inviteAllFriendsCheckbox")->selected());
     EXPECT_FALSE(window().isInInvitingProgress());
 }
 

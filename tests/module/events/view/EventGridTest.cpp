@@ -14,6 +14,7 @@
 #include "module/events/view/OrganisatorCanvas.h"
 #include "module/events/view/TopEventCanvas.h"
 #include "platform/ui/controls/Label.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/BaseProfileRenderer.h"
 
 namespace kalvo::eventstest {
@@ -51,7 +52,7 @@ TEST_F(EventGridTest, ANewListReplacesTheRowsAndAnEmptyOneLeavesTheHeader) {
     ui.runFrames(1);
     EXPECT_TRUE(g->rows().empty());
     ASSERT_EQ(g->numChildren(), 1);
-    EXPECT_EQ(g->getChildAt(0), g->headerRow());
+    EXPECT_EQ(g->getChildAt(0), testing::named<EventHeaderRow>(*g, "header"));
 }
 
 // The top event's row is red; the four plain cells of a row turn blue under the mouse and
@@ -143,9 +144,9 @@ TEST_F(EventGridTest, CtrlAltByAnAdministratorShowsTheIdsInsteadOfTheDetails) {
     }
     auto box = g->adminInfo();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->userIdLabel()->text(), "UserId: 1234");
-    EXPECT_EQ(box->nameLabel()->text(), "Event Name: Party");
-    EXPECT_EQ(box->idLabel()->text(), "Event ID: 42");
+    EXPECT_EQ(testing::named<platform::Label>(*box, "userId")->text(), "UserId: 1234");
+    EXPECT_EQ(testing::named<platform::Label>(*box, "eventName")->text(), "Event Name: Party");
+    EXPECT_EQ(testing::named<platform::Label>(*box, "eventId")->text(), "Event ID: 42");
     EXPECT_NEAR(box->x() + box->getExplicitOrMeasuredWidth() / 2, 400, 1) << "in the middle of the stage";
     EXPECT_NEAR(box->y() + box->getExplicitOrMeasuredHeight() / 2, 300, 1);
     box->close();
@@ -195,9 +196,10 @@ TEST_F(EventGridTest, TheBannerShowsTheBuiltInPictureAndEveryClickOpensTheDetail
     ui.runFrames(2);
     EXPECT_TRUE(banner->picture()->showsPlaceholder());
     EXPECT_EQ(banner->title()->text(), "Square dance");
-    for (const platform::DisplayObject* part : {static_cast<const platform::DisplayObject*>(banner->room().get()),
-                                                static_cast<const platform::DisplayObject*>(banner->organiser().get()),
-                                                static_cast<const platform::DisplayObject*>(banner->picture().get())})
+    for (const platform::DisplayObject* part :
+         {static_cast<const platform::DisplayObject*>(banner->room().get()),
+          static_cast<const platform::DisplayObject*>(testing::named<OrganisatorCanvas>(*banner, "organiser").get()),
+          static_cast<const platform::DisplayObject*>(banner->picture().get())})
         clickOn(*part);
     ASSERT_EQ(heard->size(), 3u);
     for (const auto& e : *heard) EXPECT_EQ(e->eventDataObject(), top);

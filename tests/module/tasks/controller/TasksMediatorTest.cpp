@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/TypeBridge.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
 #include "core/features/FeatureHost.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/UserTask.gen.h"
@@ -17,13 +15,8 @@
 #include "module/tasks/view/OpenTaskTeaserContainer.h"
 #include "module/tasks/view/OpenUserTasks.h"
 #include "module/tasks/view/ProgressionDialog.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
-#include "platform/ui/resources/ResourceBundle.h"
-#include "platform/ui/resources/ResourceManager.h"
-#include "runtime/mvc/KalvoFacade.h"
 #include "support/RecordingPostOffice.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
 
 namespace kalvo {
@@ -41,19 +34,13 @@ public:
     std::vector<std::shared_ptr<ProgressionDialog>> dialogs;
 };
 
-class TasksMediatorTest : public testing::CoreTest {
+class TasksMediatorTest : public ::testing::Test {
 protected:
     TasksMediatorTest() {
-        platform::EventLoop::install(runtime, loop);
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
-        texts->set(Text("alertTaskCompleted"), Value(Text("Completed task: {0} (Reward: {1})")));
-        texts->set(Text("rewardLevel5"), Value(Text("A pond")));
-        platform::ResourceManager::getInstance().addResourceBundle(texts);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {shell});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {mediator});
+        client.texts("tasks", {{"alertTaskCompleted", "Completed task: {0} (Reward: {1})"}, {"rewardLevel5", "A pond"}})
+            .context(contexts::GuiManager, shell)
+            .context(contexts::Alert, postOffice)
+            .context(contexts::UserTaskManager, mediator);
     }
     // The modal stack's calls, without the dialog: "addModalDialog <at bottom> <three options>".
     std::vector<std::string> modalCalls() const {
@@ -68,8 +55,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<platform::EventLoop> loop =
-        std::make_shared<platform::EventLoop>(std::make_shared<platform::ManualClock>(), 3);
+    testing::ClientUnderTest client{3};
     std::shared_ptr<CallLog> shellLog = std::make_shared<CallLog>();
     std::shared_ptr<Shell> shell = std::make_shared<Shell>(shellLog);
     std::shared_ptr<testing::RecordingPostOffice> postOffice = std::make_shared<testing::RecordingPostOffice>();
@@ -83,7 +69,7 @@ TEST_F(TasksMediatorTest, ACompletionPostsItsTrimmedTextsToThePostOffice) {
     task->setRewardDescription(Text("\t20 fame points "));
     task->setShowFeedDialog(true);
     mediator->handleTaskCompleted(task, Text(), false);
-    loop->runOnce();
+    client.loop().runOnce();
     ASSERT_EQ(postOffice->envelopes.size(), 1u);
     auto message = postOffice->envelopes[0]->content().as<LocalTaskCompletedMessage>();
     ASSERT_TRUE(message);
@@ -127,9 +113,9 @@ public:
 class TeasersTest : public TasksMediatorTest {
 protected:
     TeasersTest() {
-        facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+        client.facade().deleteContext(Text(contexts::UserTaskManager));
         mediator = std::make_shared<TasksMediator>();
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks}, {manager, mediator});
+        client.context(contexts::UserTaskManager, openTasks, manager, mediator);
     }
     void add(int32_t id, const char* trigger, int32_t order, bool teaser = true) {
         auto task = std::make_shared<OpenUserTask>();

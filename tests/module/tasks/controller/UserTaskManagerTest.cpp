@@ -103,7 +103,7 @@ TEST_F(TasksTest, AFailedLoadIsRetriedFiveTimesWithDoublingWaits) {
             askedAt.push_back(now);
             call("getOpenTasks", askedAt.size() - 1).responder->fault(Value(Text("down")));
         }
-        loop->advance(1000);
+        client.advance(1000);
     }
     EXPECT_EQ(askedAt, (std::vector<int64_t>{0, 5000, 15000, 35000, 75000, 155000}));
     EXPECT_FALSE(tasks().areTasksLoaded());
@@ -124,7 +124,7 @@ class LoadingTest : public TasksTest, public ::testing::WithParamInterface<LoadC
 
 TEST_P(LoadingTest, TheLoadingRulesDecideWhatIsTakenAndShown) {
     const LoadCase& c = GetParam();
-    for (const auto& [k, v] : c.parameters) parameters->values[k] = v;
+    for (const auto& [k, v] : c.parameters) client.parameters().values[k] = v;
     record->setProfileId(c.profileId);
     start();
     std::vector<std::shared_ptr<OpenUserTask>> list;
@@ -206,9 +206,9 @@ TEST_F(TasksTest, ALevelUpMadeWhileAwayShows50msAfterTheStart) {
     profile->setLevelledUp(true);
     profiles->base->setLevel(7);
     start();
-    loop->advance(49);
+    client.advance(49);
     EXPECT_EQ(uiLog->count("showLevelUpBubble"), 0u);
-    loop->advance(1);
+    client.advance(1);
     EXPECT_EQ(uiLog->of("showLevelUpBubble"), Lines{"showLevelUpBubble 7 6"});
 }
 
@@ -354,7 +354,7 @@ public:
 TEST_F(TasksTest, InTheFirstSessionTheTaskThatJoinsTheStartRoomComesFirst) {
     auto properties = std::make_shared<Properties>();
     properties->recorded().answer("getBundleProp", Value(Text("1-77-0")));
-    facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {properties});
+    client.context(contexts::PropertyManager, properties);
     profile->setSessionCount(1);
     profile->setTargetIsrn(Text("1-77-0"));
     start();
