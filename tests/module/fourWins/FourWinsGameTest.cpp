@@ -17,6 +17,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -284,7 +285,7 @@ TEST_F(FourWinsGameTest, AStoneFallsThirtySixPixelsARowAndTheBarTakesTheTurnsCol
         EXPECT_DOUBLE_EQ(drop.fallMs(), 170.0 * row) << row;
         EXPECT_DOUBLE_EQ(drop.x(), DropStoneAnimation::ORIGIN_X + 72) << row;
         settle();
-        EXPECT_FALSE(drop.stone()->visible()) << row;
+        EXPECT_FALSE(testing::named<Bitmap>(drop, "stone")->visible()) << row;
     }
     const struct {
         const char* player;
