@@ -928,7 +928,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
     // The column button under the pointer, then its click.
     auto drop = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g, int column) {
         client.in([&] {
-            auto button = g->panel()->columnButtons().at(static_cast<std::size_t>(column));
+            auto button = testing::named<platform::Canvas>(*g->panel(), "clickGrid/" + std::to_string(column));
             button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
             click(button);
         });

@@ -123,7 +123,7 @@ TEST_F(FourWinsGameTest, DownColumnZeroWinsWithTheGlowTheTrophyAndTheTask) {
     EXPECT_EQ(distances, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_TRUE(mediator->winningRow()[0]->glowing()) << "the glow starts at the last stone";
     EXPECT_EQ(board().currentPlayer().str(), CurrentPlayer::NONE);
-    EXPECT_TRUE(panel().columnButtons().empty());
+    EXPECT_EQ(testing::named<platform::Canvas>(panel(), "clickGrid")->numChildren(), 0) << "no column takes a click";
     EXPECT_FALSE(panel().dropStoneAnimation()->visible());
     EXPECT_EQ(log->count("finish"), 1u);
     EXPECT_EQ(log->of("incrementBadge"), (std::vector<std::string>{"incrementBadge 4inaRow"}));
