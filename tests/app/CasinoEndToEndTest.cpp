@@ -26,6 +26,7 @@
 #include "module/roulette/RouletteMockView.h"
 #include "module/roulette/RouletteProxy.h"
 #include "module/roulette/RouletteWindow.h"
+#include "module/slotMachine/SlotMachineCoinsDisplay.h"
 #include "module/slotMachine/SlotMachineMediator.h"
 #include "module/slotMachine/SlotMachineWindow.h"
 #include "module/world2/avatar/avatar/OverlayMediator.h"
@@ -44,6 +45,7 @@
 #include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/LivingRoom.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/GamingService.h"
@@ -183,7 +185,10 @@ TEST_F(CasinoEndToEndTest, ASlotSpinShowsItsBalanceAtTheLastReelAndAnnouncesABig
     EXPECT_EQ(shownBalance(), 100);
     ASSERT_TRUE(client->settle([&] { return client->in([&] { return machine->pendingResult() == nullptr; }); }));
     EXPECT_EQ(shownBalance(), 107);
-    EXPECT_EQ(client->in([&] { return machine->window()->userCoinsDisplay() != nullptr; }), true);
+    EXPECT_EQ(client->in([&] {
+        return !testing::allNamed<SlotMachineCoinsDisplay>(*machine->window(), "userCoinsDisplay").empty();
+    }),
+              true);
     ASSERT_TRUE(client->settle([&] {
         for (const auto& p : world.published())
             if (p.subtopic == std::string("publicChat.") + SmallWorld::kStartRoom &&
@@ -346,7 +351,7 @@ TEST(CasinoTableEndToEndTest, TheRunsJackpotWheelsOpenAtTheFirstRoomEntryWithThe
         EXPECT_EQ(text->scaleY(), 1);
         EXPECT_EQ(text->fieldWidth(), DailyBonusCanvas::WIDTH - 20);
         EXPECT_TRUE(text->multiline());
-        EXPECT_EQ(wheels()->toolbarItem()->countdown()->scaleX(), 1);
+        EXPECT_EQ(testing::named<platform::TextField>(*wheels()->toolbarItem(), "countdown")->scaleX(), 1);
     });
 }
 

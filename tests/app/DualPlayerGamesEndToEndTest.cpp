@@ -32,6 +32,7 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/games/TestDiceGame.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/NotificationService.h"
 #include "support/world/services/ProfileService.h"
@@ -177,7 +178,7 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
         auto& window = *mine->window();
         EXPECT_EQ(window.width(), 504);
         EXPECT_EQ(window.height(), 430);
-        EXPECT_FALSE(window.loadText()->visible());
+        EXPECT_FALSE(testing::named<platform::Label>(window, "loadText")->visible());
         EXPECT_EQ(window.gameName().str(), "Dice");
         EXPECT_EQ(window.enemyName().str(), "Bobba");
         EXPECT_TRUE(window.isBlocked()) << "no round yet";
@@ -250,15 +251,20 @@ TEST_F(DualPlayerGamesEndToEndTest, TheDiceGameLoadsAndPlaysItsRoundsAndResultBe
     // Smalla's "startSlaveRound" starts a 10 s slave round with a new round id.
     const auto press = [](WorldClient& c, const std::shared_ptr<DualPlayerNextGenMediator>& m, const char* name) {
         c.in([&] {
-            for (const auto& button : m->window()->dummyControls()->buttons())
+            for (const auto& button :
+                 testing::named<dualPlayerNextGen::DummyControls>(*m->window(), "dummyControls")->buttons())
                 if (button->name().view() == name)
                     button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         });
     };
-    EXPECT_FALSE(bobba.in([&] { return theirs->window()->dummyControls()->visible(); }));
+    EXPECT_FALSE(bobba.in([&] {
+        return testing::named<dualPlayerNextGen::DummyControls>(*theirs->window(), "dummyControls")->visible();
+    }));
     bobba.in([&] { slaveGame->askForTestControls(); });
     smalla.in([&] { masterGame->askForTestControls(); });
-    EXPECT_TRUE(bobba.in([&] { return theirs->window()->dummyControls()->visible(); }));
+    EXPECT_TRUE(bobba.in([&] {
+        return testing::named<dualPlayerNextGen::DummyControls>(*theirs->window(), "dummyControls")->visible();
+    }));
     const std::size_t before = seen(smalla, masterGame).size();
     press(bobba, theirs, "win");
     press(bobba, theirs, "startMasterRound");
@@ -461,7 +467,8 @@ TEST_F(DualPlayerGamesEndToEndTest, MessagesBeforeTheGameHasLoadedWaitForIt) {
         }));
         both(
             smalla, bobba, [] { return false; }, 1000);
-        EXPECT_TRUE(bobba.in([&] { return theirs->window()->loadText()->visible(); })) << "still loading";
+        EXPECT_TRUE(bobba.in([&] { return testing::named<platform::Label>(*theirs->window(), "loadText")->visible(); }))
+            << "still loading";
         small.repositoryService().release(file);
         ASSERT_TRUE(both(smalla, bobba, [&] { return (slaveGame = dice(bobba, theirs)) != nullptr; }));
         ASSERT_TRUE(both(smalla, bobba, [&] { return seen(bobba, slaveGame).size() >= c.seen.size(); }));
@@ -490,7 +497,7 @@ TEST_F(DualPlayerGamesEndToEndTest, ClosingTheWindowWhileTheGameLoadsCancelsTheS
     smalla.in([&] {
         EXPECT_EQ(window->width(), 600);
         EXPECT_EQ(window->height(), 500);
-        EXPECT_TRUE(window->loadText()->visible());
+        EXPECT_TRUE(testing::named<platform::Label>(*window, "loadText")->visible());
         window->dispatchEvent(std::make_shared<platform::Event>(Text("closeEvent")));
     });
     ASSERT_TRUE(
@@ -502,7 +509,8 @@ TEST_F(DualPlayerGamesEndToEndTest, ClosingTheWindowWhileTheGameLoadsCancelsTheS
     small.repositoryService().release(ShopService::kTestDiceGameUri);
     both(
         smalla, bobba, [] { return false; }, 2000);
-    EXPECT_TRUE(smalla.in([&] { return window->gameImage()->numChildren() == 0; })) << "the game never starts";
+    EXPECT_TRUE(smalla.in([&] { return testing::named<platform::Canvas>(*window, "gameImage")->numChildren() == 0; }))
+        << "the game never starts";
     smalla.in([&] { window.reset(); });
     release(smalla, bobba);
 }
@@ -521,8 +529,12 @@ TEST_F(DualPlayerGamesEndToEndTest, AGameFileNamingNoGameOfThisClientKeepsTheWin
     ASSERT_NO_FATAL_FAILURE(offer(smalla, bobba, "dpg_chess"));
     both(
         smalla, bobba, [] { return false; }, 3000);
-    EXPECT_TRUE(smalla.in([&] { return mine->window()->loadText()->visible() && mine->game() == nullptr; }));
-    EXPECT_TRUE(bobba.in([&] { return theirs->window()->loadText()->visible() && theirs->game() == nullptr; }));
+    EXPECT_TRUE(smalla.in([&] {
+        return testing::named<platform::Label>(*mine->window(), "loadText")->visible() && mine->game() == nullptr;
+    }));
+    EXPECT_TRUE(bobba.in([&] {
+        return testing::named<platform::Label>(*theirs->window(), "loadText")->visible() && theirs->game() == nullptr;
+    }));
     release(smalla, bobba);
 }
 

@@ -21,6 +21,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/GamingService.h"
@@ -82,8 +83,8 @@ protected:
             return client.in([&] {
                 auto w = window();
                 return w && w->onStage() && shown(client).starts_with(pair + " ") &&
-                       (w->mainHighscoreList()->visibleRenderers().size() > 0 ||
-                        w->mainHighscoreList()->dataProvider()->length() == 0);
+                       (testing::named<platform::ListBase>(*w, "mainHighscoreList")->visibleRenderers().size() > 0 ||
+                        testing::named<platform::ListBase>(*w, "mainHighscoreList")->dataProvider()->length() == 0);
             });
         });
         // The rows validated, the deferred steps run.
@@ -93,27 +94,31 @@ protected:
     // "rank name score medal" of the rows in view, top first.
     static std::vector<std::string> rows() {
         std::vector<std::string> out;
-        for (const auto& r : window()->mainHighscoreList()->visibleRenderers()) {
+        for (const auto& r : testing::named<platform::ListBase>(*window(), "mainHighscoreList")->visibleRenderers()) {
             auto row = std::dynamic_pointer_cast<HighscoreRankItemRenderer>(r);
             if (!row || !row->visible()) continue;
             const auto medal = HighscoreRankItemRenderer::medalFor(
-                row->rankLabel()->text() == "---" ? -1 : std::stoi(row->rankLabel()->text().str()));
-            out.push_back(row->rankLabel()->text().str() + " " + row->scoreLabel()->text().str() + " " +
+                testing::named<platform::Label>(*row, "rankLabel")->text() == "---"
+                    ? -1
+                    : std::stoi(testing::named<platform::Label>(*row, "rankLabel")->text().str()));
+            out.push_back(testing::named<platform::Label>(*row, "rankLabel")->text().str() + " " +
+                          testing::named<platform::Label>(*row, "scoreLabel")->text().str() + " " +
                           (row->medal() ? std::string(medal) : "-"));
         }
         return out;
     }
     static std::string ownRow() {
         auto w = window();
-        return w->ownUser()->rankLabel()->text().str() + " " + w->ownUser()->nameLabel()->text().str() + " " +
-               w->ownUser()->scoreLabel()->text().str();
+        return testing::named<platform::Label>(*w->ownUser(), "rankLabel")->text().str() + " " +
+               testing::named<platform::Label>(*w->ownUser(), "nameLabel")->text().str() + " " +
+               testing::named<platform::Label>(*w->ownUser(), "scoreLabel")->text().str();
     }
     static void setFamePoints(WorldClient& client, double points) {
         client.in([points] {
             Contexts::get("com.kalvo::User")->as<IUserHost>().authUser()->profile()->setFamePoints(points);
         });
     }
-    static std::string hint() { return window()->hintLabel()->text().str(); }
+    static std::string hint() { return testing::named<platform::Label>(*window(), "hintLabel")->text().str(); }
     // n entries ranked from 1 with scores falling by 10 from top; Smalla at rank `own` when given.
     static std::vector<GamingService::Entry> list(int n, double top, int own = 0, int32_t ownRankField = 0) {
         std::vector<GamingService::Entry> out;
@@ -179,15 +184,15 @@ TEST_F(HighscoreEndToEndTest, OutsideAListTheOwnRowIsAPlaceholderWithAHintHowFar
         EXPECT_EQ(hint(), "You only need 100 Fame Points to break into the top 500!");
         EXPECT_EQ(ownRow(), "--- Smalla 900");
         EXPECT_EQ(window()->fakedHighscoreRank()->rank(), -1);
-        EXPECT_TRUE(window()->hintCanvas()->visible());
-        EXPECT_FALSE(window()->previousUser()->visible());
+        EXPECT_TRUE(testing::named<platform::Canvas>(*window(), "hintCanvas")->visible());
+        EXPECT_FALSE(testing::named<HighscoreRankItemAdditional>(*window(), "previousUser")->visible());
     });
     setFamePoints(smalla, 1000);
     open(smalla, "HOME_VALUE", "ALLTIME");  // an empty list: no hint, the no-list text
     ASSERT_TRUE(showing(smalla, "HOME_VALUE_ALLTIME")) << shown(smalla);
     smalla.in([&] {
         EXPECT_EQ(hint(), "");
-        EXPECT_TRUE(window()->noDataHint()->visible());
+        EXPECT_TRUE(testing::named<platform::Label>(*window(), "noDataHint")->visible());
     });
     open(smalla, "FAME_POINTS", "ALLTIME");  // from the cache, with the new own figure
     ASSERT_TRUE(showing(smalla, "FAME_POINTS_ALLTIME")) << shown(smalla);
@@ -197,7 +202,7 @@ TEST_F(HighscoreEndToEndTest, OutsideAListTheOwnRowIsAPlaceholderWithAHintHowFar
     smalla.in([&] {
         EXPECT_EQ(hint(), "You have not made it into this leaderboard.");
         EXPECT_EQ(ownRow(), "--- Smalla ---");
-        EXPECT_FALSE(window()->noDataHint()->visible());
+        EXPECT_FALSE(testing::named<platform::Label>(*window(), "noDataHint")->visible());
     });
 }
 
@@ -212,7 +217,8 @@ TEST_F(HighscoreEndToEndTest, RowsShowMedalsSignedGainsAndTheOwnEntryWithThePrev
     enter(smalla);
     open(smalla, "LEVEL", "WEEKLY");
     ASSERT_TRUE(showing(smalla, "LEVEL_WEEKLY")) << shown(smalla);
-    smalla.in([&] { window()->mainHighscoreList()->setVerticalScrollPosition(4); });
+    smalla.in(
+        [&] { testing::named<platform::ListBase>(*window(), "mainHighscoreList")->setVerticalScrollPosition(4); });
     ASSERT_TRUE(smalla.settle(
         [&] { return smalla.in([] { return rows().size() == 7 && rows().front().starts_with("5 "); }); }));
     smalla.in([&] {
@@ -221,10 +227,14 @@ TEST_F(HighscoreEndToEndTest, RowsShowMedalsSignedGainsAndTheOwnEntryWithThePrev
                                                     "9 +10 IconContestRibbon", "10 +0 -", "11 -5 -"}));
         // The own entry with the previous user's above it; no hint.
         EXPECT_EQ(ownRow(), "3 Smalla +70");
-        EXPECT_TRUE(window()->previousUser()->visible());
-        EXPECT_FALSE(window()->hintCanvas()->visible());
-        EXPECT_EQ(window()->previousUser()->rankLabel()->text().str(), "2");
-        window()->mainHighscoreList()->setVerticalScrollPosition(0);
+        EXPECT_TRUE(testing::named<HighscoreRankItemAdditional>(*window(), "previousUser")->visible());
+        EXPECT_FALSE(testing::named<platform::Canvas>(*window(), "hintCanvas")->visible());
+        EXPECT_EQ(testing::named<platform::Label>(
+                      *testing::named<HighscoreRankItemAdditional>(*window(), "previousUser"), "rankLabel")
+                      ->text()
+                      .str(),
+                  "2");
+        testing::named<platform::ListBase>(*window(), "mainHighscoreList")->setVerticalScrollPosition(0);
     });
     ASSERT_TRUE(smalla.settle(
         [&] { return smalla.in([] { return rows().size() == 7 && rows().front().starts_with("1 "); }); }));
@@ -249,21 +259,28 @@ TEST_F(HighscoreEndToEndTest, TheListScrollsToTheOwnEntryOnlyWithinTheTop500) {
     enter(smalla);
     open(smalla, "DIMES", "DAILY");
     ASSERT_TRUE(showing(smalla, "DIMES_DAILY")) << shown(smalla);
-    ASSERT_TRUE(smalla.settle(
-        [&] { return smalla.in([] { return window()->mainHighscoreList()->indexToItemRenderer(499) != nullptr; }); }));
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            return testing::named<platform::ListBase>(*window(), "mainHighscoreList")->indexToItemRenderer(499) !=
+                   nullptr;
+        });
+    }));
     smalla.in([&] {
         // Just far enough: the own entry, the last, is the bottom row.
-        EXPECT_EQ(window()->mainHighscoreList()->verticalScrollPosition(),
-                  window()->mainHighscoreList()->maxVerticalScrollPosition());
-        EXPECT_GT(window()->mainHighscoreList()->verticalScrollPosition(), 480);
-        EXPECT_EQ(window()->listScrollBar()->scrollPosition(), window()->mainHighscoreList()->verticalScrollPosition());
+        EXPECT_EQ(testing::named<platform::ListBase>(*window(), "mainHighscoreList")->verticalScrollPosition(),
+                  testing::named<platform::ListBase>(*window(), "mainHighscoreList")->maxVerticalScrollPosition());
+        EXPECT_GT(testing::named<platform::ListBase>(*window(), "mainHighscoreList")->verticalScrollPosition(), 480);
+        EXPECT_EQ(testing::named<platform::ScrollBar>(*window(), "mainHighscoreListScrollBar")->scrollPosition(),
+                  testing::named<platform::ListBase>(*window(), "mainHighscoreList")->verticalScrollPosition());
         // Rows only for what is in view.
-        EXPECT_LE(window()->mainHighscoreList()->rendererCount(), 8);
+        EXPECT_LE(testing::named<platform::ListBase>(*window(), "mainHighscoreList")->rendererCount(), 8);
     });
     open(smalla, "DIMES", "WEEKLY");
     ASSERT_TRUE(showing(smalla, "DIMES_WEEKLY 501")) << shown(smalla);
     smalla.advance(200);
-    smalla.in([&] { EXPECT_EQ(window()->mainHighscoreList()->verticalScrollPosition(), 0); });
+    smalla.in([&] {
+        EXPECT_EQ(testing::named<platform::ListBase>(*window(), "mainHighscoreList")->verticalScrollPosition(), 0);
+    });
 }
 
 TEST_F(HighscoreEndToEndTest, TheProductListCountsTheSweetsOnceTheInventoryHasThem) {
@@ -280,7 +297,7 @@ TEST_F(HighscoreEndToEndTest, TheProductListCountsTheSweetsOnceTheInventoryHasTh
         EXPECT_EQ(window()->fiAmount(), -1);
         EXPECT_EQ(hint(), "");
         // PRODUCT has no tab: the category tabs stay where they were.
-        EXPECT_EQ(window()->categoryToggleButtonBar()->selectedIndex(), 0);
+        EXPECT_EQ(testing::named<IconToggleButtonBar>(*window(), "categoryToggleButtonBar")->selectedIndex(), 0);
     });
     world.release("inventory");
     ASSERT_TRUE(
@@ -299,7 +316,10 @@ TEST_F(HighscoreEndToEndTest, ACountdownOf90SecondsTakesAMinuteStepThenSecondSte
     open(smalla, "HOME_VALUE", "DAILY");
     ASSERT_TRUE(showing(smalla, "HOME_VALUE_DAILY")) << shown(smalla);
     const int before = calls();
-    auto timeText = [&] { return smalla.in([] { return window()->timeToNextUpdateLabelTime()->text().str(); }); };
+    auto timeText = [&] {
+        return smalla.in(
+            [] { return testing::named<platform::Label>(*window(), "timeToNextUpdateLabelTime")->text().str(); });
+    };
     EXPECT_EQ(timeText(), "1min");
     smalla.advance(59000);
     EXPECT_EQ(timeText(), "1min");
@@ -321,7 +341,7 @@ TEST_F(HighscoreEndToEndTest, AClickOnARowOpensTheProfileAndClosesTheRankings) {
     ASSERT_TRUE(showing(smalla, "FAME_POINTS_DAILY")) << shown(smalla);
     smalla.in([&] {
         auto first = std::dynamic_pointer_cast<HighscoreRankItemRenderer>(
-            window()->mainHighscoreList()->visibleRenderers().front());
+            testing::named<platform::ListBase>(*window(), "mainHighscoreList")->visibleRenderers().front());
         first->openProfile();
     });
     ASSERT_TRUE(smalla.settle([&] {
@@ -346,8 +366,8 @@ TEST_F(HighscoreEndToEndTest, TheScreenShowsTheOwnRowInYellowAndTheGoldMedal) {
         const auto own = w->ownUser()->getBounds(smalla.stage().get());
         EXPECT_EQ(shot->getPixel(static_cast<int>(own.x) + 2, static_cast<int>(own.y + own.height / 2)),
                   HighscoreRankItemRenderer::OWN_COLOR);
-        auto first =
-            std::dynamic_pointer_cast<HighscoreRankItemRenderer>(w->mainHighscoreList()->visibleRenderers().front());
+        auto first = std::dynamic_pointer_cast<HighscoreRankItemRenderer>(
+            testing::named<platform::ListBase>(*w, "mainHighscoreList")->visibleRenderers().front());
         ASSERT_TRUE(first && first->medal());
         const auto medal = first->medal()->getBounds(smalla.stage().get());
         EXPECT_EQ(shot->getPixel(static_cast<int>(medal.x + medal.width / 2),
@@ -364,20 +384,26 @@ TEST_F(HighscoreEndToEndTest, ACategoryTabKeepsThePeriodAndAPeriodTabKeepsTheCat
     auto click = [](const std::shared_ptr<platform::Button>& button) {
         button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     };
-    smalla.in([&] { click(window()->categoryToggleButtonBar()->buttons().at(3)); });  // Level
+    smalla.in([&] {
+        click(testing::named<IconToggleButtonBar>(*window(), "categoryToggleButtonBar")->buttons().at(3));
+    });  // Level
     ASSERT_TRUE(showing(smalla, "LEVEL_DAILY")) << shown(smalla);
-    smalla.in([&] { click(window()->timeToggleButtonBar()->buttons().at(2)); });  // All time
+    smalla.in([&] {
+        click(testing::named<ToggleButtonBarRemindingSelection>(*window(), "timeToggleButtonBar")->buttons().at(2));
+    });  // All time
     ASSERT_TRUE(showing(smalla, "LEVEL_ALLTIME")) << shown(smalla);
     smalla.in([&] {
-        EXPECT_EQ(window()->categoryToggleButtonBar()->selectedIndex(), 3);
-        EXPECT_EQ(window()->timeToggleButtonBar()->selectedIndex(), 2);
+        EXPECT_EQ(testing::named<IconToggleButtonBar>(*window(), "categoryToggleButtonBar")->selectedIndex(), 3);
+        EXPECT_EQ(testing::named<ToggleButtonBarRemindingSelection>(*window(), "timeToggleButtonBar")->selectedIndex(),
+                  2);
     });
     open(smalla, "HOME_VALUE", "WEEKLY");  // the tabs follow the model
     ASSERT_TRUE(showing(smalla, "HOME_VALUE_WEEKLY")) << shown(smalla);
     smalla.advance(100);
     smalla.in([&] {
-        EXPECT_EQ(window()->categoryToggleButtonBar()->selectedIndex(), 1);
-        EXPECT_EQ(window()->timeToggleButtonBar()->selectedIndex(), 1);
+        EXPECT_EQ(testing::named<IconToggleButtonBar>(*window(), "categoryToggleButtonBar")->selectedIndex(), 1);
+        EXPECT_EQ(testing::named<ToggleButtonBarRemindingSelection>(*window(), "timeToggleButtonBar")->selectedIndex(),
+                  1);
     });
 }
 

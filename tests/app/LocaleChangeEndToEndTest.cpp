@@ -61,6 +61,7 @@
 #include "support/client/WorldClient.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/smallworld/PhotoBooth.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/PetService.h"
 #include "uikit/view/controls/Button.h"
@@ -223,8 +224,9 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
          [] {
              auto w = member<HighscoreMediator>(SmallWorld::kHighscoreContext, HighscoreMediator::NAME)->window();
              return std::vector<Shown>{
-                 {w->timeToNextUpdateLabelText()->text().str(), texts::highscore::timerNextUpdate},
-                 {w->noDataHint()->text().str(), texts::highscore::errorNoList}};
+                 {testing::named<platform::Label>(*w, "timeToNextUpdateLabelText")->text().str(),
+                  texts::highscore::timerNextUpdate},
+                 {testing::named<platform::Label>(*w, "noDataHint")->text().str(), texts::highscore::errorNoList}};
          }},
         {"own group",
          [] { return ask<IGroupsController>("com.kalvo::GroupsController", [](auto entry) { entry.openOwnView(); }); },

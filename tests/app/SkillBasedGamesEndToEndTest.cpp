@@ -36,6 +36,7 @@
 #include "support/client/ErrorDialogs.h"
 #include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/GamingService.h"
@@ -187,13 +188,14 @@ TEST_F(SkillBasedGamesEndToEndTest, TheMachineOpensTheGamesWindowWithItsListsInP
         EXPECT_EQ(shown(m->highScore()->weeklyUserScores()), (Texts{"1002:900", "0:0", "0:0", "0:0", "0:0"}));
         EXPECT_EQ(m->view()->myScorePoints()->text().str(), std::to_string(SmallWorld::kSkillGameBest));
         EXPECT_EQ(m->pointsRequired(), SmallWorld::kSkillGamePoints);
-        EXPECT_TRUE(contains(m->view()->entryText()->text().str(), "500 Points"))
-            << m->view()->entryText()->text().str();
+        EXPECT_TRUE(contains(testing::named<platform::Label>(*m->view(), "entryText")->text().str(), "500 Points"))
+            << testing::named<platform::Label>(*m->view(), "entryText")->text().str();
         // The week's tab shows the week's list of the same high score.
         m->view()->selectTab(1);
-        EXPECT_EQ(m->view()->scoreList()->dataProvider(), m->highScore()->weeklyUserScores());
+        EXPECT_EQ(testing::named<UserScoreList>(*m->view(), "scoreList")->dataProvider(),
+                  m->highScore()->weeklyUserScores());
         // Without the privileges the developer row stays hidden.
-        EXPECT_FALSE(m->view()->developerRow()->visible());
+        EXPECT_FALSE(testing::named<platform::UIComponent>(*m->view(), "developerRow")->visible());
         // The own page of a list of 15 whose 13th entry is Smalla's: entries 10 to 14.
         auto fifteen = std::make_shared<ArrayCollection>();
         for (uint32_t i = 0; i < 15; ++i) {
@@ -202,7 +204,7 @@ TEST_F(SkillBasedGamesEndToEndTest, TheMachineOpensTheGamesWindowWithItsListsInP
             e->setScore(1000 - i);
             fifteen->addItem(Value(std::static_pointer_cast<Object>(e)));
         }
-        auto strip = m->view()->scoreList();
+        auto strip = testing::named<UserScoreList>(*m->view(), "scoreList");
         strip->setDataProvider(fifteen);
         EXPECT_EQ(strip->first(), 0);
         strip->scrollToOwnUser();
@@ -397,7 +399,8 @@ TEST_F(SkillBasedGamesEndToEndTest, AnotherFaultShowsTheInfoTextToDebugUsersAndC
     small.gamingService().failSkill("getGamesPlayedCounter", "Server.Processing");
     WorldClient smalla(small, "smalla");
     open(smalla);
-    smalla.in([] { EXPECT_TRUE(mediator()->view()->developerRow()->visible()); });
+    smalla.in(
+        [] { EXPECT_TRUE(testing::named<platform::UIComponent>(*mediator()->view(), "developerRow")->visible()); });
     start(smalla);
     finish(smalla, 1, 600);
     ASSERT_TRUE(
@@ -456,10 +459,10 @@ TEST_F(SkillBasedGamesEndToEndTest, AnAdminsModifiedStartOpensThePointsRowAndToW
     smalla.in([] { mediator()->view()->startClicked(true, true, true); });
     smalla.in([&] {
         auto view = mediator()->view();
-        EXPECT_TRUE(view->fakeBox()->visible());
+        EXPECT_TRUE(testing::named<platform::UIComponent>(*view, "fakeBox")->visible());
         EXPECT_EQ(smalla.page()->calls.size(), pageCalls);
         view->toWheel();
-        EXPECT_FALSE(view->fakeBox()->visible());
+        EXPECT_FALSE(testing::named<platform::UIComponent>(*view, "fakeBox")->visible());
         EXPECT_EQ(mediator()->pointsGained(), 501);
     });
     EXPECT_TRUE(smalla.settle([] { return wheelState() == WheelOfFortunePanel::STATE_SPIN_NOW; })) << wheelState();

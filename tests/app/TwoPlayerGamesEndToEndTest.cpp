@@ -69,6 +69,7 @@
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/RecordingNeighbours.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/NotificationService.h"
@@ -242,7 +243,9 @@ protected:
     static void pick(WorldClient& client, const std::shared_ptr<RockPaperScissorsMediator>& mediator, uint32_t move) {
         client.in([&] {
             auto& panel = *mediator->panel();
-            click(move == M::ROCK ? panel.rock() : move == M::PAPER ? panel.paper() : panel.scissor());
+            click(testing::named<rockPaperScissors::MoveButton>(panel, move == M::ROCK    ? "rock"
+                                                                       : move == M::PAPER ? "paper"
+                                                                                          : "scissor"));
         });
     }
     template <class Mediator>
@@ -796,15 +799,18 @@ TEST_F(TwoPlayerGamesEndToEndTest, APenaltyShootOutOfOneGoalEachIsADrawOnBothSid
     auto pickIn = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& m, const char* move) {
         client.in([&] {
             auto& window = *m->window();
-            auto row = P::isShot(move) ? static_cast<penaltyGame::PenaltyButtonsRow*>(window.shooterButtons().get())
-                                       : static_cast<penaltyGame::PenaltyButtonsRow*>(window.keeperButtons().get());
+            auto row = P::isShot(move)
+                           ? static_cast<penaltyGame::PenaltyButtonsRow*>(
+                                 testing::named<penaltyGame::ShooterButtonsUI>(window, "shooterButtons").get())
+                           : static_cast<penaltyGame::PenaltyButtonsRow*>(
+                                 testing::named<penaltyGame::KeeperButtonsUI>(window, "keeperButtons").get());
             ASSERT_TRUE(row->visible());
             click(row->button(move));
         });
     };
     auto counter = [](WorldClient& client, const std::shared_ptr<PenaltyGameMediator>& m) {
         return client.in([&] {
-            auto& panel = *m->window()->messagePanel();
+            auto& panel = *testing::named<penaltyGame::MessageDisplayContainer>(*m->window(), "messagePanel");
             return std::pair(panel.timeLeft(), panel.timeLeftColor());
         });
     };
@@ -922,7 +928,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, FourInARowDownColumnZeroWinsForTheInviter) {
     // The column button under the pointer, then its click.
     auto drop = [](WorldClient& client, const std::shared_ptr<FourWinsMediator>& g, int column) {
         client.in([&] {
-            auto button = g->panel()->columnButtons().at(static_cast<std::size_t>(column));
+            auto button = testing::named<platform::Canvas>(*g->panel(), "clickGrid/" + std::to_string(column));
             button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
             click(button);
         });
@@ -1079,7 +1085,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndA
     // the board takes clicks.
     auto moving = [](WorldClient& client, const std::shared_ptr<MemoryMediator>& g) {
         return client.in([&] {
-            const auto& cards = g->panel()->memoryTile()->cards();
+            const auto& cards = testing::named<memory::MemoryTile>(*g->panel(), "memoryTile")->cards();
             return g->proxy()->currentPlayer().view() == P::SELF && g->chosenCards().empty() &&
                    !g->waitTillAnimationEnd() && g->gameTimer() && g->gameTimer()->running() &&
                    std::any_of(cards.begin(), cards.end(), [](const auto& c) { return c->takesClicks(); });
@@ -1087,7 +1093,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndA
     };
     auto clickCard = [](WorldClient& client, const std::shared_ptr<MemoryMediator>& g, int32_t id) {
         client.in([&] {
-            for (const auto& card : g->panel()->memoryTile()->cards())
+            for (const auto& card : testing::named<memory::MemoryTile>(*g->panel(), "memoryTile")->cards())
                 if (card->cardInfo()->cardId() == id) click(card);
         });
     };
@@ -1103,8 +1109,10 @@ TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndA
     ASSERT_TRUE(both(smalla, bobba, [&] { return moving(bobba, theirs); }));
     ASSERT_TRUE(both(smalla, bobba, [&] { return view(smalla, mine) == "opponentsMove 0:0 message2"; }));
     // The board makes its cards a little after the deck has come.
-    ASSERT_TRUE(both(smalla, bobba,
-                     [&] { return smalla.in([&] { return mine->panel()->memoryTile()->cards().size() == 22; }); }));
+    ASSERT_TRUE(both(smalla, bobba, [&] {
+        return smalla.in(
+            [&] { return testing::named<memory::MemoryTile>(*mine->panel(), "memoryTile")->cards().size() == 22; });
+    }));
     // Her screen: every card shows its back in its cell, 8, 8, then 3, two empty cells, 3.
     smalla.in([&] {
         platform::BitmapData shot(smalla.stage()->stageWidth(), smalla.stage()->stageHeight(), false, 0xFF000000);
@@ -1112,7 +1120,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndA
         if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
             platform::PngCodec::writeFile(shot, std::string(dir) + "/memory.png");
         const uint32_t back = memory::AssetsClass::BACK_COLOR & 0xFFFFFF;
-        const auto& cards = mine->panel()->memoryTile()->cards();
+        const auto& cards = testing::named<memory::MemoryTile>(*mine->panel(), "memoryTile")->cards();
         ASSERT_EQ(cards.size(), 22u);
         for (const auto& card : cards) EXPECT_GT(pixelsOf(shot, *card, back), 1000) << card->name().str();
         EXPECT_DOUBLE_EQ(cards[8]->y() - cards[0]->y(), 77);
@@ -1209,7 +1217,8 @@ TEST_F(TwoPlayerGamesEndToEndTest, MemoryEndsInTheDealersWinAfterPairsMissesAndA
     smalla.in([&] {
         ASSERT_TRUE(mine->resultOverlay());
         EXPECT_FALSE(mine->resultOverlay()->hasWonGame());
-        EXPECT_DOUBLE_EQ(mine->resultOverlay()->pictureBox()->y(), memory::WonLostOverlay::END_Y);
+        EXPECT_DOUBLE_EQ(testing::named<platform::Canvas>(*mine->resultOverlay(), "pictureBox")->y(),
+                         memory::WonLostOverlay::END_Y);
         EXPECT_EQ(mine->resultOverlay()->resultText()->text().str(), "You did not win! Sorry!");
     });
     smalla.in([&] { mine.reset(); });

@@ -25,6 +25,7 @@ void DailyBonusToolbarItem::setSeconds(uint32_t seconds) {
 void DailyBonusToolbarItem::createChildren() {
     ToolbarItem::createChildren();
     countdown_ = std::make_shared<platform::TextField>();
+    countdown_->setName(Text("countdown"));
     countdown_->setSelectable(false);
     countdown_->setMouseEnabled(false);
     platform::TextFormat format;

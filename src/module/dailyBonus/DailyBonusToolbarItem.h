@@ -22,7 +22,6 @@ public:
 
     uint32_t seconds() const { return seconds_; }
     void setSeconds(uint32_t seconds);
-    const std::shared_ptr<platform::TextField>& countdown() const { return countdown_; }
 
 protected:
     void createChildren() override;

@@ -57,15 +57,11 @@ public:
     void setViewState(const Text& state);
 
     const std::shared_ptr<CanvasSurroundedByAdverts>& container() const { return container_; }
-    const std::shared_ptr<platform::Label>& welcomeText() const { return welcomeText_; }
-    const std::shared_ptr<platform::Label>& questionText() const { return questionText_; }
     const std::shared_ptr<platform::Label>& timeLeftText() const { return timeLeft_; }
     const std::shared_ptr<QuestionCanvas>& questionCanvas1() const { return canvas1_; }
     const std::shared_ptr<QuestionCanvas>& questionCanvas2() const { return canvas2_; }
     const std::shared_ptr<platform::Label>& resultTextHead() const { return resultHead_; }
     const std::shared_ptr<platform::Label>& resultTextBody() const { return resultBody_; }
-    const std::shared_ptr<WaitForOpponentPreLoader>& waitForOpponent() const { return waitForOpponent_; }
-    const std::shared_ptr<GameMatchOverlay>& gameMatchOverlay() const { return matchOverlay_; }
     const std::shared_ptr<PlayerImage>& playerimage1() const { return player1_; }
     const std::shared_ptr<PlayerImage>& playerimage2() const { return player2_; }
     const std::array<std::shared_ptr<Bitmap>, 4>& roundPictures() const { return roundPictures_; }

@@ -127,7 +127,6 @@ public:
     double imageOffset() const { return imageOffset_; }
     void setImageOffset(double v);
     const std::shared_ptr<Bitmap>& backgroundResource() const { return frame_; }
-    const std::shared_ptr<ProfileImage>& profileImage() const { return image_; }
     // The profile whose picture shows; 0 for none.
     void setProfileId(uint32_t id);
     uint32_t profileId() const { return profileId_; }

@@ -49,7 +49,6 @@ public:
     double loadingBarTrackWidth() const { return BAR_WIDTH; }
     const std::shared_ptr<FourWinsGrid>& fourWinGrid() const { return grid_; }
     const std::shared_ptr<DropStoneAnimation>& dropStoneAnimation() const { return drop_; }
-    const std::vector<std::shared_ptr<platform::Canvas>>& columnButtons() const { return buttons_; }
     const std::shared_ptr<platform::Label>& ownName() const { return ownName_; }
     const std::shared_ptr<platform::Label>& opponentName() const { return opponentName_; }
     const std::shared_ptr<AdvertisementComponent>& advert() const { return advert_; }

@@ -207,6 +207,7 @@ void DropStoneAnimation::createChildren() {
     hand_->move(5, 0);
     addChild(hand_);
     stone_ = std::make_shared<Bitmap>();
+    stone_->setName(Text("stone"));
     stone_->setY(STONE_Y);
     stone_->setVisible(false);
     addChild(stone_);

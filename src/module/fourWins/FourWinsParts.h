@@ -126,7 +126,6 @@ public:
     int32_t tempSelectedRow() const { return tempSelectedRow_; }
     void setTempSelectedRow(int32_t column);
     const std::shared_ptr<HandAnimation>& handAnimation() const { return hand_; }
-    const std::shared_ptr<Bitmap>& stone() const { return stone_; }
     bool falling() const { return falling_; }
     // The fall of the last drop: pixels and ms.
     double fallDistance() const { return fallDistance_; }

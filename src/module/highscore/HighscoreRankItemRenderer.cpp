@@ -103,6 +103,9 @@ void HighscoreRankItemRenderer::createChildren() {
         label->setSelectable(false);
         addChild(label);
     }
+    rankLabel_->setName(Text("rankLabel"));
+    nameLabel_->setName(Text("nameLabel"));
+    scoreLabel_->setName(Text("scoreLabel"));
     rankLabel_->setStyle(Text("textAlign"), Value(Text("center")));
     scoreLabel_->setStyle(Text("textAlign"), Value(Text("right")));
     nameLabel_->setTruncateToFit(true);

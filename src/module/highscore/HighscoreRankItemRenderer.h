@@ -49,9 +49,6 @@ public:
     static Text scoreText(double score, std::string_view period);
 
     // What tests look at.
-    const std::shared_ptr<platform::Label>& rankLabel() const { return rankLabel_; }
-    const std::shared_ptr<platform::Label>& nameLabel() const { return nameLabel_; }
-    const std::shared_ptr<platform::Label>& scoreLabel() const { return scoreLabel_; }
     const ProfileImagePtr& picture() const { return picture_; }
     const std::shared_ptr<platform::DisplayObject>& medal() const { return medal_; }
     bool isOwnRow() const;

@@ -86,16 +86,6 @@ public:
     static Steps stepsFor(int64_t leftMs);
 
     // --- parts, made with the children
-    const std::shared_ptr<IconToggleButtonBar>& categoryToggleButtonBar() const { return categoryBar_; }
-    const std::shared_ptr<ToggleButtonBarRemindingSelection>& timeToggleButtonBar() const { return timeBar_; }
-    const std::shared_ptr<platform::ListBase>& mainHighscoreList() const { return list_; }
-    const std::shared_ptr<platform::ScrollBar>& listScrollBar() const { return scrollBar_; }
-    const std::shared_ptr<platform::Label>& timeToNextUpdateLabelText() const { return timeCaption_; }
-    const std::shared_ptr<platform::Label>& timeToNextUpdateLabelTime() const { return timeLeft_; }
-    const std::shared_ptr<platform::Label>& noDataHint() const { return noDataHint_; }
-    const std::shared_ptr<platform::Canvas>& hintCanvas() const { return hintCanvas_; }
-    const std::shared_ptr<platform::Label>& hintLabel() const { return hintLabel_; }
-    const std::shared_ptr<HighscoreRankItemAdditional>& previousUser() const { return previousUser_; }
     const std::shared_ptr<HighscoreRankItemAdditional>& ownUser() const { return ownUser_; }
     const std::shared_ptr<TickContainer>& loadingIndicator() const { return loading_; }
     const std::shared_ptr<ArrayCollection>& tabConfigs() const { return tabConfigs_; }

@@ -43,15 +43,11 @@ public:
     void setMemoryProxy(std::shared_ptr<MemoryProxy> proxy);
 
     const std::shared_ptr<CanvasSurroundedByAdverts>& container() const { return container_; }
-    const std::shared_ptr<MemoryTile>& memoryTile() const { return tile_; }
     const std::shared_ptr<platform::Label>& statusText() const { return statusText_; }
     const std::shared_ptr<platform::Label>& ownName() const { return ownName_; }
     const std::shared_ptr<platform::Label>& opponentName() const { return opponentName_; }
     const std::shared_ptr<platform::Label>& ownScore() const { return ownScore_; }
     const std::shared_ptr<platform::Label>& opponentScore() const { return opponentScore_; }
-    const std::shared_ptr<Bitmap>& aciveUserBorder() const { return activeBorder_; }
-    const std::shared_ptr<platform::Canvas>& inaciveUserBorder() const { return ownDim_; }
-    const std::shared_ptr<platform::Canvas>& inaciveUserBorder2() const { return opponentDim_; }
     const std::shared_ptr<platform::Canvas>& timeBar() const { return timeBar_; }
     void dispose();
 

@@ -138,10 +138,8 @@ public:
 
     bool hasWonGame() const { return hasWonGame_; }
     void setHasWonGame(bool v);
-    const std::shared_ptr<platform::Canvas>& pictureBox() const { return box_; }
     const std::shared_ptr<Bitmap>& resultPicture() const { return picture_; }
     const std::shared_ptr<platform::Label>& resultText() const { return text_; }
-    const std::shared_ptr<platform::UIComponent>& okButton() const { return ok_; }
     void dispose();
 
 protected:

@@ -57,10 +57,6 @@ public:
     const std::shared_ptr<MovieClip>& lights() const { return lights_; }
     const std::shared_ptr<MovieClip>& ownScore() const { return ownScore_; }
     const std::shared_ptr<MovieClip>& opponentScore() const { return opponentScore_; }
-    const std::shared_ptr<Bitmap>& idleKeeper() const { return idleKeeper_; }
-    const std::shared_ptr<MessageDisplayContainer>& messagePanel() const { return messagePanel_; }
-    const std::shared_ptr<KeeperButtonsUI>& keeperButtons() const { return keeperButtons_; }
-    const std::shared_ptr<ShooterButtonsUI>& shooterButtons() const { return shooterButtons_; }
     const std::shared_ptr<platform::Label>& ownName() const { return ownName_; }
     const std::shared_ptr<platform::Label>& opponentName() const { return opponentName_; }
     const std::shared_ptr<MovieClip>& shotAnimation() const { return shot_; }

@@ -48,13 +48,8 @@ public:
     const std::shared_ptr<HandAnimation>& myHand() const { return myHand_; }
     const std::shared_ptr<HandAnimation>& opponentHand() const { return opponentHand_; }
     const std::shared_ptr<CloudStarsAnimation>& cloudStarAnimation() const { return cloudStarAnimation_; }
-    const std::shared_ptr<platform::HBox>& decisionCanvas() const { return decisionCanvas_; }
-    const std::shared_ptr<MoveButton>& rock() const { return rock_; }
-    const std::shared_ptr<MoveButton>& paper() const { return paper_; }
-    const std::shared_ptr<MoveButton>& scissor() const { return scissor_; }
     const std::shared_ptr<platform::Label>& roundText() const { return roundText_; }
     const std::shared_ptr<platform::Label>& countdownText() const { return countdownText_; }
-    const std::shared_ptr<platform::Canvas>& resultOverlay() const { return resultOverlay_; }
     const std::shared_ptr<platform::Label>& resultText() const { return resultText_; }
     const std::shared_ptr<platform::Label>& ownName() const { return ownName_; }
     const std::shared_ptr<platform::Label>& opponentName() const { return opponentName_; }

@@ -53,15 +53,10 @@ public:
     void scrollToOwnUser();
 
     // Parts the mediator and tests reach.
-    const std::shared_ptr<UserScoreList>& scoreList() const { return scoreList_; }
     const std::shared_ptr<UserScoreItemRenderer>& inviteTile() const { return inviteTile_; }
-    const std::shared_ptr<ToggleButtonBarRemindingSelection>& tabBar() const { return tabBar_; }
     const std::shared_ptr<platform::Button>& startButton() const { return startButton_; }
     const std::shared_ptr<platform::Label>& noGameEntry() const { return noGameEntry_; }
-    const std::shared_ptr<platform::Label>& entryText() const { return entryText_; }
     const std::shared_ptr<platform::Shape>& loadingIndicator() const { return loading_; }
-    const std::shared_ptr<platform::UIComponent>& developerRow() const { return developerRow_; }
-    const std::shared_ptr<platform::UIComponent>& fakeBox() const { return fakeBox_; }
     const std::shared_ptr<platform::TextInput>& scoreField() const { return scoreField_; }
     const std::shared_ptr<CheckBox>& successBox() const { return successBox_; }
     const std::shared_ptr<platform::TextInput>& pointsField() const { return pointsField_; }

@@ -38,7 +38,6 @@ public:
     bool isDummy() const { return isDummy_; }
     const std::shared_ptr<IBaseProfileInfo>& profile() const { return profile_; }
     const std::shared_ptr<IBubble>& bubble() const { return bubble_; }
-    const std::shared_ptr<ProfileImage>& profileImage() const { return profileImage_; }
     Text scoreText() const;
     // One flag for every tile: set by the strip from the page's connect function.
     static bool isFBConnectAvailable();

@@ -94,6 +94,8 @@ void SlotMachineWindow::createChildren() {
     userCoinsDisplay_ = std::make_shared<SlotMachineCoinsDisplay>(6);
     betCoinsDisplay_ = std::make_shared<SlotMachineCoinsDisplay>(2);
     lastWonCoinsDisplay_ = std::make_shared<SlotMachineCoinsDisplay>(4);
+    userCoinsDisplay_->setName(Text("userCoinsDisplay"));
+    betCoinsDisplay_->setName(Text("betCoinsDisplay"));
     const double displaysTop = kReelTop + SlotMachineRow::HEIGHT + 16;
     userCoinsDisplay_->setX(kReelLeft);
     betCoinsDisplay_->setX(kReelLeft + 120);
@@ -110,6 +112,10 @@ void SlotMachineWindow::createChildren() {
     payTableButton_ = std::make_shared<SlotMachineButton>(Text("PAY<br />TABLE"));
     betOneButton_ = std::make_shared<SlotMachineButton>(Text("BET<br />ONE"));
     betMaxButton_ = std::make_shared<SlotMachineButton>(Text("BET<br />MAX"));
+    exitButton_->setName(Text("exitButton"));
+    payTableButton_->setName(Text("payTableButton"));
+    betOneButton_->setName(Text("betOneButton"));
+    betMaxButton_->setName(Text("betMaxButton"));
     const std::pair<std::shared_ptr<SlotMachineButton>, void (SlotMachineWindow::*)()> buttons[] = {
         {exitButton_, &SlotMachineWindow::pressExit},
         {payTableButton_, &SlotMachineWindow::pressPayTable},

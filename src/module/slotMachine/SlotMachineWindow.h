@@ -74,13 +74,6 @@ public:
     const Text& spinButtonPicture() const { return spinButtonPicture_; }
     int32_t betSoundCount() const { return betSounds_; }
     const std::array<std::shared_ptr<SlotMachineRow>, 3>& rows() const { return rows_; }
-    const std::shared_ptr<FadeableButtonImage>& spinButtonImage() const { return spinButtonImage_; }
-    const std::shared_ptr<SlotMachineButton>& exitButton() const { return exitButton_; }
-    const std::shared_ptr<SlotMachineButton>& payTableButton() const { return payTableButton_; }
-    const std::shared_ptr<SlotMachineButton>& betOneButton() const { return betOneButton_; }
-    const std::shared_ptr<SlotMachineButton>& betMaxButton() const { return betMaxButton_; }
-    const std::shared_ptr<SlotMachineCoinsDisplay>& userCoinsDisplay() const { return userCoinsDisplay_; }
-    const std::shared_ptr<SlotMachineCoinsDisplay>& betCoinsDisplay() const { return betCoinsDisplay_; }
     const std::shared_ptr<SlotMachineCoinsDisplay>& lastWonCoinsDisplay() const { return lastWonCoinsDisplay_; }
     const std::vector<std::shared_ptr<SlotWinningEffect>>& effects() const { return effects_; }
 

@@ -168,7 +168,7 @@ TEST_F(RoundEngineTest, TheExchangeSendsOneReadyAndOneResultPerSideAndJudgesOnce
         }
         EXPECT_EQ(controller->sent, c.sent);
         EXPECT_EQ(mediator->judged, c.judged);
-        facade->deleteContext(Text(kGameContext));
+        client.facade().deleteContext(Text(kGameContext));
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(RoundEngineTest, TheGameEndsAtTheRoundStartAfterTheDecidingResult) {
         SCOPED_TRACE(c.result);
         mediator = std::make_shared<TestGame>();
         log->clear();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         run();
         for (std::size_t i = 0; i < c.own.size(); ++i) {
             receive("playerReady");
@@ -384,7 +384,7 @@ TEST_F(RoundEngineTest, TheEndButtonSitsInTheCornerAndClosesTheFinishedGame) {
 }
 
 TEST_F(RoundEngineTest, WithoutAGameControllerTheWindowOpensReportsAndStillCloses) {
-    facade->deleteContext(Text("com.kalvo::GameController"));
+    client.facade().deleteContext(Text(contexts::GameController));
     open();
     EXPECT_EQ(log->of("showErrorText").size(), 1u);
     EXPECT_NE(log->of("showErrorText")[0].find("500 DAS SOLLTE NICHT SO SEIN Buhuhuu"), std::string::npos);

@@ -12,6 +12,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/windows/StandardDialog.h"
@@ -50,7 +51,7 @@ protected:
     // The colour in the middle of the game area, as drawn.
     uint32_t gameAreaColor() {
         ui.runFrames(2);
-        const auto box = window->gameImage()->getBounds(nullptr);
+        const auto box = testing::named<platform::Canvas>(*window, "gameImage")->getBounds(nullptr);
         return ui.pixel(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
     }
 
@@ -63,8 +64,8 @@ protected:
 TEST_F(DualPlayerNextGenWindowTest, LoadsThenTakesTheGamesSizeAndCoversItWhileItMayNotAct) {
     EXPECT_EQ(window->width(), 600);
     EXPECT_EQ(window->height(), 500);
-    EXPECT_EQ(window->loadText()->text().str(), "loading game...");
-    EXPECT_TRUE(window->loadText()->visible());
+    EXPECT_EQ(testing::named<platform::Label>(*window, "loadText")->text().str(), "loading game...");
+    EXPECT_TRUE(testing::named<platform::Label>(*window, "loadText")->visible());
     EXPECT_TRUE(window->isBlocked());
     EXPECT_TRUE(window->cover()->visible());
     EXPECT_EQ(window->enemyName().str(), "...");
@@ -73,8 +74,8 @@ TEST_F(DualPlayerNextGenWindowTest, LoadsThenTakesTheGamesSizeAndCoversItWhileIt
     ui.runFrames(2);
     EXPECT_EQ(window->width(), 504);
     EXPECT_EQ(window->height(), 430);
-    EXPECT_FALSE(window->loadText()->visible());
-    EXPECT_FALSE(window->loadText()->includeInLayout());
+    EXPECT_FALSE(testing::named<platform::Label>(*window, "loadText")->visible());
+    EXPECT_FALSE(testing::named<platform::Label>(*window, "loadText")->includeInLayout());
 
     // Covered: the game shows darkened; active: in its own colour; covered again.
     const uint32_t covered = gameAreaColor();
@@ -86,7 +87,7 @@ TEST_F(DualPlayerNextGenWindowTest, LoadsThenTakesTheGamesSizeAndCoversItWhileIt
     EXPECT_EQ(gameAreaColor(), covered);
 
     window->removeGame();
-    EXPECT_EQ(window->gameImage()->numChildren(), 0);
+    EXPECT_EQ(testing::named<platform::Canvas>(*window, "gameImage")->numChildren(), 0);
 }
 
 TEST_F(DualPlayerNextGenWindowTest, OneStatusPanelAtATimeAndItsButtonClosesTheWindowWhenAsked) {
@@ -109,7 +110,7 @@ TEST_F(DualPlayerNextGenWindowTest, OneStatusPanelAtATimeAndItsButtonClosesTheWi
 }
 
 TEST_F(DualPlayerNextGenWindowTest, TestControlsShowOnlyWhenAskedAndAreRaisedAgainByTheWindow) {
-    auto controls = window->dummyControls();
+    auto controls = testing::named<dualPlayerNextGen::DummyControls>(*window, "dummyControls");
     EXPECT_FALSE(controls->visible());
     EXPECT_FALSE(controls->includeInLayout());
     std::vector<std::string> raised;

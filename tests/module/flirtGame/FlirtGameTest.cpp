@@ -20,6 +20,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -127,7 +128,8 @@ TEST_F(FlirtGameTest, TheStartScreenCountsDownAndTheFirstQuestionGoesToCanvasOne
               (std::vector<std::string>{"getCurrentQuestion " + model().currentQuestion().str()}));
     for (const char* left : {"4", "3", "2", "1"}) {
         ui.loop().advance(1000);
-        EXPECT_EQ(panel().welcomeText()->text().str(), std::string("The game starts in ") + left);
+        EXPECT_EQ(testing::named<platform::Label>(panel(), "welcomeText")->text().str(),
+                  std::string("The game starts in ") + left);
     }
     EXPECT_EQ(model().currentRound(), 0u);
     ui.loop().advance(1000);
@@ -135,7 +137,8 @@ TEST_F(FlirtGameTest, TheStartScreenCountsDownAndTheFirstQuestionGoesToCanvasOne
     EXPECT_EQ(panel().currentState().str(), FlirtGamePanel::QUESTION_STATE);
     EXPECT_EQ(model().currentRound(), 1u);
     EXPECT_EQ(panel().canvas1Question(), model().currentQuestion());
-    EXPECT_EQ(panel().questionText()->text().str(), "Question " + model().currentQuestion().str() + "?");
+    EXPECT_EQ(testing::named<platform::Label>(panel(), "questionText")->text().str(),
+              "Question " + model().currentQuestion().str() + "?");
     EXPECT_EQ(panel().questionCanvas1()->answerText(3)->text().str(),
               "Answer " + model().currentQuestion().str() + ".3");
     EXPECT_EQ(panel().selfTimeLeft().str(), "30");
@@ -164,7 +167,7 @@ TEST_F(FlirtGameTest, FirstAnswerWaitsThenBothCommitAndTheRevealRunsThirteenStep
     EXPECT_FALSE(panel().questionCanvas1()->groupEnabled());
     EXPECT_FALSE(mediator->gameTimer()->running());
     ui.runFrames(1);
-    EXPECT_TRUE(panel().waitForOpponent()->visible());
+    EXPECT_TRUE(testing::named<flirtGame::WaitForOpponentPreLoader>(panel(), "waitForOpponent")->visible());
     std::vector<int32_t> steps;
     auto canvas = panel().questionCanvas1();
     auto stepListener = canvas->addEventListener(Text(QuestionCanvas::PLAY_ANI_SOUND),
@@ -247,7 +250,7 @@ TEST_F(FlirtGameTest, FourMatchesEndInTheKissThenTheEndButtonWithoutPostOrTask) 
     EXPECT_DOUBLE_EQ(kiss->x(), 15);
     EXPECT_DOUBLE_EQ(kiss->y(), 45);
     EXPECT_TRUE(panel().isKissing());
-    auto thermo = panel().gameMatchOverlay()->resultImage();
+    auto thermo = testing::named<flirtGame::GameMatchOverlay>(panel(), "gameMatchOverlay")->resultImage();
     ASSERT_TRUE(thermo);
     EXPECT_EQ(thermo->name().str(), "Thermo4");
     EXPECT_EQ(thermo->currentFrame(), 1);
@@ -283,7 +286,7 @@ TEST_F(InvitedFlirtGameTest, TheInvitedSideWaitsForTheNumberAndEndsOnTheFifth) {
     EXPECT_TRUE(sentOf("getCurrentQuestion").empty()) << "the invited side never draws";
     pastWelcome();
     EXPECT_EQ(model().currentRound(), 0u);
-    EXPECT_EQ(panel().welcomeText()->text().str(), "The game starts in 0");
+    EXPECT_EQ(testing::named<platform::Label>(panel(), "welcomeText")->text().str(), "The game starts in 0");
     for (const Value& bad : {Value(Text("6")), Value(Text("07")), Value(3), Value(Text("x"))}) question(bad);
     ui.loop().advance(2000);
     EXPECT_EQ(model().currentRound(), 0u) << "no number of its own bundle yet";

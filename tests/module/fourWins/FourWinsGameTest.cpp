@@ -17,6 +17,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -122,7 +123,7 @@ TEST_F(FourWinsGameTest, DownColumnZeroWinsWithTheGlowTheTrophyAndTheTask) {
     EXPECT_EQ(distances, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_TRUE(mediator->winningRow()[0]->glowing()) << "the glow starts at the last stone";
     EXPECT_EQ(board().currentPlayer().str(), CurrentPlayer::NONE);
-    EXPECT_TRUE(panel().columnButtons().empty());
+    EXPECT_EQ(testing::named<platform::Canvas>(panel(), "clickGrid")->numChildren(), 0) << "no column takes a click";
     EXPECT_FALSE(panel().dropStoneAnimation()->visible());
     EXPECT_EQ(log->count("finish"), 1u);
     EXPECT_EQ(log->of("incrementBadge"), (std::vector<std::string>{"incrementBadge 4inaRow"}));
@@ -284,7 +285,7 @@ TEST_F(FourWinsGameTest, AStoneFallsThirtySixPixelsARowAndTheBarTakesTheTurnsCol
         EXPECT_DOUBLE_EQ(drop.fallMs(), 170.0 * row) << row;
         EXPECT_DOUBLE_EQ(drop.x(), DropStoneAnimation::ORIGIN_X + 72) << row;
         settle();
-        EXPECT_FALSE(drop.stone()->visible()) << row;
+        EXPECT_FALSE(testing::named<Bitmap>(drop, "stone")->visible()) << row;
     }
     const struct {
         const char* player;

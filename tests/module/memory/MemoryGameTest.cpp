@@ -24,6 +24,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::memory {
@@ -68,7 +69,7 @@ protected:
     MemoryPanel& panel() { return *mediator->panel(); }
     MemoryProxy& model() { return *mediator->proxy(); }
     std::shared_ptr<MemoryCard> card(int32_t id) {
-        for (const auto& c : panel().memoryTile()->cards())
+        for (const auto& c : testing::named<memory::MemoryTile>(panel(), "memoryTile")->cards())
             if (c->cardInfo()->cardId() == id) return c;
         return nullptr;
     }
@@ -195,7 +196,7 @@ TEST_F(MemoryGameTest, APairScoresAtOnceKeepsTheMoveAndWaitsForTheOthersReadines
     EXPECT_EQ(watcher->queuedMessages(), 0u);
     EXPECT_TRUE(timerRunning()) << "the held readiness started the next turn's timer";
     // A gone card leaves its cell empty; the others stay in place.
-    EXPECT_EQ(panel().memoryTile()->cards().size(), 22u);
+    EXPECT_EQ(testing::named<memory::MemoryTile>(panel(), "memoryTile")->cards().size(), 22u);
 }
 
 TEST_F(MemoryGameTest, ACardClickedInTheFrameAMoveChangesStaysReadyForItsPick) {
@@ -320,8 +321,9 @@ TEST_F(InvitingMemoryGameTest, TheDealIsTakenOnceAndOnlyAsAWholeDeck) {
     receive("commitDeck", "deck", deckOf(other));
     ui.runFrames(2);
     EXPECT_EQ(model().cardDeck().front()->cardId(), 22) << "a second deal is dropped";
-    ASSERT_EQ(panel().memoryTile()->cards().size(), 22u);
-    EXPECT_EQ(panel().memoryTile()->cards().front()->cardInfo()->cardId(), 22) << "shown in deal order";
+    ASSERT_EQ(testing::named<memory::MemoryTile>(panel(), "memoryTile")->cards().size(), 22u);
+    EXPECT_EQ(testing::named<memory::MemoryTile>(panel(), "memoryTile")->cards().front()->cardInfo()->cardId(), 22)
+        << "shown in deal order";
     auto overlay =
         std::dynamic_pointer_cast<BeginnerIsGameStatusOverlay>(panel().container()->getChildByName("beginnerPanel"));
     ASSERT_TRUE(overlay);
@@ -407,13 +409,15 @@ TEST_F(MemoryGameTest, ElevenOwnPairsWinWithTheTaskAndTheWonScreen) {
     EXPECT_EQ(log->of("taskCompleted"), (std::vector<std::string>{"taskCompleted triggerWonAGame"}));
     auto overlay = mediator->resultOverlay();
     ASSERT_TRUE(overlay);
-    EXPECT_LT(overlay->pictureBox()->y(), 0) << "it comes from above";
+    EXPECT_LT(testing::named<platform::Canvas>(*overlay, "pictureBox")->y(), 0) << "it comes from above";
     ui.loop().advance(1100);
     ui.runFrames(2);
-    EXPECT_DOUBLE_EQ(overlay->pictureBox()->y(), WonLostOverlay::END_Y) << "it drops to 50 in 1 s";
+    EXPECT_DOUBLE_EQ(testing::named<platform::Canvas>(*overlay, "pictureBox")->y(), WonLostOverlay::END_Y)
+        << "it drops to 50 in 1 s";
     EXPECT_EQ(overlay->resultText()->text().str(), "You won!");
     // OK closes the window and deletes the game.
-    overlay->okButton()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    testing::named<platform::UIComponent>(*overlay, "okButton")
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     EXPECT_FALSE(gameContextExists());
 }
 
@@ -452,7 +456,7 @@ TEST_F(MemoryGameTest, ACancelDuringTheBeginnerOverlayStartsNoTurn) {
 TEST_F(MemoryGameTest, ACardTurnsTenDegreesAFrameForEighteenFramesAndTheBoardLeavesTwoGaps) {
     startOwnMove();
     // 8, 8, then 3, two empty cells, 3.
-    const auto& cards = panel().memoryTile()->cards();
+    const auto& cards = testing::named<memory::MemoryTile>(panel(), "memoryTile")->cards();
     ASSERT_EQ(cards.size(), 22u);
     const struct {
         std::size_t position;
@@ -503,10 +507,10 @@ TEST_F(MemoryGameTest, TheWindowShowsTheBoardTheScoresAndTheActivePlayer) {
     EXPECT_EQ(panel().ownScore()->text().str(), "1");
     EXPECT_EQ(panel().opponentScore()->text().str(), "0");
     EXPECT_EQ(panel().opponentName()->text().str(), "Bobba");
-    EXPECT_TRUE(panel().aciveUserBorder()->visible());
-    EXPECT_DOUBLE_EQ(panel().aciveUserBorder()->x(), MemoryPanel::OWN_BOX_X);
-    EXPECT_FALSE(panel().inaciveUserBorder()->visible());
-    EXPECT_TRUE(panel().inaciveUserBorder2()->visible());
+    EXPECT_TRUE(testing::named<Bitmap>(panel(), "aciveUserBorder")->visible());
+    EXPECT_DOUBLE_EQ(testing::named<Bitmap>(panel(), "aciveUserBorder")->x(), MemoryPanel::OWN_BOX_X);
+    EXPECT_FALSE(testing::named<platform::Canvas>(panel(), "inaciveUserBorder")->visible());
+    EXPECT_TRUE(testing::named<platform::Canvas>(panel(), "inaciveUserBorder2")->visible());
     // The board on screen: a face shows in its cell, the backs elsewhere.
     auto shot = ui.render();
     const auto box = card(1)->getBounds(nullptr);

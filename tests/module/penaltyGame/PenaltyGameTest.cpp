@@ -22,6 +22,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/games/GameWindowFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -147,8 +148,10 @@ protected:
     PenaltyGameUI& window() { return *mediator->window(); }
     PenaltyGameProxy& proxy() { return *mediator->proxy(); }
     PenaltyButtonsRow& row(bool shooting) {
-        return shooting ? static_cast<PenaltyButtonsRow&>(*window().shooterButtons())
-                        : static_cast<PenaltyButtonsRow&>(*window().keeperButtons());
+        return shooting ? static_cast<PenaltyButtonsRow&>(
+                              *testing::named<penaltyGame::ShooterButtonsUI>(window(), "shooterButtons"))
+                        : static_cast<PenaltyButtonsRow&>(
+                              *testing::named<penaltyGame::KeeperButtonsUI>(window(), "keeperButtons"));
     }
     void click(const char* move) {
         auto button = row(M::isShot(move)).button(move);
@@ -186,17 +189,19 @@ TEST_F(PenaltyGameTest, TheWindowOpensWithTheRoleOfRoundOneAndTheCounterAtEight)
     // Waiting: the inviter's shot row and explanation under the overlay, the counter at 8.
     EXPECT_TRUE(proxy().userIsBeginner());
     EXPECT_TRUE(proxy().userIsShooting());
-    EXPECT_TRUE(window().shooterButtons()->visible());
-    EXPECT_FALSE(window().keeperButtons()->visible());
-    EXPECT_EQ(window().messagePanel()->message().str(), "Where would you like to shoot the ball from?");
-    EXPECT_EQ(window().messagePanel()->timeLeft(), 8);
+    EXPECT_TRUE(testing::named<penaltyGame::ShooterButtonsUI>(window(), "shooterButtons")->visible());
+    EXPECT_FALSE(testing::named<penaltyGame::KeeperButtonsUI>(window(), "keeperButtons")->visible());
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->message().str(),
+              "Where would you like to shoot the ball from?");
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeft(), 8);
     EXPECT_TRUE(mediator->gameWaitPanel());
     EXPECT_EQ(window().ownScore()->currentFrame(), 1);
     EXPECT_EQ(window().opponentScore()->currentFrame(), 1);
     run();
     EXPECT_EQ(proxy().currentRound(), 1u);
-    EXPECT_EQ(window().messagePanel()->timeLeft(), 10);
-    EXPECT_EQ(window().messagePanel()->timeLeftColor(), MessageDisplayContainer::WHITE);
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeft(), 10);
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeftColor(),
+              MessageDisplayContainer::WHITE);
 }
 
 TEST_F(PenaltyGameTest, TheCatchRowMarksThePickAndTheShotRowOnlyDisablesTheOthers) {
@@ -229,8 +234,8 @@ TEST_F(PenaltyGameTest, ASaveShowsTheShotThenTheResultWithoutGoalMessage) {
     EXPECT_EQ(controller->sent, (std::vector<std::string>{"playerReady round 1", "playerResult ShootLeft round 1"}));
     ASSERT_TRUE(window().shotAnimation());
     EXPECT_EQ(window().shotAnimation()->name().str(), "PenaltyGameShootLeftCatchLeft");
-    EXPECT_FALSE(window().messagePanel()->visible());
-    EXPECT_FALSE(window().idleKeeper()->visible());
+    EXPECT_FALSE(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->visible());
+    EXPECT_FALSE(testing::named<Bitmap>(window(), "PenaltyGameIdleKeeper")->visible());
     ui.runFrames(PenaltyGameClip::SHOT_FRAMES + 2);
     EXPECT_FALSE(window().goalMessage()) << "a save plays no goal message";
     EXPECT_EQ(window().shotAnimation()->currentFrame(), PenaltyGameClip::SHOT_FRAMES);
@@ -249,11 +254,12 @@ TEST_F(PenaltyGameTest, ASaveShowsTheShotThenTheResultWithoutGoalMessage) {
     EXPECT_FALSE(proxy().userIsShooting());
     EXPECT_FALSE(window().shotAnimation());
     EXPECT_FALSE(window().messageWindow()->parent());
-    EXPECT_TRUE(window().keeperButtons()->visible());
-    EXPECT_FALSE(window().shooterButtons()->visible());
-    EXPECT_TRUE(window().idleKeeper()->visible());
-    EXPECT_EQ(window().messagePanel()->message().str(), "Where do you want to protect the goal?");
-    EXPECT_EQ(window().messagePanel()->timeLeft(), 10);
+    EXPECT_TRUE(testing::named<penaltyGame::KeeperButtonsUI>(window(), "keeperButtons")->visible());
+    EXPECT_FALSE(testing::named<penaltyGame::ShooterButtonsUI>(window(), "shooterButtons")->visible());
+    EXPECT_TRUE(testing::named<Bitmap>(window(), "PenaltyGameIdleKeeper")->visible());
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->message().str(),
+              "Where do you want to protect the goal?");
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeft(), 10);
 }
 
 TEST_F(PenaltyGameTest, AGoalPlaysTheGoalMessageBeforeTheScoreAndTheText) {
@@ -279,10 +285,12 @@ TEST_F(PenaltyGameTest, WithoutAClickTheTimeoutTextComesAndTheMoveASecondLater) 
     run();
     ui.loop().advance(9950);
     ui.runFrames(1);
-    EXPECT_EQ(window().messagePanel()->timeLeft(), 0);
-    EXPECT_EQ(window().messagePanel()->timeLeftColor(), MessageDisplayContainer::RED);
-    EXPECT_EQ(window().messagePanel()->message().str(), "Direction was chosen automatically");
-    EXPECT_FALSE(window().shooterButtons()->visible());
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeft(), 0);
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeftColor(),
+              MessageDisplayContainer::RED);
+    EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->message().str(),
+              "Direction was chosen automatically");
+    EXPECT_FALSE(testing::named<penaltyGame::ShooterButtonsUI>(window(), "shooterButtons")->visible());
     EXPECT_TRUE(controller->sent.empty());
     ui.loop().advance(900);
     EXPECT_TRUE(controller->sent.empty());
@@ -321,7 +329,7 @@ TEST_F(PenaltyGameTest, FourRoundsAtOneGoalEachAreADrawWithTheBadge) {
     round(M::SHOOT_LEFT, M::CATCH_RIGHT);   // own goal
     round(M::CATCH_LEFT, M::SHOOT_MIDDLE);  // goal against
     round(M::SHOOT_MIDDLE, M::CATCH_MIDDLE);
-    EXPECT_TRUE(rpc->calls.empty()) << "no game ends before the fourth round";
+    EXPECT_TRUE(client.rpcCalls().calls.empty()) << "no game ends before the fourth round";
     round(M::CATCH_RIGHT, M::SHOOT_RIGHT);
     EXPECT_EQ(proxy().won(), 1u);
     EXPECT_EQ(proxy().lost(), 1u);
@@ -336,10 +344,10 @@ TEST_F(PenaltyGameTest, FourRoundsAtOneGoalEachAreADrawWithTheBadge) {
     EXPECT_EQ(log->count("taskCompleted"), 0u);
     EXPECT_EQ(log->count("finish"), 1u);
     // The role flipped once more, with no controls to show for it.
-    EXPECT_FALSE(window().shooterButtons()->parent());
-    EXPECT_FALSE(window().keeperButtons()->parent());
-    EXPECT_FALSE(window().messagePanel()->parent());
-    EXPECT_FALSE(window().idleKeeper()->parent());
+    EXPECT_TRUE(testing::allNamed(window(), "shooterButtons").empty());
+    EXPECT_TRUE(testing::allNamed(window(), "keeperButtons").empty());
+    EXPECT_TRUE(testing::allNamed(window(), "messagePanel").empty());
+    EXPECT_TRUE(testing::allNamed(window(), "PenaltyGameIdleKeeper").empty());
 }
 
 class InvitedPenaltyGameTest : public PenaltyGameTest {

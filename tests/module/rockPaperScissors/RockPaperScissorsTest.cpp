@@ -19,6 +19,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/Random.h"
 #include "support/games/GameWindowFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -75,7 +76,9 @@ protected:
     RockPaperScissorsPanel& panel() { return *mediator->panel(); }
     RockPaperScissorsProxy& proxy() { return *mediator->proxy(); }
     std::shared_ptr<MoveButton> button(uint32_t move) {
-        return move == M::ROCK ? panel().rock() : move == M::PAPER ? panel().paper() : panel().scissor();
+        return testing::named<rockPaperScissors::MoveButton>(panel(), move == M::ROCK    ? "rock"
+                                                                      : move == M::PAPER ? "paper"
+                                                                                         : "scissor");
     }
     void click(uint32_t move) {
         button(move)->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
@@ -106,7 +109,7 @@ TEST_F(RockPaperScissorsTest, TheWindowOpensAsTheGameWindowWithItsSounds) {
     EXPECT_EQ(proxy().opponentName().str(), "Bobba");
     EXPECT_EQ(proxy().currentRound(), 1u);
     EXPECT_EQ(proxy().selfTimeLeft(), 10);
-    EXPECT_TRUE(panel().decisionCanvas()->visible());
+    EXPECT_TRUE(testing::named<platform::HBox>(panel(), "decisionCanvas")->visible());
 }
 
 TEST_F(RockPaperScissorsTest, TheMoveButtonsShowThePickAndTakeOnePickPerRound) {
@@ -179,7 +182,7 @@ TEST_F(RockPaperScissorsTest, ThreeWonRoundsToOneWinTheGameAndCountTheBadge) {
     round(M::ROCK, M::PAPER);
     round(M::ROCK, M::ROCK);
     round(M::PAPER, M::ROCK);
-    EXPECT_TRUE(rpc->calls.empty());
+    EXPECT_TRUE(client.rpcCalls().calls.empty());
     round(M::SCISSORS, M::PAPER);
     EXPECT_EQ(proxy().won(), 3u);
     EXPECT_EQ(proxy().lost(), 1u);
@@ -243,7 +246,7 @@ TEST_F(RockPaperScissorsTest, ACancelDuringTheHandsStillShowsTheRoundButStartsNo
     ui.loop().advance(5000);
     EXPECT_EQ(proxy().currentRound(), 1u);
     EXPECT_EQ(log->count("incrementBadge"), 0u);
-    EXPECT_TRUE(rpc->calls.empty());
+    EXPECT_TRUE(client.rpcCalls().calls.empty());
 }
 
 }  // namespace

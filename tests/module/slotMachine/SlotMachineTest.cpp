@@ -24,6 +24,7 @@
 #include "support/client/CasinoNeighbours.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
+#include "support/ui/Named.h"
 #include "uikit/view/images/FadeableButtonImage.h"
 #include "uikit/view/windows/StandardDialog.h"
 
@@ -206,34 +207,35 @@ TEST_F(SlotWindowTest, BetOneAndBetMaxFollowTheBalance) {
         EXPECT_EQ(bets, c.betOne) << c.balance;
         w->pressBetMax();
         EXPECT_EQ(w->bet(), c.betMax) << c.balance;
-        EXPECT_EQ(w->betCoinsDisplay()->shown(), "0" + std::to_string(static_cast<int>(c.betMax)));
+        EXPECT_EQ(testing::named<SlotMachineCoinsDisplay>(*w, "betCoinsDisplay")->shown(),
+                  "0" + std::to_string(static_cast<int>(c.betMax)));
     }
 }
 
 TEST_F(SlotWindowTest, NoMoneyGreysBetsAndSpinUntilTheBalanceRises) {
     auto w = shown(0);
     EXPECT_EQ(w->bet(), 0);
-    EXPECT_FALSE(w->betOneButton()->usable());
-    EXPECT_FALSE(w->betMaxButton()->usable());
-    EXPECT_TRUE(w->spinButtonImage()->isGrey());
-    EXPECT_TRUE(w->payTableButton()->usable());
-    EXPECT_TRUE(w->exitButton()->usable());
+    EXPECT_FALSE(testing::named<SlotMachineButton>(*w, "betOneButton")->usable());
+    EXPECT_FALSE(testing::named<SlotMachineButton>(*w, "betMaxButton")->usable());
+    EXPECT_TRUE(testing::named<FadeableButtonImage>(*w, "spinButtonImage")->isGrey());
+    EXPECT_TRUE(testing::named<SlotMachineButton>(*w, "payTableButton")->usable());
+    EXPECT_TRUE(testing::named<SlotMachineButton>(*w, "exitButton")->usable());
 
     w->setCurrentBalance(50);
     EXPECT_EQ(w->bet(), 1);
-    EXPECT_FALSE(w->spinButtonImage()->isGrey());
+    EXPECT_FALSE(testing::named<FadeableButtonImage>(*w, "spinButtonImage")->isGrey());
     // Usable again only once the fade back has run.
-    EXPECT_FALSE(w->betOneButton()->usable());
+    EXPECT_FALSE(testing::named<SlotMachineButton>(*w, "betOneButton")->usable());
     loop->advance(300);
     loop->runFrames(2);
-    EXPECT_TRUE(w->betOneButton()->usable());
-    EXPECT_EQ(w->betOneButton()->saturation(), 1);
+    EXPECT_TRUE(testing::named<SlotMachineButton>(*w, "betOneButton")->usable());
+    EXPECT_EQ(testing::named<SlotMachineButton>(*w, "betOneButton")->saturation(), 1);
 
     // A bet of 3 above a falling balance follows it.
     w->pressBetMax();
     w->setCurrentBalance(2);
     EXPECT_EQ(w->bet(), 2);
-    EXPECT_EQ(w->userCoinsDisplay()->shown(), "000002");
+    EXPECT_EQ(testing::named<SlotMachineCoinsDisplay>(*w, "userCoinsDisplay")->shown(), "000002");
 }
 
 TEST_F(SlotWindowTest, ColoursChooseTheSpinButtonAndPayTableToggles) {
@@ -285,11 +287,11 @@ TEST_F(SlotWindowTest, TheWinningEffectHoldsThenFadesAndTheButtonsWaitForAllThre
     loop->runFrames(54);
     EXPECT_EQ(w->effects().size(), 3u);
     EXPECT_EQ(w->effects()[0]->frameCounter(), 55);
-    EXPECT_FALSE(w->betOneButton()->usable());
-    EXPECT_TRUE(w->spinButtonImage()->isGrey());
+    EXPECT_FALSE(testing::named<SlotMachineButton>(*w, "betOneButton")->usable());
+    EXPECT_TRUE(testing::named<FadeableButtonImage>(*w, "spinButtonImage")->isGrey());
     loop->runFrames(10);
     EXPECT_EQ(finished, 1);
-    EXPECT_FALSE(w->spinButtonImage()->isGrey());
+    EXPECT_FALSE(testing::named<FadeableButtonImage>(*w, "spinButtonImage")->isGrey());
 }
 
 // --- the mediator
@@ -343,7 +345,7 @@ TEST_F(SlotMachineMediatorTest, OpeningShowsTheMachineOnceInAKnownColourAndMarks
     EXPECT_EQ(mediator->window()->slotMachineColor().str(), "Blue");
     EXPECT_EQ(log->count("addModalDialog"), 1u);
     EXPECT_EQ(bus->games, (std::vector<std::string>{"slotMachine", "slotMachine"}));
-    EXPECT_EQ(mediator->window()->userCoinsDisplay()->shown(), "000100");
+    EXPECT_EQ(testing::named<SlotMachineCoinsDisplay>(*mediator->window(), "userCoinsDisplay")->shown(), "000100");
 }
 
 TEST_F(SlotMachineMediatorTest, TheBalanceChangesOnlyWhenTheThirdReelRests) {
@@ -361,7 +363,7 @@ TEST_F(SlotMachineMediatorTest, TheBalanceChangesOnlyWhenTheThirdReelRests) {
     const int frames = framesToCommit();
     EXPECT_GT(frames, 30);
     EXPECT_EQ(user->shownBalance(), 97);
-    EXPECT_EQ(mediator->window()->userCoinsDisplay()->shown(), "000097");
+    EXPECT_EQ(testing::named<SlotMachineCoinsDisplay>(*mediator->window(), "userCoinsDisplay")->shown(), "000097");
     EXPECT_EQ(mediator->window()->lastWin(), 0);
     EXPECT_FALSE(mediator->window()->isSpinning());
     EXPECT_TRUE(rpc->sent.empty());
@@ -443,8 +445,8 @@ TEST_F(SlotMachineMediatorTest, AReplyWithoutAResultEndsTheSpinAsAFailedOne) {
         }
         EXPECT_FALSE(mediator->window()->isSpinning());
         EXPECT_FALSE(mediator->spinningSoundPlaying());
-        EXPECT_FALSE(mediator->window()->spinButtonImage()->isGrey());
-        EXPECT_TRUE(mediator->window()->betOneButton()->usable());
+        EXPECT_FALSE(testing::named<FadeableButtonImage>(*mediator->window(), "spinButtonImage")->isGrey());
+        EXPECT_TRUE(testing::named<SlotMachineButton>(*mediator->window(), "betOneButton")->usable());
         EXPECT_EQ(mediator->window()->bet(), 3);
         EXPECT_FALSE(mediator->noMoneyDialog()) << "coins were not missing";
         EXPECT_FALSE(mediator->pendingResult());

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the tests of the game windows share: one client runtime on a manual clock with a stage,
-// the game context with its watcher, and recording neighbours: the game controller (which sets
-// the watcher's end states as the real one does), the GUI manager (which puts windows on the
-// stage), the error manager, the sounds, the profile cache, the task manager, the profile
-// controller's badges and the notification service.
+// What the tests of the game windows share: a client under test on a stage with the game context
+// and its watcher, and recording neighbours: the game controller (which sets the watcher's end
+// states as the real one does), the GUI manager (which puts windows on the stage), the error
+// manager, the sounds, the profile cache, the task manager, the profile controller's badges and
+// the notification service.
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -32,23 +29,21 @@
 #include "platform/value/ItemPendingError.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
-#include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/ClientTypeBridges.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::gametest {
 
 constexpr int32_t kOpponent = 1002;
-constexpr const char* kGameContext = "com.kalvo::GameController::Game1";
+inline const std::string kGameContext = std::string(contexts::GameController) + "::Game1";
 
 // The game controller as the game windows see it: what they send, and the end states that
 // finish and cancel give the watcher.
-class FakeGameController : public ControllerMediator, public IGameController::Unbuilt {
+class FakeGameController : public ControllerMediator, public Recording<IGameController> {
 public:
-    explicit FakeGameController(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
+    explicit FakeGameController(std::shared_ptr<CallLog> log) : Recording<IGameController>(std::move(log)) {}
     Text getMediatorName() const override { return Text("GameController"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGameController::desc}; }
     void initialize() override {}
@@ -66,15 +61,15 @@ public:
         sent.push_back(line);
     }
     void finish() override {
-        log_->append("finish");
+        Recording<IGameController>::finish();
         if (watcher) watcher->setState(Text(GameWatcherEvent::STATE_FINISHED));
     }
     void cancel() override {
-        log_->append("cancel");
+        Recording<IGameController>::cancel();
         if (watcher) watcher->setState(Text(GameWatcherEvent::STATE_CANCELED));
     }
     void timeout() override {
-        log_->append("timeout");
+        Recording<IGameController>::timeout();
         if (watcher) watcher->setState(Text(GameWatcherEvent::STATE_TIMEOUT));
     }
     std::shared_ptr<GameWatcher> watcher;
@@ -89,14 +84,14 @@ private:
         for (const Value& item : list->items()) out += (out.empty() ? "" : ",") + platform::toDisplayText(item).str();
         return out;
     }
-
-    std::shared_ptr<CallLog> log_;
 };
 
-// Windows go onto the stage, as the GUI manager shows them.
-class StageGuiManager : public ControllerMediator, public IGuiManager::Unbuilt {
+// Windows go onto the stage, as the GUI manager shows them, logged by their automation names
+// ("addWindow memoryWindow"); every other call is recorded.
+class StageGuiManager : public ControllerMediator, public Recording<IGuiManager> {
 public:
-    StageGuiManager(platform::Stage& stage, std::shared_ptr<CallLog> log) : stage_(stage), log_(std::move(log)) {}
+    StageGuiManager(platform::Stage& stage, std::shared_ptr<CallLog> log)
+        : Recording<IGuiManager>(log), stage_(stage), log_(std::move(log)) {}
     Text getMediatorName() const override { return Text("GuiManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
     void initialize() override {}
@@ -111,9 +106,6 @@ public:
     }
     double stageWidth() override { return stage_.stageWidth(); }
     double stageHeight() override { return stage_.stageHeight(); }
-    void moveWindowIfCloseButtonHidden(std::shared_ptr<KalvoWindow>) override {
-        log_->append("moveWindowIfCloseButtonHidden");
-    }
 
 private:
     platform::Stage& stage_;
@@ -143,63 +135,37 @@ public:
     std::shared_ptr<PendingState> pending;
 };
 
-// The remote-call manager: the notification service over the recording calls.
-class NotificationRpc : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit NotificationRpc(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        if (name != "NotificationService") return nullptr;
-        auto service = std::make_shared<NotificationService>();
-        service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-        return service;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-};
-
 class GameWindowTest : public ::testing::Test {
 protected:
     GameWindowTest() {
-        registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
-        registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
-        registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         registerGamesTypeBridges(TypeBridges::of(ui.runtime()));
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<testing::MapParameters>(), Value(), 0);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
-                              {std::make_shared<StageGuiManager>(ui.stage(), log)});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
-                              {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {},
-                              {std::make_shared<testing::RecordingMember<ISoundEffect>>("SoundEffect", log)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {},
-                              {std::make_shared<testing::RecordingMember<IUserTaskManager>>("Tasks", log)});
-        facade->createContext(Text("com.kalvo.profile::Controller"), Text(), {},
-                              {std::make_shared<testing::RecordingMember<IProfile2Controller>>("Profiles", log)});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<NotificationRpc>(rpc)});
+        client.shell(std::make_shared<StageGuiManager>(ui.stage(), log))
+            .context(contexts::ErrorManager,
+                     std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log))
+            .context(contexts::SoundEffect,
+                     std::make_shared<testing::RecordingMember<ISoundEffect>>("SoundEffect", log))
+            .context(contexts::ProfileManager, profiles)
+            .context(contexts::UserTaskManager,
+                     std::make_shared<testing::RecordingMember<IUserTaskManager>>("Tasks", log))
+            .context(contexts::ProfileController,
+                     std::make_shared<testing::RecordingMember<IProfile2Controller>>("Profiles", log))
+            .rpc<NotificationService>();
     }
     ~GameWindowTest() override {
         ui.stage().removeChildren();
-        if (facade && facade->contextExists(Text(kGameContext))) facade->deleteContext(Text(kGameContext));
-        facade.reset();
-        repository.reset();
+        if (gameContextExists()) client.facade().deleteContext(Text(kGameContext));
+        client.end();
     }
 
-    void startController() { facade->createContext(Text("com.kalvo::GameController"), Text(), {}, {controller}); }
+    void startController() { client.context(contexts::GameController, controller); }
     // The game context with the session's watcher and the game's window member.
     void startGame(std::shared_ptr<IControllerMediator> mediator, bool iInitiated = true) {
         watcher = std::make_shared<GameWatcher>(Text(game), Text("offer-1"), kOpponent, iInitiated, false);
         watcher->setState(Text(GameWatcherEvent::STATE_ACCEPTED));
         controller->watcher = watcher;
-        facade->createContext(Text(kGameContext), Text(), {watcher}, {std::move(mediator)});
+        client.facade().createContext(Text(kGameContext), Text(), {watcher}, {std::move(mediator)});
     }
-    bool gameContextExists() { return facade->contextExists(Text(kGameContext)); }
+    bool gameContextExists() { return client.facade().contextExists(Text(kGameContext)); }
     void setState(const char* state) { watcher->setState(Text(state)); }
     // A game message of the opponent, as the controller queues it; without a round (as from a
     // peer that sends none) unless one is given.
@@ -214,7 +180,7 @@ protected:
     }
     std::vector<std::string> posts() const {
         std::vector<std::string> out;
-        for (const auto& call : rpc->calls) {
+        for (const auto& call : client.rpcCalls().calls) {
             std::string line = call.operation;
             for (const auto& a : call.args) {
                 auto result = a.as<DualPlayerGameResult>();
@@ -225,13 +191,11 @@ protected:
         return out;
     }
 
-    testing::UITestStage ui{800, 600};
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    testing::ClientUnderTest client{testing::ClientUnderTest::OnStage{800, 600}};
+    testing::UITestStage& ui = client.ui();
+    std::shared_ptr<CallLog> log = client.log();
     std::shared_ptr<FakeGameController> controller = std::make_shared<FakeGameController>(log);
     std::shared_ptr<OpponentProfiles> profiles = std::make_shared<OpponentProfiles>();
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
     std::shared_ptr<GameWatcher> watcher;
     const char* game = "TestGame";
 };

@@ -60,10 +60,7 @@ public:
     void setOpponentProfile(std::shared_ptr<IBaseProfileInfo> profile) { opponentProfile_ = std::move(profile); }
     bool isBlocked() const { return isBlocked_; }
 
-    const std::shared_ptr<platform::Label>& loadText() const { return loadText_; }
-    const std::shared_ptr<platform::Canvas>& gameImage() const { return gameImage_; }
     const std::shared_ptr<platform::Canvas>& cover() const { return cover_; }
-    const std::shared_ptr<DummyControls>& dummyControls() const { return dummyControls_; }
     const std::shared_ptr<StandardDialog>& statusPanel() const { return statusPanel_; }
 
 protected:
