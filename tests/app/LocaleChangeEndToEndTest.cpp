@@ -61,6 +61,7 @@
 #include "support/client/WorldClient.h"
 #include "support/smallworld/PetWindows.h"
 #include "support/smallworld/PhotoBooth.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/PetService.h"
 #include "uikit/view/controls/Button.h"
@@ -250,7 +251,8 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
              return std::vector<Shown>{
                  {panel->headerText()->text().str(), texts::share::incentivationWindowTitle},
                  {panel->backButton()->label().str(), texts::share::back_button},
-                 {panel->invitationCanvas()->sendButton()->label().str(), texts::share::invitation_sendButton}};
+                 {testing::named<platform::Button>(*panel->invitationCanvas(), "sendButton")->label().str(),
+                  texts::share::invitation_sendButton}};
          }},
         // The payment window, opened by a payment link; it has no title bar.
         {"payment",
