@@ -27,6 +27,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ActivityStreams.h"
 #include "support/world/services/ProfileService.h"
@@ -196,7 +197,7 @@ TEST_F(ActivityStreamEndToEndTest, AnnCommentsInBobsStreamWindowAndBobCountsItAt
     // Ann comments: her stream window shows the post feedback.
     auto view = bobsStreamView(ann);
     ann.in([&] {
-        auto box = view->panel()->commentBox();
+        auto box = testing::named<ActivityCommentBox>(*view->panel(), "commentBox");
         box->setMessage(Text("Hi Bob!"));
         box->post();
     });
@@ -205,7 +206,8 @@ TEST_F(ActivityStreamEndToEndTest, AnnCommentsInBobsStreamWindowAndBobCountsItAt
     ASSERT_EQ(small.activityStreams().comments().size(), 1u);
     EXPECT_EQ(small.activityStreams().comments()[0].author, kAnn);
     EXPECT_EQ(small.activityStreams().comments()[0].owner, kBob);
-    EXPECT_EQ(ann.in([&] { return view->panel()->commentBox()->message().str(); }), "");
+    EXPECT_EQ(ann.in([&] { return testing::named<ActivityCommentBox>(*view->panel(), "commentBox")->message().str(); }),
+              "");
 
     // Bob hears of it on his user channel: his count rises at once, the comment is in his stream.
     ASSERT_TRUE(bob.settle([&] { return unreadActivities(bob) == 1; }, 30000))
@@ -259,7 +261,7 @@ TEST_F(ActivityStreamEndToEndTest, AChosenEmotigramGoesOutWithTheComment) {
     auto panel = view->panel();
 
     // The emotigram button opens the choice, which loads the emotigram shop's first category.
-    click(ann, ann.in([&] { return panel->commentBox()->emotigramButton(); }));
+    click(ann, ann.in([&] { return testing::named<platform::Button>(*panel, "commentBox/emotigramButton"); }));
     EXPECT_EQ(ann.in([&] { return panel->currentState().str(); }), "shopState");
     // Each emotigram shows with its picture.
     auto tiles = [&] {
@@ -314,22 +316,24 @@ TEST_F(ActivityStreamEndToEndTest, AChosenEmotigramGoesOutWithTheComment) {
     click(ann, accept);
     ann.in([&] {
         EXPECT_EQ(panel->currentState().str(), "");
-        auto emotigram = panel->commentBox()->emotigramProduct();
+        auto emotigram = testing::named<ActivityCommentBox>(*panel, "commentBox")->emotigramProduct();
         ASSERT_NE(emotigram, nullptr);
         EXPECT_EQ(emotigram->sku().str(), SmallWorld::kEmotigramWink);
     });
 
     // The comment goes out with it: the world receives the wink's sku.
     ann.in([&] {
-        panel->commentBox()->setMessage(Text("Hi Bob ;)"));
-        panel->commentBox()->post();
+        testing::named<ActivityCommentBox>(*panel, "commentBox")->setMessage(Text("Hi Bob ;)"));
+        testing::named<ActivityCommentBox>(*panel, "commentBox")->post();
     });
     ASSERT_TRUE(ann.settle([&] { return small.activityStreams().comments().size() == 1; }));
     const auto comment = small.activityStreams().comments()[0];
     EXPECT_EQ(comment.message, "Hi Bob ;)");
     EXPECT_EQ(comment.sku, SmallWorld::kEmotigramWink);
-    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return panel->commentBox()->emotigramProduct() == nullptr; }); }))
-        << "a posted comment lets go of its emotigram";
+    ASSERT_TRUE(ann.settle([&] {
+        return ann.in(
+            [&] { return testing::named<ActivityCommentBox>(*panel, "commentBox")->emotigramProduct() == nullptr; });
+    })) << "a posted comment lets go of its emotigram";
 }
 
 TEST_F(ActivityStreamEndToEndTest, APrivacyChoiceIsSavedAndReadBackOnTheNextOpening) {

@@ -20,6 +20,7 @@
 #include "runtime/mvc/IProxy.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/FriendsHelpItem.h"
+#include "support/ui/Named.h"
 #include "support/world/services/ProfileService.h"
 #include "uikit/view/controls/TileList.h"
 
@@ -80,7 +81,7 @@ std::shared_ptr<AskFriendProfileRenderer> bobbasTile() {
     auto window = askWindow();
     if (!window || !window->friends()) return nullptr;
     window->validateNow();
-    for (const auto& r : window->friendsList()->visibleRenderers())
+    for (const auto& r : testing::named<TileList>(*window, "friendsList")->visibleRenderers())
         if (auto tile = std::dynamic_pointer_cast<AskFriendProfileRenderer>(r);
             tile && tile->entry() && tile->entry()->profileId() == uint32_t(SmallWorld::kBobbaId) && tile->stage())
             return tile;
@@ -142,12 +143,13 @@ TEST_F(AskFriendsForHelpsEndToEndTest, TheWellsEnableDialogAsksBobbaForTheMissin
     client.in([] {
         auto window = askWindow();
         const auto outer = window->getBounds(window->stage());
-        const auto button = window->selectFriendsButton()->getBounds(window->stage());
+        const auto button =
+            testing::named<platform::Button>(*window, "selectFriendsButton")->getBounds(window->stage());
         EXPECT_LE(button.y + button.height, outer.y + outer.height) << "the ask button lies inside the window";
     });
     clickOn(client, [] {
         auto window = askWindow();
-        auto button = window ? window->selectFriendsButton() : nullptr;
+        auto button = window ? testing::named<platform::Button>(*window, "selectFriendsButton") : nullptr;
         return button && button->enabled() ? std::static_pointer_cast<platform::DisplayObject>(button) : nullptr;
     });
 

@@ -33,6 +33,7 @@
 #include "support/PictureBytes.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarShop.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AvatarContestService.h"
@@ -289,9 +290,11 @@ TEST_F(AvatarContestEndToEndTest, TheUpcomingContestsEntryPanelLoadsTheStylesPre
             std::make_shared<platform::Event>(Text(AvatarContestUIEvent::SHOW_UPCOMING_CONTEST)));
     });
     ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::MY_ENTRY; })) << state(smalla);
-    auto entry = [] {
+    auto entry = []() -> std::shared_ptr<MyStyleEntryComponent> {
         auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
-        return panel ? panel->myStyleEntryComponent() : nullptr;
+        if (!panel) return nullptr;
+        const auto found = testing::allNamed<MyStyleEntryComponent>(*panel, "myStyleEntryComponent");
+        return found.empty() ? nullptr : found.front();
     };
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([&] { return entry() && entry()->myStyleEntryConfirmationButtonEnabled(); });

@@ -35,6 +35,7 @@
 #include "support/avatars/AvatarFiles.h"
 #include "support/client/LogTestSupport.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/EmoteFiles.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -207,8 +208,8 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheir
     smalla.in([&] {
         auto p = panel();
         votedOn = p->stylePanel()->getCurrentStyleToVote()->profileId();
-        p->votePositiveButton()->dispatchEvent(
-            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        testing::named(*p, "votePositiveButton")
+            ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         EXPECT_TRUE(p->stylePanel()->isVotingAnimationRunning());
     });
     ASSERT_TRUE(smalla.settle([&] {
@@ -227,8 +228,9 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnimatedVotingStandsTheFiguresInTheir
         EXPECT_EQ(carousel->votedStyle()->x(), StylesPanel::RIGHT.x);
         EXPECT_EQ(carousel->styleToVote()->x(), StylesPanel::MIDDLE.x);
         EXPECT_EQ(carousel->styleToVote()->height(), StylesPanel::MIDDLE.height);
-        EXPECT_EQ(carousel->votedStyle()->tryOnBox()->alpha(), 1);
-        EXPECT_EQ(carousel->votedStyle()->voteResultBox()->alpha(), 1);
+        EXPECT_EQ(testing::named<AvatarStyleTryOnBox>(*carousel->votedStyle(), "avatarStyleTryOnBox")->alpha(), 1);
+        EXPECT_EQ(
+            testing::named<AvatarStyleVoteResultBox>(*carousel->votedStyle(), "avatarStyleVoteResultBox")->alpha(), 1);
         shoot(smalla, "votedStyle");
     });
 }
@@ -310,20 +312,24 @@ TEST_F(AvatarContestWindowEndToEndTest, TheAnnouncedWinnerShowsTheWinnersPreview
     world.push("userMessagingDestination", userTopic, Value(std::move(message)));
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
+            if (state() != States::WINNER_ANNOUNCED) return false;
             auto p = panel();
-            return state() == States::WINNER_ANNOUNCED && p->theWinnerAvatar()->content() &&
-                   !p->winnerNameLabel()->text().empty();
+            if (!p) return false;
+            const auto avatar = testing::allNamed<LazyImage>(*p, "theWinnerAvatar");
+            const auto name = testing::allNamed<uikit::LinkLabel>(*p, "winnerNameLabel");
+            return !avatar.empty() && avatar.front()->content() && !name.empty() && !name.front()->text().empty();
         });
     })) << smalla.in([] { return state(); });
     smalla.advance(1000);
     const auto bobba = SmallWorld::lookColours(SmallWorld::kBobbaId);
     smalla.in([&] {
         auto p = panel();
-        EXPECT_TRUE(p->shows(p->theWinnerAvatar()));
-        EXPECT_TRUE(p->shows(p->winnerText()));
-        EXPECT_EQ(p->winnerNameLabel()->text().str(), "Bobba");
+        const auto avatar = testing::named<LazyImage>(*p, "theWinnerAvatar");
+        EXPECT_TRUE(p->shows(avatar));
+        EXPECT_TRUE(p->shows(testing::named(*p, "winnerText")));
+        EXPECT_EQ(testing::named<uikit::LinkLabel>(*p, "winnerNameLabel")->text().str(), "Bobba");
         auto shot = shoot(smalla, "winnerAnnouncedState");
-        EXPECT_GT(near(*shot, p->theWinnerAvatar()->getBounds(smalla.stage().get()), bobba), 300);
+        EXPECT_GT(near(*shot, avatar->getBounds(smalla.stage().get()), bobba), 300);
     });
 }
 
@@ -336,26 +342,28 @@ TEST_F(AvatarContestWindowEndToEndTest, TheTopStylesStandInFourSlotsWithTheGoldM
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
             auto p = panel();
-            const auto& data = p ? p->topTwelveDisplay()->bestOfContestData() : nullptr;
-            return state() == States::TOP_STYLES && data && data->size() == 12;
+            if (!p || state() != States::TOP_STYLES) return false;
+            const auto top = testing::allNamed<TopTwelveDisplay>(*p, "topTwelveDisplay");
+            const auto data = top.empty() ? nullptr : top.front()->bestOfContestData();
+            return data && data->size() == 12;
         });
     })) << smalla.in([] { return state(); });
     smalla.advance(1000);
     smalla.in([&] {
         auto p = panel();
-        const auto& top = p->topTwelveDisplay();
+        const auto top = testing::named<TopTwelveDisplay>(*p, "topTwelveDisplay");
         const double xs[] = {33, 206, 379, 552};
         for (std::size_t k = 0; k < 4; ++k) {
             EXPECT_EQ(top->slots()[k]->x(), xs[k]);
             EXPECT_TRUE(top->slots()[k]->visible());
             EXPECT_EQ(top->slots()[k]->placeReached(), static_cast<int32_t>(k + 1));
         }
-        EXPECT_TRUE(top->forwardArrow()->visible());
-        EXPECT_FALSE(top->backwardArrow()->visible());
+        EXPECT_TRUE(testing::named<LazyImage>(*top, "forwardArrow")->visible());
+        EXPECT_FALSE(testing::named<LazyImage>(*top, "backwardArrow")->visible());
         auto shot = shoot(smalla, "topStylesState");
-        const auto medal = top->slots()[0]->medal()->getBounds(smalla.stage().get());
+        const auto medal = testing::named<platform::Image>(*top->slots()[0], "medal")->getBounds(smalla.stage().get());
         EXPECT_GT(near(*shot, medal, {IconContestGold::COLOR}), 20);
-        const auto silver = top->slots()[1]->medal()->getBounds(smalla.stage().get());
+        const auto silver = testing::named<platform::Image>(*top->slots()[1], "medal")->getBounds(smalla.stage().get());
         EXPECT_GT(near(*shot, silver, {IconContestSilver::COLOR}), 20);
     });
 }

@@ -40,6 +40,7 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -202,15 +203,18 @@ TEST_F(FriendsEndToEndTest, TheSearchTabsFirstShowingSearchesByTheOwnProfileAndS
     }));
     // A quick search by name finds every member of that name, ten a page.
     smalla.in([] {
-        auto& view = *mediator()->window()->searchView();
+        auto& view = *testing::named<UserSearchCanvas>(*mediator()->window(), "userSearchCanvas");
         view.setIsInsideAdvancedSearch(false);
-        view.nicknameSearchInput()->setText(Text("member"));
+        testing::named<platform::TextInput>(view, "nicknameSearchInput")->setText(Text("member"));
         view.doSearch();
     });
     ASSERT_TRUE(smalla.settle([&] { return small.searchService().requests().size() == 2; }));
     ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in(
-            [] { return mediator()->window()->searchView()->friendsList()->dataProvider()->length() == 10u; });
+        return smalla.in([] {
+            return testing::named<PageableDataList>(*mediator()->window(), "userSearchCanvas/friendsList")
+                       ->dataProvider()
+                       ->length() == 10u;
+        });
     }));
     EXPECT_EQ(small.searchService().requests()[1].operation, "searchProfilesSortedByNick");
     EXPECT_EQ(small.searchService().requests()[1].maxAge, 120);
@@ -229,11 +233,11 @@ TEST_F(FriendsEndToEndTest, AnInvitationMailIsSentByTheServerAndItsNoteShowsAfte
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return panel() && panel()->onStage(); }); }));
     smalla.in([&] {
         auto p = panel();
-        EXPECT_TRUE(p->teaserEmail()->visible());
+        EXPECT_TRUE(testing::named<TeaserPanel>(*p, "teaserEmail")->visible());
         // No network is connected: its teaser is not offered.
-        EXPECT_FALSE(p->teaserSocialNetwork()->visible());
+        EXPECT_FALSE(testing::named<TeaserPanel>(*p, "teaserSocialNetwork")->visible());
         p->emailClicked();
-        p->invitationCanvas()->externEmail()->setText(Text("friend@example.com"));
+        testing::named<platform::TextInput>(*p->invitationCanvas(), "externEmail")->setText(Text("friend@example.com"));
         p->invitationCanvas()->message()->setText(Text("Come and see my room!"));
         p->invitationCanvas()->send();
     });
@@ -344,8 +348,8 @@ TEST_F(FriendsEndToEndTest, TheToolbarsInviteAndTheFriendsWindowsInviteButtonOpe
     open(smalla, false);
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return mediator() && mediator()->window()->onStage(); }); }));
     smalla.in([] {
-        mediator()->window()->teaser()->buttonInvite()->dispatchEvent(
-            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+        testing::named<platform::Button>(*mediator()->window()->teaser(), "buttonInvite")
+            ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
     });
     ASSERT_TRUE(onStage());
 }
@@ -384,12 +388,15 @@ TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTabsWholeItsTwoHeadersAndAVipBadge
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; }))
         << testing::join(smalla.in([] { return rows(); }));
     ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([] { return mediator()->window()->roomRows()[1]->vipImage()->vipStatus() == "GOLD_VIP"; });
+        return smalla.in([] {
+            return testing::named<LazyVIPImage>(*mediator()->window()->roomRows()[1], "vipImage")->vipStatus() ==
+                   "GOLD_VIP";
+        });
     }));
     smalla.advance(1000);
     // Both tab labels stand on one line, and the tabs fit in the bar: nothing to scroll to.
     smalla.in([] {
-        const auto& bar = mediator()->window()->tabBar();
+        const auto& bar = testing::named<IconToggleButtonBar>(*mediator()->window(), "toggleButtonBar");
         double used = 0;
         for (const auto& button : bar->buttons()) {
             EXPECT_LE(button->height(), bar->height()) << button->label().str();
@@ -405,11 +412,14 @@ TEST_F(FriendsEndToEndTest, TheRoomTabDrawsItsTabsWholeItsTwoHeadersAndAVipBadge
         // Both headers carry their text; the friend's row its gold badge, the others none.
         for (int header : {0, 2}) {
             SCOPED_TRACE(header);
-            EXPECT_TRUE(rowsShown[header]->headerLabel()->visible());
-            EXPECT_GT(pixelsOf(*shot, *rowsShown[header]->headerLabel(), 0, true), 20);
+            EXPECT_TRUE(testing::named<platform::Label>(*rowsShown[header], "headerLabel")->visible());
+            EXPECT_GT(pixelsOf(*shot, *testing::named<platform::Label>(*rowsShown[header], "headerLabel"), 0, true),
+                      20);
         }
-        EXPECT_GT(pixelsOf(*shot, *rowsShown[1]->vipImage(), VipBadgeArt::GOLD_COLOR), 60);
-        EXPECT_EQ(pixelsOf(*shot, *rowsShown[3]->vipImage(), VipBadgeArt::GOLD_COLOR), 0);
+        EXPECT_GT(pixelsOf(*shot, *testing::named<LazyVIPImage>(*rowsShown[1], "vipImage"), VipBadgeArt::GOLD_COLOR),
+                  60);
+        EXPECT_EQ(pixelsOf(*shot, *testing::named<LazyVIPImage>(*rowsShown[3], "vipImage"), VipBadgeArt::GOLD_COLOR),
+                  0);
     });
 }
 

@@ -252,7 +252,8 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
              return std::vector<Shown>{
                  {panel->headerText()->text().str(), texts::share::incentivationWindowTitle},
                  {panel->backButton()->label().str(), texts::share::back_button},
-                 {panel->invitationCanvas()->sendButton()->label().str(), texts::share::invitation_sendButton}};
+                 {testing::named<platform::Button>(*panel->invitationCanvas(), "sendButton")->label().str(),
+                  texts::share::invitation_sendButton}};
          }},
         // The payment window, opened by a payment link; it has no title bar.
         {"payment",

@@ -61,6 +61,7 @@
 #include "support/smallworld/PhotoBooth.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/smallworld/SnapshotCurtains.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
 #include "support/world/services/ShopService.h"
@@ -767,7 +768,7 @@ TEST_F(SnapshotEndToEndTest, TheAlbumButtonShowsThePictureInTheOwnProfilesAlbumO
             EXPECT_GT(coloured, checked / 2);
             EXPECT_GT(other, 20);
             // The notice is there to read, above the photo.
-            const auto& notice = album->notice();
+            const auto& notice = testing::named<platform::TextControl>(*album, "photoAlbumNotice");
             EXPECT_TRUE(notice->visible() && notice->stage());
             EXPECT_NE(notice->text().str().find("not kept on the server"), std::string::npos) << notice->text().str();
             EXPECT_LE(notice->localToGlobal(platform::Point{0, notice->height()}).y, topLeft.y + 1);

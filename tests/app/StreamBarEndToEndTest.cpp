@@ -41,6 +41,7 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -275,7 +276,8 @@ TEST_F(StreamBarEndToEndTest, BobsVisitOfAnnsEmptyRoomTopsHerTickerNewAndInView)
         EXPECT_DOUBLE_EQ(corner.x + bubble->width(), std::floor(rowCorner.x)) << "left of the row";
         EXPECT_DOUBLE_EQ(corner.y, std::floor(rowCorner.y)) << "level with it";
         EXPECT_EQ(bubble->bubbleDescription()->profileId(), kBob);
-        EXPECT_NE(bubble->nameText()->htmlText().str().find("Bob"), std::string::npos);
+        EXPECT_NE(testing::named<platform::Label>(*bubble, "nameText")->htmlText().str().find("Bob"),
+                  std::string::npos);
         platform::BitmapData shot(ann.stage()->stageWidth(), ann.stage()->stageHeight(), false, 0xFF000000);
         shot.draw(*ann.stage());
         platform::testing::keepScreenshot(shot, "stream-bar-bubble");

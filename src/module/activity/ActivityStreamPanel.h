@@ -35,7 +35,6 @@ public:
     // Null before the children exist.
     const std::shared_ptr<platform::TextInput>& input() const { return input_; }
     const std::shared_ptr<platform::Button>& postButton() const { return post_; }
-    const std::shared_ptr<platform::Button>& emotigramButton() const { return emotigramButton_; }
     // The chosen emotigram's sku, or "" without one.
     const std::shared_ptr<platform::Label>& emotigramLabel() const { return emotigramLabel_; }
 
@@ -109,7 +108,6 @@ public:
 
     // Null before the children exist.
     const std::shared_ptr<ActivityStreamSelector>& streamSelector() const { return selector_; }
-    const std::shared_ptr<ActivityCommentBox>& commentBox() const { return commentBox_; }
     // One row per entry of the current list, in its order.
     const std::shared_ptr<platform::VBox>& rows() const { return rows_; }
 

@@ -41,7 +41,6 @@ public:
     void closeClicked();
 
     const std::shared_ptr<TileList>& friendsList() const { return friendsList_; }
-    const std::shared_ptr<platform::Button>& selectFriendsButton() const { return selectFriendsButton_; }
     const std::shared_ptr<platform::Button>& closeButton() const { return closeButton_; }
 
 protected:

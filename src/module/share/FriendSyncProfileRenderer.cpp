@@ -37,6 +37,7 @@ FriendSyncProfileRenderer::FriendSyncProfileRenderer() {
     setButtonMode(true);
     setMouseChildren(false);
     checkBox_ = std::make_shared<CheckBox>();
+    checkBox_->setName(Text("checkBox"));
     image_ = std::make_shared<ProfileImage>();
     line1_ = std::make_shared<platform::Label>();
     line1_->setSelectable(false);

@@ -32,7 +32,6 @@ public:
     // Fills the row from its entry's compact profile, once it is there.
     void commit();
 
-    const std::shared_ptr<CheckBox>& checkBox() const { return checkBox_; }
     const std::shared_ptr<platform::Label>& line1() const { return line1_; }
     const std::shared_ptr<platform::Label>& line2() const { return line2_; }
 

@@ -53,12 +53,8 @@ public:
     void emailClicked() { setState(Text(EMAIL_INVITATION)); }
     void backToOverview() { setState(Text("")); }
 
-    const std::shared_ptr<TeaserPanel>& teaserSocialNetwork() const { return teaserSocialNetwork_; }
-    const std::shared_ptr<TeaserPanel>& teaserEmail() const { return teaserEmail_; }
-    const std::shared_ptr<ShowRoomCanvas>& showRoomCanvas() const { return showRoomCanvas_; }
     const std::shared_ptr<InvitationCanvas>& invitationCanvas() const { return invitationCanvas_; }
     const std::shared_ptr<platform::Label>& headerText() const { return headerText_; }
-    const std::shared_ptr<platform::Label>& emailPreloader() const { return emailPreloader_; }
     const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
 
 protected:

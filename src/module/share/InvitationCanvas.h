@@ -47,9 +47,7 @@ public:
     void shown();
     void hidden();
 
-    const std::shared_ptr<platform::TextInput>& externEmail() const { return externEmail_; }
     const std::shared_ptr<platform::TextArea>& message() const { return message_; }
-    const std::shared_ptr<platform::Button>& sendButton() const { return sendButton_; }
     const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<platform::Label>& errorDisplay() const { return errorDisplay_; }
     const std::shared_ptr<TeaserPanel>& teaser() const { return teaser_; }

@@ -18,6 +18,7 @@
 #include "module/activity/ActivityWindowMediator.h"
 #include "platform/display/Sprite.h"
 #include "platform/value/Coerce.h"
+#include "support/ui/Named.h"
 #include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::activitytest {
@@ -59,7 +60,9 @@ protected:
         for (const Value& v : call.args) out += (out.empty() ? "" : " ") + platform::toDisplayText(v).str();
         return out;
     }
-    void post(ActivityOtherInstMediator& view) { view.panel()->commentBox()->post(); }
+    void post(ActivityOtherInstMediator& view) {
+        testing::named<ActivityCommentBox>(*view.panel(), "commentBox")->post();
+    }
 
     std::shared_ptr<platform::Sprite> container = std::make_shared<platform::Sprite>();
     std::shared_ptr<ActivityMessagingData> other;
@@ -109,7 +112,7 @@ TEST_F(ActivityStreamViewsTest, APostedCommentClearsTheInputAndShowsTheFeedbackO
         std::shared_ptr<ActivityMessagingData> model =
             ownStream ? std::static_pointer_cast<ActivityMessagingData>(own) : other;
         view->panel()->initialize();
-        auto box = view->panel()->commentBox();
+        auto box = testing::named<ActivityCommentBox>(*view->panel(), "commentBox");
         box->setMessage(Text("Nice <b>room</b>"));
         post(*view);
         auto posts = callsOf("postComment");
@@ -137,7 +140,7 @@ TEST_F(ActivityStreamViewsTest, ACommentFaultKeepsWhatWasTypedAndSaysWhy) {
     };
     auto view = openOther();
     view->panel()->initialize();
-    auto box = view->panel()->commentBox();
+    auto box = testing::named<ActivityCommentBox>(*view->panel(), "commentBox");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         log->clear();
@@ -160,7 +163,7 @@ TEST_F(ActivityStreamViewsTest, ChoosingNoEmotigramKeepsTheEarlierOneAndLeavesTh
     auto view = openOther();
     auto panel = view->panel();
     panel->initialize();
-    auto box = panel->commentBox();
+    auto box = testing::named<ActivityCommentBox>(*panel, "commentBox");
     box->setEmotigramProduct(emotigram("emo_wink"));
     box->chooseEmotigram();
     EXPECT_EQ(panel->currentState(), "shopState");
@@ -217,7 +220,7 @@ TEST_F(ActivityStreamViewsTest, TheEmotigramChoiceOffersTheShopsFirstCategory) {
         auto panel = view->panel();
         panel->initialize();
         rpc->calls.clear();
-        panel->commentBox()->chooseEmotigram();
+        testing::named<ActivityCommentBox>(*panel, "commentBox")->chooseEmotigram();
         ASSERT_EQ(callsOf("getShopConfiguration").size(), 1u);
         auto shopType = callsOf("getShopConfiguration")[0].args.at(0).as<ShopType>();
         ASSERT_NE(shopType, nullptr);
@@ -237,7 +240,7 @@ TEST_F(ActivityStreamViewsTest, TheEmotigramChoiceOffersTheShopsFirstCategory) {
             EXPECT_EQ(panel->emotigramProducts()[0]->sku(), "emo_heart");
         }
         panel->chooseEmotigram(nullptr);
-        panel->commentBox()->chooseEmotigram();
+        testing::named<ActivityCommentBox>(*panel, "commentBox")->chooseEmotigram();
         EXPECT_EQ(callsOf("getShopConfiguration").size(), 1u) << "asked for once per view";
         panel->chooseEmotigram(nullptr);
         facade->deleteContext(Text("com.kalvo.alert::Activity_1002"));
@@ -248,12 +251,12 @@ TEST_F(ActivityStreamViewsTest, AFailedEmotigramShopIsAskedForAgainOnTheNextChoi
     auto view = openOther();
     auto panel = view->panel();
     panel->initialize();
-    panel->commentBox()->chooseEmotigram();
+    testing::named<ActivityCommentBox>(*panel, "commentBox")->chooseEmotigram();
     ASSERT_EQ(callsOf("getShopConfiguration").size(), 1u);
     fail(callsOf("getShopConfiguration")[0], "Server.Processing");
     EXPECT_TRUE(panel->emotigramProducts().empty());
     panel->chooseEmotigram(nullptr);
-    panel->commentBox()->chooseEmotigram();
+    testing::named<ActivityCommentBox>(*panel, "commentBox")->chooseEmotigram();
     EXPECT_EQ(callsOf("getShopConfiguration").size(), 2u);
 }
 

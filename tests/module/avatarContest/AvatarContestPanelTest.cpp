@@ -23,6 +23,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/images/FadeableButtonImage.h"
 
@@ -54,7 +55,7 @@ std::shared_ptr<AvatarContestEntry> entry(int32_t owner) {
 class AvatarContestPanelTest : public testing::ContestViewFixture {
 protected:
     AvatarContestPanelTest() {
-        facade->createContext(Text("com.kalvo::AvatarContest"), Text(), {proxy}, {});
+        client.context(contexts::AvatarContest, proxy);
         panel->setProxy(proxy);
         ui.add(panel);
         for (const char* type : {"vote", "deleteStyleConfirmed", "deleteStyleCanceled", "standardBackFromModalEvent",
@@ -95,29 +96,30 @@ TEST_F(AvatarContestPanelTest, TheWindowIsAStickyFixedWindowOfItsSize) {
 TEST_F(AvatarContestPanelTest, EachViewStateShowsItsParts) {
     struct Case {
         const char* state;
-        platform::DisplayObjectPtr shown;
-        platform::DisplayObjectPtr hidden;
+        const char* shown;
+        const char* hidden;
         bool overlay;
     };
     const Case cases[] = {
-        {S::VOTING_ANIMATED, panel->stylePanel(), panel->topTwelveDisplay(), false},
-        {S::VOTING, panel->votePositiveButton(), panel->winnerText(), false},
-        {S::WINNER_ANNOUNCED, panel->winnerText(), panel->stylePanel(), false},
-        {S::WAIT_FOR_WINNER, panel->bigCountdownLabel(), panel->winnerText(), false},
-        {S::PAST_CONTEST, panel->pastContestsDisplay(), panel->bigCountdownLabel(), true},
-        {S::TOP_STYLES, panel->topTwelveDisplay(), panel->pastContestsDisplay(), true},
-        {S::STYLE_ADDED_CONFIRMATION, panel->submitStyleConfirmationHeader(), panel->topTwelveDisplay(), true},
-        {S::TERMS_AND_CONDITIONS, panel->termsAndConditionsTextText(), panel->stylePanel(), true},
-        {S::DELETE_STYLE_CONFIRMATION, panel->deleteStyleConfirmButton(), panel->termsAndConditionsTextText(), true},
+        {S::VOTING_ANIMATED, "stylePanel", "topTwelveDisplay", false},
+        {S::VOTING, "votePositiveButton", "winnerText", false},
+        {S::WINNER_ANNOUNCED, "winnerText", "stylePanel", false},
+        {S::WAIT_FOR_WINNER, "bigCountdownLabel", "winnerText", false},
+        {S::PAST_CONTEST, "pastContestsDisplay", "bigCountdownLabel", true},
+        {S::TOP_STYLES, "topTwelveDisplay", "pastContestsDisplay", true},
+        {S::STYLE_ADDED_CONFIRMATION, "submitStyleConfirmationHeader", "topTwelveDisplay", true},
+        {S::TERMS_AND_CONDITIONS, "termsAndConditionsTextText", "stylePanel", true},
+        {S::DELETE_STYLE_CONFIRMATION, "deleteStyleConfirmButton", "termsAndConditionsTextText", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         state(c.state);
         EXPECT_EQ(panel->currentState().str(), c.state);
-        EXPECT_TRUE(panel->shows(c.shown));
-        EXPECT_FALSE(panel->shows(c.hidden));
-        EXPECT_EQ(panel->overlayCanvas()->visible(), c.overlay);
-        EXPECT_EQ(panel->pastWinnersCanvas()->visible(), !c.overlay);
+        EXPECT_TRUE(panel->shows(testing::named(*panel, c.shown)));
+        const auto hidden = testing::allNamed(*panel, c.hidden);
+        EXPECT_TRUE(hidden.empty() || !panel->shows(hidden.front()));
+        EXPECT_EQ(testing::named(*panel, "overlayCanvas")->visible(), c.overlay);
+        EXPECT_EQ(testing::named(*panel, "pastWinnersCanvas")->visible(), !c.overlay);
     }
     // The guidelines: four sections, each title in the highlight colour.
     const std::string terms = panel->termsAndConditionsText().str();
@@ -229,13 +231,14 @@ TEST_F(AvatarContestPanelTest, TheUpcomingContestsRewardByType) {
         next->contestBaseInfo()->setContestReward(Value(reward));
         proxy->setUpcomingContestInfo(next);
         EXPECT_EQ(panel->rewardText().str(), c.text);
-        EXPECT_EQ(panel->rewardLabel()->text().str(), c.text);
+        EXPECT_EQ(testing::named<platform::Label>(*panel, "upcomingContestCanvas/rewardLabel")->text().str(), c.text);
         EXPECT_EQ(panel->rewardIcon().isNull() ? std::string() : panel->rewardIcon().str(), c.icon ? c.icon : "");
-        EXPECT_EQ(panel->coinsImage()->source().isNull(), c.icon == nullptr);
+        EXPECT_EQ(testing::named<LazyImage>(*panel, "upcomingContestCanvas/coinsImage")->source().isNull(),
+                  c.icon == nullptr);
     }
     proxy->setUpcomingContestInfo(nullptr);
     EXPECT_EQ(panel->rewardText().str(), "");
-    EXPECT_TRUE(panel->coinsImage()->source().isNull());
+    EXPECT_TRUE(testing::named<LazyImage>(*panel, "upcomingContestCanvas/coinsImage")->source().isNull());
 }
 
 TEST_F(AvatarContestPanelTest, TheVoteButtonsActOnlyWhenAVoteCanBeTaken) {
@@ -247,23 +250,23 @@ TEST_F(AvatarContestPanelTest, TheVoteButtonsActOnlyWhenAVoteCanBeTaken) {
     state(S::VOTING_ANIMATED);
 
     proxy->setVoteButtonEnabled(false);
-    click(*panel->votePositiveButton());
+    click(*testing::named<FadeableButtonImage>(*panel, "votePositiveButton"));
     EXPECT_TRUE(raised.empty());
     proxy->setVoteButtonEnabled(true);
 
     // Skip plays the positive burst and raises a skip of the middle entry.
-    click(*panel->voteSkipButton());
+    click(*testing::named<FadeableButtonImage>(*panel, "voteSkipButton"));
     ASSERT_EQ(raised.size(), 1u);
     auto* vote = dynamic_cast<AvatarContestVoteEvent*>(raised[0].get());
     ASSERT_TRUE(vote);
     EXPECT_EQ(vote->entry, now);
     EXPECT_FALSE(vote->vote);
-    EXPECT_EQ(panel->positiveBurst()->clip()->currentFrame(), 2);
-    EXPECT_EQ(panel->skipBurst()->clip()->currentFrame(), 1);
+    EXPECT_EQ(testing::named<BurstAnimatonContainer>(*panel, "positiveBurst")->clip()->currentFrame(), 2);
+    EXPECT_EQ(testing::named<BurstAnimatonContainer>(*panel, "skipBurst")->clip()->currentFrame(), 1);
 
     // While the carousel moves nothing is raised.
     panel->stylePanel()->styleVoted();
-    click(*panel->votePositiveButton());
+    click(*testing::named<FadeableButtonImage>(*panel, "votePositiveButton"));
     EXPECT_EQ(raised.size(), 1u);
 
     // A new pair: yes plays the skip burst.
@@ -272,10 +275,10 @@ TEST_F(AvatarContestPanelTest, TheVoteButtonsActOnlyWhenAVoteCanBeTaken) {
     pair->addItem(Value(std::static_pointer_cast<Object>(now)));
     proxy->setAvatarsToVote(pair);
     ui.validate();
-    click(*panel->votePositiveButton());
+    click(*testing::named<FadeableButtonImage>(*panel, "votePositiveButton"));
     ASSERT_EQ(raised.size(), 2u);
     EXPECT_TRUE(dynamic_cast<AvatarContestVoteEvent*>(raised[1].get())->vote);
-    EXPECT_EQ(panel->skipBurst()->clip()->currentFrame(), 2);
+    EXPECT_EQ(testing::named<BurstAnimatonContainer>(*panel, "skipBurst")->clip()->currentFrame(), 2);
 }
 
 TEST_F(AvatarContestPanelTest, OneWithdrawalConfirmationRaisesOneEventUntilTheViewIsLeft) {
@@ -283,45 +286,46 @@ TEST_F(AvatarContestPanelTest, OneWithdrawalConfirmationRaisesOneEventUntilTheVi
         SCOPED_TRACE(yes);
         raised.clear();
         state(S::DELETE_STYLE_CONFIRMATION);
-        const auto& first = yes ? panel->deleteStyleConfirmButton() : panel->deleteStyleCancelButton();
-        click(*first);
-        click(*panel->deleteStyleConfirmButton());
-        click(*panel->deleteStyleCancelButton());
+        const auto confirm = testing::named<uikit::Button>(*panel, "deleteStyleConfirmButton");
+        const auto cancel = testing::named<uikit::Button>(*panel, "deleteStyleCancelButton");
+        click(yes ? *confirm : *cancel);
+        click(*confirm);
+        click(*cancel);
         EXPECT_EQ(types(), std::vector<std::string>{yes ? "deleteStyleConfirmed" : "deleteStyleCanceled"});
-        EXPECT_FALSE(panel->deleteStyleConfirmButton()->enabled());
+        EXPECT_FALSE(confirm->enabled());
         state(S::MY_ENTRY);
-        EXPECT_TRUE(panel->deleteStyleConfirmButton()->enabled());
-        EXPECT_TRUE(panel->deleteStyleCancelButton()->enabled());
+        EXPECT_TRUE(confirm->enabled());
+        EXPECT_TRUE(cancel->enabled());
     }
 }
 
 TEST_F(AvatarContestPanelTest, LeaveButtonsAndTheWinnersClicks) {
     state(S::PAST_CONTEST);
     ui.validate();
-    auto tile = panel->pastContestsDisplay()->pastStylesContestTile();
+    auto tile = testing::named<PastContestsDisplay>(*panel, "pastContestsDisplay")->pastStylesContestTile();
     ASSERT_TRUE(tile->tilePageableData());
-    click(*panel->leavePastContestsStateButton());
+    click(*testing::named<uikit::Button>(*panel, "leavePastContestsStateButton"));
     EXPECT_FALSE(tile->tilePageableData());
     state(S::TOP_STYLES);
-    click(*panel->leaveContestResultStateButton());
+    click(*testing::named<uikit::Button>(*panel, "leaveContestResultStateButton"));
     state(S::TERMS_AND_CONDITIONS);
     proxy->setIsShowingStatistics(true);
-    click(*panel->leaveTermsAndConditionsButton());
+    click(*testing::named<uikit::Button>(*panel, "leaveTermsAndConditionsButton"));
     proxy->setIsShowingStatistics(false);
-    click(*panel->leaveTermsAndConditionsButton());
+    click(*testing::named<uikit::Button>(*panel, "leaveTermsAndConditionsButton"));
     EXPECT_EQ(types(), (std::vector<std::string>{"standardBackFromModalEvent", "showPastContests", "showStatistics",
                                                  "showUpcomingContest"}));
 
     // The winner's picture raises nothing without a winner, else the winner's profile.
     raised.clear();
     state(S::WINNER_ANNOUNCED);
-    click(*panel->winnerImage());
+    click(*testing::named<SmallProfilePreview>(*panel, "winnerImage"));
     EXPECT_TRUE(raised.empty());
     auto winner = entry(1002);
     winner->setAvatarConfigRef(std::make_shared<ObjectRef>());
     proxy->setActualContestWinnerEntry(winner);
-    click(*panel->winnerImage());
-    click(*panel->tryOnWinnerButton());
+    click(*testing::named<SmallProfilePreview>(*panel, "winnerImage"));
+    click(*testing::named<uikit::Button>(*panel, "tryOnWinnerButton"));
     EXPECT_EQ(types(), (std::vector<std::string>{"openProfile", "doDirectPurchase"}));
     EXPECT_TRUE(raised[0]->bubbles());
     auto* purchase = dynamic_cast<AvatarContestDirectPurchaseEvent*>(raised[1].get());
@@ -332,14 +336,14 @@ TEST_F(AvatarContestPanelTest, LeaveButtonsAndTheWinnersClicks) {
 
 TEST_F(AvatarContestPanelTest, TheLoadingCoverLiesOverTheWholeWindowFromTheNextPass) {
     panel->setIsLoadingData(true);
-    EXPECT_FALSE(panel->loadingCover());
+    EXPECT_TRUE(testing::allNamed(*panel, "loadingCover").empty());
     ui.validate();
-    ASSERT_TRUE(panel->loadingCover());
-    EXPECT_TRUE(panel->shows(panel->loadingCover()));
-    EXPECT_GT(panel->loadingCover()->width(), 700);
+    const auto cover = testing::named<PreloaderBlend>(*panel, "loadingCover");
+    EXPECT_TRUE(panel->shows(cover));
+    EXPECT_GT(cover->width(), 700);
     panel->setIsLoadingData(false);
     ui.validate();
-    EXPECT_FALSE(panel->shows(panel->loadingCover()));
+    EXPECT_FALSE(panel->shows(cover));
 }
 
 TEST_F(AvatarContestPanelTest, TheGuidelinesAreWrittenAgainInTheNewLanguage) {
@@ -352,7 +356,8 @@ TEST_F(AvatarContestPanelTest, TheGuidelinesAreWrittenAgainInTheNewLanguage) {
     resources.setLocaleChain({Text("de_DE"), Text("en_US")});
     resources.update();
     EXPECT_NE(panel->termsAndConditionsText().str().find("Themen</font>"), std::string::npos);
-    EXPECT_NE(panel->termsAndConditionsTextText()->htmlText().str().find("Themen"), std::string::npos);
+    EXPECT_NE(testing::named<platform::Label>(*panel, "termsAndConditionsTextText")->htmlText().str().find("Themen"),
+              std::string::npos);
 }
 
 }  // namespace

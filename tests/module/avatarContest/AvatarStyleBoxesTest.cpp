@@ -26,6 +26,7 @@
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/Button.h"
@@ -109,7 +110,7 @@ protected:
 TEST_F(AvatarStyleBoxesTest, TheVoteResultShowsTheWholePositiveCountOfItsRecord) {
     auto box = ui.add(std::make_shared<AvatarStyleVoteResultBox>());
     ui.validate();
-    EXPECT_EQ(box->countLabel()->text().str(), "");
+    EXPECT_EQ(testing::named<platform::Label>(*box, "positiveVotes")->text().str(), "");
     EXPECT_EQ(box->width(), AvatarStyleVoteResultBox::WIDTH);
     EXPECT_EQ(box->height(), AvatarStyleVoteResultBox::HEIGHT);
     struct Case {
@@ -119,11 +120,11 @@ TEST_F(AvatarStyleBoxesTest, TheVoteResultShowsTheWholePositiveCountOfItsRecord)
     for (const Case& c : {Case{37, "37"}, Case{0, "0"}, Case{12, "12"}, Case{4.6, "5"}}) {
         box->setVotes(votes(c.positive));
         ui.validate();
-        EXPECT_EQ(box->countLabel()->text().str(), c.shown);
+        EXPECT_EQ(testing::named<platform::Label>(*box, "positiveVotes")->text().str(), c.shown);
     }
     box->setVotes(nullptr);
     ui.validate();
-    EXPECT_EQ(box->countLabel()->text().str(), "");
+    EXPECT_EQ(testing::named<platform::Label>(*box, "positiveVotes")->text().str(), "");
 }
 
 TEST_F(AvatarStyleBoxesTest, TryOnRaisesOneDirectPurchaseAndNoClickReachesTheFigureBeneath) {
@@ -139,10 +140,10 @@ TEST_F(AvatarStyleBoxesTest, TryOnRaisesOneDirectPurchaseAndNoClickReachesTheFig
             raised.push_back(std::static_pointer_cast<AvatarContestDirectPurchaseEvent>(e.clone()));
         });
     ui.validate();
-    EXPECT_EQ(box->tryOnButton()->label().str(), "Try on outfit");
+    EXPECT_EQ(testing::named<uikit::Button>(*box, "tryOnButton")->label().str(), "Try on outfit");
     // Without an entry nothing is raised and nobody is shown.
-    click(box->tryOnButton());
-    click(box->nameLink());
+    click(testing::named<uikit::Button>(*box, "tryOnButton"));
+    click(testing::named<uikit::LinkLabel>(*box, "userProfileLink"));
     EXPECT_TRUE(raised.empty());
     EXPECT_EQ(bus->recorded().count("showProfile"), 0u);
 
@@ -152,13 +153,13 @@ TEST_F(AvatarStyleBoxesTest, TryOnRaisesOneDirectPurchaseAndNoClickReachesTheFig
     ui.runFrames(2);
     answer(0, {{1002, "Bobba"}});
     ui.validate();
-    EXPECT_EQ(box->nameLink()->text().str(), "Bobba");
-    click(box->tryOnButton());
+    EXPECT_EQ(testing::named<uikit::LinkLabel>(*box, "userProfileLink")->text().str(), "Bobba");
+    click(testing::named<uikit::Button>(*box, "tryOnButton"));
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0]->style, bobba->avatarConfigRef());
     EXPECT_EQ(raised[0]->profileId, 1002);
     EXPECT_TRUE(raised[0]->bubbles());
-    click(box->nameLink());
+    click(testing::named<uikit::LinkLabel>(*box, "userProfileLink"));
     ASSERT_EQ(bus->recorded().count("showProfile"), 1u);
     EXPECT_EQ(bus->recorded().of("showProfile")[0].rfind("showProfile 1002", 0), 0u);
     EXPECT_EQ(figureClicks, 0);
@@ -168,17 +169,17 @@ TEST_F(AvatarStyleBoxesTest, TheOwnersNameArrivesLateAndTheNewerEntryWins) {
     auto box = ui.add(std::make_shared<AvatarStyleTryOnBox>());
     box->setStyle(entry(1002));
     ui.validate();
-    EXPECT_EQ(box->nameLink()->text().str(), "");
+    EXPECT_EQ(testing::named<uikit::LinkLabel>(*box, "userProfileLink")->text().str(), "");
     box->setStyle(entry(1003));
     ui.validate();
     ui.runFrames(2);
     answer(0, {{1002, "Bobba"}, {1003, "Cyra"}});
     ui.validate();
-    EXPECT_EQ(box->nameLink()->text().str(), "Cyra");
+    EXPECT_EQ(testing::named<uikit::LinkLabel>(*box, "userProfileLink")->text().str(), "Cyra");
     // Setting the same entry again changes nothing.
     box->setStyle(box->style());
     ui.validate();
-    EXPECT_EQ(box->nameLink()->text().str(), "Cyra");
+    EXPECT_EQ(testing::named<uikit::LinkLabel>(*box, "userProfileLink")->text().str(), "Cyra");
 }
 
 TEST_F(AvatarStyleBoxesTest, TheReducedInterfaceEnlargesTheButtonInABoxOfTheSameSize) {
@@ -191,11 +192,11 @@ TEST_F(AvatarStyleBoxesTest, TheReducedInterfaceEnlargesTheButtonInABoxOfTheSame
         auto box = ui.add(std::make_shared<AvatarStyleTryOnBox>());
         ui.validate();
         const double scale = lessIsMore ? AvatarStyleTryOnBox::LESS_IS_MORE_SCALE : 1.0;
-        EXPECT_DOUBLE_EQ(box->tryOnButton()->scaleX(), scale);
-        EXPECT_DOUBLE_EQ(box->tryOnButton()->scaleY(), scale);
+        EXPECT_DOUBLE_EQ(testing::named<uikit::Button>(*box, "tryOnButton")->scaleX(), scale);
+        EXPECT_DOUBLE_EQ(testing::named<uikit::Button>(*box, "tryOnButton")->scaleY(), scale);
         EXPECT_EQ(box->width(), AvatarStyleTryOnBox::WIDTH);
         EXPECT_EQ(box->height(), AvatarStyleTryOnBox::HEIGHT);
-        EXPECT_EQ(box->tryOnButton()->y(), 25);
+        EXPECT_EQ(testing::named<uikit::Button>(*box, "tryOnButton")->y(), 25);
         ui.stage().removeChild(box);
     }
 }

@@ -7,18 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "platform/value/ArrayCollection.h"
-#include "runtime/mvc/KalvoFacade.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/UITestStage.h"
-#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::testing {
 
@@ -26,16 +22,11 @@ namespace kalvo::testing {
 // profile cache, whose profile service only records what it is asked.
 class ContestViewFixture : public ::testing::Test {
 protected:
-    class NoParameters : public ILaunchParameters {
-    public:
-        Text parameter(std::string_view) const override { return Text(); }
-    };
-
-    explicit ContestViewFixture(int width = 800, int height = 560) : ui(width, height) {
+    explicit ContestViewFixture(int width = 800, int height = 560)
+        : client(ClientUnderTest::OnStage{width, height}), ui(client.ui()) {
         ui.loop().setFrameRate(100);
-        registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         host = ProfileHost::create(std::make_shared<ProfileServiceRpc>(recorder), ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+        client.context(contexts::ProfileManager, host);
     }
     void advance(int64_t ms) {
         ui.loop().advance(ms);
@@ -64,10 +55,9 @@ protected:
         return r;
     }
 
-    UITestStage ui;
+    ClientUnderTest client;
+    UITestStage& ui;
     std::shared_ptr<RecordingRPCManager> recorder = std::make_shared<RecordingRPCManager>();
-    std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-    std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<ProfileHost> host;
     std::size_t answered = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {
@@ -59,22 +60,23 @@ TEST_F(CountdownLabelTest, AClearedValueLeavesTheLastTextAndTheLayoutFollowsTheC
     EXPECT_EQ(shown(), "0 : 00 : 00");
     // Without a caption the value stands at x 12.
     EXPECT_EQ(label->valueLabel()->x(), 12);
-    EXPECT_FALSE(label->captionLabel()->visible());
+    EXPECT_FALSE(testing::named<platform::Label>(*label, "captionLabel")->visible());
 
     label->setCountDownName(Text("Voting ends in"));
     ui.validate();
-    const double captionWidth = label->captionLabel()->getExplicitOrMeasuredWidth();
+    const double captionWidth = testing::named<platform::Label>(*label, "captionLabel")->getExplicitOrMeasuredWidth();
     ASSERT_GT(captionWidth, 0);
-    EXPECT_EQ(label->captionLabel()->text().str(), "Voting ends in");
+    EXPECT_EQ(testing::named<platform::Label>(*label, "captionLabel")->text().str(), "Voting ends in");
     EXPECT_EQ(label->valueLabel()->x(), captionWidth + 5);
     EXPECT_EQ(label->valueLabel()->y(), 0);
     EXPECT_EQ(label->measuredWidth(), captionWidth + label->valueLabel()->getExplicitOrMeasuredWidth() + 8);
-    EXPECT_EQ(label->measuredHeight(), label->captionLabel()->getExplicitOrMeasuredHeight() + 2);
+    EXPECT_EQ(label->measuredHeight(),
+              testing::named<platform::Label>(*label, "captionLabel")->getExplicitOrMeasuredHeight() + 2);
 }
 
 TEST_F(CountdownLabelTest, TheCounterStyleRestylesTheValueAtOnce) {
     EXPECT_EQ(label->valueLabel()->styleName().str(), "whiteFont11");
-    EXPECT_EQ(label->captionLabel()->styleName().str(), "greyFont11");
+    EXPECT_EQ(testing::named<platform::Label>(*label, "captionLabel")->styleName().str(), "greyFont11");
     label->setStyle(Text("counterStyleName"), Value(Text("yellowFont24Bold")));
     EXPECT_EQ(label->valueLabel()->styleName().str(), "yellowFont24Bold");
 }

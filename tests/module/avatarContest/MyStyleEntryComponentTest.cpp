@@ -22,6 +22,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Runtime.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "support/world/FileServer.h"
 #include "uikit/view/controls/Button.h"
@@ -122,9 +123,10 @@ TEST_F(MyStyleEntryComponentTest, TheLevelDecidesWhetherTheLoadedPreviewEnablesS
         ASSERT_EQ(entry->currentState(), MyStyleEntryComponent::ENTER_STYLE_STATE);
         EXPECT_EQ(entry->myStyleEntryConfirmationButtonLabel().str(), "Submit style!");
         EXPECT_EQ(entry->myStyleHeaderText().str(), "Upcoming contest:");
-        EXPECT_EQ(entry->levelHint() != nullptr, level < 10);
-        if (entry->levelHint()) {
-            EXPECT_EQ(entry->levelHint()->text().str(), "Level 10 required to enter!");
+        EXPECT_EQ(testing::allNamed<platform::Label>(*entry, "levelHint").empty(), level >= 10);
+        if (level < 10) {
+            EXPECT_EQ(testing::named<platform::Label>(*entry, "levelHint")->text().str(),
+                      "Level 10 required to enter!");
         }
         // The worn style is chosen; its preview replaces the default figure once in.
         EXPECT_EQ(entry->selectedStyle(), mobile);
@@ -134,7 +136,7 @@ TEST_F(MyStyleEntryComponentTest, TheLevelDecidesWhetherTheLoadedPreviewEnablesS
                   "png of /Users/7/Mobile2");
         EXPECT_TRUE(entry->styleImageSource().as<ByteArray>());
         EXPECT_EQ(entry->myStyleEntryConfirmationButtonEnabled(), level >= 10);
-        EXPECT_EQ(entry->myStyleEntryConfirmationButton()->enabled(), level >= 10);
+        EXPECT_EQ(testing::named<uikit::Button>(*entry, "myStyleEntryConfirmationButton")->enabled(), level >= 10);
         ui.stage().removeChild(entry);
     }
 }
@@ -249,7 +251,7 @@ TEST_F(MyStyleEntryComponentTest, OnlyAnAdministratorSeesTheStepperAndOnlyTheirC
         parent->addChild(entry);
         ui.validate();
         ASSERT_EQ(entry->currentState(), MyStyleEntryComponent::ENTER_STYLE_STATE);
-        const auto& stepper = entry->additionalStylesStepper();
+        const auto& stepper = testing::named<uikit::NumericStepper>(*entry, "additionalStylesToAdd");
         ASSERT_TRUE(stepper);
         EXPECT_TRUE(entry->contains(stepper));
         EXPECT_EQ(stepper->visible(), admin);

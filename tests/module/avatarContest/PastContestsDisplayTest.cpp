@@ -13,6 +13,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
+#include "support/ui/Named.h"
 #include "uikit/view/images/LazyImage.h"
 
 namespace kalvo {
@@ -73,15 +74,15 @@ TEST_F(PastContestsDisplayTest, TheFirstVisitAsksForThePageOfNineAndTheArrowsPag
     EXPECT_LT(items[2]->y(), items[3]->y());
     EXPECT_EQ(items[0]->x(), items[3]->x());
 
-    click(*display->forewardButton());
+    click(*testing::named<LazyImage>(*display, "forewardButton"));
     ASSERT_EQ(calls->calls.size(), 2u);
     EXPECT_EQ(asked(1), (std::vector<int32_t>{1, 9}));
     calls->calls[1].responder->result(page(10, 9, 22));
-    click(*display->forewardButton());
+    click(*testing::named<LazyImage>(*display, "forewardButton"));
     calls->calls[2].responder->result(page(19, 4, 22));
     ui.validate();
     EXPECT_EQ(ids(), (std::vector<int32_t>{19, 20, 21, 22}));
-    click(*display->backwardButton());
+    click(*testing::named<LazyImage>(*display, "backwardButton"));
     EXPECT_EQ(asked(3), (std::vector<int32_t>{1, 9}));
 
     // Leaving and coming back shows the list kept; a dropped list starts again on page 0.

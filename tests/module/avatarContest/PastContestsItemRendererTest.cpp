@@ -25,6 +25,7 @@
 #include "support/PictureBytes.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "support/world/FileServer.h"
 #include "uikit/ClientTypeBridges.h"
@@ -122,8 +123,8 @@ TEST_F(PastContestsItemRendererTest, TheLogoByItsReference) {
 TEST_F(PastContestsItemRendererTest, TheWinnersNameArrivesLateAndClicksRaiseTheirRequests) {
     auto past = result(7, "");
     auto i = item(past);
-    EXPECT_EQ(i->winnerPicture()->profileId(), 1002);
-    EXPECT_EQ(i->winnerName()->text().str(), "");
+    EXPECT_EQ(testing::named<SmallProfilePreview>(*i, "smallProfilePreview")->profileId(), 1002);
+    EXPECT_EQ(testing::named<uikit::LinkLabel>(*i, "winnerName")->text().str(), "");
     ui.runFrames(2);
     for (const auto& call : recorder->calls) {
         if (call.operation != "getBaseProfileInfos") continue;
@@ -135,9 +136,12 @@ TEST_F(PastContestsItemRendererTest, TheWinnersNameArrivesLateAndClicksRaiseThei
         break;
     }
     ui.validate();
-    EXPECT_EQ(i->winnerName()->text().str(), "Bobba");
-    EXPECT_GE(i->winnerName()->x(), i->winnerPicture()->width());
-    EXPECT_EQ(i->winnerName()->x() + i->winnerName()->width(), PastContestsItemRenderer::WIDTH);
+    EXPECT_EQ(testing::named<uikit::LinkLabel>(*i, "winnerName")->text().str(), "Bobba");
+    EXPECT_GE(testing::named<uikit::LinkLabel>(*i, "winnerName")->x(),
+              testing::named<SmallProfilePreview>(*i, "smallProfilePreview")->width());
+    EXPECT_EQ(testing::named<uikit::LinkLabel>(*i, "winnerName")->x() +
+                  testing::named<uikit::LinkLabel>(*i, "winnerName")->width(),
+              PastContestsItemRenderer::WIDTH);
 
     std::shared_ptr<ExtendedPastContestResult> shown;
     std::vector<int32_t> profiles;
@@ -151,9 +155,9 @@ TEST_F(PastContestsItemRendererTest, TheWinnersNameArrivesLateAndClicksRaiseThei
         const auto at = part->localToGlobal({std::min(8.0, part->width() / 2), part->height() / 2});
         ui.click(at.x, at.y);
     };
-    clickOn(i->logo());
-    clickOn(i->winnerPicture());
-    clickOn(i->winnerName());
+    clickOn(testing::named<platform::Image>(*i, "contestLogo"));
+    clickOn(testing::named<SmallProfilePreview>(*i, "smallProfilePreview"));
+    clickOn(testing::named<uikit::LinkLabel>(*i, "winnerName"));
     EXPECT_EQ(shown, past);
     EXPECT_EQ(profiles, (std::vector<int32_t>{1002, 1002}));
 }

@@ -14,6 +14,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {
@@ -53,7 +54,9 @@ protected:
         EXPECT_NEAR(f->width(), p.width, 1e-6);
         EXPECT_NEAR(f->height(), p.height, 1e-6);
     }
-    bool inLayer(const Figure& f) const { return f && f->parent().get() == panel->figureLayer().get(); }
+    bool inLayer(const Figure& f) const {
+        return f && f->parent().get() == testing::named<platform::UIComponent>(*panel, "figureLayer").get();
+    }
 
     std::shared_ptr<StylesPanel> panel = ui.add(std::make_shared<StylesPanel>());
     std::shared_ptr<AvatarContestEntry> a = entry(1), b = entry(2), c = entry(3), d = entry(4);
@@ -76,7 +79,7 @@ TEST_F(StylesPanelTest, ANewListStandsItsTwoEntriesInPlaceWithTheHint) {
     EXPECT_EQ(panel->width(), StylesPanel::WIDTH);
     EXPECT_EQ(panel->height(), StylesPanel::HEIGHT);
     // The figure layer is masked to the carousel.
-    EXPECT_TRUE(panel->figureLayer()->mask());
+    EXPECT_TRUE(testing::named<platform::UIComponent>(*panel, "figureLayer")->mask());
 
     // The same list again leaves everything as it is.
     const Figure middle = panel->styleToVote();
@@ -110,7 +113,7 @@ TEST_F(StylesPanelTest, AVoteWalksTheFiguresOnePlaceRightAndTheNextEntryIn) {
     advance(300);
     expectAt(voted, StylesPanel::RIGHT);
     EXPECT_TRUE(voted->tryOnBoxShown());
-    EXPECT_EQ(voted->tryOnBox()->style(), b);
+    EXPECT_EQ(testing::named<AvatarStyleTryOnBox>(*voted, "avatarStyleTryOnBox")->style(), b);
 
     // The result's next entry comes in at position 0 and the third item goes.
     styles->addItemAt(item(c), 0);
@@ -147,7 +150,7 @@ TEST_F(StylesPanelTest, ResultsBeforeTheMovementsEndShowAtItsEndLaterOnesAtOnceA
     EXPECT_FALSE(first->voteResultsShown());
     advance(600);
     ASSERT_TRUE(first->voteResultsShown());
-    EXPECT_EQ(first->voteResultBox()->countLabel()->text().str(), "37");
+    EXPECT_EQ(testing::named<platform::Label>(*first, "avatarStyleVoteResultBox/positiveVotes")->text().str(), "37");
 
     styles->addItemAt(item(c), 0);
     styles->removeItemAt(2);
@@ -159,7 +162,7 @@ TEST_F(StylesPanelTest, ResultsBeforeTheMovementsEndShowAtItsEndLaterOnesAtOnceA
     panel->displayVoteResults(votes(0));
     ui.validate();
     ASSERT_TRUE(second->voteResultsShown());
-    EXPECT_EQ(second->voteResultBox()->countLabel()->text().str(), "0");
+    EXPECT_EQ(testing::named<platform::Label>(*second, "avatarStyleVoteResultBox/positiveVotes")->text().str(), "0");
     // The former right figure ended at 860, under the mask, and was taken out.
     EXPECT_NEAR(first->x(), StylesPanel::RIGHT.x + StylesPanel::LEAVE_DISTANCE, 1e-6);
     EXPECT_NEAR(first->y(), StylesPanel::RIGHT.y, 1e-6);
@@ -232,7 +235,7 @@ TEST_F(StylesPanelTest, OnlyANewListOrAnAddAtTheFrontChangeTheScreen) {
     EXPECT_EQ(panel->styleToVote(), middle);
     expectAt(left, StylesPanel::LEFT);
     expectAt(middle, StylesPanel::MIDDLE);
-    EXPECT_EQ(panel->figureLayer()->numChildren(), 2);
+    EXPECT_EQ(testing::named<platform::UIComponent>(*panel, "figureLayer")->numChildren(), 2);
 }
 
 TEST(CarouselParts, TheBurstPlaysFromItsSecondFrameAndTakesNoMouse) {

@@ -14,6 +14,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
 #include "uikit/view/images/LazyQueuedImageBW.h"
@@ -47,8 +48,8 @@ protected:
     std::vector<int> shown() const {
         std::vector<int> out;
         for (const auto& slot : display->slots()) out.push_back(slot->visible() ? slot->placeReached() : 0);
-        out.push_back(display->backwardArrow()->visible() ? 1 : 0);
-        out.push_back(display->forwardArrow()->visible() ? 1 : 0);
+        out.push_back(testing::named<LazyImage>(*display, "backwardArrow")->visible() ? 1 : 0);
+        out.push_back(testing::named<LazyImage>(*display, "forwardArrow")->visible() ? 1 : 0);
         return out;
     }
     static void click(platform::DisplayObject& part) {
@@ -62,24 +63,24 @@ TEST_F(TopTwelveDisplayTest, TwelvePlacesOverThreePagesWithTheArrows) {
     display->setBestOfContestData(entries(12));
     ui.validate();
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(display->slots()[k]->x(), TopTwelveDisplay::SLOT_X[k]);
-    EXPECT_EQ(display->forwardArrow()->x(), TopTwelveDisplay::FORWARD_X);
+    EXPECT_EQ(testing::named<LazyImage>(*display, "forwardArrow")->x(), TopTwelveDisplay::FORWARD_X);
     // Places of the four slots, then the backward and the forward arrow.
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 0, 1}));
-    click(*display->forwardArrow());
+    click(*testing::named<LazyImage>(*display, "forwardArrow"));
     EXPECT_EQ(shown(), (std::vector<int>{5, 6, 7, 8, 1, 1}));
-    click(*display->forwardArrow());
+    click(*testing::named<LazyImage>(*display, "forwardArrow"));
     EXPECT_EQ(shown(), (std::vector<int>{9, 10, 11, 12, 1, 0}));
     EXPECT_EQ(display->currentPage(), 2);
-    click(*display->backwardArrow());
+    click(*testing::named<LazyImage>(*display, "backwardArrow"));
     EXPECT_EQ(shown(), (std::vector<int>{5, 6, 7, 8, 1, 1}));
-    click(*display->backwardArrow());
+    click(*testing::named<LazyImage>(*display, "backwardArrow"));
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 0, 1}));
 
     // Ten places: 9 and 10 alone on page 2; a new list goes back to page 0.
     display->setBestOfContestData(entries(10));
     ui.validate();
-    click(*display->forwardArrow());
-    click(*display->forwardArrow());
+    click(*testing::named<LazyImage>(*display, "forwardArrow"));
+    click(*testing::named<LazyImage>(*display, "forwardArrow"));
     EXPECT_EQ(shown(), (std::vector<int>{9, 10, 0, 0, 1, 0}));
     display->setBestOfContestData(entries(12));
     ui.validate();
@@ -110,8 +111,9 @@ TEST_F(TopTwelveDisplayTest, ASlotsMedalNameAndTryOn) {
                           Case{4, "IconContestRibbon"}, Case{12, "IconContestRibbon"}}) {
         slot->setPlaceReached(c.place);
         ui.validate();
-        EXPECT_EQ(slot->medal()->source().asText().str(), std::string("com.kalvo.uikit.assets::") + c.medal);
-        EXPECT_EQ(slot->placeLabel()->text().str(), std::to_string(c.place));
+        EXPECT_EQ(testing::named<platform::Image>(*slot, "medal")->source().asText().str(),
+                  std::string("com.kalvo.uikit.assets::") + c.medal);
+        EXPECT_EQ(testing::named<platform::Label>(*slot, "placeLabel")->text().str(), std::to_string(c.place));
     }
 
     // The try-on waits for the name and needs the configuration.
@@ -120,15 +122,16 @@ TEST_F(TopTwelveDisplayTest, ASlotsMedalNameAndTryOn) {
         auto e = entry(config ? 1002 : 1003, config);
         slot->setAvatarContestEntry(e);
         ui.validate();
-        EXPECT_EQ(slot->profilePreview()->profileId(), e->profileId());
-        EXPECT_FALSE(slot->tryOnButton()->enabled());
+        EXPECT_EQ(testing::named<SmallProfilePreview>(*slot, "smallProfilePreview")->profileId(), e->profileId());
+        EXPECT_FALSE(testing::named<uikit::Button>(*slot, "tryOnButton")->enabled());
         advance(50);
         answerProfiles();
-        EXPECT_EQ(slot->nameLink()->text().str(), "user" + std::to_string(e->profileId()));
-        EXPECT_EQ(slot->tryOnButton()->enabled(), config);
+        EXPECT_EQ(testing::named<uikit::LinkLabel>(*slot, "winnerNickname")->text().str(),
+                  "user" + std::to_string(e->profileId()));
+        EXPECT_EQ(testing::named<uikit::Button>(*slot, "tryOnButton")->enabled(), config);
     }
-    click(*slot->tryOnButton());
-    click(*slot->nameLink());
+    click(*testing::named<uikit::Button>(*slot, "tryOnButton"));
+    click(*testing::named<uikit::LinkLabel>(*slot, "winnerNickname"));
     ASSERT_EQ(raised.size(), 2u);
     auto* purchase = dynamic_cast<AvatarContestDirectPurchaseEvent*>(raised[0].get());
     ASSERT_TRUE(purchase);
@@ -154,9 +157,9 @@ TEST_F(TopTwelveDisplayTest, OnAMobileDeviceAStyleNotRenderedForItShowsTheReplac
         ui.validate();
         advance(50);
         answerProfiles();
-        EXPECT_EQ(slot->stylePicture()->makeBW(), c.blackAndWhite);
-        EXPECT_EQ(slot->stylePicture()->filters().empty(), !c.blackAndWhite);
-        const Value source = slot->stylePicture()->source();
+        EXPECT_EQ(testing::named<LazyQueuedImageBW>(*slot, "stylePicture")->makeBW(), c.blackAndWhite);
+        EXPECT_EQ(testing::named<LazyQueuedImageBW>(*slot, "stylePicture")->filters().empty(), !c.blackAndWhite);
+        const Value source = testing::named<LazyQueuedImageBW>(*slot, "stylePicture")->source();
         ASSERT_TRUE(source.isText());
         if (c.blackAndWhite)
             EXPECT_NE(source.asText().view().find("Shared/AvatarTemplates"), std::string_view::npos);

@@ -31,6 +31,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/context/Contexts.h"
+#include "support/ui/Named.h"
 #include "support/world/services/Friendships.h"
 #include "uikit/view/controls/BackgroundContainer.h"
 #include "uikit/view/controls/CheckBox.h"
@@ -96,7 +97,7 @@ protected:
     std::vector<std::shared_ptr<AskFriendProfileRenderer>> tiles() const {
         ask->window()->validateNow();
         std::vector<std::shared_ptr<AskFriendProfileRenderer>> out;
-        for (const auto& r : ask->window()->friendsList()->visibleRenderers())
+        for (const auto& r : testing::named<TileList>(*ask->window(), "friendsList")->visibleRenderers())
             out.push_back(std::dynamic_pointer_cast<AskFriendProfileRenderer>(r));
         return out;
     }
@@ -116,7 +117,7 @@ TEST_F(AskFriendsTest, TheHelpfulOnlineFriendsComeFirstAndTickedThenTheOthersThe
     EXPECT_EQ(calls->count("addWindow"), 1u);
     EXPECT_EQ(ask->selectionCount(), 2);
     EXPECT_TRUE(ask->window()->hasSelected());
-    EXPECT_FALSE(ask->window()->preloaderClip()->visible());
+    EXPECT_FALSE(testing::named<platform::Canvas>(*ask->window(), "preloaderClip")->visible());
     EXPECT_EQ(ask->window()->titleLabel()->text(),
               platform::ResourceManager::getInstance().getString(Text("friends"), Text("hloHelpWindowHeadline")));
 }
@@ -141,9 +142,9 @@ TEST_F(AskFriendsTest, TheTilesShowTheSelectionAndAClickTogglesItExceptOnACooldo
         const auto& t = *shown[c.tile];
         const bool cooling = dynamic_cast<const AskCooldownFriendProfileRenderer*>(&t) != nullptr;
         EXPECT_EQ(cooling, c.clock);
-        EXPECT_EQ(t.checkBox()->visible(), !cooling);
-        EXPECT_EQ(t.checkBox()->selected(), c.ticked);
-        EXPECT_EQ(t.helpIcon()->visible(), c.buoy);
+        EXPECT_EQ(testing::named<CheckBox>(t, "checkBox")->visible(), !cooling);
+        EXPECT_EQ(testing::named<CheckBox>(t, "checkBox")->selected(), c.ticked);
+        EXPECT_EQ(testing::named<HelpBuoy>(t, "helpIcon")->visible(), c.buoy);
         EXPECT_EQ(t.mouseEnabled(), c.takesClicks);
         EXPECT_EQ(t.background()->styleName().str(), c.box);
         if (auto clock = cooling ? dynamic_cast<const AskCooldownFriendProfileRenderer&>(t).clock() : nullptr) {
@@ -152,15 +153,15 @@ TEST_F(AskFriendsTest, TheTilesShowTheSelectionAndAClickTogglesItExceptOnACooldo
     }
     // Two clicks take both helpful friends off: nothing is selected, the button is disabled.
     shown[0]->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
-    EXPECT_FALSE(shown[0]->checkBox()->selected());
+    EXPECT_FALSE(testing::named<CheckBox>(*shown[0], "checkBox")->selected());
     EXPECT_EQ(ask->selectionCount(), 1);
     shown[1]->clicked();
     EXPECT_EQ(ask->selectionCount(), 0);
-    EXPECT_FALSE(ask->window()->selectFriendsButton()->enabled());
+    EXPECT_FALSE(testing::named<platform::Button>(*ask->window(), "selectFriendsButton")->enabled());
     shown[5]->clicked();
     EXPECT_EQ(ask->selectionCount(), 0);
     shown[4]->clicked();
-    EXPECT_TRUE(ask->window()->selectFriendsButton()->enabled());
+    EXPECT_TRUE(testing::named<platform::Button>(*ask->window(), "selectFriendsButton")->enabled());
 }
 
 TEST_F(AskFriendsTest, TheRequestCarriesTheSelectionInListOrderAndTheServersIdsEnterTheCooldown) {
@@ -169,7 +170,7 @@ TEST_F(AskFriendsTest, TheRequestCarriesTheSelectionInListOrderAndTheServersIdsE
     shown[3]->clicked();  // Z, no friend any more
     shown[4]->clicked();  // D, offline
     ask->window()->askClicked();
-    EXPECT_TRUE(ask->window()->preloaderClip()->visible());
+    EXPECT_TRUE(testing::named<platform::Canvas>(*ask->window(), "preloaderClip")->visible());
     ASSERT_TRUE(until([&] { return calls->count("removeWindow") == 1; }));
     EXPECT_EQ(profiles.helpRequests(),
               (std::vector<std::vector<std::string>>{{"11,13,16,14", "room-7", "Beach house", "obj-1"}}));
@@ -224,12 +225,12 @@ TEST_F(AskFriendsTest, OnTheScreenAHelpfulTileShowsItsBuoyAndACooldownTileItsClo
             }
         return n;
     };
-    EXPECT_GT(count(*shown[0]->helpIcon(), HelpBuoy::RED), 30);
+    EXPECT_GT(count(*testing::named<HelpBuoy>(*shown[0], "helpIcon"), HelpBuoy::RED), 30);
     auto cooling = std::dynamic_pointer_cast<AskCooldownFriendProfileRenderer>(shown[5]);
     ASSERT_TRUE(cooling);
     EXPECT_GT(count(*cooling->clock(), CooldownClock::FACE), 100);
     // B is not helpful: no buoy where A's is.
-    EXPECT_EQ(count(*shown[2]->helpIcon(), HelpBuoy::RED), 0);
+    EXPECT_EQ(count(*testing::named<HelpBuoy>(*shown[2], "helpIcon"), HelpBuoy::RED), 0);
 }
 
 // A tile names the friend's city (when set), age and sex on hover, the cool-down tile too.

@@ -20,6 +20,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 
 namespace kalvo::friendstest {
 namespace {
@@ -63,7 +64,8 @@ TEST_F(FriendsRoomListTest, FriendsComeFirstUnderTheirHeaderThenTheOthersByLower
         setRoom(c.room);
         EXPECT_EQ(roomList(), c.list);
         EXPECT_EQ(mediator->window()->userListTeaserState().str(), c.teaser);
-        EXPECT_EQ(mediator->window()->teaser()->buttonRoomChange()->visible(), std::string(c.teaser) != "none");
+        EXPECT_EQ(testing::named<platform::Button>(*mediator->window()->teaser(), "buttonRoomChange")->visible(),
+                  std::string(c.teaser) != "none");
         // The window's list shows one entry per row, headers by their text.
         EXPECT_EQ(shownNames(), c.list);
     }
@@ -176,7 +178,7 @@ TEST_F(FriendsTest, OpeningShowsTheTabAskedForAndTheToolbarsSecondClickClosesThe
     EXPECT_EQ(calls->count("addWindow"), 1u);
     EXPECT_EQ(calls->count("bringWindowToFront"), 1u);
     EXPECT_EQ(mediator->window()->selectedTab(), FriendsMediator::SEARCH_TAB);
-    EXPECT_TRUE(mediator->window()->searchView()->visible());
+    EXPECT_TRUE(testing::named<UserSearchCanvas>(*mediator->window(), "userSearchCanvas")->visible());
     EXPECT_FALSE(mediator->window()->roomPage()->visible());
     mediator->openComponents(FriendsMediator::ROOM_TAB);
     EXPECT_EQ(calls->count("removeWindow"), 1u);
@@ -197,8 +199,8 @@ TEST_F(FriendsTest, TheWindowsEventsReachTheProfileTheInvitationAndTheRoomChange
     EXPECT_EQ(rows[2]->friendProfileData()->profileId(), kBob);
     // The window's parts are put together when it is first shown.
     mediator->window()->initialize();
-    mediator->window()->teaser()->buttonInvite()->dispatchEvent(
-        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+    testing::named<platform::Button>(*mediator->window()->teaser(), "buttonInvite")
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
     EXPECT_EQ(shared, std::vector<std::string>{"share"});
     // The header rows carry the header's text and no member.
     EXPECT_FALSE(rows[0]->friendProfileData());

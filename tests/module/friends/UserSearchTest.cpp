@@ -15,6 +15,7 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/PageableDataList.h"
 
@@ -43,7 +44,7 @@ protected:
         startFriends();
         stage->addChild(mediator->window());
     }
-    UserSearchCanvas& view() { return *mediator->window()->searchView(); }
+    UserSearchCanvas& view() { return *testing::named<UserSearchCanvas>(*mediator->window(), "userSearchCanvas"); }
     PageableSearchDataProvider& provider() { return *mediator->searchDataProvider(); }
     Request waitForRequest(std::size_t count) {
         EXPECT_TRUE(wait([&] { return search.requests().size() >= count; }));
@@ -114,7 +115,7 @@ TEST_F(UserSearchTest, AQuickSearchByNicknameAsksSortedByNickForAllAgesAndComple
     waitForRequest(1);
     ASSERT_TRUE(waitForPage());
     view().setIsInsideAdvancedSearch(false);
-    view().nicknameSearchInput()->setText(Text("anna"));
+    testing::named<platform::TextInput>(view(), "nicknameSearchInput")->setText(Text("anna"));
     view().doSearch();
     const Request r = waitForRequest(2);
     EXPECT_EQ(r.operation, "searchProfilesSortedByNick");
@@ -127,12 +128,12 @@ TEST_F(UserSearchTest, AQuickSearchByNicknameAsksSortedByNickForAllAgesAndComple
     EXPECT_EQ(calls->of("taskCompleted"), std::vector<std::string>{"taskCompleted triggerSearchUser"});
     ASSERT_TRUE(waitForPage());
     // The list shows the page.
-    EXPECT_EQ(view().friendsList()->dataProvider(), provider().data());
-    EXPECT_EQ(view().friendsList()->dataProvider()->length(), 10u);
+    EXPECT_EQ(testing::named<PageableDataList>(view(), "friendsList")->dataProvider(), provider().data());
+    EXPECT_EQ(testing::named<PageableDataList>(view(), "friendsList")->dataProvider()->length(), 10u);
     // The rows in view are entries of the page's members; a click on one is reported.
     mediator->window()->setActualSize(213, 600);
     mediator->window()->validateNow();
-    const auto& rows = view().friendsList()->visibleRenderers();
+    const auto& rows = testing::named<PageableDataList>(view(), "friendsList")->visibleRenderers();
     ASSERT_FALSE(rows.empty());
     auto* first = dynamic_cast<FriendsItem*>(rows.front().get());
     ASSERT_NE(first, nullptr);
@@ -161,7 +162,7 @@ TEST_F(UserSearchTest, ANicknameThatReadsAsAnIdPutsThatMemberFirstOnEveryPage) {
     show();
     waitForRequest(1);
     ASSERT_TRUE(waitForPage());
-    view().nicknameSearchInput()->setText(Text("12345"));
+    testing::named<platform::TextInput>(view(), "nicknameSearchInput")->setText(Text("12345"));
     view().doSearch();
     ASSERT_TRUE(waitForPage());
     EXPECT_EQ(firstId(), 12345);
@@ -170,16 +171,16 @@ TEST_F(UserSearchTest, ANicknameThatReadsAsAnIdPutsThatMemberFirstOnEveryPage) {
     ASSERT_TRUE(waitForPage());
     EXPECT_EQ(firstId(), 12345);
     // A leading zero makes it a nickname only.
-    view().nicknameSearchInput()->setText(Text("007"));
+    testing::named<platform::TextInput>(view(), "nicknameSearchInput")->setText(Text("007"));
     view().doSearch();
     ASSERT_TRUE(waitForPage());
     EXPECT_EQ(provider().data()->length(), 0u);
     EXPECT_TRUE(provider().displayNothingFound());
-    EXPECT_TRUE(view().nothingFoundText()->visible());
+    EXPECT_TRUE(testing::named<platform::Label>(view(), "nothingFoundText")->visible());
     // A click into a field hides the note again.
-    view().nicknameSearchInput()->dispatchEvent(
-        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
-    EXPECT_FALSE(view().nothingFoundText()->visible());
+    testing::named<platform::TextInput>(view(), "nicknameSearchInput")
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+    EXPECT_FALSE(testing::named<platform::Label>(view(), "nothingFoundText")->visible());
 }
 
 TEST_F(UserSearchTest, AnEntryShowsTheCachesRecordWithCityAgeAndSexAsItsTooltipAndOpensTheProfile) {

@@ -17,6 +17,7 @@
 #include "platform/value/ByteArray.h"
 #include "support/PictureBytes.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
 
 namespace kalvo::profile2test {
 namespace {
@@ -112,7 +113,11 @@ TEST_F(PhotoAlbumTest, TheHandedPhotoShowsInTheAlbumWithTheNoticeHoweverTheWindo
                     ASSERT_TRUE(empty);
                     EXPECT_FALSE(empty->creatingPhoto());
                     EXPECT_FALSE(empty->canvas()->visible());
-                    EXPECT_NE(empty->notice()->text().str().find("keeps no photos on the server"), std::string::npos);
+                    EXPECT_NE(testing::named<platform::TextControl>(*empty, "photoAlbumNotice")
+                                  ->text()
+                                  .str()
+                                  .find("keeps no photos on the server"),
+                              std::string::npos);
                 }
                 openPhotos(kOwnId, photo);
                 break;
@@ -147,8 +152,12 @@ TEST_F(PhotoAlbumTest, TheHandedPhotoShowsInTheAlbumWithTheNoticeHoweverTheWindo
         EXPECT_EQ(album->canvas()->photo()->width(), 64);
         EXPECT_TRUE(near(album->canvas()->photo()->getPixel(32, 22), kPhotoColour));
         EXPECT_TRUE(album->canvas()->visible());
-        EXPECT_NE(album->notice()->text().str().find("not kept on the server"), std::string::npos)
-            << album->notice()->text().str();
+        EXPECT_NE(testing::named<platform::TextControl>(*album, "photoAlbumNotice")
+                      ->text()
+                      .str()
+                      .find("not kept on the server"),
+                  std::string::npos)
+            << testing::named<platform::TextControl>(*album, "photoAlbumNotice")->text().str();
         EXPECT_TRUE(model->photoToAdd.isNullish()) << "taken once";
 
         // Selecting the album again takes nothing new and keeps the photo.

@@ -28,6 +28,7 @@
 #include "platform/ui/controls/TextInput.h"
 #include "support/client/ProfileCacheTest.h"
 #include "support/client/RecordingMember.h"
+#include "support/ui/Named.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/controls/TileList.h"
@@ -77,7 +78,7 @@ protected:
     }
     InvitationCanvas& form() { return *panel->invitationCanvas(); }
     void fill(const char* address, const char* message) {
-        form().externEmail()->setText(Text(address));
+        testing::named<platform::TextInput>(form(), "externEmail")->setText(Text(address));
         form().message()->setText(Text(message));
     }
 
@@ -147,12 +148,12 @@ TEST_F(ShareTest, ASentMailShowsThePreloaderFor2500msThenTheGreenNoteAndAFailure
     form().send();
     loop->advance(2499);
     EXPECT_EQ(panel->currentState().str(), "loading");
-    EXPECT_TRUE(panel->emailPreloader()->visible());
+    EXPECT_TRUE(testing::named<platform::Label>(*panel, "emailPreloader")->visible());
     loop->advance(1);
     EXPECT_EQ(panel->currentState().str(), "emailInvitation");
     EXPECT_EQ(form().messageStyleName().str(), "greenBackgroundWithRoundedCorners");
     EXPECT_EQ(form().errorMessage().str(), "The email was successfully sent");
-    EXPECT_EQ(form().externEmail()->text().str(), "");
+    EXPECT_EQ(testing::named<platform::TextInput>(form(), "externEmail")->text().str(), "");
     EXPECT_EQ(form().message()->text().str(), "");
     EXPECT_EQ(profiles.invitations().size(), 1u);
 
@@ -187,23 +188,27 @@ TEST_F(ShareTest, TheNetworkTeaserInvitesThroughTheDesktopViewAndTheCopyButtonCo
     startShare();
     panel->initialize();
     EXPECT_TRUE(panel->connectAvailable());
-    EXPECT_TRUE(panel->teaserSocialNetwork()->visible());
+    EXPECT_TRUE(testing::named<TeaserPanel>(*panel, "teaserSocialNetwork")->visible());
     // The teasers are the kit's boxes: the connected network's own texts, the e-mail's texts.
     panel->validateNow();
-    EXPECT_EQ(panel->teaserSocialNetwork()->headline()->text().str(), "Search for Your Facebook Friends");
-    EXPECT_EQ(panel->teaserSocialNetwork()->headerSize(), 14);
-    EXPECT_EQ(panel->teaserEmail()->headline()->text().str(), "Invite Your Friends by Email");
-    EXPECT_EQ(panel->teaserEmail()->text()->text().str(), "Tip: Every visitor to your 3D Home gives you Fame Points!");
+    EXPECT_EQ(testing::named<TeaserPanel>(*panel, "teaserSocialNetwork")->headline()->text().str(),
+              "Search for Your Facebook Friends");
+    EXPECT_EQ(testing::named<TeaserPanel>(*panel, "teaserSocialNetwork")->headerSize(), 14);
+    EXPECT_EQ(testing::named<TeaserPanel>(*panel, "teaserEmail")->headline()->text().str(),
+              "Invite Your Friends by Email");
+    EXPECT_EQ(testing::named<TeaserPanel>(*panel, "teaserEmail")->text()->text().str(),
+              "Tip: Every visitor to your 3D Home gives you Fame Points!");
     EXPECT_EQ(form().teaser()->headline()->text().str(), "Invite Your Friends by Email");
     // A click anywhere on the box invites.
-    panel->teaserSocialNetwork()->dispatchEvent(
-        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+    testing::named<TeaserPanel>(*panel, "teaserSocialNetwork")
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
     EXPECT_EQ(calls->of("taskCompleted"), std::vector<std::string>{"taskCompleted TRIGGER_INVITE_CHAT_FRIENDS"});
     EXPECT_EQ(calls->of("trackPage"), std::vector<std::string>{"trackPage /Client/InviteFriends/SearchFBFriends"});
     EXPECT_EQ(calls->count("trackGenlog"), 2u);
     // The box shows the public link of the user's first room.
-    EXPECT_EQ(panel->showRoomCanvas()->textInput()->text().str(), "https://www.kalvo.test/room/id/1000/0");
-    panel->showRoomCanvas()->copy();
+    EXPECT_EQ(testing::named<ShowRoomCanvas>(*panel, "showRoomCanvas")->textInput()->text().str(),
+              "https://www.kalvo.test/room/id/1000/0");
+    testing::named<ShowRoomCanvas>(*panel, "showRoomCanvas")->copy();
     EXPECT_EQ(Clipboard::current()->text().str(), "https://www.kalvo.test/room/id/1000/0");
     EXPECT_FALSE(invitation->canShareImage());
 }

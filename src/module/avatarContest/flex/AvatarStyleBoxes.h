@@ -32,7 +32,6 @@ public:
 
     const std::shared_ptr<Votes>& votes() const { return votes_; }
     void setVotes(std::shared_ptr<Votes> votes);
-    const std::shared_ptr<platform::Label>& countLabel() const { return label_; }
 
 protected:
     void createChildren() override;
@@ -62,9 +61,6 @@ public:
 
     const std::shared_ptr<AvatarContestEntry>& style() const { return style_; }
     void setStyle(std::shared_ptr<AvatarContestEntry> entry);
-
-    const std::shared_ptr<uikit::LinkLabel>& nameLink() const { return name_; }
-    const std::shared_ptr<uikit::Button>& tryOnButton() const { return button_; }
 
 protected:
     void createChildren() override;

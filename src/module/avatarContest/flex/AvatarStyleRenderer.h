@@ -49,8 +49,6 @@ public:
 
     // --- what the figure shows
     // The boxes, once made; shown while they are children of the figure.
-    const std::shared_ptr<AvatarStyleTryOnBox>& tryOnBox() const { return tryOnBox_; }
-    const std::shared_ptr<AvatarStyleVoteResultBox>& voteResultBox() const { return resultBox_; }
     bool tryOnBoxShown() const;
     bool voteResultsShown() const;
     // The loaded preview; null while the default figure shows.

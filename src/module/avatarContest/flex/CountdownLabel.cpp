@@ -53,6 +53,7 @@ Text CountdownLabel::getFormatedCountdown(const std::vector<Text>& value) const 
 
 void CountdownLabel::createChildren() {
     caption_ = std::make_shared<platform::Label>();
+    caption_->setName(Text("captionLabel"));
     caption_->setSelectable(false);
     caption_->setStyleName(Text("greyFont11"));
     addChild(caption_);

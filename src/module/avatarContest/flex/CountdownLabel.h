@@ -35,7 +35,6 @@ public:
     void styleChanged(const Text& name) override;
 
     // What tests look at.
-    const std::shared_ptr<platform::Label>& captionLabel() const { return caption_; }
     const std::shared_ptr<platform::Label>& valueLabel() const { return value_; }
 
 protected:

@@ -80,7 +80,6 @@ public:
     const Text& currentRankText() const { return currentRankText_; }
     const Text& totalEntriesText() const { return totalEntriesText_; }
     // The level hint, shown only in "enterStyleState" below the required level.
-    const std::shared_ptr<platform::Label>& levelHint() const { return levelHint_; }
 
     // The chooser's change: the style at index of avatarStyles(), -1 for none.
     void chooseStyle(int index);
@@ -90,9 +89,7 @@ public:
     void showTermsAndConditions();
 
     // --- parts
-    const std::shared_ptr<uikit::Button>& myStyleEntryConfirmationButton() const { return button_; }
     const std::shared_ptr<platform::ComboBox>& styleChooser() const { return styleChooser_; }
-    const std::shared_ptr<uikit::NumericStepper>& additionalStylesStepper() const { return stepper_; }
     const std::shared_ptr<platform::URLLoader>& previewLoader() const { return previewLoader_; }
 
 protected:

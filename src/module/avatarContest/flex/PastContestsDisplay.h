@@ -61,8 +61,6 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const std::shared_ptr<PastStylesContestTile>& pastStylesContestTile() const { return tile_; }
-    const std::shared_ptr<LazyImage>& backwardButton() const { return backward_; }
-    const std::shared_ptr<LazyImage>& forewardButton() const { return forward_; }
 
 protected:
     void createChildren() override;

@@ -41,9 +41,6 @@ public:
     // What the logo shows: PRELOADER, DEFAULT_LOGO or "loaded".
     const Text& logoShown() const { return logoShown_; }
     const std::shared_ptr<platform::Loader>& logoLoader() const { return logoLoader_; }
-    const std::shared_ptr<platform::Image>& logo() const { return logo_; }
-    const std::shared_ptr<SmallProfilePreview>& winnerPicture() const { return picture_; }
-    const std::shared_ptr<uikit::LinkLabel>& winnerName() const { return name_; }
 
 protected:
     void createChildren() override;

@@ -66,7 +66,6 @@ public:
     const std::shared_ptr<AvatarStyleRenderer>& votedStyle() const { return right_; }
     const std::shared_ptr<AvatarStyleRenderer>& oldVotedStyle() const { return leaving_; }
     const std::vector<std::shared_ptr<AvatarStyleRenderer>>& stylesToRemove() const { return stylesToRemove_; }
-    const std::shared_ptr<platform::UIComponent>& figureLayer() const { return layer_; }
     // The "VOTE NOW!" hint, once made; shown while it is a child of the carousel.
     const std::shared_ptr<AvatarStyleVoteTeaser>& teaser() const { return teaser_; }
     bool teaserShown() const;

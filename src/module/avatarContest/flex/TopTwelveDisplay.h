@@ -48,13 +48,6 @@ public:
     // The medal's picture class for a place.
     static const char* medalFor(int32_t place);
 
-    const std::shared_ptr<platform::Image>& medal() const { return medal_; }
-    const std::shared_ptr<platform::Label>& placeLabel() const { return placeLabel_; }
-    const std::shared_ptr<SmallProfilePreview>& profilePreview() const { return preview_; }
-    const std::shared_ptr<uikit::LinkLabel>& nameLink() const { return name_; }
-    const std::shared_ptr<LazyQueuedImageBW>& stylePicture() const { return picture_; }
-    const std::shared_ptr<uikit::Button>& tryOnButton() const { return button_; }
-
 protected:
     void createChildren() override;
     void commitProperties() override;
@@ -103,8 +96,6 @@ public:
     void pageBackward();
 
     const std::array<std::shared_ptr<TopTwelveStyle>, 4>& slots() const { return slots_; }
-    const std::shared_ptr<LazyImage>& backwardArrow() const { return backward_; }
-    const std::shared_ptr<LazyImage>& forwardArrow() const { return forward_; }
 
 protected:
     void createChildren() override;

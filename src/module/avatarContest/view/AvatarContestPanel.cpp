@@ -735,7 +735,7 @@ void AvatarContestPanel::commitProperties() {
     if (!loadingChanged_) return;
     loadingChanged_ = false;
     if (isLoadingData_) {
-        if (!loadingCover_) loadingCover_ = std::make_shared<PreloaderBlend>();
+        if (!loadingCover_) loadingCover_ = named(std::make_shared<PreloaderBlend>(), "loadingCover");
         if (!loadingCover_->parent()) addChild(loadingCover_);
     } else if (loadingCover_ && loadingCover_->parent()) {
         removeChild(loadingCover_);

@@ -81,39 +81,14 @@ public:
 
     // --- parts
     const std::shared_ptr<StylesPanel>& stylePanel() const { return stylePanel_; }
-    const std::shared_ptr<FadeableButtonImage>& votePositiveButton() const { return votePositiveButton_; }
-    const std::shared_ptr<FadeableButtonImage>& voteSkipButton() const { return voteSkipButton_; }
-    const std::shared_ptr<BurstAnimatonContainer>& positiveBurst() const { return positiveBurst_; }
-    const std::shared_ptr<BurstAnimatonContainer>& skipBurst() const { return skipBurst_; }
     const std::shared_ptr<uikit::Button>& myRankButton() const { return myRankButton_; }
     const std::shared_ptr<CountdownLabel>& countdownLabel() const { return countdownLabel_; }
-    const std::shared_ptr<platform::Label>& bigCountdownLabel() const { return bigCountdownLabel_; }
     const std::shared_ptr<LazyImage>& contestTheme() const { return contestTheme_; }
-    const std::shared_ptr<platform::Canvas>& pastWinnersCanvas() const { return pastWinnersCanvas_; }
     const std::vector<std::shared_ptr<SmallProfilePreview>>& pastWinnerPreviews() const { return pastWinners_; }
     const std::shared_ptr<platform::Canvas>& upcomingContestCanvas() const { return upcomingContestCanvas_; }
     const std::shared_ptr<uikit::Button>& editOrDeleteEntryButton() const { return editOrDeleteEntryButton_; }
-    const std::shared_ptr<platform::Label>& rewardLabel() const { return rewardLabel_; }
-    const std::shared_ptr<LazyImage>& coinsImage() const { return coinsImage_; }
-    const std::shared_ptr<LazyImage>& theWinnerAvatar() const { return theWinnerAvatar_; }
-    const std::shared_ptr<SmallProfilePreview>& winnerImage() const { return winnerImage_; }
-    const std::shared_ptr<uikit::LinkLabel>& winnerNameLabel() const { return winnerNameLabel_; }
-    const std::shared_ptr<platform::Label>& winnerText() const { return winnerText_; }
-    const std::shared_ptr<uikit::Button>& tryOnWinnerButton() const { return tryOnWinnerButton_; }
-    const std::shared_ptr<MyStyleEntryComponent>& myStyleEntryComponent() const { return myStyleEntryComponent_; }
-    const std::shared_ptr<uikit::Button>& deleteStyleConfirmButton() const { return deleteConfirmButton_; }
-    const std::shared_ptr<uikit::Button>& deleteStyleCancelButton() const { return deleteCancelButton_; }
-    const std::shared_ptr<platform::Label>& submitStyleConfirmationHeader() const { return submitHeader_; }
     const std::shared_ptr<platform::Label>& submitStyleConfirmationDescription() const { return submitDescription_; }
-    const std::shared_ptr<platform::Label>& termsAndConditionsTextText() const { return termsText_; }
-    const std::shared_ptr<uikit::Button>& leaveTermsAndConditionsButton() const { return leaveTermsButton_; }
-    const std::shared_ptr<uikit::Button>& leavePastContestsStateButton() const { return leavePastButton_; }
-    const std::shared_ptr<uikit::Button>& leaveContestResultStateButton() const { return leaveTopStylesButton_; }
-    const std::shared_ptr<PastContestsDisplay>& pastContestsDisplay() const { return pastContestsDisplay_; }
-    const std::shared_ptr<TopTwelveDisplay>& topTwelveDisplay() const { return topTwelveDisplay_; }
     const std::shared_ptr<platform::Label>& contestPeriodLabel() const { return contestPeriodLabel_; }
-    const std::shared_ptr<platform::Canvas>& overlayCanvas() const { return overlayCanvas_; }
-    const std::shared_ptr<PreloaderBlend>& loadingCover() const { return loadingCover_; }
     const std::shared_ptr<LazyImage>& background() const { return background_; }
     // The loader of the background movie; null on an iPhone, where the picture is left out.
     const std::shared_ptr<platform::Loader>& backgroundLoader() const { return backgroundLoader_; }

@@ -104,9 +104,11 @@ FriendsItem::FriendsItem() {
     setButtonMode(true);
     setUseHandCursor(true);
     image_ = std::make_shared<ProfileImage>();
+    image_->setName(Text("profileImage"));
     image_->setWidth(PICTURE_SIZE);
     image_->setHeight(PICTURE_SIZE);
     vip_ = std::make_shared<LazyVIPImage>();
+    vip_->setName(Text("vipImage"));
     // The badge art comes in sizes; without one it shows nothing.
     vip_->setVipSize(Text(LazyVIPImage::VIP_IMAGE_SIZE_SMALL));
     textLabel_ = std::make_shared<platform::Label>();

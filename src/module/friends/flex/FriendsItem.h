@@ -86,11 +86,8 @@ public:
     // its member; a record shows that member; anything else is a header shown by its label.
     void setData(const Value& item) override;
 
-    const std::shared_ptr<ProfileImage>& profileImage() const { return image_; }
-    const std::shared_ptr<LazyVIPImage>& vipImage() const { return vip_; }
     const std::shared_ptr<platform::Label>& textLabel() const { return textLabel_; }
     const std::shared_ptr<HomeValueComponent>& homeValue() const { return homeValue_; }
-    const std::shared_ptr<platform::Label>& headerLabel() const { return header_; }
     void clicked();
     void homeValueClicked();
 

@@ -51,8 +51,6 @@ public:
     // Places the window in its parent of that size, as the feature "lessIsMoreUI" says.
     void place(double parentWidth, double parentHeight);
 
-    const std::shared_ptr<IconToggleButtonBar>& tabBar() const { return tabBar_; }
-    const std::shared_ptr<UserSearchCanvas>& searchView() const { return searchView_; }
     const std::shared_ptr<platform::VBox>& roomPage() const { return roomPage_; }
     const std::shared_ptr<FriendsTeaser>& teaser() const { return teaser_; }
     // The list of roomUserCollection: one FriendsItem per row in view, reused as rows come and go.

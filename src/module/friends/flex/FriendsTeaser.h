@@ -32,8 +32,6 @@ public:
     const Text& teaserState() const { return teaserState_; }
     void setTeaserState(const Text& state);
 
-    const std::shared_ptr<platform::Button>& buttonRoomChange() const { return buttonRoomChange_; }
-    const std::shared_ptr<platform::Button>& buttonInvite() const { return buttonInvite_; }
     const std::shared_ptr<platform::Label>& noRoomUserText() const { return noRoomUserText_; }
     const std::shared_ptr<platform::Label>& noFriendsText() const { return noFriendsText_; }
     const std::shared_ptr<platform::Label>& noOnlineFriendsText() const { return noOnlineFriendsText_; }

@@ -99,6 +99,7 @@ UserSearchCanvas::UserSearchCanvas() {
     searchButton2_ = button("searchButton2", texts::friends::searchButtonLabel());
     basicButton_ = button("basicSearchButton", texts::friends::basicSearch());
     nothingFound_ = label(texts::friends::search_nothingFound());
+    nothingFound_->setName(Text("nothingFoundText"));
     nothingFound_->setVisible(false);
     preloader_ = std::make_shared<platform::Label>();
     preloader_->setVisible(false);

@@ -56,7 +56,6 @@ public:
     void handleAddedToStage();
     void clearNothingFound();
 
-    const std::shared_ptr<platform::TextInput>& nicknameSearchInput() const { return nickname_; }
     const std::shared_ptr<platform::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<platform::Button>& advancedSearchButton() const { return advancedButton_; }
     const std::shared_ptr<platform::ComboBox>& genderCombo() const { return gender_; }
@@ -66,10 +65,8 @@ public:
     const std::shared_ptr<CheckBox>& withPictureOnlyCheckbox() const { return withPicture_; }
     const std::shared_ptr<platform::Button>& searchButton2() const { return searchButton2_; }
     const std::shared_ptr<platform::Button>& basicSearchButton() const { return basicButton_; }
-    const std::shared_ptr<platform::Label>& nothingFoundText() const { return nothingFound_; }
     const std::shared_ptr<PageableDataPager>& pager() const { return pager_; }
     // The current page's entries, drawn by FriendsItem.
-    const std::shared_ptr<PageableDataList>& friendsList() const { return friendsList_; }
 
 protected:
     void createChildren() override;

@@ -41,7 +41,6 @@ public:
     const platform::BitmapDataPtr& newPhoto() const { return newPhoto_; }
 
     const std::shared_ptr<PhotoEditorCanvas>& canvas() const { return canvas_; }
-    const std::shared_ptr<platform::TextControl>& notice() const { return notice_; }
 
 protected:
     void createChildren() override;

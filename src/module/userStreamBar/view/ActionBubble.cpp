@@ -94,6 +94,7 @@ ActionBubble::ActionBubble()
       buttonContainer_(std::make_shared<platform::HBox>()),
       closeButton_(std::make_shared<platform::Button>()) {
     setName(Text("actionBubble"));
+    picture_->setName(Text("decoratedProfileImage"));
     setHeight(HEIGHT);
     // At least MIN_WIDTH, wider when its buttons need it (measure); it never scrolls.
     setMinWidth(MIN_WIDTH);

@@ -77,12 +77,8 @@ public:
     // A link of the content text followed.
     void followContentLink(const Text& link);
 
-    const std::shared_ptr<DecoratedImage>& decoratedProfileImage() const { return picture_; }
-    const std::shared_ptr<platform::Label>& nameText() const { return nameText_; }
     const std::shared_ptr<platform::TextField>& contentText() const { return contentText_; }
-    const std::shared_ptr<platform::Label>& contentDots() const { return contentDots_; }
     const std::shared_ptr<platform::VBox>& controls() const { return controls_; }
-    const std::shared_ptr<platform::HBox>& buttonContainer() const { return buttonContainer_; }
     const std::shared_ptr<platform::Button>& closeButton() const { return closeButton_; }
 
 protected:

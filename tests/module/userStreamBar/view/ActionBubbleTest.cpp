@@ -30,6 +30,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "support/client/RecordingMember.h"
 #include "support/ui/GuiManagerFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/controls/InteractionButton.h"
 #include "uikit/view/images/LevelBadges.h"
 
@@ -114,11 +115,12 @@ protected:
 TEST_F(ActionBubbleTest, TheNameIsEscapedAndLinksToTheProfileOnlyWithAProfileId) {
     description->setNameAddition(Text("<i>42</i>"));
     show();
-    EXPECT_EQ(bubble->nameText()->htmlText(),
+    EXPECT_EQ(testing::named<platform::Label>(*bubble, "nameText")->htmlText(),
               "<a href=\"event:link\"><u><b>Bob &lt;b&gt;&amp; co&lt;/b&gt;</b></u></a> (&lt;i&gt;42&lt;/i&gt;)");
     description->setProfileId(0);
     description->setNameAddition(Text(""));
-    EXPECT_EQ(bubble->nameText()->htmlText(), "<b>Bob &lt;b&gt;&amp; co&lt;/b&gt;</b>");
+    EXPECT_EQ(testing::named<platform::Label>(*bubble, "nameText")->htmlText(),
+              "<b>Bob &lt;b&gt;&amp; co&lt;/b&gt;</b>");
     EXPECT_DOUBLE_EQ(bubble->height(), 148);
     EXPECT_GE(bubble->width(), 285);
     bubble->move(10.7, -3.9);
@@ -154,7 +156,7 @@ TEST_F(ActionBubbleTest, AnOfflineUserGetsTheReplacementAndAGiftNeedsLevelThirty
     EXPECT_EQ(labels(), (std::vector<std::string>{"Chat", "Chat", "Send gift", "<interaction>"}));
     EXPECT_TRUE(bubble->buttons()[2].button->enabled());
     EXPECT_FALSE(bubble->buttons()[2].lockFrame);
-    EXPECT_EQ(bubble->buttonContainer()->numChildren(), 4);
+    EXPECT_EQ(testing::named<platform::HBox>(*bubble, "buttonContainer")->numChildren(), 4);
     // Listed as disabled: disabled at once, enabled again when taken out.
     description->disabledActions()->addItem(Value(std::static_pointer_cast<Object>(gift)));
     EXPECT_FALSE(bubble->buttons()[2].button->enabled());
@@ -204,7 +206,7 @@ TEST_F(ActionBubbleTest, ThePictureRunsTheProfileLinkAndReportsTheTask) {
     show();
     int closes = 0;
     auto listener = bubble->addEventListener(Text(ActionBubble::CLOSE), [&](platform::Event&) { ++closes; });
-    click(bubble->decoratedProfileImage());
+    click(testing::named<DecoratedImage>(*bubble, "decoratedProfileImage"));
     EXPECT_EQ(links->run, std::vector<std::string>{"action://profile/1002"});
     EXPECT_EQ(log->of("taskCompleted"), std::vector<std::string>{"taskCompleted Trigger_OtherProfileViaSocialStream"});
     EXPECT_EQ(closes, 1);
@@ -223,18 +225,18 @@ TEST_F(ActionBubbleTest, TheDotsShowWhenTheTextOverflowsCheckedAtOnceNextFrameAn
     platform::PangoTextLayout::install(ui.runtime());
     description->setText(Text("Hi"));
     show();
-    EXPECT_FALSE(bubble->contentDots()->visible());
+    EXPECT_FALSE(testing::named<platform::Label>(*bubble, "contentDots")->visible());
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "Bobba has visited one of your rooms. ";
     description->setText(Text(longText));
-    EXPECT_TRUE(bubble->contentDots()->visible())
+    EXPECT_TRUE(testing::named<platform::Label>(*bubble, "contentDots")->visible())
         << bubble->contentText()->textHeight() << " " << bubble->contentText()->height() << " "
         << bubble->contentText()->width();
     // The later checks follow the text as it stands then.
     description->setText(Text("Short"));
-    EXPECT_FALSE(bubble->contentDots()->visible());
+    EXPECT_FALSE(testing::named<platform::Label>(*bubble, "contentDots")->visible());
     ui.loop().advance(ActionBubble::DOTS_RECHECK_MS);
-    EXPECT_FALSE(bubble->contentDots()->visible());
+    EXPECT_FALSE(testing::named<platform::Label>(*bubble, "contentDots")->visible());
 }
 
 TEST_F(ActionBubbleTest, TheOwnerShowsOneBubbleBesideTheRowAndClosesItWhenDone) {

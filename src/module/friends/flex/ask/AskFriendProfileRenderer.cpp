@@ -35,9 +35,11 @@ AskFriendProfileRenderer::AskFriendProfileRenderer() {
     background_ = std::make_shared<BackgroundContainer>(Text(OFFLINE_SKIN));
     background_->setMouseEnabled(false);
     checkBox_ = std::make_shared<CheckBox>();
+    checkBox_->setName(Text("checkBox"));
     // It only shows the entry's selection: the tile's own click toggles it.
     checkBox_->setMouseEnabled(false);
     image_ = std::make_shared<ProfileImage>();
+    image_->setName(Text("profileImage"));
     image_->size = Text("M");
     image_->setWidth(PICTURE_SIZE);
     image_->setHeight(PICTURE_SIZE);
@@ -50,6 +52,7 @@ AskFriendProfileRenderer::AskFriendProfileRenderer() {
         label->setMouseEnabled(false);
     }
     buoy_ = std::make_shared<HelpBuoy>();
+    buoy_->setName(Text("helpIcon"));
     buoy_->setVisible(false);
     clicks_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) { clicked(); }));
 }

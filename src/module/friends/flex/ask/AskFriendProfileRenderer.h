@@ -44,11 +44,7 @@ public:
     void clicked();
 
     const std::shared_ptr<BackgroundContainer>& background() const { return background_; }
-    const std::shared_ptr<CheckBox>& checkBox() const { return checkBox_; }
-    const std::shared_ptr<ProfileImage>& profileImage() const { return image_; }
-    const std::shared_ptr<platform::Label>& nameLabel() const { return name_; }
     const std::shared_ptr<platform::Label>& infoLabel() const { return info_; }
-    const std::shared_ptr<HelpBuoy>& helpIcon() const { return buoy_; }
 
     // "Berlin, 25 years, male": the city and ", " when it has one, the age, " ", "years", ", "
     // and the sex ("unknown" for anything but male and female).

@@ -43,9 +43,6 @@ public:
 
     const std::shared_ptr<platform::Label>& titleLabel() const { return title_; }
     const std::shared_ptr<platform::Label>& introLabel() const { return intro_; }
-    const std::shared_ptr<TileList>& friendsList() const { return list_; }
-    const std::shared_ptr<platform::Button>& selectFriendsButton() const { return button_; }
-    const std::shared_ptr<platform::Canvas>& preloaderClip() const { return overlay_; }
 
 protected:
     void createChildren() override;
