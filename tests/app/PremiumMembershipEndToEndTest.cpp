@@ -35,6 +35,7 @@
 #include "support/RecordingPostOffice.h"
 #include "support/client/ErrorDialogs.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/AccountingService.h"
 #include "support/world/services/PaymentService.h"
@@ -92,7 +93,7 @@ void clickVipButton() {
     auto toolbar = std::dynamic_pointer_cast<Toolbar>(
         Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().getToolbar());
     ASSERT_TRUE(toolbar);
-    click(toolbar->vipIcon());
+    click(testing::named<platform::Button>(*toolbar, "vipIcon"));
 }
 
 std::string purchaseFailedText() {

@@ -19,6 +19,7 @@
 #include "platform/events/PropertyChangeEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SignOnService.h"
@@ -217,7 +218,7 @@ TEST_F(YoutubeWindowEndToEndTest, APastedLinkPlaysForTheRoomLateJoinersFollowAnd
     bob.in([&] { bobPlayer->pause(); });
     ASSERT_TRUE(settleAll({&bob}, [&] { return joined() == std::set<int32_t>{kAnn, kCarol}; }));
     EXPECT_TRUE(bob.in([&] { return bobView->disconnected(); }));
-    EXPECT_TRUE(bob.in([&] { return bobView->reconnectButton()->visible(); }));
+    EXPECT_TRUE(bob.in([&] { return testing::named<platform::Button>(*bobView, "youtubeReconnect")->visible(); }));
 
     // He plays on by himself to the end, which brings him back to the room's video.
     bob.in([&] { bobPlayer->resume(); });

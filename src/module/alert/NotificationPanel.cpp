@@ -206,6 +206,7 @@ void NotificationPanel::createChildren() {
         pages_->addChild(page);
     }
     tracesPage_ = std::make_shared<NotificationTracesPage>();
+    tracesPage_->setName(Text("tracesPage"));
     pages_->addChild(tracesPage_);
     column->addChild(pages_);
     addChild(column);

@@ -117,7 +117,6 @@ public:
     const IconToggleButtonBarPtr& toggleButtonBar() const { return bar_; }
     const std::shared_ptr<platform::Canvas>& activityStreamContainer() const { return activityStreamContainer_; }
     std::shared_ptr<NotificationListPage> listPage(int32_t tabId) const;
-    const std::shared_ptr<NotificationTracesPage>& tracesPage() const { return tracesPage_; }
 
     // Shows the tab as the user's choice does (the traces tab then asks for the traces).
     void changeView(int32_t tabId);

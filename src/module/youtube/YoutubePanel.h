@@ -75,8 +75,6 @@ public:
 
     // What tests and the shell look at.
     const std::shared_ptr<platform::TextInput>& linkBox() const { return linkBox_; }
-    const std::shared_ptr<platform::Label>& hintLabel() const { return hint_; }
-    const std::shared_ptr<platform::Button>& reconnectButton() const { return reconnect_; }
     // Hands the link box's text on as the request to play it.
     void submitLink();
 

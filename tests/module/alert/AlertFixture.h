@@ -33,10 +33,10 @@
 #include "module/alert/NotificationEnvelopeProcessor.h"
 #include "module/alert/providers/AlertProvider.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
@@ -64,7 +64,7 @@ public:
 
 // "com.kalvo::RPCManager": hands out the stubs of the services the rules call; their calls are
 // recorded.
-class ServiceStubs : public ControllerMediator, public IRPCManager::Unbuilt {
+class ServiceStubs : public ControllerMediator, public Recording<IRPCManager> {
 public:
     explicit ServiceStubs(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
     Text getMediatorName() const override { return Text("RPCManager"); }
@@ -94,14 +94,13 @@ private:
 // clock, signed on as kOwnId with an own profile (session 5, not in a room); the contexts the
 // rules call are recording members on one log, the remote calls recorded as "destination.operation
 // args".
-class ProcessorsTest : public testing::CoreTest {
+class ProcessorsTest : public ::testing::Test {
 protected:
     ProcessorsTest() {
-        EventLoop::install(runtime, loop);
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerAlertTypeBridges(TypeBridges::of(runtime));
-        registerAlertProviderTypeBridges(TypeBridges::of(runtime));
+        auto in = client.enter();
+        registerServiceTypeBridges(TypeBridges::of(client.runtime()));
+        registerAlertTypeBridges(TypeBridges::of(client.runtime()));
+        registerAlertProviderTypeBridges(TypeBridges::of(client.runtime()));
         profile->setProfileId(static_cast<uint32_t>(kOwnId));
         profile->setSessionCount(5);
         profile->setBlacklistedProfileIds(std::make_shared<ArrayCollection>());
@@ -111,24 +110,19 @@ protected:
         profile->setBaseProfileInfo(base);
         record->setProfile(profile);
         record->setProfileId(kOwnId);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<ServiceStubs>(rpc)});
-        facade->createContext(
-            Text(contexts::WorldBus), Text(), {},
-            {std::make_shared<testing::LambdaMediator>(Text("Bus"), std::vector<const InterfaceDesc*>{})});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text(contexts::User), Text(), {}, {host});
-        facade->createContext(Text(contexts::GiftManager), Text(), {}, {gifts});
-        facade->createContext(Text(contexts::Billing), Text(), {},
-                              {std::make_shared<Recorder<IBilling>>("BillingMediator", calls)});
-        facade->createContext(Text(contexts::Analytics), Text(), {},
-                              {std::make_shared<Recorder<IAnalytics>>("Analytics", calls)});
-        facade->createContext(Text(contexts::ActionUtil), Text(), {},
-                              {std::make_shared<Recorder<IActionUtil>>("ActionUtil", calls)});
-        // Beside the post office, a member that hears every removal asked of the centre.
-        facade->createContext(
-            Text(contexts::Alert), Text(), {data},
-            {office, std::make_shared<Recorder<INotificationEnvelopeRemovalWatcher>>("RemovalWatcher", calls)});
+        client.context(contexts::RPCManager, std::make_shared<ServiceStubs>(rpc))
+            .context(contexts::WorldBus,
+                     std::make_shared<testing::LambdaMediator>(Text("Bus"), std::vector<const InterfaceDesc*>{}))
+            .context(contexts::User, host)
+            .context(contexts::GiftManager, gifts)
+            .context(contexts::Billing, std::make_shared<Recorder<IBilling>>("BillingMediator", calls))
+            .context(contexts::Analytics, std::make_shared<Recorder<IAnalytics>>("Analytics", calls))
+            .context(contexts::ActionUtil, std::make_shared<Recorder<IActionUtil>>("ActionUtil", calls))
+            // Beside the post office, a member that hears every removal asked of the centre.
+            .context(contexts::Alert, data, office,
+                     std::make_shared<Recorder<INotificationEnvelopeRemovalWatcher>>("RemovalWatcher", calls));
         loop->runOnce();
     }
 
@@ -210,7 +204,9 @@ protected:
         return false;
     }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 3);
+    testing::ClientUnderTest client{3};
+    KalvoFacade* facade = &client.facade();
+    EventLoop* loop = &client.loop();
     std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
     std::shared_ptr<CallLog> calls = std::make_shared<CallLog>();
     std::shared_ptr<GiftManager> gifts = std::make_shared<GiftManager>(calls);

@@ -12,6 +12,7 @@
 #include "module/alert/MessagingData.h"
 #include "module/alert/NotificationPanel.h"
 #include "platform/display/MouseEvent.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/model/CounterTabConfig.h"
@@ -78,7 +79,7 @@ TEST_F(PanelWindowTest, AnItemClickOnTheTabBarShowsThatTabAndTheTracesTabAsksFor
     bar->dispatchEvent(std::make_shared<TabBarItemEvent>(Text("itemClick"), Value(tabs->tabAt(3)), 3));
     EXPECT_EQ(panel->selectedIdOfTabNavigation(), NotificationTabIds::TRACES_TAB);
     EXPECT_EQ(bar->selectedIndex(), 3);
-    EXPECT_TRUE(panel->tracesPage()->visible());
+    EXPECT_TRUE(testing::named<NotificationTracesPage>(*panel, "tracesPage")->visible());
     EXPECT_FALSE(panel->listPage(NotificationTabIds::HELP_TAB)->visible());
     EXPECT_EQ(heard, Entries{NotificationPanel::GET_TRACES});
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/user/UserDataEventTypes.h"
 #include "core/user/UserHost.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
@@ -24,10 +24,9 @@
 #include "module/alert/NotificationEnvelopeProcessor.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingServiceRpc.h"
 
 namespace kalvo::alerttest {
@@ -41,7 +40,7 @@ constexpr double kNow = 1800014400000.0;
 constexpr double kDayMs = 24.0 * 60 * 60 * 1000;
 
 // The profile cache as the own profile reads it: the own compact profile is still being fetched.
-class PendingProfileHost : public IProfileHost::Unbuilt {
+class PendingProfileHost : public Recording<IProfileHost> {
 public:
     std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t, bool, bool) override {
         throw ItemPendingError(std::make_shared<platform::PendingState>());
@@ -50,7 +49,7 @@ public:
 
 // The signed-on user: an own profile with a blacklist; the user data raises the blacklist's
 // change event as the session controller does.
-class OwnUser : public IUserData::Unbuilt {
+class OwnUser : public Recording<IUserData> {
 public:
     OwnUser() {
         own->setProfileId(static_cast<uint32_t>(kOwnId));
@@ -78,24 +77,19 @@ public:
 // "com.kalvo::Alert" with its data and post office on a manual clock, the signed-on user and a
 // notification service whose calls the test answers. No processor is registered: each case
 // registers the small table it needs (table()).
-class PostOfficeTest : public testing::CoreTest {
+class PostOfficeTest : public ::testing::Test {
 protected:
     PostOfficeTest() {
-        clock->setWallTime(kNow);
-        EventLoop::install(runtime, loop);
-        runtime.claim<IProfileHost>(profiles.get(), "one profile cache");
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerAlertTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<testing::RecordingServiceRpc<NotificationService>>(rpc)});
+        client.clock().setWallTime(kNow);
+        client.runtime().claim<IProfileHost>(profiles.get(), "one profile cache");
+        registerAlertTypeBridges(TypeBridges::of(client.runtime()));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {data}, {office});
+        client.rpc<NotificationService>().context(contexts::User, host).context(contexts::Alert, data, office);
     }
     ~PostOfficeTest() override {
-        facade->getContextManager().shutdown();
-        runtime.release<IProfileHost>(profiles.get());
+        client.facade().getContextManager().shutdown();
+        client.runtime().release<IProfileHost>(profiles.get());
     }
 
     using Targets = std::vector<std::string_view>;
@@ -192,10 +186,9 @@ protected:
         return out;
     }
 
+    testing::ClientUnderTest client{1};
+    testing::RecordingRPCManager* rpc = &client.rpcCalls();
     std::shared_ptr<PendingProfileHost> profiles = std::make_shared<PendingProfileHost>();
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 1);
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
     std::shared_ptr<OwnUser> user = std::make_shared<OwnUser>();
     std::shared_ptr<MessagingData> data = std::make_shared<MessagingData>();
     std::shared_ptr<MessagingMediator> office = std::make_shared<MessagingMediator>();

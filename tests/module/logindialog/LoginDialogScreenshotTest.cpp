@@ -2,6 +2,7 @@
 #include "module/logindialog/view/LoginDialog.h"
 #include "platform/render/Renderer.h"
 #include "support/ui/GuiManagerFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/controller/ScaledPopUpManager.h"
 
 namespace kalvo::testing {
@@ -29,7 +30,7 @@ TEST_F(LoginDialogScreenshotTest, TheDialogIsWideAndAboveTheCentreAndShowsItsErr
     proxy().addModalDialog(dialog);
     ui.runFrames(3);
     platform::Renderer renderer;
-    auto error = dialog->fiError();
+    auto error = kalvo::testing::named<LoginFormItem>(*dialog, "fiError");
     const auto rowAt = error->localToGlobal({0, 0});
     const int hidden = marks(*renderer.snapshot(ui.stage()), rowAt, 200, 22);
 

@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
-#include "core/bridges/CoreTypeBridges.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
 #include "core/profile/ProfileHost.h"
@@ -34,18 +31,19 @@
 #include "platform/log/Log.h"
 #include "platform/log/TraceTarget.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/MessagingClasses.h"
 #include "platform/store/LocalStores.h"
 #include "runtime/context/Contexts.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/SignOnService.h"
 
 namespace kalvo::logintest {
 
 using testing::AuthenticationService;
+using testing::named;
 using testing::SignOnService;
 using testing::TestWorld;
 using testing::WorldReply;
@@ -56,7 +54,7 @@ inline std::string str(const Text& t) {
 }
 
 // The GUI manager as far as the login uses it: the modal stack, in order.
-class ModalStack : public ControllerMediator, public IGuiManager::Unbuilt {
+class ModalStack : public ControllerMediator, public Recording<IGuiManager> {
 public:
     Text getMediatorName() const override { return Text("GuiManager"); }
     void initialize() override {}
@@ -85,9 +83,9 @@ public:
 
 // The error manager and the analytics, as lines.
 class Recorder : public ControllerMediator,
-                 public IErrorManager::Unbuilt,
+                 public Recording<IErrorManager>,
                  public IGoogleAnalytics,
-                 public IAnalytics::Unbuilt {
+                 public Recording<IAnalytics> {
 public:
     explicit Recorder(std::vector<std::string>& lines, Text name) : lines_(lines), name_(std::move(name)) {}
     Text getMediatorName() const override { return name_; }
@@ -115,40 +113,34 @@ private:
     Text name_;
 };
 
-// One client in a runtime of its own, against the test world: the remote-call manager, the
-// user, a modal stack, a recording error manager and analytics, the encrypted store of the
-// remembered login in a folder of its own, and the login manager in "Vuvivevere" once start()
-// registers it. The loop runs on a manual clock.
+// One client under test against the test world: the remote-call manager, the user, a modal
+// stack, a recording error manager and analytics, the encrypted store of the remembered login
+// in a folder of its own, and the login manager in "Vuvivevere" once start() registers it. The
+// loop runs on a manual clock.
 struct LoginClient {
     explicit LoginClient(TestWorld& world, std::filesystem::path folder) : world(world), folder(std::move(folder)) {
         Runtime::Scope scope(runtime);
-        EventLoop::install(runtime, loop);
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         // As in the client: the own profile arrives as its client class.
         DefaultClassMappings::registerClientClasses(runtime.classes());
         platform::registerMessagingClasses(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
         world.connect(HttpClient::of(runtime));
         trace->setFilters({"com.kalvo.*"});
         Log::instance().setTargetLevel(trace, LogEventLevel::ALL);
         traceSub = Log::instance().onTrace([this](const Text& t) { traces.push_back(t.str()); });
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        parameters->values = {{"domainId", "42"}, {"affiliate", "kalvo_de"}, {"languages", "de,en"}};
-        facade = std::make_unique<KalvoFacade>(parameters, Value(), 0);
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
-                              {std::make_shared<Recorder>(lines, Text("ErrorManager"))});
-        facade->createContext(Text("com.google::Analytics"), Text(), {},
-                              {std::make_shared<Recorder>(lines, Text("GoogleAnalytics"))});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modal});
+        cut.parameters().values = {{"domainId", "42"}, {"affiliate", "kalvo_de"}, {"languages", "de,en"}};
         rpc = RPCManager::create(Text(world.brokerUrls()), user, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
         profiles = ProfileHost::create(rpc, std::make_shared<Stage>());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        cut.context(contexts::ErrorManager, std::make_shared<Recorder>(lines, Text("ErrorManager")))
+            .context(contexts::Analytics, std::make_shared<Recorder>(lines, Text("GoogleAnalytics")))
+            .context(contexts::GuiManager, modal)
+            .context(contexts::RPCManager, rpc)
+            .context(contexts::ProfileManager, profiles)
+            .context(contexts::User, host);
         LoginMediator::setRpcManager(rpc);
-        facadeRef = std::shared_ptr<IFacade>(facade.get(), [](IFacade*) {});
+        facadeRef = std::shared_ptr<IFacade>(&cut.facade(), [](IFacade*) {});
         LoginMediator::setMainFacade(facadeRef);
         LoginMediator::setChannelCredentialPair(Text(kChannelUser), Text(kChannelPassword));
         std::filesystem::create_directories(this->folder);
@@ -163,15 +155,14 @@ struct LoginClient {
         Runtime::Scope scope(runtime);
         // Answers still on their way (the session start's own calls) reach their callers first.
         for (int i = 0; i < 6; ++i) {
-            loop->runFrames(1);
-            loop->runUntil([] { return false; }, 25);
+            cut.loop().runFrames(1);
+            cut.loop().runUntil([] { return false; }, 25);
         }
-        if (facade && facade->contextExists(Text("Vuvivevere"))) facade->deleteContext(Text("Vuvivevere"));
+        if (cut.facade().contextExists(Text("Vuvivevere"))) cut.facade().deleteContext(Text("Vuvivevere"));
         if (rpc) rpc->disableRPC();
         rpc.reset();
         profiles.reset();
-        facade.reset();
-        repository.reset();
+        cut.end();
         facadeRef.reset();
         traceSub.reset();
         Log::instance().removeTarget(*trace);
@@ -180,17 +171,14 @@ struct LoginClient {
     void start(std::shared_ptr<LoginMediator> member = std::make_shared<DesktopLoginMediator>()) {
         Runtime::Scope scope(runtime);
         manager = member;
-        facade->createContext(Text("Vuvivevere"), Text(), {}, {member});
+        cut.context("Vuvivevere", member);
     }
     // Runs the loop without moving its clock until pred holds (network answers come in real time).
     bool settle(const std::function<bool()>& pred, int64_t realMs = 10000) {
         Runtime::Scope scope(runtime);
-        return loop->runUntil(pred, realMs);
+        return cut.loop().runUntil(pred, realMs);
     }
-    void advance(int64_t ms) {
-        Runtime::Scope scope(runtime);
-        loop->advance(ms);
-    }
+    void advance(int64_t ms) { cut.advance(ms); }
     template <class F>
     auto in(F&& f) {
         Runtime::Scope scope(runtime);
@@ -223,15 +211,11 @@ struct LoginClient {
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
 
     TestWorld& world;
-    Runtime runtime;
-    std::shared_ptr<platform::ManualClock> clock = std::make_shared<platform::ManualClock>();
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 7);
+    testing::ClientUnderTest cut{7};
+    Runtime& runtime = cut.runtime();
     std::shared_ptr<TraceTarget> trace = std::make_shared<TraceTarget>();
     Subscription traceSub;
     std::vector<std::string> traces;
-    std::unique_ptr<ProxyRepository> repository;
-    std::shared_ptr<testing::MapParameters> parameters = std::make_shared<testing::MapParameters>();
-    std::unique_ptr<KalvoFacade> facade;
     std::shared_ptr<IFacade> facadeRef;  // the login manager holds it weakly
     std::vector<std::string> lines;
     std::shared_ptr<ModalStack> modal = std::make_shared<ModalStack>();
@@ -290,8 +274,8 @@ protected:
             auto dialog = client->modal->top<LoginDialog>();
             ASSERT_TRUE(dialog);
             dialog->initialize();
-            dialog->fNick()->setText(Text(email));
-            dialog->fPwd()->setText(Text(password));
+            named<EmailTextInput>(*dialog, "loginNick")->setText(Text(email));
+            named<KalvoTextInputMX>(*dialog, "loginPwd")->setText(Text(password));
             dialog->send();
         });
     }

@@ -57,7 +57,8 @@ TEST_F(SessionStart, TermsAreAcceptedBeforeTheStartAndARefusalEnablesThePopupAga
     popup->acceptButton()->dispatchEvent(std::make_shared<Event>(Text(MouseEvent::CLICK)));
     EXPECT_FALSE(popup->componentsEnabled());
     EXPECT_FALSE(popup->acceptButton()->enabled());
-    for (const auto& link : popup->links()) EXPECT_FALSE(link->enabled());
+    for (const auto& link : AcceptTosPopup::LINKS)
+        EXPECT_FALSE(named<uikit::ResourceBoundedButton>(*popup, link.automationName)->enabled());
     popup->accept();  // a second press while disabled sends nothing
     ASSERT_TRUE(wait([&] { return popup->componentsEnabled(); }));
     EXPECT_EQ(calls("ProfileService", "acceptTC"), 1);
@@ -77,7 +78,8 @@ TEST_F(SessionStart, PolicyLinksOpenAsAnOverlayOfThePageElseInANewWindow) {
     popup.initialize();
     const std::string expected[] = {"terms", "privacy", "cookies", "code-of-conduct"};
     for (std::size_t i = 0; i < 4; ++i) {
-        popup.links()[i]->dispatchEvent(std::make_shared<Event>(Text(MouseEvent::CLICK)));
+        named<uikit::ResourceBoundedButton>(popup, AcceptTosPopup::LINKS[i].automationName)
+            ->dispatchEvent(std::make_shared<Event>(Text(MouseEvent::CLICK)));
         ASSERT_EQ(page->calls.size(), i + 1);
         EXPECT_EQ(page->calls[i].function, "client_overlay");
         ASSERT_EQ(page->calls[i].args.size(), 1u);

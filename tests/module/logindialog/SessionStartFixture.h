@@ -62,6 +62,7 @@
 #include "support/RecordingPageHost.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RPCTestFixture.h"
+#include "support/ui/Named.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
@@ -71,6 +72,7 @@ namespace kalvo::sessionstarttest {
 
 using namespace rpctest;
 using kalvo::testing::LambdaMediator;
+using kalvo::testing::named;
 using kalvo::testing::RecordingPageHost;
 using kalvo::testing::RepositoryService;
 

@@ -3,6 +3,7 @@
 #include "domain/room/VideoScreens.gen.h"
 #include "framework/sharedVideo/VideoControlEvent.h"
 #include "module/youtube/YoutubeFixture.h"
+#include "support/ui/Named.h"
 
 namespace kalvo::youtubetest {
 namespace {
@@ -108,12 +109,12 @@ TEST_F(YoutubeControllerTest, TypedTextsTheWindowRefusesShowTheirError) {
         {"https://www.flickr.com/photos/name/01234/in/album-5", ""},
     };
     const auto type = [&](const char* typed) {
-        view().hintLabel()->setText(Text(""));
+        testing::named<platform::Label>(view(), "youtubeHint")->setText(Text(""));
         view().dispatchEvent(std::make_shared<VideoControlEvent>(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
                                                                  Text(VideoControlEvent::PLAY_URL), false, false,
                                                                  Text(typed)));
         EXPECT_FALSE(controller().getVideoScreenState()->isPreparingVideo) << typed;
-        return view().hintLabel()->text().str();
+        return testing::named<platform::Label>(view(), "youtubeHint")->text().str();
     };
     for (const Case& c : cases) EXPECT_EQ(type(c.typed), c.shown) << c.typed;
     // Held by the user with the control right, the photo link passes the command rule, and the

@@ -76,23 +76,16 @@ protected:
         record->setProfileId(kOwnId);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        client.facade().createContext(Text(contexts::User), Text(), {}, {host});
-        client.facade().createContext(Text(contexts::WorldBus), Text(), {},
-                                      {std::make_shared<Recorder<IBus>>("Bus", calls),
-                                       std::make_shared<Recorder<IWorldController>>("WorldBus", calls)});
-        client.facade().createContext(Text(contexts::World), Text(), {},
-                                      {std::make_shared<Recorder<IWorldController>>("WorldController", calls)});
         chat = std::make_shared<RecordingChat>(calls);
-        client.facade().createContext(Text(contexts::Chat), Text(), {}, {chat});
+        client.context(contexts::User, host)
+            .context(contexts::WorldBus, std::make_shared<Recorder<IBus>>("Bus", calls),
+                     std::make_shared<Recorder<IWorldController>>("WorldBus", calls))
+            .context(contexts::World, std::make_shared<Recorder<IWorldController>>("WorldController", calls))
+            .context(contexts::Chat, chat)
+            .texts("youtube",
+                   {{"windowTitle", "YouTube"}, {"chatVideoMessage", "I am playing a new video, check it out: {0}"}})
+            .texts("world", {{"wrongVideo", "wrong"}, {"indexedVideo", "indexed"}});
         ChatClientClasses::registerClientClasses(ui.runtime().classes());
-        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("youtube"));
-        texts->set(Text("windowTitle"), Value(Text("YouTube")));
-        texts->set(Text("chatVideoMessage"), Value(Text("I am playing a new video, check it out: {0}")));
-        platform::ResourceManager::getInstance().addResourceBundle(texts);
-        auto world = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
-        world->set(Text("wrongVideo"), Value(Text("wrong")));
-        world->set(Text("indexedVideo"), Value(Text("indexed")));
-        platform::ResourceManager::getInstance().addResourceBundle(world);
     }
     ~YoutubeTest() override {
         if (Contexts::has(contexts::Youtube)) client.facade().deleteContext(Text(contexts::Youtube));
@@ -101,7 +94,7 @@ protected:
     // Starts the window's context, as the declarations do after sign-on.
     void start() {
         mediator = std::make_shared<YoutubeMediator>();
-        client.facade().createContext(Text(contexts::Youtube), Text(), {}, {mediator});
+        client.context(contexts::Youtube, mediator);
         ui.runFrames(2);
     }
     // Ends it, as the client's close does.

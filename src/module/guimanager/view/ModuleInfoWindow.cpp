@@ -15,6 +15,7 @@ ModuleInfoWindow::ModuleInfoWindow() {
 void ModuleInfoWindow::createChildren() {
     KalvoWindow::createChildren();
     rowBox_ = std::make_shared<platform::VBox>();
+    rowBox_->setName(Text("rowBox"));
     rowBox_->setPercentWidth(100);
     addChild(rowBox_);
     listChanged_ = true;

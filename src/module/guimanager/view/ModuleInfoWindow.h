@@ -22,9 +22,8 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     const std::vector<ModuleInfoRow>& moduleList() const { return moduleList_; }
+    // The lines shown, in order, in the part named "rowBox".
     void setModuleList(std::vector<ModuleInfoRow> rows);
-    // The lines shown, in order.
-    const std::shared_ptr<platform::VBox>& rowBox() const { return rowBox_; }
 
 protected:
     void createChildren() override;

@@ -33,7 +33,6 @@ public:
     const std::vector<std::shared_ptr<ToolbarItem>>& items() const { return items_; }
     // The invite button; null when the bar has none.
     std::shared_ptr<platform::Button> getInviteIcon() const { return inviteIcon_; }
-    std::shared_ptr<platform::Button> vipIcon() const { return vipIcon_; }
     // The full-screen button: on the bar only once full screen is available; its owner (the
     // full-screen controller) listens for its clicks.
     std::shared_ptr<platform::Button> fullscreenIcon();

@@ -43,11 +43,9 @@ public:
     // The entered room's name, in front of the amounts; empty outside a room.
     Text roomName() const { return roomName_; }
     void setRoomName(const Text& name);
-    const platform::LabelPtr& roomLabel() const { return roomLabel_; }
     // Shown once the page has a sponsored video ready to be watched for a reward.
     bool sponsoredVideoReady() const { return sponsoredVideoReady_; }
     void setSponsoredVideoReady(bool ready);
-    const platform::LabelPtr& sponsoredVideoMarker() const { return sponsoredVideo_; }
     // Beside the energy and beside the helps: open the functional item manager's energy and help
     // purchases.
     const std::shared_ptr<platform::UIComponent>& aquireEnergyButton() const { return aquireEnergy_.button; }

@@ -64,8 +64,7 @@ public:
     // The protocol-relative address of a policy page on the operator's web host.
     static std::string pageAddress(std::string_view page);
 
-    // The controls, once created: the four links in table order, then the accept button.
-    const std::array<std::shared_ptr<uikit::ResourceBoundedButton>, 4>& links() const { return links_; }
+    // The accept button, once created (the links go by their automation names).
     const std::shared_ptr<uikit::ResourceBoundedButton>& acceptButton() const { return acceptButton_; }
 
 protected:

@@ -86,7 +86,6 @@ public:
     void submit();
 
     const std::shared_ptr<KalvoTextInputMX>& field_password() const { return password_; }
-    const std::shared_ptr<KalvoTextInputMX>& field_passwordConfirm() const { return confirm_; }
     const std::shared_ptr<VBox>& pwdChecks() const { return pwdChecks_; }
     const std::shared_ptr<PasswordCheck>& lowercase() const { return lowercase_; }
     const std::shared_ptr<PasswordCheck>& uppercase() const { return uppercase_; }

@@ -29,6 +29,7 @@ void DorvasPanel::createChildren() {
     column->addChild(notice);
     continueButton_ = std::make_shared<uikit::ResourceBoundedButton>(Text(texts::auth::BUNDLE),
                                                                      Text(texts::auth::keys::dorvasPanel_continue));
+    continueButton_->setName(Text("continueButton"));
     continueClick_ = continueButton_->addEventListener(Text(MouseEvent::CLICK), [this](Event&) { done(); });
     column->addChild(continueButton_);
     addChild(column);

@@ -29,7 +29,6 @@ public:
     const std::shared_ptr<IMyProfileInfo>& myProfileInfo() const { return myProfileInfo_; }
     void setMyProfileInfo(std::shared_ptr<IMyProfileInfo> profile) { myProfileInfo_ = std::move(profile); }
 
-    const std::shared_ptr<uikit::ResourceBoundedButton>& continueButton() const { return continueButton_; }
     // The user is done.
     void done();
 

@@ -67,19 +67,23 @@ void LoginDialog::build() {
     form_->setPercentWidth(100);
 
     fiError_ = std::make_shared<LoginFormItem>();
+    fiError_->setName(Text("fiError"));
     fiError_->setMinHeight(22);
     fError_ = std::make_shared<DisplayErrorListener>();
+    fError_->setName(Text("fError"));
     fError_->setText(Text("Please fill in your e-mail address and password."));
     fError_->setVisible(false);
     fiError_->addChild(fError_);
 
     fiNick_ = std::make_shared<LoginFormItem>();
+    fiNick_->setName(Text("fiNick"));
     fNick_ = std::make_shared<EmailTextInput>();
     fNick_->setName(Text("loginNick"));
     fNick_->setText(Text(""));
     fiNick_->addChild(fNick_);
 
     fiPwd_ = std::make_shared<LoginFormItem>();
+    fiPwd_->setName(Text("fiPwd"));
     fPwd_ = std::make_shared<KalvoTextInputMX>();
     fPwd_->setName(Text("loginPwd"));
     fPwd_->setText(Text(""));

@@ -62,13 +62,7 @@ public:
     // Enter in the password field or a click on the login button.
     void send();
 
-    const std::shared_ptr<LoginFormItem>& fiError() const { return fiError_; }
-    const std::shared_ptr<LoginFormItem>& fiNick() const { return fiNick_; }
-    const std::shared_ptr<LoginFormItem>& fiPwd() const { return fiPwd_; }
     const std::shared_ptr<LoginFormItem>& fiBtn() const { return fiBtn_; }
-    const std::shared_ptr<DisplayErrorListener>& fError() const { return fError_; }
-    const std::shared_ptr<EmailTextInput>& fNick() const { return fNick_; }
-    const std::shared_ptr<KalvoTextInputMX>& fPwd() const { return fPwd_; }
     const std::shared_ptr<uikit::Button>& loginButton() const { return loginButton_; }
     const std::shared_ptr<Preloader>& pendingIndicator() const { return pending_; }
     const std::vector<ValidatorPtr>& validators() const { return validators_; }

@@ -13,6 +13,7 @@
 #include "module/builtin/BusMediator.h"
 #include "module/guimanager/controller/TopBarMediator.h"
 #include "module/guimanager/view/TopBar.h"
+#include "support/ui/Named.h"
 
 namespace kalvo {
 namespace {
@@ -89,16 +90,17 @@ TEST_F(TopBarMediatorTest, TheBoundsAreThoseOfTheAmountLabelsInTheTargetsSpace) 
 TEST_F(TopBarMediatorTest, TheEnteredRoomsNameComesOverTheWorldBus) {
     auto bar = member->topBar();
     ui.runFrames(1);
-    EXPECT_FALSE(bar->roomLabel()->visible()) << "no room yet";
+    EXPECT_FALSE(testing::named<platform::Label>(*bar, "roomName")->visible()) << "no room yet";
     auto room = std::make_shared<RoomInfo>();
     room->setIsrn(Text("1-3100-0"));
     room->setName(Text("Harbour"));
     auto bus = Contexts::get(contexts::WorldBus);
     bus->call("updateRoomInfo", {Value(room)});
     ui.runFrames(1);
-    EXPECT_EQ(bar->roomLabel()->text(), "Harbour");
-    EXPECT_TRUE(bar->roomLabel()->visible());
-    EXPECT_LT(bar->roomLabel()->x(), bar->balanceLabel()->x()) << "in front of the amounts";
+    EXPECT_EQ(testing::named<platform::Label>(*bar, "roomName")->text(), "Harbour");
+    EXPECT_TRUE(testing::named<platform::Label>(*bar, "roomName")->visible());
+    EXPECT_LT(testing::named<platform::Label>(*bar, "roomName")->x(), bar->balanceLabel()->x())
+        << "in front of the amounts";
 
     client.facade().deleteContext(Text(contexts::TopBar));
     room->setName(Text("Beach"));
@@ -109,13 +111,13 @@ TEST_F(TopBarMediatorTest, TheEnteredRoomsNameComesOverTheWorldBus) {
 TEST_F(TopBarMediatorTest, ASponsoredVideoReadyShowsItsMarker) {
     auto bar = member->topBar();
     ui.runFrames(1);
-    EXPECT_FALSE(bar->sponsoredVideoMarker()->visible());
-    EXPECT_FALSE(bar->sponsoredVideoMarker()->includeInLayout());
+    EXPECT_FALSE(testing::named<platform::Label>(*bar, "sponsoredVideoReady")->visible());
+    EXPECT_FALSE(testing::named<platform::Label>(*bar, "sponsoredVideoReady")->includeInLayout());
     topBar().setSponsorpayVideoReady();
     ui.runFrames(1);
     EXPECT_TRUE(bar->sponsoredVideoReady());
-    EXPECT_TRUE(bar->sponsoredVideoMarker()->visible());
-    EXPECT_GT(bar->sponsoredVideoMarker()->width(), 0);
+    EXPECT_TRUE(testing::named<platform::Label>(*bar, "sponsoredVideoReady")->visible());
+    EXPECT_GT(testing::named<platform::Label>(*bar, "sponsoredVideoReady")->width(), 0);
     topBar().openOwnProfile();  // answered: nothing in the bar follows the profile window
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/logging/TimeLog.h"
 #include "support/ui/GuiManagerFixture.h"
+#include "support/ui/Named.h"
 
 namespace kalvo::testing {
 namespace {
@@ -140,8 +141,11 @@ TEST_F(InfoWindowsTest, ModuleListHasTheFacebookAndScriptsRowsFirstWithOrWithout
         EXPECT_EQ(rows.back().rfind("kalvovm-lib : ", 0), 0u);
         EXPECT_EQ(std::count(rows.begin(), rows.end(), rows[1]), 1);
         // Shown as lines of the window.
-        ASSERT_EQ(window->rowBox()->numChildren(), static_cast<int>(rows.size()));
-        EXPECT_EQ(std::static_pointer_cast<platform::Label>(window->rowBox()->getChildAt(0))->text(), c.firstRow);
+        ASSERT_EQ(testing::named<platform::VBox>(*window, "rowBox")->numChildren(), static_cast<int>(rows.size()));
+        EXPECT_EQ(
+            std::static_pointer_cast<platform::Label>(testing::named<platform::VBox>(*window, "rowBox")->getChildAt(0))
+                ->text(),
+            c.firstRow);
         close(*window);
         settle();
         EXPECT_FALSE(onScreen(*window));

@@ -13,6 +13,7 @@
 #include "callproxy/interfaces/world/World.rec.h"
 #include "module/guimanager/model/TweenProxy.h"
 #include "platform/value/ClassObject.h"
+#include "support/ui/Named.h"
 #include "support/ui/ShellFixture.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 #include "uikit/view/images/YellowArrow.h"
@@ -298,8 +299,10 @@ TEST_F(MinimizeBarTest, ToolbarEntriesStandSideBySideAndTheButtonsInsideTheBar) 
     // Each button is as wide as its label and ends inside the bar.
     const double barRight = toolbar().getBounds(nullptr).x + toolbar().width();
     auto promotion = toolbar().getPromotionIcon();
-    for (const auto& button : {std::static_pointer_cast<platform::UIComponent>(toolbar().getInviteIcon()),
-                               std::static_pointer_cast<platform::UIComponent>(toolbar().vipIcon()), promotion}) {
+    for (const auto& button :
+         {std::static_pointer_cast<platform::UIComponent>(toolbar().getInviteIcon()),
+          std::static_pointer_cast<platform::UIComponent>(testing::named<platform::Button>(toolbar(), "vipIcon")),
+          promotion}) {
         EXPECT_GE(button->width(), button->measuredWidth());
         EXPECT_LE(button->getBounds(nullptr).x + button->width(), barRight);
     }
@@ -308,7 +311,9 @@ TEST_F(MinimizeBarTest, ToolbarEntriesStandSideBySideAndTheButtonsInsideTheBar) 
     promotion->setIncludeInLayout(false);
     toolbar().invalidateDisplayList();
     ui.runFrames(2);
-    EXPECT_EQ(toolbar().vipIcon()->getBounds(nullptr).x + toolbar().vipIcon()->width(), barRight - 4);
+    EXPECT_EQ(testing::named<platform::Button>(toolbar(), "vipIcon")->getBounds(nullptr).x +
+                  testing::named<platform::Button>(toolbar(), "vipIcon")->width(),
+              barRight - 4);
 }
 
 // However many entries the bar holds, each keeps its size (57 px for the video window's) and
@@ -316,8 +321,9 @@ TEST_F(MinimizeBarTest, ToolbarEntriesStandSideBySideAndTheButtonsInsideTheBar) 
 // them, two by two in the bar, then in a row just above the bar's right end.
 TEST_F(MinimizeBarTest, EntriesKeepTheirSizeAndNoneLiesUnderAButtonHoweverManyTheBarHolds) {
     const auto bounds = [](const platform::DisplayObject& d) { return d.getBounds(nullptr); };
-    const std::vector<std::shared_ptr<platform::UIComponent>> buttons = {toolbar().getInviteIcon(), toolbar().vipIcon(),
-                                                                         toolbar().getPromotionIcon()};
+    const std::vector<std::shared_ptr<platform::UIComponent>> buttons = {
+        toolbar().getInviteIcon(), testing::named<platform::Button>(toolbar(), "vipIcon"),
+        toolbar().getPromotionIcon()};
     const auto wide = [](int32_t slot) { return slot == ToolbarSlotPosition::YOUTUBE; };
     std::vector<std::shared_ptr<ToolbarItem>> entries;
     std::set<std::string> layouts;

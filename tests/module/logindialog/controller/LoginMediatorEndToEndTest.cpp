@@ -212,8 +212,8 @@ TEST_F(LoginWorldTest, APasswordHashMismatchOpensTheDialogEvenWithARememberedLog
     c.in([&] {
         auto dialog = c.modal->top<LoginDialog>();
         dialog->initialize();
-        EXPECT_EQ(dialog->fNick()->text(), kEmail);
-        EXPECT_EQ(dialog->fPwd()->text(), kPassword);
+        EXPECT_EQ(named<EmailTextInput>(*dialog, "loginNick")->text(), kEmail);
+        EXPECT_EQ(named<KalvoTextInputMX>(*dialog, "loginPwd")->text(), kPassword);
     });
 }
 
@@ -248,13 +248,14 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
         dialog->initialize();
         dialog->field_password()->setText(Text(newPassword));
         dialog->field_password()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-        dialog->field_passwordConfirm()->setText(Text(newPassword));
-        dialog->field_passwordConfirm()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        named<KalvoTextInputMX>(*dialog, "field_passwordConfirm")->setText(Text(newPassword));
+        named<KalvoTextInputMX>(*dialog, "field_passwordConfirm")
+            ->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
         dialog->submit();
-        ASSERT_TRUE(c.loop->runUntil([&] { return changes > 0; }, 10000));
+        ASSERT_TRUE(c.cut.loop().runUntil([&] { return changes > 0; }, 10000));
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(str(dialog->field_password()->text()), "");
-        EXPECT_EQ(str(dialog->field_passwordConfirm()->text()), "");
+        EXPECT_EQ(str(named<KalvoTextInputMX>(*dialog, "field_passwordConfirm")->text()), "");
         EXPECT_EQ(RememberedLogin::read().password, newPassword.c_str());
         EXPECT_FALSE(c.manager->changePassword);
     });
@@ -294,7 +295,7 @@ TEST_F(LoginWorldTest, ABareTextAnswerIsTheAccessCodeAndNoAnswerFailsTheLogin) {
     c.in([&] {
         EXPECT_EQ(str(c.modal->top<LoginDialog>()->currentState()), "");
         EXPECT_FALSE(c.manager->credentialsSet);
-        EXPECT_EQ(c.modal->top<LoginDialog>()->fNick()->text(), kEmail);
+        EXPECT_EQ(named<EmailTextInput>(*c.modal->top<LoginDialog>(), "loginNick")->text(), kEmail);
     });
     EXPECT_EQ(world.callCount("AuthenticationService", "helloWorld"), 0);
 

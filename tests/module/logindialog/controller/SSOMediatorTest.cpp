@@ -25,7 +25,7 @@ protected:
     std::shared_ptr<SSOMediator> sso() {
         return client->in([&] {
             return std::dynamic_pointer_cast<SSOMediator>(
-                client->facade->retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)));
+                client->cut.facade().retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)));
         });
     }
     void step(const std::shared_ptr<SSOMediator>& m, const char* type, Value result = Value::null()) {
@@ -94,7 +94,8 @@ TEST_F(SSOMediatorTest, ViewStatesFollowTheOfferAfterEachStep) {
 
 TEST_F(SSOMediatorTest, AProfileResultEndsTheRegistrationAtOnce) {
     auto m = start({"changeEmail", "chooseBirthday"});
-    client->in([&] { ASSERT_TRUE(client->facade->retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME))); });
+    client->in(
+        [&] { ASSERT_TRUE(client->cut.facade().retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME))); });
     const Value profile = client->in([] {
         auto p = std::make_shared<MyProfileInfoImpl>();
         p->setProfileId(5);
@@ -169,7 +170,8 @@ TEST_F(SSOMediatorTest, ARedoRequestCallsTheLoginManagerOnceAfterTenSecondsUnles
         client->in([&] { m->ssoFailedRedoSignOn(); });
         client->advance(9999);
         EXPECT_EQ(client->manager->ssoRetryCount, 0);
-        if (removed) client->in([&] { client->facade->removeMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)); });
+        if (removed)
+            client->in([&] { client->cut.facade().removeMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)); });
         client->advance(1);
         EXPECT_EQ(client->manager->ssoRetryCount, removed ? 0 : 1);
         if (!removed) {

@@ -41,21 +41,21 @@ TEST_F(LoginDialogTest, ASendStopsAtTheFirstFieldThatFailsItsCheckAndTypingClear
         sent.clear();
         auto d = dialog();
         client->in([&] {
-            d->fNick()->setText(Text(c.nick));
-            d->fPwd()->setText(Text(c.password));
+            named<EmailTextInput>(*d, "loginNick")->setText(Text(c.nick));
+            named<KalvoTextInputMX>(*d, "loginPwd")->setText(Text(c.password));
             d->send();
-            EXPECT_EQ(d->fiNick()->required(), c.nickMarked);
-            EXPECT_EQ(d->fiPwd()->required(), c.passwordMarked);
+            EXPECT_EQ(named<LoginFormItem>(*d, "fiNick")->required(), c.nickMarked);
+            EXPECT_EQ(named<LoginFormItem>(*d, "fiPwd")->required(), c.passwordMarked);
             const bool ok = !c.nickMarked && !c.passwordMarked;
-            EXPECT_EQ(d->fError()->visible(), !ok);
+            EXPECT_EQ(named<DisplayErrorListener>(*d, "fError")->visible(), !ok);
             EXPECT_EQ(str(d->currentState()), ok ? LoginDialog::PENDING_STATE : "");
             EXPECT_EQ(sent, ok ? std::vector<std::string>{std::string(c.nick) + "/" + c.password}
                                : std::vector<std::string>{});
             // Typing in either field hides the error and both marks.
-            d->fPwd()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-            EXPECT_FALSE(d->fiNick()->required());
-            EXPECT_FALSE(d->fiPwd()->required());
-            EXPECT_FALSE(d->fError()->visible());
+            named<KalvoTextInputMX>(*d, "loginPwd")->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+            EXPECT_FALSE(named<LoginFormItem>(*d, "fiNick")->required());
+            EXPECT_FALSE(named<LoginFormItem>(*d, "fiPwd")->required());
+            EXPECT_FALSE(named<DisplayErrorListener>(*d, "fError")->visible());
         });
     }
     // Without the installed application nothing was remembered.
@@ -70,8 +70,8 @@ TEST_F(LoginDialogTest, TheDialogIsWideAndCentredAboveTheMiddleByTheHostsOffset)
         EXPECT_EQ(d->yOffset(), -40);
         EXPECT_EQ(d->xOffset(), 0);
         EXPECT_EQ(d->automationName(), "LoginWindow");
-        EXPECT_EQ(d->fNick()->softKeyboardType(), "email");
-        EXPECT_TRUE(d->fPwd()->displayAsPassword());
+        EXPECT_EQ(named<EmailTextInput>(*d, "loginNick")->softKeyboardType(), "email");
+        EXPECT_TRUE(named<KalvoTextInputMX>(*d, "loginPwd")->displayAsPassword());
         EXPECT_FALSE(d->showCloseButton());
     });
 }
@@ -87,8 +87,8 @@ TEST_F(LoginDialogTest, APlainRememberedLoginMovesIntoTheEncryptedStoreOnce) {
     });
     auto d = dialog();
     client->in([&] {
-        EXPECT_EQ(d->fNick()->text(), "old@kalvo.test");
-        EXPECT_EQ(d->fPwd()->text(), "Old-Secret-3");
+        EXPECT_EQ(named<EmailTextInput>(*d, "loginNick")->text(), "old@kalvo.test");
+        EXPECT_EQ(named<KalvoTextInputMX>(*d, "loginPwd")->text(), "Old-Secret-3");
         auto plain = client->stores->getLocal("KalvoVMLogin", "/");
         EXPECT_FALSE(plain->has("loginEmail"));
         EXPECT_FALSE(plain->has("loginPassword"));
@@ -98,7 +98,7 @@ TEST_F(LoginDialogTest, APlainRememberedLoginMovesIntoTheEncryptedStoreOnce) {
     client.reset();
     makeClient();
     auto again = dialog();
-    client->in([&] { EXPECT_EQ(again->fPwd()->text(), "Old-Secret-3"); });
+    client->in([&] { EXPECT_EQ(named<KalvoTextInputMX>(*again, "loginPwd")->text(), "Old-Secret-3"); });
 }
 
 TEST_F(LoginDialogTest, ARememberedLoginThatDoesNotOpenFillsNothingAndIsLogged) {
@@ -108,8 +108,8 @@ TEST_F(LoginDialogTest, ARememberedLoginThatDoesNotOpenFillsNothingAndIsLogged) 
     makeClient();
     auto d = dialog();
     client->in([&] {
-        EXPECT_EQ(d->fNick()->text(), "");
-        EXPECT_EQ(d->fPwd()->text(), "");
+        EXPECT_EQ(named<EmailTextInput>(*d, "loginNick")->text(), "");
+        EXPECT_EQ(named<KalvoTextInputMX>(*d, "loginPwd")->text(), "");
     });
     const auto& traces = client->traces;
     EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
@@ -159,11 +159,12 @@ TEST_F(LoginDialogTest, APasswordChangeIsSentOnlyOnceEveryRuleIsMet) {
             d->setMyProfileInfo(profile);
             d->field_password()->setText(Text(c.password));
             d->field_password()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-            d->field_passwordConfirm()->setText(Text(c.repetition));
-            d->field_passwordConfirm()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+            named<KalvoTextInputMX>(*d, "field_passwordConfirm")->setText(Text(c.repetition));
+            named<KalvoTextInputMX>(*d, "field_passwordConfirm")
+                ->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
             EXPECT_EQ(d->field_password()->styleName(),
                       c.passwordOk ? ChangePasswordDialog::STYLE_OK : ChangePasswordDialog::STYLE_ERROR);
-            EXPECT_EQ(d->field_passwordConfirm()->styleName(),
+            EXPECT_EQ(named<KalvoTextInputMX>(*d, "field_passwordConfirm")->styleName(),
                       c.repetitionOk ? ChangePasswordDialog::STYLE_OK : ChangePasswordDialog::STYLE_ERROR);
             d->submit();
             EXPECT_EQ(d->form()->isChanged("password"), c.passwordOk && c.repetitionOk);
