@@ -210,6 +210,8 @@ TEST_F(SnapshotCurtainsEndToEnd, WithoutVipStatusThereIsNoOwnBackgroundAndVipOnl
         ResourceManager::getInstance().addResourceBundle(texts);
         panel->bkgs()->setViewState(Text("given"));
     });
+    // The own profile tells the VIP status; until it has come, a pick does nothing.
+    ASSERT_TRUE(client.settle([&] { return panel->bkgs()->ownVipStatus().has_value(); }, 30000));
     // The first pick is silent; the second shows the info dialog.
     pick();
     EXPECT_TRUE(client.in([] { return errorTexts(); }).empty());
