@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "framework/games/BaseGameMediator.h"
 #include "framework/games/GameResult.h"
 #include "framework/games/GameResultOverlay.h"
@@ -384,7 +385,7 @@ TEST_F(RoundEngineTest, TheEndButtonSitsInTheCornerAndClosesTheFinishedGame) {
 }
 
 TEST_F(RoundEngineTest, WithoutAGameControllerTheWindowOpensReportsAndStillCloses) {
-    facade->deleteContext(Text("com.kalvo::GameController"));
+    facade->deleteContext(contexts::GameController);
     open();
     EXPECT_EQ(log->of("showErrorText").size(), 1u);
     EXPECT_NE(log->of("showErrorText")[0].find("500 DAS SOLLTE NICHT SO SEIN Buhuhuu"), std::string::npos);

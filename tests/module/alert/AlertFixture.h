@@ -111,7 +111,7 @@ protected:
         profile->setBaseProfileInfo(base);
         record->setProfile(profile);
         record->setProfileId(kOwnId);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<ServiceStubs>(rpc)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<ServiceStubs>(rpc)});
         facade->createContext(
             Text(contexts::WorldBus), Text(), {},
             {std::make_shared<testing::LambdaMediator>(Text("Bus"), std::vector<const InterfaceDesc*>{})});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/user/UserDataEventTypes.h"
@@ -86,12 +87,12 @@ protected:
         runtime.claim<IProfileHost>(profiles.get(), "one profile cache");
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerAlertTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<testing::RecordingServiceRpc<NotificationService>>(rpc)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {data}, {office});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::Alert, Text(), {data}, {office});
     }
     ~PostOfficeTest() override {
         facade->getContextManager().shutdown();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/References.gen.h"
 #include "module/avatarContest/ContestViewFixture.h"
@@ -54,7 +55,7 @@ std::shared_ptr<AvatarContestEntry> entry(int32_t owner) {
 class AvatarContestPanelTest : public testing::ContestViewFixture {
 protected:
     AvatarContestPanelTest() {
-        facade->createContext(Text("com.kalvo::AvatarContest"), Text(), {proxy}, {});
+        facade->createContext(contexts::AvatarContest, Text(), {proxy}, {});
         panel->setProxy(proxy);
         ui.add(panel);
         for (const char* type : {"vote", "deleteStyleConfirmed", "deleteStyleCanceled", "standardBackFromModalEvent",

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -35,7 +36,7 @@ protected:
         ui.loop().setFrameRate(100);
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         host = ProfileHost::create(std::make_shared<ProfileServiceRpc>(recorder), ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
     }
     void advance(int64_t ms) {
         ui.loop().advance(ms);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -135,18 +136,18 @@ struct LoginClient {
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         parameters->values = {{"domainId", "42"}, {"affiliate", "kalvo_de"}, {"languages", "de,en"}};
         facade = std::make_unique<KalvoFacade>(parameters, Value(), 0);
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<Recorder>(lines, Text("ErrorManager"))});
-        facade->createContext(Text("com.google::Analytics"), Text(), {},
+        facade->createContext(contexts::Analytics, Text(), {},
                               {std::make_shared<Recorder>(lines, Text("GoogleAnalytics"))});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modal});
+        facade->createContext(contexts::GuiManager, Text(), {}, {modal});
         rpc = RPCManager::create(Text(world.brokerUrls()), user, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         profiles = ProfileHost::create(rpc, std::make_shared<Stage>());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(contexts::User, Text(), {}, {host});
         LoginMediator::setRpcManager(rpc);
         facadeRef = std::shared_ptr<IFacade>(facade.get(), [](IFacade*) {});
         LoginMediator::setMainFacade(facadeRef);
@@ -166,7 +167,7 @@ struct LoginClient {
             loop->runFrames(1);
             loop->runUntil([] { return false; }, 25);
         }
-        if (facade && facade->contextExists(Text("Vuvivevere"))) facade->deleteContext(Text("Vuvivevere"));
+        if (facade && facade->contextExists(contexts::Main)) facade->deleteContext(contexts::Main);
         if (rpc) rpc->disableRPC();
         rpc.reset();
         profiles.reset();
@@ -180,7 +181,7 @@ struct LoginClient {
     void start(std::shared_ptr<LoginMediator> member = std::make_shared<DesktopLoginMediator>()) {
         Runtime::Scope scope(runtime);
         manager = member;
-        facade->createContext(Text("Vuvivevere"), Text(), {}, {member});
+        facade->createContext(contexts::Main, Text(), {}, {member});
     }
     // Runs the loop without moving its clock until pred holds (network answers come in real time).
     bool settle(const std::function<bool()>& pred, int64_t realMs = 10000) {

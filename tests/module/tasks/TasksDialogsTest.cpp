@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TasksFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
 #include "core/external/PostStrategy.h"
@@ -85,9 +86,9 @@ protected:
         auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("tasks"));
         texts->set(Text("rewardLevel5"), Value(Text("A pond")));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {modals});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks}, {mediator});
+        facade->createContext(contexts::GuiManager, Text(), {}, {modals});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
+        facade->createContext(contexts::UserTaskManager, Text(), {openTasks}, {mediator});
     }
 
     static std::shared_ptr<Reward> reward(std::string_view type, double amount, const char* sku = "") {
@@ -309,9 +310,9 @@ public:
 // A bundle that fails to load is logged and counts as loaded: the tasks that name it load all the
 // same, and the bundle that did load is not logged.
 TEST_F(TasksDialogsTest, AFailedBundleLoadLeavesItsLogRecordAndTheTasksLoad) {
-    facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+    facade->deleteContext(contexts::UserTaskManager);
     auto bundles = std::make_shared<LoadingBundles>();
-    facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {bundles});
+    facade->createContext(contexts::PropertyManager, Text(), {}, {bundles});
     start();
     answerTasks({task({.id = 1, .trigger = "join", .action = "action://joinroom/%{tasks.startRoom}"}),
                  task({.id = 2, .trigger = "visit", .action = "action://joinroom/%{rooms.garden}"})});
@@ -372,12 +373,12 @@ TEST_F(TasksDialogsTest, LaunchParametersOfThePageAddressPassOnlyAsPlainNames) {
         {"x?y=1", "AVATAR/hats", {}},
         {"", "", {}},
     };
-    facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+    facade->deleteContext(contexts::UserTaskManager);
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.buyNow) + " " + row.openShop);
         auto log = std::make_shared<CallLog>();
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Purchases>(log)});
-        facade->createContext(Text("com.kalvo::ActionUtil"), Text(), {}, {std::make_shared<Links>(log)});
+        facade->createContext(contexts::Inventory, Text(), {}, {std::make_shared<Purchases>(log)});
+        facade->createContext(contexts::ActionUtil, Text(), {}, {std::make_shared<Links>(log)});
         parameters->values = {{"buyNow", row.buyNow}, {"openShop", row.openShop}};
         openTasks = std::make_shared<OpenUserTasks>();
         manager = std::make_shared<UserTaskManager>();
@@ -386,7 +387,8 @@ TEST_F(TasksDialogsTest, LaunchParametersOfThePageAddressPassOnlyAsPlainNames) {
         answerTasks({task({.id = 1, .trigger = "chat"})});
         loop->runOnce();
         EXPECT_EQ(log->entries(), row.calls);
-        for (const char* name : {"com.kalvo::UserTaskManager", "com.kalvo::Inventory", "com.kalvo::ActionUtil"})
+        for (const char* name :
+             {contexts::UserTaskManager.data(), contexts::Inventory.data(), contexts::ActionUtil.data()})
             facade->deleteContext(Text(name));
     }
 }

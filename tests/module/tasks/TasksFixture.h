@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -134,15 +135,15 @@ protected:
         record->setProfile(profile);
         record->setProfileId(kOwnId);
         profiles->base->setProfileId(static_cast<uint32_t>(kOwnId));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(rpc)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<Rpc>(rpc)});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(contexts::User, Text(), {}, {host});
     }
 
-    void start() { facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks}, {ui, manager}); }
-    IUserTaskManager::Stub tasks() { return Contexts::get("com.kalvo::UserTaskManager")->as<IUserTaskManager>(); }
+    void start() { facade->createContext(contexts::UserTaskManager, Text(), {openTasks}, {ui, manager}); }
+    IUserTaskManager::Stub tasks() { return Contexts::get(contexts::UserTaskManager)->as<IUserTaskManager>(); }
 
     // The calls sent so far as "operation argument..." lines.
     std::vector<std::string> sent(const std::string& destination = "UserTaskService") const {

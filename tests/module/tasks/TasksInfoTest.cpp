@@ -33,6 +33,7 @@
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/images/LevelBadges.h"
 // The shared fixture's own-user pieces.
+#include "callproxy/Contexts.gen.h"
 #include "module/tasks/TasksFixture.h"
 #include "support/render/RenderSupport.h"
 
@@ -157,7 +158,7 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
         registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
-        features::host().disableFeature("landscape");
+        features::disable(features::landscape);
         addBundle("tasks",
                   {{"levelInfoDescription",
                     "You still need <font color='#FFDD44'>{0}</font>,<br />to reach<font color='#FFDD44'> Level "
@@ -189,17 +190,17 @@ protected:
         profiles->base->setProfileId(static_cast<uint32_t>(kOwnId));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo::TopBar"), Text(), {}, {topBar});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {std::make_shared<TopLayer>(ui.stage())});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {mediator});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
+        facade->createContext(contexts::TopBar, Text(), {}, {topBar});
+        facade->createContext(contexts::GuiManager, Text(), {}, {std::make_shared<TopLayer>(ui.stage())});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {mediator});
         ui.loop().runOnce();
         ui.add(mediator->topbar());
         ui.validate();
     }
-    ~TasksInfoTest() override { features::host().enableFeature("landscape"); }
+    ~TasksInfoTest() override { features::enable(features::landscape); }
 
     void ownProgress(int32_t level, double famePoints, int32_t prestige = 0, int32_t socialPoints = 0) {
         profiles->base->setLevel(level);
@@ -363,7 +364,7 @@ TEST_F(TasksInfoTest, OneBubbleAtATimeAndAPointAnimationOrTheLandscapeSwitchClos
     EXPECT_FALSE(mediator->infoBubble());
 
     ask("showPrestigeInfo");
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     EXPECT_EQ(bubbles->removed.size(), 4u);
     EXPECT_FALSE(mediator->infoBubble());
     // With "landscape" on, the level bubble opens to the other side.

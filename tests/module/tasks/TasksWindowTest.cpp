@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/vm/Application.h"
@@ -61,23 +62,23 @@ protected:
                                                 {"fb_TaskCaption", "has completed the following task on Kalvo: {0}"}})
             texts->set(Text(key), Value(Text(text)));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
-        features::host().enableFeature("tasksView");
-        features::host().disableFeature("lessIsMoreUI");
-        features::host().disableFeature("facebookIntegration");
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {shell});
-        facade->createContext(Text("com.google::Analytics"), Text(), {},
+        features::enable(features::tasksView);
+        features::disable(features::lessIsMoreUI);
+        features::disable(features::facebookIntegration);
+        facade->createContext(contexts::GuiManager, Text(), {}, {shell});
+        facade->createContext(contexts::Analytics, Text(), {},
                               {std::make_shared<RecordingMember<IAnalytics>>("Analytics", log)});
-        facade->createContext(Text("com.kalvo::ActionUtil"), Text(), {},
+        facade->createContext(contexts::ActionUtil, Text(), {},
                               {std::make_shared<RecordingMember<IActionUtil>>("ActionUtil", log)});
-        facade->createContext(Text("com.kalvo.facebook::FacebookController"), Text(), {},
+        facade->createContext(contexts::FacebookController, Text(), {},
                               {std::make_shared<RecordingMember<IFacebookController>>("FacebookController", log)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks},
+        facade->createContext(contexts::Alert, Text(), {}, {postOffice});
+        facade->createContext(contexts::WorldBus, Text(), {}, {std::make_shared<BusMediator>()});
+        facade->createContext(contexts::UserTaskManager, Text(), {openTasks},
                               {std::make_shared<RecordingMember<IUserTaskManager>>("UserTaskManager", log), mediator});
     }
     ~TasksWindowTest() override {
-        if (Contexts::has("com.kalvo::UserTaskManager")) facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+        if (Contexts::has(contexts::UserTaskManager)) facade->deleteContext(contexts::UserTaskManager);
         globals.reset();
     }
 
@@ -104,7 +105,7 @@ protected:
         return out;
     }
     Lines logged(const char* operation) { return log->of(operation); }
-    ITasksUi::Stub tasksUi() { return Contexts::get("com.kalvo::UserTaskManager")->as<ITasksUi>(); }
+    ITasksUi::Stub tasksUi() { return Contexts::get(contexts::UserTaskManager)->as<ITasksUi>(); }
     // The completion alert's message of a completed task, as the post office got it.
     std::shared_ptr<LocalTaskCompletedMessage> complete(const std::shared_ptr<OpenUserTask>& t) {
         openTasks->remove(t);
@@ -182,7 +183,7 @@ TEST_F(TasksWindowTest, OpensOnTheFirstVisibleTasksDetailsOrOnTheList) {
 }
 
 TEST_F(TasksWindowTest, WithoutTheTasksViewNoWindowEverShows) {
-    features::host().disableFeature("tasksView");
+    features::disable(features::tasksView);
     auto t = add({.id = 1, .trigger = "a"});
     EXPECT_EQ(mediator->showOpenTasks(true, nullptr), nullptr);
     mediator->showBadges();
@@ -339,7 +340,7 @@ TEST_F(TasksWindowTest, TheFeedDialogShowsAtMostOnceAndOnlyForTasksThatOfferIt) 
     // Without the social network nothing shows, and the message keeps its offer.
     mediator->showFeedDialog(offered);
     EXPECT_TRUE(shell->dialogs.empty());
-    features::host().enableFeature("facebookIntegration");
+    features::enable(features::facebookIntegration);
     page->pageAvailable = false;
     mediator->showFeedDialog(offered);
     EXPECT_TRUE(shell->dialogs.empty()) << "no page to reach the network";
@@ -374,7 +375,7 @@ TEST_F(TasksWindowTest, FailuresAreRethrownWithTheOperationsName) {
     auto offering = add({.id = 1, .trigger = "a"}, false, true);
     const auto message = complete(offering);
     add({.id = 2, .trigger = "b"});
-    features::host().enableFeature("facebookIntegration");
+    features::enable(features::facebookIntegration);
     shell->failure = "shell gone";
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"error while tasksMediator.showOpenTasks()", [&] { mediator->showOpenTasks(true, nullptr); }},
@@ -394,7 +395,7 @@ TEST_F(TasksWindowTest, FailuresAreRethrownWithTheOperationsName) {
 TEST_F(TasksWindowTest, TheWorldBusReportsEnteredRoomsAndRoomEditing) {
     auto t = add({.id = 1, .trigger = "a", .action = "action://joinroom/1-5-2"});
     mediator->showTaskDetails(t);
-    auto bus = Contexts::get("com.kalvo.bus::World");
+    auto bus = Contexts::get(contexts::WorldBus);
     EXPECT_TRUE(window().taskButtonVisible());
     bus->call("enterRoom", {Value(Text("1-5-2"))});
     EXPECT_FALSE(window().taskButtonVisible()) << "the user is in that room already";

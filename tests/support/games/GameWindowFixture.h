@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -171,18 +172,17 @@ protected:
         registerGamesTypeBridges(TypeBridges::of(ui.runtime()));
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<testing::MapParameters>(), Value(), 0);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
-                              {std::make_shared<StageGuiManager>(ui.stage(), log)});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->createContext(contexts::GuiManager, Text(), {}, {std::make_shared<StageGuiManager>(ui.stage(), log)});
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {},
+        facade->createContext(contexts::SoundEffect, Text(), {},
                               {std::make_shared<testing::RecordingMember<ISoundEffect>>("SoundEffect", log)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {},
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::UserTaskManager, Text(), {},
                               {std::make_shared<testing::RecordingMember<IUserTaskManager>>("Tasks", log)});
-        facade->createContext(Text("com.kalvo.profile::Controller"), Text(), {},
+        facade->createContext(contexts::ProfileController, Text(), {},
                               {std::make_shared<testing::RecordingMember<IProfile2Controller>>("Profiles", log)});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<NotificationRpc>(rpc)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<NotificationRpc>(rpc)});
     }
     ~GameWindowTest() override {
         ui.stage().removeChildren();
@@ -191,7 +191,7 @@ protected:
         repository.reset();
     }
 
-    void startController() { facade->createContext(Text("com.kalvo::GameController"), Text(), {}, {controller}); }
+    void startController() { facade->createContext(contexts::GameController, Text(), {}, {controller}); }
     // The game context with the session's watcher and the game's window member.
     void startGame(std::shared_ptr<IControllerMediator> mediator, bool iInitiated = true) {
         watcher = std::make_shared<GameWatcher>(Text(game), Text("offer-1"), kOpponent, iInitiated, false);

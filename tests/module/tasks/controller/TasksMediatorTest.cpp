@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
@@ -51,9 +52,9 @@ protected:
         texts->set(Text("alertTaskCompleted"), Value(Text("Completed task: {0} (Reward: {1})")));
         texts->set(Text("rewardLevel5"), Value(Text("A pond")));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {shell});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {mediator});
+        facade->createContext(contexts::GuiManager, Text(), {}, {shell});
+        facade->createContext(contexts::Alert, Text(), {}, {postOffice});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {mediator});
     }
     // The modal stack's calls, without the dialog: "addModalDialog <at bottom> <three options>".
     std::vector<std::string> modalCalls() const {
@@ -127,9 +128,9 @@ public:
 class TeasersTest : public TasksMediatorTest {
 protected:
     TeasersTest() {
-        facade->deleteContext(Text("com.kalvo::UserTaskManager"));
+        facade->deleteContext(contexts::UserTaskManager);
         mediator = std::make_shared<TasksMediator>();
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {openTasks}, {manager, mediator});
+        facade->createContext(contexts::UserTaskManager, Text(), {openTasks}, {manager, mediator});
     }
     void add(int32_t id, const char* trigger, int32_t order, bool teaser = true) {
         auto task = std::make_shared<OpenUserTask>();
@@ -164,7 +165,7 @@ TEST_F(TeasersTest, ThreeTeasersByOrderOrOneWhileTheNamedTaskIsOpenAndTheyFollow
     EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "d"}));
     EXPECT_EQ(mediator->teasers()->x(), 10);
     EXPECT_EQ(mediator->teasers()->y(), 115) << "the compact interface puts them lower";
-    features::host().disableFeature("lessIsMoreUI");
+    features::disable(features::lessIsMoreUI);
     mediator->showTaskTeasers();
     EXPECT_EQ(mediator->teasers()->y(), 90);
 

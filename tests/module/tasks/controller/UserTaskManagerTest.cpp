@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/tasks/TasksFixture.h"
 
 namespace kalvo::taskstest {
@@ -354,7 +355,7 @@ public:
 TEST_F(TasksTest, InTheFirstSessionTheTaskThatJoinsTheStartRoomComesFirst) {
     auto properties = std::make_shared<Properties>();
     properties->recorded().answer("getBundleProp", Value(Text("1-77-0")));
-    facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {properties});
+    facade->createContext(contexts::PropertyManager, Text(), {}, {properties});
     profile->setSessionCount(1);
     profile->setTargetIsrn(Text("1-77-0"));
     start();
