@@ -104,9 +104,20 @@ endfunction()
 # file below <root> (but not below <root>/<exempt dir>) writes a literal "com.kalvo::Name", the
 # full name of a context that a .calls file below <root>/<dir> declares, or any literal given to a
 # context lookup. Put the stamp among a target's sources so that the target builds after the check.
+# With CHECK, the C++ files below that folder are checked instead of those below <root>; with
+# DECLARED_ONLY, only the literals that a declared constant spells are refused.
 function(_kalvo_check_context_literals stamp_var root contexts)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXEMPT;TEXTS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.h ${root}/*.hpp ${root}/*.cpp ${root}/*.cc ${root}/*.inc)
+  cmake_parse_arguments(ARG "DECLARED_ONLY" "CHECK" "DIRS;EXEMPT;TEXTS" ${ARGN})
+  set(checked ${root})
+  if(ARG_CHECK)
+    set(checked ${ARG_CHECK})
+  endif()
+  set(mode)
+  if(ARG_DECLARED_ONLY)
+    set(mode --declared-only)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${checked}/*.h ${checked}/*.hpp ${checked}/*.cpp ${checked}/*.cc
+    ${checked}/*.inc)
   set(declarations)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${dir}/*.calls)
@@ -119,11 +130,11 @@ function(_kalvo_check_context_literals stamp_var root contexts)
     list(APPEND exempt_args --exempt ${dir})
   endforeach()
   set(stamp ${KALVO_GENERATED_DIR}/${contexts}.checked)
-  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${root})
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${checked})
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} -B ${KALVO_CODEGEN_DIR}/codegen.py --root ${root} --out ${KALVO_GENERATED_DIR}
-            --check-literals ${root} ${exempt_args} --stamp ${stamp} ${declarations}
+            --check-literals ${checked} ${mode} ${exempt_args} --stamp ${stamp} ${declarations}
     DEPENDS ${sources} ${declarations} ${KALVO_CODEGEN_SCRIPTS}
     COMMENT "Checking ${shown} for literal context names, bundle keys and switch names"
     VERBATIM)
@@ -176,6 +187,11 @@ function(kalvo_generate_calls out_var)
   if(ARG_CONTEXTS)
     _kalvo_check_context_literals(stamp ${ARG_ROOT} ${ARG_CONTEXTS} DIRS ${ARG_DIRS} EXEMPT ${ARG_EXEMPT} TEXTS ${texts})
     list(APPEND outputs ${stamp})
+    # What kalvo_check_declared_literals checks another folder against.
+    set_property(GLOBAL PROPERTY KALVO_LITERALS_ROOT ${ARG_ROOT})
+    set_property(GLOBAL PROPERTY KALVO_LITERALS_CONTEXTS ${ARG_CONTEXTS})
+    set_property(GLOBAL PROPERTY KALVO_LITERALS_DIRS ${ARG_DIRS})
+    set_property(GLOBAL PROPERTY KALVO_LITERALS_TEXTS ${texts})
   endif()
   set(${out_var} ${outputs} PARENT_SCOPE)
 endfunction()
@@ -242,4 +258,25 @@ void registerAllModules(Runtime& runtime) {\n\
 ${calls}}\n\n\
 }  // namespace kalvo\n")
   set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
+# kalvo_check_declared_literals(<stamp-var> <dir>)
+#
+# The C++ files below <dir> (the tests) spell every context and switch that the run of
+# kalvo_generate_calls(... CONTEXTS ...) declares through its constant: a stamp made only while none
+# writes such a literal. Names that no declaration has (the registries' own tests make up contexts)
+# are left alone, and so are bundles and keys (a test reads what a served bundle holds). Put the
+# stamp among a target's sources.
+function(kalvo_check_declared_literals stamp_var dir)
+  get_property(root GLOBAL PROPERTY KALVO_LITERALS_ROOT)
+  get_property(contexts GLOBAL PROPERTY KALVO_LITERALS_CONTEXTS)
+  get_property(dirs GLOBAL PROPERTY KALVO_LITERALS_DIRS)
+  get_property(texts GLOBAL PROPERTY KALVO_LITERALS_TEXTS)
+  if(NOT contexts)
+    message(FATAL_ERROR "kalvo_check_declared_literals: no kalvo_generate_calls run with CONTEXTS came first")
+  endif()
+  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${dir})
+  string(MAKE_C_IDENTIFIER ${name} name)
+  _kalvo_check_context_literals(stamp ${root} ${contexts}.${name} DIRS ${dirs} TEXTS ${texts} CHECK ${dir} DECLARED_ONLY)
+  set(${stamp_var} ${stamp} PARENT_SCOPE)
 endfunction()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/Shared.gen.h"
@@ -46,7 +47,7 @@ constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kAnn = SmallWorld::kUserId;
 constexpr int32_t kBob = 1002;
 constexpr int32_t kEve = 1003;
-constexpr const char* kAlert = "com.kalvo::Alert";
+constexpr const char* kAlert = contexts::Alert.data();
 constexpr const char* kBobsStream = "com.kalvo.alert::Activity_1002";
 
 // The content child of a kit container with this name, as T.
@@ -72,7 +73,7 @@ protected:
 
     static bool signedOn(WorldClient& client) {
         return client.in([] {
-            auto user = Contexts::available("com.kalvo::User");
+            auto user = Contexts::available(contexts::User);
             auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
             return authUser && authUser->hasProfileData() && authUser->profile();
         });
@@ -100,7 +101,7 @@ protected:
     }
     static int32_t unreadActivities(WorldClient& client) {
         return client.in([] {
-            auto user = Contexts::available("com.kalvo::User");
+            auto user = Contexts::available(contexts::User);
             auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
             auto profile = authUser ? authUser->profile() : nullptr;
             return profile ? profile->unreadActivityCount() : -1;
@@ -364,7 +365,7 @@ TEST_F(ActivityStreamEndToEndTest, APrivacyChoiceIsSavedAndReadBackOnTheNextOpen
         ann.settle([&] { return small.profileService().user(kAnn).activityStreamPrivacySetting == "FRIENDS"; }));
     ASSERT_TRUE(ann.settle([&] {
         return ann.in([] {
-            auto user = Contexts::available("com.kalvo::User");
+            auto user = Contexts::available(contexts::User);
             auto profile = user ? user->as<IUserHost>().authUser()->profile() : nullptr;
             auto setting = profile ? profile->activityStreamPrivacySetting() : nullptr;
             return setting && setting->val() == "FRIENDS";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/external/FirebaseBridge.h"
@@ -83,10 +84,10 @@ TEST_F(AppsVipEndToEndTest, TheDesktopWebViewSellsGoldVipAndOnlyTheServersStatus
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     std::shared_ptr<RecordingFirebaseBridge> bridge;
     const std::string wall = client.in([&] {
-        features::host().enableFeature("isAir");
-        features::host().enableFeature("buyGoldVipSubscription");
+        features::enable(features::isAir);
+        features::enable(features::buyGoldVipSubscription);
         bridge = std::make_shared<RecordingFirebaseBridge>();
-        auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+        auto user = Contexts::available(contexts::User)->as<IUserHost>().authUser();
         return user->commonLinkInfo()->paymentWallGoldVipUrl().str();
     });
     ASSERT_FALSE(wall.empty());

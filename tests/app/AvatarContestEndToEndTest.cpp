@@ -98,7 +98,7 @@ protected:
     }
     static void openByLink(WorldClient& client, bool animations) {
         client.in([animations] {
-            if (animations) features::host().disableFeature("reducedAnimations");
+            if (animations) features::disable(features::reducedAnimations);
             ActionUtil::execute(Text("action://openAvatarContest"));
         });
     }

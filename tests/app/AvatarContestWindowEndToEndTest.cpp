@@ -83,7 +83,7 @@ protected:
     }
     static void open(WorldClient& client) {
         client.in([] {
-            features::host().disableFeature("reducedAnimations");
+            features::disable(features::reducedAnimations);
             ActionUtil::execute(Text("action://openAvatarContest"));
         });
     }
@@ -372,7 +372,7 @@ TEST_F(AvatarContestWindowEndToEndTest, TheContestTasksButtonOpensTheContest) {
     small.plantTasks();
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    smalla.in([] { features::host().disableFeature("reducedAnimations"); });
+    smalla.in([] { features::disable(features::reducedAnimations); });
     std::shared_ptr<OpenTasksWindow> tasksWindow;
     // The task's details open once the tasks context runs and holds the open tasks: asked again
     // while they do not.

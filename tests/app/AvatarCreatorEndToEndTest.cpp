@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/adapter/ClipLibrary.h"
@@ -189,9 +190,9 @@ TEST_F(ShopPreviewTest, ThePreviewBuildsTriesOnAndShowsTheEffectOfTheSmallWorlds
         });
         ClipLibrary::getInstance().registerBehaviour(Text("smallworld.effects::Sparkle"),
                                                      [] { return std::make_shared<SparkleEffect>(); });
-        features::host().enableFeature("appearanceEffects");
+        features::enable(features::appearanceEffects);
         auto world = Contexts::get(SmallWorld::kWorldContext)->facade();
-        world->createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {shop});
+        world->createContext(contexts::AvatarShop, Text(), {}, {shop});
         world->createContext(Text("com.kalvo.test::ShopPreview"), Text(), {}, {preview});
         std::vector<Text> skus;
         for (const char* sku : {"av-head", "av-body-shirt", "av-legs", "av-shirt-green", "av-shirt-long", "fx-sparkle"})
@@ -280,7 +281,7 @@ TEST_F(ShopPreviewTest, ThePreviewBuildsTriesOnAndShowsTheEffectOfTheSmallWorlds
         EXPECT_TRUE(preview->view->getRenderView()->visible());
         client.stage()->removeChild(panel);
         Contexts::get("com.kalvo.test::ShopPreview")->facade()->deleteContext();
-        Contexts::get("com.kalvo::AvatarShop")->facade()->deleteContext();
+        Contexts::get(contexts::AvatarShop)->facade()->deleteContext();
     });
     EXPECT_FALSE(client.hasContext("com.kalvo.test.shopPreview::AvatarCreator"));
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/room/Avatars.gen.h"
@@ -25,7 +26,7 @@ namespace {
 using testing::SmallWorld;
 using testing::WorldReply;
 
-const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + SmallWorld::kStartRoom;
 const std::string kMover = "Avatar" + std::to_string(SmallWorld::kUserId);
 constexpr const char* kSecondToken = "second-sign-on-token";
 constexpr int32_t kSecondUser = 1002;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/world2/avatar/avatar/AvatarMouseEvent.h"
 #include "module/world2/avatar/avatar/BaseAvatarMC.h"
@@ -31,7 +32,7 @@ namespace {
 
 using testing::SmallWorld;
 
-const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + SmallWorld::kStartRoom;
 const std::string kOwn = "Avatar" + std::to_string(SmallWorld::kUserId);
 
 std::shared_ptr<World2AvatarImpl> ownAvatar() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/rpc/Services.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
@@ -57,7 +58,7 @@ const std::string kSaver = "Avatar" + std::to_string(SmallWorld::kUserId);
 
 std::shared_ptr<World2AvatarImpl> avatar(WorldClient& client, const std::string& key) {
     return client.in([&]() -> std::shared_ptr<World2AvatarImpl> {
-        auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+        auto room = Contexts::available(std::string(contexts::WorldRoom) + SmallWorld::kStartRoom);
         auto model =
             room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model"))) : nullptr;
         return model && model->avatarsById() ? model->avatarsById()->get(key).as<World2AvatarImpl>() : nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/user/UserData.h"
 #include "domain/Shared.gen.h"
@@ -169,7 +170,7 @@ protected:
     // The cart's pop-up on the toolbar, its third entry: the avatar shop.
     static void clickAvatarShopEntry(WorldClient& client) {
         client.in([] {
-            auto user = Contexts::available("com.kalvo::User")->facade();
+            auto user = Contexts::available(contexts::User)->facade();
             auto controller =
                 std::dynamic_pointer_cast<UserController>(user->retrieveMediator(Text(UserController::NAME)));
             ASSERT_NE(controller, nullptr);
@@ -479,7 +480,7 @@ TEST_F(AvatarShopEndToEndTest, BuyingRendersStoresAndShowsTheNewLook) {
     }));
     ASSERT_TRUE(client.settle([&] {
         return client.in([] {
-            auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+            auto user = Contexts::available(contexts::User)->as<IUserHost>().authUser();
             return user->balance() == AvatarShop::kCoins - AvatarShop::kShirtPrice &&
                    user->profile()->dimes() == AvatarShop::kDimes - AvatarShop::kHairDimes;
         });
@@ -494,7 +495,7 @@ TEST_F(AvatarShopEndToEndTest, BuyingRendersStoresAndShowsTheNewLook) {
     ASSERT_TRUE(visitor.settle([&] { return visitor.roomStatus() == "roomEntered"; }));
     ASSERT_TRUE(visitor.settle([&] {
         return visitor.in([&] {
-            auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+            auto room = Contexts::available(std::string(contexts::WorldRoom) + SmallWorld::kStartRoom);
             auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model")))
                               : nullptr;
             auto smalla =

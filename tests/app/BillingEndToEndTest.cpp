@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -77,7 +78,7 @@ std::shared_ptr<PaymentProvider> listed(std::string_view method) {
 }
 
 void executeAction(const char* link) {
-    Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text(link));
+    Contexts::get(contexts::ActionUtil)->as<IActionUtil>().executeAction(Text(link));
 }
 
 // The small world with Smalla in a country and of an edition of her own, the PayPal and
@@ -109,8 +110,8 @@ protected:
         ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
         client.page()->pageAvailable = page;
         client.in([&] {
-            Contexts::available("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text(clientEdition)));
-            features::host().enableFeature("billing");
+            Contexts::available(contexts::ResourceManager)->setProperty("affiliate", Value(Text(clientEdition)));
+            features::enable(features::billing);
         });
     }
     std::vector<std::string> pageCalls(WorldClient& client, const char* function) {
@@ -125,7 +126,7 @@ protected:
     }
     int32_t balance(WorldClient& client) {
         return client.in([] {
-            auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+            auto user = Contexts::available(contexts::User)->as<IUserHost>().authUser();
             return user ? user->balance() : -1;
         });
     }
@@ -254,7 +255,7 @@ TEST_F(BillingEndToEndTest, TheAdIsHiddenWhileASnapshotIsTaken) {
         });
     });
     const Text before = client.in([] { return mediator()->window()->currentState(); });
-    client.in([] { Contexts::available("com.kalvo::GuiManager")->as<ISnapShotController>().getSnapShot(true); });
+    client.in([] { Contexts::available(contexts::GuiManager)->as<ISnapShotController>().getSnapShot(true); });
     EXPECT_EQ(states, (std::vector<std::string>{"hideAd", before.isNull() ? std::string() : before.str()}));
     client.in([&] { heard.reset(); });
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
@@ -48,14 +49,14 @@ TEST(BillingEnergyEndToEndTest, With499CoinsFor500TheEnergyDialogsBuyButtonOpens
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     ASSERT_TRUE(client.settle([&] {
         return client.in([] {
-            auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+            auto user = Contexts::available(contexts::User)->as<IUserHost>().authUser();
             return user && user->balance() == 499;
         });
     }));
     client.in([&] {
         // A partner edition whose users pay in the client's own window.
-        Contexts::available("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("peltoris")));
-        features::host().enableFeature("billing");
+        Contexts::available(contexts::ResourceManager)->setProperty("affiliate", Value(Text("peltoris")));
+        features::enable(features::billing);
         manager()->aquireEnergy();
     });
     ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog()->isAcvtive(); }); }));

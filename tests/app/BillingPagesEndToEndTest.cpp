@@ -10,6 +10,7 @@
 
 #include "OwnRoomFixture.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
@@ -66,7 +67,7 @@ std::vector<std::string> orders(WorldClient& client) {
 void startInPage(WorldClient& client) {
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     client.page()->pageAvailable = true;
-    client.in([] { features::host().enableFeature("billing"); });
+    client.in([] { features::enable(features::billing); });
 }
 
 // The user's methods, as the window's tabs list them.
@@ -80,7 +81,7 @@ std::string methods() {
 }
 
 void open(WorldClient& client, const std::string& link) {
-    client.in([&] { Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text(link)); });
+    client.in([&] { Contexts::get(contexts::ActionUtil)->as<IActionUtil>().executeAction(Text(link)); });
 }
 
 std::string pageState() {
@@ -97,10 +98,9 @@ TEST(BillingPagesEndToEndTest, TheStandardPagePaysTheSecondBundleAndItsHintGoesT
     WorldClient client(small, "ann");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     client.page()->pageAvailable = true;
-    client.in([] { features::host().enableFeature("billing"); });
-    client.in([] {
-        Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text("action://billing/paypal"));
-    });
+    client.in([] { features::enable(features::billing); });
+    client.in(
+        [] { Contexts::get(contexts::ActionUtil)->as<IActionUtil>().executeAction(Text("action://billing/paypal")); });
     ASSERT_TRUE(
         client.settle([] { return windowShown() && mediator()->window()->teaserView()->selectedBundle() != nullptr; }));
     EXPECT_EQ(client.in([] { return mediator()->window()->teaserView()->selectedBundle()->id(); }), 17)
@@ -216,7 +216,7 @@ TEST(BillingPagesEndToEndTest, TheCoinMachinesClickShowsThePurchaseWindowWithIts
     WorldClient client(small, "ann");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
     EXPECT_EQ(client.in([] {
-        return coerceText(Contexts::available("com.kalvo::ResourceManager")->getProperty("affiliate")).str();
+        return coerceText(Contexts::available(contexts::ResourceManager)->getProperty("affiliate")).str();
     }),
               SmallWorld::kClientEdition);
     auto machine = [] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kCoinMachine); };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -91,7 +92,7 @@ protected:
     }
     int32_t shownBalance() {
         return client->in([] {
-            auto user = Contexts::available("com.kalvo::User");
+            auto user = Contexts::available(contexts::User);
             auto data = user ? user->as<IUserHost>().authUser() : nullptr;
             return data ? data->balance() : -1;
         });
@@ -136,7 +137,7 @@ protected:
                 .openRouletteWindow(Text(SmallWorld::kStartRoom), Value(settings), table, notifier);
         });
         // The table is entered once the user session has reported the user online in its room.
-        client->in([] { Contexts::get("com.kalvo::User")->as<IUserController>().updateOnlineState(); });
+        client->in([] { Contexts::get(contexts::User)->as<IUserController>().updateOnlineState(); });
         ASSERT_TRUE(client->settle([&] { return client->in([&] { return entered(); }); }));
         EXPECT_EQ(world.callCount(RouletteService::destination, "enter"), enters + 1);
     }
@@ -235,7 +236,7 @@ TEST_F(CasinoEndToEndTest, ARouletteWinIsBookedAtOnceButShowsOnlyOnceTheWheelSto
     small.rouletteService().result(SmallWorld::kStartRoom, 5, {{SmallWorld::kUserId, 200}});
     ASSERT_TRUE(client->settle([&] { return client->in([&] { return field()->shown("result: ") == "5 / 200"; }); }));
     ASSERT_TRUE(client->settle([&] { return shownBalance() == 4500; }, 4000)) << shownBalance();
-    client->in([] { Contexts::get("com.kalvo.bus::World")->call("leaveRoom", {Value(Text(SmallWorld::kStartRoom))}); });
+    client->in([] { Contexts::get(contexts::WorldBus)->call("leaveRoom", {Value(Text(SmallWorld::kStartRoom))}); });
     ASSERT_TRUE(client->settle([&] { return !client->hasContext(SmallWorld::kRouletteContext); }));
     EXPECT_EQ(shownBalance(), 4700);
     ASSERT_TRUE(client->settle([&] { return world.callCount(RouletteService::destination, "leave") == 1; }));
@@ -304,8 +305,7 @@ TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAn
     ASSERT_TRUE(wheels);
     // The room entries the wheels count, as the world bus relays them.
     for (int i = 0; i < 3 && world.callCount(GamingService::destination, "getJackpotSpinDescriptions") == 0; ++i) {
-        client->in(
-            [] { Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text(SmallWorld::kStartRoom))}); });
+        client->in([] { Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text(SmallWorld::kStartRoom))}); });
         client->advance(200);
     }
     ASSERT_TRUE(client->settle([&] { return client->in([&] { return wheels->view()->parent() != nullptr; }); }));
@@ -382,7 +382,7 @@ TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheT
         EXPECT_EQ(m->rouletteProxy->currency, Text("coins"));
     });
     // The table's rounds are entered once the user is reported online in its room.
-    client.in([] { Contexts::get("com.kalvo::User")->as<IUserController>().updateOnlineState(); });
+    client.in([] { Contexts::get(contexts::User)->as<IUserController>().updateOnlineState(); });
     ASSERT_TRUE(client.settle([&] { return client.in([&] { return roulette()->rouletteProxy->hasEntered; }); }));
     EXPECT_EQ(world.callCount(RouletteService::destination, "enter"), 1);
 }
@@ -393,7 +393,7 @@ constexpr const char* kBobToken = "bob-sign-on-token";
 
 // The overlay member of the user's avatar in the start room, once its badges stand on the stage.
 std::shared_ptr<OverlayMediator> overlayOf(int32_t id) {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + SmallWorld::kStartRoom);
     auto facade = room ? room->facade() : nullptr;
     auto model = facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
     auto avatar = model && model->avatarsById()
@@ -470,7 +470,7 @@ protected:
     }
     static int32_t shownBalance(WorldClient& client) {
         return client.in([] {
-            auto user = Contexts::available("com.kalvo::User");
+            auto user = Contexts::available(contexts::User);
             auto data = user ? user->as<IUserHost>().authUser() : nullptr;
             return data ? data->balance() : -1;
         });
@@ -492,7 +492,7 @@ protected:
                 ->as<IRoulette>()
                 .openRouletteWindow(Text(SmallWorld::kStartRoom), Value(settings), std::make_shared<platform::Sprite>(),
                                     std::make_shared<platform::EventDispatcher>());
-            Contexts::get("com.kalvo::User")->as<IUserController>().updateOnlineState();
+            Contexts::get(contexts::User)->as<IUserController>().updateOnlineState();
         });
         ASSERT_TRUE(both([&] { return client.in([&] { return roulette(client)->rouletteProxy->hasEntered; }); }));
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -57,7 +58,7 @@ using testing::SmallWorld;
 using testing::typedObject;
 using testing::WorldReply;
 
-constexpr const char* kChat = "com.kalvo.chat::Chat";
+constexpr const char* kChat = contexts::Chat.data();
 constexpr const char* kRoomChannel = "serviceMessagingDestination";
 constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kAnn = SmallWorld::kUserId;
@@ -65,7 +66,7 @@ constexpr int32_t kBob = 1002;
 constexpr int32_t kEve = 1003;
 const std::string kRoom = SmallWorld::kStartRoom;
 const std::string kChatSubtopic = "publicChat." + kRoom;
-const std::string kRoomContext = "com.kalvo.world::Room" + kRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + kRoom;
 
 // A member of the world bus hearing the object messages the chat hands to the room.
 class ObjectMessageRecorder : public ControllerMediator, public IRoomControllerImpl::Unbuilt {
@@ -573,8 +574,7 @@ TEST_F(ChatEndToEndTest, AnEmoteIsShownSentAndListedAfterTheRelay) {
     WorldClient ann(small, "ann");
     enter(ann);
     auto sounds = std::make_shared<RecordingSounds>();
-    ann.in(
-        [&] { KalvoFacade::getInstance().createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sounds}); });
+    ann.in([&] { KalvoFacade::getInstance().createContext(contexts::SoundEffect, Text(), {}, {sounds}); });
     // The own avatar sends its actions to the room through its context, once it has one.
     ASSERT_TRUE(ann.settle([&] {
         auto own = avatar(ann, kAnn);
@@ -774,7 +774,7 @@ TEST_F(ChatEndToEndTest, TheProfileLinkAndTheTypingIndicatorLeaveThePanelForThei
     WorldClient ann(small, "ann");
     enter(ann);
     auto opener = std::make_shared<ProfileOpener>();
-    ann.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(opener); });
+    ann.in([&] { Contexts::get(contexts::WorldBus)->facade()->registerMediator(opener); });
     bool passedOn = false;
     ann.in([&] {
         auto panel = chat(ann)->panel();
@@ -790,7 +790,7 @@ TEST_F(ChatEndToEndTest, TheProfileLinkAndTheTypingIndicatorLeaveThePanelForThei
     });
     EXPECT_EQ(opener->opened, std::vector<std::string>{"1002 Bob 30,40"});
     EXPECT_FALSE(passedOn);
-    ann.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("ProfileOpener")); });
+    ann.in([] { Contexts::get(contexts::WorldBus)->facade()->removeMediator(Text("ProfileOpener")); });
 
     const std::string roomSubtopic = "room." + kRoom;
     type(ann, "hi", /*enter=*/false);
@@ -810,14 +810,14 @@ TEST_F(ChatEndToEndTest, TheTaskArrowPointsAtTheInputWhileTheTaskIsToChat) {
     auto tasks = std::make_shared<TaskManager>();
     enter(ann, [&] {
         // The world's own task manager gives way to one whose current task the test sets.
-        if (Contexts::has("com.kalvo::UserTaskManager"))
-            KalvoFacade::getInstance().deleteContext(Text("com.kalvo::UserTaskManager"));
-        ASSERT_FALSE(Contexts::available("com.kalvo::UserTaskManager"));
-        KalvoFacade::getInstance().createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
+        if (Contexts::has(contexts::UserTaskManager))
+            KalvoFacade::getInstance().deleteContext(contexts::UserTaskManager);
+        ASSERT_FALSE(Contexts::available(contexts::UserTaskManager));
+        KalvoFacade::getInstance().createContext(contexts::UserTaskManager, Text(), {}, {tasks});
     });
     auto arrows = ann.in([] {
         return std::dynamic_pointer_cast<BubbleManager>(
-            Contexts::get("com.kalvo::BubbleManager")->facade()->retrieveMediator(Text("BubbleManager")));
+            Contexts::get(contexts::BubbleManager)->facade()->retrieveMediator(Text("BubbleManager")));
     });
     ASSERT_TRUE(arrows);
     auto input = chat(ann)->panel()->taskArrowTarget();
@@ -835,7 +835,7 @@ TEST_F(ChatEndToEndTest, TheTaskArrowPointsAtTheInputWhileTheTaskIsToChat) {
     EXPECT_EQ(arrowCount(), 1u) << "the task was still current when the line went";
     ann.in([&] { tasks->changeTask("triggerVisitFriend"); });
     EXPECT_EQ(arrowCount(), 0u);
-    ann.in([&] { KalvoFacade::getInstance().deleteContext(Text("com.kalvo::UserTaskManager")); });
+    ann.in([&] { KalvoFacade::getInstance().deleteContext(contexts::UserTaskManager); });
 }
 
 // The chat's own commands reach the listeners first and are then kept from the room: "/showTimeLog"
@@ -914,7 +914,7 @@ TEST_F(ChatEndToEndTest, AnObjectMessageGoesToTheRoomWithoutABubble) {
     WorldClient bob(small, "bob", kBobToken);
     enter(bob);
     auto recorder = std::make_shared<ObjectMessageRecorder>();
-    bob.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(recorder); });
+    bob.in([&] { Contexts::get(contexts::WorldBus)->facade()->registerMediator(recorder); });
     publish(ChatMediator::CHAT_MESSAGE,
             typedObject("com.kalvo.domain.PublicChatObjectMessage", {{"senderId", Value(kAnn)},
                                                                      {"sender", Value(Text("Ann"))},
@@ -927,7 +927,7 @@ TEST_F(ChatEndToEndTest, AnObjectMessageGoesToTheRoomWithoutABubble) {
     ASSERT_TRUE(bob.settle([&] { return rows(bob).back() == "Ann: lamp on"; }, 20000));
     bob.advance(1000);
     EXPECT_TRUE(bubbles(bob, kAnn).empty());
-    bob.in([] { Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("ObjectMessageRecorder")); });
+    bob.in([] { Contexts::get(contexts::WorldBus)->facade()->removeMediator(Text("ObjectMessageRecorder")); });
 }
 
 // Clothes for the other sex keep the whole notice out of the list; clothes for the own sex are
@@ -950,7 +950,7 @@ TEST_F(ChatEndToEndTest, PurchaseNoticesWithClothesOfTheOtherSexShowNothing) {
     WorldClient bob(small, "bob", kBobToken);
     enter(bob);
     bob.in([] {
-        auto user = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser();
+        auto user = Contexts::get(contexts::User)->as<IUserHost>().authUser();
         user->profile()->setAvatarSex(std::make_shared<AvatarSex>(Text("FEMALE")));
         auto bundle = platform::ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("cht"));
         for (int i = 1; i <= 3; ++i)
@@ -989,11 +989,10 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
     auto video = std::make_shared<VideoWindow>();
     ann.in([&] {
         // The small world's own video window gives way to the recording one.
-        if (Contexts::has("com.kalvo.youtube::Youtube"))
-            KalvoFacade::getInstance().deleteContext(Text("com.kalvo.youtube::Youtube"));
-        KalvoFacade::getInstance().createContext(Text("com.kalvo.youtube::Youtube"), Text(), {}, {video});
-        features::host().disableFeature("lessIsMoreUI");
-        features::host().disableFeature("landscape");
+        if (Contexts::has(contexts::Youtube)) KalvoFacade::getInstance().deleteContext(contexts::Youtube);
+        KalvoFacade::getInstance().createContext(contexts::Youtube, Text(), {}, {video});
+        features::disable(features::lessIsMoreUI);
+        features::disable(features::landscape);
         mediator->panel()->setPortrait(false);
         mediator->mobileFadeOut();
         mediator->adjustMobileStyle();
@@ -1013,11 +1012,11 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
     };
     for (const Case& c : {Case{false, "mobileWindowPortrait"}, Case{true, "mobileWindow"}}) {
         ann.in([&] {
-            features::host().enableFeature("lessIsMoreUI");
+            features::enable(features::lessIsMoreUI);
             if (c.landscape)
-                features::host().enableFeature("landscape");
+                features::enable(features::landscape);
             else
-                features::host().disableFeature("landscape");
+                features::disable(features::landscape);
             mediator->adjustMobileStyle();
             EXPECT_EQ(mediator->panel()->styleName().str(), c.style) << c.landscape;
         });
@@ -1042,9 +1041,9 @@ TEST_F(ChatEndToEndTest, TheMobileFadeOutAndStyleActOnlyInTheMobileInterface) {
         mediator->panel()->fadeIn();
         EXPECT_TRUE(mediator->panel()->visible());
         EXPECT_EQ(mediator->panel()->alpha(), 1);
-        features::host().disableFeature("lessIsMoreUI");
-        features::host().disableFeature("landscape");
-        KalvoFacade::getInstance().deleteContext(Text("com.kalvo.youtube::Youtube"));
+        features::disable(features::lessIsMoreUI);
+        features::disable(features::landscape);
+        KalvoFacade::getInstance().deleteContext(contexts::Youtube);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/scripting/Script.h"
@@ -124,7 +125,7 @@ protected:
     }
     static std::shared_ptr<MAVBubbleContent> bubbleOf(WorldClient& client) {
         return client.in([]() -> std::shared_ptr<MAVBubbleContent> {
-            auto context = Contexts::available("com.kalvo.world2::MAVManager");
+            auto context = Contexts::available(contexts::MAVManager);
             auto manager =
                 context
                     ? std::dynamic_pointer_cast<MAVManager>(context->facade()->retrieveMediator(Text(MAVManager::NAME)))
@@ -181,7 +182,7 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
     // The visitor's click asks for the lock; a free lock offers the actions.
     clickCounter(visitor);
     ASSERT_TRUE(visitor.settle([&] { return stateOf(visitor) == MAVManager::CHOOSE_ACTION_STATE; }))
-        << stateOf(visitor) << " manager " << visitor.hasContext("com.kalvo.world2::MAVManager") << " asked "
+        << stateOf(visitor) << " manager " << visitor.hasContext(std::string(contexts::MAVManager)) << " asked "
         << counters.lockRequests().size();
     EXPECT_EQ(counters.lockRequests(), std::vector<int32_t>{kVisitor});
     EXPECT_FALSE(visitor.in([&] { return bubbleOf(visitor)->isOwnRoom(); }));
@@ -236,7 +237,7 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
     // The visitor takes the counter to its goal; the next click shows whose room reached it and
     // offers the object where it is sold.
     const int32_t domain =
-        visitor.in([] { return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->currentDomain(); });
+        visitor.in([] { return Contexts::available(contexts::User)->as<IUserHost>().authUser()->currentDomain(); });
     small.shopService().sellInDomain(kSku, domain);
     counters.setLock(SmallWorld::kUserRoom, kPath, kKey, kVisitor, 0);
     clickCounter(visitor);
@@ -256,7 +257,7 @@ TEST_F(ClickCounterEndToEndTest, AVisitorRaisesTheOwnersCounterAndBothSeeItRise)
     // "buy again" opens the buy panel with the object's product.
     press(visitor, rebuyButton);
     auto shownPanel = [] {
-        auto context = Contexts::available("com.kalvo::Inventory");
+        auto context = Contexts::available(contexts::Inventory);
         auto dialog = context ? std::dynamic_pointer_cast<GenericBuyDialog>(
                                     context->facade()->retrieveMediator(Text(GenericBuyDialog::NAME)))
                               : nullptr;
@@ -348,8 +349,8 @@ TEST_F(ClickCounterEndToEndTest, ScriptCountWatchesFollowTheInventoryAndTheServe
             energy.push_back(platform::toDisplayText(data.asObject()->get("amount")).str());
         });
     });
-    const int32_t before = visitor.in(
-        [] { return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->profile()->energy(); });
+    const int32_t before =
+        visitor.in([] { return Contexts::available(contexts::User)->as<IUserHost>().authUser()->profile()->energy(); });
     visitor.in([&] {
         WatchFunctionalItemAmount watch;
         const ValueList args{Value(Text("energy")), Value(Text("energyChanged"))};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/features/FeatureHost.h"
 #include "platform/value/Runtime.h"
 #include "support/client/WorldClient.h"
@@ -50,10 +51,10 @@ TEST(DesktopClient, TheSmallWorldsFeatureSwitchMakesADesktopClientOrOnRequestAMo
         const auto asked = small.roomManagementService().infoRequests();
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.front(), c.startRoom);
-        EXPECT_TRUE(client.hasContext("com.kalvo.world::Room" + std::string(c.startRoom)));
+        EXPECT_TRUE(client.hasContext(std::string(contexts::WorldRoom) + std::string(c.startRoom)));
         client.in([&] {
-            EXPECT_EQ(features::host().haveFeature("mobile"), c.mobile);
-            EXPECT_EQ(features::host().haveFeature("tablet"), c.tablet);
+            EXPECT_EQ(features::on(features::mobile), c.mobile);
+            EXPECT_EQ(features::on(features::tablet), c.tablet);
             const ClassInfo* config = Runtime::current().classes().classForAlias("com.kalvo.domain.AvatarConfig");
             ASSERT_NE(config, nullptr);
             EXPECT_EQ(config->qualifiedName(), c.avatarConfig);

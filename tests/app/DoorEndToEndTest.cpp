@@ -4,6 +4,7 @@
 #include <string>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "module/roomchooser2/RoomChooser.h"
 #include "platform/display/MouseEvent.h"
@@ -58,7 +59,7 @@ TEST(DoorEndToEndTest, StoppingInADoorsAreaLeadsIntoItsRoom) {
             auto at = std::make_shared<P2D>();
             at->setX(x);
             at->setY(y);
-            Contexts::get("com.kalvo.bus::World")->call("movementFinished", {Value(at), Value(false)});
+            Contexts::get(contexts::WorldBus)->call("movementFinished", {Value(at), Value(false)});
         });
     };
     // The own avatar beams in and walks in on its own; then its walk into the room has ended and

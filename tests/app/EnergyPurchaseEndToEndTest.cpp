@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -54,13 +55,13 @@ protected:
         ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
         ASSERT_TRUE(client.settle([&] {
             return client.in([&] {
-                auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+                auto user = Contexts::available(contexts::User)->as<IUserHost>().authUser();
                 return user && user->balance() == balance;
             });
         }));
         client.in([&] {
-            KalvoFacade::getInstance().createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-            Contexts::available("com.google::Analytics")->facade()->registerMediator(pages);
+            KalvoFacade::getInstance().createContext(contexts::Billing, Text(), {}, {billing});
+            Contexts::available(contexts::Analytics)->facade()->registerMediator(pages);
         });
     }
     static std::shared_ptr<HLOManager> manager() {
@@ -69,7 +70,7 @@ protected:
                        : nullptr;
     }
     static bool hasModalDialog() {
-        return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog();
+        return Contexts::available(contexts::GuiManager)->as<IGuiManager>().hasModalDialog();
     }
     // Opens the dialog twice, waits for its offer and presses its buy button on the stage.
     void openAndBuy(WorldClient& client) {

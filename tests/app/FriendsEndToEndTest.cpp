@@ -316,7 +316,7 @@ TEST_F(FriendsEndToEndTest, BAcceptingAsFriendshipMovesBUnderTheFriendsHeaderOnA
     };
     ASSERT_TRUE(shows({"#onlineUsersInRoom", "Alice", "Bobba", "Carl", "Smalla"}))
         << testing::join(smalla.in([] { return rows(); }));
-    auto user = [] { return Contexts::get("com.kalvo::User")->as<IUserHost>().authUser(); };
+    auto user = [] { return Contexts::get(contexts::User)->as<IUserHost>().authUser(); };
     smalla.in([&] { user()->requestFriendship(SmallWorld::kBobbaId, Text("Hi"), true); });
     ASSERT_TRUE(smalla.settle([&] { return friendships.hasOffer(SmallWorld::kUserId, SmallWorld::kBobbaId); }));
     // Bobba's client shows the offer's alert; Bobba clicks its "Accept".
@@ -336,7 +336,7 @@ TEST_F(FriendsEndToEndTest, TheToolbarsInviteAndTheFriendsWindowsInviteButtonOpe
     };
     smalla.in([] {
         auto gui = std::dynamic_pointer_cast<GuiManager>(
-            Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(GuiManager::NAME)));
+            Contexts::get(contexts::GuiManager)->facade()->retrieveMediator(Text(GuiManager::NAME)));
         ASSERT_TRUE(gui && gui->guiContainer()->toolbar);
         gui->guiContainer()->toolbar->dispatchEvent(
             std::make_shared<platform::Event>(Text(Toolbar::OPEN_INVITE), true));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -123,7 +124,7 @@ protected:
         return nullptr;
     }
     static bool hasModalDialog() {
-        return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog();
+        return Contexts::available(contexts::GuiManager)->as<IGuiManager>().hasModalDialog();
     }
     static std::shared_ptr<HLOManager> manager() {
         auto context = Contexts::available(HLOManager::CONTEXT);

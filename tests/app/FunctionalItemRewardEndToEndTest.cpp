@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
@@ -150,7 +151,7 @@ protected:
         return screenshot(client)->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
     }
     static int32_t energy() {
-        return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->profile()->energy();
+        return Contexts::available(contexts::User)->as<IUserHost>().authUser()->profile()->energy();
     }
     // Records the "KalvoType" of every user-channel message of the types that reaches its handlers.
     static void hearUserMessages(std::vector<std::string> types, std::shared_ptr<Texts> heard) {
@@ -162,7 +163,7 @@ protected:
         auto handlers = std::make_shared<Object>();
         for (const auto& type : types)
             handlers->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(handler)));
-        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")).addUserHandlers(handlers);
+        IMessagingManager::Stub(Contexts::get(contexts::RPCManager)).addUserHandlers(handlers);
     }
     static Value energyChange(int32_t energy, int32_t delta, int32_t transaction = 9) {
         return FunctionalItemRooms::message(
@@ -550,7 +551,7 @@ protected:
     static constexpr double kHour = 60 * kMinute;
     // The factor of the running "boosts" happy hour; 0 when none runs or the list is still loading.
     static double boostsFactor() {
-        auto hh = Contexts::available("com.kalvo::HappyHour")->as<IHappyHours>().getHappyHour(Text("boosts"));
+        auto hh = Contexts::available(contexts::HappyHour)->as<IHappyHours>().getHappyHour(Text("boosts"));
         return hh ? hh->factor() : 0;
     }
     RandomRewardEndToEndTest() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
@@ -30,9 +31,9 @@ namespace {
 
 using testing::SmallWorld;
 
-constexpr const char* kPool = "com.kalvo.hlo::HLONeedsPool";
-constexpr const char* kCache = "com.kalvo.hlo::HLOFIProductCache";
-constexpr const char* kInventory = "com.kalvo.hlo::FunctionalItemInventoryController";
+constexpr const char* kPool = contexts::HLONeedsPool.data();
+constexpr const char* kCache = contexts::HLOFIProductCache.data();
+constexpr const char* kInventory = contexts::FunctionalItemInventory.data();
 constexpr const char* kRoom = "0-7-0";
 
 // The whole client over the test world's "ShopService": two functional items, "A" (needs two

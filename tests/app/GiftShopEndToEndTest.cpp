@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/features/FeatureHost.h"
@@ -69,8 +70,8 @@ using testing::SmallWorld;
 using testing::WorldReply;
 
 constexpr const char* kBobToken = "bobba-sign-on-token";
-constexpr const char* kGiftShop = "com.kalvo::GiftShop";
-constexpr const char* kPetGiftShop = "com.kalvo::PetGiftShop";
+constexpr const char* kGiftShop = contexts::GiftShop.data();
+constexpr const char* kPetGiftShop = contexts::PetGiftShop.data();
 
 std::string text(const Text& t) {
     return t.isNull() ? std::string() : t.str();
@@ -164,7 +165,7 @@ protected:
     // that are modal on pop-up focus, the gift shop among them.
     static bool inRoom(WorldClient& client) {
         return client.roomStatus() == "roomEntered" && client.in([] {
-            auto user = Contexts::available("com.kalvo::User");
+            auto user = Contexts::available(contexts::User);
             auto authUser = user ? user->as<IUserHost>().authUser() : nullptr;
             return authUser && authUser->hasProfileData() && authUser->profile() && authUser->balance() > 0;
         });
@@ -299,7 +300,7 @@ TEST_F(GiftShopEndToEndTest, AnnSendsBobARoseWithAMessageAndBobTakesItIntoHisInv
         ann.settle([&] { return small.taskService().completions(SmallWorld::kUserId) == std::vector<int32_t>{77}; }));
     // The coins went, and the client heard of it.
     EXPECT_TRUE(ann.settle([&] {
-        return ann.in([] { return Contexts::get("com.kalvo::User")->as<IUserHost>().authUser()->balance(); }) ==
+        return ann.in([] { return Contexts::get(contexts::User)->as<IUserHost>().authUser()->balance(); }) ==
                GiftShops::kCoins - GiftShops::kRosePrice;
     }));
 
@@ -309,14 +310,14 @@ TEST_F(GiftShopEndToEndTest, AnnSendsBobARoseWithAMessageAndBobTakesItIntoHisInv
         gift->setGiftProjectId(sent[0].giftProjectId);
         gift->setSenderProfileId(SmallWorld::kUserId);
         gift->setType(ProductType2::DECORATION);
-        Contexts::resolve({Text("com.kalvo::GiftManager")}, [gift](const std::vector<Value>&) {
-            Contexts::get("com.kalvo::GiftManager")->as<IPendingGiftMediator>().acceptGift(gift);
+        Contexts::resolve({contexts::GiftManager}, [gift](const std::vector<Value>&) {
+            Contexts::get(contexts::GiftManager)->as<IPendingGiftMediator>().acceptGift(gift);
         });
     });
     auto markedSkus = [&] {
         return bob.in([] {
             std::vector<std::string> skus;
-            auto state = Contexts::get("com.kalvo::Inventory")->as<IInventory>().getShopState(Text("room"));
+            auto state = Contexts::get(contexts::Inventory)->as<IInventory>().getShopState(Text("room"));
             for (const auto& item : state ? state->markedLineItems() : std::vector<std::shared_ptr<ILineItem>>{})
                 skus.push_back(item && item->product() ? text(item->product()->sku()) : std::string("?"));
             return skus;
@@ -334,9 +335,9 @@ TEST_F(GiftShopEndToEndTest, ASecondOpeningTakesTheCategoriesOfTheFirstAndAnUnpr
     WorldClient ann(small, "ann");
     ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
     ann.in([] {
-        Contexts::get("com.kalvo::User")
+        Contexts::get(contexts::User)
             ->facade()
-            ->createContext(Text("com.kalvo::ManageabaleResourceCache"), Text(), {},
+            ->createContext(contexts::ManageabaleResourceCache, Text(), {},
                             {std::make_shared<ManageableResourceCacheManager>()});
     });
     for (int opening = 0; opening < 2; ++opening) {
@@ -361,10 +362,10 @@ TEST_F(GiftShopEndToEndTest, ASecondOpeningTakesTheCategoriesOfTheFirstAndAnUnpr
 TEST_F(GiftShopEndToEndTest, TheShopLoadsTheResourceCacheAndPrimesItsCategoriesThroughIt) {
     WorldClient ann(small, "ann");
     ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
-    ASSERT_FALSE(ann.hasContext("com.kalvo::ManageabaleResourceCache"));
+    ASSERT_FALSE(ann.hasContext(std::string(contexts::ManageabaleResourceCache)));
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
-    EXPECT_TRUE(ann.hasContext("com.kalvo::ManageabaleResourceCache"));
+    EXPECT_TRUE(ann.hasContext(std::string(contexts::ManageabaleResourceCache)));
     ann.in([&] {
         auto tabs = canvas->tabConfigs();
         ASSERT_TRUE(tabs && tabs->length() > 0);
@@ -457,7 +458,7 @@ TEST_F(GiftShopEndToEndTest, VipOnlyAndHigherLevelGiftsAreRefusedOnTheirTileUnle
 TEST_F(GiftShopEndToEndTest, SendingGoesOutOnceForAValidMessageAndTheServersAnswerDecidesWhatFollows) {
     WorldClient ann(small, "ann");
     ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
-    ann.in([] { features::host().enableFeature("billing"); });
+    ann.in([] { features::enable(features::billing); });
     auto canvas = openForBobba(ann);
     ASSERT_TRUE(canvas);
     ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
@@ -472,7 +473,7 @@ TEST_F(GiftShopEndToEndTest, SendingGoesOutOnceForAValidMessageAndTheServersAnsw
     small.paymentService().setBalance(SmallWorld::kUserId, 5);
     typeMessage(ann, canvas, "For you");
     ann.in([&] { click(canvas->send()); });
-    ASSERT_TRUE(ann.settle([&] { return ann.hasContext("com.kalvo::Billing"); }));
+    ASSERT_TRUE(ann.settle([&] { return ann.hasContext(std::string(contexts::Billing)); }));
     EXPECT_TRUE(ann.in([&] { return canvas->messageDialogShown() && !giftShop()->isGiftSending(); }));
 
     // Two quick presses while the answer is held: one gift.
@@ -592,7 +593,7 @@ TEST_F(GiftShopEndToEndTest, TheGrantPanelFollowsVipStatusAndLevel) {
         auto panel = ann.in([] { return std::make_shared<giftShop::GiftGrantCanvas>(); });
         ASSERT_TRUE(ann.settle([&] {
             return ann.in([&] {
-                panel->setAuthUser(Contexts::get("com.kalvo::User")->as<IUserHost>().authUser());
+                panel->setAuthUser(Contexts::get(contexts::User)->as<IUserHost>().authUser());
                 return panel->userIsVip() == c.vip;
             });
         })) << c.vipStatus;

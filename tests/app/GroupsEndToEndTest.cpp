@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/Groups.gen.h"
@@ -80,7 +81,7 @@ protected:
     }
     static void withEntry(WorldClient& client, std::function<void(IGroupsController::Stub)> f) {
         client.in([&] {
-            Contexts::resolve({Text("com.kalvo::GroupsController")}, [f](const std::vector<Value>& proxies) {
+            Contexts::resolve({contexts::GroupsController}, [f](const std::vector<Value>& proxies) {
                 if (auto entry = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                     f(IGroupsController::Stub(entry));
             });
@@ -263,7 +264,7 @@ TEST_F(GroupsEndToEndTest, TheHelpPageOpensOnTheSiteInThePagesOverlayOrTheBrowse
     WorldClient smalla(small, "smalla");
     enter(smalla);
     const std::string base = smalla.in([] {
-        auto links = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser()->commonLinkInfo();
+        auto links = Contexts::get(contexts::User)->as<IUserHost>().authUser()->commonLinkInfo();
         return links->baseUrl().str();
     });
     ASSERT_FALSE(base.empty());

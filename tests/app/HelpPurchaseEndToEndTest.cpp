@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
@@ -49,11 +50,11 @@ protected:
                        : nullptr;
     }
     static bool hasModalDialog() {
-        return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog();
+        return Contexts::available(contexts::GuiManager)->as<IGuiManager>().hasModalDialog();
     }
     static std::string label(const platform::LabelPtr& l) { return l ? l->text().str() : std::string(); }
     static Texts errorTexts() {
-        auto context = Contexts::available("com.kalvo::ErrorManager");
+        auto context = Contexts::available(contexts::ErrorManager);
         auto errors = context ? std::dynamic_pointer_cast<ErrorManagerMediator>(
                                     context->facade()->retrieveMediator(Text("ErrorManager")))
                               : nullptr;
@@ -136,7 +137,7 @@ TEST_F(HelpPurchaseEndToEndTest, APurchaseTheWorldRefusesShowsAnErrorAndChangesN
     small.shopService().lineItemPurchases().setBalance(SmallWorld::kUserId, SmallWorld::kHelpBundlePrice - 1);
     WorldClient client(small, "a");
     start(client);
-    client.in([] { features::host().disableFeature("billing"); });
+    client.in([] { features::disable(features::billing); });
     openAndBuy(client);
     ASSERT_TRUE(client.settle([&] { return !client.in(errorTexts).empty(); }));
     EXPECT_EQ(client.in(errorTexts), Texts{"Something went wrong. Please try again later."});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -209,15 +210,15 @@ TEST_F(HelpSuggestionEndToEndTest, AHelpPurchaseWithoutCreditOpensBilling) {
     WorldClient owner(small, "a");
     enterOwnRoom(owner);
     auto billing = std::make_shared<Billing>();
-    addContext(owner, "com.kalvo::Billing", billing);
+    addContext(owner, contexts::Billing.data(), billing);
     owner.in([] {
-        features::host().enableFeature("billing");
+        features::enable(features::billing);
         manager()->aquireHelp();
     });
     auto shown = [] {
         auto dialog = manager()->helpDialog();
         return dialog && dialog->stage() &&
-               Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog();
+               Contexts::available(contexts::GuiManager)->as<IGuiManager>().hasModalDialog();
     };
     ASSERT_TRUE(owner.settle([&] { return owner.in(shown); })) << "the dialog shows once the products are in";
     owner.in([] {
@@ -230,7 +231,7 @@ TEST_F(HelpSuggestionEndToEndTest, AHelpPurchaseWithoutCreditOpensBilling) {
     ASSERT_TRUE(owner.settle([&] { return billing->recorded().count("showBillingScreen") == 1; }));
     EXPECT_EQ(small.functionalItemShop().helpPurchases(), Texts{std::to_string(SmallWorld::kUserId) + " HELP5"});
     EXPECT_FALSE(
-        owner.in([] { return Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog(); }));
+        owner.in([] { return Contexts::available(contexts::GuiManager)->as<IGuiManager>().hasModalDialog(); }));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/Shared.gen.h"
@@ -114,9 +115,8 @@ protected:
                testing::named<platform::Label>(*w->ownUser(), "scoreLabel")->text().str();
     }
     static void setFamePoints(WorldClient& client, double points) {
-        client.in([points] {
-            Contexts::get("com.kalvo::User")->as<IUserHost>().authUser()->profile()->setFamePoints(points);
-        });
+        client.in(
+            [points] { Contexts::get(contexts::User)->as<IUserHost>().authUser()->profile()->setFamePoints(points); });
     }
     static std::string hint() { return testing::named<platform::Label>(*window(), "hintLabel")->text().str(); }
     // n entries ranked from 1 with scores falling by 10 from top; Smalla at rank `own` when given.
@@ -345,7 +345,7 @@ TEST_F(HighscoreEndToEndTest, AClickOnARowOpensTheProfileAndClosesTheRankings) {
         first->openProfile();
     });
     ASSERT_TRUE(smalla.settle([&] {
-        return smalla.hasContext("com.kalvo.profile.controller::profile" + std::to_string(SmallWorld::kBobbaId));
+        return smalla.hasContext(std::string(contexts::OwnProfileWindow) + std::to_string(SmallWorld::kBobbaId));
     }));
     smalla.in([&] {
         EXPECT_FALSE(window()->onStage());

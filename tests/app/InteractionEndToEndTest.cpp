@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -37,7 +38,7 @@ using testing::WorldReply;
 constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kAnn = SmallWorld::kUserId;
 constexpr int32_t kBob = 1002;
-const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + SmallWorld::kStartRoom;
 
 // Beside the client's own analytics member: the pages reported.
 class PageRecorder : public ControllerMediator, public Recording<IAnalytics> {
@@ -91,7 +92,7 @@ protected:
     static std::string send(WorldClient& client, const char* sku, int32_t recipient) {
         return client.in([sku, recipient]() -> std::string {
             try {
-                return IUserInteraction::Stub(Contexts::get("com.kalvo::UserInteraction"))
+                return IUserInteraction::Stub(Contexts::get(contexts::UserInteraction))
                     .buyAndSendInteraction(Text(sku), recipient)
                     ->val()
                     .str();
@@ -103,7 +104,7 @@ protected:
     static bool productsLoaded(WorldClient& client) {
         return client.in([] {
             try {
-                return IUserInteraction::Stub(Contexts::get("com.kalvo::UserInteraction")).getInteractionProducts() !=
+                return IUserInteraction::Stub(Contexts::get(contexts::UserInteraction)).getInteractionProducts() !=
                        nullptr;
             } catch (const ItemPendingError&) {
                 return false;
@@ -177,7 +178,7 @@ TEST_F(InteractionEndToEndTest, AVipOnlyInteractionGoesForVipsAndEditorsAndOpens
         WorldClient ann(small, std::string("ann-") + std::to_string(&c - cases));
         enter(ann);
         auto pages = std::make_shared<PageRecorder>();
-        ann.in([&] { Contexts::available("com.google::Analytics")->facade()->registerMediator(pages); });
+        ann.in([&] { Contexts::available(contexts::Analytics)->facade()->registerMediator(pages); });
         WorldClient bob(small, std::string("bob-") + std::to_string(&c - cases), kBobToken);
         enter(bob);
         ASSERT_TRUE(ann.settle([&] { return seesAvatar(ann, kBob); }));

@@ -7,6 +7,7 @@
 #include "app/ClientClassAliases.h"
 #include "app/KalvoVM.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -235,15 +236,16 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     EXPECT_EQ(ToolTipManager::getInstance().showDelay(), 0);
     EXPECT_TRUE(std::isinf(ToolTipManager::getInstance().hideDelay()));
     EXPECT_TRUE(result->facade && result->rpcManager && result->contextManager);
-    for (const char* created : {"com.kalvo::ProfileManager", "com.kalvo::RPCManager", "com.kalvo.module::SoundManager"})
+    for (const char* created :
+         {contexts::ProfileManager.data(), contexts::RPCManager.data(), contexts::SoundManager.data()})
         EXPECT_TRUE(Contexts::available(created)) << created;
     ASSERT_TRUE(loop->runUntil([&] { return started.size() >= SmallWorld::loadedContexts().size(); }, kWait));
     EXPECT_EQ(started, SmallWorld::loadedContexts());
     // The members the declarations name are there.
-    EXPECT_TRUE(Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage"));
-    EXPECT_TRUE(Contexts::available("com.kalvo::PropertyManager")->hasMethodName("replace"));
-    EXPECT_TRUE(Contexts::available("com.kalvo.utils::ConverterUtil")->hasMethodName("convertSecondsTo_h_min_sec"));
-    auto links = Contexts::available("com.kalvo::ActionUtil")->as<IActionUtil>();
+    EXPECT_TRUE(Contexts::available(contexts::ResourceManager)->hasMethodName("selectLanguage"));
+    EXPECT_TRUE(Contexts::available(contexts::PropertyManager)->hasMethodName("replace"));
+    EXPECT_TRUE(Contexts::available(contexts::ConverterUtil)->hasMethodName("convertSecondsTo_h_min_sec"));
+    auto links = Contexts::available(contexts::ActionUtil)->as<IActionUtil>();
     EXPECT_EQ(links.getRequiredLevel(Text("action://gift/7")), 30);
 
     // The service lookup went out once the manager was made, and was answered.
@@ -263,7 +265,7 @@ TEST_F(KalvoVMTest, StartsTheBuiltinContextsInOrderAgainstTheWorld) {
     auto shop = std::make_shared<ResourceBundle>(Text("en_US"), Text("shop"));
     shop->set(Text("buy"), Value(Text("Buy")));
     ResourceManager::getInstance().addResourceBundle(shop);
-    auto locales = Contexts::available("com.kalvo::ResourceManager")->as<IKalvoResourceManager>();
+    auto locales = Contexts::available(contexts::ResourceManager)->as<IKalvoResourceManager>();
     locales.selectLanguage(Text("en"));
     locales.selectLanguage(Text("fr"));
     ASSERT_TRUE(loop->runUntil(
@@ -508,7 +510,7 @@ TEST_F(KalvoVMTest, DeclarationsThatCannotBeAppliedGiveNoResult) {
     EXPECT_FALSE(vm->bootstrap(parameters()));
     EXPECT_NE(texts().find("fault applying context declarations "), std::string::npos) << texts();
     EXPECT_EQ(vm->moduleManager(), nullptr);
-    EXPECT_FALSE(Contexts::available("com.kalvo::ProfileManager"));
+    EXPECT_FALSE(Contexts::available(contexts::ProfileManager));
     ASSERT_TRUE(loop->runUntil([&] { return vm->rpcManager()->serviceRepository() != nullptr; }, kWait));
 }
 
@@ -532,7 +534,7 @@ TEST_F(KalvoVMTest, ASecondBootstrapReportsTheFailureWithItsProgress) {
 TEST_F(KalvoVMTest, PageCallbacksCloseTheClient) {
     runtime.classes().registerClass(RecordingErrorManager::classInfoStatic());
     auto members = SmallWorld::defaultMembers();
-    members["com.kalvo::ErrorManager"] = "test::RecordingErrorManager";
+    members[std::string(contexts::ErrorManager)] = "test::RecordingErrorManager";
     serveDeclarations(members);
     world.replaceHandler("AuthenticationService", "logoutUser",
                          [](const WorldCall&) { return WorldReply::failure("Server.Processing", "no session"); });
@@ -581,11 +583,11 @@ TEST_F(KalvoVMTest, StartupSetsTheEnvironmentsAddresses) {
     waitForLookup(vm->bootstrap(parameters()));
     ASSERT_TRUE(loop->runUntil(
         [] {
-            return Contexts::available("com.kalvo::ResourceManager") &&
-                   Contexts::available("com.kalvo::ResourceManager")->hasMethodName("selectLanguage");
+            return Contexts::available(contexts::ResourceManager) &&
+                   Contexts::available(contexts::ResourceManager)->hasMethodName("selectLanguage");
         },
         kWait));
-    Contexts::get("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("kalvo_us")));
+    Contexts::get(contexts::ResourceManager)->setProperty("affiliate", Value(Text("kalvo_us")));
     vm->startup(Text(SmallWorld::kMainContext), Text("production"));
     Mapping& mapping = Mapping::getInstance();
     EXPECT_EQ(mapping.registrationUrl.str(), "https://en.kalvo.com/kalvo-web/kalvo_en/clientwidget.do");
@@ -595,7 +597,7 @@ TEST_F(KalvoVMTest, StartupSetsTheEnvironmentsAddresses) {
     EXPECT_EQ(PhotoUtils::s3SwfUrl().str(), "avatars.kalvo.com");
     EXPECT_EQ(AvatarViewUtils::mobileReplacements().at("FEMALE").str(), "Fem2018_02_28_001");
 
-    Contexts::get("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("peltoris")));
+    Contexts::get(contexts::ResourceManager)->setProperty("affiliate", Value(Text("peltoris")));
     vm->startup(Text(SmallWorld::kMainContext), Text("qa"));
     EXPECT_EQ(mapping.registrationUrl.str(), "https://lt.qa.kalvo-env.com/kalvo-web/kalvo_lt/clientwidget.do");
     EXPECT_EQ(AvatarViewUtils::s3SwfUrl().str(), "kalvo-staging.s3.amazonaws.com");
@@ -688,11 +690,11 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.core.utils::BadwordsController",
         "com.kalvo.core.utils::TickProvider",
         "com.kalvo.events::EventMediator",
-        "com.kalvo.hlo::FunctionalItemInventoryController",
+        contexts::FunctionalItemInventory.data(),
         "com.kalvo.hlo::FunctionalItemInventoryMediator",
         "com.kalvo.hlo::FunctionalItemInventoryProxy",
-        "com.kalvo.hlo::HLONeedsPool",
-        "com.kalvo.hlo::HLOUtil",
+        contexts::HLONeedsPool.data(),
+        contexts::HLOUtil.data(),
         "com.kalvo.hlo::HelpObjectController",
         "com.kalvo.hlo::HelpProductCacheController",
         "com.kalvo.hlo::HomeValueRewardClickMediator",
@@ -739,7 +741,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.module.world2::WorldController",
         "com.kalvo.uikit::SoundEffectPlayer",
         "com.kalvo.uikit::SoundManager",
-        "com.kalvo.utils::ConverterUtil",
+        contexts::ConverterUtil.data(),
         "com.kalvo.world2.advertisement::PromotionMediator",
         "com.kalvo.world2.controller::PetController",
         "com.kalvo.world2.dimes::DimesManager",
@@ -754,7 +756,7 @@ TEST_F(KalvoVMTest, AfterStartUpEveryModulesMembersAreRegistered) {
         "com.kalvo.world2::AvoidAreaMediator",
         "com.kalvo.world2::BedMediator",
         "com.kalvo.world2::ContextDestroyer",
-        "com.kalvo.world2::HLOManager",
+        contexts::HLOManager.data(),
         "com.kalvo.world2::HLOPointerMediator",
         "com.kalvo.world2::InteractiveBedMediator",
         "com.kalvo.world2::InteractiveSeatMediator",
@@ -893,9 +895,9 @@ TEST(ClientClassAliasesTest, DecodingYieldsTheClientClasses) {
     ClassRegistry wire;  // what the server's side knows: the wire classes only
     DefaultClassMappings::registerDefaultClassMappings(wire);
 
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     ClientClassAliases::registerAll(runtime.classes());
-    features::host().enableFeature("mobile");  // too late: read once at registration
+    features::enable(features::mobile);  // too late: read once at registration
     ClassRegistry& client = runtime.classes();
 
     // Every client class start-up binds, and the alias it is bound under.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "callproxy/Contexts.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/chat/ChatMediator.h"
@@ -242,7 +243,7 @@ TEST_F(LivingRoomRunTest, TheRunShowsAWallATiledFloorAndShadedFurniture) {
 class LivingRoomClientTest : public ::testing::Test {
 protected:
     std::shared_ptr<World2RoomImpl> room() {
-        auto context = Contexts::available("com.kalvo.world::Room" + std::string(SmallWorld::kStartRoom));
+        auto context = Contexts::available(std::string(contexts::WorldRoom) + std::string(SmallWorld::kStartRoom));
         auto facade = context ? context->facade() : nullptr;
         return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
     }
@@ -324,7 +325,7 @@ TEST_F(LivingRoomClientTest, TheDoorLeadsIntoTheOwnRoom) {
         << client.roomStatus();
     settleFigures();
     client.in([&] {
-        auto context = Contexts::available("com.kalvo.world::Room" + std::string(SmallWorld::kStartRoom));
+        auto context = Contexts::available(std::string(contexts::WorldRoom) + std::string(SmallWorld::kStartRoom));
         auto view =
             std::dynamic_pointer_cast<World2RoomMediator>(context->facade()->retrieveMediator(Text("Mediator")));
         ASSERT_TRUE(view);
@@ -334,7 +335,7 @@ TEST_F(LivingRoomClientTest, TheDoorLeadsIntoTheOwnRoom) {
         view->makeAvatarMove(target);
     });
     ASSERT_TRUE(client.settle([&] {
-        return client.hasContext("com.kalvo.world::Room" + std::string(SmallWorld::kUserRoom)) &&
+        return client.hasContext(std::string(contexts::WorldRoom) + std::string(SmallWorld::kUserRoom)) &&
                client.roomStatus() == "roomEntered";
     })) << client.roomStatus();
 }

@@ -139,7 +139,7 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
     static const std::vector<OpenWindow> rows{
         {"football predictor",
          [] {
-             auto gui = member<GuiManager>("com.kalvo::GuiManager", "GuiManager");
+             auto gui = member<GuiManager>(contexts::GuiManager, "GuiManager");
              if (!gui || !gui->guiContainer()->sportBets) return false;
              gui->guiContainer()->sportBets->dispatchEvent(
                  std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
@@ -229,7 +229,9 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
                  {testing::named<platform::Label>(*w, "noDataHint")->text().str(), texts::highscore::errorNoList}};
          }},
         {"own group",
-         [] { return ask<IGroupsController>("com.kalvo::GroupsController", [](auto entry) { entry.openOwnView(); }); },
+         [] {
+             return ask<IGroupsController>(contexts::GroupsController.data(), [](auto entry) { entry.openOwnView(); });
+         },
          [] { return std::static_pointer_cast<platform::UIComponent>(groupWindow()); }, texts::TextRef<0>{},
          [] {
              auto panel = groupWindow()->groupsInfoPanel();
@@ -258,8 +260,8 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
         // The payment window, opened by a payment link; it has no title bar.
         {"payment",
          [] {
-             features::host().enableFeature("billing");
-             Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text("action://billing/paypal"));
+             features::enable(features::billing);
+             Contexts::get(contexts::ActionUtil)->as<IActionUtil>().executeAction(Text("action://billing/paypal"));
              return true;
          },
          []() -> std::shared_ptr<platform::UIComponent> {

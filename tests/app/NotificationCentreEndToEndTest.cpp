@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/content/NotificationTarget.h"
@@ -25,7 +26,7 @@ using testing::SmallWorld;
 using testing::typedObject;
 using Target = NotificationTarget;
 
-constexpr const char* kAlert = "com.kalvo::Alert";
+constexpr const char* kAlert = contexts::Alert.data();
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();

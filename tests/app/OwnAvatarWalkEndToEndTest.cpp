@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -53,7 +54,7 @@ using testing::RoomBuilder;
 using testing::SmallWorld;
 using testing::WorldReply;
 
-const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + SmallWorld::kStartRoom;
 const std::string kWalker = "Avatar" + std::to_string(SmallWorld::kUserId);
 constexpr const char* kSecondToken = "second-sign-on-token";
 constexpr int32_t kSecondUser = 1002;
@@ -109,7 +110,7 @@ protected:
     static std::shared_ptr<World2RoomImpl> roomModel(WorldClient& client,
                                                      const std::string& isrn = SmallWorld::kStartRoom) {
         return client.in([&]() -> std::shared_ptr<World2RoomImpl> {
-            auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+            auto room = Contexts::available(std::string(contexts::WorldRoom) + isrn);
             auto facade = room ? room->facade() : nullptr;
             return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
         });
@@ -215,8 +216,8 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     // What each client's world bus hears of the walk: only the walker's own client reports it.
     auto heardByA = std::make_shared<MovementRecorder>();
     auto heardByB = std::make_shared<MovementRecorder>();
-    first.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByA); });
-    second.in([&] { Contexts::get("com.kalvo.bus::World")->facade()->registerMediator(heardByB); });
+    first.in([&] { Contexts::get(contexts::WorldBus)->facade()->registerMediator(heardByA); });
+    second.in([&] { Contexts::get(contexts::WorldBus)->facade()->registerMediator(heardByB); });
     std::vector<std::pair<double, double>> positions;
     std::set<int32_t> legs;  // the sequence numbers of the actions A moved in
     auto following = first.in([&] {
@@ -331,11 +332,11 @@ TEST_F(OwnAvatarWalkTest, AClickWalksTheOwnAvatarAndTheOtherClientFollowsToTheSa
     first.in([&] {
         following.reset();
         sending.reset();
-        Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("MovementRecorder"));
+        Contexts::get(contexts::WorldBus)->facade()->removeMediator(Text("MovementRecorder"));
     });
     second.in([&] {
         watching.reset();
-        Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("MovementRecorder"));
+        Contexts::get(contexts::WorldBus)->facade()->removeMediator(Text("MovementRecorder"));
     });
 }
 
@@ -366,7 +367,7 @@ TEST_F(OwnAvatarWalkTest, OnMobileAClickWalksLaterUnlessADoubleClickFollows) {
     SmallWorld phone(phoneWorld, SmallWorld::phone());
     WorldClient first(phone, "a");
     ASSERT_TRUE(settledIn(first)) << first.roomStatus();
-    ASSERT_TRUE(first.in([] { return features::host().haveFeature("mobile"); }));
+    ASSERT_TRUE(first.in([] { return features::on(features::mobile); }));
     auto roomFacade = first.in([] { return Contexts::available(kRoomContext)->facade(); });
     int sent = 0;
     auto sending = first.in([&] { return roomFacade->addEventListener(Text("sendMessage"), [&](Event&) { ++sent; }); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/objects/objects/World2ObjectContainerContextMenu.h"
@@ -43,7 +44,7 @@ inline constexpr const char* kProduct = testing::FurnitureProducts::kLamp;
 inline constexpr double kItemX = 400, kItemY = 300;
 
 inline std::shared_ptr<IContextFacade> roomContext(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + isrn);
     return room ? room->facade() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -177,7 +178,7 @@ protected:
 
     static bool inRoom(WorldClient& client) {
         return client.roomStatus() == "roomEntered" && roomModel(kOwnerRoom) != nullptr &&
-               client.hasContext("com.kalvo.world::Room" + std::string(kOwnerRoom));
+               client.hasContext(std::string(contexts::WorldRoom) + std::string(kOwnerRoom));
     }
     void enter(WorldClient& client) {
         ASSERT_TRUE(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/profile/PetProfile.gen.h"
@@ -59,7 +60,7 @@ protected:
 
     static std::shared_ptr<World2RoomImpl> roomModel(WorldClient& client) {
         return client.in([]() -> std::shared_ptr<World2RoomImpl> {
-            auto room = Contexts::available("com.kalvo.world::Room" + kRoom);
+            auto room = Contexts::available(std::string(contexts::WorldRoom) + kRoom);
             auto facade = room ? room->facade() : nullptr;
             return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
         });
@@ -200,7 +201,7 @@ protected:
     }
     static std::shared_ptr<ChatMediator> chat(WorldClient& client) {
         return client.in([]() -> std::shared_ptr<ChatMediator> {
-            auto context = Contexts::available("com.kalvo.chat::Chat");
+            auto context = Contexts::available(contexts::Chat);
             auto facade = context ? context->facade() : nullptr;
             return facade ? std::dynamic_pointer_cast<ChatMediator>(facade->retrieveMediator(Text(ChatMediator::NAME)))
                           : nullptr;
@@ -288,7 +289,7 @@ TEST_F(PetEndToEndTest, AnnsTrickIsPlayedByBobAndItsStateReachesAnn) {
     ASSERT_TRUE(ann->settle(
         [&] { return ann->in([&] { return annController->isTrickAllowed(world2::PetCommands::SIT, Text(kRex)); }); }));
     ann->in([&] {
-        auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
+        auto profiles = Contexts::available(contexts::ProfileManager)->as<IProfileHost>();
         annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
     });
     ASSERT_EQ(ann->in([&] { return rex(*ann)->energy(); }), 0);
@@ -404,7 +405,7 @@ TEST_F(PetEndToEndTest, ANewLevelShowsAboveThePetForItsOwnerOnly) {
     ASSERT_TRUE(ann->settle(
         [&] { return ann->in([&] { return annController->isTrickAllowed(world2::PetCommands::SIT, Text(kRex)); }); }));
     ann->in([&] {
-        auto profiles = Contexts::available("com.kalvo::ProfileManager")->as<IProfileHost>();
+        auto profiles = Contexts::available(contexts::ProfileManager)->as<IProfileHost>();
         annController->updateLocalStrokeCount(profiles.getPetProfile(Text(kRex)));
     });
     std::optional<int64_t> bobShown, annShown;

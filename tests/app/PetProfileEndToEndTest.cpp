@@ -191,7 +191,7 @@ protected:
 // The room's clip of a pet ("Pet" + its id among the room's avatars).
 std::shared_ptr<BaseAvatarMC> petClip(WorldClient& client, const std::string& petId) {
     return client.in([&]() -> std::shared_ptr<BaseAvatarMC> {
-        auto room = Contexts::available(std::string("com.kalvo.world::Room") + kRoom);
+        auto room = Contexts::available(std::string(contexts::WorldRoom) + kRoom);
         auto model =
             room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model"))) : nullptr;
         auto pet = model && model->avatarsById() ? model->avatarsById()->get("Pet" + petId).asObject() : nullptr;

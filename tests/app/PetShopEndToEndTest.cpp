@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
@@ -342,7 +343,7 @@ TEST_F(PetShopEndToEndTest, BuyingAnAccessoryRendersStoresAndAnnouncesTheDogsNew
         auto handlers = std::make_shared<Object>();
         handlers->set(Text(PetPostPurchaseAction::CHANGED_MESSAGE_TYPE),
                       Value(std::make_shared<MessageHandlerDescriptor>(handler)));
-        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager"))
+        IMessagingManager::Stub(Contexts::get(contexts::RPCManager))
             .addRoomHandlers(Text(SmallWorld::kStartRoom), handlers);
     });
 

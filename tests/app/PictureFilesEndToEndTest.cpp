@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -170,7 +171,7 @@ TEST_F(PictureFilesEndToEndTest, ABadFileForTheGroupPictureSendsNothingAndShowsW
     WorldClient smalla(small, "smalla");
     enter(smalla);
     smalla.in([] {
-        Contexts::resolve({Text("com.kalvo::GroupsController")}, [](const std::vector<Value>& proxies) {
+        Contexts::resolve({contexts::GroupsController}, [](const std::vector<Value>& proxies) {
             if (auto entry = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
                 IGroupsController::Stub(entry).openOwnView();
         });
@@ -215,7 +216,7 @@ TEST_F(PictureFilesEndToEndTest, ABadFileForTheGroupPictureSendsNothingAndShowsW
 TEST_F(PictureFilesEndToEndTest, ABadFileForTheProfileBackgroundSendsNothing) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    const std::string name = "com.kalvo.profile.controller::profile" + std::to_string(SmallWorld::kUserId);
+    const std::string name = std::string(contexts::OwnProfileWindow) + std::to_string(SmallWorld::kUserId);
     const auto window = [name]() -> std::shared_ptr<Profile2Mediator> {
         auto facade = facadeOf(name);
         auto mediator =
@@ -224,9 +225,7 @@ TEST_F(PictureFilesEndToEndTest, ABadFileForTheProfileBackgroundSendsNothing) {
         return mediator && mediator->view() ? mediator : nullptr;
     };
     smalla.in([] {
-        Contexts::get("com.kalvo.bus::World")
-            ->as<IProfile2Controller>()
-            .showProfile(0, Text(), nullptr, Text(), Value());
+        Contexts::get(contexts::WorldBus)->as<IProfile2Controller>().showProfile(0, Text(), nullptr, Text(), Value());
     });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in(window) != nullptr; }));
     smalla.advance(500);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -75,7 +76,7 @@ std::string panelState() {
 }
 
 std::shared_ptr<IUserData> user() {
-    return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+    return Contexts::available(contexts::User)->as<IUserHost>().authUser();
 }
 
 std::string ownVipStatus() {
@@ -90,14 +91,14 @@ void click(const std::shared_ptr<platform::DisplayObject>& target) {
 
 // The toolbar's VIP button, as the user clicks it.
 void clickVipButton() {
-    auto toolbar = std::dynamic_pointer_cast<Toolbar>(
-        Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().getToolbar());
+    auto toolbar =
+        std::dynamic_pointer_cast<Toolbar>(Contexts::available(contexts::GuiManager)->as<IGuiManager>().getToolbar());
     ASSERT_TRUE(toolbar);
     click(testing::named<platform::Button>(*toolbar, "vipIcon"));
 }
 
 std::string purchaseFailedText() {
-    auto context = Contexts::available("com.kalvo::ErrorManager");
+    auto context = Contexts::available(contexts::ErrorManager);
     auto errors =
         std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")));
     return errors->errorCodeText(29, Value::null()).str();
@@ -194,7 +195,7 @@ TEST_F(PremiumMembershipEndToEndTest,
     client->in([] {
         EXPECT_FALSE(dialogShown());
         EXPECT_EQ(panelState(), "");
-        EXPECT_FALSE(Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().hasModalDialog())
+        EXPECT_FALSE(Contexts::available(contexts::GuiManager)->as<IGuiManager>().hasModalDialog())
             << "one dialog was shown, and it is gone";
     });
 }
@@ -233,8 +234,8 @@ TEST_F(PremiumMembershipEndToEndTest, MissingCoinsLeadToTheCoinPurchaseOverTheCa
     auto client = start(120);
     client->in([] {
         // A partner edition whose coin purchase is the payment window.
-        Contexts::available("com.kalvo::ResourceManager")->setProperty("affiliate", Value(Text("peltoris")));
-        features::host().enableFeature("billing");
+        Contexts::available(contexts::ResourceManager)->setProperty("affiliate", Value(Text("peltoris")));
+        features::enable(features::billing);
     });
     open(*client);
     chooseDeal(*client, 0);
@@ -384,16 +385,16 @@ TEST_F(PremiumMembershipEndToEndTest, TheGoldOptionsOpenThePaymentWallsAsTheSwit
         auto subscription = [&](bool on) {
             client.in([&] {
                 if (on)
-                    features::host().enableFeature("buyGoldVipSubscription");
+                    features::enable(features::buyGoldVipSubscription);
                 else
-                    features::host().disableFeature("buyGoldVipSubscription");
+                    features::disable(features::buyGoldVipSubscription);
             });
         };
         client.in([&] {
             if (c.billing)
-                features::host().enableFeature("billing");
+                features::enable(features::billing);
             else
-                features::host().disableFeature("billing");
+                features::disable(features::billing);
         });
         subscription(c.subscriptionAtStart);
         client.in([] { clickVipButton(); });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -74,13 +75,13 @@ constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kAnn = SmallWorld::kUserId;
 constexpr int32_t kBob = SmallWorld::kBobbaId;
 constexpr int32_t kEve = 1003;
-constexpr const char* kWorldBus = "com.kalvo.bus::World";
+constexpr const char* kWorldBus = contexts::WorldBus.data();
 constexpr const char* kUserChannel = "userMessagingDestination";
 const std::string kRoom = SmallWorld::kStartRoom;
-const std::string kRoomContext = "com.kalvo.world::Room" + kRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + kRoom;
 
 std::string windowName(int32_t id) {
-    return "com.kalvo.profile.controller::profile" + std::to_string(id);
+    return std::string(contexts::OwnProfileWindow) + std::to_string(id);
 }
 
 std::shared_ptr<IContextFacade> facadeOf(const std::string& name) {
@@ -490,7 +491,7 @@ TEST_F(ProfileEndToEndTest, TheVisitorsWindowShowsHisTextsBadgesAndGroup) {
 
     // Badges: two requests while one is on its way send one; they come sorted.
     client.in([] {
-        auto controller = Contexts::get("com.kalvo.profile::Controller");
+        auto controller = Contexts::get(contexts::ProfileController);
         controller->as<IProfile2Controller>().retrieveBadgesFromServer(kBob);
         controller->as<IProfile2Controller>().retrieveBadgesFromServer(kBob);
     });
@@ -608,12 +609,12 @@ TEST_F(ProfileEndToEndTest, TheCallersOfShowProfileOpenAWindow) {
             std::make_shared<KalvoVMDataEvent>(Text(ChatPanel::SHOW_PROFILE), Value(args), true));
     });
     opensBobsWindow("the profile link", [] {
-        Contexts::get("com.kalvo::ActionUtil")->as<IActionUtil>().executeAction(Text("action://profile/1002"));
+        Contexts::get(contexts::ActionUtil)->as<IActionUtil>().executeAction(Text("action://profile/1002"));
     });
     ann.in([&] {
         Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(bobsRoom), true);
     });
-    const std::string bobsRoomContext = "com.kalvo.world::Room" + bobsRoom;
+    const std::string bobsRoomContext = std::string(contexts::WorldRoom) + bobsRoom;
     std::shared_ptr<World2UserRoomPanel> panel;
     ASSERT_TRUE(ann.settle([&] {
         return ann.in([&] {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
@@ -47,10 +48,10 @@ using testing::WorldReply;
 constexpr const char* kBobbaToken = "bobba-sign-on-token";
 constexpr int32_t kSmalla = SmallWorld::kUserId;
 constexpr int32_t kBobba = SmallWorld::kBobbaId;
-constexpr const char* kWorldBus = "com.kalvo.bus::World";
+constexpr const char* kWorldBus = contexts::WorldBus.data();
 
 std::string windowName(int32_t id) {
-    return "com.kalvo.profile.controller::profile" + std::to_string(id);
+    return std::string(contexts::OwnProfileWindow) + std::to_string(id);
 }
 
 std::shared_ptr<IContextFacade> windowFacade(int32_t id) {
@@ -290,7 +291,7 @@ TEST_F(ProfilePagesEndToEndTest, TheOwnFameAndBadgesPagesDrawTheirProgress) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
     // The fame page is the second tab of the full interface.
-    smalla.in([] { features::host().disableFeature("lessIsMoreUI"); });
+    smalla.in([] { features::disable(features::lessIsMoreUI); });
     auto fame = openPage<FameModuleMediator>(smalla, kSmalla, ModuleMediatorMappings::FAME_MODULE);
     ASSERT_TRUE(fame);
     smalla.in([&] {

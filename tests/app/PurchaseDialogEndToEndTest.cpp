@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -66,14 +67,14 @@ protected:
         ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
         ASSERT_TRUE(client.settle([&] {
             return client.in([&] {
-                auto user = Contexts::available("com.kalvo::User")->as<IUserHost>().authUser();
+                auto user = Contexts::available(contexts::User)->as<IUserHost>().authUser();
                 return user && user->balance() == coins;
             });
         }));
-        client.in([&] { KalvoFacade::getInstance().createContext(Text("com.kalvo::Billing"), Text(), {}, {billing}); });
+        client.in([&] { KalvoFacade::getInstance().createContext(contexts::Billing, Text(), {}, {billing}); });
     }
     static std::shared_ptr<GenericBuyDialog> dialog() {
-        auto context = Contexts::available("com.kalvo::Inventory");
+        auto context = Contexts::available(contexts::Inventory);
         return context ? std::dynamic_pointer_cast<GenericBuyDialog>(
                              context->facade()->retrieveMediator(Text(GenericBuyDialog::NAME)))
                        : nullptr;
@@ -85,7 +86,7 @@ protected:
         return p && p->stage() ? p : nullptr;
     }
     static void buySku(WorldClient& client, const char* sku) {
-        client.in([&] { Contexts::get("com.kalvo::Inventory")->as<IGenericBuyDialog>().buySku(Text(sku)); });
+        client.in([&] { Contexts::get(contexts::Inventory)->as<IGenericBuyDialog>().buySku(Text(sku)); });
     }
     int purchaseCalls() const { return world.callCount("ShopService", "purchase"); }
 

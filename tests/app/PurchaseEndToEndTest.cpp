@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -31,11 +32,11 @@ namespace {
 using testing::SmallWorld;
 using testing::WorldReply;
 
-constexpr const char* kChat = "com.kalvo.chat::Chat";
+constexpr const char* kChat = contexts::Chat.data();
 constexpr const char* kBobToken = "bob-sign-on-token";
 constexpr int32_t kAnn = SmallWorld::kUserId;
 constexpr int32_t kBob = 1002;
-const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + SmallWorld::kStartRoom;
 
 // Two users in the start room "1-3100-0": what one buys through the inventory, the other reads in
 // the room's chat.
@@ -92,7 +93,7 @@ protected:
     static std::shared_ptr<std::vector<std::string>> buy(WorldClient& client, std::vector<std::string> skus) {
         auto answers = std::make_shared<std::vector<std::string>>();
         client.in([&] {
-            auto inventory = Contexts::get("com.kalvo::Inventory")->as<IInventory>();
+            auto inventory = Contexts::get(contexts::Inventory)->as<IInventory>();
             auto items = std::make_shared<ArrayCollection>();
             for (const auto& sku : skus) {
                 auto product = std::make_shared<Product>();
@@ -180,7 +181,7 @@ TEST_F(PurchaseEndToEndTest, APurchaseChargedWhoseAnswerFailedIsChargedOnceAndSh
     EXPECT_EQ(purchases().charges(), 1);
     EXPECT_EQ(purchases().coins(kAnn), 700);
     ann.in([] {
-        auto context = Contexts::available("com.kalvo::ErrorManager");
+        auto context = Contexts::available(contexts::ErrorManager);
         auto errors =
             std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")));
         EXPECT_EQ(errorTexts(), std::vector<std::string>{errors->errorCodeText(29, Value::null()).str()});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OwnRoomFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
@@ -60,7 +61,7 @@ std::shared_ptr<HomveValueRewardContainer> waitingHomeValue(const std::string& i
 }
 
 std::shared_ptr<ToolbarItem> stageViewItem() {
-    auto toolbar = Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>().getToolbar();
+    auto toolbar = Contexts::available(contexts::GuiManager)->as<IGuiManager>().getToolbar();
     return toolbar ? toolbar->getStageViewToolbarIcon() : nullptr;
 }
 
@@ -238,7 +239,7 @@ TEST_F(RewardFlyOutEndToEndTest, ARoomChangeSendsTheWaitingHomeValueToTheToolbar
     auto reward = placeBoughtLamp(owner);
     ASSERT_TRUE(reward && reward->mouseEnabled());
     owner.in([] {
-        Contexts::get("com.kalvo.bus::World")
+        Contexts::get(contexts::WorldBus)
             ->call("changeRoom", {Value(Text(kOwnerRoom)), Value(Text(SmallWorld::kStartRoom))});
     });
     EXPECT_EQ(owner.in([] { return waitingHomeValue(kOwnerRoom); }), nullptr);

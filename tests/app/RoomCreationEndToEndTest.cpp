@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/world2/room/room/World2RoomCreation.h"
@@ -87,13 +88,13 @@ protected:
     }
     static std::shared_ptr<World2RoomImpl> roomModel(WorldClient& client, const std::string& isrn) {
         return client.in([&]() -> std::shared_ptr<World2RoomImpl> {
-            auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+            auto room = Contexts::available(std::string(contexts::WorldRoom) + isrn);
             auto facade = room ? room->facade() : nullptr;
             return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
         });
     }
     static bool inRoom(WorldClient& client, const std::string& isrn) {
-        return client.roomStatus() == "roomEntered" && client.hasContext("com.kalvo.world::Room" + isrn);
+        return client.roomStatus() == "roomEntered" && client.hasContext(std::string(contexts::WorldRoom) + isrn);
     }
 
     testing::TestWorld world;  // outlives every client
@@ -172,7 +173,7 @@ TEST_F(RoomCreationEndToEndTest, ANewFirstRoomIsEnteredAndGetsTheTemplatePreview
     prepare(client);
     auto stageView = std::make_shared<StageViewStandIn>();
     client.in([&] {
-        KalvoFacade::getInstance().createContext(Text("com.kalvo.stageView::StageView"), Text(), {}, {stageView});
+        KalvoFacade::getInstance().createContext(contexts::StageView, Text(), {}, {stageView});
         Contexts::available(SmallWorld::kWorldContext)
             ->as<IWorldController>()
             .createAndJoinUserRoom(nullptr, nullptr, 0, 0, 0, false, nullptr, nullptr, nullptr, false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
@@ -34,7 +35,7 @@ using testing::RoomService;
 using testing::SmallWorld;
 using testing::WorldReply;
 
-const std::string kRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom;
+const std::string kRoomContext = std::string(contexts::WorldRoom) + SmallWorld::kStartRoom;
 constexpr const char* kSecondToken = "second-sign-on-token";
 constexpr int32_t kSecondUser = 1002;
 
@@ -148,7 +149,7 @@ TEST_F(RoomEntryTest, TheWebcamStatusOnTheWorldBusMarksTheOwnAvatarAndReachesThe
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
         const auto before = changes().size();
-        client.in([&] { Contexts::get("com.kalvo.bus::World")->as<IRoomControllerImpl>().setWebcamStatus(on); });
+        client.in([&] { Contexts::get(contexts::WorldBus)->as<IRoomControllerImpl>().setWebcamStatus(on); });
         EXPECT_EQ(ownHasWebcam(), on);
         ASSERT_TRUE(client.settle([&] { return changes().size() == before + 1; })) << testing::join(changes());
         EXPECT_NE(changes().back().find("hasWebcam"), std::string::npos) << changes().back();
@@ -249,7 +250,7 @@ TEST_F(RoomEntryTest, ChangingRoomsLeavesTheOldRoomAndACorruptRoomKeepsTheUserWh
             Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(isrn), true);
         });
     };
-    const std::string secondContext = "com.kalvo.world::Room" + second;
+    const std::string secondContext = std::string(contexts::WorldRoom) + second;
     requestRoom(second);
     ASSERT_TRUE(client.settle([&] { return entered(client) || client.hasContext(secondContext); }));
     ASSERT_TRUE(client.settle([&] {
@@ -288,7 +289,7 @@ TEST_F(RoomEntryTest, ChangingRoomsLeavesTheOldRoomAndACorruptRoomKeepsTheUserWh
     client.advance(2000);
     EXPECT_EQ(client.roomStatus(), "roomEntered");
     EXPECT_TRUE(roomModel(client));
-    EXPECT_FALSE(client.hasContext("com.kalvo.world::Room" + corrupt));
+    EXPECT_FALSE(client.hasContext(std::string(contexts::WorldRoom) + corrupt));
     EXPECT_EQ(history(), (std::vector<std::string>{SmallWorld::kStartRoom, second}));
     EXPECT_EQ(small.roomService().players(SmallWorld::kStartRoom), std::vector<int32_t>{SmallWorld::kUserId});
 }
@@ -348,7 +349,7 @@ TEST_F(RoomEntryTest, EnteringAnotherUsersEmptyRoomTellsItsOwnerOnce) {
         auto handlers = std::make_shared<Object>();
         handlers->set(Text("com.kalvo.service.notification.UserRoomEnteredMessage"),
                       Value(std::make_shared<MessageHandlerDescriptor>(handler)));
-        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")).addUserHandlers(handlers);
+        IMessagingManager::Stub(Contexts::get(contexts::RPCManager)).addUserHandlers(handlers);
     });
 
     WorldClient visitor(small, "a");
@@ -357,7 +358,7 @@ TEST_F(RoomEntryTest, EnteringAnotherUsersEmptyRoomTellsItsOwnerOnce) {
         visitor.in([&] {
             Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(isrn), true);
         });
-        const std::string context = "com.kalvo.world::Room" + isrn;
+        const std::string context = std::string(contexts::WorldRoom) + isrn;
         return visitor.settle([&] { return visitor.roomStatus() == "roomEntered" && roomModel(visitor, context); });
     };
     auto ownerHears = [&](int64_t ms) {
@@ -411,7 +412,7 @@ TEST_F(RoomEntryTest, AnEnterWithoutAReservationIsRefusedAndTheUserStaysWhereThe
     client.advance(2000);
     EXPECT_EQ(client.roomStatus(), "roomEntered");
     EXPECT_TRUE(roomModel(client)) << "the old room context is there";
-    EXPECT_FALSE(client.hasContext("com.kalvo.world::Room" + next));
+    EXPECT_FALSE(client.hasContext(std::string(contexts::WorldRoom) + next));
     EXPECT_TRUE(small.roomService().players(next).empty());
     EXPECT_EQ(small.roomService().players(SmallWorld::kStartRoom), std::vector<int32_t>{SmallWorld::kUserId});
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RoomViewClient.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -278,7 +279,7 @@ TEST_F(RoomViewCallsTest, ABubbleOverAnObjectAtZoomTwoStandsWhereTheZoomPutsTheO
     std::shared_ptr<GenericBubble> bubble;
     client.in([&] {
         bubble = std::dynamic_pointer_cast<GenericBubble>(
-            Contexts::get("com.kalvo::BubbleManager")
+            Contexts::get(contexts::BubbleManager)
                 ->as<IBubbleManager>()
                 .createBubble(box, Text("bubbleLeftTop"), Value(Text("A box"))));
     });

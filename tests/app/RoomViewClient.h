@@ -5,6 +5,7 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/room/view/World2RoomContainer.h"
 #include "module/world2/room/view/World2RoomMediator.h"
 #include "platform/display/Bitmap.h"
@@ -15,7 +16,7 @@ namespace kalvo::app {
 
 // The view of the room context of isrn, or null.
 inline std::shared_ptr<World2RoomMediator> roomView(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + isrn);
     auto facade = room ? room->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<World2RoomMediator>(facade->retrieveMediator(Text("Mediator"))) : nullptr;
 }

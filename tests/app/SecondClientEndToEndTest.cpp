@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "callproxy/Contexts.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/chat/ChatBubbleManager.h"
@@ -51,7 +52,7 @@ constexpr const char* kLine = "Hello Smalla, shall we play a game?";
 constexpr double kDoraX = 290, kDoraY = 300;
 
 std::string roomContext() {
-    return "com.kalvo.world::Room" + std::string(SmallWorld::kStartRoom);
+    return std::string(contexts::WorldRoom) + std::string(SmallWorld::kStartRoom);
 }
 
 // In the client's runtime: the start room's model, an avatar in it, the room chat.

@@ -83,7 +83,7 @@ Texts shown(const std::shared_ptr<ArrayCollection>& list) {
 
 // The game the room shows over the own avatar: "title opponent", "-" for none.
 std::string ownGameInfo() {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + SmallWorld::kStartRoom);
     auto facade = room ? room->facade() : nullptr;
     auto model = facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
     auto own = model && model->avatarsById()
@@ -164,7 +164,7 @@ protected:
         });
         auto handlers = std::make_shared<Object>();
         handlers->set(Text(type), Value(std::make_shared<MessageHandlerDescriptor>(handler)));
-        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")).addUserHandlers(handlers);
+        IMessagingManager::Stub(Contexts::get(contexts::RPCManager)).addUserHandlers(handlers);
     }
     static Value prizeMessage() {
         auto message = std::make_shared<platform::AsyncMessage>();
@@ -344,7 +344,7 @@ TEST_F(SkillBasedGamesEndToEndTest, NoSpinsLeftOffersThePurchaseAndTooFewCoinsLe
     small.gamingService().setPurchase(0);
     WorldClient smalla(small, "smalla");
     open(smalla);
-    smalla.in([] { features::host().enableFeature("billing"); });
+    smalla.in([] { features::enable(features::billing); });
     start(smalla);
     finish(smalla, 1, 600);
     ASSERT_TRUE(smalla.settle([] { return wheelState() == WheelOfFortunePanel::STATE_RESTRICED; })) << wheelState();
@@ -356,7 +356,7 @@ TEST_F(SkillBasedGamesEndToEndTest, NoSpinsLeftOffersThePurchaseAndTooFewCoinsLe
     // Too few coins: still restricted, and the coin purchase opens.
     small.gamingService().setPurchase(0, true);
     smalla.in([] { panel()->buyButton()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("click"))); });
-    ASSERT_TRUE(smalla.settle([] { return Contexts::available("com.kalvo::Billing") != nullptr; }));
+    ASSERT_TRUE(smalla.settle([] { return Contexts::available(contexts::Billing) != nullptr; }));
     EXPECT_EQ(wheelState(), WheelOfFortunePanel::STATE_RESTRICED);
     EXPECT_TRUE(smalla.in([] { return panel()->buyButton()->enabled(); }));
     // A purchase that grants spins opens the spin.
@@ -422,14 +422,14 @@ TEST_F(SkillBasedGamesEndToEndTest, WithoutAPageAGameForAnotherContextCompletesI
     auto results = std::make_shared<std::vector<Value>>();
     Subscription listening;
     smalla.in([&] {
-        listening = Contexts::get("com.kalvo::GuiManager")
+        listening = Contexts::get(contexts::GuiManager)
                         ->facade()
                         ->addEventListener(Text("skillGameDone"), [results](platform::Event& e) {
                             if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e)) results->push_back(data->data);
                         });
         Contexts::resolve({Text(SmallWorld::kSkillBasedGamesContext)}, [](const std::vector<Value>& proxies) {
             proxies.at(0).as<CallProxy>()->as<ISkillBasedGames>().startGameContextCallback(
-                Text(SmallWorld::kSkillGame), Text("com.kalvo::GuiManager"), Text("skillGameDone"),
+                Text(SmallWorld::kSkillGame), contexts::GuiManager, Text("skillGameDone"),
                 Text("triggerPlayedSkillGame"));
         });
     });

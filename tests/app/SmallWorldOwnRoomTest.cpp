@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -78,12 +79,12 @@ RoomDescription ownRoom() {
 
 // The room model and view of a room the client is in.
 std::shared_ptr<World2RoomImpl> roomModel(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + isrn);
     auto facade = room ? room->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
 }
 std::shared_ptr<World2RoomMediator> roomView(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + isrn);
     auto facade = room ? room->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<World2RoomMediator>(facade->retrieveMediator(Text("Mediator"))) : nullptr;
 }
@@ -214,7 +215,7 @@ protected:
     }
 
     static bool inRoom(WorldClient& client, const std::string& isrn) {
-        return client.roomStatus() == "roomEntered" && client.hasContext("com.kalvo.world::Room" + isrn);
+        return client.roomStatus() == "roomEntered" && client.hasContext(std::string(contexts::WorldRoom) + isrn);
     }
     // Enters the own room and waits until the screen shows each listed item in its colour.
     void enterOwnRoom(WorldClient& client, const std::vector<RoomDescription::Item>& shown) {
@@ -240,7 +241,7 @@ protected:
     }
     static bool guiBlocked(WorldClient& client) {
         return client.in([] {
-            auto gui = Contexts::available("com.kalvo::GuiManager")->facade()->retrieveMediator(Text(GuiManager::NAME));
+            auto gui = Contexts::available(contexts::GuiManager)->facade()->retrieveMediator(Text(GuiManager::NAME));
             return !std::dynamic_pointer_cast<GuiManager>(gui)->guiContainer()->mouseChildren();
         });
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/room/Geometry.gen.h"
@@ -22,7 +23,7 @@ namespace {
 using testing::SmallWorld;
 
 std::shared_ptr<World2RoomImpl> roomModel(const std::string& isrn) {
-    auto room = Contexts::available("com.kalvo.world::Room" + isrn);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + isrn);
     auto facade = room ? room->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
 }

@@ -210,8 +210,14 @@ TEST_F(SnapshotCurtainsEndToEnd, WithoutVipStatusThereIsNoOwnBackgroundAndVipOnl
         ResourceManager::getInstance().addResourceBundle(texts);
         panel->bkgs()->setViewState(Text("given"));
     });
-    // The first pick is silent; the second shows the info dialog.
-    pick();
+    // The first pick that knows the own VIP status is silent: until the own profile has come, a pick
+    // does nothing, so on a loaded machine it is picked again. The next pick shows the info dialog.
+    ASSERT_TRUE(client.settle([&] {
+        if (panel->bkgs()->lastBlockedCurtain() == gold) return true;
+        panel->bkgs()->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+            Text("selectCurtain"), snapshot::rows::curtain(Text("bkg"), gold), true));
+        return false;
+    }));
     EXPECT_TRUE(client.in([] { return errorTexts(); }).empty());
     pick();
     EXPECT_EQ(client.in([] { return errorTexts(); }), (std::vector<std::string>{refused}));

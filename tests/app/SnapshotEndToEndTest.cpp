@@ -683,7 +683,7 @@ TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesO
 
 // The own profile window's album, once it shows a photo in its create-photo mode.
 std::shared_ptr<PhotoAlbumModuleComponent> albumShowingPhoto() {
-    auto context = Contexts::available("com.kalvo.profile.controller::profile" + std::to_string(SmallWorld::kUserId));
+    auto context = Contexts::available(std::string(contexts::OwnProfileWindow) + std::to_string(SmallWorld::kUserId));
     auto facade = context ? context->facade() : nullptr;
     auto window =
         facade && facade->initialized()

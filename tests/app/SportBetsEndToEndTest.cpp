@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/HighscoreEntryImpl.h"
 #include "module/guimanager/controller/GuiManager.h"
@@ -40,7 +41,7 @@ protected:
     static void pressFootball(WorldClient& client) {
         client.in([] {
             auto gui = std::dynamic_pointer_cast<GuiManager>(
-                Contexts::get("com.kalvo::GuiManager")->facade()->retrieveMediator(Text("GuiManager")));
+                Contexts::get(contexts::GuiManager)->facade()->retrieveMediator(Text("GuiManager")));
             ASSERT_TRUE(gui && gui->guiContainer()->sportBets);
             ASSERT_TRUE(gui->guiContainer()->sportBets->visible());
             gui->guiContainer()->sportBets->dispatchEvent(

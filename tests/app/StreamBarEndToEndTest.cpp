@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -338,7 +339,7 @@ TEST_F(StreamBarEndToEndTest, InAPrivateRoomBelowTheSecondLevelTheActivationWait
     WorldClient smalla(small, "smalla", SmallWorld::kSignOnToken, true, SmallWorld::kUserRoom);
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.roomStatus() == "roomEntered" &&
-               smalla.hasContext("com.kalvo.world::Room" + std::string(SmallWorld::kUserRoom));
+               smalla.hasContext(std::string(contexts::WorldRoom) + std::string(SmallWorld::kUserRoom));
     })) << smalla.roomStatus();
     ASSERT_TRUE(smalla.settle([&] { return smalla.hasContext(SmallWorld::kStreamBarActivationContext); }));
     smalla.advance(3000);

@@ -6,6 +6,7 @@
 
 #include "OwnRoomFixture.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -34,7 +35,7 @@ using testing::UserTaskService;
 using testing::WorldReply;
 
 constexpr int32_t kSmalla = SmallWorld::kUserId;
-constexpr const char* kChat = "com.kalvo.chat::Chat";
+constexpr const char* kChat = contexts::Chat.data();
 
 // A whole client of the small world with the run's progress and tasks of its user: the tasks
 // load at login, and what she does completes them at the world's task service.
@@ -65,7 +66,7 @@ protected:
     }
     static int32_t ownLevel(WorldClient& client) {
         return client.in([] {
-            auto cache = Contexts::available("com.kalvo::ProfileManager");
+            auto cache = Contexts::available(contexts::ProfileManager);
             if (!cache) return -1;
             // Asks the cache for the profile while it is not there yet.
             return readOr([&] { return cache->as<IProfileHost>().getBaseProfileInfo(kSmalla, false)->level(); }, -1);
@@ -120,7 +121,7 @@ TEST_F(TasksEndToEndTest, AChatLineCompletesItsTaskAndTheFamePushRaisesTheLevel)
     })) << "two of two repetitions done";
     ASSERT_TRUE(smalla.settle([&] { return ownLevel(smalla) == 31; }));
     smalla.in([] {
-        auto user = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser();
+        auto user = Contexts::get(contexts::User)->as<IUserHost>().authUser();
         EXPECT_EQ(user->profile()->famePoints(), 14690);
     });
     // The push that made level 31 shows its dialog, with the reward of that level.

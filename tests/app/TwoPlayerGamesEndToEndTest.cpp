@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
@@ -119,7 +120,7 @@ std::shared_ptr<T> findIn(const std::shared_ptr<platform::DisplayObject>& root) 
 
 // The game the room shows over the own avatar: "title opponent", "-" for none.
 std::string ownGameInfo(int32_t id) {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + SmallWorld::kStartRoom);
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + SmallWorld::kStartRoom);
     auto facade = room ? room->facade() : nullptr;
     auto model = facade ? std::dynamic_pointer_cast<World2RoomImpl>(facade->retrieveProxy(Text("Model"))) : nullptr;
     auto own = model && model->avatarsById()
@@ -160,7 +161,7 @@ protected:
         })) << client.roomStatus();
         auto& log = &client == first_ ? smallaSounds : bobbaSounds;
         client.in([&] {
-            KalvoFacade::getInstance().createContext(Text("com.kalvo.module::SoundEffect"), Text(), {},
+            KalvoFacade::getInstance().createContext(contexts::SoundEffect, Text(), {},
                                                      {std::make_shared<usertest::Sounds>(log)});
         });
     }
@@ -305,7 +306,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, AnInvitationFromTheProfileLeftAloneTimesOutOn
     WorldClient bobba(small, "bobba", kBobToken);
     ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
     smalla.in([] {
-        Contexts::get("com.kalvo::ActionUtil")
+        Contexts::get(contexts::ActionUtil)
             ->as<IActionUtil>()
             .executeAction(Text("action://requestGame/RockPaperScissors/1002"));
     });
@@ -384,7 +385,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, RefusedOffersShowNothingAndEndTheInvitersOffe
         world.push("userMessagingDestination", "user." + std::to_string(kBobba), Value(message));
         ASSERT_TRUE(both(smalla, *bobba, [&] {
             return bobba->in([&] {
-                auto user = Contexts::get("com.kalvo::User")->as<IUserHost>().authUser();
+                auto user = Contexts::get(contexts::User)->as<IUserHost>().authUser();
                 auto list = user->profile()->blacklistedProfileIds();
                 bool listed = false;
                 for (const Value& v : list ? list->items() : ValueList())
@@ -677,7 +678,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, AnOpponentInNoRoomEndsTheGameOnThisSideOnly) 
     smalla.in([] {
         auto ids = std::make_shared<Array>();
         ids->push(Value(kBobba));
-        Contexts::get("com.kalvo::ProfileManager")->as<IProfileHost>().invalidateOnlineStates(ids, false);
+        Contexts::get(contexts::ProfileManager)->as<IProfileHost>().invalidateOnlineStates(ids, false);
     });
     ASSERT_TRUE(both(smalla, bobba, [&] { return state(smalla, mine) == W::STATE_OPPONENTLEFT; }))
         << state(smalla, mine).str();
@@ -733,7 +734,7 @@ TEST_F(TwoPlayerGamesEndToEndTest, AnOffersRefusalMidGameEndsItAsACancelWhoseNot
     WorldClient smalla(small, "smalla");
     WorldClient bobba(small, "bobba", kBobToken);
     ASSERT_NO_FATAL_FAILURE(enterBoth(smalla, bobba));
-    smalla.in([] { features::host().enableFeature("popupFocus"); });
+    smalla.in([] { features::enable(features::popupFocus); });
     const auto objectsHidden = [&] {
         return smalla.in([] { return Mapping::getInstance().modalDialogRequestsObjectHide(); });
     };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/room/VideoScreens.gen.h"
 #include "module/error/ErrorManagerMediator.h"
@@ -117,7 +118,7 @@ protected:
     std::vector<std::string> headlines() {
         return client.in([] {
             std::vector<std::string> shown;
-            auto context = Contexts::available("com.kalvo::ErrorManager");
+            auto context = Contexts::available(contexts::ErrorManager);
             auto errors = context ? std::dynamic_pointer_cast<ErrorManagerMediator>(
                                         context->facade()->retrieveMediator(Text("ErrorManager")))
                                   : nullptr;
@@ -261,7 +262,7 @@ TEST_F(VideoPlaylistEndToEndTest, EditingTheRoomClosesTheWindowAndALateLookUpCha
     open();
     EXPECT_EQ(mediator()->view(), view);
     client.in([] {
-        if (auto bus = Contexts::available("com.kalvo.bus::World")) bus->call("handleRoomEnterEditingMode", {});
+        if (auto bus = Contexts::available(contexts::WorldBus)) bus->call("handleRoomEnterEditingMode", {});
     });
     ASSERT_TRUE(client.settle([&] { return !open_(); }));
     EXPECT_EQ(client.in([&] { return view->videoScreenConfig() == nullptr; }), true);

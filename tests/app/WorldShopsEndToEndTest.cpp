@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -97,7 +98,7 @@ namespace {
 using testing::SmallWorld;
 using testing::WorldShops;
 
-const std::string kOwnRoomContext = std::string("com.kalvo.world::Room") + SmallWorld::kUserRoom;
+const std::string kOwnRoomContext = std::string(contexts::WorldRoom) + SmallWorld::kUserRoom;
 
 // The nine framework members of a world shop, data members first, and the shop itself.
 const std::vector<std::string> kShopProxies{"ShopProxy", "ShopCatalogProxy", "ShopInventoryProxy",
@@ -149,14 +150,14 @@ std::shared_ptr<World2ObjectContainer> lampIn(const std::string& roomContext) {
 }
 
 std::shared_ptr<ErrorManagerMediator> errorManager() {
-    auto context = contextOf("com.kalvo::ErrorManager");
+    auto context = contextOf(std::string(contexts::ErrorManager));
     return context ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->retrieveMediator(Text("ErrorManager")))
                    : nullptr;
 }
 
 // The queue of bought furniture while the own room is edited.
 std::shared_ptr<ShopFurnitureItemQueueMediator> furnitureQueue() {
-    auto factory = contextOf("com.kalvo.world::WorldShopFactory");
+    auto factory = contextOf(std::string(contexts::WorldShopFactory));
     return factory ? std::dynamic_pointer_cast<ShopFurnitureItemQueueMediator>(
                          factory->retrieveMediator(Text(ShopFurnitureItemQueueMediator::NAME)))
                    : nullptr;
@@ -170,7 +171,7 @@ std::shared_ptr<ProductItemRenderer> queuedTile(int index = 0) {
 }
 
 std::shared_ptr<IInventoryShopState> roomShopState() {
-    return Contexts::available("com.kalvo::Inventory")->as<IInventory>().getShopState(Text("room"));
+    return Contexts::available(contexts::Inventory)->as<IInventory>().getShopState(Text("room"));
 }
 
 std::shared_ptr<World2RoomEditorMediator> roomEditor() {
@@ -190,11 +191,11 @@ protected:
     WorldShopsEndToEndTest() { WorldShops::plant(world, small); }
 
     static bool inRoom(WorldClient& client, const std::string& isrn) {
-        return client.roomStatus() == "roomEntered" && client.hasContext("com.kalvo.world::Room" + isrn);
+        return client.roomStatus() == "roomEntered" && client.hasContext(std::string(contexts::WorldRoom) + isrn);
     }
     static void clickFurnitureShopEntry(WorldClient& client) {
         client.in([] {
-            auto user = contextOf("com.kalvo::User");
+            auto user = contextOf(std::string(contexts::User));
             auto controller =
                 user ? std::dynamic_pointer_cast<UserController>(user->retrieveMediator(Text(UserController::NAME)))
                      : nullptr;
@@ -326,7 +327,7 @@ TEST_F(WorldShopsEndToEndTest, AnOpenShopLinkPreselectsItsTag) {
     WorldClient client(small, "a");
     enterOwnRoom(client);
     client.in([] {
-        Contexts::available("com.kalvo::ActionUtil")
+        Contexts::available(contexts::ActionUtil)
             ->as<IActionUtil>()
             .executeAction(Text(std::string("action://openShop/FURNITURE/") + WorldShops::kSeatsTag));
     });
@@ -395,9 +396,8 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
     // The balance shown is the one the server pushes after charging.
     const int32_t left = WorldShops::kCoins - WorldShops::item(WorldShops::kLamp).price;
     ASSERT_TRUE(client.settle([&] {
-        return client.in([] {
-            return Contexts::available("com.kalvo::User")->as<IUserHost>().authUser()->balance();
-        }) == left;
+        return client.in([] { return Contexts::available(contexts::User)->as<IUserHost>().authUser()->balance(); }) ==
+               left;
     }));
     client.in([&] { EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress()); });
 }
@@ -582,7 +582,7 @@ protected:
     static std::shared_ptr<WorldShopAssembler> openRoomShop(WorldClient& client) {
         EXPECT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
         client.in([] {
-            Contexts::resolve({Text("com.kalvo::ShopOpener")}, [](const std::vector<Value>& proxies) {
+            Contexts::resolve({contexts::ShopOpener}, [](const std::vector<Value>& proxies) {
                 auto tags = std::make_shared<Array>();
                 tags->push(Value(Text(WorldShops::kRoomTag)));
                 proxies[0].as<CallProxy>()->as<IShopOpener>().shopOpenerOpenRoomShop(tags, false, true);
@@ -591,7 +591,7 @@ protected:
         std::shared_ptr<WorldShopAssembler> shop;
         EXPECT_TRUE(client.settle([&] {
             return client.in([&] {
-                shop = worldShopIn("com.kalvo::Inventory");
+                shop = worldShopIn(std::string(contexts::Inventory));
                 return shop && shop->shopMediator() && shop->shopMediator()->isShown();
             });
         }));
@@ -721,7 +721,7 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
     if (!slotsUsedUp) {
         ASSERT_TRUE(client.settle([&] {
             return client.in([] {
-                auto stage = Contexts::available("com.kalvo.stageView::StageView");
+                auto stage = Contexts::available(contexts::StageView);
                 auto waiting = stage ? stage->as<IOwnStageViewController>().waitingRoomLineItem() : nullptr;
                 return waiting && waiting->product() && waiting->product()->sku() == WorldShops::kRoomTemplate;
             });
@@ -744,7 +744,7 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
         EXPECT_EQ(controller->roomLimitLayer(), nullptr);
         EXPECT_FALSE(shop->shopProxy()->isTransactionInProgress());
         // The room stays among the owned rooms: none waits in the stage view.
-        auto stage = Contexts::available("com.kalvo.stageView::StageView");
+        auto stage = Contexts::available(contexts::StageView);
         EXPECT_TRUE(!stage || !stage->as<IOwnStageViewController>().waitingRoomLineItem());
     });
 }
@@ -819,7 +819,7 @@ TEST_F(WorldShopsEndToEndTest, RefusedPurchasesAreShownAndPlaceNothing) {
 // In Bobba's room its direct purchase offers the lamp standing there: bought, it is placed
 // nowhere, a bought notice goes onto the alert stack, and Bobba's room never enters editing.
 TEST_F(WorldShopsEndToEndTest, ADirectPurchaseInAnotherUsersRoomPlacesNothing) {
-    const std::string bobbas = std::string("com.kalvo.world::Room") + WorldShops::kBobbasRoom;
+    const std::string bobbas = std::string(contexts::WorldRoom) + WorldShops::kBobbasRoom;
     WorldClient client(small, "a");
     ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
     client.in([] {
@@ -862,7 +862,7 @@ TEST_F(WorldShopsEndToEndTest, ADirectPurchaseInAnotherUsersRoomPlacesNothing) {
     ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
     auto noticed = [&] {
         return client.in([] {
-            auto alert = Contexts::available("com.kalvo::Alert");
+            auto alert = Contexts::available(contexts::Alert);
             auto data =
                 alert && alert->facade()->initialized()
                     ? std::dynamic_pointer_cast<MessagingData>(alert->facade()->retrieveProxy(Text("MessagingData")))
@@ -914,7 +914,7 @@ TEST_F(WorldShopsEndToEndTest, TheCataloguePageOnTheScreen) {
     // The small stage puts the shop under the room's panel: the shop comes to the front, as a
     // click on it would bring it, and the fades end.
     client.in([&] {
-        Contexts::available("com.kalvo::GuiManager")
+        Contexts::available(contexts::GuiManager)
             ->as<IGuiManager>()
             .bringWindowToFront(shop->shopMediator()->flexView());
     });
@@ -1123,7 +1123,7 @@ TEST_F(WorldShopsEndToEndTest, ALampBoughtWhileEditingFliesIntoTheBarAndAPressPl
     ASSERT_NE(lamp, nullptr);
     awaitQueue(client);
     // The small world's client shows the plain interface: the fly-in is the full one's.
-    client.in([] { features::host().disableFeature("lessIsMoreUI"); });
+    client.in([] { features::disable(features::lessIsMoreUI); });
     double binBefore = 0;
     client.in([&] {
         ASSERT_NE(roomEditor(), nullptr);
@@ -1143,7 +1143,7 @@ TEST_F(WorldShopsEndToEndTest, ALampBoughtWhileEditingFliesIntoTheBarAndAPressPl
     const auto item = flight->lineItem();
     ASSERT_NE(item, nullptr);
     client.in([&] {
-        auto gui = Contexts::available("com.kalvo::GuiManager")->as<IGuiManager>();
+        auto gui = Contexts::available(contexts::GuiManager)->as<IGuiManager>();
         const double w = gui.stageWidth(), h = gui.stageHeight(), toolbar = gui.toolbarHeight();
         // The given points are the picture's centre: its top left is 20 left and 25 above.
         const auto start = screenPoint(w / 2 + 253 - 20, h / 2 - 5 - 25);
@@ -1215,7 +1215,7 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
     auto lamp = productOf(client, shop, WorldShops::kLamp);
     ASSERT_NE(lamp, nullptr);
     awaitQueue(client);
-    client.in([] { features::host().disableFeature("lessIsMoreUI"); });
+    client.in([] { features::disable(features::lessIsMoreUI); });
     buyOnce(client, shop, lamp);
     std::shared_ptr<ILineItem> item;
     ASSERT_TRUE(client.settle([&] {
@@ -1226,7 +1226,7 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
             return item != nullptr;
         });
     }));
-    auto factory = [] { return IShopItemQueue::Stub(Contexts::available("com.kalvo.world::WorldShopFactory")); };
+    auto factory = [] { return IShopItemQueue::Stub(Contexts::available(contexts::WorldShopFactory)); };
     client.in([&] {
         factory().killAnimation();
         auto queue = furnitureQueue();
@@ -1234,7 +1234,7 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
         ASSERT_NE(queue->transientsOf(*item), nullptr) << "the objects' transient data is kept from the queuing";
 
         auto errors = std::dynamic_pointer_cast<ErrorManagerMediator>(
-            contextOf("com.kalvo::ErrorManager")->retrieveMediator(Text("ErrorManager")));
+            contextOf(std::string(contexts::ErrorManager))->retrieveMediator(Text("ErrorManager")));
         ASSERT_NE(errors, nullptr);
         const auto shownBefore = errors->dialogs().size();
         factory().addItemToQueue(item, false);
@@ -1252,7 +1252,7 @@ TEST_F(WorldShopsEndToEndTest, TheQueueRefusesAnItemTwiceAndTakesAProductsItemsO
                                           "product from the Product Clipboard into your room.");
         EXPECT_EQ(queue->bar()->queue()->length(), 1u);
 
-        features::host().enableFeature("lessIsMoreUI");
+        features::enable(features::lessIsMoreUI);
         auto second = std::make_shared<LineItem>();
         second->setProduct(item->product());
         second->itemId()->setTag(Text("room"));

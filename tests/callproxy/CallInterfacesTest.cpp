@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/AllInterfaces.gen.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/CallsSupport.h"
 #include "callproxy/interfaces/core/Core.gen.h"
@@ -153,7 +154,7 @@ protected:
 TEST_F(CallInterfacesContextTest, OmittedArgumentsReachTheMemberWithTheInterfaceDefaults) {
     auto host = std::make_shared<ProfileHostMember>();
     auto errors = std::make_shared<ErrorManagerMember>();
-    auto proxy = context("com.kalvo::ProfileManager", {host, errors});
+    auto proxy = context(contexts::ProfileManager.data(), {host, errors});
 
     auto profiles = proxy->as<IProfileHost>();
     EXPECT_EQ(profiles.getBaseProfileInfo(7), nullptr);
@@ -255,7 +256,7 @@ public:
 TEST_F(CallInterfacesContextTest, PropertiesKeepTheirAccess) {
     auto promotion = std::make_shared<PromotionMember>();
     auto gui = std::make_shared<GuiMember>();
-    auto proxy = context("com.kalvo::GuiManager", {promotion, gui});
+    auto proxy = context(contexts::GuiManager.data(), {promotion, gui});
 
     proxy->as<IPromotion>().setGalleryMode(true);
     EXPECT_TRUE(promotion->galleryMode);
@@ -275,7 +276,7 @@ TEST_F(CallInterfacesContextTest, PropertiesKeepTheirAccess) {
 
 TEST_F(CallInterfacesContextTest, ClassesOfOtherLayersCrossTheProxyThroughTheirBridges) {
     auto ticks = std::make_shared<TickMember>();
-    auto proxy = context("com.kalvo::TickProvider", {ticks});
+    auto proxy = context(contexts::TickProvider.data(), {ticks});
     auto provider = proxy->as<ITickProvider>();
 
     // Without a registered bridge, only the empty value passes.
@@ -318,7 +319,7 @@ public:
 
 TEST_F(CallInterfacesContextTest, TheUserDataIsAnEventDispatcherHandedOutByTheUserHost) {
     auto host = std::make_shared<UserHostMember>();
-    auto proxy = context("com.kalvo::User", {host});
+    auto proxy = context(contexts::User.data(), {host});
     std::shared_ptr<IUserData> user = proxy->as<IUserHost>().authUser();
     ASSERT_EQ(user, host->user);
     EXPECT_EQ(user->profileId(), 1234567);

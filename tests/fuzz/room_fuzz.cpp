@@ -23,6 +23,7 @@
 
 #include "app/ClientClassAliases.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -278,7 +279,7 @@ struct Client {
         registerMembers(runtime.classes());
         registerClientTypeBridges(TypeBridges::of(runtime));
         registerPathFindingTypeBridges(TypeBridges::of(runtime));
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
         facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
         auto& manager = facade->getContextManager();
@@ -287,8 +288,8 @@ struct Client {
         const auto bytes = declarations(runtime.classes());
         manager.attachContextDeclarationCache(bytes);
         ResourceRefImpl::setResolver(std::make_shared<NoNames>());
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>()});
+        facade->createContext(contexts::WorldBus, Text(), {}, {std::make_shared<BusMediator>()});
         systemManager = platform::SystemManager::create(stage);
         layer = std::make_shared<platform::Canvas>();
         systemManager->setApplication(layer);
@@ -383,8 +384,8 @@ std::string stateOf(const World2RoomImpl& room, int32_t id) {
 }
 
 void playRoom(Client& client, const std::shared_ptr<World2RoomImpl>& room) {
-    auto context = client.facade->createContext(Text(std::string("com.kalvo.world::Room") + kIsrn),
-                                                Text("com.kalvo.world2::Room"), {room});
+    auto context =
+        client.facade->createContext(Text(std::string(contexts::WorldRoom) + kIsrn), contexts::World2Room, {room});
     client.play(kStepMs * 3, [&] { return context->initialized(); });
     auto view = std::dynamic_pointer_cast<World2RoomMediator>(context->retrieveMediator(Text("Mediator")));
     if (!view) return;

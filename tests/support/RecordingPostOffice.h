@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "platform/value/ArrayCollection.h"
@@ -16,7 +17,7 @@ namespace kalvo::testing {
 // asked as lines ("add <key>", "remove <key>", "read <key> remote|local").
 class RecordingPostOffice : public ControllerMediator, public IMessagingPostOffice::Unbuilt {
 public:
-    static constexpr const char* CONTEXT = "com.kalvo::Alert";
+    static constexpr const char* CONTEXT = contexts::Alert.data();
 
     Text getMediatorName() const override { return Text("MessagingMediator"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/interfaces/core/Core.gen.h"
@@ -36,7 +37,7 @@ public:
 
 class AdvertsTest : public ::testing::Test {
 protected:
-    AdvertsTest() { facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {properties}); }
+    AdvertsTest() { facade->createContext(contexts::PropertyManager, Text(), {}, {properties}); }
 
     UITestStage ui{400, 300};
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
@@ -119,9 +120,9 @@ TEST_F(AdvertsTest, TheBannerTakesItsSideAndTheContentTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.landscape)
-            features::host().enableFeature("landscape");
+            features::enable(features::landscape);
         else
-            features::host().disableFeature("landscape");
+            features::disable(features::landscape);
         auto [canvas, content] = make(c.supportsLandscape, c.hide);
         if (c.discard) canvas->discard();
         ui.runFrames(1);

@@ -38,7 +38,7 @@ TEST(BackgroundContainer, DrawsTheBackgroundAndBorderOfItsStyleName) {
 TEST(DeleteButton, SmallRedButtonWithCrossThatClicks) {
     UITestStage ui;
     // The desktop look; the reduced mobile interface doubles it, as for the close button.
-    features::host().disableFeature("lessIsMoreUI");
+    features::disable(features::lessIsMoreUI);
     auto button = ui.add(std::make_shared<DeleteButton>());
     ui.validate();
     EXPECT_DOUBLE_EQ(button->width(), 16);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -81,8 +82,7 @@ protected:
         registerKitArt(ui.runtime().classes());
     }
     void addSoundContext() {
-        facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {},
-                              {std::make_shared<RecordingSounds>(played)});
+        facade->createContext(contexts::SoundEffect, Text(), {}, {std::make_shared<RecordingSounds>(played)});
     }
     template <class T>
     std::shared_ptr<T> listen(std::shared_ptr<T> target) {
@@ -331,7 +331,7 @@ TEST_F(WindowEntriesTest, HomeValueFollowsTheOwnProfileAndTheLanguage) {
     profile->setHomeValue(1234);
     auto host = std::make_shared<UserHost>();
     host->setAuthUser(std::make_shared<SignedOnUser>(profile));
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    facade->createContext(contexts::User, Text(), {}, {host});
 
     auto item = ui.add(std::make_shared<HomeValueToolbarItem>());
     ui.validate();

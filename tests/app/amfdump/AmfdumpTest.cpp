@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/amfdump/Amfdump.h"
+#include "callproxy/Contexts.gen.h"
 #include "domain/support/ChecksumBuilder.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Zlib.h"
@@ -101,7 +102,7 @@ TEST_F(AmfdumpTest, DeclarationFileIsInflatedAndItsScriptsVersionKept) {
     registerDeclarationClasses(rt.classes());
     DeclarationFile file;
     auto d = std::make_shared<ContextDeclaration>();
-    d->name = Text("com.kalvo::User");
+    d->name = contexts::User;
     d->extendedName = Text("com.kalvo::Base");
     d->modules = {Text("user")};
     d->states.push_back({Text("initialized"), {.dependencies = {{Text("profile"), Text("com.kalvo::Profile")}}}});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/adapter/Adopter.h"
 #include "core/adapter/AdopterLogger.h"
@@ -87,7 +88,7 @@ protected:
         return std::dynamic_pointer_cast<TestClip>(info->content);
     }
     std::shared_ptr<FakeUser> signOn(bool privileged) {
-        auto context = facade->createContext(Text("com.kalvo::User"));
+        auto context = facade->createContext(contexts::User);
         auto user = std::make_shared<FakeUser>();
         user->privileged = privileged;
         auto host = std::make_shared<UserHost>();
@@ -147,7 +148,7 @@ TEST_F(AdoptionTest, TheDeclarationIsTheCallersThenTheClipsThenTheDefault) {
         const char* expected;
     } cases[] = {
         {"test::Door", "", "test::Door"},
-        {"test::Anonymous", "", "com.kalvo::Adopter"},
+        {"test::Anonymous", "", contexts::Adopter.data()},
         {"test::Door", "t::Given", "t::Given"},
     };
     for (const auto& c : cases) {
@@ -306,7 +307,7 @@ TEST_F(AdoptionTest, OnAnIphoneAnUnansweredClipGetsAnIOSAdopter) {
     EXPECT_EQ(ios->sku(), "SKU-1");
     auto child = AdoptionUtil::getInstance().adopt(parent, load("unknown::Plain"));
     ASSERT_TRUE(child);
-    EXPECT_EQ(manager().findLive(child->getContext().view())->baseContextName(), "com.kalvo::Adopter");
+    EXPECT_EQ(manager().findLive(child->getContext().view())->baseContextName(), contexts::Adopter);
 }
 
 TEST_F(AdoptionTest, FacadeValuesOfOthersAreNotTheClipsToReplace) {
@@ -324,7 +325,7 @@ TEST_F(AdoptionTest, FacadeValuesOfOthersAreNotTheClipsToReplace) {
 }
 
 TEST_F(AdoptionTest, ReducedAnimationStopsAskTheObjectsInputs) {
-    auto pool = facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"));
+    auto pool = facade->createContext(contexts::HLONeedsPool);
     Value descriptor;
     bool pending = false;
     pool->registerCommand(Text("getHLObjectDescriptor"), std::make_shared<FnFactory>([&](Args) -> Value {
@@ -348,10 +349,10 @@ TEST_F(AdoptionTest, ReducedAnimationStopsAskTheObjectsInputs) {
     auto member = std::dynamic_pointer_cast<Adopter>(AdoptionUtil::getInstance().adoptIntoContext(parent, info));
     ASSERT_TRUE(member);
 
-    features::host().disableFeature("reducedAnimations");
+    features::disable(features::reducedAnimations);
     member->stopAnimationsIfMobile(Text("SKU"));
     EXPECT_TRUE(sent.empty());
-    features::host().enableFeature("reducedAnimations");
+    features::enable(features::reducedAnimations);
 
     struct Case {
         bool pending;

@@ -60,11 +60,11 @@ TEST(AvatarViewUtils, OnMobileOnlyMobileRenderingsAndTemplatesAreShown) {
     const std::string replacement =
         "http://pub.kalvo.test/Shared/AvatarTemplates/Fem2018_02_28_001/thumb/preview_100.png";
 
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     EXPECT_TRUE(AvatarViewUtils::isValidAvatarPath(own));
     EXPECT_EQ(AvatarViewUtils::validAvatarThumb(own, "FEMALE"), own);
 
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     EXPECT_FALSE(AvatarViewUtils::isValidAvatarPath(own));
     EXPECT_EQ(AvatarViewUtils::validAvatarThumb(own, "FEMALE", "100").str(), replacement);
     for (const Text& valid : {mobile, shared, Text(""), Text()}) {

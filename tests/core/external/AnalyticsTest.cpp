@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/external/Analytics.h"
@@ -48,8 +49,8 @@ protected:
 };
 
 TEST_F(OutletTest, PageViewsReachThePageTrackerExceptTheLowerCaseRoomObjectPaths) {
-    facade->createContext(Text("com.google::Analytics"), Text(), {}, {std::make_shared<Analytics>()});
-    auto analytics = Contexts::get("com.google::Analytics")->as<IAnalytics>();
+    facade->createContext(contexts::Analytics, Text(), {}, {std::make_shared<Analytics>()});
+    auto analytics = Contexts::get(contexts::Analytics)->as<IAnalytics>();
     for (const char* path : {"/client/HLO/acquireItemOpen/topBar", "/Client/HLO/x", "/Client/Login", "/client/HLO"})
         analytics.trackPage(Text(path));
     EXPECT_EQ(pageCalls(), (std::vector<std::string>{"pageTracker.trackPageView /Client/HLO/x",
@@ -85,14 +86,14 @@ public:
 };
 
 TEST_F(OutletTest, PartnerEventsOnlyInTheFenloEditionWithThePage) {
-    facade->createContext(Text("com.kalvo::FenloTracker"), Text(), {}, {std::make_shared<FenloTracker>()});
-    auto tracker = Contexts::get("com.kalvo::FenloTracker")->as<IFenloTracker>();
+    facade->createContext(contexts::FenloTracker, Text(), {}, {std::make_shared<FenloTracker>()});
+    auto tracker = Contexts::get(contexts::FenloTracker)->as<IFenloTracker>();
     // No resource manager yet: no edition, no call.
     tracker.track(Text("onLoadingComplete"));
     EXPECT_TRUE(page->calls.empty());
 
     auto resources = std::make_shared<AffiliateHost>();
-    facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {resources});
+    facade->createContext(contexts::ResourceManager, Text(), {}, {resources});
     struct Row {
         const char* affiliate;
         bool called;
@@ -127,9 +128,9 @@ public:
 
 TEST_F(OutletTest, AnalyticsEventsGoToTheSinkAndTheShippedSinkDropsThem) {
     auto sink = std::make_shared<RecordingSink>();
-    facade->createContext(Text("com.google::Analytics"), Text(), {},
+    facade->createContext(contexts::Analytics, Text(), {},
                           {std::make_shared<Analytics>(), std::make_shared<GoogleAnalytics>(sink)});
-    auto google = Contexts::get("com.google::Analytics")->as<IGoogleAnalytics>();
+    auto google = Contexts::get(contexts::Analytics)->as<IGoogleAnalytics>();
     google.logEvent(Text("shop"), Text("buy"));
     google.logEvent(Text("shop"), Text("buy"), Text("sku"), Text("12"));
     EXPECT_EQ(sink->events, (std::vector<std::string>{"shop/buy/null/null", "shop/buy/sku/12"}));
@@ -201,7 +202,7 @@ protected:
             draws.pop_front();
             return r;
         });
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
+        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
     }
     // Fire-and-forget calls leave no responder to wait for: wait until no transfer runs and the
     // loop has handed every answer on, so nothing is in flight when the client goes.
@@ -210,7 +211,7 @@ protected:
             wait([&] { return HttpClient::of(runtime).activeTransfers() == 0 && loop->pendingLaterTasks() == 0; }));
         loop->runOnce(0);
     }
-    IAnalytics::Stub proxyOf() { return Contexts::get("com.google::Analytics")->as<IAnalytics>(); }
+    IAnalytics::Stub proxyOf() { return Contexts::get(contexts::Analytics)->as<IAnalytics>(); }
 
     testing::ProfileService profile{world};
     testing::ActionTracking& tracking = profile.tracking();

@@ -155,7 +155,7 @@ TEST_F(AppearanceEffectTest, AnAdvancedEffectGetsAProxyWhoseDirectionsAreValidat
 TEST_F(AppearanceEffectTest, NothingIsShownForOtherRootsOrWithTheFeatureOff) {
     EXPECT_FALSE(AppearanceEffectView::show(makeObject(), picture, 1, 1, Value()));
     EXPECT_EQ(picture->parentRaw(), room.get());
-    features::host().disableFeature("appearanceEffects");
+    features::disable(features::appearanceEffects);
     EXPECT_FALSE(AppearanceEffectView::show(std::make_shared<SimpleEffect>(false), picture, 1, 1, Value()));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -396,8 +397,8 @@ class AppRatingCallTest : public testing::CoreTest {};
 TEST_F(AppRatingCallTest, TheConditionTravelsThroughTheAppRatingContext) {
     registerCoreTypeBridges(TypeBridges::of(runtime));
     auto recorder = std::make_shared<AppRatingRecorder>();
-    facade->createContext(Text("com.kalvo.app::AppRating"), Text(), {}, {recorder});
-    Contexts::get("com.kalvo.app::AppRating")->as<IAppRating>().triggerAppRating(AppRatingCondition::LEVEL_UP, 12);
+    facade->createContext(contexts::AppRating, Text(), {}, {recorder});
+    Contexts::get(contexts::AppRating)->as<IAppRating>().triggerAppRating(AppRatingCondition::LEVEL_UP, 12);
     ASSERT_EQ(recorder->received.size(), 1u);
     EXPECT_EQ(recorder->received[0].first, AppRatingCondition::LEVEL_UP);
     EXPECT_EQ(recorder->received[0].second, 12);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/external/PostStrategy.h"
@@ -58,7 +59,7 @@ protected:
             log.push_back(c.function);
             return pageAnswer;
         };
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {std::make_shared<RecordingAnalytics>(log)});
+        facade->createContext(contexts::Analytics, Text(), {}, {std::make_shared<RecordingAnalytics>(log)});
     }
 
     // Starts the controller in a context of its own, as the declaration file would.
@@ -76,7 +77,7 @@ protected:
 };
 
 TEST_F(SocialNetworkTest, WithoutAnActiveNetworkEveryGetterGivesNone) {
-    features::host().disableFeature("kimbelIntegration");
+    features::disable(features::kimbelIntegration);
     start<KimbelController>("com.kalvo::Kimbel");
     EXPECT_EQ(SocialNetworkUtils::activeController(), nullptr);
     EXPECT_FALSE(SocialNetworkUtils::isSomeSocialNetworkConnected());
@@ -90,13 +91,13 @@ TEST_F(SocialNetworkTest, WithoutAnActiveNetworkEveryGetterGivesNone) {
 }
 
 TEST_F(SocialNetworkTest, TheFirstRegistrationWhoseFeatureIsOnWinsForGood) {
-    features::host().disableFeature("kimbelIntegration");
+    features::disable(features::kimbelIntegration);
     start<KimbelController>("com.kalvo::Kimbel");
     auto hanvolt = start<HanvoltController>("com.kalvo::Hanvolt");
     start<SorvatController>("com.kalvo::Sorvat");
-    features::host().enableFeature("kimbelIntegration");
+    features::enable(features::kimbelIntegration);
     start<KimbelController>("com.kalvo::Kimbel2");
-    features::host().disableFeature("hanvoltIntegration");
+    features::disable(features::hanvoltIntegration);
     facade->getContextManager().deleteContext(Text("com.kalvo::Hanvolt"));
 
     EXPECT_EQ(SocialNetworkUtils::activeController(), std::dynamic_pointer_cast<ISocialNetworkController>(hanvolt));
@@ -106,7 +107,7 @@ TEST_F(SocialNetworkTest, TheFirstRegistrationWhoseFeatureIsOnWinsForGood) {
     page->pageAvailable = false;
     EXPECT_TRUE(SocialNetworkUtils::isSomeSocialNetworkConnected());
     EXPECT_TRUE(SocialNetworkUtils::canPostToSocialNetwork());
-    features::host().disableFeature("postToSocialNetwork");
+    features::disable(features::postToSocialNetwork);
     EXPECT_FALSE(SocialNetworkUtils::canPostToSocialNetwork());
     auto icon = SocialNetworkUtils::socialNetworkIcon().as<Bitmap>();
     ASSERT_NE(icon, nullptr);
@@ -173,7 +174,7 @@ TEST_F(SocialNetworkTest, ThePartnerNetworksAsTheirTableSaysOfThem) {
 
 TEST_F(SocialNetworkTest, FacebookConnectMeansThePageCouldBeAskedAndIsAskedOnce) {
     parameters->values["fcp"] = "true";
-    auto fb = start<FacebookController>("com.kalvo.facebook::FacebookController");
+    auto fb = start<FacebookController>(std::string(contexts::FacebookController));
     pageAnswer = Value(false);
     EXPECT_TRUE(fb->isConnectAvailable());
     EXPECT_TRUE(fb->isConnectAvailable());
@@ -227,7 +228,7 @@ TEST_F(SocialNetworkTest, FacebookWithoutAUsablePageIsNeverAvailable) {
         else
             features::host().disable(features::facebookIntegration);
         parameters->values["fcp"] = "true";
-        auto fb = start<FacebookController>("com.kalvo.facebook::FacebookController" + std::to_string(n++));
+        auto fb = start<FacebookController>(std::string(contexts::FacebookController) + std::to_string(n++));
 
         EXPECT_FALSE(fb->isConnectAvailable());
         EXPECT_FALSE(fb->isFacebookConnected());

@@ -16,31 +16,31 @@ TEST(FeatureHostTest, SwitchesAreOnUntilSwitchedOffAndSignalOnlyRealChanges) {
     auto other = host.addEventListener(Text("landscapeChanged"), [&](Event&) { ++otherChanges; });
 
     EXPECT_TRUE(host.haveFeature("neverMentioned"));
-    host.enableFeature("mobile");  // already on
+    host.enable(features::mobile);  // already on
     EXPECT_EQ(mobileChanges, 0);
-    host.disableFeature("mobile");
-    host.disableFeature("mobile");
-    EXPECT_FALSE(host.haveFeature("mobile"));
+    host.disable(features::mobile);
+    host.disable(features::mobile);
+    EXPECT_FALSE(host.on(features::mobile));
     EXPECT_TRUE(host.haveFeature("Mobile"));  // names are case-sensitive
-    host.enableFeature("mobile");
-    EXPECT_TRUE(host.haveFeature("mobile"));
+    host.enable(features::mobile);
+    EXPECT_TRUE(host.on(features::mobile));
     EXPECT_EQ(mobileChanges, 2);
     EXPECT_EQ(otherChanges, 0);
 
     // Only listeners registered at the moment of the change hear it.
     sub.reset();
-    host.disableFeature("mobile");
+    host.disable(features::mobile);
     EXPECT_EQ(mobileChanges, 2);
 }
 
 TEST(FeatureHostTest, EachRuntimeHasItsOwnSwitches) {
     Runtime first;
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
     {
         Runtime second;
-        EXPECT_TRUE(features::host().haveFeature("billing"));
+        EXPECT_TRUE(features::on(features::billing));
     }
-    EXPECT_FALSE(features::host().haveFeature("billing"));
+    EXPECT_FALSE(features::on(features::billing));
     EXPECT_FALSE(features::on(features::billing));
 }
 
@@ -52,8 +52,8 @@ TEST(FeatureHostTest, AConstantAndItsTextAreOneSwitch) {
     auto sub = features::host().addEventListener(Text("landscapeChanged"), [&](Event&) { ++changes; });
 
     features::disable(features::landscape);
-    EXPECT_FALSE(features::host().haveFeature("landscape"));
-    features::host().enableFeature("landscape");
+    EXPECT_FALSE(features::on(features::landscape));
+    features::enable(features::landscape);
     EXPECT_TRUE(features::on(features::landscape));
     features::enable(features::landscape);  // already on
     EXPECT_EQ(changes, 2);

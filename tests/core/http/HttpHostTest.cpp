@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/http/HttpHost.h"
@@ -94,7 +95,7 @@ TEST_F(HttpHostTest, PageErrorsBecomeServerWarningsAndNothingElseOpens) {
 TEST_F(HttpHostTest, LinksLeaveFullScreenFirst) {
     auto fullScreen = std::make_shared<FullScreen>();
     fullScreen->log = &events;
-    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {fullScreen});
+    facade->createContext(contexts::GuiManager, Text(), {}, {fullScreen});
     fullScreen->full = true;
     page->onCall = nullptr;
     host.openLink("https://kalvo.example/a", "_self");
@@ -111,7 +112,7 @@ TEST_F(HttpHostTest, LinksLeaveFullScreenFirst) {
 }
 
 TEST_F(HttpHostTest, AGuiManagerWithoutItsFullScreenMemberDoesNotStopTheLink) {
-    facade->createContext(Text("com.kalvo::GuiManager"));
+    facade->createContext(contexts::GuiManager);
     host.navigateToUrl("http://kalvo.example/");
     EXPECT_EQ(navigations(), (std::vector<std::string>{"http://kalvo.example/ in "}));
 }

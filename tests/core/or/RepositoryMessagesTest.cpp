@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ResourceAttachmentImpl.h"
@@ -45,7 +46,7 @@ protected:
     RepositoryMessagesTest() {
         EventLoop::install(runtime, loop);
         errors = std::make_shared<ShownTexts>();
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
     }
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 1);
     std::shared_ptr<ShownTexts> errors;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/profile/PetProfileData.h"
@@ -57,11 +58,11 @@ protected:
         record->setProfileId(kOwnId);
         auto userHost = std::make_shared<UserHost>();
         userHost->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {userHost});
+        facade->createContext(contexts::User, Text(), {}, {userHost});
         usertest::recordBusCalls(*facade, bus);
         start(user);
         host = ProfileHost::create(manager, stage);
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
     }
     // Requests still in flight would outlive the runtime's HTTP client: end the remote calls, stop
     // the servers and let every request come back first.
@@ -139,7 +140,7 @@ TEST_F(ProfileBundleTest, TheCacheHandsOutOneBundlePerIdAndTheOwnOneNeverFetches
     auto bundle = host->getUserProfileData(42);
     EXPECT_EQ(host->getUserProfileData(42), bundle);
     EXPECT_NE(host->getUserProfileData(43), bundle);
-    auto viaContext = IProfileHost::Stub(Contexts::get("com.kalvo::ProfileManager")).getUserProfileData(42);
+    auto viaContext = IProfileHost::Stub(Contexts::get(contexts::ProfileManager)).getUserProfileData(42);
     EXPECT_EQ(viaContext, bundle);
     auto pet = host->getPetProfileData(Text("42-1"));
     EXPECT_EQ(host->getPetProfileData(Text("42-1")), pet);

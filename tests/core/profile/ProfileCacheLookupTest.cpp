@@ -1,3 +1,4 @@
+#include "callproxy/Contexts.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
@@ -127,7 +128,7 @@ TEST_F(ProfileCacheTest, OnlineStatesOfOneFrameGoOutOnceAndAnHeldOneIsAnnouncedU
 TEST_F(ProfileCacheTest, ThroughTheContextLookupsGoAtOnceAndIdsOneAndZeroAreNeverAsked) {
     profiles.setUser({.id = 9, .name = "nine"});
     profiles.setUser({.id = kOwnId, .name = "me"});
-    auto context = IProfileHost::Stub(Contexts::get("com.kalvo::ProfileManager"));
+    auto context = IProfileHost::Stub(Contexts::get(contexts::ProfileManager));
     auto wait9 = listen(*pendingOf([&] { context.getBaseProfileInfo(9); }));
     ASSERT_TRUE(wait([&] { return !wait9->events.empty(); })) << "sent without a frame";
     EXPECT_EQ(profiles.requests("getBaseProfileInfos"), (Requests{{"9"}}));

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "platform/value/Coerce.h"
 #include "support/client/ProfileCacheTest.h"
@@ -34,7 +35,7 @@ TEST_F(ProfileCacheTest, AnInstanceOfAClonedRoomIsACopyOfItsBaseWithItsIdAndANum
     rooms.setRoom({.isrn = "1-26-0", .name = "Pool", .templateName = ""});
 
     // Through the context, with the base absent: the base waits for the next frame.
-    auto context = IProfileHost::Stub(Contexts::get("com.kalvo::ProfileManager"));
+    auto context = IProfileHost::Stub(Contexts::get(contexts::ProfileManager));
     auto instanceWait = pendingOf([&] { context.getBaseRoomDescription(Text("1-25-0-2")); });
     EXPECT_EQ(instanceWait->message(), "baseRoomDescription 1-25-0-2 pending");
     auto heard = listen(*instanceWait);

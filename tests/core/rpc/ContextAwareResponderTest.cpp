@@ -1,3 +1,4 @@
+#include "callproxy/Contexts.gen.h"
 #include "core/rpc/ContextAwareAsyncResponder.h"
 #include "core/rpc/ContextAwareResponder.h"
 #include "core/rpc/NetworkAvailability.h"
@@ -16,12 +17,12 @@ constexpr const char* kCaller = "com.kalvo::Caller";
 class RemotingClassesByNameTest : public RPCManagerTest {
 protected:
     RemotingClassesByNameTest() {
-        facade->createContext(Text("com.kalvo::GenericFactory"), Text(), {}, {std::make_shared<GenericFactory>()});
+        facade->createContext(contexts::GenericFactory, Text(), {}, {std::make_shared<GenericFactory>()});
         facade->createContext(
             Text(kCaller), Text(), {},
             {std::make_shared<testing::LambdaMediator>(Text("CallerMediator"), std::vector<const InterfaceDesc*>{})});
     }
-    IGenericFactory::Stub factory() { return IGenericFactory::Stub(Contexts::get("com.kalvo::GenericFactory")); }
+    IGenericFactory::Stub factory() { return IGenericFactory::Stub(Contexts::get(contexts::GenericFactory)); }
     Value caller() { return Value(std::static_pointer_cast<Object>(Contexts::get(kCaller))); }
     // A function value that records what it is called with under label.
     Value recorder(const std::string& label) {

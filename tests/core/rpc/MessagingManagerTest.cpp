@@ -1,3 +1,4 @@
+#include "callproxy/Contexts.gen.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
 #include "platform/remoting/CommandMessage.h"
@@ -18,7 +19,7 @@ class MessagingManagerTest : public RPCManagerTest {
 protected:
     void startReal() {
         real = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {real});
+        facade->createContext(contexts::RPCManager, Text(), {}, {real});
         ASSERT_TRUE(wait([&] { return real->serviceRepository() != nullptr; }));
     }
     // Requests still in flight at the end would outlive the runtime's HTTP client: end the
@@ -35,7 +36,7 @@ protected:
     // The member itself, for the operations with message arguments (the generated call stub
     // cannot pack a message yet).
     MessagingManager& mine() { return dynamic_cast<MessagingManager&>(*real->messagingMember()); }
-    IMessagingManager::Stub messaging() { return IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")); }
+    IMessagingManager::Stub messaging() { return IMessagingManager::Stub(Contexts::get(contexts::RPCManager)); }
 
     bool advanceUntil(const std::function<bool()>& pred, int64_t maxMs = 20000) {
         for (int64_t t = 0; t <= maxMs; t += 100) {
@@ -195,8 +196,7 @@ TEST_F(MessagingManagerTest, PiggyBackedMessagesAreDispatchedInOrderAfterTheResp
     startReal();
     messaging().addUserHandlers(handlers("user", {kChat}));
     auto r = makeResponder([&](const Value&) { received.push_back("responder"); });
-    IRPCManager::Stub(Contexts::get("com.kalvo::RPCManager"))
-        .callRemoteMethod(Text("ProfileService"), Text("get"), r, {});
+    IRPCManager::Stub(Contexts::get(contexts::RPCManager)).callRemoteMethod(Text("ProfileService"), Text("get"), r, {});
     ASSERT_TRUE(advanceUntil([&] { return received.size() == 4; }));
     const std::string t = std::string("user ") + kChat;
     EXPECT_EQ(received, (std::vector<std::string>{"responder", t + " 1", t + " 2", t + " 3"}));

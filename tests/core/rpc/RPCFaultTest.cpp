@@ -81,7 +81,7 @@ TEST_F(RPCFaultTest, EachSingleShotRowOfTheTable) {
         {"Server.Processing", "The FlexClient is invalid!", false, {"responder"}},
         {"Client.Error.DeliveryInDoubt", "x", false, {}},
     };
-    features::host().disableFeature("mobile");  // a desktop client
+    features::disable(features::mobile);  // a desktop client
     start();
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -205,7 +205,7 @@ TEST_F(RPCFaultTest, AnUnrepeatableCallIsNeverSentAgainAndItsCallerHearsEachFaul
         {"GroupService", "invite", WorldReply::failure("Server.Processing", "The FlexClient is invalid."), 1, true, 1,
          1, "Server.Processing", 22},
     };
-    features::host().disableFeature("mobile");  // a desktop client drops a delivery in doubt elsewhere
+    features::disable(features::mobile);  // a desktop client drops a delivery in doubt elsewhere
     std::map<std::string, std::shared_ptr<std::atomic<int>>> charges;
     for (const Case& c : cases) {
         auto charged = charges[c.operation] = std::make_shared<std::atomic<int>>(0);

@@ -1,3 +1,4 @@
+#include "callproxy/Contexts.gen.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
 #include "platform/remoting/MessageEvent.h"
@@ -24,7 +25,7 @@ protected:
         world.addHttpsListener("h2.kalvo.test");
         world.connect(HttpClient::of(runtime));
         manager = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {manager});
+        facade->createContext(contexts::RPCManager, Text(), {}, {manager});
     }
     ~RPCManagerHttpsTest() override {
         manager->disableRPC();
@@ -45,7 +46,7 @@ TEST_F(RPCManagerHttpsTest, LookupLoginAndCallsGoToTheServersOverVerifiedHttps) 
                      [](const WorldCall& c) { return WorldReply::ok(Value(c.loggedInUser)); });
     manager->setCredentials(Text("anna"), Text("secret"));
     Heard heard;
-    IRPCManager::Stub(Contexts::get("com.kalvo::RPCManager"))
+    IRPCManager::Stub(Contexts::get(contexts::RPCManager))
         .callRemoteMethod(Text("ProfileService"), Text("whoAmI"),
                           makeResponder([&](const Value& v) { heard.result = v.as<ResultEvent>(); },
                                         [&](const Value& v) { heard.fault = v.as<FaultEvent>(); }),

@@ -1,3 +1,4 @@
+#include "callproxy/Contexts.gen.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
 #include "core/rpc/channels/AMFChannel.h"
@@ -26,7 +27,7 @@ class TwoClientMessagingTest : public RPCManagerTest {
 protected:
     void SetUp() override {
         real = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {real});
+        facade->createContext(contexts::RPCManager, Text(), {}, {real});
         {
             // The second runtime makes itself current; the first stays current for the test.
             Runtime::Scope keep(runtime);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/scripting/ScriptHost.h"
 #include "domain/room/RoomContextNames.h"
@@ -196,7 +197,7 @@ public:
 
 TEST_F(DeclaredContextsTest, AContextWaitsForItsPropertyBundles) {
     auto bundles = std::make_shared<LoadingBundles>();
-    facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {bundles});
+    facade->createContext(contexts::PropertyManager, Text(), {}, {bundles});
     DeclarationFile file;
     auto d = declaration("t::NeedsBundle");
     state(*d, "initialized").propBundles.push_back(Text("shop"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -54,19 +55,19 @@ struct Client : testing::RunningClient {
         record->setProfileId(id);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(contexts::User, Text(), {}, {host});
 
         recordBusCalls(*facade, log);
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {std::make_shared<PostOffice>(log)});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {std::make_shared<TaskManager>(log)});
-        facade->createContext(Text("com.kalvo.app::AppRating"), Text(), {}, {std::make_shared<AppRating>(log)});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {std::make_shared<ErrorManager>(log)});
+        facade->createContext(contexts::Alert, Text(), {}, {std::make_shared<PostOffice>(log)});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {std::make_shared<TaskManager>(log)});
+        facade->createContext(contexts::AppRating, Text(), {}, {std::make_shared<AppRating>(log)});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {std::make_shared<ErrorManager>(log)});
 
         rpc = RPCManager::create(Text(world.brokerUrls()), user, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         rpc->setCredentials(Text(std::to_string(id)), Text("secret"));
         cache = ProfileHost::create(rpc, stage);
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {cache});
     }
     ~Client() override {
         if (rpc) rpc->disableRPC();
@@ -97,7 +98,7 @@ struct Client : testing::RunningClient {
         });
         auto handlers = makeObject();
         handlers->set(Text(Friendships::notificationType), Value(std::make_shared<MessageHandlerDescriptor>(handler)));
-        auto messaging = IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager"));
+        auto messaging = IMessagingManager::Stub(Contexts::get(contexts::RPCManager));
         messaging.addUserHandlers(handlers);
         messaging.connectUser(makeResponder([this](const Value&) { connected = true; }));
     }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -374,7 +375,7 @@ TEST_F(FriendListTest, SignOnFriendListsAreMergedWithEachNewIdAddedOnce) {
 TEST_F(FriendListTest, AUserWhoMaySeeDebugOutputGetsTheDeveloperLoggerLoadedAtSignOn) {
     auto host = std::make_shared<UserHost>();
     host->setAuthUser(user);
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    facade->createContext(contexts::User, Text(), {}, {host});
     std::vector<std::string> asked;
     manager().setDefinitionSource([&](ContextLoader& loader) { asked.push_back(loader.contextName().str()); });
 
@@ -383,7 +384,7 @@ TEST_F(FriendListTest, AUserWhoMaySeeDebugOutputGetsTheDeveloperLoggerLoadedAtSi
     record->setPrivileges(
         std::make_shared<ArrayCollection>(ValueList{Value(std::make_shared<Privilege>(Text("SHOW_DEBUG_INFO")))}));
     record->setProfile(std::make_shared<MyProfileInfoImpl>());
-    EXPECT_EQ(asked, std::vector<std::string>{"com.kalvo::DeveloperLogger"});
+    EXPECT_EQ(asked, std::vector<std::string>{std::string(contexts::DeveloperLogger)});
 }
 
 }  // namespace

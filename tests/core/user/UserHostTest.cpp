@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
 #include "core/user/UserHost.h"
@@ -20,15 +21,15 @@ TEST_F(UserHostTest, PublishesTheUserOfTheGlobalsThroughTheContext) {
 
     auto user = std::make_shared<UserData>(std::make_shared<ProtectedUserData>());
     KalvoVMGlobals::create(nullptr, nullptr, user);
-    auto context = facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    auto context = facade->createContext(contexts::User, Text(), {}, {host});
 
-    EXPECT_EQ(Contexts::get("com.kalvo::User")->as<IUserHost>().authUser(), user);
+    EXPECT_EQ(Contexts::get(contexts::User)->as<IUserHost>().authUser(), user);
     EXPECT_EQ(context->getValue("authUser").asObject(), user);
     EXPECT_EQ(host->getMediatorName().str(), "UserHost");
 
     auto other = std::make_shared<UserData>(std::make_shared<ProtectedUserData>());
     host->setAuthUser(other);
-    EXPECT_EQ(Contexts::get("com.kalvo::User")->as<IUserHost>().authUser(), other);
+    EXPECT_EQ(Contexts::get(contexts::User)->as<IUserHost>().authUser(), other);
 }
 
 }  // namespace

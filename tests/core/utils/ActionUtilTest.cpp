@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -144,7 +145,7 @@ public:
 };
 
 struct Target {
-    const char* context;
+    std::string_view context;
     const char* label;
     std::vector<const InterfaceDesc*> interests;
 };
@@ -153,24 +154,24 @@ struct Target {
 // relays the world controller's and the profile controller's calls.
 const std::vector<Target>& targets() {
     static const std::vector<Target> all{
-        {"com.kalvo.bus::World", "bus", {&IWorldController::desc, &IProfile2Controller::desc}},
-        {"com.kalvo::AvatarShop", "avatarShop", {&IShop::desc}},
-        {"com.kalvo::ShopOpener", "shopOpener", {&IShopOpener::desc}},
-        {"com.kalvo::Events", "events", {&IEvents::desc}},
-        {"com.kalvo.world::RoomChooser", "roomChooser", {&IRoomChooser::desc}},
-        {"com.kalvo.profile::Controller", "profile", {&IProfile2Controller::desc}},
-        {"com.kalvo.stageView::StageView", "stageView", {&IStageView::desc}},
-        {"com.kalvo::Billing", "billing", {&IBilling::desc}},
-        {"com.kalvo::Alert", "alert", {&INotificationView::desc}},
-        {"com.kalvo::PremiumMembership", "vip", {&IPremiumMembership::desc}},
-        {"com.kalvo::Share", "share", {&IIncentivation::desc}},
-        {"com.kalvo::AvatarContest", "contest", {&IAvatarContestView::desc}},
-        {"com.kalvo::Inventory", "inventory", {&IGenericBuyDialog::desc}},
-        {"com.kalvo::GiftShop", "giftShop", {&IGiftShop::desc}},
-        {"com.kalvo::UserInteraction", "interaction", {&IUserInteraction::desc}},
-        {"com.kalvo::Highscore", "highscore", {&IHighscore::desc}},
-        {"com.google::Analytics", "analytics", {&IAnalytics::desc}},
-        {"com.kalvo::GuiManager", "gui", {&IFullScreenManager::desc}},
+        {contexts::WorldBus, "bus", {&IWorldController::desc, &IProfile2Controller::desc}},
+        {contexts::AvatarShop, "avatarShop", {&IShop::desc}},
+        {contexts::ShopOpener, "shopOpener", {&IShopOpener::desc}},
+        {contexts::Events, "events", {&IEvents::desc}},
+        {contexts::RoomChooser, "roomChooser", {&IRoomChooser::desc}},
+        {contexts::ProfileController, "profile", {&IProfile2Controller::desc}},
+        {contexts::StageView, "stageView", {&IStageView::desc}},
+        {contexts::Billing, "billing", {&IBilling::desc}},
+        {contexts::Alert, "alert", {&INotificationView::desc}},
+        {contexts::PremiumMembership, "vip", {&IPremiumMembership::desc}},
+        {contexts::Share, "share", {&IIncentivation::desc}},
+        {contexts::AvatarContest, "contest", {&IAvatarContestView::desc}},
+        {contexts::Inventory, "inventory", {&IGenericBuyDialog::desc}},
+        {contexts::GiftShop, "giftShop", {&IGiftShop::desc}},
+        {contexts::UserInteraction, "interaction", {&IUserInteraction::desc}},
+        {contexts::Highscore, "highscore", {&IHighscore::desc}},
+        {contexts::Analytics, "analytics", {&IAnalytics::desc}},
+        {contexts::GuiManager, "gui", {&IFullScreenManager::desc}},
     };
     return all;
 }
@@ -186,13 +187,13 @@ protected:
         KalvoVMGlobals::create(app, app->systemManager(), nullptr);
         auto users = std::make_shared<UserHost>();
         users->setAuthUser(std::make_shared<OwnUser>());
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        facade->createContext(contexts::User, Text(), {}, {users});
         Log::instance().addTarget(log);
     }
     ~ActionUtilTest() override { Log::instance().removeTarget(*log); }
 
     // The neighbours, but for those named, and then the member under test.
-    void start(const std::set<std::string>& without = {}) {
+    void start(const std::set<std::string_view>& without = {}) {
         for (const Target& t : targets()) {
             if (without.count(t.context)) continue;
             auto recorder = std::make_shared<Recorder>(t.label, t.interests, calls);
@@ -312,10 +313,10 @@ TEST_F(ActionUtilTest, EveryVerbReachesItsContext) {
     EXPECT_EQ(logged("INFO").front(), "INFO com.kalvo.core.utils.ActionUtil executeAction: action://joinroom/1-25-0");
 
     // Billing links do nothing while billing is switched off.
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
     EXPECT_EQ(run("action://billing/paypal"), Lines{});
     // A chat link needs the world bus to be up.
-    facade->deleteContext(Text("com.kalvo.bus::World"));
+    facade->deleteContext(contexts::WorldBus);
     EXPECT_EQ(run("action://chat/42"), Lines{});
 }
 
@@ -448,10 +449,10 @@ TEST_F(ActionUtilTest, TheStaticEntryNeedsTheLiveMember) {
 TEST_F(ActionUtilTest, AWaitedContextThatFailsToLoadEndsTheLinkQuietly) {
     std::vector<ContextLoader*> requested;
     manager().setDefinitionSource([&](ContextLoader& loader) { requested.push_back(&loader); });
-    start({"com.kalvo::Events", "com.kalvo.profile::Controller"});
+    start({contexts::Events, contexts::ProfileController});
     EXPECT_NO_THROW(run("action://event/7"));
     ASSERT_EQ(requested.size(), 1u);
-    EXPECT_EQ(requested[0]->contextName(), "com.kalvo::Events");
+    EXPECT_EQ(requested[0]->contextName(), contexts::Events);
     requested[0]->fail();
     EXPECT_TRUE(calls.empty());
     // A context that a verb calls at once ends the link with the registry's error.
@@ -463,7 +464,7 @@ TEST_F(ActionUtilTest, AWaitedContextThatFailsToLoadEndsTheLinkQuietly) {
 class ActionUtilGiftTest : public profiletest::ProfileCacheTest {
 protected:
     ActionUtilGiftTest() {
-        facade->createContext(Text("com.kalvo::GiftShop"), Text(), {}, {giftShop});
+        facade->createContext(contexts::GiftShop, Text(), {}, {giftShop});
         facade->createContext(Text(ActionUtil::CONTEXT), Text(), {}, {std::make_shared<ActionUtil>()});
     }
     void run(const std::string& link) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/mapping/Mapping.h"
 #include "core/user/UserHost.h"
 #include "core/utils/BadwordsController.h"
@@ -45,7 +46,7 @@ protected:
         Mapping::getInstance().worldMappings = {{1, "one", 1, ""}, {2, "two", 1, ""}, {3, "three", 2, ""}};
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(contexts::User, Text(), {}, {host});
         auto target = std::make_shared<kalvo::testing::RecordingTarget>();
         log = target;
         Log::instance().addTarget(target);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/utils/UserTasks.h"
 #include "platform/value/Error.h"
@@ -29,7 +30,7 @@ public:
 
 class UserTasksTest : public testing::CoreTest {
 protected:
-    void SetUp() override { facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks}); }
+    void SetUp() override { facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks}); }
     std::shared_ptr<RecordingTasks> tasks = std::make_shared<RecordingTasks>();
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/Log.gen.h"
 #include "domain/log/EmailLogService.h"
 #include "domain/services/ServiceStubCache.h"
@@ -89,7 +90,7 @@ TEST_F(EmailLogServiceTest, TheWireRecordCarriesShortMessageFaultCodeContextAndS
 TEST_F(EmailLogServiceTest, EntriesBelowWarningAndOfContextLoggersGiveNoRecord) {
     handOver();
     logger->info("info");
-    LogUtil::getLoggerForContextName("com.kalvo::User")->error("a context logger");
+    LogUtil::getLoggerForContextName(contexts::User)->error("a context logger");
     EXPECT_TRUE(manager->calls.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RoomBuilders.h"
+#include "callproxy/Contexts.gen.h"
 #include "domain/room/MicrophoneZones.h"
 #include "domain/room/RoomContextNames.h"
 #include "domain/room/RoomDescriptionNames.h"
@@ -86,13 +87,13 @@ TEST(RoomNames, ObjectKindsNameOnlyDeclarationsOfTheWorld) {
     Log::instance().addTarget(target);
 
     EXPECT_EQ(RoomContextNames::objectDeclaration(" ChairObject "), "com.kalvo.world2::ChairObject");
-    EXPECT_TRUE(RoomContextNames::objectDeclaration("com.kalvo::World").isNull());
+    EXPECT_TRUE(RoomContextNames::objectDeclaration(contexts::World).isNull());
     EXPECT_TRUE(RoomContextNames::objectDeclaration("  ").isNull());
     EXPECT_EQ(RoomContextNames::avatarDeclaration("Pet", "Dog"), "com.kalvo.world2::PetDog");
     EXPECT_EQ(RoomContextNames::avatarDeclaration("Avatar", "Dog"), "com.kalvo.world2::Avatar");
     EXPECT_TRUE(RoomContextNames::avatarDeclaration("Pet", "x::Y").isNull());
     EXPECT_EQ(warnings.size(), 3u);
-    EXPECT_NE(warnings[0].find("com.kalvo::World"), std::string::npos);
+    EXPECT_NE(warnings[0].find(contexts::World), std::string::npos);
     // A room's context lies under the world's address, "com.kalvo.world", not under the world's
     // own name "com.kalvo::World".
     EXPECT_EQ(RoomContextNames::roomContextName("0-1-1"), "com.kalvo.world::Room0-1-1");

@@ -3,6 +3,7 @@
 // looks that are never deleted, the unchanged look, and a pet that is not the user's.
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "core/features/FeatureHost.h"
 #include "core/vm/Application.h"
@@ -138,8 +139,8 @@ public:
 
 TEST_F(PetStoring, AStoredLookIsOfferedForAFacebookPostWhenThePageReachesFacebook) {
     auto dialogs = std::make_shared<Dialogs>();
-    facade->deleteContext(Text("com.kalvo::GuiManager"));
-    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+    facade->deleteContext(contexts::GuiManager);
+    facade->createContext(contexts::GuiManager, Text(), {},
                           {std::make_shared<RecordingMember<IQualityController>>("GuiManager", calls), dialogs});
     auto page = std::make_shared<testing::RecordingPageHost>();
     auto app =
@@ -148,9 +149,9 @@ TEST_F(PetStoring, AStoredLookIsOfferedForAFacebookPostWhenThePageReachesFaceboo
     for (const bool reachable : {false, true}) {
         SCOPED_TRACE(reachable);
         if (reachable)
-            features::host().enableFeature("facebookIntegration");
+            features::enable(features::facebookIntegration);
         else
-            features::host().disableFeature("facebookIntegration");
+            features::disable(features::facebookIntegration);
         const std::size_t heard = answers().size();
         auto a = action("1000-42", publicUrl(kOldPet));
         a->storeNewAvatar(Text("s3:" + kNewPet));

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "core/user/ProtectedUserData.h"
@@ -89,7 +90,7 @@ TEST(RenderScreen, ShowsTheVipTeaserOnlyToUsersWithoutAnyVipStatus) {
         record->setProfile(profile);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<UserData>(record));
-        facade.createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade.createContext(contexts::User, Text(), {}, {host});
         auto screen = ui.add(std::make_shared<RenderScreen>());
         ui.validate();
         EXPECT_EQ(screen->isVip(), !c.teaser);

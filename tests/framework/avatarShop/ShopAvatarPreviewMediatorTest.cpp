@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "core/scripting/Script.h"
@@ -37,7 +38,7 @@
 namespace kalvo {
 namespace {
 
-constexpr const char* kShop = "com.kalvo::AvatarShop";
+constexpr const char* kShop = contexts::AvatarShop.data();
 
 std::vector<std::string>& calls() {
     static std::vector<std::string> list;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
@@ -33,7 +34,7 @@
 namespace kalvo {
 namespace {
 
-constexpr const char* kShop = "com.kalvo::AvatarShop";
+constexpr const char* kShop = contexts::AvatarShop.data();
 
 // The controller as the panel calls it; a removal takes the item out of its slot list and
 // announces the change, as the real controller has the renderer do.

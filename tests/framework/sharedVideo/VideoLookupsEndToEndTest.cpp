@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -131,8 +132,8 @@ TEST_F(VideoLookupsEndToEndTest, ARefusalOfADebugUsersLookUpGoesToTheServerLogWi
     registerDomainTypeBridges(TypeBridges::of(runtime));
     registerCoreTypeBridges(TypeBridges::of(runtime));
     auto rpc = std::make_shared<VideoRoomRpc>();
-    facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<LookupUser>()});
+    facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
+    facade->createContext(contexts::User, Text(), {}, {std::make_shared<LookupUser>()});
     lookUp("abc123", Value());
     EXPECT_TRUE(rpc->of("log").empty()) << "a found video is no record";
     lookUp("old", Value());

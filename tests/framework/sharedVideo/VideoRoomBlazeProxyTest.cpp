@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "domain/DomainTypeBridges.h"
@@ -33,9 +34,9 @@ protected:
         platform::EventLoop::install(runtime, loop);
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
-        facade->createContext(Text("com.kalvo.youtube::Youtube"), Text(), {owner});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks});
+        facade->createContext(contexts::Youtube, Text(), {owner});
         auto data = std::make_shared<VideoClientUserData>();
         data->isrn = Text(kRoom);
         data->videoAppId = Text(kScreen);
@@ -116,7 +117,7 @@ TEST_F(VideoRoomBlazeProxyTest, DisposingAfterTheOwnerLeftItsContextStillLeavesT
     auto client = subscribed();
     client->connect();
     rpc->of("roomConnect").at(0).answer(Value());
-    facade->deleteContext(Text("com.kalvo.youtube::Youtube"));
+    facade->deleteContext(contexts::Youtube);
     ASSERT_FALSE(owner->facade());
     client->dispose();
     ASSERT_EQ(rpc->of("roomDisconnect").size(), 1u);

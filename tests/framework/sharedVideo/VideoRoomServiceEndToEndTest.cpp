@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/rpc/MessagingManager.h"
@@ -41,8 +42,8 @@ protected:
         runtime.classes().registerClass(VideoRoomService::classInfoStatic());
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
-        facade->createContext(Text("com.kalvo.youtube::Youtube"), Text(), {owner});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks});
+        facade->createContext(contexts::Youtube, Text(), {owner});
         videos.setScreen(kScreen, {"YOUTUBE"});
         auto data = std::make_shared<VideoClientUserData>();
         data->isrn = Text(kRoom);
@@ -69,10 +70,10 @@ protected:
 
     void startInRoom() {
         real = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {real});
+        facade->createContext(contexts::RPCManager, Text(), {}, {real});
         ASSERT_TRUE(wait([&] { return real->serviceRepository() != nullptr; }));
         bool joined = false;
-        IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager"))
+        IMessagingManager::Stub(Contexts::get(contexts::RPCManager))
             .connectRoom(Text(kRoom), makeResponder([&joined](const Value&) { joined = true; }));
         ASSERT_TRUE(advanceUntil([&joined] { return joined; }));
         client = VideoRoomBlazeProxy::create(state, owner);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -46,7 +47,7 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {layers});
+        facade->createContext(contexts::WorldBus, Text(), {}, {layers});
         auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
         for (const auto& [key, text] :
              std::vector<std::pair<const char*, const char*>>{{"videoURLWIndowDeactivated", "busy"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -143,18 +144,18 @@ protected:
         profile->setProfileId(123u);
         record->setProfile(profile);
         record->setProfileId(123);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(rpc)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<Rpc>(rpc)});
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {},
+        facade->createContext(contexts::ProfileManager, Text(), {},
                               {std::make_shared<RecordingMember<IProfileHost>>("ProfileHost", log)});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {},
+        facade->createContext(contexts::WorldBus, Text(), {},
                               {std::make_shared<RecordingMember<IWorldController>>("WorldBus", log)});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {},
+        facade->createContext(contexts::Billing, Text(), {},
                               {std::make_shared<RecordingMember<IBilling>>("Billing", log)});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Inventory>()});
+        facade->createContext(contexts::Inventory, Text(), {}, {std::make_shared<Inventory>()});
     }
 
     // Assembles the shop: the three models, the controllers, the two preselections, the window

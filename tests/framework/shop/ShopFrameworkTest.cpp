@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/shop/IInventoryShopState.h"
 #include "domain/WorldServices.gen.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
@@ -46,7 +47,7 @@ TEST_F(ShopFrameworkTest, ConfigurationBuildsBothMenusFromOneCopyOfTheLoadedMenu
 // The resource cache does not run yet when theme tags are to be primed: the controller starts
 // it and primes the tags through it once it is there, answering the caller's responder.
 TEST_F(ShopFrameworkTest, ThemeTagsArePrimedThroughTheResourceCacheOnceItHasStarted) {
-    constexpr const char* kCache = "com.kalvo::ManageabaleResourceCache";
+    constexpr const char* kCache = contexts::ManageabaleResourceCache.data();
     constexpr const char* kCacheReady = "com.kalvo.test::CacheReady";
     assemble();
     // Declared, but complete only once its dependency is there.
@@ -335,7 +336,7 @@ TEST_F(ShopFrameworkTest, TheOwnRoomsItemsAreLeftOutOfTheInventoryAndADeletedIte
 
 TEST_F(ShopFrameworkTest, AMarkedItemIsShownOnceWhenTheInventoryOpens) {
     openCatalogue();
-    auto state = Contexts::get("com.kalvo::Inventory")->as<IInventory>().getShopState(Text("room"));
+    auto state = Contexts::get(contexts::Inventory)->as<IInventory>().getShopState(Text("room"));
     auto marked = ownedItem("lamp", 9, "room");
     state->markLineItem(marked);
     mediator->openShopWithInventory(true);
@@ -362,8 +363,8 @@ TEST_F(ShopFrameworkTest, EmptyingTheIntroItemsAndLoadingTheFirstPageFetchesTheI
 }
 
 TEST_F(ShopFrameworkTest, TheShopFactoryHandsOutTileListsAndPagedCatalogueData) {
-    facade->createContext(Text("com.kalvo::ShopFactory"), Text(), {}, {std::make_shared<ShopFactory>()});
-    auto factory = Contexts::get("com.kalvo::ShopFactory")->as<IShopFactory>();
+    facade->createContext(contexts::ShopFactory, Text(), {}, {std::make_shared<ShopFactory>()});
+    auto factory = Contexts::get(contexts::ShopFactory)->as<IShopFactory>();
     EXPECT_TRUE(factory.getProductTileList());
     auto tags =
         std::make_shared<ArrayCollection>(ValueList{Value(ProductTagImpl::createProductTagFromString("pet:dog"))});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "framework/shopWorld/WorldShopFactory.h"
 #include "framework/shopWorld/WorldShopFamePoints.h"
 #include "platform/events/Event.h"
@@ -36,7 +37,7 @@ class WorldShopFactoryTest : public CoreTest {
 protected:
     WorldShopFactoryTest() {
         factory = std::make_shared<WorldShopFactory>();
-        context = facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {factory});
+        context = facade->createContext(contexts::WorldShopFactory, Text(), {}, {factory});
     }
     std::shared_ptr<WorldShopFactory> factory;
     std::shared_ptr<IContextFacade> context;
@@ -63,7 +64,7 @@ TEST_F(WorldShopFactoryTest, ListenersHearTheFactorysEventsUntilRemoved) {
         return Value();
     });
     // Registered through the context's proxy, as callers reach the factory.
-    IShopFurnitureFactory::Stub stub(Contexts::get("com.kalvo.world::WorldShopFactory"));
+    IShopFurnitureFactory::Stub stub(Contexts::get(contexts::WorldShopFactory));
     stub.factoryAddEventListener(Text("changed"), listener, false, 0, true);
     stub.factoryAddEventListener(Text("changed"), listener);  // once per listener and phase
     factory->dispatchFactoryEvent(std::make_shared<platform::Event>(Text("changed")));

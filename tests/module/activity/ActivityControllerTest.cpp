@@ -1,3 +1,4 @@
+#include "callproxy/Contexts.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "module/activity/ActivityController.h"
@@ -13,10 +14,10 @@ namespace {
 class ActivityControllerTest : public ActivityTest {
 protected:
     ActivityControllerTest() {
-        alert = facade->createContext(Text("com.kalvo::Alert"), Text(), {model}, {office, panelView, controller});
+        alert = facade->createContext(contexts::Alert, Text(), {model}, {office, panelView, controller});
     }
     ~ActivityControllerTest() override {
-        if (facade->contextExists(Text("com.kalvo::Alert"))) facade->deleteContext(Text("com.kalvo::Alert"));
+        if (facade->contextExists(contexts::Alert)) facade->deleteContext(contexts::Alert);
     }
     IActivityController::Stub activities() { return IActivityController::Stub(alert->callProxy()); }
     void push(const std::shared_ptr<ActivityEnvelope>& e) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -146,15 +147,15 @@ protected:
         EventLoop::install(runtime, loop);
         registerServiceTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(rpc)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         user->own->setProfileId(static_cast<uint32_t>(kOwnId));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
+        facade->createContext(contexts::Billing, Text(), {}, {billing});
         profiles->add(kOwnId, "Ann");
         profiles->add(kOtherId, "Bob");
         profiles->add(kThirdId, "<b>Cy</b>");

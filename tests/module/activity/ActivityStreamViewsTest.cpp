@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Log.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -34,7 +35,7 @@ std::shared_ptr<Product> emotigram(const char* sku) {
 class ActivityStreamViewsTest : public ActivityTest {
 protected:
     ~ActivityStreamViewsTest() override {
-        for (const char* name : {"com.kalvo.alert::Activity_1002", "com.kalvo::Alert"})
+        for (const char* name : {"com.kalvo.alert::Activity_1002", contexts::Alert.data()})
             if (facade->contextExists(Text(name))) facade->deleteContext(Text(name));
     }
     // Bob's stream with its view in a container, as its window adds it.
@@ -52,7 +53,7 @@ protected:
         const Value arguments[] = {Value(std::static_pointer_cast<Object>(container))};
         auto view = std::dynamic_pointer_cast<ActivityOwnInstMediator>(
             ActivityOwnInstMediator::classInfoStatic().create(arguments));
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {own}, {view});
+        facade->createContext(contexts::Alert, Text(), {own}, {view});
         return view;
     }
     static std::string args(const testing::RecordingRPCManager::Call& call) {
@@ -122,7 +123,7 @@ TEST_F(ActivityStreamViewsTest, APostedCommentClearsTheInputAndShowsTheFeedbackO
         EXPECT_EQ(box->message(), "");
         const auto ids = idsOf(*model->activityList());
         EXPECT_EQ(ids.size() > 1 && ids[1] == "postFeedback", !ownStream);
-        facade->deleteContext(Text(ownStream ? "com.kalvo::Alert" : "com.kalvo.alert::Activity_1002"));
+        facade->deleteContext(Text(ownStream ? contexts::Alert : "com.kalvo.alert::Activity_1002"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "module/alert/AlertContainerV2.h"
@@ -25,8 +26,8 @@ protected:
     AlertContainerTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         registerAlertTypeBridges(TypeBridges::of(ui.runtime()));
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        container->setPostOffice(Contexts::get("com.kalvo::Alert"));
+        facade->createContext(contexts::Alert, Text(), {}, {postOffice});
+        container->setPostOffice(Contexts::get(contexts::Alert));
         container->setAlertsProxy(list);
         ui.add(container);
     }

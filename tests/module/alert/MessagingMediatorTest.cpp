@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/Messages.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "framework/activityStream/CommentBoxItem.h"
@@ -18,7 +19,7 @@ using Counters = std::vector<int32_t>;  // alert, messages, help, events, friend
 
 TEST_F(PostOfficeTest, ClientKeysTakeThePrefixAndTheIdFieldOrARandomNumber) {
     table();
-    auto post = Contexts::get("com.kalvo::Alert")->as<IMessagingPostOffice>();
+    auto post = Contexts::get(contexts::Alert)->as<IMessagingPostOffice>();
     EXPECT_EQ(post.calculateEnvelopeKey(offer(7)), "FRIENDSHIP_7");
     // Without an id field every key is new: both debits are kept.
     auto first = post.createNotificationEnvelope(std::make_shared<DebitMessage>());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
@@ -50,8 +51,8 @@ protected:
         manager->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {data}, {office});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::Alert, Text(), {data}, {office});
         using P = NotificationEnvelopeProcessor;
         office->registerEnvelopeProcessor(std::make_shared<P>(
             FriendshipOfferMessage::classInfoStatic(), std::vector<P::PreProcessor>{},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -193,14 +194,14 @@ protected:
         TimeUtils::setTimeZone([](double) { return 0.0; });
         TimeUtils::setLocaleBundles(std::make_shared<MonthTexts>());
         clock->advance(300);  // the reply comes 0.3 s into a second
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<Users>(user)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {std::make_shared<Profiles>()});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
-        facade->createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {shop});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(contexts::User, Text(), {}, {std::make_shared<Users>(user)});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {std::make_shared<Profiles>()});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks});
+        facade->createContext(contexts::AvatarShop, Text(), {}, {shop});
         mediator->setView(view);
     }
-    void start(const std::string& name = "com.kalvo::AvatarContest") {
+    void start(const std::string& name = std::string(contexts::AvatarContest)) {
         facade->createContext(Text(name), Text(), {proxy}, {controller, mediator});
     }
     // A second contest context with members of its own, as a new opening makes.
@@ -214,9 +215,9 @@ protected:
     }
     void noAnimations(bool reduced) {
         if (reduced)
-            features::host().enableFeature("reducedAnimations");
+            features::enable(features::reducedAnimations);
         else
-            features::host().disableFeature("reducedAnimations");
+            features::disable(features::reducedAnimations);
     }
 
     std::vector<std::string> ops() const {
@@ -395,7 +396,7 @@ TEST_F(AvatarContestControllerTest, VotingWithAnimationsShowsTheAnimatedStateOnc
 TEST_F(AvatarContestControllerTest, StatisticsAskedForBeforeTheOverviewShowAfterItWithRepliesInEitherOrder) {
     for (bool statisticsFirst : {false, true}) {
         SCOPED_TRACE(statisticsFirst ? "statistics first" : "details first");
-        restart(statisticsFirst ? "com.kalvo::AvatarContest2" : "com.kalvo::AvatarContest");
+        restart(statisticsFirst ? "com.kalvo::AvatarContest2" : std::string(contexts::AvatarContest));
         mediator->openAvatarContestStatisticsDialog();
         EXPECT_EQ(controller->initState(), AvatarContestStates::MY_STATISTICS);
         const std::size_t mark = rpc->calls.size();

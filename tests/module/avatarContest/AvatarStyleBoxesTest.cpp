@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -72,8 +73,8 @@ protected:
     AvatarStyleBoxesTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         host = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(recorder), ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
     }
     // Answers the n-th profile request with users of those ids and names.
     void answer(std::size_t n, std::vector<std::pair<uint32_t, const char*>> users) {
@@ -186,9 +187,9 @@ TEST_F(AvatarStyleBoxesTest, TheReducedInterfaceEnlargesTheButtonInABoxOfTheSame
     for (bool lessIsMore : {false, true}) {
         SCOPED_TRACE(lessIsMore);
         if (lessIsMore)
-            features::host().enableFeature("lessIsMoreUI");
+            features::enable(features::lessIsMoreUI);
         else
-            features::host().disableFeature("lessIsMoreUI");
+            features::disable(features::lessIsMoreUI);
         auto box = ui.add(std::make_shared<AvatarStyleTryOnBox>());
         ui.validate();
         const double scale = lessIsMore ? AvatarStyleTryOnBox::LESS_IS_MORE_SCALE : 1.0;

@@ -86,7 +86,7 @@ protected:
         server.start();
         PathBuilder::setS3Bases(Text(server.url("")), Text(server.url("/protected")));
         // A desktop client unless a case says otherwise.
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         entry->profile->setLevel(10);
         entry->description = description({desktop, mobile, shared}, 1);
         entry->setWidth(500);
@@ -158,9 +158,9 @@ TEST_F(MyStyleEntryComponentTest, PreselectionTakesTheWornStyleElseTheFirstOffer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen + std::to_string(c.selected));
         if (c.mobileFeature)
-            features::host().enableFeature("mobile");
+            features::enable(features::mobile);
         else
-            features::host().disableFeature("mobile");
+            features::disable(features::mobile);
         for (auto* s : {desktop.get(), mobile.get(), shared.get()}) s->setIsActive(false);
         entry = std::make_shared<TestEntry>();
         entry->profile->setLevel(10);
@@ -173,18 +173,18 @@ TEST_F(MyStyleEntryComponentTest, PreselectionTakesTheWornStyleElseTheFirstOffer
         EXPECT_EQ(entry->selectedStyle()->name().str(), c.chosen);
         ui.stage().removeChild(entry);
     }
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 TEST_F(MyStyleEntryComponentTest, OnlyDesktopStylesOnAMobileDeviceOfferNothingAndTheButtonStaysDisabled) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     entry->description = description({desktop}, 0);
     show();
     EXPECT_TRUE(entry->avatarStyles().empty());
     EXPECT_FALSE(entry->selectedStyle());
     EXPECT_EQ(entry->styleImageSource().asText().str(), MyStyleEntryComponent::DEFAULT_PICTURE);
     EXPECT_FALSE(entry->myStyleEntryConfirmationButtonEnabled());
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 TEST_F(MyStyleEntryComponentTest, AnotherChoiceStopsTheLoadUnderWayAndOnlyItsPreviewCounts) {

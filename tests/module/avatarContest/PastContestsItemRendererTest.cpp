@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -56,7 +57,7 @@ protected:
         server.start();
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         host = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(recorder), ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
         log->setLevel(LogEventLevel::DEBUG);
         Log::instance().addTarget(log);
     }

@@ -143,7 +143,7 @@ TEST_F(TopTwelveDisplayTest, ASlotsMedalNameAndTryOn) {
 }
 
 TEST_F(TopTwelveDisplayTest, OnAMobileDeviceAStyleNotRenderedForItShowsTheReplacementInBlackAndWhite) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     struct Case {
         const char* preview;
         bool blackAndWhite;
@@ -167,7 +167,7 @@ TEST_F(TopTwelveDisplayTest, OnAMobileDeviceAStyleNotRenderedForItShowsTheReplac
             EXPECT_EQ(source.asText().str(), c.preview);
         ui.stage().removeChild(slot);
     }
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
 }
 
 }  // namespace

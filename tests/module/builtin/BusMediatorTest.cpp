@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/builtin/BusMediator.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -18,7 +19,7 @@ class BusMediatorTest : public testing::CoreTest {
 protected:
     BusMediatorTest() {
         bus = std::make_shared<BusMediator>();
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
     }
     // A context that answers `name` by recording "<context> <name> <first argument>".
     void listener(const std::string& context, const std::string& name) {
@@ -29,9 +30,9 @@ protected:
                                return Value();
                            }));
     }
-    IBus::Stub stub() { return Contexts::get("com.kalvo.bus::World")->as<IBus>(); }
+    IBus::Stub stub() { return Contexts::get(contexts::WorldBus)->as<IBus>(); }
     void call(const char* name, const char* argument) {
-        Contexts::get("com.kalvo.bus::World")->call(name, {Value(Text(argument))});
+        Contexts::get(contexts::WorldBus)->call(name, {Value(Text(argument))});
     }
 
     std::shared_ptr<BusMediator> bus;
@@ -39,11 +40,11 @@ protected:
 };
 
 TEST_F(BusMediatorTest, RelaysACallToEveryRegisteredContextOnceAndDropsTheCommandWithTheLastTarget) {
-    listener("com.kalvo::User", "enterRoom");
-    listener("com.kalvo.chat::Chat", "enterRoom");
-    stub().registerInterest(Text("enterRoom"), Text("com.kalvo::User"));
-    stub().registerInterest(Text("enterRoom"), Text("com.kalvo.chat::Chat"));
-    stub().registerInterest(Text("enterRoom"), Text("com.kalvo::User"));  // twice: still called once
+    listener(std::string(contexts::User), "enterRoom");
+    listener(std::string(contexts::Chat), "enterRoom");
+    stub().registerInterest(Text("enterRoom"), contexts::User);
+    stub().registerInterest(Text("enterRoom"), contexts::Chat);
+    stub().registerInterest(Text("enterRoom"), contexts::User);  // twice: still called once
 
     call("enterRoom", "1-22-0");
     EXPECT_EQ(heard,
@@ -51,22 +52,22 @@ TEST_F(BusMediatorTest, RelaysACallToEveryRegisteredContextOnceAndDropsTheComman
     EXPECT_EQ(bus->targetCount("enterRoom"), 3u);
 
     // Each registration needs its own removal; the chat's goes first.
-    stub().unregisterInterest(Text("enterRoom"), Text("com.kalvo.chat::Chat"));
-    stub().unregisterInterest(Text("enterRoom"), Text("com.kalvo::User"));
+    stub().unregisterInterest(Text("enterRoom"), contexts::Chat);
+    stub().unregisterInterest(Text("enterRoom"), contexts::User);
     heard.clear();
     call("enterRoom", "1-23-0");
     EXPECT_EQ(heard, std::vector<std::string>{"com.kalvo::User enterRoom 1-23-0"});
 
     // The last target leaves: the name reaches no one.
-    stub().unregisterInterest(Text("enterRoom"), Text("com.kalvo::User"));
-    stub().unregisterInterest(Text("nobodyRegistered"), Text("com.kalvo::User"));  // ignored
+    stub().unregisterInterest(Text("enterRoom"), contexts::User);
+    stub().unregisterInterest(Text("nobodyRegistered"), contexts::User);  // ignored
     heard.clear();
     call("enterRoom", "1-24-0");
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(bus->targetCount("enterRoom"), 0u);
 
     // A new registration makes a new relay.
-    stub().registerInterest(Text("enterRoom"), Text("com.kalvo.chat::Chat"));
+    stub().registerInterest(Text("enterRoom"), contexts::Chat);
     call("enterRoom", "1-25-0");
     EXPECT_EQ(heard, std::vector<std::string>{"com.kalvo.chat::Chat enterRoom 1-25-0"});
 }
@@ -88,9 +89,9 @@ TEST_F(BusMediatorTest, SkipsAGoneContextAndAFailingTargetKeepsNoOtherFromTheCal
 }
 
 TEST_F(BusMediatorTest, ItsDisposalRemovesEveryRelay) {
-    listener("com.kalvo::User", "leaveRoom");
-    stub().registerInterest(Text("leaveRoom"), Text("com.kalvo::User"));
-    Contexts::get("com.kalvo.bus::World")->facade()->removeMediator(Text("Bus"));
+    listener(std::string(contexts::User), "leaveRoom");
+    stub().registerInterest(Text("leaveRoom"), contexts::User);
+    Contexts::get(contexts::WorldBus)->facade()->removeMediator(Text("Bus"));
     call("leaveRoom", "1-22-0");
     EXPECT_TRUE(heard.empty());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
@@ -63,10 +64,10 @@ protected:
     DailyBonusTest() : CasinoTest(50) {
         user->own->setSessionCount(2);
         addNeighbours();
-        facade->createContext(Text("com.kalvo::TickProvider"), Text(), {}, {std::make_shared<TickProvider>()});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        facade->createContext(Text("com.kalvo.app::AppRating"), Text(), {}, {rating});
-        facade->createContext(Text("com.kalvo.app::Adverts"), Text(), {}, {adverts});
+        facade->createContext(contexts::TickProvider, Text(), {}, {std::make_shared<TickProvider>()});
+        facade->createContext(contexts::Billing, Text(), {}, {billing});
+        facade->createContext(contexts::AppRating, Text(), {}, {rating});
+        facade->createContext(contexts::Adverts, Text(), {}, {adverts});
     }
     void start() { facade->createContext(Text(kContext), Text(), {}, {mediator}); }
     void enterRoom() { Contexts::get(kContext)->as<IRoomChangeListener>().enterRoom(Text("1-3100-0")); }
@@ -170,7 +171,7 @@ TEST_F(DailyBonusTest, ACoolDownKeepsTheWheelsClosedAndCountsDown) {
 }
 
 TEST_F(DailyBonusTest, NotOnAPhone) {
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     prepared(0);
     EXPECT_EQ(log->count("addModalDialog"), 0u);
     EXPECT_EQ(rpc->userHandlers.size(), 1u);

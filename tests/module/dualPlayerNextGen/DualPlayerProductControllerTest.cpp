@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/user/UserHost.h"
@@ -71,8 +72,8 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<testing::RpcMember<ShopService>>(rpc)});
         facade->createContext(Text(DualPlayerProductController::CONTEXT), Text(), {}, {controller});
     }

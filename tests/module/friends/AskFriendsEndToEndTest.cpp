@@ -63,14 +63,14 @@ protected:
         profiles.setCooldownEntries(kCaller, "HELP", {{std::to_string(kE), 600}});
         facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
         facade->createContext(Text(contexts::Cooldown), Text(), {}, {store});
-        askFacade = facade->createContext(Text("com.kalvo::Friends"), Text(), {}, {ask});
+        askFacade = facade->createContext(contexts::Friends, Text(), {}, {ask});
         room->setIsrn(Text("room-7"));
         room->setName(Text(""));
         room->setTemplateName(Text("Beach house"));
     }
     // Asks for 3 Helps; the recording GUI manager shows nothing, so the window is put on a screen here.
     void askForHelps() {
-        Contexts::get("com.kalvo::Friends")->as<IAskFriends>().askForHelps(3, room, Text("obj-1"));
+        Contexts::get(contexts::Friends)->as<IAskFriends>().askForHelps(3, room, Text("obj-1"));
         if (ask->window() && !ask->window()->parent()) screen->addChild(ask->window());
     }
     // Opens the window and waits for its list.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -35,12 +36,12 @@ protected:
         registerPlatformTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
         host->updateBaseProfileInfo(compact(kOwnId, "ann"));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks});
+        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
     }
     // Starts the friends context; the own profile's age and sex are set first.
-    void startFriends() { friendsFacade = facade->createContext(Text("com.kalvo::Friends"), Text(), {}, {mediator}); }
+    void startFriends() { friendsFacade = facade->createContext(contexts::Friends, Text(), {}, {mediator}); }
     // The room list as names: "#" and the label for a header, the name or "?" and the id for a
     // user whose profile has not arrived.
     std::vector<std::string> roomList() const {

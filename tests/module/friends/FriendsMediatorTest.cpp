@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/friends/FriendsFixture.h"
@@ -166,7 +167,7 @@ TEST_F(FriendsRoomListTest, TheOrderIsStrictEvenForEqualNamesAndMissingProfiles)
 
 TEST_F(FriendsTest, OpeningShowsTheTabAskedForAndTheToolbarsSecondClickClosesTheWindow) {
     startFriends();
-    auto friends = Contexts::get("com.kalvo::Friends")->as<IFriends>();
+    auto friends = Contexts::get(contexts::Friends)->as<IFriends>();
     friends.openFriendList();
     EXPECT_EQ(calls->count("addWindow"), 1u);
     EXPECT_EQ(mediator->window()->selectedTab(), FriendsMediator::ROOM_TAB);

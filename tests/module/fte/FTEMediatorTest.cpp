@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/profile/ProfileHost.h"
@@ -76,21 +77,21 @@ public:
 
 class FTEMediatorTest : public CoreTest {
 protected:
-    static constexpr const char* kContext = "com.kalvo::UserStreamBarActivation";
+    static constexpr const char* kContext = contexts::UserStreamBarActivation.data();
 
     FTEMediatorTest() {
         record->setProfile(profile);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {bar});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::UserStreamBar, Text(), {}, {bar});
     }
     void withProfile(int32_t level) {
         base->setLevel(level);
         base->setProfileId(1001);
         profile->write(base);
     }
-    void withTasks() { facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks}); }
+    void withTasks() { facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks}); }
     void startActivation() {
         fte = std::make_shared<FTEMediator>();
         facade->createContext(Text(kContext), Text(), {}, {fte});
@@ -133,7 +134,7 @@ TEST_F(FTEMediatorTest, InAPrivateRoomBelowTheLevelItWaitsForAPublicRoomOrTheLev
         bar->shown = 0;
         withProfile(1);
         record->setCurrentRoom(Text("0-1001-1"));
-        if (!facade->contextExists(Text("com.kalvo::UserTaskManager"))) withTasks();
+        if (!facade->contextExists(contexts::UserTaskManager)) withTasks();
         startActivation();
         EXPECT_EQ(bar->shown, 0);
         EXPECT_TRUE(activationExists());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -62,27 +63,27 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerServiceTypeBridges(TypeBridges::of(runtime));
         record->setProfileId(123);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(rpc, log)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<Rpc>(rpc, log)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<UserData>(record));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::Alert, Text(), {},
                               {std::make_shared<RecordingMember<IMessagingPostOffice>>("MessagingMediator", log)});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {},
+        facade->createContext(contexts::UserTaskManager, Text(), {},
                               {std::make_shared<RecordingMember<IUserTaskManager>>("UserTaskManager", log)});
         log->answer("calculateEnvelopeKey", Value(Text("gift_7")));
     }
     void start(bool withInventory = true) {
         if (withInventory) {
-            facade->createContext(Text("com.kalvo::Inventory"), Text(), {},
+            facade->createContext(contexts::Inventory, Text(), {},
                                   {std::make_shared<RecordingMember<IInventory>>("Inventory", log)});
             log->answer("getInventoryTag", Value(Text("pet")));
         } else {
-            facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {});
+            facade->createContext(contexts::Inventory, Text(), {}, {});
         }
-        facade->createContext(Text("com.kalvo::GiftManager"), Text(), {}, {manager});
+        facade->createContext(contexts::GiftManager, Text(), {}, {manager});
     }
-    IPendingGiftMediator::Stub gifts() { return Contexts::get("com.kalvo::GiftManager")->as<IPendingGiftMediator>(); }
+    IPendingGiftMediator::Stub gifts() { return Contexts::get(contexts::GiftManager)->as<IPendingGiftMediator>(); }
 
     static std::shared_ptr<Gift> gift(int32_t sender, const char* pet = nullptr) {
         std::shared_ptr<Gift> g;
@@ -164,7 +165,7 @@ TEST_F(PendingGiftTest, AnAcceptedGiftIsMarkedAndItsNotificationTidied) {
                "removeNotificationEnvelope gift_7", "taskCompleted triggerFetchSystemGift"}},
              {"hidden", 0, nullptr, true, "pet", {}}}) {
         SCOPED_TRACE(c.name);
-        if (!Contexts::available("com.kalvo::GiftManager")) start();
+        if (!Contexts::available(contexts::GiftManager)) start();
         rpc->calls.clear();
         gifts().acceptGift(gift(c.sender, c.pet), c.hide);
         const auto calls = accepts();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -60,13 +61,13 @@ protected:
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerServiceTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<testing::RpcMember<GamingService>>(rpc)});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::Highscore"), Text(), {proxy}, {controller, mediator});
+        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::Highscore, Text(), {proxy}, {controller, mediator});
     }
-    IHighscore::Stub highscore() { return Contexts::get("com.kalvo::Highscore")->as<IHighscore>(); }
+    IHighscore::Stub highscore() { return Contexts::get(contexts::Highscore)->as<IHighscore>(); }
 
     // The calls sent so far as "CATEGORY_PERIOD".
     std::vector<std::string> sent() const {
@@ -237,13 +238,13 @@ TEST_F(HighscoreTest, ACloseEventIsStoppedAndTakesTheWindowOffTheModalStack) {
 
 TEST_F(HighscoreTest, OnAPhoneTheWindowFollowsTheOrientation) {
     auto& features = features::host();
-    features.enableFeature("mobile");
+    features.enable(features::mobile);
     auto phone = std::make_shared<HighscoreMediator>();
     facade->createContext(Text("com.kalvo::HighscoreOnPhone"), Text(), {}, {phone});
-    features.enableFeature("landscape");
+    features.enable(features::landscape);
     features.dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_EQ(phone->window()->width(), HighscoreMediator::LANDSCAPE_WIDTH);
-    features.disableFeature("landscape");
+    features.disable(features::landscape);
     features.dispatchEvent(std::make_shared<platform::Event>(Text("landscapeChanged")));
     EXPECT_EQ(phone->window()->width(), HighscoreMediator::PORTRAIT_WIDTH);
     // The desktop's window keeps its size.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "InventoryFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
@@ -26,28 +27,28 @@ using Strings = std::vector<std::string>;
 class BuyDialogTest : public InventoryTest {
 protected:
     BuyDialogTest() {
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+        facade->createContext(contexts::GuiManager, Text(), {},
                               {std::make_shared<RecordingMember<IGuiManager>>("GuiManager", log)});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {},
+        facade->createContext(contexts::Billing, Text(), {},
                               {std::make_shared<RecordingMember<IBilling>>("BillingMediator", log)});
-        facade->createContext(Text("com.kalvo.world2::DimesManager"), Text(), {},
+        facade->createContext(contexts::DimesManager, Text(), {},
                               {std::make_shared<RecordingMember<IDimesManager>>("DimesManager", log)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {},
+        facade->createContext(contexts::Alert, Text(), {},
                               {std::make_shared<RecordingMember<IMessagingPostOffice>>("AlertMediator", log)});
-        facade->deleteContext(Text("com.kalvo::Inventory"));
+        facade->deleteContext(contexts::Inventory);
         inventory = std::make_shared<Inventory>();
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory, dialog});
+        facade->createContext(contexts::Inventory, Text(), {}, {inventory, dialog});
         record->setBalance(500);
         profile->setDimes(50);
         profile->setAvatarSex(AvatarSex::FEMALE);
         auto base = std::make_shared<BaseProfileInfo>();
         base->setVipStatus(VipStatus::NONE);
         profile->setBaseProfileInfo(base);
-        features::host().enableFeature("billing");
+        features::enable(features::billing);
     }
-    ~BuyDialogTest() override { features::host().disableFeature("billing"); }
+    ~BuyDialogTest() override { features::disable(features::billing); }
 
-    static IGenericBuyDialog::Stub buyer() { return Contexts::get("com.kalvo::Inventory")->as<IGenericBuyDialog>(); }
+    static IGenericBuyDialog::Stub buyer() { return Contexts::get(contexts::Inventory)->as<IGenericBuyDialog>(); }
 
     // A product priced in coins ("price") or dimes ("dimesPrice").
     static std::shared_ptr<IProduct> priced(const char* sku, const char* amount, const char* field = "price") {
@@ -117,10 +118,10 @@ protected:
     }
     // A fresh inventory and dialog, nothing sent, nothing logged.
     void reset() {
-        facade->deleteContext(Text("com.kalvo::Inventory"));
+        facade->deleteContext(contexts::Inventory);
         inventory = std::make_shared<Inventory>();
         dialog = std::make_shared<GenericBuyDialog>();
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory, dialog});
+        facade->createContext(contexts::Inventory, Text(), {}, {inventory, dialog});
         rpc->calls.clear();
         log->clear();
     }
@@ -228,7 +229,7 @@ TEST_F(BuyDialogTest, TooLittleMoneyBuysNothingAndEnoughBuysOnce) {
         reset();
         record->setBalance(c.balance);
         profile->setDimes(9);
-        if (!c.billing) features::host().disableFeature("billing");
+        if (!c.billing) features::disable(features::billing);
         auto panel = open(c.product);
         if (auto fi = std::dynamic_pointer_cast<BuyFiFromRoomPanel>(panel)) fi->setAmountInputValue(c.amount);
         panel->pressBuy();
@@ -248,14 +249,14 @@ TEST_F(BuyDialogTest, TooLittleMoneyBuysNothingAndEnoughBuysOnce) {
             EXPECT_EQ(log->count("showBillingScreen"), c.opened == "showBillingScreen" ? 2u : 0u);
             EXPECT_EQ(log->count("aquireDimes"), c.opened == "aquireDimes" ? 2u : 0u);
         }
-        features::host().enableFeature("billing");
+        features::enable(features::billing);
     }
 }
 
 // The functional-item panel's amount input stays within 1 and its maximum; the price line shows
 // the price of the amount, and the input is fixed once the purchase starts.
 TEST_F(BuyDialogTest, TheFunctionalItemAmountStaysInItsRange) {
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
     auto panel = std::dynamic_pointer_cast<BuyFiFromRoomPanel>(open(priced("FIBOOST", "40")));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->amountInputValue(), 1u);

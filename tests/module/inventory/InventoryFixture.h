@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -100,21 +101,21 @@ protected:
         record->setProfile(profile);
         record->setProfileId(kOwnId);
         record->setCurrentRoom(Text("1-3100-0"));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpcMember});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpcMember});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {},
+        facade->createContext(contexts::ProfileManager, Text(), {},
                               {std::make_shared<RecordingMember<IProfileHost>>("ProfileHost", log)});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {},
+        facade->createContext(contexts::WorldBus, Text(), {},
                               {std::make_shared<RecordingMember<IWorldController>>("WorldBus", log)});
         inventory = std::make_shared<Inventory>();
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
+        facade->createContext(contexts::Inventory, Text(), {}, {inventory});
     }
 
-    IInventory::Stub stub() { return Contexts::get("com.kalvo::Inventory")->as<IInventory>(); }
+    IInventory::Stub stub() { return Contexts::get(contexts::Inventory)->as<IInventory>(); }
 
     static std::shared_ptr<IProduct> product(const char* sku, const char* type2 = "FURNITURE",
                                              const char* isUnique = nullptr) {

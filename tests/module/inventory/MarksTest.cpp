@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "InventoryFixture.h"
+#include "callproxy/Contexts.gen.h"
 #include "core/shop/IInventoryShopState.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
@@ -65,9 +66,8 @@ protected:
 
 // A marked item opens the shop whose inventory shows it, with the mark in its tag's state.
 TEST_F(MarksTest, AMarkOpensTheShopOfItsItem) {
-    facade->createContext(Text("com.kalvo::AvatarShop"), Text(), {},
-                          {std::make_shared<ShopMember>("ShopMediator", log)});
-    facade->createContext(Text("com.kalvo::PetShop"), Text(), {},
+    facade->createContext(contexts::AvatarShop, Text(), {}, {std::make_shared<ShopMember>("ShopMediator", log)});
+    facade->createContext(contexts::PetShop, Text(), {},
                           {std::make_shared<RecordingMember<IPetShop>>("ShopPetMediator", log)});
     facade->createContext(Text("com.kalvo.world::Room0-123-2"), Text(), {},
                           {std::make_shared<ShopMember>("RoomShopMediator", log)});
@@ -127,11 +127,11 @@ TEST_F(MarksTest, FurnitureMarkedElsewhereGoesToTheLastOwnRoom) {
 // while it is open.
 TEST_F(MarksTest, ARoomTemplateOpensOneRoomShop) {
     auto factory = std::make_shared<ShopFactory>(log);
-    facade->createContext(Text("com.kalvo.world::WorldShopFactory"), Text(), {}, {factory});
+    facade->createContext(contexts::WorldShopFactory, Text(), {}, {factory});
     stub().markLineItem(owned("ROOM", 1), Text("gift"));
     stub().markLineItem(owned("ROOM", 2), Text("gift"));
     EXPECT_EQ(factory->made, 1);
-    EXPECT_NE(Contexts::get("com.kalvo::Inventory")->facade()->retrieveMediator(Text("WorldShop")), nullptr);
+    EXPECT_NE(Contexts::get(contexts::Inventory)->facade()->retrieveMediator(Text("WorldShop")), nullptr);
     EXPECT_EQ(log->entries(), Strings{"openShopWithInventory true"});
 }
 

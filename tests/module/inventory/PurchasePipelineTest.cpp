@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InventoryFixture.h"
+#include "callproxy/Contexts.gen.h"
 
 namespace kalvo::inventorytest {
 namespace {
@@ -73,8 +74,8 @@ TEST_F(InventoryTest, PurchaseFaultsGoToTheCallerOrStopThePipeline) {
         rpc->calls.clear();
         log->clear();
         auto fresh = std::make_shared<Inventory>();
-        facade->deleteContext(Text("com.kalvo::Inventory"));
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {fresh});
+        facade->deleteContext(contexts::Inventory);
+        facade->createContext(contexts::Inventory, Text(), {}, {fresh});
         Caller first, second;
         auto a = item("sofa");
         stub().purchase(Text("room"), collection({a}), first.responder(), PurchaseType::SHOP);

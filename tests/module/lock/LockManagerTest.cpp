@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
@@ -70,14 +71,14 @@ protected:
     LockManagerTest() {
         EventLoop::install(runtime, loop);
         registerServiceTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {std::make_shared<ErrorRecorder>(shown)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {std::make_shared<ErrorRecorder>(shown)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<OwnUser>());
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::LockManager"), Text(), {}, {manager});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::LockManager, Text(), {}, {manager});
     }
-    ILockManager::Stub locks() { return Contexts::get("com.kalvo::LockManager")->as<ILockManager>(); }
+    ILockManager::Stub locks() { return Contexts::get(contexts::LockManager)->as<ILockManager>(); }
     // A responder for one caller that records "result" or "fault <fault string>".
     std::shared_ptr<IResponder> caller(const std::string& who) {
         return std::make_shared<Responder>(

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
@@ -34,10 +35,10 @@ protected:
         manager->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::LockManager"), Text(), {}, {locks});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::LockManager, Text(), {}, {locks});
     }
-    ILockManager::Stub proxy() { return Contexts::get("com.kalvo::LockManager")->as<ILockManager>(); }
+    ILockManager::Stub proxy() { return Contexts::get(contexts::LockManager)->as<ILockManager>(); }
     // A caller that records "<who> result" or "<who> fault".
     std::shared_ptr<IResponder> caller(const std::string& who) {
         return std::make_shared<Responder>([this, who](const Value&) { answers.push_back(who + " result"); },

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/logging/LogManager.h"
@@ -59,7 +60,7 @@ protected:
         capture = std::make_shared<Capture>();
         Log::instance().addTarget(capture);
         gui = std::make_shared<FakeGui>(ui);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
         manager = std::make_shared<LogManager>();
         facade->createContext(Text(LogContexts::logWindowContext), Text(), {}, {manager});
         ui.runFrames(2);  // the contexts complete on the loop

@@ -158,7 +158,7 @@ struct LoginClient {
             cut.loop().runFrames(1);
             cut.loop().runUntil([] { return false; }, 25);
         }
-        if (cut.facade().contextExists(Text("Vuvivevere"))) cut.facade().deleteContext(Text("Vuvivevere"));
+        if (cut.facade().contextExists(contexts::Main)) cut.facade().deleteContext(contexts::Main);
         if (rpc) rpc->disableRPC();
         rpc.reset();
         profiles.reset();
@@ -171,7 +171,7 @@ struct LoginClient {
     void start(std::shared_ptr<LoginMediator> member = std::make_shared<DesktopLoginMediator>()) {
         Runtime::Scope scope(runtime);
         manager = member;
-        cut.context("Vuvivevere", member);
+        cut.context(contexts::Main, member);
     }
     // Runs the loop without moving its clock until pred holds (network answers come in real time).
     bool settle(const std::function<bool()>& pred, int64_t realMs = 10000) {

@@ -1,5 +1,6 @@
 // The fixture comes first: the application header must precede the window headers.
 #include "core/external/PixelQueue.h"
+#include "core/features/FeatureHost.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/profile/FameLevelTable.h"
 #include "domain/profile/Friends.gen.h"
@@ -146,7 +147,7 @@ class StartRoom : public SessionStartTest, public ::testing::WithParamInterface<
 TEST_P(StartRoom, TheTargetRoomIsTheStartRoomUnlessTheHostNamedOne) {
     const RoomCase& c = GetParam();
     if (*c.launchRoom) parameters->values["room"] = c.launchRoom;
-    if (c.mobile) features::host().enableFeature("mobile");
+    if (c.mobile) features::enable(features::mobile);
     auto profile = newProfile();
     profile->setTargetIsrn(Text(c.target));
     login->handleLoggedInUser(profile);

@@ -31,7 +31,7 @@
 namespace kalvo {
 namespace {
 
-constexpr const char* kController = "com.kalvo::PetProfileController";
+constexpr const char* kController = contexts::PetProfileController.data();
 constexpr const char* kRex = "1001-5";
 
 // The profile cache as far as the controller reads it: one bundle per pet.
@@ -60,7 +60,7 @@ class PetProfileControllerTest : public testing::CoreTest {
 protected:
     PetProfileControllerTest() {
         registerCoreTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {cache});
         facade->createContext(Text(kController), Text(), {}, {controller});
     }
     // The controller context's URI, "::petProfile" and the pet id.

@@ -8,8 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
 #include "core/cache/InstanceCache.h"
+#include "core/features/FeatureHost.h"
 #include "core/or/ObjectRefImpl.h"
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
@@ -126,20 +128,20 @@ std::shared_ptr<Array> skuList(std::initializer_list<const char*> skus) {
 class ProfileActionsTest : public ProfileWindowTest {
 protected:
     ProfileActionsTest() {
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {shop});
-        facade->createContext(Text("com.kalvo::GameController"), Text(), {}, {games});
+        facade->createContext(contexts::AvatarShop, Text(), {}, {shop});
+        facade->createContext(contexts::GameController, Text(), {}, {games});
         facade->createContext(
-            Text("com.kalvo::PremiumMembership"), Text(), {},
+            contexts::PremiumMembership, Text(), {},
             {std::make_shared<testing::RecordingMember<IPremiumMembership>>("PremiumMembership", log)});
-        facade->registerMediator(Text("com.kalvo.bus::World"),
+        facade->registerMediator(contexts::WorldBus,
                                  std::make_shared<testing::RecordingMember<IWorldController>>("WorldController", log));
         auto toolbar = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
         toolbar->set(Text("generalServerError"), Value(Text("Server error {0}")));
         platform::ResourceManager::getInstance().addResourceBundle(toolbar);
         // A desktop client: the local file choice is there.
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         LocalFileRetriever::setInstance(files);
         ObjectRefImpl::setInstanceCache(repository);
     }

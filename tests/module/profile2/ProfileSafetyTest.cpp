@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/Shared.gen.h"
 #include "module/profile2/ProfileWindowFixture.h"
 #include "module/profile2/view/ProfileDialogs.h"
@@ -21,7 +22,7 @@ using Names = std::vector<std::string>;
 class ProfileSafetyTest : public ProfileWindowTest {
 protected:
     ProfileSafetyTest() {
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
         auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("prfile"));
         texts->set(Text("blacklistQuestion2"), Value(Text("This user cannot be blocked.")));

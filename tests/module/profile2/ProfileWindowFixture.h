@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -160,16 +161,16 @@ protected:
         EventLoop::install(runtime, loop);
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {services});
+        facade->createContext(contexts::RPCManager, Text(), {}, {services});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(viewer);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(contexts::User, Text(), {}, {host});
         cache = ProfileHost::create(services, stage);
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {screen});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {},
+        facade->createContext(contexts::ProfileManager, Text(), {}, {cache});
+        facade->createContext(contexts::GuiManager, Text(), {}, {screen});
+        facade->createContext(contexts::WorldBus, Text(), {},
                               {std::make_shared<testing::RecordingMember<IBus>>("Bus", log)});
-        facade->createContext(Text("com.kalvo.profile::Controller"));
+        facade->createContext(contexts::ProfileController);
         presetProfile(kOwnId, "Ann", 30);
         presetProfile(kBobId, "Bob", 30);
     }
@@ -193,7 +194,7 @@ protected:
         cache->updateExternalProfileInfo(full);
     }
 
-    static Text windowName(int32_t id) { return Text("com.kalvo.profile.controller::profile" + std::to_string(id)); }
+    static Text windowName(int32_t id) { return Text(std::string(contexts::OwnProfileWindow) + std::to_string(id)); }
 
     std::shared_ptr<Profile2Mediator> open(int32_t id, std::shared_ptr<ProfileProxy2> model = nullptr) {
         if (!model) model = std::make_shared<ProfileProxy2>();

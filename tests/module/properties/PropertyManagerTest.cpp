@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/cache/InstanceCache.h"
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
@@ -43,10 +44,10 @@ protected:
         ObjectRefImpl::setInstanceCache(std::make_shared<InstanceCache>(manager));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<DomainUser>());
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {properties});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::PropertyManager, Text(), {}, {properties});
     }
-    IPropertyManager::Stub bundles() { return Contexts::get("com.kalvo::PropertyManager")->as<IPropertyManager>(); }
+    IPropertyManager::Stub bundles() { return Contexts::get(contexts::PropertyManager)->as<IPropertyManager>(); }
     // The resolver sends at frame ticks, which a manual clock only gives when moved.
     bool waitFrames(const std::function<bool()>& until) {
         for (int i = 0; i < 400 && !until(); ++i) {

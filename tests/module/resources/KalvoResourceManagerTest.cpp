@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/shop/ProductHost.h"
 #include "module/resources/KalvoResourceManager.h"
 #include "support/client/CoreTest.h"
@@ -10,13 +11,12 @@ namespace {
 class ResourceManagerTest : public testing::CoreTest {
 protected:
     ResourceManagerTest() {
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {},
-                              {std::make_shared<KalvoResourceManager>()});
+        facade->createContext(contexts::ResourceManager, Text(), {}, {std::make_shared<KalvoResourceManager>()});
         languageSub = ProductHost::getInstance().addEventListener(Text(ProductHost::LANGUAGE_CHANGED),
                                                                   [this](Event&) { ++refreshes; });
     }
     IKalvoResourceManager::Stub resources() {
-        return Contexts::get("com.kalvo::ResourceManager")->as<IKalvoResourceManager>();
+        return Contexts::get(contexts::ResourceManager)->as<IKalvoResourceManager>();
     }
     std::vector<std::string> chain() const {
         std::vector<std::string> out;

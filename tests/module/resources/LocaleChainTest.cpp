@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/resources/KalvoResourceManager.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/client/CoreTest.h"
@@ -17,12 +18,11 @@ protected:
             bundles.addResourceBundle(b);
         }
         // Made after the built-in bundles are there, as at start-up.
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {},
-                              {std::make_shared<KalvoResourceManager>()});
+        facade->createContext(contexts::ResourceManager, Text(), {}, {std::make_shared<KalvoResourceManager>()});
         changeSub = bundles.addEventListener(Text(ResourceManager::CHANGE), [this](Event&) { ++changes; });
     }
     IKalvoResourceManager::Stub resources() {
-        return Contexts::get("com.kalvo::ResourceManager")->as<IKalvoResourceManager>();
+        return Contexts::get(contexts::ResourceManager)->as<IKalvoResourceManager>();
     }
     Text text(const char* key) { return bundles.getString(Text("prfile"), Text(key)); }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/queue/Queue.h"
 #include "core/versioning/Versions.h"
 #include "module/resources/KalvoResourceManager.h"
@@ -38,8 +39,7 @@ protected:
         world.connect(HttpClient::of(runtime));
         Versions::setClientBase("http://" + std::string(kHost) + ":" + std::to_string(world.port(kHost)) + "/client/");
         for (const char* locale : {"en_US", "de_DE"}) bundles.addResourceBundle(bundle(locale, "prfile", "Profil"));
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {},
-                              {std::make_shared<KalvoResourceManager>()});
+        facade->createContext(contexts::ResourceManager, Text(), {}, {std::make_shared<KalvoResourceManager>()});
         LocaleBundleLoader::install(std::make_shared<Queue>(8));
         bundles.addResourceBundle(bundle("en_US", "shop", "Buy"));
         changeSub = bundles.addEventListener(Text(ResourceManager::CHANGE), [this](Event&) { ++changes; });
@@ -50,7 +50,7 @@ protected:
         return b;
     }
     IKalvoResourceManager::Stub resources() {
-        return Contexts::get("com.kalvo::ResourceManager")->as<IKalvoResourceManager>();
+        return Contexts::get(contexts::ResourceManager)->as<IKalvoResourceManager>();
     }
     std::string text(const char* name, const char* key) { return bundles.getString(Text(name), Text(key)).str(); }
     bool wait(const std::function<bool()>& until) { return loop->runUntil(until, 10000); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -70,24 +71,24 @@ private:
 class RoomChooserTest : public testing::CoreTest {
 protected:
     RoomChooserTest() {
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         registerRoomChooserTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<ChooserUser>());
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::World"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::World, Text(), {},
                               {std::make_shared<Recorder>(lines, "WorldController", &IWorldController::desc)});
-        facade->createContext(Text("com.kalvo.stageView::StageView"), Text(), {},
+        facade->createContext(contexts::StageView, Text(), {},
                               {std::make_shared<Recorder>(lines, "StageViewController", &IStageView::desc)});
-        busStub().registerInterest(Text("requestRoomChange"), Text("com.kalvo::World"));
+        busStub().registerInterest(Text("requestRoomChange"), contexts::World);
         chooserContext = facade->createContext(Text(RoomChooserMediator::CONTEXT), Text(), {}, {chooser});
     }
-    IBus::Stub busStub() { return Contexts::get("com.kalvo.bus::World")->as<IBus>(); }
+    IBus::Stub busStub() { return Contexts::get(contexts::WorldBus)->as<IBus>(); }
     // The chooser reached as every module reaches it: through the world bus.
-    IRoomChooser::Stub viaBus() { return Contexts::get("com.kalvo.bus::World")->as<IRoomChooser>(); }
+    IRoomChooser::Stub viaBus() { return Contexts::get(contexts::WorldBus)->as<IRoomChooser>(); }
     static std::shared_ptr<Array> params(std::vector<Value> values) {
         auto a = std::make_shared<Array>();
         for (auto& v : values) a->push(v);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
@@ -75,8 +76,8 @@ protected:
         user->lastOnlineRoom = Text("1-9999-0");
         grant({"SHOW_DEBUG_INFO"});
         addNeighbours();
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text(std::string("com.kalvo.world::Room") + kTableRoom), Text(), {}, {avatars});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
+        facade->createContext(Text(std::string(contexts::WorldRoom) + kTableRoom), Text(), {}, {avatars});
         auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(texts::roulette::BUNDLE));
         bundle->set(Text(texts::roulette::keys::windowTitle), Value(Text("Roulette table")));
         platform::ResourceManager::of(runtime).addResourceBundle(bundle);

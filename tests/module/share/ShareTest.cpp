@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
@@ -67,12 +68,12 @@ protected:
                  {"teaser_perEmail_Text", "Tip: Every visitor to your 3D Home gives you Fame Points!"}})
             share->set(Text(key), Value(Text(text)));
         ResourceManager::getInstance().addResourceBundle(share);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {tasks});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks});
+        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
     }
     void startShare() {
-        shareFacade = facade->createContext(Text("com.kalvo::Share"), Text(), {}, {invitation});
+        shareFacade = facade->createContext(contexts::Share, Text(), {}, {invitation});
         panel = invitation->panel();
         stage->addChild(panel);
     }

@@ -3,6 +3,7 @@
 // deleted; the paths without rendering; the faults; and ending an action early.
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "core/external/PostStrategy.h"
 #include "core/external/SocialNetworkUtils.h"
@@ -340,14 +341,14 @@ public:
 // The stored look is offered for sharing; each close of that dialog posts the partner activity to
 // the profile service, which the action sends, not the dialog.
 TEST_F(AvatarStoring, EachCloseOfTheShareDialogPostsThePartnerActivityToTheProfileService) {
-    features::host().enableFeature("facebookIntegration");
-    features::host().enableFeature("postToSocialNetwork");
+    features::enable(features::facebookIntegration);
+    features::enable(features::postToSocialNetwork);
     SocialNetworkUtils::addSocialNetworkController(std::make_shared<ConnectedNetwork>(), features::facebookIntegration);
     auto dialogs = std::make_shared<ShareDialogs>();
-    facade->deleteContext(Text("com.kalvo::GuiManager"));
-    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+    facade->deleteContext(contexts::GuiManager);
+    facade->createContext(contexts::GuiManager, Text(), {},
                           {std::make_shared<RecordingMember<IQualityController>>("GuiManager", calls), dialogs});
-    facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {std::make_shared<PartnerLocales>()});
+    facade->createContext(contexts::ResourceManager, Text(), {}, {std::make_shared<PartnerLocales>()});
     auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
     toolbar->set(Text("dorvasActivityAvatarTitle"), Value("New look"));
     toolbar->set(Text("dorvasActivityAvatar"), Value("See my new avatar"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -257,7 +258,7 @@ protected:
 // declaration makes them, over a shop service the test answers.
 class AvatarShopTest : public testing::CoreTest {
 protected:
-    static constexpr const char* kShop = "com.kalvo::AvatarShop";
+    static constexpr const char* kShop = contexts::AvatarShop.data();
 
     AvatarShopTest() {
         EventLoop::install(runtime, loop);
@@ -275,15 +276,15 @@ protected:
         profile->setBaseProfileInfo(base);
         record->setProfile(profile);
         record->setProfileId(123);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(rpc)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<Rpc>(rpc)});
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(Text("com.kalvo::World"), Text(), {},
+        facade->createContext(contexts::World, Text(), {},
                               {std::make_shared<RecordingMember<IRoomControllerImpl>>("World", log)});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Inventory>()});
+        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
+        facade->createContext(contexts::Inventory, Text(), {}, {std::make_shared<Inventory>()});
     }
 
     // The shop's members in the order of its declaration: the models, the controllers, the window.

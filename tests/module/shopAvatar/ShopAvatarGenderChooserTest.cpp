@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -101,8 +102,8 @@ protected:
     GenderChooserMediator() {
         calls().clear();
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        shop = facade->createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {window});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        shop = facade->createContext(contexts::AvatarShop, Text(), {}, {window});
         mediator->shopController = controller;
         mediator->shopProxy = model;
         mediator->setPanel(mediator->UIClass()());

@@ -97,10 +97,10 @@ TEST_F(AvatarShopTest, MenusShowOnlyTheAvatarsSexBelowTheTop) {
 }
 
 TEST_F(AvatarShopTest, InitialTagsCarryThePlatformSuffixAndTheSex) {
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     EXPECT_EQ(avatarMenus::initialTagName(Text("shop")), "shopWEB");
     EXPECT_TRUE(avatarMenus::initialTagName(Text()).empty()) << "no initial tag stays none";
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     EXPECT_EQ(avatarMenus::initialTagName(Text("shop")), "shop") << "the mobile client starts without the suffix";
 
     assemble();
@@ -122,9 +122,9 @@ TEST_F(AvatarShopTest, WithoutAppearanceEffectsTheirMenuNodeIsDropped) {
         SCOPED_TRACE(effects ? "effects on" : "effects off");
         rpc->calls.clear();
         if (effects)
-            features::host().enableFeature("appearanceEffects");
+            features::enable(features::appearanceEffects);
         else
-            features::host().disableFeature("appearanceEffects");
+            features::disable(features::appearanceEffects);
         auto shopModel = std::make_shared<ShopAvatarProxy>();
         auto shopController = std::make_shared<TestController>();
         facade->createContext(Text("com.kalvo::AvatarShopMenu"), Text(), {shopModel}, {shopController});
@@ -143,7 +143,7 @@ TEST_F(AvatarShopTest, WithoutAppearanceEffectsTheirMenuNodeIsDropped) {
                           : "type(type:avanimation(type:avanidance))");
         facade->deleteContext(Text("com.kalvo::AvatarShopMenu"));
     }
-    features::host().enableFeature("appearanceEffects");
+    features::enable(features::appearanceEffects);
 }
 
 TEST_F(AvatarShopTest, AMarkedGiftOfTheOtherSexIsPointedOutAtTheGenderButton) {

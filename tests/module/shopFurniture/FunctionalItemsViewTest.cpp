@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -108,10 +109,10 @@ protected:
     FunctionalItemsViewTest() {
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerHloTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
-        facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
+        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
+        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
         users->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
+        facade->createContext(contexts::User, Text(), {}, {users});
         shop = facade->createContext(Text("com.kalvo.world::WorldShop"));
         view->setMemberName(Text("functionalItemsBrowse"));
         view->setPanel(view->UIClass()());
@@ -289,9 +290,9 @@ TEST_F(FunctionalItemsViewTest, OnlyAdministratorsOpenInformationOrEditorFromATi
     for (const auto& c : cases) {
         user->privileges = {c.privilege};
         if (c.administration)
-            features::host().enableFeature("administration");
+            features::enable(features::administration);
         else
-            features::host().disableFeature("administration");
+            features::disable(features::administration);
         asked.clear();
         auto click = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true);
         click->ctrlKey = c.ctrl;

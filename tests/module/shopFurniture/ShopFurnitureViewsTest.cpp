@@ -99,7 +99,7 @@ class ShopFurnitureViewsTest : public WindowTest {
 protected:
     ShopFurnitureViewsTest() {
         for (const char* name :
-             {"com.kalvo.hlo::HLOUtil", "com.kalvo.hlo::HLOFIProductCache", "com.kalvo.hlo::HLONeedsPool"}) {
+             {contexts::HLOUtil.data(), contexts::HLOFIProductCache.data(), contexts::HLONeedsPool.data()}) {
             auto member = std::make_shared<Interactive>("Interactive");
             client.facade().createContext(Text(name), Text(), {}, {member});
             members.push_back(member);

@@ -3,6 +3,7 @@
 // block after a purchase, the preview and the two menus.
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
@@ -35,7 +36,7 @@
 namespace kalvo::shopavatartest {
 namespace {
 
-constexpr const char* kShop = "com.kalvo::PetShop";
+constexpr const char* kShop = contexts::PetShop.data();
 constexpr const char* kPet = "1000-42";
 constexpr const char* kPetRoom = "room-7";
 const std::string kStored = "object:/User/000/001/000/Pets/1000-42";
@@ -64,11 +65,11 @@ public:
         registerInventoryTypeBridges(TypeBridges::of(runtime));
         registerShopTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->deleteContext(Text("com.kalvo::GuiManager"));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+        facade->deleteContext(contexts::GuiManager);
+        facade->createContext(contexts::GuiManager, Text(), {},
                               {std::make_shared<RecordingMember<IQualityController>>("Quality", calls),
                                std::make_shared<RecordingMember<IGuiManager>>("GuiManager", calls)});
-        facade->createContext(Text("com.kalvo::World"), Text(), {},
+        facade->createContext(contexts::World, Text(), {},
                               {std::make_shared<RecordingMember<IRoomControllerImpl>>("World", calls)});
         profiles.setPet({.id = kPet, .name = "Rex", .room = kPetRoom, .type = "dog"});
     }
@@ -297,12 +298,12 @@ public:
 // Items the inventory marked for the pet are put on again with each new configuration, once each;
 // an item put on or taken off (the same configuration changing) checks nothing.
 TEST_F(PetShopTest, TheOwnedItemsLookAtTheMarkedItemsAgainWithEachNewConfiguration) {
-    facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Inventory>()});
+    facade->createContext(contexts::Inventory, Text(), {}, {std::make_shared<Inventory>()});
     put(kStored, petConfig());
     assemble();
     auto wearing = std::make_shared<WearingRenderer>();
     model->setAvatarRenderer(wearing);
-    auto state = Contexts::get("com.kalvo::Inventory")->as<IInventory>().getShopState(Text(std::string("pet") + kPet));
+    auto state = Contexts::get(contexts::Inventory)->as<IInventory>().getShopState(Text(std::string("pet") + kPet));
     ASSERT_TRUE(state);
     auto mark = [&](int32_t id) {
         auto item = std::make_shared<LineItemImpl>();

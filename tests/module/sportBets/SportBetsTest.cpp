@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -76,10 +77,10 @@ protected:
         record->setProfileId(kOwnId);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<testing::RpcMember<SportBetService>>(rpc)});
-        facade->createContext(Text("com.kalvo.games::SportBets"), Text(), {proxy}, {});
+        facade->createContext(contexts::SportBets, Text(), {proxy}, {});
     }
     std::vector<std::string> sent() const {
         std::vector<std::string> out;
@@ -209,9 +210,9 @@ TEST_F(SportBetsTest, AFixturesTextThatIsNotJsonOrAFailedDataCallDeletesTheConte
                           {"tips fault", 1, nullptr},
                           {"high score fault", 2, nullptr}};
     for (const auto& c : cases) {
-        if (!Contexts::has("com.kalvo.games::SportBets")) {
+        if (!Contexts::has(contexts::SportBets)) {
             proxy = std::make_shared<SportBetsProxy>();
-            facade->createContext(Text("com.kalvo.games::SportBets"), Text(), {proxy}, {});
+            facade->createContext(contexts::SportBets, Text(), {proxy}, {});
         }
         rpc->calls.clear();
         std::vector<std::shared_ptr<Tournament>> got;
@@ -223,7 +224,7 @@ TEST_F(SportBetsTest, AFixturesTextThatIsNotJsonOrAFailedDataCallDeletesTheConte
             if (c.failAt > 1) answer(1, Value(makeArray()));
             fail(c.failAt);
         }
-        EXPECT_FALSE(Contexts::has("com.kalvo.games::SportBets")) << c.name;
+        EXPECT_FALSE(Contexts::has(contexts::SportBets)) << c.name;
         EXPECT_TRUE(got.empty()) << c.name;
     }
 }

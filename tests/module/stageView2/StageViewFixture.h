@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -148,7 +149,7 @@ class StageViewTest : public rpctest::RPCManagerTest {
 protected:
     static constexpr int32_t kOwnId = 7;
     static constexpr int32_t kOtherId = 8;
-    static constexpr const char* kOwnContext = "com.kalvo.stageView::StageView";
+    static constexpr const char* kOwnContext = contexts::StageView.data();
 
     StageViewTest() : service(world) {
         registerServiceTypeBridges(TypeBridges::of(runtime));
@@ -163,15 +164,14 @@ protected:
         }
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {neighbours});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {part("GuiManager", &IGuiManager::desc)});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {neighbours});
+        facade->createContext(contexts::GuiManager, Text(), {}, {part("GuiManager", &IGuiManager::desc)});
+        facade->createContext(contexts::WorldBus, Text(), {},
                               {part("Bus", &IWorldController::desc, &IRoomChooser::desc)});
-        facade->createContext(Text("com.kalvo::World"), Text(), {}, {world_ = part("World", &IWorldController::desc)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {alert});
-        facade->createContext(Text("com.kalvo::FenloTracker"), Text(), {},
-                              {part("FenloTracker", &IFenloTracker::desc)});
+        facade->createContext(contexts::World, Text(), {}, {world_ = part("World", &IWorldController::desc)});
+        facade->createContext(contexts::Alert, Text(), {}, {alert});
+        facade->createContext(contexts::FenloTracker, Text(), {}, {part("FenloTracker", &IFenloTracker::desc)});
         ownController->setStageViewData(ownData);
         ownMediator->setStageViewData(ownData);
         ownMediator->setModelController(ownController);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "module/state/LocalStateManager.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/util/Subscription.h"
@@ -17,9 +18,9 @@ class LocalStateManagerTest : public testing::CoreTest {
 protected:
     LocalStateManagerTest() {
         state = std::make_shared<LocalStateManager>();
-        facade->createContext(Text("com.kalvo::LocalStateManager"), Text(), {}, {state});
+        facade->createContext(contexts::LocalStateManager, Text(), {}, {state});
     }
-    ILocalStateManager::Stub stub() { return Contexts::get("com.kalvo::LocalStateManager")->as<ILocalStateManager>(); }
+    ILocalStateManager::Stub stub() { return Contexts::get(contexts::LocalStateManager)->as<ILocalStateManager>(); }
     // A context that records "<context> <type> <property> <old> -> <new>" for each event of `type`.
     void watcher(const std::string& context, const std::string& type) {
         auto f = facade->createContext(Text(context));

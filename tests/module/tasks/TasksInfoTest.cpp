@@ -341,7 +341,7 @@ TEST_F(TasksInfoTest, OneBubbleAtATimeAndAPointAnimationOrTheLandscapeSwitchClos
     EXPECT_FALSE(mediator->infoBubble());
 
     ask("showPrestigeInfo");
-    features::host().enableFeature("landscape");
+    features::enable(features::landscape);
     EXPECT_EQ(bubbles->removed.size(), 4u);
     EXPECT_FALSE(mediator->infoBubble());
     // With "landscape" on, the level bubble opens to the other side.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/vm/Application.h"
@@ -175,7 +176,7 @@ TEST_F(TasksWindowTest, OpensOnTheFirstVisibleTasksDetailsOrOnTheList) {
 }
 
 TEST_F(TasksWindowTest, WithoutTheTasksViewNoWindowEverShows) {
-    features::host().disableFeature("tasksView");
+    features::disable(features::tasksView);
     auto t = add({.id = 1, .trigger = "a"});
     EXPECT_EQ(mediator->showOpenTasks(true, nullptr), nullptr);
     mediator->showBadges();
@@ -332,7 +333,7 @@ TEST_F(TasksWindowTest, TheFeedDialogShowsAtMostOnceAndOnlyForTasksThatOfferIt) 
     // Without the social network nothing shows, and the message keeps its offer.
     mediator->showFeedDialog(offered);
     EXPECT_TRUE(shell->dialogs.empty());
-    features::host().enableFeature("facebookIntegration");
+    features::enable(features::facebookIntegration);
     page->pageAvailable = false;
     mediator->showFeedDialog(offered);
     EXPECT_TRUE(shell->dialogs.empty()) << "no page to reach the network";
@@ -367,7 +368,7 @@ TEST_F(TasksWindowTest, FailuresAreRethrownWithTheOperationsName) {
     auto offering = add({.id = 1, .trigger = "a"}, false, true);
     const auto message = complete(offering);
     add({.id = 2, .trigger = "b"});
-    features::host().enableFeature("facebookIntegration");
+    features::enable(features::facebookIntegration);
     shell->failure = "shell gone";
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"error while tasksMediator.showOpenTasks()", [&] { mediator->showOpenTasks(true, nullptr); }},
@@ -387,7 +388,7 @@ TEST_F(TasksWindowTest, FailuresAreRethrownWithTheOperationsName) {
 TEST_F(TasksWindowTest, TheWorldBusReportsEnteredRoomsAndRoomEditing) {
     auto t = add({.id = 1, .trigger = "a", .action = "action://joinroom/1-5-2"});
     mediator->showTaskDetails(t);
-    auto bus = Contexts::get("com.kalvo.bus::World");
+    auto bus = Contexts::get(contexts::WorldBus);
     EXPECT_TRUE(window().taskButtonVisible());
     bus->call("enterRoom", {Value(Text("1-5-2"))});
     EXPECT_FALSE(window().taskButtonVisible()) << "the user is in that room already";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/profile/ProfileHost.h"
@@ -63,22 +64,21 @@ struct Client : testing::RunningClient {
         record->setProfile(profile);
         errors = std::make_shared<TimedErrorManager>(log, *loop);
         facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {std::make_shared<TaskManager>(log)});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {},
-                              {std::make_shared<FunctionalItems>(log)});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+        facade->createContext(contexts::Alert, Text(), {}, {postOffice});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {std::make_shared<TaskManager>(log)});
+        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {std::make_shared<FunctionalItems>(log)});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
         rpc = RPCManager::create(Text(world.brokerUrls()), user, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         rpc->setCredentials(Text(std::to_string(id)), Text("secret"));
         cache = ProfileHost::create(rpc, stage);
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {cache});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
+        facade->createContext(contexts::User, Text(), {}, {host, controller});
     }
     ~Client() override {
-        facade->deleteContext(Text("com.kalvo::User"));
+        facade->deleteContext(contexts::User);
         if (rpc) rpc->disableRPC();
         cache.reset();
         rpc.reset();
@@ -243,7 +243,7 @@ TEST_F(BalancesAndNoticesEndToEndTest, ABlacklistEntryMarksTheOtherClientsCached
             m->setHeader("KalvoType", Value("com.kalvo.service.notification.UserRoomEnteredMessage"));
             m->setHeader("srcProfileId", Value(claimedSender));
             m->body = Value(std::static_pointer_cast<Object>(body));
-            IMessagingManager::Stub(Contexts::get("com.kalvo::RPCManager")).sendToUser(kB, m);
+            IMessagingManager::Stub(Contexts::get(contexts::RPCManager)).sendToUser(kB, m);
         });
     };
     sendRoomEntered(kC);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/user/ProtectedUserData.h"
@@ -37,21 +38,20 @@ protected:
         profile->setHelpInfo(std::make_shared<HelpInfo>());
         record->setProfile(profile);
         facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {std::make_shared<TickProvider>()});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {messaging});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {}, {std::make_shared<TaskManager>(log)});
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {},
-                              {std::make_shared<FunctionalItems>(log)});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {std::make_shared<ErrorManager>(log)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {messaging});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {cache});
+        facade->createContext(contexts::Alert, Text(), {}, {postOffice});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {std::make_shared<TaskManager>(log)});
+        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {std::make_shared<FunctionalItems>(log)});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {std::make_shared<ErrorManager>(log)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
+        facade->createContext(contexts::User, Text(), {}, {host, controller});
         record->setProfileId(kOwnId);  // signs on
         loop->runOnce();
         log.clear();
     }
-    ~SessionTest() override { facade->deleteContext(Text("com.kalvo::User")); }
+    ~SessionTest() override { facade->deleteContext(contexts::User); }
 
     // Hands a message of that type and body to the controller's handler for the type.
     void push(std::string_view type, std::shared_ptr<Object> body) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/Messages.gen.h"
 #include "domain/Profile.gen.h"
 #include "domain/Shared.gen.h"
@@ -252,7 +253,7 @@ TEST_F(NoticesTest, OtherNoticesGoToTheNotificationCentre) {
     result->setContestResult(std::make_shared<ContestResult>());
     result->setPositionNotificationEnvelope(envelope);
     push("com.kalvo.service.usrmsg.AvatarContestResultMessage", result);  // no contest loaded
-    facade->createContext(Text("com.kalvo::AvatarContest"), Text(), {}, {std::make_shared<AvatarContest>(log)});
+    facade->createContext(contexts::AvatarContest, Text(), {}, {std::make_shared<AvatarContest>(log)});
     push("com.kalvo.service.usrmsg.AvatarContestResultMessage", result);
     EXPECT_EQ(log, (Log{"notice VipStatusExpiredMessage", "notice ReprimandInfoMessage", "activity a-1",
                         "notice VipStatusExpiredMessage", "setContestResult ContestResult",

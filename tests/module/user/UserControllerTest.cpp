@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/KalvoAccessCode.h"
@@ -122,11 +123,11 @@ protected:
         auto app = std::make_shared<Application>(std::make_shared<Stage>(), std::map<std::string, std::string>{}, page);
         KalvoVMGlobals::create(app, app->systemManager(), user);
         messaging = std::make_shared<FakeMessaging>(log, *loop);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {messaging});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {std::make_shared<RecordingErrors>(log)});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        facade->createContext(contexts::RPCManager, Text(), {}, {messaging});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {std::make_shared<RecordingErrors>(log)});
+        facade->createContext(contexts::WorldBus, Text(), {}, {std::make_shared<BusMediator>()});
         // The world controller answers the start-up request when it has a current room.
-        auto world = facade->createContext(Text("com.kalvo::World"));
+        auto world = facade->createContext(contexts::World);
         world->registerCommand(
             Text("requestCurrentRoom"), std::make_shared<FnFactory>([this](Args args) {
                 log.push_back("requestCurrentRoom " + platform::toDisplayText(args[0]).str());
@@ -134,24 +135,24 @@ protected:
                     Contexts::get(args[0].asText().view())->call("currentRoomInfo", {Value(Text(worldRoom))});
                 return Value();
             }));
-        bus().registerInterest(Text("requestCurrentRoom"), Text("com.kalvo::World"));
+        bus().registerInterest(Text("requestCurrentRoom"), contexts::World);
         world->registerCommand(
             Text("updateOnlineStateCalled"), std::make_shared<FnFactory>([this](Args args) {
                 log.push_back("bus updateOnlineStateCalled " + platform::toDisplayText(args[0]).str());
                 return Value();
             }));
-        bus().registerInterest(Text("updateOnlineStateCalled"), Text("com.kalvo::World"));
+        bus().registerInterest(Text("updateOnlineStateCalled"), contexts::World);
     }
     // The contexts go first: their members write to this fixture's log as they leave.
     ~UserControllerTest() override { facade.reset(); }
 
-    IBus::Stub bus() { return Contexts::get("com.kalvo.bus::World")->as<IBus>(); }
-    std::shared_ptr<CallProxy> userContext() { return Contexts::get("com.kalvo::User"); }
+    IBus::Stub bus() { return Contexts::get(contexts::WorldBus)->as<IBus>(); }
+    std::shared_ptr<CallProxy> userContext() { return Contexts::get(contexts::User); }
     void start() {
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         controller = std::make_shared<UserController>(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
+        facade->createContext(contexts::User, Text(), {}, {host, controller});
     }
     void signOn() {
         record->setProfileId(kOwnId);
@@ -201,10 +202,10 @@ protected:
 // room to ask for, and the first room arrives as its entry.
 TEST_F(UserControllerTest, BeforeTheWorldStartsItAsksForNoRoomAndLearnsTheFirstFromItsEntry) {
     worldRoom = "1-22-0";
-    Contexts::get("com.kalvo::World")->facade()->deleteContext();
-    bus().unregisterInterest(Text("requestCurrentRoom"), Text("com.kalvo::World"));
+    Contexts::get(contexts::World)->facade()->deleteContext();
+    bus().unregisterInterest(Text("requestCurrentRoom"), contexts::World);
     // What the bus would be asked.
-    Contexts::get("com.kalvo.bus::World")
+    Contexts::get(contexts::WorldBus)
         ->facade()
         ->registerCommand(Text("requestCurrentRoom"), std::make_shared<FnFactory>([this](Args) {
                               log.push_back("bus requestCurrentRoom");
@@ -213,7 +214,7 @@ TEST_F(UserControllerTest, BeforeTheWorldStartsItAsksForNoRoomAndLearnsTheFirstF
     start();
     EXPECT_EQ(count("bus requestCurrentRoom"), 0);
     EXPECT_TRUE(Text(user->currentRoom()).isNull() || Text(user->currentRoom()).view().empty());
-    Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text("1-23-0"))});
+    Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text("1-23-0"))});
     EXPECT_EQ(Text(user->currentRoom()), "1-23-0");
 }
 
@@ -233,12 +234,12 @@ TEST_F(UserControllerTest, SignsOnOnceWithTheWholeTableAndFollowsTheWorldsRooms)
         EXPECT_TRUE(MessageHandlerDescriptor::handlerOf(messaging->table->get(type.view()))) << type.str();
 
     // The first room entered ends the interest in the start-up answer.
-    Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text("1-23-0"))});
-    Contexts::get("com.kalvo.bus::World")->call("currentRoomInfo", {Value(Text("1-99-0"))});
+    Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text("1-23-0"))});
+    Contexts::get(contexts::WorldBus)->call("currentRoomInfo", {Value(Text("1-99-0"))});
     EXPECT_EQ(Text(user->currentRoom()), "1-23-0");
 
     // A room change that is cancelled leaves the room; leaving a room does not clear it.
-    auto worldBus = Contexts::get("com.kalvo.bus::World");
+    auto worldBus = Contexts::get(contexts::WorldBus);
     worldBus->call("changeRoom", {Value(Text("1-23-0")), Value(Text("1-24-0"))});
     EXPECT_TRUE(user->roomChangePending());
     worldBus->call("roomChangeCanceled", {Value(Text("1-24-0"))});
@@ -259,7 +260,7 @@ TEST_F(UserControllerTest, HeartbeatsEvery45SecondsOnlyInARoomAndRenewsTheAccess
     EXPECT_EQ(count("updateOnlineState"), 0) << "still no room";
 
     profile->setFollowingPet(Text("pet-7"));
-    Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text("1-22-0"))});
+    Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text("1-22-0"))});
     EXPECT_EQ(lines("updateOnlineState"), std::vector<std::string>{"updateOnlineState 45000 1-22-0 pet-7"})
         << "entering a room with the timer running sends at once";
     loop->advance(44999);
@@ -388,7 +389,7 @@ TEST_F(UserControllerTest, ConnectFaultsAndServerMessagesLeadToTheirOwnEnds) {
     connect();
 
     // The server moved the user: a loss.
-    Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text("1-22-0"))});
+    Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text("1-22-0"))});
     messaging->calls.back()->fault(Value(fault("IllegalState.UserMoved")));
     EXPECT_EQ(controller->reconnectConnectCount(), 1);
     EXPECT_TRUE(controller->reconnectPending());
@@ -424,7 +425,7 @@ TEST_F(UserControllerTest, OffersThePageCallbacksOnceTheToolbarTextsAreThereAndL
     EXPECT_EQ(page->calls.size(), 1u) << "offered once";
 
     // The GUI manager's silent mode through the page.
-    auto gui = facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {});
+    auto gui = facade->createContext(contexts::GuiManager, Text(), {}, {});
     for (const char* name : {"setSilentMode", "unsetSilentMode"})
         gui->registerCommand(Text(name), std::make_shared<FnFactory>([this, name](Args) {
                                  log.push_back(name);
@@ -443,7 +444,7 @@ TEST_F(UserControllerTest, OffersThePageCallbacksOnceTheToolbarTextsAreThereAndL
     EXPECT_EQ(count("removeUserHandlers"), 1);
     EXPECT_FALSE(page->hasCallback("silenceClient"));
     EXPECT_FALSE(controller->heartbeatRunning());
-    Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text("1-30-0"))});
+    Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text("1-30-0"))});
     EXPECT_TRUE(user->currentRoom().isNull()) << "no longer registered on the bus";
 }
 

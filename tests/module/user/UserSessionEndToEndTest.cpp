@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/mapping/Mapping.h"
@@ -51,15 +52,15 @@ struct Client : testing::RunningClient {
         KalvoVMGlobals::create(app, app->systemManager(), user);
 
         rpc = RPCManager::create(Text(world.brokerUrls()), user, nullptr);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         rpc->setCredentials(Text(std::to_string(id)), Text("secret"));
         errors = std::make_shared<ErrorManagerMediator>();
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
+        facade->createContext(contexts::WorldBus, Text(), {}, {std::make_shared<BusMediator>()});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
         controller = std::make_shared<UserController>(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host, controller});
+        facade->createContext(contexts::User, Text(), {}, {host, controller});
     }
     ~Client() override {
         if (rpc) rpc->disableRPC();
@@ -75,7 +76,7 @@ struct Client : testing::RunningClient {
             message->body = std::move(body);
             message->setHeader("KalvoType", Value(Text(type)));
             for (auto& [name, value] : headers) message->setHeader(name, value);
-            Contexts::get("com.kalvo::RPCManager")
+            Contexts::get(contexts::RPCManager)
                 ->as<IMessagingManager>()
                 .sendToUser(receiver, message, std::make_shared<Responder>([this](const Value&) { ++sent; }, nullptr));
         });
@@ -147,7 +148,7 @@ TEST_F(UserSessionEndToEndTest, ASessionHeartbeatsRenewsItsCodeComesBackAfterALo
 
     // In a room the heartbeat reaches the user's server, and its new code reaches the client.
     heartbeats.setAccessCode("ac-2");
-    a->in([&] { Contexts::get("com.kalvo.bus::World")->call("enterRoom", {Value(Text("1-22-0"))}); });
+    a->in([&] { Contexts::get(contexts::WorldBus)->call("enterRoom", {Value(Text("1-22-0"))}); });
     ASSERT_TRUE(run([&] { return a->in([] { return KalvoAccessCode::get() == "ac-2"; }); }));
     EXPECT_EQ(a->in([] { return Mapping::getInstance().ac(); }), "ac-2");
     ASSERT_FALSE(heartbeats.heartbeats().empty());
@@ -176,9 +177,8 @@ TEST_F(UserSessionEndToEndTest, ASessionHeartbeatsRenewsItsCodeComesBackAfterALo
     EXPECT_EQ(a->errors->dialogs().size(), 1u);
     EXPECT_NE(a->errors->dialogs().front()->text.str().find("(#33)"), std::string::npos)
         << a->errors->dialogs().front()->text.str();
-    EXPECT_FALSE(a->in([&] {
-        return Contexts::get("com.kalvo::User")->facade()->retrieveMediator(Text("Controller"));
-    })) << "the client closed: the controller left";
+    EXPECT_FALSE(a->in([&] { return Contexts::get(contexts::User)->facade()->retrieveMediator(Text("Controller")); }))
+        << "the client closed: the controller left";
 }
 
 TEST_F(UserSessionEndToEndTest, ServerMessagesAndClaimsForgedByAnotherClientAreDropped) {

@@ -100,9 +100,8 @@ protected:
         client.context(contexts::RPCManager, messaging);
         client.context(contexts::ProfileManager, cache);
         client.context(contexts::UserTaskManager, tasks, opener());
-        for (const char* name :
-             {"com.google::Analytics", "com.kalvo::Friends", "com.kalvo::Events", "com.kalvo::GroupsController",
-              "com.kalvo.stageView::StageView", "com.kalvo::Highscore"})
+        for (std::string_view name : {contexts::Analytics, contexts::Friends, contexts::Events,
+                                      contexts::GroupsController, contexts::StageView, contexts::Highscore})
             client.facade().createContext(Text(name), Text(), {}, {opener()});
         base->setProfileId(kOwnId);
         base->setLevel(4);
@@ -327,7 +326,7 @@ TEST_F(UserToolbarTest, TheAchievementsPopUpGoesAQuarterSecondAfterThePointerLea
 
 TEST_F(UserToolbarTest, ASecondShopClickWhileTheFirstLoadsOpensNothing) {
     auto shopOpener = opener();
-    declareLoading("com.kalvo::ShopOpener", shopOpener);
+    declareLoading(contexts::ShopOpener.data(), shopOpener);
     addAll();
     clickOn(*entries().shops);
     auto popup = controller->shopsPopup();
@@ -357,7 +356,7 @@ TEST_F(UserToolbarTest, ASecondShopClickWhileTheFirstLoadsOpensNothing) {
 
 TEST_F(UserToolbarTest, TheAvatarEntryShowsItsLoaderWhileTheShopStarts) {
     reachLevel(5);
-    declareLoading("com.kalvo::AvatarShop", opener());
+    declareLoading(contexts::AvatarShop.data(), opener());
     addAll();
     const auto& avatar = entries().avatar;
     clickOn(*avatar);

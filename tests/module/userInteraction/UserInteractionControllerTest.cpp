@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -95,18 +96,18 @@ protected:
         base->setProfileId(1001);
         base->setVipStatus(VipStatus::NONE);
         log->answer("getBaseProfileInfo", Value(std::static_pointer_cast<Object>(base)));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<testing::RpcMember<ShopService>>(rpc)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
-        facade->createContext(Text("com.kalvo::PremiumMembership"), Text(), {}, {premium});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        facade->createContext(Text("com.kalvo.world2::DimesManager"), Text(), {}, {dimes});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
+        facade->createContext(contexts::PremiumMembership, Text(), {}, {premium});
+        facade->createContext(contexts::Billing, Text(), {}, {billing});
+        facade->createContext(contexts::DimesManager, Text(), {}, {dimes});
         facade->createContext(Text("com.kalvo.world::Room1-5"), Text(), {}, {room});
-        facade->createContext(Text("com.kalvo::UserInteraction"), Text(), {}, {controller});
+        facade->createContext(contexts::UserInteraction, Text(), {}, {controller});
     }
-    IUserInteraction::Stub stub() { return Contexts::get("com.kalvo::UserInteraction")->as<IUserInteraction>(); }
+    IUserInteraction::Stub stub() { return Contexts::get(contexts::UserInteraction)->as<IUserInteraction>(); }
     std::vector<RecordingRPCManager::Call> callsOf(const char* operation) const {
         std::vector<RecordingRPCManager::Call> out;
         for (const auto& c : rpc->calls)
@@ -273,16 +274,16 @@ TEST_F(UserInteractionControllerTest, ShortfallsOpenThePaymentScreenOrTheDimesEx
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         if (c.billingFeature)
-            features::host().enableFeature("billing");
+            features::enable(features::billing);
         else
-            features::host().disableFeature("billing");
+            features::disable(features::billing);
         room->present.insert(static_cast<uint32_t>(recipient));
         ASSERT_EQ(send("cake", recipient++), "SUCCESS");
         callsOf("buyAndSendInteraction").back().responder->fault(shortfall(c.code));
         EXPECT_EQ(log->count("showBillingScreen"), c.screens);
         EXPECT_EQ(log->count("aquireDimes"), c.exchanges);
     }
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
 }
 
 }  // namespace

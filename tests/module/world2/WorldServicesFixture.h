@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -122,11 +123,11 @@ protected:
         auto base = std::make_shared<BaseProfileInfo>();
         base->setVipStatus(std::make_shared<VipStatus>(Text("NONE")));
         user->own->setBaseProfileInfo(base);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(contexts::User, Text(), {}, {host});
     }
 
     // The calls of operation, in order.

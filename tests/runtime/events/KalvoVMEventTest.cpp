@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "platform/value/Runtime.h"
 #include "runtime/events/KalvoVMEvent.h"
 
@@ -7,11 +8,11 @@ namespace kalvo {
 namespace {
 
 TEST(KalvoVMEventTest, ClonesKeepTypeNameAndFlags) {
-    KalvoVMEvent e(Text(KalvoVMEvent::CONTEXT_COMPLETE), Text("com.kalvo::User"), true, true);
+    KalvoVMEvent e(Text(KalvoVMEvent::CONTEXT_COMPLETE), contexts::User, true, true);
     auto c = std::dynamic_pointer_cast<KalvoVMEvent>(e.clone());
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type(), "contextComplete");
-    EXPECT_EQ(c->trgName, "com.kalvo::User");
+    EXPECT_EQ(c->trgName, contexts::User);
     EXPECT_TRUE(c->bubbles());
     EXPECT_TRUE(c->cancelable());
 }

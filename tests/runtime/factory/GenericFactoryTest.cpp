@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
@@ -33,9 +34,9 @@ public:
 class GenericFactoryTest : public testing::CoreTest {
 protected:
     GenericFactoryTest() {
-        facade->createContext(Text("com.kalvo::GenericFactory"), Text(), {}, {std::make_shared<GenericFactory>()});
+        facade->createContext(contexts::GenericFactory, Text(), {}, {std::make_shared<GenericFactory>()});
     }
-    IGenericFactory::Stub factory() { return Contexts::get("com.kalvo::GenericFactory")->as<IGenericFactory>(); }
+    IGenericFactory::Stub factory() { return Contexts::get(contexts::GenericFactory)->as<IGenericFactory>(); }
 };
 
 TEST_F(GenericFactoryTest, CreatesRegisteredClassesByName) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "runtime/logging/LogUtil.h"
 #include "runtime/logging/ServerLog.h"
@@ -85,7 +86,7 @@ TEST_F(GreyLoggingTargetTest, ShortMessageCountsUtf16UnitsAndNeverSplitsACharact
 TEST_F(GreyLoggingTargetTest, OnlyWarningsOfTheClientsOwnClassesReachTheServer) {
     target->setLogService(service);
     logger->info("info of a class logger");
-    LogUtil::getLoggerForContextName("com.kalvo::User")->warn("context");
+    LogUtil::getLoggerForContextName(contexts::User)->warn("context");
     LogUtil::getLoggerForAdoptableMovieClip("clip")->error("clip");
     Trazer::traze(Value("s"), {Value("tracer")});
     LogUtil::getLoggerForCategory("platform.ui.List")->error("framework");
@@ -162,7 +163,7 @@ TEST_F(UserLinesTest, RoomWorldAndDomainOfTheSignedOnUser) {
     auto service = std::make_shared<FakeLogService>();
     target->setLogService(service);
     auto host = std::make_shared<FakeUserHost>();
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    facade->createContext(contexts::User, Text(), {}, {host});
     auto logger = LogUtil::getLogger("com.kalvo.t::Cls");
     logger->warn("before sign-on");
     host->user = std::make_shared<FakeUserData>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "platform/value/Object.h"
 #include "platform/value/Runtime.h"
 #include "runtime/logging/LogUtil.h"
@@ -22,8 +23,8 @@ TEST(LogUtilTest, CategoriesOfClassContextAndClipLoggers) {
         {LogUtil::getLogger("com.kalvo.core.scripting::ScriptHost", "p"), "p.com.kalvo.core.scripting.ScriptHost"},
         {LogUtil::getLogger("Bare"), "Bare"},
         {LogUtil::getLoggerForCategory("any::thing/left"), "any::thing/left"},
-        {LogUtil::getLoggerForContextName("com.kalvo::User"), "ctx.com.kalvo--User"},
-        {LogUtil::getLoggerForContextName("com.kalvo::User", "a"), "a.ctx.com.kalvo--User"},
+        {LogUtil::getLoggerForContextName(contexts::User), "ctx.com.kalvo--User"},
+        {LogUtil::getLoggerForContextName(contexts::User, "a"), "a.ctx.com.kalvo--User"},
         // Every one of the 25 characters is cleaned; the prefix is added afterwards, as it is.
         {LogUtil::getLoggerForAdoptableMovieClip("[]~$^&/(){}><+=`!#%?,:;'\"", "p/q"),
          "p/q.ex.-------------------------"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/fixtures/members.gen.h"
@@ -88,7 +89,7 @@ protected:
         // The call interfaces name the stub interface by forward declaration only.
         TypeBridges::of(runtime).registerType<IKalvoService>("kalvo::IKalvoService");
         Log::instance().addTarget(lines);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         facade->createContext(Text("t::Other"), Text(), {}, {std::make_shared<Answerer>()});
         facade->createContext(Text("t::Home"), Text(), {}, {member});
     }
@@ -198,7 +199,7 @@ TEST_F(MemberFaceTest, RemoteFindsAStubByNameAndLogsOnceWhenItCannot) {
         {[&] { return member->remote<ChatLogService>("ChatLogService(1-2)"); },
          "no remote service ChatLogService(1-2)"},
         {[&] {
-             Contexts::get("com.kalvo::RPCManager")->facade()->deleteContext();
+             Contexts::get(contexts::RPCManager)->facade()->deleteContext();
              return member->remote<ChatLogService>();
          },
          "no remote-call manager for ChatLogService"},

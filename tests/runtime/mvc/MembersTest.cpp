@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/fixtures/members.gen.h"
 #include "platform/loop/EventLoop.h"
@@ -76,9 +77,9 @@ TEST_F(MembersTest, NamesAreUniqueAcrossDataMembersAndMediators) {
 }
 
 TEST_F(MembersTest, FailingInitializeIsReportedAndTheMemberStays) {
-    facade->createContext(Text("com.kalvo::DeveloperLogger"), Text(), {}, {std::make_shared<ExceptionLog>()});
-    auto log = std::dynamic_pointer_cast<ExceptionLog>(
-        facade->retrieveMediator(Text("com.kalvo::DeveloperLogger"), Text("Log")));
+    facade->createContext(contexts::DeveloperLogger, Text(), {}, {std::make_shared<ExceptionLog>()});
+    auto log =
+        std::dynamic_pointer_cast<ExceptionLog>(facade->retrieveMediator(contexts::DeveloperLogger, Text("Log")));
     facade->createContext(Text("t::A"));
     auto ctx = Contexts::get("t::A")->facade();
 
@@ -171,7 +172,7 @@ TEST_F(MembersTest, ParametersComeFromHashEnvironmentOverridesAndLaunchParameter
 }
 
 TEST_F(MembersTest, TheFacadeHoldsNamedValuesStateAndAddress) {
-    auto ctx = facade->createContext(Text("com.kalvo::World"));
+    auto ctx = facade->createContext(contexts::World);
     EXPECT_EQ(ctx->getContextUri(), "com.kalvo.world");
     EXPECT_TRUE(ctx->initialized());
     EXPECT_EQ(ctx->currentState(), "initialized");

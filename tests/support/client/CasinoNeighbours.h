@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -163,13 +164,13 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerServiceTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
     }
     void addNeighbours() {
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::User, Text(), {}, {user});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
     }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();

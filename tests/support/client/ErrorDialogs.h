@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "module/error/ErrorManagerMediator.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -14,7 +15,7 @@ namespace kalvo::app {
 // The texts of the error manager's open dialogs on the current client, oldest first.
 inline std::vector<std::string> errorTexts() {
     std::vector<std::string> shown;
-    auto context = Contexts::available("com.kalvo::ErrorManager");
+    auto context = Contexts::available(contexts::ErrorManager);
     auto errors =
         context
             ? std::dynamic_pointer_cast<ErrorManagerMediator>(context->facade()->retrieveMediator(Text("ErrorManager")))

@@ -1,5 +1,6 @@
 #include "support/client/ProfileCacheTest.h"
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "domain/DomainTypeBridges.h"
@@ -47,7 +48,7 @@ ProfileCacheTest::ProfileCacheTest() : profiles(world), rooms(world), shop(world
 
     start();
     host = ProfileHost::create(manager, stage);
-    facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+    facade->createContext(contexts::ProfileManager, Text(), {}, {host});
 }
 
 ProfileCacheTest::~ProfileCacheTest() {

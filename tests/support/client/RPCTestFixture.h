@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/rpc/IMessagingManagerControl.h"
 #include "core/rpc/RPCManager.h"
 #include "domain/DefaultClassMappings.gen.h"
@@ -164,15 +165,15 @@ protected:
         world.addListener("s2.kalvo.test");
         world.connect(HttpClient::of(runtime));
         errors = std::make_shared<RecordingErrorManager>(&events);
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
     }
 
     std::shared_ptr<TestRPCManager> start(std::shared_ptr<IUserData> userData = nullptr) {
         manager = TestRPCManager::make(Text(world.brokerUrls()), events, std::move(userData));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {manager});
+        facade->createContext(contexts::RPCManager, Text(), {}, {manager});
         return manager;
     }
-    IRPCManager::Stub proxy() { return IRPCManager::Stub(Contexts::get("com.kalvo::RPCManager")); }
+    IRPCManager::Stub proxy() { return IRPCManager::Stub(Contexts::get(contexts::RPCManager)); }
 
     std::shared_ptr<Heard> responderFor(std::shared_ptr<IResponder>& out, const char* label = nullptr) {
         auto heard = std::make_shared<Heard>();

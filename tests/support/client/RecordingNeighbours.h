@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/external/AppRatingCondition.h"
@@ -126,7 +127,7 @@ private:
 inline void recordBusCalls(KalvoFacade& facade, std::vector<std::string>& log,
                            std::vector<const char*> names = {"friendshipStatusChange", "onlineStatusUpdated",
                                                              "baseProfileUpdated"}) {
-    auto bus = facade.createContext(Text("com.kalvo.bus::World"));
+    auto bus = facade.createContext(contexts::WorldBus);
     for (const char* name : names) {
         bus->registerCommand(Text(name), std::make_shared<FnFactory>([&log, name](Args args) {
                                  std::string line = std::string("bus ") + name;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "module/world2/objects/objects/World2ObjectMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
@@ -19,7 +20,7 @@ namespace kalvo::app {
 // The view of the object in `container` of the room `roomId` on the current client, once it is
 // drawn on the stage with a size; null before.
 inline std::shared_ptr<World2ObjectSprite> drawnRoomObject(std::string_view roomId, std::string_view container) {
-    auto room = Contexts::available(std::string("com.kalvo.world::Room") + std::string(roomId));
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + std::string(roomId));
     auto context =
         room ? Contexts::available(room->facade()->getContextUri().str() + "::" + std::string(container) + "_S")
              : nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
@@ -127,16 +128,16 @@ public:
         ShopAvatarConfigDelegate::install(manager);
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
         // The remote-call tests' error manager keeps no headlines.
-        facade->deleteContext(Text("com.kalvo::ErrorManager"));
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+        facade->deleteContext(contexts::ErrorManager);
+        facade->createContext(contexts::ErrorManager, Text(), {},
                               {std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", calls)});
-        facade->createContext(Text("com.google::Analytics"), Text(), {},
+        facade->createContext(contexts::Analytics, Text(), {},
                               {std::make_shared<RecordingMember<IAnalytics>>("Analytics", calls)});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {},
+        facade->createContext(contexts::UserTaskManager, Text(), {},
                               {std::make_shared<RecordingMember<IUserTaskManager>>("UserTaskManager", calls)});
-        facade->createContext(Text("com.kalvo.profile::Controller"), Text(), {},
+        facade->createContext(contexts::ProfileController, Text(), {},
                               {std::make_shared<RecordingMember<IProfile2Controller>>("Controller", calls)});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+        facade->createContext(contexts::GuiManager, Text(), {},
                               {std::make_shared<RecordingMember<IQualityController>>("GuiManager", calls)});
         renderer->ticket = std::make_shared<PermissionTicket>();
         renderer->ticket->setPath(Text(std::string(kUserDir) + "/Avatars"));
@@ -179,7 +180,7 @@ public:
             for (const auto& s : batch) out.push_back(s.uri);
         return out;
     }
-    IQualityController::Stub quality() { return IQualityController::Stub(Contexts::get("com.kalvo::GuiManager")); }
+    IQualityController::Stub quality() { return IQualityController::Stub(Contexts::get(contexts::GuiManager)); }
 
     testing::RepositoryService repository;
     testing::S3Service s3;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+
 namespace kalvo::testing {
 
 class SmallWorld;
@@ -14,7 +16,7 @@ class TestWorld;
 // shared templates, and her money. Smalla is a male avatar of level kLevel, no VIP, in no group,
 // with kCoins coins and kDimes dimes.
 struct AvatarShop {
-    static constexpr const char* kContext = "com.kalvo::AvatarShop";
+    static constexpr const char* kContext = contexts::AvatarShop.data();
     static constexpr int32_t kCoins = 500;
     static constexpr int32_t kDimes = 50;
     static constexpr int32_t kLevel = 12;

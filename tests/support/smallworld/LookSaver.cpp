@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/ClientHost.h"
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
@@ -122,7 +123,7 @@ public:
     }
     std::string roomStatus() {
         return in([] {
-            auto gui = Contexts::available("com.kalvo::GuiManager");
+            auto gui = Contexts::available(contexts::GuiManager);
             if (!gui) return std::string();
             const Text status = gui->as<IGuiManager>().getRoomStatus();
             return status.isNull() ? std::string() : status.str();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "callproxy/Contexts.gen.h"
+
 namespace kalvo::testing {
 
 class SmallWorld;
@@ -13,7 +15,7 @@ class TestWorld;
 // configuration under her pets' folder, kNewPet without one, whose line item in the room that
 // holds it carries its product with the default configuration.
 struct PetShop {
-    static constexpr const char* kContext = "com.kalvo::PetShop";
+    static constexpr const char* kContext = contexts::PetShop.data();
     static constexpr const char* kPetType = "dog";
     static constexpr const char* kDressedPet = "1001-42";
     static constexpr const char* kDressedPetName = "Rex";

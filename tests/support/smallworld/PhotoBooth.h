@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "callproxy/Contexts.gen.h"
+
 namespace kalvo::testing {
 
 class SmallWorld;
@@ -12,7 +14,7 @@ class TestWorld;
 // Cetta (the small shirt). Alice, also her friend, has no stored look: the booth
 // cannot show her avatar.
 struct PhotoBooth {
-    static constexpr const char* kContext = "com.kalvo::Snapshot";
+    static constexpr const char* kContext = contexts::Snapshot.data();
     static constexpr int32_t kBobbaLevel = 12;
     static constexpr int32_t kAliceLevel = 30;
     static constexpr int32_t kCettaLevel = 5;

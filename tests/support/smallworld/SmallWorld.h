@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/TestWorld.h"
 
@@ -62,7 +63,7 @@ public:
     static constexpr const char* kHost = "s1.kalvo.test";
     static constexpr const char* kVersion = "v7";
     static constexpr const char* kManifest = "versions.txt";
-    static constexpr const char* kMainContext = "Vuvivevere";
+    static constexpr const char* kMainContext = contexts::Main.data();
     // The small world's user: signed on with the token, or logged in with e-mail and password.
     static constexpr const char* kSignOnToken = "small-world-sign-on-token";
     static constexpr int32_t kUserId = 1001;
@@ -151,19 +152,19 @@ public:
     static constexpr const char* kWelcomeLine = "Welcome to the Small square! Say hello to the others.";
     // The world context: the main context's scripts load it when the user is logged in, and its
     // own scripts enter the start room once its members are in.
-    static constexpr const char* kWorldContext = "com.kalvo::World";
-    static constexpr const char* kChatContext = "com.kalvo.chat::Chat";
-    static constexpr const char* kTasksContext = "com.kalvo::UserTaskManager";
-    static constexpr const char* kGameContext = "com.kalvo::GameController";
+    static constexpr const char* kWorldContext = contexts::World.data();
+    static constexpr const char* kChatContext = contexts::Chat.data();
+    static constexpr const char* kTasksContext = contexts::UserTaskManager.data();
+    static constexpr const char* kGameContext = contexts::GameController.data();
     // The room video window, loaded after sign-on; the start room's window screen allows YouTube
     // videos, and the video data stand-in knows two. It answers over HTTPS at its own outside
     // host with the key below; clientSettings() points a client's look-ups there.
-    static constexpr const char* kYoutubeContext = "com.kalvo.youtube::Youtube";
+    static constexpr const char* kYoutubeContext = contexts::Youtube.data();
     // The profile windows' controller, loaded after sign-on, and the type of each window.
-    static constexpr const char* kProfileController = "com.kalvo.profile::Controller";
-    static constexpr const char* kProfileWindowType = "com.kalvo.profile::ProfileWindow";
+    static constexpr const char* kProfileController = contexts::ProfileController.data();
+    static constexpr const char* kProfileWindowType = contexts::ProfileWindow.data();
     static constexpr const char* kYoutubeScreen = "1-3100-0_youtube";
-    static constexpr const char* kVideoPlaylistContext = "com.kalvo::VideoPlaylist";
+    static constexpr const char* kVideoPlaylistContext = contexts::VideoPlaylist.data();
     static constexpr const char* kVideoDataHost = "videos.kalvo.test";
     static constexpr const char* kVideoDataKey = "small-world-video-key";
     static constexpr const char* kKnownVideo = "kalvoVid001";
@@ -187,28 +188,28 @@ public:
     static constexpr uint32_t kPhotoColor = 0x2080E0;
     static constexpr int kPhotoWidth = 200, kPhotoHeight = 100;
     // The notification centre: its data member first, then the post office; texts of "alert".
-    static constexpr const char* kAlertContext = "com.kalvo::Alert";
+    static constexpr const char* kAlertContext = contexts::Alert.data();
     // Coin purchase, loaded when a feature first asks for it: its model, controller and window control.
-    static constexpr const char* kBillingContext = "com.kalvo::Billing";
+    static constexpr const char* kBillingContext = contexts::Billing.data();
     // The web VIP dialog, loaded when the toolbar's VIP button or a link first asks for it; texts
     // of "billing". Its AccountingService sells the three VIP deals against the payment
     // service's balances.
-    static constexpr const char* kPremiumMembershipContext = "com.kalvo::PremiumMembership";
+    static constexpr const char* kPremiumMembershipContext = contexts::PremiumMembership.data();
     // The common links' base address, which the payment links join.
     static constexpr const char* kWebBase = "http://www.kalvo.test";
     // The type of another user's activity stream context (one per stream owner, named after the
     // Alert context with "::Activity_" and the id): the stream's window, which adds the stream view.
-    static constexpr const char* kOtherActivityContext = "com.kalvo.activity::OtherActivity";
-    static constexpr const char* kPetController = "com.kalvo.world2::PetController";
+    static constexpr const char* kOtherActivityContext = contexts::OtherActivity.data();
+    static constexpr const char* kPetController = contexts::PetController.data();
     // The events window, loaded on first use; texts of "events". The event store holds three
     // coming events: the top event kTopEvent of Bobba in the start room, and two of the user in
     // the own room (kUserEvent and the one after it); Bobba invited the user to the top event and
     // she said yes.
-    static constexpr const char* kEventsContext = "com.kalvo::Events";
+    static constexpr const char* kEventsContext = contexts::Events.data();
     // The world rankings, loaded on first use by the toolbar or an "openHighscore" link. The gaming
     // service holds a list for every category and period: Smalla is in the daily and weekly ones
     // (rank 3 of 5), not in the all-time ones (5 entries of 5000 down to 1000).
-    static constexpr const char* kHighscoreContext = "com.kalvo::Highscore";
+    static constexpr const char* kHighscoreContext = contexts::Highscore.data();
     // The emotigram shop (EMOTIGRAM): one category, kEmotigramTag, with two emotigrams, each with a
     // picture of its own colour (kEmotigramWidth by kEmotigramHeight).
     static constexpr const char* kEmotigramTag = "type:emotigramlove";
@@ -222,14 +223,14 @@ public:
     // The friends window, loaded on first use by the toolbar's search; texts of "friends". The
     // search service holds kSearchMembers members (ids from kFirstMember, "member1" ...), half with a
     // picture; Alice (kAliceId) and Carl (kCarlId) are users a test puts in the start room.
-    static constexpr const char* kFriendsContext = "com.kalvo::Friends";
+    static constexpr const char* kFriendsContext = contexts::Friends.data();
     // The invitation of friends: the GUI manager's "invite" and the friends window's "share" open
     // it (loading it first); texts of "share".
-    static constexpr const char* kShareContext = "com.kalvo::Share";
+    static constexpr const char* kShareContext = contexts::Share.data();
     // The friend synchronisation, loaded at sign-on; the promotions, loaded at sign-on and when the
     // synchronisation ends (the world offers none by default, so the context deletes itself).
-    static constexpr const char* kFriendSyncContext = "com.kalvo.module.share::FriendSync";
-    static constexpr const char* kPromotionContext = "com.kalvo::Promotion";
+    static constexpr const char* kFriendSyncContext = contexts::FriendSync.data();
+    static constexpr const char* kPromotionContext = contexts::Promotion.data();
     static constexpr int32_t kSearchMembers = 15;
     static constexpr int32_t kFirstMember = 2001;
     static constexpr int32_t kAliceId = 1101;
@@ -245,7 +246,7 @@ public:
     // The style contest, loaded on first use by an "openAvatarContest" link; texts of
     // "avatarContest". The running contest kRunningContest is voting, with entries of Smalla and
     // Bobba; the upcoming kUpcomingContest takes entries (none yet).
-    static constexpr const char* kAvatarContestContext = "com.kalvo::AvatarContest";
+    static constexpr const char* kAvatarContestContext = contexts::AvatarContest.data();
     static constexpr int32_t kRunningContest = 301;
     static constexpr int32_t kUpcomingContest = 302;
     // The finished contests: kPastContests of them, newest kNewestPastContest first (12 top
@@ -260,13 +261,13 @@ public:
     // Football betting, made by the football button. The tournament kTournament has five matches:
     // 1 and 2 played in 2018 (Smalla's tips 808 and 825), 3 (tipped as a draw), 4 and 5 in 2100;
     // its high score gives Bobba 90, 1003 and Smalla 80 each, 1004 70.
-    static constexpr const char* kSportBetsContext = "com.kalvo.games::SportBets";
+    static constexpr const char* kSportBetsContext = contexts::SportBets.data();
     // The skill games, loaded by the skill-game machine of the run's start room (kSkillGameMachine,
     // a 40 x 60 picture at (kSkillGameX, kSkillGameY)), whose click opens kSkillGame's entry window.
     // The game needs kSkillGamePoints for the wheel of fortune; its lists hold Bobba (700 today,
     // 900 this week) and 1003 (400 today); Smalla's best is kSkillGameBest and she has
     // kSkillGameSpins spins left.
-    static constexpr const char* kSkillBasedGamesContext = "com.kalvo.games::SkillBasedGames";
+    static constexpr const char* kSkillBasedGamesContext = contexts::SkillBasedGames.data();
     static constexpr const char* kSkillGameMachine = "G1";
     static constexpr const char* kSkillGameType = "SkillGameObject";
     static constexpr const char* kSkillGame = "g1";
@@ -293,11 +294,11 @@ public:
     static constexpr const char* kCandyPointsSku = "FI_CF_Candy_Points";
     static constexpr int32_t kCandyPoints = 42;
     // The world shops' opener and factory, loaded on first use (WorldShops plants their shops' data).
-    static constexpr const char* kShopOpenerContext = "com.kalvo::ShopOpener";
-    static constexpr const char* kWorldShopFactoryContext = "com.kalvo.world::WorldShopFactory";
-    static constexpr const char* kGiftShopContext = "com.kalvo::GiftShop";
-    static constexpr const char* kPetGiftShopContext = "com.kalvo::PetGiftShop";
-    static constexpr const char* kStageViewContext = "com.kalvo.stageView::StageView";
+    static constexpr const char* kShopOpenerContext = contexts::ShopOpener.data();
+    static constexpr const char* kWorldShopFactoryContext = contexts::WorldShopFactory.data();
+    static constexpr const char* kGiftShopContext = contexts::GiftShop.data();
+    static constexpr const char* kPetGiftShopContext = contexts::PetGiftShop.data();
+    static constexpr const char* kStageViewContext = contexts::StageView.data();
     static constexpr int32_t kBobbaId = 1002;
     // The run's second user, for a second client beside Smalla's: Dora, with a look of her own
     // (one of looks()), signed on with kSecondSignOnToken once plantSecondUser ran.
@@ -462,8 +463,8 @@ public:
     static constexpr uint32_t kRouletteTableColour = 0x1B5E20;
     static constexpr int kRouletteMinStake = 10, kRouletteMaxStake = 1000;
     Value rouletteTable();
-    static constexpr const char* kStreamBarContext = "com.kalvo::UserStreamBar";
-    static constexpr const char* kStreamBarActivationContext = "com.kalvo::UserStreamBarActivation";
+    static constexpr const char* kStreamBarContext = contexts::UserStreamBar.data();
+    static constexpr const char* kStreamBarActivationContext = contexts::UserStreamBarActivation.data();
 
 private:
     TestWorld& world_;

@@ -13,87 +13,82 @@ namespace kalvo::testing {
 
 // The three contexts start-up makes itself are not among them.
 const std::vector<std::string>& SmallWorld::loadedContexts() {
-    static const std::vector<std::string> names{
-        "com.kalvo::GenericFactory",
-        "com.kalvo::ActionUtil",
-        "com.google::Analytics",
-        "com.kalvo::FenloTracker",
-        "com.kalvo::Inventory",
-        "com.kalvo::ResourceManager",
-        "com.kalvo::ErrorManager",
-        "com.kalvo.bus::User",
-        "com.kalvo.bus::World",
-        "com.kalvo::User",
-        "com.kalvo::GuiManager",
-        "com.kalvo::LockManager",
-        "com.kalvo::PropertyManager",
-        "com.kalvo::BubbleManager",
-        "com.kalvo.module.logging::Manager",
-        "com.kalvo::GiftManager",
-        "com.kalvo::LocalStateManager",
-        "com.kalvo.hlo::HLOUtil",
-        "com.kalvo.utils::ConverterUtil",
-        "com.kalvo::UserInteraction",
-        "com.kalvo::HappyHour",
-        "com.kalvo::DualPlayerProductController",
-        "com.kalvo::Badwords",
-        "com.kalvo.app::Adverts",
+    static const std::vector<std::string_view> constants{
+        contexts::GenericFactory,    contexts::ActionUtil,
+        contexts::Analytics,         contexts::FenloTracker,
+        contexts::Inventory,         contexts::ResourceManager,
+        contexts::ErrorManager,      contexts::UserBus,
+        contexts::WorldBus,          contexts::User,
+        contexts::GuiManager,        contexts::LockManager,
+        contexts::PropertyManager,   contexts::BubbleManager,
+        contexts::LogManager,        contexts::GiftManager,
+        contexts::LocalStateManager, contexts::HLOUtil,
+        contexts::ConverterUtil,     contexts::UserInteraction,
+        contexts::HappyHour,         contexts::DualPlayerProductController,
+        contexts::Badwords,          contexts::Adverts,
     };
+    static const std::vector<std::string> names(constants.begin(), constants.end());
     return names;
 }
 
 const std::map<std::string, std::string>& SmallWorld::defaultMembers() {
-    static const std::map<std::string, std::string> members{
-        {"com.kalvo::GenericFactory", "com.kalvo.core.factory::GenericFactory"},
+    static const std::vector<std::pair<std::string_view, std::string_view>> given{
+        {contexts::GenericFactory, "com.kalvo.core.factory::GenericFactory"},
         // The one buyer of owned items beside the buy dialog, and the acceptance of gifts.
-        {"com.kalvo::Inventory", "com.kalvo.module.inventory::Inventory com.kalvo.module.inventory::GenericBuyDialog"},
-        {"com.kalvo::GiftManager", "com.kalvo.module.gift::PendingGiftMediator"},
+        {contexts::Inventory, "com.kalvo.module.inventory::Inventory com.kalvo.module.inventory::GenericBuyDialog"},
+        {contexts::GiftManager, "com.kalvo.module.gift::PendingGiftMediator"},
         // Product tile lists and paged catalogue data for views outside a shop window.
-        {"com.kalvo::ShopFactory", "com.kalvo.module.shop::ShopFactory"},
+        {contexts::ShopFactory, "com.kalvo.module.shop::ShopFactory"},
         // The analytics events go to the desktop's sink, which drops them.
-        {"com.google::Analytics", "com.kalvo.core.analytics::Analytics com.kalvo.core.analytics::GoogleAnalytics"},
-        {"com.kalvo::FenloTracker", "com.kalvo.core.analytics::FenloTracker"},
-        {"com.kalvo::ResourceManager", "com.kalvo.module.resources::KalvoResourceManager"},
-        {"com.kalvo::ErrorManager", "com.kalvo.module.error::ErrorManagerMediator"},
-        {"com.kalvo.bus::User", "com.kalvo.module.builtin::BusMediator"},
-        {"com.kalvo.bus::World", "com.kalvo.module.builtin::BusMediator"},
-        {"com.kalvo::User", "com.kalvo.core.user::UserHost com.kalvo.module.user::UserController"},
-        {"com.kalvo::BubbleManager", "com.kalvo.module.guimanager::BubbleManager"},
-        {"com.kalvo::GuiManager",
+        {contexts::Analytics, "com.kalvo.core.analytics::Analytics com.kalvo.core.analytics::GoogleAnalytics"},
+        {contexts::FenloTracker, "com.kalvo.core.analytics::FenloTracker"},
+        {contexts::ResourceManager, "com.kalvo.module.resources::KalvoResourceManager"},
+        {contexts::ErrorManager, "com.kalvo.module.error::ErrorManagerMediator"},
+        {contexts::UserBus, "com.kalvo.module.builtin::BusMediator"},
+        {contexts::WorldBus, "com.kalvo.module.builtin::BusMediator"},
+        {contexts::User, "com.kalvo.core.user::UserHost com.kalvo.module.user::UserController"},
+        {contexts::BubbleManager, "com.kalvo.module.guimanager::BubbleManager"},
+        {contexts::GuiManager,
          "com.kalvo.module.guimanager::GuiManager com.kalvo.module.guimanager::QualityController "
          "com.kalvo.module.guimanager::SnapShotController"},
-        {"com.kalvo.utils::ConverterUtil", "com.kalvo.utils::ConverterUtil"},
-        {"com.kalvo::Badwords", "com.kalvo.core.utils::BadwordsController"},
-        {"com.kalvo::ActionUtil", "com.kalvo.core.utils::ActionUtil"},
-        {"com.kalvo::LockManager", "com.kalvo.module.lock::LockManager"},
-        {"com.kalvo::LocalStateManager", "com.kalvo.module.state::LocalStateManager"},
-        {"com.kalvo.module.logging::Manager", "com.kalvo.module.logging::LogManager"},
-        {"com.kalvo::PropertyManager", "com.kalvo.module.properties::PropertyManager"},
+        // A member class named like its context, here and below.
+        {contexts::ConverterUtil, contexts::ConverterUtil},
+        {contexts::Badwords, "com.kalvo.core.utils::BadwordsController"},
+        {contexts::ActionUtil, "com.kalvo.core.utils::ActionUtil"},
+        {contexts::LockManager, "com.kalvo.module.lock::LockManager"},
+        {contexts::LocalStateManager, "com.kalvo.module.state::LocalStateManager"},
+        {contexts::LogManager, "com.kalvo.module.logging::LogManager"},
+        {contexts::PropertyManager, "com.kalvo.module.properties::PropertyManager"},
         // The two-player games sold as products, asked for at start so that offers of them are known.
-        {"com.kalvo::DualPlayerProductController", "com.kalvo.module.dualPlayerNextGen::DualPlayerProductController"},
+        {contexts::DualPlayerProductController, "com.kalvo.module.dualPlayerNextGen::DualPlayerProductController"},
         // The happy hours the profile service answers (none unless a test sets them).
-        {"com.kalvo::HappyHour", "com.kalvo.world2.happyHour::HappyHourController"},
+        {contexts::HappyHour, "com.kalvo.world2.happyHour::HappyHourController"},
         // Every interaction a user sends goes through its controller.
-        {"com.kalvo::UserInteraction", "com.kalvo.userInteraction::UserInteractionController"},
+        {contexts::UserInteraction, "com.kalvo.userInteraction::UserInteractionController"},
         // The functional items' data: utilities, descriptors, products, the item inventory.
-        {"com.kalvo.hlo::HLOUtil", "com.kalvo.hlo::HLOUtil"},
-        {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLONeedsPool"},
-        {"com.kalvo.hlo::HLOFIProductCache", "com.kalvo.hlo::ProductCacheController"},
-        {"com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::HelpProductCacheController"},
-        {"com.kalvo.hlo::FunctionalItemInventoryController", "com.kalvo.hlo::FunctionalItemInventoryController"},
+        {contexts::HLOUtil, contexts::HLOUtil},
+        {contexts::HLONeedsPool, contexts::HLONeedsPool},
+        {contexts::HLOFIProductCache, "com.kalvo.hlo::ProductCacheController"},
+        {contexts::HelpProductCache, "com.kalvo.hlo::HelpProductCacheController"},
+        {contexts::FunctionalItemInventory, contexts::FunctionalItemInventory},
         // The item inventory's window: its model before the mediator that opens it.
         {"com.kalvo.hlo::FunctionalItemInventory",
          "com.kalvo.hlo::FunctionalItemInventoryProxy com.kalvo.hlo::FunctionalItemInventoryMediator"},
-        {"com.kalvo.world2::HLOManager", "com.kalvo.world2::HLOManager com.kalvo.hlo::HelpObjectController"},
+        {contexts::HLOManager, "com.kalvo.world2::HLOManager com.kalvo.hlo::HelpObjectController"},
         // The user's tasks: the list before the manager and the tasks UI, which take it at their start.
         {kTasksContext,
          "com.kalvo.module.tasks::OpenUserTasks com.kalvo.module.tasks::UserTaskManager "
          "com.kalvo.module.tasks::TasksMediator"},
         // The top bar, which the tasks load to show their progress in it.
-        {"com.kalvo::TopBar", "com.kalvo.module.guimanager::TopBarMediator"},
+        {contexts::TopBar, "com.kalvo.module.guimanager::TopBarMediator"},
         {kMainContext, "com.kalvo.module.logindialog::DesktopLoginMediator"},
         {kWorldContext, "com.kalvo.module.world2::WorldController"},
     };
+    static const std::map<std::string, std::string> members = [] {
+        std::map<std::string, std::string> m;
+        for (const auto& [name, classes] : given) m.emplace(name, classes);
+        return m;
+    }();
     return members;
 }
 
@@ -119,7 +114,7 @@ std::string calls(const std::string& context, const std::string& members, bool r
         if (roomChat) script += std::string(" (loadContext \"") + SmallWorld::kChatContext + "\")";
         return script;
     }
-    if (context != "com.kalvo::User" || members.find("com.kalvo.module.user::UserController") == std::string::npos)
+    if (context != contexts::User || members.find("com.kalvo.module.user::UserController") == std::string::npos)
         return {};
     std::string script;
     for (const char* op : {"addAvatarCreatorToToolbar", "addShopCartToToolbar", "addUserRoomToToolbar",
@@ -137,9 +132,10 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     registerDeclarationClasses(runtime.classes());
     DeclarationFile file;
     file.scriptsVersion = Text("7");
-    auto declare = [&](const std::string& name, std::string script = {},
+    auto declare = [&](std::string_view named, std::string script = {},
                        std::vector<std::pair<std::string, std::string>> handlers = {},
                        std::vector<std::string> bundles = {}) {
+        const std::string name(named);
         auto d = std::make_shared<ContextDeclaration>();
         d->name = Text(name);
         if (auto it = members.find(name); it != members.end()) {
@@ -175,7 +171,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     const std::string openInvitation = std::string("(callContext \"") + kShareContext + "\" \"openInvitation\")";
     for (const auto& name : loadedContexts())
         declare(name, {},
-                name == "com.kalvo::GuiManager"
+                name == contexts::GuiManager
                     ? std::vector<std::pair<std::string, std::string>>{{"invite", openInvitation}}
                     : std::vector<std::pair<std::string, std::string>>{});
     // The user's world and tasks start once the user is logged in; the shell's texts come with the
@@ -223,8 +219,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             " (add \"com.kalvo.module.flirtGame::FlirtGameMediator\"))",
             {}, {"world", "flirtGame"});
     // A loadable game's session: its window member, which makes the session controller.
-    declare("com.kalvo::DualPlayerNextGen", "(add \"com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenMediator\")",
-            {}, {"world", "dualPlayerNextGen"});
+    declare(contexts::DualPlayerNextGen, "(add \"com.kalvo.module.dualPlayerNextGen::DualPlayerNextGenMediator\")", {},
+            {"world", "dualPlayerNextGen"});
     declare(kYoutubeContext, "(add \"com.kalvo.youtube::YoutubeMediator\")", {}, {"youtube"});
     // The profile windows: the controller, and each window's mediator, with their texts.
     declare(kProfileController, "(add \"com.kalvo.profile::Profile2Controller\")", {}, {"prfile"});
@@ -248,8 +244,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             {}, {"friends"});
     declare(kShareContext, "(add \"com.kalvo.module.share::IncentivationMediator\")", {}, {"share"});
     // The groups entry and every group's window, with their texts.
-    declare("com.kalvo::GroupsController", "(add \"com.kalvo.groups::GroupsController\")", {}, {"groups", "events"});
-    declare("com.kalvo::Groups", "(add \"com.kalvo.groups::GroupsMediator\")", {}, {"groups", "events"});
+    declare(contexts::GroupsController, "(add \"com.kalvo.groups::GroupsController\")", {}, {"groups", "events"});
+    declare(contexts::Groups, "(add \"com.kalvo.groups::GroupsMediator\")", {}, {"groups", "events"});
     declare(kFriendSyncContext, "(add \"com.kalvo.module.share::FriendSyncMediator\")", {}, {"share"});
     declare(kPromotionContext, "(add \"com.kalvo.world2.advertisement::PromotionMediator\")");
     declare(kHighscoreContext,
@@ -311,9 +307,9 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
             "(seq (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorProxy\")"
             " (add \"com.kalvo.module.avatarCreator.view::AvatarCreatorMediator\"))");
     // The functional items' data, each loaded on first use.
-    for (const char* name : {"com.kalvo.hlo::HLONeedsPool", "com.kalvo.hlo::HLOFIProductCache",
-                             "com.kalvo.hlo::HelpProductCache", "com.kalvo.hlo::FunctionalItemInventoryController",
-                             "com.kalvo.hlo::FunctionalItemInventory", "com.kalvo.world2::HLOManager"})
+    for (std::string_view name : std::initializer_list<std::string_view>{
+             contexts::HLONeedsPool, contexts::HLOFIProductCache, contexts::HelpProductCache,
+             contexts::FunctionalItemInventory, "com.kalvo.hlo::FunctionalItemInventory", contexts::HLOManager})
         declare(name);
     // The room chat: its list before its mediator.
     if (roomChat)
@@ -370,14 +366,14 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     declare(kWorldShopFactoryContext, "(add \"com.kalvo.module.shopWorld::WorldShopFactory\")", {},
             {"shop", "shopFurniture", "shopRoom"});
     // The cache of primed resources (shop tags, object texts), loaded by whoever needs it first.
-    declare("com.kalvo::ManageabaleResourceCache",
+    declare(contexts::ManageabaleResourceCache,
             "(add \"com.kalvo.world2.resourceCache::ManageableResourceCacheManager\")");
     // The gift shops: for another user (the "gift" link) and for another user's pet, with their texts.
     declare(kGiftShopContext, "(add \"com.kalvo.module.giftShop::GiftShopMediator\")", {}, {"shop"});
     declare(kPetGiftShopContext, "(add \"com.kalvo.module.giftShop::PetGiftShopMediator\")", {}, {"shop"});
     // The avatar shop, opened from the toolbar: its models, controllers and window, with their texts.
     declare(
-        "com.kalvo::AvatarShop",
+        contexts::AvatarShop,
         "(seq (add \"com.kalvo.module.shopAvatar::ShopAvatarProxy\") (add \"com.kalvo.module.shop::ShopCatalogProxy\")"
         " (add \"com.kalvo.module.shop::ShopInventoryProxy\") (add "
         "\"com.kalvo.module.shopAvatar::ShopAvatarController\")"
@@ -386,7 +382,7 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
         " (add \"com.kalvo.module.shopAvatar::ShopAvatarMediator\"))",
         {}, {"shop", "shopAvatar"});
     // The pet shop, opened for one of the own pets: the same members of the pet shop, with its texts.
-    declare("com.kalvo::PetShop",
+    declare(contexts::PetShop,
             "(seq (add \"com.kalvo.module.shopPet::ShopPetProxy\") (add \"com.kalvo.module.shop::ShopCatalogProxy\")"
             " (add \"com.kalvo.module.shop::ShopInventoryProxy\") (add \"com.kalvo.module.shopPet::ShopPetController\")"
             " (add \"com.kalvo.module.shopPet::ShopPetCatalogTagSelectionController\")"
@@ -402,18 +398,18 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
     // Another user's house, which the own stage view makes with its controller and window member.
     declare(std::string(contexts::OtherStageView), {}, {}, {"stageView"});
     // The top bar, loaded when the tasks hand it their progress display.
-    declare("com.kalvo::TopBar");
+    declare(contexts::TopBar);
     // The pet windows: the controller a click on a pet calls, and each pet's window context.
-    declare("com.kalvo::PetProfileController", "(add \"com.kalvo.petProfile::PetProfileController\")", {},
+    declare(contexts::PetProfileController, "(add \"com.kalvo.petProfile::PetProfileController\")", {},
             {"petProfile", "world"});
-    declare("com.kalvo::PetProfile", "(add \"com.kalvo.petProfile::PetProfileMediator\")", {},
+    declare(contexts::PetProfile, "(add \"com.kalvo.petProfile::PetProfileMediator\")", {},
             {"petProfile", "world", "shop"});
     // The pet food shop's product tiles and pages.
-    declare("com.kalvo::ShopFactory", {}, {}, {"shop"});
+    declare(contexts::ShopFactory, {}, {}, {"shop"});
     // The pet controller: one per client.
     declare(kPetController, "(add \"com.kalvo.world2.controller::PetController\")");
     // The manager of click-counter objects, loaded on the first click.
-    declare("com.kalvo.world2::MAVManager", "(add \"com.kalvo.world2.mav::MAVManager\")");
+    declare(contexts::MAVManager, "(add \"com.kalvo.world2.mav::MAVManager\")");
     // The room, object, avatar and item-editing context types, each with its declared members.
     std::vector<std::pair<std::string, std::string>> world;
     for (const auto& m : DeclaredWorldMembers::all) {

@@ -89,7 +89,7 @@ public:
 struct Screen {
     Screen(int w, int h, bool landscape = true) : ui(w, h) {
         ScaledPopUpManagerImpl::install(ui.runtime());
-        if (!landscape) features::host().disableFeature("landscape");
+        if (!landscape) features::disable(features::landscape);
         sm = platform::SystemManager::create(ui.stagePtr());
         app = std::make_shared<UIComponent>();
         sm->setApplication(app);

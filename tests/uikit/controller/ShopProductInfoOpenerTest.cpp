@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -107,7 +108,7 @@ std::shared_ptr<Product> productNamed(const char* sku, int32_t id) {
 // and is not brought forward again; another owner's request opens its own.
 TEST_F(ShopProductInfoOpenerTest, InformationOpensOneContextPerProductAndOwner) {
     auto furniture = facade->createContext(Text("com.kalvo.world::WorldShop"));
-    auto gifts = facade->createContext(Text("com.kalvo::GiftShop"));
+    auto gifts = facade->createContext(contexts::GiftShop);
     auto panel = std::make_shared<platform::Sprite>();
     auto child = std::make_shared<platform::Sprite>();
     panel->addChild(child);
@@ -158,10 +159,10 @@ TEST_F(ShopProductInfoOpenerTest, TheEditorGetsTheProductFetchedAfreshAndDetache
 
     auto rpc = std::make_shared<testing::RecordingRPCManager>();
     auto rpcContext =
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<testing::RecordingServiceRpc<CatalogManagementService>>(rpc)});
     auto editor = std::make_shared<EditorHost>();
-    auto editorContext = facade->createContext(Text("com.kalvo::EditorHost"), Text(), {}, {editor});
+    auto editorContext = facade->createContext(contexts::EditorHost, Text(), {}, {editor});
     struct Case {
         const char* what;
         bool fault;

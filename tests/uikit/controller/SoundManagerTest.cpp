@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "platform/store/LocalStores.h"
 #include "support/client/CoreTest.h"
@@ -30,10 +31,10 @@ protected:
     std::shared_ptr<SoundManager> start() {
         auto manager = std::make_shared<SoundManager>();
         manager->setStore(store());
-        facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {manager});
+        facade->createContext(contexts::SoundManager, Text(), {}, {manager});
         return manager;
     }
-    ISoundManager::Stub proxy() { return Contexts::get("com.kalvo.module::SoundManager")->as<ISoundManager>(); }
+    ISoundManager::Stub proxy() { return Contexts::get(contexts::SoundManager)->as<ISoundManager>(); }
 
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("kalvo-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -79,7 +80,7 @@ TEST_F(SoundManagerTest, StoredMuteIsRestoredAndAStoredChangePersists) {
 
 TEST_F(SoundManagerTest, WithoutAStoreNothingIsKept) {
     auto manager = std::make_shared<SoundManager>();  // no application, so no store to open
-    facade->createContext(Text("com.kalvo.module::SoundManager"), Text(), {}, {manager});
+    facade->createContext(contexts::SoundManager, Text(), {}, {manager});
     EXPECT_EQ(manager->store(), nullptr);
     proxy().setAmbientVolume(0.2, true);
     EXPECT_DOUBLE_EQ(manager->ambientSoundVolumeObject()->volume(), 0.2);
@@ -138,8 +139,8 @@ TEST_F(SoundManagerTest, SoundEffectsPlayByNameAtTheAmbientVolume) {
     start();
     proxy().setAmbientVolume(0.5);
     auto player = std::make_shared<SoundEffectPlayer>();
-    facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {player});
-    auto effects = Contexts::get("com.kalvo.module::SoundEffect")->as<ISoundEffect>();
+    facade->createContext(contexts::SoundEffect, Text(), {}, {player});
+    auto effects = Contexts::get(contexts::SoundEffect)->as<ISoundEffect>();
     effects.addSound(Text("tick"), std::make_shared<KalvoSoundDescription>(Text("wheel/tick.mp3"), 0.8));
     effects.addSound(Text("tick"), std::make_shared<KalvoSoundDescription>(Text("other.mp3"), 0.1));
     effects.addSound(Text("room"), std::make_shared<KalvoSoundDescription>(Text("room"), 1, nullptr, false));

@@ -122,9 +122,17 @@ def declared_contexts(paths, root):
     return {c.qualified: c.name for d in parse_all(paths, root) for c in getattr(d, "contexts", [])}
 
 
+# What a declared-only check refuses of the text findings: a switch that a constant spells. Bundles
+# and keys stay literal there: a test reads what a served bundle holds, where an accessor would
+# fall back to its English text.
+DECLARED_TEXT_FINDINGS = frozenset({"feature switch"})
+
+
 def check_literals(args):
     """Refuses literal context names below the checked folder, given the run's .calls files, and
-    the literal keys, bundle names and switch names that the .texts and .calls files declare."""
+    the literal keys, bundle names and switch names that the .texts and .calls files declare. With
+    declared_only, only the context and switch names that a declared constant spells: the tests of
+    the registries name contexts of their own, which have no constant."""
     calls = [p for p in args.files if not p.endswith(TEXTS_EXT)]
     try:
         declared = declared_contexts(calls, args.root)
@@ -134,9 +142,13 @@ def check_literals(args):
         print(str(e), file=sys.stderr)
         return 1
     texts = find_text_literals(args.check_literals, args.exempt, keys, namespaces, switches)
+    if args.declared_only:
+        texts = [(path, f) for path, f in texts if f.what in DECLARED_TEXT_FINDINGS]
     for path, f in texts:
         print(f"{path}:{f.line}: error: {f.message()}", file=sys.stderr)
     problems = find_context_literals(args.check_literals, args.exempt, declared)
+    if args.declared_only:
+        problems = [(path, f) for path, f in problems if f.name in declared]
     for path, f in problems:
         given = f" given to {f.call}()" if f.call else ""
         constant = declared.get(f.name)
@@ -170,6 +182,8 @@ def main(argv=None):
     ap.add_argument("--features", help="path of the feature switch header of a .calls run, without extension")
     ap.add_argument("--check-literals", metavar="DIR", help="refuse literal context names in the C++ files below DIR (FILE...: the .calls files that declare them)")
     ap.add_argument("--exempt", action="append", default=[], help="a folder below the checked one that is not checked yet")
+    ap.add_argument("--declared-only", action="store_true",
+                    help="refuse only the literals that a declared constant spells (for the tests)")
     ap.add_argument("--stamp", help="file to touch once the literal check passed")
     ap.add_argument("--context", action="append", default=[], help="a .wire file whose declarations the run reads without generating them")
     ap.add_argument("--verbose", action="store_true", help="name every rewritten file")

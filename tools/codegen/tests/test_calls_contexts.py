@@ -179,6 +179,28 @@ class LiteralCheckTest(unittest.TestCase):
         self.assertEqual(main(args), 0)
         self.assertTrue(os.path.exists(stamp))
 
+    def test_a_declared_only_check_refuses_only_what_a_constant_spells(self):
+        tree = TempTree(self)
+        calls = tree.write("a/A.calls", 'context User "com.kalvo::User"\nfeature mobile\n')
+        source = tree.write("t/T.cpp", 'auto u = Contexts::get("com.kalvo::User");\n'
+                                       'auto m = Contexts::get("t::Made");\nauto g = "com.kalvo::Gone";\n'
+                                       'void f() { host.enableFeature("mobile"); host.enableFeature("other"); }\n')
+        stamp = os.path.join(tree.out, "Tests.checked")
+        args = ["--root", tree.root, "--out", tree.out, "--check-literals", os.path.join(tree.root, "t"),
+                "--declared-only", "--stamp", stamp, calls]
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            self.assertEqual(main(args), 1)
+        self.assertEqual([line.split(" error: ")[1].rsplit(": write", 1)[0] for line in err.getvalue().splitlines()], [
+            'literal feature switch "mobile" given to enableFeature()',
+            'literal context name "com.kalvo::User" given to get()',
+        ])
+        self.assertFalse(os.path.exists(stamp))
+        tree.write("t/T.cpp", 'auto u = Contexts::get(contexts::User);\nauto m = Contexts::get("t::Made");\n'
+                              'auto g = "com.kalvo::Gone";\nvoid f() { host.enable(features::mobile); }\n')
+        self.assertEqual(main(args), 0)
+        self.assertTrue(os.path.exists(stamp))
+
     def test_command_line_reports_a_broken_declaration_file_and_stamps_nothing(self):
         tree = TempTree(self)
         calls = tree.write("a/A.calls", "context\n")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
@@ -133,7 +134,7 @@ protected:
     AnimationChangerTest() {
         server_.start();
         Mapping::getInstance().resourceBasePath = server_.url("/res/");
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {std::make_shared<ErrorRecorder>(shown_)});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {std::make_shared<ErrorRecorder>(shown_)});
         // Built-in files of one key each, a joint of their own, marked by their place in the
         // merge order.
         const char* actions[] = {"still", "walk", "sit", "lie", "dance", "idle1", "idle2", "wave"};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/external/IExternalAppearanceEffectAdvanced.h"
@@ -111,7 +112,7 @@ protected:
         server_.start();
         registerClientTypeBridges(TypeBridges::of(runtime));
         facade->loadingQueue = std::make_shared<Queue>(8);
-        facade->createContext(Text("com.kalvo::AvatarShop"), Text(), {}, {shop_});
+        facade->createContext(contexts::AvatarShop, Text(), {}, {shop_});
     }
     ~AvatarCreatorMediatorTest() override {
         if (Contexts::available("test::AvatarCreator")) Contexts::get("test::AvatarCreator")->facade()->deleteContext();
@@ -914,7 +915,7 @@ struct Effects : Preview {
         host->effects["simple"] = [] { return std::make_shared<SimpleEffect>(); };
         host->effects["turning"] = [this] { return std::make_shared<AdvancedEffect>(&seen); };
         IAppearanceEffectHost::install(host);
-        features::host().enableFeature("appearanceEffects");
+        features::enable(features::appearanceEffects);
     }
     std::shared_ptr<LineItem> effectItem(const char* sku) {
         auto product = std::make_shared<ClientAppearanceProductImpl>();
@@ -1048,7 +1049,7 @@ TEST_F(Effects, AppearAndEffectsThatCannotBeShown) {
         c->appearanceEffect()->removeAll();
         if (k.configured)
             c->appearanceEffect()->addItem(Value(std::static_pointer_cast<Object>(effectItem(k.configured))));
-        if (!k.feature) features::host().disableFeature("appearanceEffects");
+        if (!k.feature) features::disable(features::appearanceEffects);
         events_.clear();
         play("appear");
         idle();
@@ -1059,7 +1060,7 @@ TEST_F(Effects, AppearAndEffectsThatCannotBeShown) {
         EXPECT_FALSE(view_->appearanceLoader());
         view_->stopPreviewAppearanceOrAnimation();
         EXPECT_TRUE(effectGone());
-        features::host().enableFeature("appearanceEffects");
+        features::enable(features::appearanceEffects);
     }
 }
 

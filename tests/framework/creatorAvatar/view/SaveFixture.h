@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -93,12 +94,12 @@ protected:
         registerClientTypeBridges(TypeBridges::of(runtime));
         world_.connect(HttpClient::of(runtime));
         facade->loadingQueue = std::make_shared<Queue>(8);
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors_});
-        facade->createContext(Text("com.kalvo::FenloTracker"), Text(), {}, {tracker_});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors_});
+        facade->createContext(contexts::FenloTracker, Text(), {}, {tracker_});
         auto user = std::make_shared<rpctest::FakeUserData>(kProfileId, Text("tester"));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHostStandIn>(user)});
+        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHostStandIn>(user)});
         rpc_ = rpctest::TestRPCManager::make(Text(world_.brokerUrls()), rpcEvents_, user);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc_});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc_});
         signOn();
         const auto archive = ::kalvo::testing::animationArchive(
             ::kalvo::testing::writeAnimationFile(4, avatarassets::NodeNaming::NodeSuffix, walkTable()));
@@ -121,7 +122,7 @@ protected:
     void signOn() {
         world_.script("ProfileService", "acceptTC", 1, ::kalvo::testing::WorldReply::ok().signingOn(kProfileId));
         bool answered = false;
-        Contexts::get("com.kalvo::RPCManager")
+        Contexts::get(contexts::RPCManager)
             ->as<IRPCManager>()
             .callRemoteMethod(
                 Text("ProfileService"), Text("acceptTC"),

@@ -67,8 +67,7 @@ struct Client : testing::RunningClient {
         usertest::recordBusCalls(*facade, log);
         facade->createContext(Text(contexts::UserTaskManager), Text(), {},
                               {std::make_shared<usertest::TaskManager>(log)});
-        facade->createContext(Text("com.kalvo.app::AppRating"), Text(), {},
-                              {std::make_shared<usertest::AppRating>(log)});
+        facade->createContext(contexts::AppRating, Text(), {}, {std::make_shared<usertest::AppRating>(log)});
         facade->createContext(Text(contexts::ErrorManager), Text(), {},
                               {std::make_shared<usertest::ErrorManager>(log)});
         rpc = RPCManager::create(Text(world.brokerUrls()), user, nullptr);

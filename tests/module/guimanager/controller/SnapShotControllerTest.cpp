@@ -155,7 +155,7 @@ TEST_F(SnapShotControllerTest, VideoContentHidesWhileTheScreenIsDrawn) {
     startController();
     snapshots().getSnapShot(false);  // neither context there: drawn all the same
 
-    for (const char* name : {"com.kalvo.world::Room1-23-0", "com.kalvo::Billing"}) {
+    for (const char* name : {"com.kalvo.world::Room1-23-0", contexts::Billing.data()}) {
         client.facade().createContext(Text(name), Text(), {}, {std::make_shared<Idle>()});
         for (const char* type : {"hideVideoContent", "showVideoContent"}) {
             subs.push_back(Contexts::get(name)->facade()->addEventListener(

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/NativeWindows.h"
@@ -88,9 +89,9 @@ TEST_F(WindowPlacementTest, WindowsArePlacedByTheCentringRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.landscape)
-            features::host().enableFeature("landscape");
+            features::enable(features::landscape);
         else
-            features::host().disableFeature("landscape");
+            features::disable(features::landscape);
         auto w = window(c.w, c.h);
         w->setIsSticky(true);
         if (c.banner) w->set(Text("hasBanner"), Value(true));
@@ -286,9 +287,9 @@ TEST_F(WindowPlacementTest, NativeWindowsRelayClosingToTheirContent) {
         SCOPED_TRACE(editor ? "editor" : "web");
         gui.reset();
         if (editor)
-            features::host().enableFeature("editor");
+            features::enable(features::editor);
         else
-            features::host().disableFeature("editor");
+            features::disable(features::editor);
         auto manager = std::make_shared<GuiManager>();
         sm->setApplication(manager->guiContainer());
         ui.runFrames(1);
@@ -322,7 +323,7 @@ TEST_F(WindowPlacementTest, NativeWindowsRelayClosingToTheirContent) {
 // The editor's native window beside a headless host: a stage of its own that the host knows,
 // input addressed to it reaches it alone, and the user's close removes it unless refused.
 TEST_F(WindowPlacementTest, EditorNativeWindowsGetAStageOfTheirOwnInTheHost) {
-    features::host().enableFeature("editor");
+    features::enable(features::editor);
     start();
     EventLoop loop;
     StageWindowOptions headless;

@@ -125,7 +125,7 @@ TEST_F(InfoWindowsTest, ModuleListHasTheFacebookAndScriptsRowsFirstWithOrWithout
     };
     for (const Case c : {Case{true, "faceboolCanvasMode: true"}, Case{false, "faceboolCanvasMode: false"}}) {
         SCOPED_TRACE(c.firstRow);
-        if (c.facebook) neighbour("com.kalvo.facebook::FacebookController", "facebook", IFacebookController::desc);
+        if (c.facebook) neighbour(contexts::FacebookController.data(), "facebook", IFacebookController::desc);
         Mapping::getInstance().scriptsVersion = Text("r42");
         gui->openModuleInfo();
         gui->openModuleInfo();
@@ -246,7 +246,7 @@ TEST_F(InfoWindowsTest, TheFootballButtonIsDeadForGoodWithoutTheFeature) {
     auto click = [this] {
         gui->guiContainer()->dispatchEvent(std::make_shared<Event>(Text(GuiContainer::SPORT_BETS)));
     };
-    neighbour("com.kalvo.games::SportBets", "bets", ISportBets::desc);
+    neighbour(contexts::SportBets.data(), "bets", ISportBets::desc);
     click();
     EXPECT_FALSE(button.mouseEnabled());
     click();
@@ -270,9 +270,9 @@ TEST_F(InfoWindowsTest, TheFootballButtonWaitsForItsContext) {
 }
 
 TEST_F(InfoWindowsTest, ToolbarButtonsStopTheirEventTrackAndOpen) {
-    neighbour("com.google::Analytics", "analytics", IAnalytics::desc);
-    neighbour("com.kalvo::PremiumMembership", "vip", IPremiumMembership::desc);
-    neighbour("com.kalvo::Promotion", "promotion", IPromotion::desc);
+    neighbour(contexts::Analytics.data(), "analytics", IAnalytics::desc);
+    neighbour(contexts::PremiumMembership.data(), "vip", IPremiumMembership::desc);
+    neighbour(contexts::Promotion.data(), "promotion", IPromotion::desc);
     int invites = 0;
     auto sub = gui->facade()->addEventListener(Text("invite"), [&](Event&) { ++invites; });
     auto& toolbar = *gui->guiContainer()->toolbar;

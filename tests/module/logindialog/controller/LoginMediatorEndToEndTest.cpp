@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/KalvoAccessCode.h"
@@ -324,7 +325,7 @@ TEST_F(LoginWorldTest, LogoutWithoutConfirmSendsAtOnceAndCancelSendsNothing) {
     auto watch = std::make_shared<LogoutWatch>();
     c.start(watch);
     ASSERT_TRUE(c.settle([&] { return c.handedOn() == 1; })) << diag();
-    auto login = [&] { return c.in([] { return Contexts::get("Vuvivevere")->as<ILoginManager>(); }); };
+    auto login = [&] { return c.in([] { return Contexts::get(contexts::Main)->as<ILoginManager>(); }); };
 
     c.in([&] { login().logoutUser(false, true); });
     c.in([&] {

@@ -1,3 +1,5 @@
+#include "callproxy/Contexts.gen.h"
+#include "core/features/FeatureHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "domain/profile/SocialNetwork.gen.h"
@@ -25,7 +27,7 @@ protected:
     std::shared_ptr<SSOMediator> sso() {
         return client->in([&] {
             return std::dynamic_pointer_cast<SSOMediator>(
-                client->cut.facade().retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)));
+                client->cut.facade().retrieveMediator(contexts::Main, Text(SSOMediator::NAME)));
         });
     }
     void step(const std::shared_ptr<SSOMediator>& m, const char* type, Value result = Value::null()) {
@@ -94,8 +96,7 @@ TEST_F(SSOMediatorTest, ViewStatesFollowTheOfferAfterEachStep) {
 
 TEST_F(SSOMediatorTest, AProfileResultEndsTheRegistrationAtOnce) {
     auto m = start({"changeEmail", "chooseBirthday"});
-    client->in(
-        [&] { ASSERT_TRUE(client->cut.facade().retrieveMediator(Text("Vuvivevere"), Text(SSOMediator::NAME))); });
+    client->in([&] { ASSERT_TRUE(client->cut.facade().retrieveMediator(contexts::Main, Text(SSOMediator::NAME))); });
     const Value profile = client->in([] {
         auto p = std::make_shared<MyProfileInfoImpl>();
         p->setProfileId(5);
@@ -146,8 +147,8 @@ TEST_F(SSOMediatorTest, StoredTermsAreAcceptedAtOnceAndARefusalOpensTheTermsPopu
 TEST_F(SSOMediatorTest, ARefusedExistingAccountLoginMarksBothFieldsUntilOneChanges) {
     auto m = start({"chooseSex"});
     client->in([&] {
-        features::host().disableFeature("mobile");
-        features::host().disableFeature("desktop");
+        features::disable(features::mobile);
+        features::disable(features::desktop);
         m->view()->dispatchEvent(std::make_shared<SSOLoginEvent>(Text(SSOLoginEvent::LOGIN_OPEN)));
         auto popup = client->modal->top<SSOLoginPopup>();
         ASSERT_TRUE(popup);
@@ -170,8 +171,7 @@ TEST_F(SSOMediatorTest, ARedoRequestCallsTheLoginManagerOnceAfterTenSecondsUnles
         client->in([&] { m->ssoFailedRedoSignOn(); });
         client->advance(9999);
         EXPECT_EQ(client->manager->ssoRetryCount, 0);
-        if (removed)
-            client->in([&] { client->cut.facade().removeMediator(Text("Vuvivevere"), Text(SSOMediator::NAME)); });
+        if (removed) client->in([&] { client->cut.facade().removeMediator(contexts::Main, Text(SSOMediator::NAME)); });
         client->advance(1);
         EXPECT_EQ(client->manager->ssoRetryCount, removed ? 0 : 1);
         if (!removed) {

@@ -1,3 +1,4 @@
+#include "core/features/FeatureHost.h"
 #include "domain/forms/Forms.gen.h"
 #include "module/logindialog/LoginFixture.h"
 #include "module/logindialog/events/LoginEvent.h"
@@ -35,7 +36,7 @@ TEST_F(LoginDialogTest, ASendStopsAtTheFirstFieldThatFailsItsCheckAndTypingClear
                           {"no-at-sign", "pw", true, false},
                           {"ada@kalvo.test", "", false, true},
                           {"ada@kalvo.test", "pw", false, false}};
-    client->in([] { features::host().disableFeature("isAir"); });
+    client->in([] { features::disable(features::isAir); });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.nick) + "/" + c.password);
         sent.clear();

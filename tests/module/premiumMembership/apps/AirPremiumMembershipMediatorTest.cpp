@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -44,19 +45,19 @@ protected:
         registerPlatformTypeBridges(TypeBridges::of(ui.runtime()));
         registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
         registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
-        features::host().disableFeature("mobile");
-        features::host().enableFeature("buyGoldVipSubscription");
-        features::host().enableFeature("billing");
+        features::disable(features::mobile);
+        features::enable(features::buyGoldVipSubscription);
+        features::enable(features::billing);
         links->setPaymentWallGoldVipUrl(Text("https://pay.kalvo.test/goldVip"));
         record->setCommonLinkInfo(links);
         record->setBalance(120);
         manager().setHttpHost(std::make_shared<HttpHost>(page));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<kalvo::testing::RecordingServiceRpc<AccountingService>>(rpc)});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {postOffice});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo.utils::ConverterUtil"), Text(), {}, {converter});
+        facade->createContext(contexts::Billing, Text(), {}, {billing});
+        facade->createContext(contexts::Alert, Text(), {}, {postOffice});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
+        facade->createContext(contexts::ConverterUtil, Text(), {}, {converter});
         log->answer("getFormatedPrice", Value(Text("9,99 EUR")));
         log->answer("createNotificationEnvelope", Value(envelope));
     }
@@ -66,7 +67,7 @@ protected:
 
     ContextManager& manager() { return facade->getContextManager(); }
     // The dialog's context, made when a case has set its surroundings up.
-    void start() { facade->createContext(Text("com.kalvo::PremiumMembership"), Text(), {}, {mediator}); }
+    void start() { facade->createContext(contexts::PremiumMembership, Text(), {}, {mediator}); }
     std::shared_ptr<Panel> panel() const { return mediator->flexView(); }
     void open() { mediator->openPremiumMembershipDialog(); }
 
@@ -114,7 +115,7 @@ protected:
         return store;
     }
     void useDesktopWebView() {
-        features::host().enableFeature("isAir");
+        features::enable(features::isAir);
         bridge = std::make_shared<RecordingFirebaseBridge>();
     }
     std::vector<std::string> logOf(std::string_view operation) const { return log->of(operation); }
@@ -179,7 +180,7 @@ TEST_F(AirMediatorTest, DesktopRecordComesFromTheGoldBundle) {
 }
 
 TEST_F(AirMediatorTest, WithoutSubscriptionsNoOfferIsAsked) {
-    features::host().disableFeature("buyGoldVipSubscription");
+    features::disable(features::buyGoldVipSubscription);
     auto store = installStore();
     start();
     open();
@@ -290,7 +291,7 @@ TEST_F(AirMediatorTest, TopUpOpensTheCoinPurchaseOverTheCards) {
     EXPECT_EQ(logOf("showBillingScreen").size(), 1u);
     EXPECT_TRUE(mediator->dialogShown());
     // Without the coin purchase only the cards come back.
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
     click(*panel()->normalCard());
     panel()->notEnoughMoneyCanvas()->topUp();
     ui.runFrames(1);
@@ -401,7 +402,7 @@ TEST_F(AirMediatorTest, WebViewClosingCongratulatesOnlyANewOrRenewedGoldVip) {
 }
 
 TEST_F(AirMediatorTest, OutsideTheDesktopApplicationTheBrowserOpensTheWall) {
-    features::host().disableFeature("isAir");
+    features::disable(features::isAir);
     bridge = std::make_shared<RecordingFirebaseBridge>();
     start();
     open();
@@ -415,7 +416,7 @@ TEST_F(AirMediatorTest, OutsideTheDesktopApplicationTheBrowserOpensTheWall) {
 }
 
 TEST_F(AirMediatorTest, DesktopApplicationWithoutWebViewOpensTheBrowser) {
-    features::host().enableFeature("isAir");
+    features::enable(features::isAir);
     start();
     open();
     answer("getGoldVipBundle", Value(goldBundle()));
@@ -444,7 +445,7 @@ TEST_F(AirMediatorTest, LateAnswersAfterDisposalAreDropped) {
     answer("getGoldVipBundle", Value(goldBundle()));
     click(*panel()->goldCard());
     auto held = mediator->flexView();
-    facade->deleteContext(Text("com.kalvo::PremiumMembership"));
+    facade->deleteContext(contexts::PremiumMembership);
     EXPECT_FALSE(held->parent()) << "disposal closes the dialog";
     bridge->dispatchEvent(std::make_shared<Event>(Text(FirebaseBridge::PAYMENT_CLOSED)));
     answer("getVipBundles", listOf({deal("defaultMedium", 300)}));

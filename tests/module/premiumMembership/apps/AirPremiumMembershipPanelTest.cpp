@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
 #include "core/mapping/Mapping.h"
@@ -242,13 +243,13 @@ TEST(AirPanelFullScreen, FitsTheDeviceScreen) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         kalvo::testing::UITestStage ui(c.w, c.h);
         ScaledPopUpManagerImpl::install(ui.runtime());
-        if (!c.landscape) features::host().disableFeature("landscape");
+        if (!c.landscape) features::disable(features::landscape);
         ProxyRepository repository(&GeneratedCallProxy::make);
         KalvoFacade facade(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
         auto gui = std::make_shared<DialogLayer>(ui.stage(), std::make_shared<CallLog>());
         gui->screenWidth = c.w;
         gui->screenHeight = c.h;
-        facade.createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        facade.createContext(contexts::GuiManager, Text(), {}, {gui});
         auto sm = platform::SystemManager::create(ui.stagePtr());
         auto app = std::make_shared<platform::UIComponent>();
         sm->setApplication(app);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -91,8 +92,8 @@ protected:
         record->setProfileId(kOwnId);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<UserData>(record));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
         addTexts("world", {{"mobileVipGoldBundle_12", "1 year"},
                            {"mobileVipGoldBundle_1", "1 month"},
                            {"mobileVipGoldBundle_X", "{0} months"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
@@ -128,22 +129,22 @@ protected:
         EventLoop::install(runtime, loop);
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<RpcMember>(rpc)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(rpc)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo::TopBar"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {cache});
+        facade->createContext(contexts::TopBar, Text(), {},
                               {std::make_shared<testing::RecordingMember<ITopBar>>("TopBar", log)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {},
+        facade->createContext(contexts::Alert, Text(), {},
                               {std::make_shared<testing::RecordingMember<IMessagingPostOffice>>("Office", log)});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {},
+        facade->createContext(contexts::WorldBus, Text(), {},
                               {std::make_shared<testing::RecordingMember<IBus>>("Bus", log), chat});
     }
 
     void start() {
         controller = std::make_shared<Profile2Controller>();
-        facade->createContext(Text("com.kalvo.profile::Controller"), Text(), {}, {controller});
+        facade->createContext(contexts::ProfileController, Text(), {}, {controller});
     }
     std::shared_ptr<ProfileProxy2> modelOf(int32_t id) {
         auto proxy = facade->retrieveProxy(controller->windowContextName(id), Text(ProfileProxy2::NAME));
@@ -214,7 +215,7 @@ TEST_F(Profile2ControllerTest, ShowProfileFillsTheStartRecordByOptionAndRight) {
         EXPECT_EQ(log->count("openOwnProfile"), c.topBar ? 1u : 0u);
         EXPECT_EQ(model->chatMessages, controller->privateChatMessages(c.window));
         facade->deleteContext(controller->windowContextName(c.window));
-        facade->deleteContext(Text("com.kalvo.profile::Controller"));
+        facade->deleteContext(contexts::ProfileController);
     }
 }
 
@@ -235,7 +236,7 @@ TEST_F(Profile2ControllerTest, TheLaunchProfileIsReadByItsLeadingDigits) {
         start();
         EXPECT_TRUE(modelOf(id));
         facade->deleteContext(controller->windowContextName(id));
-        facade->deleteContext(Text("com.kalvo.profile::Controller"));
+        facade->deleteContext(contexts::ProfileController);
     }
 }
 

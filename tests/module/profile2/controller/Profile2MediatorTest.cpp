@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
+#include "core/features/FeatureHost.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/Shared.gen.h"
 #include "module/profile2/ProfileWindowFixture.h"
@@ -103,9 +105,9 @@ TEST_F(ProfileWindowTest, TheTabsFollowTheViewerTheRightsAndTheCompactSwitch) {
         SCOPED_TRACE(c.what);
         viewer->privileges = c.rights;
         if (c.compact)
-            features::host().enableFeature("lessIsMoreUI");
+            features::enable(features::lessIsMoreUI);
         else
-            features::host().disableFeature("lessIsMoreUI");
+            features::disable(features::lessIsMoreUI);
         auto window = open(c.id);
         ASSERT_TRUE(window->view());
         EXPECT_EQ(tabsOf(*window), c.tabs);
@@ -259,7 +261,7 @@ TEST_F(ProfileWindowTest, AWindowWaitsForItsProfileAndHandlesALineThatCameFirst)
 }
 
 TEST_F(ProfileWindowTest, AProfileThatCannotLoadEndsItsWindowWithAWarning) {
-    facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
+    facade->createContext(contexts::ErrorManager, Text(), {},
                           {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
     auto base = std::make_shared<BaseProfileInfo>();
     base->setProfileId(4711);

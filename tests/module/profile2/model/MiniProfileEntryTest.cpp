@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -34,7 +35,7 @@ protected:
     MiniProfileEntryTest() {
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         FormUtil::configure(
             {.rpcManager = [this] { return rpc; }, .localeText = nullptr, .propertyForComponent = nullptr});
         auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("prfile"));
@@ -42,7 +43,7 @@ protected:
         texts->set(Text("settings_mySecretText"), Value(Text("That's my secret.")));
         texts->set(Text("aboutMe"), Value(Text("About me")));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {},
+        facade->createContext(contexts::UserTaskManager, Text(), {},
                               {std::make_shared<testing::RecordingMember<IUserTaskManager>>("Tasks", log)});
         profile->setProfileId(4711);
     }

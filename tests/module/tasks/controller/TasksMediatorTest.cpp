@@ -150,7 +150,7 @@ TEST_F(TeasersTest, ThreeTeasersByOrderOrOneWhileTheNamedTaskIsOpenAndTheyFollow
     EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "d"}));
     EXPECT_EQ(mediator->teasers()->x(), 10);
     EXPECT_EQ(mediator->teasers()->y(), 115) << "the compact interface puts them lower";
-    features::host().disableFeature("lessIsMoreUI");
+    features::disable(features::lessIsMoreUI);
     mediator->showTaskTeasers();
     EXPECT_EQ(mediator->teasers()->y(), 90);
 

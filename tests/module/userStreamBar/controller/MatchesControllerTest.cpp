@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -69,13 +70,13 @@ protected:
         record->setProfile(profile);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::RPCManager, Text(), {},
                               {std::make_shared<testing::RpcMember<SearchService>>(rpc)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
     }
     void start() {
-        facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {bubble, mediator});
+        facade->createContext(contexts::UserStreamBar, Text(), {}, {bubble, mediator});
         controller = mediator->controller();
     }
     const RecordingRPCManager::Call& call(std::size_t index) const { return rpc->calls.at(index); }

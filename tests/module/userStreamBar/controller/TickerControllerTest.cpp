@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -79,10 +80,10 @@ protected:
         record->setProfileId(kOwnId);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
     }
-    void start() { facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {ticker}); }
+    void start() { facade->createContext(contexts::UserStreamBar, Text(), {}, {ticker}); }
 
     // A room visit notification from the user at the time.
     static Value visit(int32_t from, double time) {
@@ -250,13 +251,13 @@ TEST_F(TickerControllerTest, TheTickersSubViewStacksItselfInTheBarAndReportsTheS
     info->setProfileId(2001u);
     friends->addItem(Value(std::static_pointer_cast<Object>(info)));
     profile->setSocialNetworkFriendInfos(friends);
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     auto base = std::make_shared<BaseProfileInfo>();
     base->setLevel(2);
     profile->setBaseProfileInfo(base);
     auto bar = std::make_shared<UserStreamBarMediator>();
     auto view = std::make_shared<TickerViewMediator>();
-    facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {bar, view});
+    facade->createContext(contexts::UserStreamBar, Text(), {}, {bar, view});
     ASSERT_EQ(bar->view()->numChildren(), 1);
     EXPECT_EQ(bar->view()->getChildAt(0), std::static_pointer_cast<platform::DisplayObject>(view->view()));
     EXPECT_DOUBLE_EQ(view->view()->percentHeight(), 20) << "own level 2";
@@ -303,7 +304,7 @@ TEST_F(TickerControllerTest, ARowAsksForItsTextAndShowsItWithTheNameEscaped) {
 
     // Through the view: a renderer given the row raises its request, the mediator answers it.
     auto mediator = std::make_shared<TickerViewMediator>();
-    facade->createContext(Text("com.kalvo::UserStreamBar"), Text(), {}, {mediator});
+    facade->createContext(contexts::UserStreamBar, Text(), {}, {mediator});
     auto row = std::make_shared<BaseUserStreamBarRenderer>();
     mediator->view()->addChild(row);
     auto second = std::make_shared<NotificationItemWrapper>(1002, nullptr, message, 7);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "core/user/UserHost.h"
 #include "core/utils/TimeUtils.h"
@@ -62,8 +63,8 @@ TEST_F(WorldServicesEndToEndTest, HappyHoursAreLoadedAgainWhenTheNextOneBegins) 
     // The client takes the time from the world's answers, whatever its device clock says.
     world.setClock(at(10, 15));
     auto controller = std::make_shared<HappyHourController>();
-    facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {controller});
-    IHappyHours::Stub happyHours(Contexts::get("com.kalvo::HappyHour"));
+    facade->createContext(contexts::HappyHour, Text(), {}, {controller});
+    IHappyHours::Stub happyHours(Contexts::get(contexts::HappyHour));
     ASSERT_TRUE(wait([&] { return controller->loaded(); }));
     // The answer's stamp: the world's 10:15 and the little real time that passed since.
     EXPECT_GE(TimeUtils::serverTimestamp(), at(10, 15));
@@ -82,8 +83,8 @@ TEST_F(WorldServicesEndToEndTest, HappyHoursAreLoadedAgainWhenTheNextOneBegins) 
 
 TEST_F(WorldServicesEndToEndTest, TheServerIsAskedOnlyForResourcesNotYetPrimed) {
     auto cache = std::make_shared<ManageableResourceCacheManager>();
-    facade->createContext(Text("com.kalvo::ManageabaleResourceCache"), Text(), {}, {cache});
-    IManageableResourceCacheManager::Stub stub(Contexts::get("com.kalvo::ManageabaleResourceCache"));
+    facade->createContext(contexts::ManageabaleResourceCache, Text(), {}, {cache});
+    IManageableResourceCacheManager::Stub stub(Contexts::get(contexts::ManageabaleResourceCache));
     auto tag = [](const char* id) {
         auto t = std::make_shared<ProductTag>();
         t->setIdentifier(Text(id));
@@ -125,14 +126,14 @@ TEST_F(WorldServicesEndToEndTest, AnExchangeGoesToTheShopAndTheNewBalanceIsShown
     user->own = own;
     auto host = std::make_shared<UserHost>();
     host->setAuthUser(user);
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    facade->createContext(contexts::User, Text(), {}, {host});
     functionalItems.setCount("coffee", 12);
     auto inventory = std::make_shared<FunctionalItemInventoryController>();
-    facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
+    facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
     auto dimes = std::make_shared<DimesManager>();
-    facade->createContext(Text("com.kalvo.world2::DimesManager"), Text(), {}, {dimes});
+    facade->createContext(contexts::DimesManager, Text(), {}, {dimes});
 
-    IDimesManager::Stub(Contexts::get("com.kalvo.world2::DimesManager")).aquireDimes();
+    IDimesManager::Stub(Contexts::get(contexts::DimesManager)).aquireDimes();
     ASSERT_TRUE(wait([&] { return dimes->exchangeWindow() != nullptr; }));
     auto window = dimes->exchangeWindow();
     EXPECT_EQ(window->fku(), "coffee");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -54,7 +55,7 @@ protected:
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         registerKitArt(ui.runtime().classes());
         host = ProfileHost::create(std::make_shared<FakeRpc>(recorder), ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
     }
 
     template <class R = BaseProfileRenderer>
@@ -189,7 +190,7 @@ TEST_F(BaseProfileRendererTest, TheLevelRowFollowsTheLevelAndOptionalPartsTakeTh
     int roomClicks = 0;
     auto sub = row->addEventListener(Text(BaseProfileRenderer::ROOM_BUTTON_CLICK), [&](Event&) { ++roomClicks; });
     auto bus = std::make_shared<Bus>();
-    facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+    facade->createContext(contexts::WorldBus, Text(), {}, {bus});
     const auto at = row->roomButton()->localToGlobal({5, 5});
     ui.click(at.x, at.y);
     const auto name = row->profileLabel()->localToGlobal({2, 5});

@@ -96,7 +96,7 @@ TEST(UikitButton, CloseButtonsTakeTheirSizeAndStyleFromSkinChoiceAndSwitch) {
              Case{true, false, true, 16, "roundRedCloseButtonSkin"},
          }) {
         UITestStage ui;
-        if (!c.lessIsMore) features::host().disableFeature("lessIsMoreUI");
+        if (!c.lessIsMore) features::disable(features::lessIsMoreUI);
         std::shared_ptr<uikit::CloseButton> b = c.red ? std::make_shared<uikit::CloseButtonRed>(c.useMobileSkin)
                                                       : std::make_shared<uikit::CloseButton>(c.useMobileSkin);
         ui.add(b);

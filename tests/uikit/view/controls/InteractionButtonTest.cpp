@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -164,11 +165,11 @@ protected:
         profile->setBaseProfileInfo(compactProfile("NONE"));
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<SignedOnUser>(profile));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::UserInteraction"), Text(), {}, {interactions});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::UserInteraction, Text(), {}, {interactions});
+        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
         profiles = ProfileHost::create(std::make_shared<NoRpc>(), ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
         profiles->updateBaseProfileInfo(compactProfile("NONE"));
     }
 

@@ -18,7 +18,7 @@ using testing::UITestStage;
 class KalvoRichTextEditorTest : public ::testing::Test {
 protected:
     std::shared_ptr<KalvoRichTextEditor> make(bool mobile) {
-        if (!mobile) features::host().disableFeature("mobile");
+        if (!mobile) features::disable(features::mobile);
         auto editor = std::make_shared<KalvoRichTextEditor>();
         editor->setName(Text("aboutMe"));
         editor->setWidth(360);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -144,9 +145,9 @@ protected:
     ObjectRefEditorTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         ObjectRefImpl::setInstanceCache(objects);
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
-        facade->createContext(Text("com.kalvo::EditorHost"), Text(), {}, {editors});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {std::make_shared<Rpc>(recorder)});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
+        facade->createContext(contexts::EditorHost, Text(), {}, {editors});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<Rpc>(recorder)});
         objects->objects["object:/Catalog/Hats/Red"] = Value(std::make_shared<Hat>());
         objects->objects["object:/Catalog/Shoes/Boot"] = Value(std::make_shared<Shoe>());
         config->set(Text("defaultHat"), Value(std::static_pointer_cast<Object>(previous)));

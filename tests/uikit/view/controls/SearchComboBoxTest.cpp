@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -69,7 +70,7 @@ protected:
         registerClientTypeBridges(TypeBridges::of(screen.ui.runtime()));
         registerKitArt(screen.ui.runtime().classes());
         host = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(recorder), screen.ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
     }
 
     template <class B>
@@ -205,9 +206,9 @@ TEST_F(SearchComboBoxTest, TypedTextAndCaretSurviveResultsAndAChoiceShowsTheName
 TEST_F(SearchComboBoxTest, TheInstalledApplicationShowsFourRowsOnBlack) {
     for (const bool air : {true, false}) {
         if (air)
-            features::host().enableFeature("isAir");
+            features::enable(features::isAir);
         else
-            features::host().disableFeature("isAir");
+            features::disable(features::isAir);
         auto box = make<SearchComboBox>();
         ValueList six;
         for (int i = 0; i < 6; ++i) six.push_back(Value(Text("x")));
@@ -276,7 +277,7 @@ TEST_F(SearchComboBoxTest, RowsShowEachKindOfEntryAndNeverOpenAProfile) {
 
     // Not even enabled does a click open the profile.
     auto bus = std::make_shared<Bus>();
-    facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+    facade->createContext(contexts::WorldBus, Text(), {}, {bus});
     row->setData(of(eve));
     row->enableOpenProfile = true;
     ui().runFrames(1);

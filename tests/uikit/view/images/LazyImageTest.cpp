@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -74,7 +75,7 @@ protected:
         installBrokenImage();
         Mapping::getInstance().resourceBasePath = server.url("/pics/");
         auto rpc = std::make_shared<FakeRpc>(recorder);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         // The runtime's server log sends through the log service, as the remote-call manager gives it.
         ServerLog::instance().setLogService(EmailLogService::forStub(rpc->getRemoteService(Text("EmailService"))));
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -82,7 +83,7 @@ protected:
         registerKitArt(ui.runtime().classes());
         ResourceRefImpl::setResolver(resolver);
         host = ProfileHost::create(std::make_shared<FakeRpc>(recorder), ui.stagePtr());
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {host});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
     }
 
     ProfileImagePtr make() {

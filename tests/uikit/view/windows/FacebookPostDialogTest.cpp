@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -35,11 +36,11 @@ class FacebookPostDialogTest : public ::testing::Test {
 protected:
     FacebookPostDialogTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
+        facade->createContext(contexts::GuiManager, Text(), {},
                               {std::make_shared<RecordingMember<IGuiManager>>("GuiManager", calls)});
-        facade->createContext(Text("com.google::Analytics"), Text(), {},
+        facade->createContext(contexts::Analytics, Text(), {},
                               {std::make_shared<RecordingMember<IAnalytics>>("Analytics", calls)});
-        facade->createContext(Text("com.kalvo.facebook::FacebookController"), Text(), {},
+        facade->createContext(contexts::FacebookController, Text(), {},
                               {std::make_shared<RecordingMember<IFacebookController>>("FacebookController", calls)});
         provider->setFacebookMessage(Text(""));
         provider->setFacebookName(Text("name"));

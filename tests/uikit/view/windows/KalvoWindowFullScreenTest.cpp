@@ -19,11 +19,11 @@ using testing::UITestStage;
 // screen the scaled pop-up manager is in force, and the screen is portrait when it is taller.
 struct Screen {
     Screen(int w, int h, bool mobile) : ui(w, h) {
-        features::host().disableFeature("popupFocus");
-        features::host().disableFeature("lessIsMoreUI");
+        features::disable(features::popupFocus);
+        features::disable(features::lessIsMoreUI);
         if (mobile) {
             ScaledPopUpManagerImpl::install(ui.runtime());
-            if (h > w) features::host().disableFeature("landscape");
+            if (h > w) features::disable(features::landscape);
         }
         sm = platform::SystemManager::create(ui.stagePtr());
         app = std::make_shared<UIComponent>();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <typeinfo>
 
+#include "core/features/FeatureHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/managers/CursorManager.h"
 #include "support/client/LogTestSupport.h"
@@ -337,7 +338,7 @@ TEST_F(KalvoWindowPointerTest, AssignedPositionsAreClamped) {
         EXPECT_EQ(w->x(), c.clampedX) << c.x;
         EXPECT_EQ(w->y(), c.clampedY) << c.y;
     }
-    features::host().enableFeature("popupFocus");
+    features::enable(features::popupFocus);
     auto modal = std::make_shared<KalvoWindow>();
     modal->setIsModalOnPopupFocus(true);
     modal->setY(10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/features/FeatureHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/style/StyleManager.h"
 #include "platform/value/ClassObject.h"
@@ -279,7 +280,7 @@ TEST_F(KalvoWindowTest, OptionsAndTheirNotifications) {
 }
 
 TEST_F(KalvoWindowTest, PopupFocusFixesWindowsButTheExceptionalOneMoves) {
-    features::host().enableFeature("popupFocus");
+    features::enable(features::popupFocus);
     auto w = std::make_shared<KalvoWindow>();
     auto exceptional = std::make_shared<ExceptionalKalvoWindow>();
     EXPECT_FALSE(w->isMoveable());
@@ -292,14 +293,14 @@ TEST_F(KalvoWindowTest, PopupFocusFixesWindowsButTheExceptionalOneMoves) {
     exceptional->setIsMoveable(true);
     EXPECT_TRUE(exceptional->isMoveable());
 
-    features::host().disableFeature("popupFocus");
+    features::disable(features::popupFocus);
     auto normal = std::make_shared<KalvoWindow>();
     EXPECT_TRUE(normal->isMoveable());
     EXPECT_TRUE(normal->resizable());
     EXPECT_FALSE(normal->useMobileStyle());
 
     // The reduced mobile interface gives new windows the mobile style.
-    features::host().enableFeature("lessIsMoreUI");
+    features::enable(features::lessIsMoreUI);
     auto mobile = std::make_shared<KalvoWindow>();
     EXPECT_TRUE(mobile->useMobileStyle());
     EXPECT_EQ(mobile->styleName(), Text("mobileWindow"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
@@ -109,10 +110,10 @@ protected:
         profile->setLinkInfo(links);
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<SignedOnUser>(profile));
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {locales});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {world});
+        facade->createContext(contexts::User, Text(), {}, {host});
+        facade->createContext(contexts::ResourceManager, Text(), {}, {locales});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::WorldBus, Text(), {}, {world});
     }
 
     // The dialog as its openers show it: they post the partner activity for it.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Log.gen.h"
@@ -90,15 +91,15 @@ protected:
     PromotionMediatorTest() {
         for (const char* f : {"editor", "desktop", "mobile"}) features::host().disableFeature(f);
         user->own->setSessionCount(12);
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {analytics});
-        facade->createContext(Text("com.kalvo::ResourceManager"), Text(), {}, {language});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
+        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
+        facade->createContext(contexts::ResourceManager, Text(), {}, {language});
     }
-    void start() { facade->createContext(Text("com.kalvo::Promotion"), Text(), {}, {mediator}); }
-    bool alive() { return facade->contextExists(Text("com.kalvo::Promotion")); }
+    void start() { facade->createContext(contexts::Promotion, Text(), {}, {mediator}); }
+    bool alive() { return facade->contextExists(contexts::Promotion); }
     void changeRooms(int count) {
         for (int i = 0; i < count; ++i)
-            IRoomChangeListener::Stub(Contexts::get("com.kalvo::Promotion")).changeRoom(Text("a"), Text("b"));
+            IRoomChangeListener::Stub(Contexts::get(contexts::Promotion)).changeRoom(Text("a"), Text("b"));
     }
     void answerFetch(const std::vector<std::shared_ptr<Promotion>>& promotions) {
         answer(*callsOf("getPromotions").back(), list(promotions));
@@ -187,7 +188,7 @@ TEST_F(PromotionMediatorTest, PromotionsOfTheCurrentTimeShowInTurnAtTheBottomOfT
     EXPECT_EQ(platform::toDisplayText(mediator->dialog()->promotion()->id()), "10");
 
     // The gallery: the whole list, opened at the one that comes next; nothing tracked.
-    IPromotion::Stub(Contexts::get("com.kalvo::Promotion")).setGalleryMode(true);
+    IPromotion::Stub(Contexts::get(contexts::Promotion)).setGalleryMode(true);
     EXPECT_EQ(analytics->log.size(), 4u);
     EXPECT_TRUE(mediator->dialog()->galleryMode());
     EXPECT_EQ(mediator->dialog()->promotion(), nullptr);
@@ -205,7 +206,7 @@ TEST_F(PromotionMediatorTest, AShowingAskedForBeforeTheAnswerWaitsForIt) {
     TimeUtils::applyServerTime(utc(2700, 3, 9, 0));
     mediator = std::make_shared<PromotionMediator>();
     start();
-    IPromotion::Stub(Contexts::get("com.kalvo::Promotion")).setGalleryMode(true);
+    IPromotion::Stub(Contexts::get(contexts::Promotion)).setGalleryMode(true);
     EXPECT_TRUE(gui->log.empty());
     answerFetch({promotion(10, 1, {1, 2, 3, 4, 5, 6, 7}, 10, 0, 11, 0)});  // not now
     EXPECT_EQ(gui->log, (std::vector<std::string>{"add at bottom PromotionUI"}));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -120,13 +121,13 @@ protected:
         user->own->setBuyDimesEnabled(true);
         user->own->setAge(30);
         user->coins = 500;
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
-        facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {properties});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {worldBus});
-        facade->createContext(Text("com.kalvo.world2::DimesManager"), Text(), {}, {manager});
+        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
+        facade->createContext(contexts::PropertyManager, Text(), {}, {properties});
+        facade->createContext(contexts::Billing, Text(), {}, {billing});
+        facade->createContext(contexts::WorldBus, Text(), {}, {worldBus});
+        facade->createContext(contexts::DimesManager, Text(), {}, {manager});
     }
-    IDimesManager::Stub dimes() { return IDimesManager::Stub(Contexts::get("com.kalvo.world2::DimesManager")); }
+    IDimesManager::Stub dimes() { return IDimesManager::Stub(Contexts::get(contexts::DimesManager)); }
     // Opens the exchange window over a menu of coffee (rate 2) and cake (rate 5).
     void openExchange(Text fi = Text()) {
         const std::size_t before = callsOf("getFIExchangeRates").size();
@@ -270,7 +271,7 @@ TEST_F(DimesManagerTest, ABundleAboveTheBalanceOpensBillingAndOneAtItIsBought) {
     EXPECT_TRUE(callsOf("buyDimes").empty());
     EXPECT_EQ(manager->bundleWindow(), window) << "the bundle window stays open";
 
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
     window->buy(1);
     EXPECT_EQ(billing->log.size(), 1u) << "without billing nothing happens";
 
@@ -342,7 +343,7 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsTakenFromTheRoomsBundleByAge) {
 
     // Without the feature nothing happens.
     user->room = Text("1-3100-0");
-    features::host().disableFeature("dimexAvailable");
+    features::disable(features::dimexAvailable);
     openExchange();
     manager->exchangeWindow()->requestDimexRoom();
     EXPECT_NE(manager->exchangeWindow(), nullptr);
@@ -359,7 +360,7 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsMatchedByItsIdNotByASubstring) {
 
 TEST_F(DimesManagerTest, DisposeClosesTheOpenDialog) {
     openExchange();
-    facade->deleteContext(Text("com.kalvo.world2::DimesManager"));
+    facade->deleteContext(contexts::DimesManager);
     EXPECT_EQ(gui->log, (std::vector<std::string>{"add DimesExchangeWindow", "remove DimesExchangeWindow"}));
 }
 

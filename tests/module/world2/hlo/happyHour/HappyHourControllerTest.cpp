@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/WorldServices.gen.h"
 #include "module/world2/WorldServicesFixture.h"
 #include "module/world2/hlo/happyHour/HappyHourController.h"
@@ -47,9 +48,9 @@ class HappyHourControllerTest : public WorldServicesTest {
 protected:
     void start(double serverNow) {
         if (!std::isnan(serverNow)) TimeUtils::applyServerTime(serverNow);
-        facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {controller});
+        facade->createContext(contexts::HappyHour, Text(), {}, {controller});
     }
-    IHappyHours::Stub happyHours() { return IHappyHours::Stub(Contexts::get("com.kalvo::HappyHour")); }
+    IHappyHours::Stub happyHours() { return IHappyHours::Stub(Contexts::get(contexts::HappyHour)); }
     std::size_t loads() { return callsOf("getHappyHours").size(); }
     void answerLast(const std::vector<Record>& list) { answer(*callsOf("getHappyHours").back(), records(list)); }
     // A responder that writes "<who> <factor>" or "<who> none".
@@ -122,9 +123,9 @@ TEST_F(HappyHourControllerTest, AnAnswerKeepsTheRunningKindsAndPlansTheNextLoadA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (facade->contextExists(Text("com.kalvo::HappyHour"))) facade->deleteContext(Text("com.kalvo::HappyHour"));
+        if (facade->contextExists(contexts::HappyHour)) facade->deleteContext(contexts::HappyHour);
         controller = std::make_shared<HappyHourController>();
-        facade->createContext(Text("com.kalvo::HappyHour"), Text(), {}, {controller});
+        facade->createContext(contexts::HappyHour, Text(), {}, {controller});
         if (!std::isnan(c.now)) TimeUtils::applyServerTime(c.now);
         answerLast(c.answer);
         EXPECT_EQ(running(kinds), c.running);
@@ -210,7 +211,7 @@ TEST_F(HappyHourControllerTest, AnAnswerAfterTheContextIsGoneChangesNothing) {
     start(at(10, 15));
     auto* pending = callsOf("getHappyHours").back();
     auto responder = pending->responder;
-    facade->deleteContext(Text("com.kalvo::HappyHour"));
+    facade->deleteContext(contexts::HappyHour);
     EXPECT_EQ(controller->reloadDelay(), 0);
     responder->result(records({{at(10, 0), at(11, 0), "fp:2"}}));
     EXPECT_EQ(controller->getHappyHour(Text("fp")), nullptr);

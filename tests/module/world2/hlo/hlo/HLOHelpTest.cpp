@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/rpc/ServiceAnswers.h"
@@ -120,15 +121,16 @@ protected:
     HLOHelpTest() {
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         registerHloTypeBridges(TypeBridges::of(runtime));
-        features::host().enableFeature("billing");
-        for (const char* name : {"com.google::Analytics", "com.kalvo::Billing", "com.kalvo::ProfileManager"}) {
+        features::enable(features::billing);
+        for (const char* name :
+             {contexts::Analytics.data(), contexts::Billing.data(), contexts::ProfileManager.data()}) {
             auto member = std::make_shared<Neighbours>(name);
             member->log = log;
             facade->createContext(Text(name), Text(), {}, {member});
         }
         facade->createContext(Text(testing::RecordingPostOffice::CONTEXT), Text(), {}, {notes});
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {arrows});
-        facade->createContext(Text("com.kalvo.hlo::HelpProductCache"), Text(), {}, {helpProducts});
+        facade->createContext(contexts::BubbleManager, Text(), {}, {arrows});
+        facade->createContext(contexts::HelpProductCache, Text(), {}, {helpProducts});
         facade->createContext(Text(HLOManager::CONTEXT), Text(), {}, {manager});
     }
 
@@ -291,9 +293,9 @@ TEST_F(HLOHelpTest, AFailedHelpPurchaseOpensBillingOnlyForMissingCreditWithTheFe
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.billingFeature ? " with billing" : " without billing"));
         if (c.billingFeature)
-            features::host().enableFeature("billing");
+            features::enable(features::billing);
         else
-            features::host().disableFeature("billing");
+            features::disable(features::billing);
         log->clear();
         if (!productsIn)
             openDialog();

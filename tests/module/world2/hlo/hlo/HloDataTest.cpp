@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/hlo/IFunctionItemAmountChangeListener.h"
 #include "core/rpc/ServiceAnswers.h"
 #include "domain/DefaultClassMappings.gen.h"
@@ -169,11 +170,11 @@ protected:
         auto helps = std::make_shared<HelpInfo>();
         helps->setClientCount(3);
         user->own->setHelpInfo(helps);
-        Contexts::get("com.kalvo::User")->facade()->registerMediator(energy);
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
-        facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {pool});
-        facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {helps_});
+        Contexts::get(contexts::User)->facade()->registerMediator(energy);
+        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
+        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
+        facade->createContext(contexts::HLONeedsPool, Text(), {}, {pool});
+        facade->createContext(contexts::HLOManager, Text(), {}, {helps_});
     }
     // The skus of each call of the operation, in order.
     std::vector<Texts> requests(const std::string& operation) {
@@ -485,7 +486,7 @@ TEST_F(HloDataTest, StickySkusJoinEveryAnnouncementAndReloadAfterCleaning) {
 
 TEST_F(HloDataTest, HelpProductsLoadOnceAndServeTheirTypes) {
     auto help = std::make_shared<HelpProductCacheController>();
-    facade->createContext(Text("com.kalvo.hlo::HelpProductCache"), Text(), {}, {help});
+    facade->createContext(contexts::HelpProductCache, Text(), {}, {help});
     ASSERT_EQ(callsOf("getHelpProducts").size(), 1u);
     readOrWait(
         [&] {
@@ -505,7 +506,7 @@ TEST_F(HloDataTest, HelpProductsLoadOnceAndServeTheirTypes) {
 
 TEST_F(HloDataTest, AFailedHelpProductRequestFaultsTheWaitingTypes) {
     auto help = std::make_shared<HelpProductCacheController>();
-    facade->createContext(Text("com.kalvo.hlo::HelpProductCache"), Text(), {}, {help});
+    facade->createContext(contexts::HelpProductCache, Text(), {}, {help});
     readOrWait(
         [&] {
             return Value(std::static_pointer_cast<Object>(

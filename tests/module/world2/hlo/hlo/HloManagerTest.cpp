@@ -128,11 +128,11 @@ protected:
     HloManagerTest() {
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         registerHloTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {}, {inventory});
-        facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {pool});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {pages});
-        hlo = facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {manager, helps});
+        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
+        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
+        facade->createContext(contexts::HLONeedsPool, Text(), {}, {pool});
+        facade->createContext(contexts::Analytics, Text(), {}, {pages});
+        hlo = facade->createContext(contexts::HLOManager, Text(), {}, {manager, helps});
     }
 
     std::shared_ptr<World2Room> room(const std::string& isrn, bool own) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
@@ -119,16 +120,16 @@ protected:
     HloRemindersTest() {
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         registerHloTypeBridges(TypeBridges::of(runtime));
-        Contexts::available("com.kalvo::RPCManager")->facade()->registerMediator(channel);
-        facade->createContext(Text("com.kalvo.hlo::FunctionalItemInventoryController"), Text(), {},
+        Contexts::available(contexts::RPCManager)->facade()->registerMediator(channel);
+        facade->createContext(contexts::FunctionalItemInventory, Text(), {},
                               {std::make_shared<FunctionalItemInventoryController>()});
-        facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
-        facade->createContext(Text("com.kalvo.hlo::HLONeedsPool"), Text(), {}, {std::make_shared<HLONeedsPool>()});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {data}, {office});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory});
-        facade->createContext(Text("com.google::Analytics"), Text(), {}, {pages});
-        facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {manager});
+        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
+        facade->createContext(contexts::HLONeedsPool, Text(), {}, {std::make_shared<HLONeedsPool>()});
+        facade->createContext(contexts::Alert, Text(), {data}, {office});
+        facade->createContext(contexts::Billing, Text(), {}, {billing});
+        facade->createContext(contexts::Inventory, Text(), {}, {inventory});
+        facade->createContext(contexts::Analytics, Text(), {}, {pages});
+        facade->createContext(contexts::HLOManager, Text(), {}, {manager});
     }
 
     testing::RecordingRPCManager::Call& loadCall(std::size_t i) {
@@ -355,7 +356,7 @@ class HloEnergyPriceTest : public HloEnergyTest, public ::testing::WithParamInte
 
 TEST_P(HloEnergyPriceTest, TooFewCoinsOpenBillingAndBuyNothingElseTheInventoryBuys100EnergyForCoins) {
     const PriceCase& c = GetParam();
-    if (!c.billingOn) features::host().disableFeature("billing");
+    if (!c.billingOn) features::disable(features::billing);
     if (c.discount >= 0) vip(c.discount);
     user->coins = c.balance;
     manager->aquireEnergy();

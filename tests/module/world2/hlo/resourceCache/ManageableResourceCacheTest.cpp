@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "module/world2/WorldServicesFixture.h"
@@ -54,11 +55,9 @@ std::vector<std::string> identifiers(const Value& value) {
 // with fresh resources of the identifiers it was sent, unless a test answers otherwise.
 class ManageableResourceCacheTest : public WorldServicesTest {
 protected:
-    ManageableResourceCacheTest() {
-        facade->createContext(Text("com.kalvo::ManageabaleResourceCache"), Text(), {}, {cache});
-    }
+    ManageableResourceCacheTest() { facade->createContext(contexts::ManageabaleResourceCache, Text(), {}, {cache}); }
     IManageableResourceCacheManager::Stub manager() {
-        return IManageableResourceCacheManager::Stub(Contexts::get("com.kalvo::ManageabaleResourceCache"));
+        return IManageableResourceCacheManager::Stub(Contexts::get(contexts::ManageabaleResourceCache));
     }
     std::vector<testing::RecordingRPCManager::Call*> primes() { return callsOf("prime"); }
     // What a prime sent: its identifiers.

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -259,10 +260,10 @@ protected:
         // The room-bound service with its real stub, so changePet is sent.
         classes.registerClass(RoomService::classInfoStatic());
         start();
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::World"), Text(), {}, {worldController});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
+        facade->createContext(contexts::World, Text(), {}, {worldController});
+        facade->createContext(contexts::User, Text(), {}, {user});
     }
     ~RoomSavingTest() override { World2RoomImpl::setFallBackPictureLoader(nullptr); }
 
@@ -288,7 +289,7 @@ protected:
         room->setInventoryInfo(roomInfo);
         worldController->room = room;
         roomFacade =
-            facade->createContext(Text(std::string("com.kalvo.world::Room") + kIsrn), Text(), {room}, {view, editor});
+            facade->createContext(Text(std::string(contexts::WorldRoom) + kIsrn), Text(), {room}, {view, editor});
         subs.push_back(
             roomFacade->addEventListener(Text("hideVideoContent"), [this](Event&) { video.push_back("hide"); }));
         subs.push_back(
@@ -305,7 +306,7 @@ protected:
         return room;
     }
     void leave() {
-        facade->deleteContext(Text(std::string("com.kalvo.world::Room") + kIsrn));
+        facade->deleteContext(Text(std::string(contexts::WorldRoom) + kIsrn));
         roomFacade.reset();
     }
     // Runs the save's steps (50 ms apart) until the condition holds.
@@ -1009,7 +1010,7 @@ TEST_F(RoomFurnishingTest, APurchaseThrowsItsHomeValueOnlyWhenAskedAndInASavedRo
     runtime.classes().registerClass(HomeValueRewardClickMediator::classInfoStatic());
     enter({});
     room->initialize();
-    const std::string context = std::string("com.kalvo.world::Room") + kIsrn;
+    const std::string context = std::string(contexts::WorldRoom) + kIsrn;
     auto throws = [&] {
         std::vector<std::shared_ptr<HomeValueRewardClickMediator>> out;
         for (const auto& [name, member] : Contexts::getInstance().manager().findLive(context)->members())
@@ -1040,7 +1041,7 @@ TEST_F(RoomFurnishingTest, APurchaseThrowsItsHomeValueOnlyWhenAskedAndInASavedRo
 TEST_F(RoomFurnishingTest, APurchaseInAClientWithoutTheHomeValueThrowIsPlacedWithoutOne) {
     enter({});
     room->initialize();
-    const std::string context = std::string("com.kalvo.world::Room") + kIsrn;
+    const std::string context = std::string(contexts::WorldRoom) + kIsrn;
     const std::size_t members = Contexts::getInstance().manager().findLive(context)->members().size();
     EXPECT_TRUE(room->addProduct(Value(std::static_pointer_cast<Object>(lineItem(9, product("UR_SHELF")))), false,
                                  at(300, 400), true));

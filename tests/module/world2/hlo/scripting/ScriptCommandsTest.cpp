@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
@@ -39,7 +40,7 @@ TEST_F(ScriptCommands, PropertyStateChangeMessageCarriesKeyValueAndTheSignedOnUs
 
     auto host = std::make_shared<UserHost>();
     host->setAuthUser(std::make_shared<testing::FakeUserData>(4711));
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+    facade->createContext(contexts::User, Text(), {}, {host});
     auto message = run(create, objectFacade, {Value(key), Value(Text("on"))}).as<AsyncMessage>();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->header("KalvoType").asText(), "com.kalvo.service.room.message.PropertyStateChangedMessage");

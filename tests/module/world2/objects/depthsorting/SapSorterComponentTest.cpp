@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
@@ -73,7 +74,7 @@ class SapSorterTest : public testing::CoreTest {
 protected:
     SapSorterTest() {
         errors = std::make_shared<ShownTexts>();
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
         stage->addChild(layer);
     }
 

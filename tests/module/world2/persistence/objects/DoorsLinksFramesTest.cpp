@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -115,9 +116,9 @@ protected:
         EventLoop::install(runtime, loop);
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {relays, bus});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::PropertyManager"), Text(), {}, {bundles});
+        facade->createContext(contexts::WorldBus, Text(), {}, {relays, bus});
+        facade->createContext(contexts::User, Text(), {}, {users});
+        facade->createContext(contexts::PropertyManager, Text(), {}, {bundles});
         facade->getContextManager().setHttpHost(http);
         auto world = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
         world->set(Text("linkLabel"), Value(Text("To {0}")));
@@ -239,7 +240,7 @@ TEST_F(DoorsLinksFramesTest, WalkingIntoADoorsAreaAsksForItsDestinationThroughTh
     auto context = facade->createContext(Text("com.kalvo.world.room::C1_door"), Text("com.kalvo.world2::DoorObject"),
                                          {std::dynamic_pointer_cast<IProxy>(door)}, {view, area});
     auto stop = [](double x, double y) {
-        Contexts::get("com.kalvo.bus::World")->call("movementFinished", {Value(at(x, y)), Value(false)});
+        Contexts::get(contexts::WorldBus)->call("movementFinished", {Value(at(x, y)), Value(false)});
     };
     // Before its display has completed the door's context does not lead on.
     view->view()->setVisible(true);
@@ -333,7 +334,7 @@ TEST_F(DoorsLinksFramesTest, TheTooltipKeepsItsSizeAtZoomAndStandsAboveThePointe
 
     // Without the world bus no tooltip shows.
     pointer(*view, MouseEvent::MOUSE_OUT);
-    facade->deleteContext(Text("com.kalvo.bus::World"));
+    facade->deleteContext(contexts::WorldBus);
     pointer(*view, MouseEvent::MOUSE_OVER);
     EXPECT_FALSE(shownTooltip());
 }

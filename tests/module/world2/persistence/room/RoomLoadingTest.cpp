@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -186,9 +187,9 @@ protected:
         cache = std::make_shared<InstanceCache>(manager);
         ObjectRefImpl::setInstanceCache(cache);
         hlo = std::make_shared<RecordingHloManager>();
-        facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {hlo});
+        facade->createContext(contexts::HLOManager, Text(), {}, {hlo});
         tracker = std::make_shared<RecordingTracker>();
-        facade->createContext(Text("com.kalvo::FenloTracker"), Text(), {}, {tracker});
+        facade->createContext(contexts::FenloTracker, Text(), {}, {tracker});
         repository.put(kTileUri, RoomBuilder::bytes(RoomBuilder::tile(0, 0), classes));
         shop.addProduct({.id = 2, .sku = kChairSku});
         repository.put(std::string(kChairUri) + "/SE",
@@ -217,7 +218,7 @@ protected:
         return room;
     }
     std::shared_ptr<IContextFacade> join(const std::shared_ptr<World2RoomImpl>& room) {
-        return facade->createContext(Text(std::string("com.kalvo.world::Room") + kIsrn), Text(), {room});
+        return facade->createContext(Text(std::string(contexts::WorldRoom) + kIsrn), Text(), {room});
     }
 
     testing::RepositoryService repository;
@@ -279,7 +280,7 @@ TEST_F(RoomLoadingTest, ARoomCompleteBeforeItsContextMakesItsHloCallsAndTheRunsO
 
     // A visitor's room completing in its context later in the run: help is checked, no tracking.
     hlo->calls.clear();
-    facade->deleteContext(Text(std::string("com.kalvo.world::Room") + kIsrn));
+    facade->deleteContext(Text(std::string(contexts::WorldRoom) + kIsrn));
     auto visited = makeRoom(roomCfg({}, {Value(containerCfg("chair0002", info(kChairUri, 2, kChairSku)))}), false);
     join(visited);
     visited->ensurePreInitialization();
@@ -341,7 +342,7 @@ TEST_F(RoomLoadingTest, LeavingWithoutSavingDiscardsTheEditsWhenTheRoomIsDispose
     room->ensurePreInitialization();
     room->setHasChanges(true);
     room->setDiscardOnDispose(true);
-    facade->deleteContext(Text(std::string("com.kalvo.world::Room") + kIsrn));
+    facade->deleteContext(Text(std::string(contexts::WorldRoom) + kIsrn));
     EXPECT_FALSE(room->hasChanges());
     ASSERT_TRUE(wait([&] { return shop.clearEditTagsCount() == 1; }));
     settle();
@@ -396,7 +397,7 @@ TEST_F(RoomLoadingTest, CompletionGivesObjectsTheAttributesOfTheirProductFromThe
     attributes->set(Text("client.textCeiling"), Value(Text("Full")));
     cached->setAttributes(attributes);
     cache->products.push_back(cached);
-    facade->createContext(Text("com.kalvo.hlo::HLOFIProductCache"), Text(), {}, {cache});
+    facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
     shop.addProduct({.id = 8, .sku = "FI_OVEN", .attributes = {{"title", "Oven"}, {"server.cost", "9"}}});
     repository.put("object:/Catalog/Hlo/SE",
                    RoomBuilder::bytes(containerWith("HLOS", {functionalItem("A")}), runtime.classes()));

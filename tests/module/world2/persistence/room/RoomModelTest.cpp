@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -204,7 +205,7 @@ TEST_F(RoomModelTest, TheRoomIdNamesOwnerAndPublicRooms) {
 }
 
 TEST_F(RoomModelTest, ItemsWithASkuButNoLineItemAreHiddenFromVisitorsOfPrivateRooms) {
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>(3100)});
+    facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>(3100)});
     struct Row {
         const char* who;
         const char* isrn;
@@ -348,7 +349,7 @@ TEST_F(RoomModelTest, AvatarsAreIndexedByTypeAndProfileIdAndThoseWithoutPlaceLea
 
 TEST_F(RoomModelTest, AHighestInRoomMarkWaitsForItsAvatarAndTheChatAndIsToldOnce) {
     auto chat = std::make_shared<RecordingChat>();
-    facade->createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {chat});
+    facade->createContext(contexts::Chat, Text(), {}, {chat});
     room->setMostFamousProfileId(42);
     EXPECT_TRUE(chat->told.empty());
 
@@ -373,7 +374,7 @@ TEST_F(RoomModelTest, WithoutTheChatTheMarksAreRetriedEvery500Ms) {
     room->setHighestReputationProfileId(42);
     loop->advance(1200);
     auto chat = std::make_shared<RecordingChat>();
-    facade->createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {chat});
+    facade->createContext(contexts::Chat, Text(), {}, {chat});
     EXPECT_TRUE(chat->told.empty());
     loop->advance(500);
     EXPECT_EQ(chat->told, std::vector<std::string>{"mostSocial 42"});
@@ -653,7 +654,7 @@ TEST_F(RoomModelTest, TheReminderButtonsFollowTheRoomsValidityAndTheModelAnswers
     registerPlatformTypeBridges(TypeBridges::of(runtime));
     registerCoreTypeBridges(TypeBridges::of(runtime));
     auto gui = std::make_shared<RecordingGui>();
-    facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+    facade->createContext(contexts::GuiManager, Text(), {}, {gui});
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.event) + (row.valid ? " valid" : " not valid"));
         auto model = std::make_shared<SavingRoom>();

@@ -178,7 +178,7 @@ protected:
         effect("advanced", "test.effects::Advanced");
         effect("plain", "test.effects::NoEffect");
         server.failWith("/repository/missing.swf", 404);
-        features::host().enableFeature("appearanceEffects");
+        features::enable(features::appearanceEffects);
         room->setIsrn(Text("1-7-0"));
         stage->addChild(layer);
     }
@@ -463,9 +463,9 @@ TEST_F(AvatarAppearanceEffectTest, TheBeamInStandsInForTheEffectWhereverNoneMayL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.featureOn)
-            features::host().enableFeature("appearanceEffects");
+            features::enable(features::appearanceEffects);
         else
-            features::host().disableFeature("appearanceEffects");
+            features::disable(features::appearanceEffects);
         if (mediator) leave();
         const int before = effectRequests();
         enter(c.sku);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -79,7 +80,7 @@ protected:
         sendListener = roomFacade->addEventListener(Text("sendMessage"), [this](Event& e) {
             if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e)) sent.push_back(data->data.as<AsyncMessage>());
         });
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>()});
     }
     // The model joins its own context, as the room view makes it.
     template <class Model>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -196,9 +197,9 @@ protected:
         stage->addChild(content);
         stage->addChild(background);
         stage->addChild(overlays);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(contexts::User, Text(), {}, {users});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
         auto bundle = std::make_shared<ResourceBundle>(Text("en_US"), Text("world"));
         for (const char* key :
              {"lookAtMeImVIP", "lookAtMeImGoldVIP", "rouletteBet1", "rouletteBet2", "rouletteBet3", "PhoneLabel",
@@ -554,7 +555,7 @@ TEST_F(OverlayMediatorTest, AClickWithoutRollOverShowsThePanelAndTheNextOpensThe
     EXPECT_EQ(bus->opened, std::vector<std::string>{"2002 Bob 200,250"});
     EXPECT_EQ(ui().avatarInfoOverlay(), nullptr) << "rolled out";
     // Without the world bus the click only rolls out.
-    facade->deleteContext(Text("com.kalvo.bus::World"));
+    facade->deleteContext(contexts::WorldBus);
     mouse(AvatarMouseEvent::CLICK);
     settle();
     mouse(AvatarMouseEvent::CLICK);
@@ -843,8 +844,8 @@ protected:
     static constexpr const char* kPetId = "2002-7";
 
     PetOverlayMediatorTest() {
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo::PetProfileController"), Text(), {}, {petProfiles});
+        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
+        facade->createContext(contexts::PetProfileController, Text(), {}, {petProfiles});
         auto world = ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("world"));
         world->set(Text("owner"), Value(Text("of")));
         auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
 #include "domain/DefaultClassMappings.gen.h"
@@ -81,10 +82,10 @@ protected:
         room->setAvatarsById(makeObject());
         room->setChildren(makeObject());
         roomFacade->registerMediator(path);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.world2::PetController"), Text(), {}, {controller});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
+        facade->createContext(contexts::User, Text(), {}, {user});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::PetController, Text(), {}, {controller});
         profiles->base["1001-7"] = testing::basePetProfile("1001-7", "Rex", kAnn);
         sendListener = roomFacade->addEventListener(Text("sendMessage"), [this](Event& e) {
             if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e))

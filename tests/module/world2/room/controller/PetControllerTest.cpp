@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/profile/ProfileHost.h"
@@ -182,10 +183,10 @@ protected:
         registerClientTypeBridges(TypeBridges::of(runtime));
         room->setIsrn(Text(kRoom));
         otherRoom->setIsrn(Text(kOtherRoom));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>()});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
+        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>()});
         profiles = ProfileHost::create(rpc, stage);
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
         controller = std::make_shared<PetController>();
         facade->createContext(Text(PetController::CONTEXT_NAME), Text(), {}, {controller});
     }
@@ -425,11 +426,11 @@ TEST_F(PetControllerTest, AutoReachingMaxOnlyWhenAControlledPetRisesFromBelowToT
 // profile.
 TEST_F(PetControllerTest, OwnPetsAnnounceLevelAndFameOthersOnlyChange) {
     std::vector<std::string> log;
-    facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {},
+    facade->createContext(contexts::UserTaskManager, Text(), {},
                           {std::make_shared<LevelUpNeighbours>(&ITasksUi::desc, log)});
-    facade->createContext(Text("com.kalvo.facebook::FacebookController"), Text(), {},
+    facade->createContext(contexts::FacebookController, Text(), {},
                           {std::make_shared<LevelUpNeighbours>(&IFacebookController::desc, log)});
-    facade->createContext(Text("com.google::Analytics"), Text(), {},
+    facade->createContext(contexts::Analytics, Text(), {},
                           {std::make_shared<LevelUpNeighbours>(&IAnalytics::desc, log)});
     const std::string own = std::to_string(kOwn) + "-7";
     auto mine = pet(own, room);

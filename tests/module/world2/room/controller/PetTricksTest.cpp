@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/RoomService.gen.h"
@@ -93,10 +94,10 @@ protected:
         testing::registerPetTestBridges(runtime);
         room->setIsrn(Text(kRoom));
         setTricks([](int n) { return std::optional<std::string>(kTrickNames[n]); }, 12);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {chat});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
+        facade->createContext(contexts::User, Text(), {}, {user});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::Chat, Text(), {}, {chat});
         tricks->start();
     }
     ~PetTricksTest() override { tricks->stop(); }

@@ -398,23 +398,19 @@ public:
         own->setProfileId(static_cast<uint32_t>(kOwnId));
         own->setLevel(5);
         profiles->base[kOwnId] = own;
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {},
-                              {std::make_shared<RpcMember>(log, rpc), messaging});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
-        facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {},
-                              {std::make_shared<sessiontest::ErrorManager>(log)});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.world2::HLOManager"), Text(), {}, {std::make_shared<RecordingHlo>(log)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {}, {std::make_shared<RecordingAlert>(log)});
-        facade->createContext(Text("com.kalvo::UserTaskManager"), Text(), {},
-                              {std::make_shared<sessiontest::TaskManager>(log)});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-        facade->createContext(Text("com.kalvo.stageView::StageView"), Text(), {},
-                              {std::make_shared<RecordingStageView>(log)});
+        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(log, rpc), messaging});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        facade->createContext(contexts::ErrorManager, Text(), {}, {std::make_shared<sessiontest::ErrorManager>(log)});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::HLOManager, Text(), {}, {std::make_shared<RecordingHlo>(log)});
+        facade->createContext(contexts::Alert, Text(), {}, {std::make_shared<RecordingAlert>(log)});
+        facade->createContext(contexts::UserTaskManager, Text(), {}, {std::make_shared<sessiontest::TaskManager>(log)});
+        facade->createContext(contexts::Billing, Text(), {}, {billing});
+        facade->createContext(contexts::StageView, Text(), {}, {std::make_shared<RecordingStageView>(log)});
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(user);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {host});
+        facade->createContext(contexts::User, Text(), {}, {host});
         WorldController::setRoomCreationProvider([this] { return creation; });
     }
     ~WorldControllerTest() override {
@@ -1214,11 +1210,11 @@ TEST_F(WorldControllerTest, TheStoredNotificationsAreLoadedOnceAfterTheDelayFrom
 TEST_F(WorldControllerTest, TheStartRoomFollowsTheParameterThenThePhoneApplication) {
     start();
     EXPECT_EQ(world->startRoom(), "1-3100-0");
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     EXPECT_EQ(world->startRoom(), "1-67921-0");
     parameters->values["room"] = "1-55-0";
     EXPECT_EQ(world->startRoom(), "1-55-0");
-    features::host().disableFeature("mobile");
+    features::disable(features::mobile);
     world->enterStartRoom();
     EXPECT_EQ(askedRoom(), "1-55-0");
     EXPECT_TRUE(has(log, "hideLoader"));
@@ -1297,7 +1293,7 @@ TEST_F(WorldControllerTest, CurrentRoomQuestionsAnswerOnlyWithACurrentRoom) {
     world->addAvatar(Text("0-42-1"), nullptr);
     EXPECT_TRUE(has(log, "addAvatar 0-42-1"));
     log.clear();
-    world->requestCurrentRoom(Text("com.kalvo.bus::World"));
+    world->requestCurrentRoom(contexts::WorldBus);
     EXPECT_TRUE(has(log, "bus currentRoomInfo 0-42-1"));
 }
 

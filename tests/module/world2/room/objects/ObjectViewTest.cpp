@@ -474,7 +474,7 @@ TEST_F(ObjectViewTest, OutsideAddressesBytesAndResourceChangesLoadAndReport) {
     ASSERT_TRUE(wait([&] { return display->acknowledgedCount() == 6; }));
     EXPECT_DOUBLE_EQ(shownWidth(2), 40);
 
-    features::host().disableFeature("reducedAnimations");
+    features::disable(features::reducedAnimations);
     stopped->setResource(stored("resource:/Clips/door.swf"));
     ASSERT_TRUE(wait([&] { return display->acknowledgedCount() == 7; }));
     clip = std::dynamic_pointer_cast<MovieClip>(

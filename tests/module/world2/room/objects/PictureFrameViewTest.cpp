@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/adapter/ClipFiles.h"
@@ -91,7 +92,7 @@ protected:
             file.root.items = {box};
             return file;
         });
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
+        facade->createContext(contexts::GuiManager, Text(), {}, {windows});
         room = std::make_shared<World2RoomImpl>();
         room->setIsrn(Text("0-" + std::to_string(kOwner) + "-0"));
         room->setObjects(std::make_shared<ArrayCollection>());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/cache/InstanceCache.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ObjectStoreDescription.h"
@@ -914,9 +915,9 @@ TEST_F(RoomObjectModel, EveryObjectKindTheClientMakesHasADeclaredViewAndNoContex
     EXPECT_TRUE(made.empty());
     for (auto type : DeclaredWorldMembers::objectTypes)
         EXPECT_TRUE(declaredViews.count(RoomContextNames::objectDeclaration(type).str())) << type;
-    for (const char* type : {"com.kalvo.world2::Room", "com.kalvo.world2::Avatar"})
+    for (const char* type : {contexts::World2Room.data(), "com.kalvo.world2::Avatar"})
         EXPECT_TRUE(declaredViews.count(type) || names.count({type, "World2AvatarMediator"})) << type;
-    EXPECT_TRUE(names.count({"com.kalvo.world2::ContainerEditor", "ObjectEditing"}));
+    EXPECT_TRUE(names.count({std::string(contexts::ContainerEditor), "ObjectEditing"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -213,7 +214,7 @@ TEST_F(InventoryInfoTest, AFailedTileFaultsEveryWaiterWithoutFallbackAndTheNextR
 
 TEST_F(InventoryInfoTest, AComponentWithoutTheFacingIsReportedAndItsWaitersFail) {
     auto log = std::make_shared<ExceptionLog>();
-    facade->createContext(Text("com.kalvo::DeveloperLogger"), Text(), {}, {log});
+    facade->createContext(contexts::DeveloperLogger, Text(), {}, {log});
     auto info = inFacing("object:/Catalog/Lamp", "NE");
     info->setSku(Text("LAMP_1"));
     Told told;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -60,7 +61,7 @@ using testing::WorldCall;
 using testing::WorldReply;
 
 constexpr int32_t kOwnId = 42;
-constexpr const char* kWorld = "com.kalvo::World";
+constexpr const char* kWorld = contexts::World.data();
 constexpr const char* kRoomService = "RoomService";
 
 // The world controller as a per-room controller calls it back.
@@ -279,7 +280,7 @@ protected:
         classes.registerClass(EmailService::classInfoStatic());
         classes.registerClass(RoomService::classInfoStatic());
         rpc = RoomRPCManager::make(Text(world.brokerUrls()), user->user, messaging);
-        auto rpcFacade = facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        auto rpcFacade = facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         // The messaging manager joins once the core services are found, long before any room change.
         wait([&] { return rpcFacade->retrieveMediator(Text("MessagingManager")) != nullptr; });
         resolver = std::make_shared<ReferenceResolver>(*loop, [this] {
@@ -288,15 +289,15 @@ protected:
         ResourceRefImpl::setResolver(resolver);
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
         worldFacade = facade->createContext(Text(kWorld), Text(), {}, {host});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        facade->createContext(contexts::User, Text(), {}, {user});
+        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
         facade->createContext(Text(World2RoomControllerBase::HLO_MANAGER), Text(), {}, {help});
     }
     void SetUp() override {
-        ASSERT_TRUE(facade->contextExists(Text("com.kalvo::RPCManager")));
-        ASSERT_TRUE(Contexts::get("com.kalvo::RPCManager")->facade()->retrieveMediator(Text("MessagingManager")));
+        ASSERT_TRUE(facade->contextExists(contexts::RPCManager));
+        ASSERT_TRUE(Contexts::get(contexts::RPCManager)->facade()->retrieveMediator(Text("MessagingManager")));
     }
     ~RoomControllerTest() override {
         for (const auto& c : controllers) worldFacade->removeMediator(c->getMediatorName());
@@ -382,7 +383,7 @@ protected:
         std::erase(controllers, controller);
     }
     bool roomContextExists(const std::string& isrn) {
-        return facade->contextExists(Text("com.kalvo.world::Room" + isrn));
+        return facade->contextExists(Text(std::string(contexts::WorldRoom) + isrn));
     }
     std::vector<std::string> logRecords() const {
         std::vector<std::string> out;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -139,8 +140,8 @@ protected:
         ResourceRefImpl::setResolver(resolver);
         cache = std::make_shared<InstanceCache>(manager);
         ObjectRefImpl::setInstanceCache(cache);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {std::make_shared<Inventory>()});
+        facade->createContext(contexts::User, Text(), {}, {user});
+        facade->createContext(contexts::Inventory, Text(), {}, {std::make_shared<Inventory>()});
         user->user->profile_->setIsrn(Text("none"));
         user->user->profile_->setRoomSlotCount(2);
         rooms.setCreationOwner(kOwnId);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/loader/QueuedLoader.h"
 #include "core/or/ResourceRefImpl.h"
@@ -82,7 +83,7 @@ protected:
         });
         room->setIsrn(Text(kIsrn));
         room->setBackgrounds(std::make_shared<ArrayCollection>());
-        roomContext = facade->createContext(Text(std::string("com.kalvo.world::Room") + kIsrn), Text(), {room});
+        roomContext = facade->createContext(Text(std::string(contexts::WorldRoom) + kIsrn), Text(), {room});
         notices.listen(*roomContext);
     }
     ~BackgroundTilesTest() override {

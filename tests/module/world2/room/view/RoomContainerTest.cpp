@@ -46,7 +46,7 @@ class RoomContainerTest : public testing::WindowTest {
 protected:
     RoomContainerTest() {
         ui.loop().setFrameRate(100);
-        features::host().disableFeature("reducedAnimations");
+        features::disable(features::reducedAnimations);
     }
     void show() {
         layer->addChild(container);
@@ -259,16 +259,16 @@ TEST_F(BobbingTest, RemovingTheLastIconOneByOneStopsAndAddingAgainStartsFromZero
 }
 
 TEST_F(BobbingTest, ReducedAnimationsKeepIconsStillAndLeaveARunningBobbingAlone) {
-    features::host().enableFeature("reducedAnimations");
+    features::enable(features::reducedAnimations);
     container->addHLOStateIcon(icon());
     EXPECT_FALSE(container->isBobbing());
     EXPECT_EQ(range(1000), std::make_pair(0.0, 0.0));
     container->removeAllHLOStateIcons();
 
-    features::host().disableFeature("reducedAnimations");
+    features::disable(features::reducedAnimations);
     auto a = icon();
     container->addHLOStateIcon(a);
-    features::host().enableFeature("reducedAnimations");
+    features::enable(features::reducedAnimations);
     container->removeHLOStateIcon(a);
     EXPECT_TRUE(container->isBobbing());
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/features/FeatureHost.h"
@@ -103,10 +104,10 @@ protected:
         EventLoop::install(runtime, loop);
         registerDomainTypeBridges(TypeBridges::of(runtime));
         // Desktop input unless a test asks for touch.
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
         systemManager = platform::SystemManager::create(stage);
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<UserHost>(user)});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {std::make_shared<BusMediator>()});
+        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>(user)});
+        facade->createContext(contexts::WorldBus, Text(), {}, {std::make_shared<BusMediator>()});
         room->setIsrn(Text("1-3100-0"));
         room->setW(2000);
         room->setH(1000);
@@ -116,7 +117,7 @@ protected:
     ~RoomPanningTest() override {
         if (zoom) roomFacade->removeMediator(Text(World2RoomZoomMediator::NAME));
         if (panning) roomFacade->removeMediator(Text(World2RoomPanningMediator::NAME));
-        features::host().disableFeature("mobile");
+        features::disable(features::mobile);
     }
 
     // The screen area, the resize target and the holder, with the container inside.
@@ -155,7 +156,7 @@ protected:
         byId->set(Text("Avatar" + std::to_string(kOwnId)), Value(std::static_pointer_cast<Object>(avatar)));
         room->setAvatarsById(byId);
     }
-    void bus(const char* call, std::vector<Value> args) { Contexts::get("com.kalvo.bus::World")->call(call, args); }
+    void bus(const char* call, std::vector<Value> args) { Contexts::get(contexts::WorldBus)->call(call, args); }
 
     std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 7);
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(1000, 600);
@@ -494,7 +495,7 @@ TEST_F(RoomPanningTest, APinchScalesByItsLargerGrowthOrItsSmallerShrinkAndStopsP
         double scaleX, scaleY, factor;
     };
     const Case cases[] = {{1.2, 1.1, 1.2}, {0.9, 0.95, 0.9}, {1.1, 0.9, 1.1}, {1, 1, 1}};
-    features::host().enableFeature("mobile");
+    features::enable(features::mobile);
     room->setIsrn(Text("0-1001-0"));
     show();
     startPanning();

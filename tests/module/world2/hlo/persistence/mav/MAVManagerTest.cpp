@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -186,28 +187,28 @@ class MAVManagerTest : public WorldServicesTest {
 protected:
     MAVManagerTest() {
         signOn(mavUser);
-        facade->deleteContext(Text("com.kalvo::GuiManager"));
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {screen});
+        facade->deleteContext(contexts::GuiManager);
+        facade->createContext(contexts::GuiManager, Text(), {}, {screen});
         mavUser->coins = 5;
-        facade->deleteContext(Text("com.kalvo::RPCManager"));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {stubs});
+        facade->deleteContext(contexts::RPCManager);
+        facade->createContext(contexts::RPCManager, Text(), {}, {stubs});
         profiles = ProfileHost::create(stubs, stage);
         profiles->updateBaseProfileInfo(baseProfile(4711, "Smalla", 10));
         profiles->updateBaseProfileInfo(baseProfile(12, "Dozwelf", 3));
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        for (const auto& [name, desc] : std::vector<std::pair<const char*, const InterfaceDesc*>>{
-                 {"com.kalvo::ErrorManager", &IErrorManager::desc},
-                 {"com.kalvo::Billing", &IBilling::desc},
-                 {"com.kalvo::UserTaskManager", &IUserTaskManager::desc},
-                 {"com.kalvo::Inventory", &IGenericBuyDialog::desc},
-                 {"com.google::Analytics", &IAnalytics::desc}})
+        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
+        for (const auto& [name, desc] : std::vector<std::pair<std::string_view, const InterfaceDesc*>>{
+                 {contexts::ErrorManager, &IErrorManager::desc},
+                 {contexts::Billing, &IBilling::desc},
+                 {contexts::UserTaskManager, &IUserTaskManager::desc},
+                 {contexts::Inventory, &IGenericBuyDialog::desc},
+                 {contexts::Analytics, &IAnalytics::desc}})
             facade->createContext(Text(name), Text(), {}, {std::make_shared<Neighbours>(desc, log)});
-        facade->createContext(Text("com.kalvo.world2::MAVManager"), Text(), {}, {manager});
+        facade->createContext(contexts::MAVManager, Text(), {}, {manager});
         placeIn("0-12-0");
     }
 
     static void signOn(std::shared_ptr<IUserData> user) {
-        auto users = Contexts::available("com.kalvo::User");
+        auto users = Contexts::available(contexts::User);
         std::dynamic_pointer_cast<UserHost>(users->facade()->retrieveMediator(Text("UserHost")))
             ->setAuthUser(std::move(user));
     }
@@ -244,7 +245,7 @@ protected:
     }
     void setProperty(const char* name, Value v) { object->properties()->set(Text(name), std::move(v)); }
 
-    void click() { IMAVManager::Stub(Contexts::get("com.kalvo.world2::MAVManager")).mavClicked(object, view); }
+    void click() { IMAVManager::Stub(Contexts::get(contexts::MAVManager)).mavClicked(object, view); }
     std::shared_ptr<MAVBubbleContent> content() const { return manager->contentAt(view.get()); }
     // Answers the last lock request.
     void answerLock(double offset) {
@@ -569,7 +570,7 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
     EXPECT_EQ(log.size(), 1u) << "the dialog's answer counts once";
 
     // Without the billing feature nothing opens.
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
     click();
     answerLock(0);
     raise(MAVBubbleContent::ACCELERATE);
@@ -596,7 +597,7 @@ TEST_F(MAVManagerTest, AnInvitationOpensTheDialogOfTheEdition) {
     EXPECT_EQ(content(), nullptr);
     EXPECT_EQ(screen->log.back(), "add at bottom ViralityStandardModalDialog");
 
-    features::host().disableFeature("featureInviteToKalvo");
+    features::disable(features::featureInviteToKalvo);
     click();
     answerLock(600000);
     raise(MAVBubbleContent::VIRALITY);
@@ -613,7 +614,7 @@ TEST_F(MAVManagerTest, ADisposedManagerAndAnotherObjectTypeShowNothing) {
     context->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     EXPECT_EQ(bubbles->log.size(), 1u) << "a click raised on the context counts as well";
 
-    facade->deleteContext(Text("com.kalvo.world2::MAVManager"));
+    facade->deleteContext(contexts::MAVManager);
     placeIn("0-12-0");
     manager->mavClicked(object, std::make_shared<platform::Sprite>());
     EXPECT_EQ(bubbles->log.size(), 1u);

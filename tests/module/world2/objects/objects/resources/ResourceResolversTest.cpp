@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -49,7 +50,7 @@ using testing::RepositoryService;
 using testing::TestWorld;
 
 constexpr const char* kHost = "s1.kalvo.test";
-constexpr const char* kCache = "com.kalvo::ManageabaleResourceCache";
+constexpr const char* kCache = contexts::ManageabaleResourceCache.data();
 constexpr const char* kCacheReady = "com.kalvo.test::CacheReady";
 
 // The manageable-resource cache: answers at once what it holds, else throws its pending-data
@@ -161,7 +162,7 @@ protected:
         repository.putPicture("resource:/Games/fourwins/board.png", 4, 4, 0x3366CC);
         for (const ClassInfo* cls : {&boardClass(), &stoneClass(), &unlistedClass()})
             Runtime::current().classes().registerClass(*cls);
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {gui});
+        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
 
         object = std::make_shared<World2ObjectImpl>();
         object->setUid(Text("O1"));

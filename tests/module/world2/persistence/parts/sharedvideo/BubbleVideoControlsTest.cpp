@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -104,9 +105,9 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::BubbleManager"), Text(), {}, {bubbles});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
+        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
+        facade->createContext(contexts::User, Text(), {}, {users});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
         room->setW(1000);
         object->setScreenPosition(at(100));
         part->setParent(object);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -101,10 +102,10 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {users});
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {}, {windows});
+        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
+        facade->createContext(contexts::User, Text(), {}, {users});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
+        facade->createContext(contexts::GuiManager, Text(), {}, {windows});
         World2SharedVideoPartSprite::mediaLayer() = media;
         World2SharedVideoPartSprite::registerMaker(PartDisplays::getInstance());
         room->setIsrn(Text("1-412-0-3"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/Contexts.gen.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
@@ -48,7 +49,7 @@ private:
 class UserImageEditorTest : public testing::World2Test {
 protected:
     UserImageEditorTest() {
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {std::make_shared<OwnerHost>()});
+        facade->createContext(contexts::User, Text(), {}, {std::make_shared<OwnerHost>()});
         PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
         auto info = std::make_shared<InventoryInfoImpl>();
         info->setLineItemId(44);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -104,7 +105,7 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         registerCoreTypeBridges(TypeBridges::of(runtime));
         World2PartSprite::registerMakers(PartDisplays::getInstance());
-        facade->createContext(Text("com.kalvo.bus::World"), Text(), {}, {bus});
+        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
         room = std::make_shared<World2RoomImpl>();
         room->setIsrn(Text("1-3100"));
         container = std::make_shared<World2ObjectContainerImpl>();
@@ -132,9 +133,9 @@ protected:
         return context;
     }
     void stop(double x, double y, bool initialMove = false) {
-        Contexts::get("com.kalvo.bus::World")->call("movementFinished", {Value(at(x, y)), Value(initialMove)});
+        Contexts::get(contexts::WorldBus)->call("movementFinished", {Value(at(x, y)), Value(initialMove)});
     }
-    void step(double x, double y) { Contexts::get("com.kalvo.bus::World")->call("playerMoved", {Value(at(x, y))}); }
+    void step(double x, double y) { Contexts::get(contexts::WorldBus)->call("playerMoved", {Value(at(x, y))}); }
     // The object's area: a 20 x 20 square at its screen position (110, 100).
     void square() { object->setArea(pointsOf({{0, 0}, {20, 0}, {20, 20}, {0, 20}})); }
 
@@ -217,8 +218,8 @@ TEST_F(ObjectBehavioursTest, TheAreaStaysWhereTheObjectStoodWhenTheMemberStarted
 TEST_F(ObjectBehavioursTest, WithoutAreaNothingIsWatchedAndOnlyDebugUsersAreTold) {
     auto user = std::make_shared<UserHostStandIn>();
     auto errors = std::make_shared<ErrorsStandIn>();
-    facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-    facade->createContext(Text("com.kalvo::ErrorManager"), Text(), {}, {errors});
+    facade->createContext(contexts::User, Text(), {}, {user});
+    facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
 
     open({std::make_shared<AreaMediator>()});
     EXPECT_TRUE(errors->shown.empty());
@@ -314,18 +315,18 @@ TEST_F(ObjectBehavioursTest, InTheCapturePhaseTheRelayComesBeforeTheObjectsOwnCo
 TEST_F(ObjectBehavioursTest, TheBillingOpenerSoundsOnHoverAlwaysAndOpensOnlyWithBilling) {
     auto billing = std::make_shared<BillingStandIn>();
     auto sound = std::make_shared<SoundStandIn>();
-    facade->createContext(Text("com.kalvo::Billing"), Text(), {}, {billing});
-    facade->createContext(Text("com.kalvo.module::SoundEffect"), Text(), {}, {sound});
+    facade->createContext(contexts::Billing, Text(), {}, {billing});
+    facade->createContext(contexts::SoundEffect, Text(), {}, {sound});
     open({std::make_shared<ShowBillingScreenMediator>()});
     auto press = [&](const char* type) { view->view()->dispatchEvent(std::make_shared<MouseEvent>(Text(type), true)); };
 
-    features::host().disableFeature("billing");
+    features::disable(features::billing);
     press(MouseEvent::ROLL_OVER);
     press(MouseEvent::CLICK);
     EXPECT_EQ(sound->played, std::vector<std::string>{"alternative_money_sound"});
     EXPECT_EQ(billing->opened, 0);
 
-    features::host().enableFeature("billing");
+    features::enable(features::billing);
     press(MouseEvent::CLICK);
     EXPECT_EQ(billing->opened, 1);
     EXPECT_FALSE(billing->withCallbacks);
