@@ -11,6 +11,7 @@
 #include "module/highscore/HighscoreServerData.h"
 #include "module/highscore/HighscoreWindow.h"
 #include "platform/ui/controls/List.h"
+#include "support/ui/Named.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Screen : bench::BenchScreen {
 
 void BM_HighscoreRowsScrollFrame(benchmark::State& state) {
     Screen screen;
-    auto list = screen.window->mainHighscoreList();
+    auto list = testing::named<platform::ListBase>(*screen.window, "mainHighscoreList");
     const int before = screen.calls->calls;
     int64_t frames = 0;
     for (auto _ : state) {
