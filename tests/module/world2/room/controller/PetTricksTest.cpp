@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/interfaces/world/World.rec.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/RoomService.gen.h"
@@ -68,7 +69,7 @@ public:
     std::vector<std::string> events;
 };
 
-class Chat : public testing::LambdaMediator, public IChat::Unbuilt {
+class Chat : public testing::LambdaMediator, public Recording<IChat> {
 public:
     Chat() : LambdaMediator(Text("Chat"), {&IChat::desc}) {}
     void addChatMessageListener(Text room, std::shared_ptr<Function> l) override {
@@ -89,14 +90,14 @@ const char* kTrickNames[] = {"down",        "sit",  "walk", "come here", "play d
 class PetTricksTest : public testing::World2Test {
 protected:
     PetTricksTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        testing::registerPetTestBridges(runtime);
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        testing::registerPetTestBridges(client.runtime());
         room->setIsrn(Text(kRoom));
         setTricks([](int n) { return std::optional<std::string>(kTrickNames[n]); }, 12);
-        facade->createContext(Text("com.kalvo::RPCManager"), Text(), {}, {rpc});
-        facade->createContext(Text("com.kalvo::User"), Text(), {}, {user});
-        facade->createContext(Text("com.kalvo::ProfileManager"), Text(), {}, {profiles});
-        facade->createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {chat});
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::User, user);
+        client.context(contexts::ProfileManager, profiles);
+        client.facade().createContext(Text("com.kalvo.chat::Chat"), Text(), {}, {chat});
         tricks->start();
     }
     ~PetTricksTest() override { tricks->stop(); }
