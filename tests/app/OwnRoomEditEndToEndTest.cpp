@@ -13,6 +13,7 @@
 #include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
 #include "platform/media/ImageDecoder.h"
 #include "runtime/mvc/IProxy.h"
+#include "support/ui/Named.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
 
@@ -70,7 +71,8 @@ TEST_F(OwnRoomEditEndToEndTest, TheOwnerMovesTurnsAndSavesAnItemThatASecondClien
         EXPECT_FALSE(roomModel(isrn)->isValid());
         EXPECT_EQ(tintOf(isrn), "225,25,25") << "misplaced, pointer elsewhere";
     });
-    auto save = owner.in([&] { return Pointer::middleOf(*panelOf(isrn)->saveButton()); });
+    auto save =
+        owner.in([&] { return Pointer::middleOf(*testing::named<platform::Button>(*panelOf(isrn), "saveButton")); });
     pointer.click(save.x, save.y);
     owner.advance(1000);
     EXPECT_TRUE(small.roomManagementService().userRoomUpdates().empty()) << "a room with a misplaced item is not saved";
@@ -123,7 +125,7 @@ TEST_F(OwnRoomEditEndToEndTest, TheOwnerMovesTurnsAndSavesAnItemThatASecondClien
     });
 
     // --- saving: the room with the lamp's new place and facing, and its two pictures
-    save = owner.in([&] { return Pointer::middleOf(*panelOf(isrn)->saveButton()); });
+    save = owner.in([&] { return Pointer::middleOf(*testing::named<platform::Button>(*panelOf(isrn), "saveButton")); });
     pointer.click(save.x, save.y);
     auto& rooms = small.roomManagementService();
     ASSERT_TRUE(owner.settle([&] { return rooms.userRoomUpdates().size() == 1; }));

@@ -14,6 +14,7 @@
 #include "module/world2/hlo/hlo/RewardContainer.h"
 #include "platform/render/PngCodec.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/ShopService.h"
@@ -53,10 +54,11 @@ platform::Point roomPoint(const std::string& isrn, double x, double y) {
 // The home-value reward waiting in the room, or none.
 std::shared_ptr<HomveValueRewardContainer> waitingHomeValue(const std::string& isrn) {
     auto view = roomViewOf(isrn);
-    if (!view || !view->stillStateIcons()) return nullptr;
-    for (int i = 0; i < view->stillStateIcons()->numChildren(); ++i)
-        if (auto c = std::dynamic_pointer_cast<HomveValueRewardContainer>(view->stillStateIcons()->getChildAt(i)))
-            return c;
+    const auto still = view ? testing::allNamed<platform::Sprite>(*view, "stillStateIcons")
+                            : std::vector<std::shared_ptr<platform::Sprite>>{};
+    if (still.empty()) return nullptr;
+    for (int i = 0; i < still.front()->numChildren(); ++i)
+        if (auto c = std::dynamic_pointer_cast<HomveValueRewardContainer>(still.front()->getChildAt(i))) return c;
     return nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/host/StageInput.h"
 #include "platform/media/ImageDecoder.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
@@ -131,7 +132,7 @@ TEST_F(RoomViewCallsTest, TheCachedStateIconsDrawTheSamePixelsAsWithoutTheCache)
         const auto translucent = icon(330, 205, 0x22CC22, 0.5);
         // Room x 60 is 10 pixels left of the screen when the room's origin is 100 left of it.
         icon(-origin.x / 1.5 - 10 / 1.5, 240, 0x2222CC, 1);
-        const auto group = container->animatedStateIcons();
+        const auto group = testing::named<platform::Sprite>(*container, "animatedStateIcons");
         ASSERT_TRUE(group->cacheAsBitmap());
         ASSERT_EQ(group->y(), 0);
         const auto cached = drawStage(client);

@@ -34,6 +34,7 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/TestWorld.h"
@@ -281,10 +282,11 @@ TEST_F(OwnRoomEndToEndTest, AMovedChestIsShownTintedThenFadesOutAndLeavesTheRoom
     ASSERT_TRUE(client.settle([&] {
         return client.in([&] {
             auto window = model->lineItemMoveInfoWindow();
-            if (!window || !window->okButton() || !window->okButton()->stage()) return false;
+            if (!window) return false;
+            const auto ok = testing::allNamed<platform::Button>(*window, "okButton");
+            if (ok.empty() || !ok.front()->stage()) return false;
             const auto& rows = window->lineItemMoveInfosWithLineItems();
-            return rows && rows->size() == 1 && rows->front()->roomName().view() == "Garden" &&
-                   window->okButton()->width() > 0;
+            return rows && rows->size() == 1 && rows->front()->roomName().view() == "Garden" && ok.front()->width() > 0;
         });
     })) << "the moved-items window never named the garden";
     // The form went twice: the second time without the moved chest, with the kept one.
@@ -296,7 +298,7 @@ TEST_F(OwnRoomEndToEndTest, AMovedChestIsShownTintedThenFadesOutAndLeavesTheRoom
 
     // The owner presses OK.
     client.in([&] {
-        const auto& ok = model->lineItemMoveInfoWindow()->okButton();
+        const auto ok = testing::named<platform::Button>(*model->lineItemMoveInfoWindow(), "okButton");
         const auto at = ok->localToGlobal({ok->width() / 2, ok->height() / 2});
         client.stage()->mouseDown(at.x, at.y, 1000);
         client.stage()->mouseUp(at.x, at.y, 1010);

@@ -1,21 +1,24 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <gtest/gtest.h>
 
-#include "callproxy/interfaces/core/Core.gen.h"
+#include <cstdint>
+#include <memory>
+
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 
 namespace kalvo::testing {
 
-// A room context with its room model, and one object context whose model stands in a
-// container of that room: the shape the commands and strategies find at run time.
-class World2Test : public CoreTest {
+// A client under test (its loop's random seeded with seed) with a room context and its room
+// model, and one object context whose model stands in a container of that room: the shape the
+// commands and strategies find at run time.
+class World2Test : public ::testing::Test {
 protected:
-    World2Test() {
+    explicit World2Test(uint64_t seed = 1) : client(seed) {
         room = std::make_shared<World2RoomImpl>();
         container = std::make_shared<World2ObjectContainerImpl>();
         container->setUid(Text("c1"));
@@ -23,10 +26,11 @@ protected:
         object = std::make_shared<World2PersistableObjectImpl>();
         object->setUid(Text("o1"));
         object->setParent(container);
-        roomFacade = facade->createContext(Text("com.kalvo.world::Room1-7"), Text(), {room});
-        objectFacade = facade->createContext(Text("com.kalvo.world.room1-7::c1_o1"), Text(), {object});
+        roomFacade = client.facade().createContext(Text("com.kalvo.world::Room1-7"), Text(), {room});
+        objectFacade = client.facade().createContext(Text("com.kalvo.world.room1-7::c1_o1"), Text(), {object});
     }
 
+    ClientUnderTest client;
     std::shared_ptr<World2RoomImpl> room;
     std::shared_ptr<World2ObjectContainerImpl> container;
     std::shared_ptr<World2PersistableObjectImpl> object;
@@ -35,7 +39,7 @@ protected:
 };
 
 // The user context as the commands read it: the signed-on user's profile id.
-class FakeUserData : public IUserData::Unbuilt {
+class FakeUserData : public Recording<IUserData> {
 public:
     explicit FakeUserData(int32_t id) : id_(id) {}
     int32_t profileId() override { return id_; }

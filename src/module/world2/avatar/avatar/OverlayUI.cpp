@@ -54,6 +54,7 @@ void OverlayUI::createChildren() {
     platform::UIComponent::createChildren();
     if (disposed_ || badgesContainer_) return;
     badgesContainer_ = std::make_shared<platform::UIComponent>();
+    badgesContainer_->setName(Text("badgesContainer"));
     addChild(badgesContainer_);
     badgesContainerProxy_ = std::make_shared<TweenOverlayProxy>(badgesContainer_);
 }

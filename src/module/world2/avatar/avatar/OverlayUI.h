@@ -69,7 +69,6 @@ public:
     void dispose();
 
     // The parts, for the owner and its tests.
-    const std::shared_ptr<platform::UIComponent>& badgesContainer() const { return badgesContainer_; }
     const std::shared_ptr<TweenOverlayProxy>& badgesContainerProxy() const { return badgesContainerProxy_; }
     const std::vector<std::shared_ptr<TweenOverlayProxy>>& badgeTweenProxies() const { return badgeTweenProxies_; }
     // The info panel shown, else null.

@@ -22,8 +22,6 @@ public:
     void clearUserImage();
     // Shows picture in the image area and sizes the window around it.
     void addUserImage(const std::shared_ptr<platform::UIComponent>& picture);
-    // The image area; null before the children exist.
-    const std::shared_ptr<platform::Canvas>& imageArea() const { return imageArea_; }
     // The picture shown, or null.
     std::shared_ptr<platform::UIComponent> userImage() const;
 

@@ -54,16 +54,7 @@ public:
 
     const std::shared_ptr<platform::TextInput>& newUrl() const { return newUrl_; }
     const std::shared_ptr<platform::Button>& addButton() const { return add_; }
-    const std::shared_ptr<platform::Button>& saveButton() const { return save_; }
     const std::shared_ptr<platform::Label>& stateLine() const { return stateLine_; }
-    const std::shared_ptr<platform::List>& entryList() const { return entries_; }
-    const std::shared_ptr<platform::Button>& removeButton() const { return remove_; }
-    const std::shared_ptr<platform::Button>& upButton() const { return up_; }
-    const std::shared_ptr<platform::Button>& downButton() const { return down_; }
-    // The mode switch: one toggle per mode, MANUAL, PLAYLIST and EPG, in that order.
-    const std::vector<std::shared_ptr<platform::Button>>& modeButtons() const { return modes_; }
-    const std::shared_ptr<platform::TextInput>& epgUrl() const { return epgUrl_; }
-    const std::shared_ptr<platform::TextInput>& epgInterval() const { return epgInterval_; }
 
     // The edits the controls make; each does nothing without the edit right, while a request
     // runs, after the configuration failed to load, or with an index outside the entries.

@@ -19,7 +19,6 @@ public:
     BetaWelcomeScreen();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    const std::shared_ptr<platform::Button>& okButton() const { return okButton_; }
 
 protected:
     void createChildren() override;

@@ -40,10 +40,12 @@ LineItemMoveInfoWithLineItemRenderer::LineItemMoveInfoWithLineItemRenderer(
 void LineItemMoveInfoWithLineItemRenderer::createChildren() {
     platform::HBox::createChildren();
     product_ = std::make_shared<platform::Label>();
+    product_->setName(Text("productLabel"));
     const auto& product = row_->lineItem() ? row_->lineItem()->product() : nullptr;
     product_->setText(product ? product->sku() : row_->lineItemMoveInfo()->sku());
     product_->setWidth(140);
     room_ = std::make_shared<platform::Label>();
+    room_->setName(Text("roomLabel"));
     room_->setPercentWidth(100);
     room_->setText(row_->roomName());
     addChild(product_);
@@ -76,6 +78,7 @@ void LineItemMoveInfoWindow::createChildren() {
     message_->setText(Text("These items were in another of your rooms and have been moved back there:"));
     column->addChild(message_);
     rowBox_ = std::make_shared<platform::VBox>();
+    rowBox_->setName(Text("rowBox"));
     rowBox_->setPercentWidth(100);
     // Up to four rows are in view; the list scrolls for more.
     rowBox_->setMaxHeight(MAX_ROWS * ROW_HEIGHT);

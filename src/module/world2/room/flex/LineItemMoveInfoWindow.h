@@ -40,9 +40,6 @@ private:
 class LineItemMoveInfoWithLineItemRenderer : public platform::HBox {
 public:
     explicit LineItemMoveInfoWithLineItemRenderer(std::shared_ptr<LineItemMoveInfoWithLineItem> row);
-    // Null until the row view has made its children.
-    const std::shared_ptr<platform::Label>& productLabel() const { return product_; }
-    const std::shared_ptr<platform::Label>& roomLabel() const { return room_; }
 
 protected:
     void createChildren() override;
@@ -74,8 +71,6 @@ public:
         return rows_;
     }
     const std::shared_ptr<StageViewDescription>& stageViewDescription() const { return stageViewDescription_; }
-    const std::shared_ptr<platform::Button>& okButton() const { return okButton_; }
-    const std::shared_ptr<platform::VBox>& rowBox() const { return rowBox_; }
 
     // What the window does on being added to the stage: the stage view, then the products.
     void load();

@@ -38,8 +38,6 @@ public:
 
     // Null before the children exist.
     const std::shared_ptr<platform::Button>& cancelButton() const { return cancelButton_; }
-    const std::shared_ptr<platform::Button>& noSaveButton() const { return noSaveButton_; }
-    const std::shared_ptr<platform::Button>& saveButton() const { return saveButton_; }
     // The event a button raises for the current roomIsValid.
     const char* eventOf(const platform::Button& button) const;
 
@@ -69,7 +67,6 @@ public:
     RoomSaveButNotValidReminder();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    const std::shared_ptr<platform::Button>& okButton() const { return okButton_; }
 
 protected:
     void createChildren() override;

@@ -107,9 +107,11 @@ void World2RoomContainer::createChildren() {
 
     // Drawn as one cached picture, so the bobbing moves one picture instead of every icon.
     animatedStateIcons_ = std::make_shared<Sprite>();
+    animatedStateIcons_->setName(Text("animatedStateIcons"));
     animatedStateIcons_->setCacheAsBitmap(true);
     animated->addChild(animatedStateIcons_);
     stillStateIcons_ = std::make_shared<Sprite>();
+    stillStateIcons_->setName(Text("stillStateIcons"));
     still->addChild(stillStateIcons_);
 
     dragEvents_.push_back(

@@ -103,9 +103,6 @@ public:
     // while icons are there.
     void setRewardAnimationsActive(bool active);
     bool areRewardAnimationsActive() const { return areRewardAnimationsActive_; }
-    // The groups of animated and of still state icons (null before creation).
-    const std::shared_ptr<Sprite>& animatedStateIcons() const { return animatedStateIcons_; }
-    const std::shared_ptr<Sprite>& stillStateIcons() const { return stillStateIcons_; }
     bool isBobbing() const { return bobbing_ && bobbing_->active(); }
 
     // --- flags

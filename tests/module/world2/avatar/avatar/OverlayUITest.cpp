@@ -12,6 +12,7 @@
 #include "module/world2/avatar/avatar/TweenOverlayProxy.h"
 #include "module/world2/objects/objects/RoomDisplayInterfaces.h"
 #include "platform/ui/tweens/Tween.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo {
@@ -56,6 +57,10 @@ protected:
         return overlay;
     }
     // Frames until every fade and move has ended and what waited for them is committed.
+    // The stack the badges stand in.
+    static std::shared_ptr<UIComponent> badges(const OverlayUI& overlay) {
+        return testing::named<UIComponent>(overlay, "badgesContainer");
+    }
     void settle(const OverlayUI&) {
         for (int round = 0; round < 3; ++round) {
             ui_.runFrames(1);
@@ -117,7 +122,7 @@ TEST_F(OverlayUITest, TheFirstBadgeFadesInAtItsBaseAndNothingMoves) {
     EXPECT_TRUE(overlay->containsOverlay("vip"));
     EXPECT_EQ(a->parent(), nullptr) << "added in the next property pass";
     ui_.runFrames(1);
-    ASSERT_EQ(a->parent(), overlay->badgesContainer());
+    ASSERT_EQ(a->parent(), badges(*overlay));
     EXPECT_FALSE(overlay->isTweening());
     EXPECT_LT(a->alpha(), 1);
     settle(*overlay);
@@ -178,11 +183,11 @@ TEST_F(OverlayUITest, ARemovalWhileBadgesMoveWaitsForTheMovesButTheKeyIsFreeAtOn
     add(*overlay, again, "a");
     EXPECT_TRUE(overlay->containsOverlay("a"));
     ui_.runFrames(2);
-    EXPECT_EQ(a->parent(), overlay->badgesContainer()) << "visible until the moves end";
+    EXPECT_EQ(a->parent(), badges(*overlay)) << "visible until the moves end";
     EXPECT_EQ(again->parent(), nullptr);
     settle(*overlay);
     EXPECT_EQ(a->parent(), nullptr);
-    ASSERT_EQ(again->parent(), overlay->badgesContainer());
+    ASSERT_EQ(again->parent(), badges(*overlay));
     settle(*overlay);
     EXPECT_EQ(again->y(), kBaseY);
     EXPECT_EQ(b->y(), kBaseY - 24) << "lifted by the new badge after coming down from the removed one";
@@ -219,7 +224,7 @@ TEST_F(OverlayUITest, TheInfoPanelLiftsTheStackByItsHeightAndGoesAtOnce) {
     auto overlay = placed();
     add(*overlay, badge(), "vip");
     settle(*overlay);
-    const auto& container = overlay->badgesContainer();
+    const auto container = badges(*overlay);
     auto panel = badge(34);
     overlay->addAvatarInfoOverlay(panel);
     EXPECT_EQ(panel->parent(), overlay);
@@ -233,7 +238,7 @@ TEST_F(OverlayUITest, TheInfoPanelLiftsTheStackByItsHeightAndGoesAtOnce) {
 
 TEST_F(OverlayUITest, InfoPanelRequestsWhileTheStackMovesWaitForItsEnd) {
     auto overlay = placed();
-    const auto& container = overlay->badgesContainer();
+    const auto container = badges(*overlay);
     auto panel = badge(34), second = badge(34);
     overlay->addAvatarInfoOverlay(panel);
     ui_.runFrames(1);

@@ -11,6 +11,7 @@
 #include "module/world2/hlo/hlo/RewardFlyOutFixture.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/Random.h"
+#include "support/ui/Named.h"
 #include "uikit/view/images/HomeValueArt.h"
 
 namespace kalvo {
@@ -80,7 +81,7 @@ protected:
         return c;
     }
     bool inRoom(const DisplayObject& c) const {
-        return c.parentRaw() == roomView->stillStateIcons().get() ||
+        return c.parentRaw() == testing::named(*roomView, "stillStateIcons").get() ||
                c.parentRaw() == roomView->layer(World2RoomContainer::BUBBLES).get();
     }
 };
@@ -118,7 +119,7 @@ TEST_F(RewardMediatorTest, ARewardJumpsToTheSeededOffsetAndPeakAndLandsInsideThe
         double top = std::numeric_limits<double>::infinity();
         Subscription watch = ui.loop().onFrame([&] { top = std::min(top, reward->y()); });
         ASSERT_TRUE(runUntil([&] { return reward->mouseEnabled(); }));
-        EXPECT_EQ(reward->parentRaw(), roomView->stillStateIcons().get());
+        EXPECT_EQ(reward->parentRaw(), testing::named(*roomView, "stillStateIcons").get());
         EXPECT_EQ(top, 150 - draws.rise);
         EXPECT_EQ(reward->x(), c.landing(draws.offset));
         EXPECT_EQ(reward->y(), 150 + kObjectH);
@@ -137,7 +138,7 @@ TEST_F(RewardMediatorTest, TheTimeoutCollectsAnUntouchedRewardTenSecondsAfterItJ
     m->show();
     auto reward = m->rewardCollection().at(0);
     ui.runFrames(1);  // created: it jumps out now
-    ASSERT_EQ(reward->parentRaw(), roomView->stillStateIcons().get());
+    ASSERT_EQ(reward->parentRaw(), testing::named(*roomView, "stillStateIcons").get());
     pass(300);
     reward->dispatchEvent(std::make_shared<MouseEvent>(Text(MouseEvent::ROLL_OVER)));
     EXPECT_EQ(m->rewardCollection().size(), 1u);
@@ -291,7 +292,7 @@ TEST_F(RewardMediatorTest, HomeValuesFlyToTheStageViewItemAndTheAnimationPlaysOn
     EXPECT_EQ(a->stageViewToolbarIcon(), toolbarItem);
     EXPECT_TRUE(std::dynamic_pointer_cast<RewardIconHomeValue>(a->icon()));
     ASSERT_TRUE(runUntil([&] { return a->mouseEnabled() && b->mouseEnabled(); }));
-    EXPECT_EQ(a->parentRaw(), roomView->stillStateIcons().get());
+    EXPECT_EQ(a->parentRaw(), testing::named(*roomView, "stillStateIcons").get());
 
     const auto itemAt = toolbarItem->getBounds(&ui.stage());
     const auto iconAt = toolbarItem->itemIcon()->getBounds(&ui.stage());
@@ -330,7 +331,7 @@ TEST_F(RewardMediatorTest, AnUntouchedHomeValueFliesOffAfterTheTimeout) {
     auto reward = m->rewardCollection().at(0);
     ui.runFrames(1);
     pass(9900);
-    EXPECT_EQ(reward->parentRaw(), roomView->stillStateIcons().get());
+    EXPECT_EQ(reward->parentRaw(), testing::named(*roomView, "stillStateIcons").get());
     pass(200);
     EXPECT_EQ(reward->parentRaw(), topLayer.get());
     EXPECT_EQ(roomContext->retrieveMediator(m->getMediatorName()), nullptr);

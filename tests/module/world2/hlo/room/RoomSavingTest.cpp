@@ -66,6 +66,7 @@
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ServerLog.h"
 #include "support/client/RPCTestFixture.h"
+#include "support/ui/Named.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
@@ -1205,13 +1206,15 @@ TEST_F(RoomSavingTest, TheMovedItemsWindowMakesOneRowPerReportAndNamesTheRoomsOn
             EXPECT_EQ(made[i]->roomName().str(), row.names ? expected[i].room : "");
         }
         // One row view each on the shown window, with the product and the room's name.
-        ASSERT_EQ(window->rowBox()->numChildren(), 3);
+        const auto rowBox = testing::named<platform::VBox>(*window, "rowBox");
+        ASSERT_EQ(rowBox->numChildren(), 3);
         for (int i = 0; i < 3; ++i) {
-            auto view =
-                std::dynamic_pointer_cast<LineItemMoveInfoWithLineItemRenderer>(window->rowBox()->getChildAt(i));
-            ASSERT_TRUE(view && view->roomLabel());
-            EXPECT_EQ(view->productLabel()->text().str(), i < 2 ? "UR_SOFA" : "UR_GONE");
-            EXPECT_EQ(view->roomLabel()->text().str(), row.names ? expected[i].room : "");
+            auto view = std::dynamic_pointer_cast<LineItemMoveInfoWithLineItemRenderer>(rowBox->getChildAt(i));
+            ASSERT_TRUE(view);
+            EXPECT_EQ(testing::named<platform::Label>(*view, "productLabel")->text().str(),
+                      i < 2 ? "UR_SOFA" : "UR_GONE");
+            EXPECT_EQ(testing::named<platform::Label>(*view, "roomLabel")->text().str(),
+                      row.names ? expected[i].room : "");
         }
         stage->removeChild(window);
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "callproxy/Contexts.gen.h"
 #include "core/user/UserHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
@@ -40,7 +39,7 @@ TEST_F(ScriptCommands, PropertyStateChangeMessageCarriesKeyValueAndTheSignedOnUs
 
     auto host = std::make_shared<UserHost>();
     host->setAuthUser(std::make_shared<testing::FakeUserData>(4711));
-    facade->createContext(contexts::User, Text(), {}, {host});
+    client.context(contexts::User, host);
     auto message = run(create, objectFacade, {Value(key), Value(Text("on"))}).as<AsyncMessage>();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->header("KalvoType").asText(), "com.kalvo.service.room.message.PropertyStateChangedMessage");
@@ -72,7 +71,7 @@ TEST_F(ScriptCommands, SendMessageToRoomRaisesOneSendMessageOnTheRoomContext) {
     // A context whose model is no room object: nothing happens.
     EXPECT_TRUE(run(send, roomFacade, {Value(message)}).isNull());
     auto partContext =
-        facade->createContext(Text("noObject"), Text(), {std::make_shared<testing::NamedProxy>(Text("Model"))});
+        client.facade().createContext(Text("noObject"), Text(), {std::make_shared<testing::NamedProxy>(Text("Model"))});
     EXPECT_TRUE(run(send, partContext, {Value(message)}).isNull());
     EXPECT_EQ(seen.size(), 1u);
 

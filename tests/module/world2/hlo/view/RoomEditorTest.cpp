@@ -43,6 +43,7 @@
 #include "runtime/context/ContextManager.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/KalvoWindowFixture.h"
+#include "support/ui/Named.h"
 
 namespace kalvo {
 namespace {
@@ -863,8 +864,8 @@ TEST_F(RoomEditorTest, EnteringClearsTheEditTagsAndTheWindowShowsOneTileForEachT
     ASSERT_EQ(window->tiles().size(), 3u);
     // A tile's remove control takes its item off the shared list.
     ui.runFrames(1);
-    window->tiles()[1]->removeButton()->dispatchEvent(
-        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    testing::named<platform::Button>(*window->tiles()[1], "removeButton")
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     EXPECT_EQ(editor->inventoryInfosToDelete()->length(), 2u);
     EXPECT_EQ(window->lineItems().size(), 2u);
     // Confirmed without products the whole list still goes.

@@ -31,6 +31,7 @@
 #include "platform/value/Error.h"
 #include "runtime/logging/ServerLog.h"
 #include "support/client/CoreTest.h"
+#include "support/ui/Named.h"
 #include "support/world/RoomBuilder.h"
 
 namespace kalvo {
@@ -681,9 +682,9 @@ TEST_F(RoomModelTest, TheReminderButtonsFollowTheRoomsValidityAndTheModelAnswers
         reminder->initialize();
         std::vector<std::string> raised;
         auto sub = reminder->addEventListener(Text(row.event), [&](Event& e) { raised.push_back(e.type().str()); });
-        const std::shared_ptr<platform::Button> buttons[] = {reminder->cancelButton(), reminder->noSaveButton(),
-                                                             reminder->saveButton()};
-        buttons[row.button]->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        const char* const buttons[] = {"cancelButton", "noSaveButton", "saveButton"};
+        testing::named<platform::Button>(*reminder, buttons[row.button])
+            ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         EXPECT_EQ(raised, std::vector<std::string>{row.event});
 
         const std::string event = row.event;

@@ -16,6 +16,7 @@
 #include "platform/loop/ManualClock.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/client/CoreTest.h"
+#include "support/ui/Named.h"
 #include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::testing {
@@ -53,21 +54,37 @@ protected:
     }
     std::string labels() const {
         std::string out;
-        const auto& list = *window->entryList();
+        const auto& list = *entryList(*window);
         for (std::size_t i = 0; i < list.dataProvider()->length(); ++i)
             out += (out.empty() ? "" : " | ") + list.itemToLabel(list.dataProvider()->getItemAt(i)).str();
+        return out;
+    }
+    static std::shared_ptr<platform::List> entryList(const VideoPlaylistPanel& w) {
+        return named<platform::List>(w, "videoPlaylistEntries");
+    }
+    static std::shared_ptr<platform::TextInput> epgUrl(const VideoPlaylistPanel& w) {
+        return named<platform::TextInput>(w, "videoPlaylistEpgUrl");
+    }
+    static std::shared_ptr<platform::TextInput> epgInterval(const VideoPlaylistPanel& w) {
+        return named<platform::TextInput>(w, "videoPlaylistEpgInterval");
+    }
+    // The mode switch: one toggle per mode, MANUAL, PLAYLIST and EPG, in that order.
+    static std::vector<std::shared_ptr<platform::Button>> modeButtons(const VideoPlaylistPanel& w) {
+        std::vector<std::shared_ptr<platform::Button>> out;
+        for (const char* mode : {"MANUAL", "PLAYLIST", "EPG"})
+            out.push_back(named<platform::Button>(w, std::string("videoPlaylistMode") + mode));
         return out;
     }
     static void click(platform::Button& button) {
         button.dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     }
-    void select(int row) { window->entryList()->setSelectedIndex(row); }
+    void select(int row) { entryList(*window)->setSelectedIndex(row); }
     std::string mode() const { return config->mode()->val().str(); }
     void typeEpg(const char* url, const char* interval) {
-        window->epgUrl()->setText(Text(url));
-        window->epgUrl()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
-        window->epgInterval()->setText(Text(interval));
-        window->epgInterval()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        epgUrl(*window)->setText(Text(url));
+        epgUrl(*window)->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        epgInterval(*window)->setText(Text(interval));
+        epgInterval(*window)->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
     }
 
     std::shared_ptr<platform::EventLoop> loop =
@@ -77,29 +94,29 @@ protected:
 };
 
 TEST_F(VideoPlaylistPanelTest, TheEntriesAreListedRemovedAndMovedWithTheSelection) {
-    EXPECT_EQ(window->entryList()->dataProvider(), config->playlist()->entries());
+    EXPECT_EQ(entryList(*window)->dataProvider(), config->playlist()->entries());
     EXPECT_EQ(labels(), "Sunset (3:20) | Rain (1:05) | Dawn");
     struct Step {
         int selected;
-        std::shared_ptr<platform::Button> button;
+        const char* button;
         const char* titles;
         int selectedAfter;
     };
     const Step steps[] = {
-        {2, window->upButton(), "Sunset Dawn Rain", 1},
-        {0, window->upButton(), "Sunset Dawn Rain", 0},    // the first cannot go higher
-        {2, window->downButton(), "Sunset Dawn Rain", 2},  // nor the last lower
-        {0, window->downButton(), "Dawn Sunset Rain", 1},
-        {-1, window->removeButton(), "Dawn Sunset Rain", -1},  // nothing selected
-        {2, window->removeButton(), "Dawn Sunset", 1},
-        {0, window->removeButton(), "Sunset", 0},
-        {0, window->removeButton(), "", -1},
+        {2, "videoPlaylistUp", "Sunset Dawn Rain", 1},
+        {0, "videoPlaylistUp", "Sunset Dawn Rain", 0},    // the first cannot go higher
+        {2, "videoPlaylistDown", "Sunset Dawn Rain", 2},  // nor the last lower
+        {0, "videoPlaylistDown", "Dawn Sunset Rain", 1},
+        {-1, "videoPlaylistRemove", "Dawn Sunset Rain", -1},  // nothing selected
+        {2, "videoPlaylistRemove", "Dawn Sunset", 1},
+        {0, "videoPlaylistRemove", "Sunset", 0},
+        {0, "videoPlaylistRemove", "", -1},
     };
     for (const Step& s : steps) {
         select(s.selected);
-        click(*s.button);
-        EXPECT_EQ(titles(), s.titles) << s.button->name().str() << " at " << s.selected;
-        EXPECT_EQ(window->entryList()->selectedIndex(), s.selectedAfter) << s.titles;
+        click(*named<platform::Button>(*window, s.button));
+        EXPECT_EQ(titles(), s.titles) << s.button << " at " << s.selected;
+        EXPECT_EQ(entryList(*window)->selectedIndex(), s.selectedAfter) << s.titles;
     }
     // An entry the mediator adds at the top shows at once.
     auto added = std::make_shared<VideoPlaylistEntry>();
@@ -109,7 +126,7 @@ TEST_F(VideoPlaylistPanelTest, TheEntriesAreListedRemovedAndMovedWithTheSelectio
 }
 
 TEST_F(VideoPlaylistPanelTest, TheModeSwitchFollowsTheConfigurationAndTheGuideIsAnAdvancedOption) {
-    const auto& modes = window->modeButtons();
+    const auto& modes = modeButtons(*window);
     ASSERT_EQ(modes.size(), 3u);
     const auto selected = [&] {
         std::string out;
@@ -118,7 +135,7 @@ TEST_F(VideoPlaylistPanelTest, TheModeSwitchFollowsTheConfigurationAndTheGuideIs
     };
     EXPECT_EQ(selected(), "100");
     EXPECT_FALSE(modes[2]->visible());
-    EXPECT_FALSE(window->epgUrl()->visible());
+    EXPECT_FALSE(epgUrl(*window)->visible());
     click(*modes[1]);
     EXPECT_EQ(mode(), "PLAYLIST");
     EXPECT_EQ(selected(), "010");
@@ -131,7 +148,7 @@ TEST_F(VideoPlaylistPanelTest, TheModeSwitchFollowsTheConfigurationAndTheGuideIs
     EXPECT_EQ(selected(), "100");
     window->setShowAdvancedOptions(true);
     EXPECT_TRUE(modes[2]->visible());
-    EXPECT_TRUE(window->epgInterval()->visible());
+    EXPECT_TRUE(epgInterval(*window)->visible());
     click(*modes[2]);
     EXPECT_EQ(mode(), "EPG");
     // A screen already in the guide's mode shows it to a user without the advanced options.
@@ -170,8 +187,8 @@ TEST_F(VideoPlaylistPanelTest, TheGuideFieldsWriteTheGuideConfiguration) {
     other->epgConfig()->setUrl(Text("https://other.test/g"));
     other->epgConfig()->setRefreshPeriod(15);
     window->setVideoScreenConfig(other);
-    EXPECT_EQ(window->epgUrl()->text().str(), "https://other.test/g");
-    EXPECT_EQ(window->epgInterval()->text().str(), "15");
+    EXPECT_EQ(epgUrl(*window)->text().str(), "https://other.test/g");
+    EXPECT_EQ(epgInterval(*window)->text().str(), "15");
 }
 
 // No edit without the right, while a request runs, or after the configuration failed to load;
@@ -204,19 +221,19 @@ TEST_F(VideoPlaylistPanelTest, NothingIsEditedWithoutTheRightWhileARequestRunsOr
         config->setMode(std::make_shared<VideoScreenMode>(Text("MANUAL")));
         config->setEpgConfig(nullptr);
         const std::string before = titles();
-        EXPECT_EQ(fresh->removeButton()->enabled(), c.edits) << c.name;
+        EXPECT_EQ(named<platform::Button>(*fresh, "videoPlaylistRemove")->enabled(), c.edits) << c.name;
         fresh->removeEntry(0);
         fresh->moveEntry(0, 1);
         fresh->selectMode("PLAYLIST");
-        fresh->epgUrl()->setText(Text("https://guide.test"));
-        fresh->epgUrl()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        epgUrl(*fresh)->setText(Text("https://guide.test"));
+        epgUrl(*fresh)->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
         EXPECT_EQ(titles() != before, c.edits) << c.name;
         EXPECT_EQ(mode() == "PLAYLIST", c.edits) << c.name;
         EXPECT_EQ(config->epgConfig() != nullptr, c.edits) << c.name;
         // A refused edit leaves the controls showing the configuration.
-        EXPECT_EQ(fresh->modeButtons()[1]->selected(), c.edits) << c.name;
+        EXPECT_EQ(modeButtons(*fresh)[1]->selected(), c.edits) << c.name;
         if (!c.edits) {
-            EXPECT_EQ(fresh->epgUrl()->text().str(), "") << c.name;
+            EXPECT_EQ(epgUrl(*fresh)->text().str(), "") << c.name;
         }
         fresh->setVideoScreenConfig(nullptr);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
@@ -48,7 +49,7 @@ std::shared_ptr<A> action(std::string_view type, int32_t seq, double x = 0, doub
 }
 
 // A path finder that answers a fixed path, and records what it was asked.
-class FakePath : public IPathMediator::Unbuilt {
+class FakePath : public Recording<IPathMediator> {
 public:
     std::shared_ptr<P2D> validateDestination(std::shared_ptr<P2D>, std::shared_ptr<P2D> to) override { return to; }
     std::shared_ptr<PathFinderResult> getPathToTargetPosition(std::shared_ptr<P2D> from,
@@ -79,14 +80,13 @@ public:
 
 class AvatarActionTest : public testing::World2Test {
 protected:
-    AvatarActionTest() {
-        EventLoop::install(runtime, loop);
+    AvatarActionTest() : World2Test(5) {
         roomFacade->registerProxy(manager);
         avatar->setProfileId(Text("1001"));
         avatar->setType(Text("Avatar"));
         avatar->setParent(room);
         avatar->setScreenPosition(pt(100, 100));
-        avatarFacade = facade->createContext(Text("com.kalvo.world.room1-7::Avatar1001"), Text(), {avatar});
+        avatarFacade = client.facade().createContext(Text("com.kalvo.world.room1-7::Avatar1001"), Text(), {avatar});
         view->setAvatar(avatar);
         avatarFacade->registerMediator(view);
     }
@@ -105,8 +105,7 @@ protected:
         manager->onFrame(static_cast<double>(t));
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(clock, 5);
+    ManualClock* clock = &client.clock();
     std::shared_ptr<AvatarMovementManager> manager = std::make_shared<AvatarMovementManager>();
     std::shared_ptr<World2AvatarImpl> avatar = std::make_shared<World2AvatarImpl>();
     std::shared_ptr<IContextFacade> avatarFacade;

@@ -9,6 +9,7 @@
 
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/adapter/ClipFiles.h"
 #include "core/adapter/ClipLibrary.h"
 #include "core/external/ExternalAvatarEvent.h"
@@ -130,7 +131,7 @@ private:
 };
 
 // The world bus's chat member: the local lines handed to it.
-class RecordingChat : public ControllerMediator, public IChat::Unbuilt {
+class RecordingChat : public ControllerMediator, public Recording<IChat> {
 public:
     Text getMediatorName() const override { return Text("Chat"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IChat::desc}; }
@@ -155,10 +156,7 @@ struct ServerFirst {
 
 class AvatarAppearanceEffectTest : public ServerFirst, public testing::World2Test {
 protected:
-    AvatarAppearanceEffectTest() {
-        clock = std::make_shared<ManualClock>();
-        loop = &EventLoop::install(runtime, std::make_shared<EventLoop>(clock, 3));
-        registerDomainTypeBridges(TypeBridges::of(runtime));
+    AvatarAppearanceEffectTest() : World2Test(3) {
         server.start();
         resolver = std::make_shared<ServerResolver>(*loop, server);
         ResourceRefImpl::setResolver(resolver);
@@ -226,14 +224,14 @@ protected:
         model->setActionDisplayData(display("idle1", direction, scaleX));
         model->setSupressNextBeam(supress);
         mediator = std::make_shared<World2AvatarMediator>();
-        facade->createContext(RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), "12"),
-                              Text("com.kalvo.world2::Avatar"), {model}, {mediator});
+        client.facade().createContext(RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), "12"),
+                                      Text("com.kalvo.world2::Avatar"), {model}, {mediator});
         mediator->setContainer(layer);
         clip = std::dynamic_pointer_cast<World2AvatarMC>(mediator->avatarMC());
         ASSERT_TRUE(clip);
     }
     void leave() {
-        facade->deleteContext(RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), "12"));
+        client.facade().deleteContext(RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), "12"));
         mediator.reset();
         clip.reset();
     }
@@ -252,8 +250,8 @@ protected:
         for (int i = 0; i < n; ++i) stage->tick();
     }
 
-    std::shared_ptr<ManualClock> clock;
-    EventLoop* loop = nullptr;
+    ManualClock* clock = &client.clock();
+    EventLoop* loop = &client.loop();
     std::shared_ptr<ServerResolver> resolver;
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(200, 200);
     SpritePtr layer = std::make_shared<Sprite>();
@@ -550,7 +548,7 @@ protected:
         // Wednesday 2026-12-30, noon UTC: a Wednesday in every zone within eleven hours.
         clock->setWallTime(1798632000000.0);
     }
-    void withBus() { facade->createContext(Text(World2AvatarMediator::WORLD_BUS), Text(), {}, {chat}); }
+    void withBus() { client.facade().createContext(Text(World2AvatarMediator::WORLD_BUS), Text(), {}, {chat}); }
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
         for (const auto& line : chat->lines) out.push_back(line->message().str());

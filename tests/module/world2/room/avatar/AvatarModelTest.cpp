@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "domain/profile/EventInfo.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -64,7 +64,7 @@ std::vector<int32_t> ids(const std::shared_ptr<ArrayCollection>& queue) {
     return out;
 }
 
-class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user_; }
@@ -80,7 +80,7 @@ protected:
         sendListener = roomFacade->addEventListener(Text("sendMessage"), [this](Event& e) {
             if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e)) sent.push_back(data->data.as<AsyncMessage>());
         });
-        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>()});
+        client.context(contexts::User, std::make_shared<UserHost>());
     }
     // The model joins its own context, as the room view makes it.
     template <class Model>
@@ -88,8 +88,8 @@ protected:
         model->setProfileId(Text(profileId));
         model->setType(Text(type));
         model->setParent(room);
-        facade->createContext(RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), profileId),
-                              Text(), {model});
+        client.facade().createContext(
+            RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), profileId), Text(), {model});
         return model;
     }
     // The sequence ids made current, one per "actionChange".
@@ -180,7 +180,7 @@ TEST_F(AvatarModelTest, AListRunsOnlyOnceTheModelIsAMemberAndDisposalClearsTheAc
 
     avatar->setActionQueue(list({{'d', 3}}));
     avatar->setAttitude(std::make_shared<Attitude>());
-    facade->deleteContext(RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), "123"));
+    client.facade().deleteContext(RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), "123"));
     EXPECT_TRUE(avatar->disposing());
     EXPECT_EQ(current, (std::vector<int32_t>{1, 2, -1}));
     EXPECT_EQ(avatar->actionQueue()->length(), 0u);

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/or/IReferenceResolver.h"
 #include "core/or/ResourceRefImpl.h"
@@ -62,6 +65,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/images/AvatarShadow.h"
@@ -80,7 +84,7 @@ constexpr int32_t kAvatarId = 2002;
 constexpr int32_t kOpponentId = 3003;
 
 // The signed-in user: privileges and the room view's view port.
-class Viewer : public IUserData::Unbuilt {
+class Viewer : public Recording<IUserData> {
 public:
     int32_t profileId() override { return id; }
     bool hasPrivilege(Text name) override { return privileges.count(name.str()) > 0; }
@@ -98,7 +102,7 @@ public:
     std::shared_ptr<MyProfileInfo> me = std::make_shared<MyProfileInfo>();
 };
 
-class ViewerHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class ViewerHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     ViewerHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return viewer; }
@@ -106,7 +110,7 @@ public:
 };
 
 // The profile cache: the compact profiles it holds, or pending for any other.
-class Profiles : public testing::LambdaMediator, public IProfileHost::Unbuilt {
+class Profiles : public testing::LambdaMediator, public Recording<IProfileHost> {
 public:
     Profiles() : LambdaMediator(Text("ProfileHost"), {&IProfileHost::desc}) {}
     std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t id, bool, bool) override {
@@ -132,7 +136,7 @@ public:
 };
 
 // The world bus: the profiles it was asked to open.
-class Bus : public testing::LambdaMediator, public IProfile2Controller::Unbuilt {
+class Bus : public testing::LambdaMediator, public Recording<IProfile2Controller> {
 public:
     Bus() : LambdaMediator(Text("Bus"), {&IProfile2Controller::desc}) {}
     void showProfile(int32_t id, Text name, std::shared_ptr<P2D> at, Text option, Value) override {
@@ -187,19 +191,14 @@ const ClassInfo* pictureOf(const std::shared_ptr<OverlayCanvas>& badge) {
 class OverlayMediatorTest : public testing::World2Test {
 protected:
     OverlayMediatorTest() {
-        clock = std::make_shared<ManualClock>();
-        loop = &EventLoop::install(runtime, std::make_shared<EventLoop>(clock, 1));
         ticks = loop->onFrame([this] { stage->tick(); });
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        (void)platform::LayoutManager::of(runtime);
+        (void)platform::LayoutManager::of(client.runtime());
         stage->addChild(content);
         stage->addChild(background);
         stage->addChild(overlays);
-        facade->createContext(contexts::User, Text(), {}, {users});
-        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
-        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
+        client.context(contexts::User, users);
+        client.context(contexts::ProfileManager, profiles);
+        client.context(contexts::WorldBus, bus);
         auto bundle = std::make_shared<ResourceBundle>(Text("en_US"), Text("world"));
         for (const char* key :
              {"lookAtMeImVIP", "lookAtMeImGoldVIP", "rouletteBet1", "rouletteBet2", "rouletteBet3", "PhoneLabel",
@@ -235,14 +234,15 @@ protected:
         view = std::make_shared<AvatarView>();
         mediator = makeMediator();
         contextName = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), std::to_string(id));
-        avatarFacade = facade->createContext(contextName, Text("com.kalvo.world2::Avatar"), {model}, {view, mediator});
+        avatarFacade =
+            client.facade().createContext(contextName, Text("com.kalvo.world2::Avatar"), {model}, {view, mediator});
         view->setContainer(content);
         mediator->setContainer(overlays);
         mediator->setRoomBackground(background);
         placed = true;
     }
     void leave() {
-        facade->deleteContext(contextName);
+        client.facade().deleteContext(contextName);
         placed = false;
     }
     void frames(int n) {
@@ -252,12 +252,16 @@ protected:
     void settle() {
         for (int round = 0; round < 3; ++round) {
             frames(1);
-            for (int i = 0; i < 200 && Tweens::of(runtime).activeCount() > 0; ++i) frames(1);
+            for (int i = 0; i < 200 && Tweens::of(client.runtime()).activeCount() > 0; ++i) frames(1);
         }
     }
     // Exactly ms later: timers and frames fire in time order on the way.
     void wait(int ms) { loop->advance(ms); }
     OverlayUI& ui() { return *mediator->overlay(); }
+    // The stack the badges stand in.
+    std::shared_ptr<platform::UIComponent> badges() {
+        return testing::named<platform::UIComponent>(ui(), "badgesContainer");
+    }
     std::vector<std::string> keysShown() {
         std::vector<std::string> keys;
         for (const char* key : {"vip", "eventSign", "gamer", "highestOverlay", "roulette", "phone", "markgroup1_slot",
@@ -281,8 +285,8 @@ protected:
         m.setHasWebcam(true);
     }
 
-    std::shared_ptr<ManualClock> clock;
-    EventLoop* loop = nullptr;
+    ManualClock* clock = &client.clock();
+    EventLoop* loop = &client.loop();
     Subscription ticks;
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(400, 300);
     SpritePtr content = std::make_shared<Sprite>();
@@ -320,7 +324,7 @@ TEST_F(OverlayMediatorTest, APlacedAvatarShowsItsSixBadgesFromTheHeadUpAndItsMar
     for (const char* key : {"markgroup1_slot", "markgroup2_slot", "markgroup3_slot", "vip", "eventSign", "gamer",
                             "highestOverlay", "roulette", "phone"}) {
         auto view = ui().overlayByKey(key);
-        ASSERT_EQ(view->parent(), ui().badgesContainer()) << key;
+        ASSERT_EQ(view->parent(), badges()) << key;
         EXPECT_LT(view->y(), below) << key;
         below = view->y();
     }
@@ -515,7 +519,7 @@ TEST_F(OverlayMediatorTest, RollOverBrightensTheClipAndShowsTheInfoPanelRollOutU
     EXPECT_EQ(panel->getInfoText().str(), "Bob");
     EXPECT_EQ(panel->level(), 7);
     settle();
-    EXPECT_EQ(ui().badgesContainer()->y(), -AvatarInfoPanel::HEIGHT);
+    EXPECT_EQ(badges()->y(), -AvatarInfoPanel::HEIGHT);
     mouse(AvatarMouseEvent::OUT);
     EXPECT_EQ(view->avatarMC()->colorTransform().redOffset, 0);
     EXPECT_EQ(ui().avatarInfoOverlay(), nullptr);
@@ -555,7 +559,7 @@ TEST_F(OverlayMediatorTest, AClickWithoutRollOverShowsThePanelAndTheNextOpensThe
     EXPECT_EQ(bus->opened, std::vector<std::string>{"2002 Bob 200,250"});
     EXPECT_EQ(ui().avatarInfoOverlay(), nullptr) << "rolled out";
     // Without the world bus the click only rolls out.
-    facade->deleteContext(contexts::WorldBus);
+    client.facade().deleteContext(Text(contexts::WorldBus));
     mouse(AvatarMouseEvent::CLICK);
     settle();
     mouse(AvatarMouseEvent::CLICK);
@@ -791,7 +795,7 @@ private:
     Value content_;
 };
 
-class Bubbles : public testing::LambdaMediator, public IBubbleManager::Unbuilt {
+class Bubbles : public testing::LambdaMediator, public Recording<IBubbleManager> {
 public:
     explicit Bubbles(std::shared_ptr<platform::Stage> stage)
         : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}), stage_(std::move(stage)) {}
@@ -818,7 +822,7 @@ private:
 };
 
 // The pet's view member: the tricks it was asked for.
-class PetActions : public testing::LambdaMediator, public IPetActionProvider::Unbuilt {
+class PetActions : public testing::LambdaMediator, public Recording<IPetActionProvider> {
 public:
     PetActions() : LambdaMediator(Text("PetActions"), {&IPetActionProvider::desc}) {}
     void sit() override { asked.emplace_back("sit"); }
@@ -832,7 +836,7 @@ public:
 };
 
 // The pet profile window.
-class PetProfiles : public testing::LambdaMediator, public IPetProfileController::Unbuilt {
+class PetProfiles : public testing::LambdaMediator, public Recording<IPetProfileController> {
 public:
     PetProfiles() : LambdaMediator(Text("PetProfileController"), {&IPetProfileController::desc}) {}
     void showPetProfile(Text petId, std::shared_ptr<P2D>) override { opened.push_back(petId.str()); }
@@ -844,8 +848,8 @@ protected:
     static constexpr const char* kPetId = "2002-7";
 
     PetOverlayMediatorTest() {
-        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
-        facade->createContext(contexts::PetProfileController, Text(), {}, {petProfiles});
+        client.context(contexts::BubbleManager, bubbles);
+        client.context(contexts::PetProfileController, petProfiles);
         auto world = ResourceManager::getInstance().getResourceBundle(Text("en_US"), Text("world"));
         world->set(Text("owner"), Value(Text("of")));
         auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
@@ -873,15 +877,15 @@ protected:
         petMediator = std::make_shared<PetOverlayMediator>();
         actions = std::make_shared<PetActions>();
         petContext = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), kPetId);
-        petFacade =
-            facade->createContext(petContext, Text("com.kalvo.world2::PetDog"), {pet}, {petView, petMediator, actions});
+        petFacade = client.facade().createContext(petContext, Text("com.kalvo.world2::PetDog"), {pet},
+                                                  {petView, petMediator, actions});
         petView->setContainer(content);
         petMediator->setContainer(overlays);
         petMediator->setRoomBackground(background);
         petPlaced = true;
     }
     void leavePet() {
-        facade->deleteContext(petContext);
+        client.facade().deleteContext(petContext);
         petPlaced = false;
     }
     void petMouse(const char* type) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/scripting/Script.h"
 #include "core/scripting/ScriptHost.h"
 #include "domain/DefaultClassMappings.gen.h"
@@ -39,7 +40,7 @@ constexpr double kPetX = 400;
 constexpr double kPetY = 300;
 
 // The room's path finder: every destination is valid and reached in one step.
-class PathMediator : public testing::LambdaMediator, public IPathMediator::Unbuilt {
+class PathMediator : public testing::LambdaMediator, public Recording<IPathMediator> {
 public:
     PathMediator() : LambdaMediator(Text("PathMediator"), {&IPathMediator::desc}) {}
     std::shared_ptr<P2D> validateDestination(std::shared_ptr<P2D>, std::shared_ptr<P2D> to) override { return to; }
@@ -52,7 +53,7 @@ public:
     bool hitTestContainer(std::shared_ptr<IWorld2ObjectContainer>) override { return false; }
 };
 
-class PetController : public testing::LambdaMediator, public IPetController::Unbuilt {
+class PetController : public testing::LambdaMediator, public Recording<IPetController> {
 public:
     PetController() : LambdaMediator(Text("PetController"), {&IPetController::desc}) {}
     void registerPet(std::shared_ptr<World2PetAvatar> p) override {
@@ -72,20 +73,19 @@ struct Step {
 
 class PetMediatorTest : public testing::World2Test {
 protected:
-    PetMediatorTest() {
-        platform::EventLoop::install(runtime, loop);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        testing::registerPetTestBridges(runtime);
+    PetMediatorTest() : World2Test(7) {
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        testing::registerPetTestBridges(client.runtime());
         room->setIsrn(Text("1-3100-0"));
         room->setW(800);
         room->setH(600);
         room->setAvatarsById(makeObject());
         room->setChildren(makeObject());
         roomFacade->registerMediator(path);
-        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
-        facade->createContext(contexts::User, Text(), {}, {user});
-        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
-        facade->createContext(contexts::PetController, Text(), {}, {controller});
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::User, user);
+        client.context(contexts::ProfileManager, profiles);
+        client.facade().createContext(contexts::PetController, Text(), {}, {controller});
         profiles->base["1001-7"] = testing::basePetProfile("1001-7", "Rex", kAnn);
         sendListener = roomFacade->addEventListener(Text("sendMessage"), [this](Event& e) {
             if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e))
@@ -95,7 +95,7 @@ protected:
         pet->setType(Text("Pet"));
         pet->setParent(room);
         pet->setScreenPosition(point(kPetX, kPetY));
-        petFacade = facade->createContext(Text("com.kalvo.world.room1-7::Avatar1001-7"), Text(), {pet});
+        petFacade = client.facade().createContext(Text("com.kalvo.world.room1-7::Avatar1001-7"), Text(), {pet});
         petFacade->registerMediator(view);
     }
     ~PetMediatorTest() override {
@@ -160,8 +160,8 @@ protected:
         return basket;
     }
 
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<platform::EventLoop> loop = std::make_shared<platform::EventLoop>(clock, 7);
+    ManualClock* clock = &client.clock();
+    platform::EventLoop* loop = &client.loop();
     std::shared_ptr<PathMediator> path = std::make_shared<PathMediator>();
     std::shared_ptr<testing::PetRpc> rpc = std::make_shared<testing::PetRpc>();
     std::shared_ptr<testing::PetUser> user = std::make_shared<testing::PetUser>(kAnn);
@@ -457,8 +457,8 @@ class DeclaredPetTest : public PetMediatorTest {
 protected:
     DeclaredPetTest() {
         petFacade->removeMediator(view->getMediatorName());
-        facade->deleteContext(petFacade->getContext());
-        auto& manager = facade->getContextManager();
+        client.facade().deleteContext(petFacade->getContext());
+        auto& manager = client.facade().getContextManager();
         installScriptHost(manager);
         PetScript::registerCommand(ScriptHost::getInstance());
         auto pets = std::make_shared<ContextDeclaration>();
@@ -472,11 +472,11 @@ protected:
         }
         DeclarationFile file;
         file.declarations.push_back(pets);
-        registerDeclarationClasses(runtime.classes());
-        manager.attachContextDeclarationCache(writeDeclarationFile(file, runtime.classes()));
+        registerDeclarationClasses(client.runtime().classes());
+        manager.attachContextDeclarationCache(writeDeclarationFile(file, client.runtime().classes()));
         view = std::make_shared<World2PetMediator>();
-        petFacade = facade->createContext(Text("com.kalvo.world.room1-7::Avatar1001-7"), Text("com.kalvo.world2::Pet"),
-                                          {pet}, {view});
+        petFacade = client.facade().createContext(Text("com.kalvo.world.room1-7::Avatar1001-7"),
+                                                  Text("com.kalvo.world2::Pet"), {pet}, {view});
     }
 };
 

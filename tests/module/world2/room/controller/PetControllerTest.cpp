@@ -8,7 +8,9 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/profile/ProfileHost.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/MessagingManager.h"
@@ -47,7 +49,7 @@ constexpr const char* kOtherRoom = "1-3100-1";
 
 // "com.kalvo::RPCManager" as the controller sees it: the stubs, whose calls are recorded, and the
 // room channel, whose handler maps and sent messages are kept.
-class RpcAndMessaging : public ControllerMediator, public IRPCManager::Unbuilt, public IMessagingManager::Unbuilt {
+class RpcAndMessaging : public ControllerMediator, public Recording<IRPCManager>, public Recording<IMessagingManager> {
 public:
     explicit RpcAndMessaging(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
     Text getMediatorName() const override { return Text("RPCManager"); }
@@ -110,13 +112,13 @@ private:
     std::map<std::string, std::shared_ptr<KalvoService>> stubs_;
 };
 
-class SignedOn : public IUserData::Unbuilt {
+class SignedOn : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kOwn; }
     Text currentRoom() override { return Text(kRoom); }
 };
 
-class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user_; }
@@ -127,9 +129,9 @@ private:
 
 // The neighbours a level-up reaches: the level-up dialog, the social network and the tracking.
 class LevelUpNeighbours : public testing::LambdaMediator,
-                          public ITasksUi::Unbuilt,
-                          public IFacebookController::Unbuilt,
-                          public IAnalytics::Unbuilt {
+                          public Recording<ITasksUi>,
+                          public Recording<IFacebookController>,
+                          public Recording<IAnalytics> {
 public:
     LevelUpNeighbours(const InterfaceDesc* answers, std::vector<std::string>& log)
         : LambdaMediator(Text("Neighbour"), {answers}), log_(log) {}
@@ -179,18 +181,16 @@ const std::vector<std::string>& petEvents() {
 class PetControllerTest : public testing::World2Test {
 protected:
     PetControllerTest() {
-        platform::EventLoop::install(runtime, loop);
-        registerClientTypeBridges(TypeBridges::of(runtime));
         room->setIsrn(Text(kRoom));
         otherRoom->setIsrn(Text(kOtherRoom));
-        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
-        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>()});
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::User, std::make_shared<UserHost>());
         profiles = ProfileHost::create(rpc, stage);
-        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
+        client.context(contexts::ProfileManager, profiles);
         controller = std::make_shared<PetController>();
-        facade->createContext(Text(PetController::CONTEXT_NAME), Text(), {}, {controller});
+        client.facade().createContext(Text(PetController::CONTEXT_NAME), Text(), {}, {controller});
     }
-    ~PetControllerTest() override { facade->deleteContext(Text(PetController::CONTEXT_NAME)); }
+    ~PetControllerTest() override { client.facade().deleteContext(Text(PetController::CONTEXT_NAME)); }
 
     // A pet model of the room, a member of its own context (unless bare), its events logged.
     std::shared_ptr<World2PetAvatarImplImpl> pet(const std::string& id, const std::shared_ptr<World2RoomImpl>& in,
@@ -203,7 +203,7 @@ protected:
         if (!withContext) return model;
         const std::string name = RoomContextNames::avatarContextName(roomFacade->getContextUri().view(), id).str() +
                                  "_" + std::to_string(++made_);
-        auto petFacade = facade->createContext(Text(name), Text(), {model});
+        auto petFacade = client.facade().createContext(Text(name), Text(), {model});
         for (const auto& type : petEvents())
             listeners_.push_back(petFacade->addEventListener(Text(type), [this, id, type](Event& e) {
                 std::string entry = id + " " + type;
@@ -278,8 +278,7 @@ protected:
         model.setCurrentAction(action);
     }
 
-    std::shared_ptr<platform::EventLoop> loop =
-        std::make_shared<platform::EventLoop>(std::make_shared<platform::ManualClock>(), 1);
+    platform::EventLoop* loop = &client.loop();
     std::shared_ptr<testing::RecordingRPCManager> calls = std::make_shared<testing::RecordingRPCManager>();
     std::shared_ptr<RpcAndMessaging> rpc = std::make_shared<RpcAndMessaging>(calls);
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
@@ -426,12 +425,12 @@ TEST_F(PetControllerTest, AutoReachingMaxOnlyWhenAControlledPetRisesFromBelowToT
 // profile.
 TEST_F(PetControllerTest, OwnPetsAnnounceLevelAndFameOthersOnlyChange) {
     std::vector<std::string> log;
-    facade->createContext(contexts::UserTaskManager, Text(), {},
-                          {std::make_shared<LevelUpNeighbours>(&ITasksUi::desc, log)});
-    facade->createContext(contexts::FacebookController, Text(), {},
-                          {std::make_shared<LevelUpNeighbours>(&IFacebookController::desc, log)});
-    facade->createContext(contexts::Analytics, Text(), {},
-                          {std::make_shared<LevelUpNeighbours>(&IAnalytics::desc, log)});
+    client.facade().createContext(contexts::UserTaskManager, Text(), {},
+                                  {std::make_shared<LevelUpNeighbours>(&ITasksUi::desc, log)});
+    client.facade().createContext(contexts::FacebookController, Text(), {},
+                                  {std::make_shared<LevelUpNeighbours>(&IFacebookController::desc, log)});
+    client.facade().createContext(contexts::Analytics, Text(), {},
+                                  {std::make_shared<LevelUpNeighbours>(&IAnalytics::desc, log)});
     const std::string own = std::to_string(kOwn) + "-7";
     auto mine = pet(own, room);
     auto theirs = pet("1001-7", room);

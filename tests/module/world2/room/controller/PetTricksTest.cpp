@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/RoomService.gen.h"
@@ -69,7 +70,7 @@ public:
     std::vector<std::string> events;
 };
 
-class Chat : public testing::LambdaMediator, public IChat::Unbuilt {
+class Chat : public testing::LambdaMediator, public Recording<IChat> {
 public:
     Chat() : LambdaMediator(Text("Chat"), {&IChat::desc}) {}
     void addChatMessageListener(Text room, std::shared_ptr<Function> l) override {
@@ -90,14 +91,14 @@ const char* kTrickNames[] = {"down",        "sit",  "walk", "come here", "play d
 class PetTricksTest : public testing::World2Test {
 protected:
     PetTricksTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        testing::registerPetTestBridges(runtime);
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        testing::registerPetTestBridges(client.runtime());
         room->setIsrn(Text(kRoom));
         setTricks([](int n) { return std::optional<std::string>(kTrickNames[n]); }, 12);
-        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
-        facade->createContext(contexts::User, Text(), {}, {user});
-        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
-        facade->createContext(contexts::Chat, Text(), {}, {chat});
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::User, user);
+        client.context(contexts::ProfileManager, profiles);
+        client.facade().createContext(contexts::Chat, Text(), {}, {chat});
         tricks->start();
     }
     ~PetTricksTest() override { tricks->stop(); }

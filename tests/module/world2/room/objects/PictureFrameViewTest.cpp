@@ -32,6 +32,7 @@
 #include "platform/net/HttpClient.h"
 #include "support/PictureBytes.h"
 #include "support/client/CoreTest.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/UserPictures.h"
 #include "support/world/services/RepositoryService.h"
@@ -188,7 +189,7 @@ TEST_F(PictureFrameViewTest, TheFrameShowsItsStoredPictureAndAClickOpensItInTheW
     click(*view);
     ASSERT_TRUE(wait([&] { return panelShown(*view); }));
     EXPECT_EQ(view->panel(), panel) << "the window is reused";
-    EXPECT_EQ(panel->imageArea()->numChildren(), 1);
+    EXPECT_EQ(testing::named<platform::Canvas>(*panel, "imageArea")->numChildren(), 1);
     EXPECT_EQ(windows->calls, (std::vector<std::string>{"add", "move", "remove", "add", "move"}));
 
     // Taking the frame away closes its window.

@@ -44,8 +44,7 @@ public:
 class PathMediatorTest : public testing::World2Test {
 protected:
     PathMediatorTest() {
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerPathFindingTypeBridges(TypeBridges::of(runtime));
+        registerPathFindingTypeBridges(TypeBridges::of(client.runtime()));
         stage->setColor(0x000000);
         stage->addChild(view);
         roomFacade->registerMediator(std::make_shared<TestViewMember>(view));

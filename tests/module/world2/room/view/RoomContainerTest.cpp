@@ -20,6 +20,7 @@
 #include "platform/ui/DragEvent.h"
 #include "platform/ui/managers/DragManager.h"
 #include "support/ui/KalvoWindowFixture.h"
+#include "support/ui/Named.h"
 
 namespace kalvo {
 namespace {
@@ -51,6 +52,13 @@ protected:
     void show() {
         layer->addChild(container);
         ui.runFrames(1);
+    }
+    // The groups the state icons stand in, the bobbing one and the still one.
+    std::shared_ptr<platform::Sprite> animated() const {
+        return testing::named<platform::Sprite>(*container, "animatedStateIcons");
+    }
+    std::shared_ptr<platform::Sprite> stillIcons() const {
+        return testing::named<platform::Sprite>(*container, "stillStateIcons");
     }
     std::shared_ptr<World2RoomContainer> container = std::make_shared<World2RoomContainer>();
 };
@@ -108,9 +116,9 @@ TEST_F(RoomContainerTest, TheFifteenIdsComeInTheirOrderWhenTheContainerJoinsItsH
 
     // The state icon groups are the only children of their layers; the animated one is cached.
     ASSERT_EQ(container->layer("hloStateIconContainer")->numChildren(), 1);
-    EXPECT_EQ(container->layer("hloStateIconContainer")->getChildAt(0), container->animatedStateIcons());
-    EXPECT_TRUE(container->animatedStateIcons()->cacheAsBitmap());
-    EXPECT_EQ(container->layer("hloStateIconsNoAniContainer")->getChildAt(0), container->stillStateIcons());
+    EXPECT_EQ(container->layer("hloStateIconContainer")->getChildAt(0), animated());
+    EXPECT_TRUE(animated()->cacheAsBitmap());
+    EXPECT_EQ(container->layer("hloStateIconsNoAniContainer")->getChildAt(0), stillIcons());
 
     // The path mediator reaches its layers through the room view.
     IWorld2RoomLayers& layers = *container;
@@ -196,7 +204,7 @@ TEST_F(RoomContainerTest, TheShopPreviewFlagIsObservable) {
 class BobbingTest : public RoomContainerTest {
 protected:
     BobbingTest() { show(); }
-    double y() const { return container->animatedStateIcons()->y(); }
+    double y() const { return animated()->y(); }
     // The lowest and the highest position of the group over ms.
     std::pair<double, double> range(int ms) {
         double low = y(), high = y();
@@ -211,7 +219,7 @@ protected:
 };
 
 TEST_F(BobbingTest, TheFirstIconStartsFromZeroTheLastStopsAndASecondDoesNotRestart) {
-    container->animatedStateIcons()->setY(3);
+    animated()->setY(3);
     auto first = icon();
     container->addHLOStateIcon(first);
     EXPECT_TRUE(container->isBobbing());
@@ -308,13 +316,13 @@ TEST_F(BobbingTest, StillIconsNeverMoveAndRemoveAllEmptiesBothGroups) {
     container->addHLOStateIconNoAni(icon());
     EXPECT_FALSE(container->isBobbing());
     container->removeHLOStateIconNoAni(icon());
-    EXPECT_EQ(container->stillStateIcons()->numChildren(), 2);
+    EXPECT_EQ(stillIcons()->numChildren(), 2);
     container->removeHLOStateIconNoAni(still);
-    EXPECT_EQ(container->stillStateIcons()->numChildren(), 1);
+    EXPECT_EQ(stillIcons()->numChildren(), 1);
     container->addHLOStateIcon(icon());
     container->removeAllHLOStateIcons();
-    EXPECT_EQ(container->stillStateIcons()->numChildren(), 0);
-    EXPECT_EQ(container->animatedStateIcons()->numChildren(), 0);
+    EXPECT_EQ(stillIcons()->numChildren(), 0);
+    EXPECT_EQ(animated()->numChildren(), 0);
 }
 
 TEST_F(BobbingTest, DisposeEndsTheSorterAndTakesEveryLayerAway) {

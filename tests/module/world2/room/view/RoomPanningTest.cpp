@@ -14,6 +14,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/user/ViewPort.h"
 #include "domain/DomainTypeBridges.h"
@@ -55,7 +56,7 @@ struct Published {
 };
 
 // The signed-on user as the panning sees it: every assignment of the view port is kept.
-class RecordingUserData : public IUserData::Unbuilt {
+class RecordingUserData : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kOwnId; }
     std::shared_ptr<ViewPort> viewport() override { return viewport_; }
@@ -71,7 +72,7 @@ private:
     std::shared_ptr<ViewPort> viewport_;
 };
 
-class UserHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     explicit UserHost(std::shared_ptr<RecordingUserData> user)
         : LambdaMediator(Text("UserHost"), {&IUserHost::desc}), user_(std::move(user)) {}
@@ -100,14 +101,12 @@ std::shared_ptr<UIComponent> area(double w, double h) {
 
 class RoomPanningTest : public testing::World2Test {
 protected:
-    RoomPanningTest() {
-        EventLoop::install(runtime, loop);
-        registerDomainTypeBridges(TypeBridges::of(runtime));
+    RoomPanningTest() : World2Test(7) {
         // Desktop input unless a test asks for touch.
         features::disable(features::mobile);
         systemManager = platform::SystemManager::create(stage);
-        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHost>(user)});
-        facade->createContext(contexts::WorldBus, Text(), {}, {std::make_shared<BusMediator>()});
+        client.context(contexts::User, std::make_shared<UserHost>(user));
+        client.context(contexts::WorldBus, std::make_shared<BusMediator>());
         room->setIsrn(Text("1-3100-0"));
         room->setW(2000);
         room->setH(1000);
@@ -158,7 +157,7 @@ protected:
     }
     void bus(const char* call, std::vector<Value> args) { Contexts::get(contexts::WorldBus)->call(call, args); }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 7);
+    EventLoop* loop = &client.loop();
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(1000, 600);
     std::shared_ptr<platform::SystemManager> systemManager;
     std::shared_ptr<RecordingUserData> user = std::make_shared<RecordingUserData>();

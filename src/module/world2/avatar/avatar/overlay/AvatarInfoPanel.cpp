@@ -30,6 +30,7 @@ void AvatarInfoPanel::createChildren() {
     image_->setHeight(PICTURE_SIZE);
     canvas_->addChild(image_);
     zzzAnimation_ = std::make_shared<LazyImage>();
+    zzzAnimation_->setName(Text("zzzAnimation"));
     zzzAnimation_->setSource(classValue(AvatarInfoPanel_zzzAni::classInfoStatic()));
     zzzAnimation_->move(HEIGHT - 12, -12);
     canvas_->addChild(zzzAnimation_);
@@ -46,6 +47,7 @@ void AvatarInfoPanel::createChildren() {
     levelStar_->move(0, HEIGHT - BADGE_WIDTH);
     canv_->addChild(levelStar_);
     prestigeUI_ = std::make_shared<PrestigeUI>();
+    prestigeUI_->setName(Text("prestigeUI"));
     prestigeUI_->setWidth(BADGE_WIDTH);
     prestigeUI_->move(BADGE_WIDTH + 2, HEIGHT - BADGE_WIDTH);
     canv_->addChild(prestigeUI_);

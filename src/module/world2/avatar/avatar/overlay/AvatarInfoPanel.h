@@ -49,8 +49,6 @@ public:
     const std::shared_ptr<LazyQueuedImage>& image() const { return image_; }
     const std::shared_ptr<platform::Label>& text() const { return text_; }
     const std::shared_ptr<LevelStar>& levelStar() const { return levelStar_; }
-    const std::shared_ptr<PrestigeUI>& prestigeUI() const { return prestigeUI_; }
-    const std::shared_ptr<LazyImage>& zzzAnimation() const { return zzzAnimation_; }
 
 protected:
     void createChildren() override;

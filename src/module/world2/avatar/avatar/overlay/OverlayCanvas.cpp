@@ -32,6 +32,7 @@ void OverlayCanvas::createChildren() {
     BasicOverlayContainer::createChildren();
     if (overlayImage_) return;
     overlayImage_ = std::make_shared<ResourceImage>();
+    overlayImage_->setName(Text("overlayImage"));
     overlayImage_->move(0, 0);
     overlayImage_->setWidth(ICON_SIZE);
     overlayImage_->setHeight(ICON_SIZE);

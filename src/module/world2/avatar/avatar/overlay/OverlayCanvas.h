@@ -43,7 +43,6 @@ public:
     const Text& bundle() const { return bundle_; }
     const Text& resource() const { return resource_; }
     const std::vector<Value>& parameters() const { return parameters_; }
-    const std::shared_ptr<ResourceImage>& overlayImage() const { return overlayImage_; }
     const ToolTipPtr& toolTip() const { return toolTip_; }
 
     void dispose() override;

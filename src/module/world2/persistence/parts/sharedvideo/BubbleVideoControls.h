@@ -56,7 +56,6 @@ public:
     void hideVideoLoop();
     void showVideoLoop();
 
-    const std::shared_ptr<platform::Sprite>& mouseCatcher() const { return mouseCatcher_; }
     const std::shared_ptr<platform::Sprite>& videoLoop() const { return videoLoop_; }
     const std::shared_ptr<VideoControlContainer>& videoControlContainer() const { return container_; }
     const Text& bubbleStyle() const { return bubbleStyle_; }

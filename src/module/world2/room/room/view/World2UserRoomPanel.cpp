@@ -345,6 +345,7 @@ void World2UserRoomPanel::createChildren() {
     auto row = std::make_shared<platform::HBox>();
     ownerLink_ = makeButton("", "World2UserRoomPanelUserProfileLink", &World2UserRoomPanel::clickOwner);
     ownerName_ = std::make_shared<platform::Label>();
+    ownerName_->setName(Text("ownerName"));
     homeLink_ = makeButton("Home", "World2UserRoomPanelStageViewLink", &World2UserRoomPanel::clickHome);
     functionalItemsLink_ =
         makeButton("Items", "World2UserRoomPanelFunctionalItemsLink", &World2UserRoomPanel::clickFunctionalItems);

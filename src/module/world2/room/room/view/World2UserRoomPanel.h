@@ -104,16 +104,10 @@ public:
 
     // --- parts (null before the children exist)
     const std::shared_ptr<platform::Button>& editButton() const { return editButton_; }
-    const std::shared_ptr<platform::Button>& padLockButton() const { return padLockButton_; }
-    const std::shared_ptr<platform::Button>& saveButton() const { return saveButton_; }
     const std::shared_ptr<platform::Button>& discardButton() const { return discardButton_; }
     const std::shared_ptr<platform::Button>& catalogButton() const { return catalogButton_; }
     const std::shared_ptr<platform::Button>& inventoryButton() const { return inventoryButton_; }
-    const std::shared_ptr<platform::Button>& shareLink() const { return shareLink_; }
-    const std::shared_ptr<platform::Button>& directPurchaseButton() const { return directPurchaseButton_; }
     const std::shared_ptr<platform::Button>& doubleClickBox() const { return doubleClickBox_; }
-    const std::shared_ptr<platform::TextInput>& fieldName() const { return fieldName_; }
-    const std::shared_ptr<platform::Label>& ownerName() const { return ownerName_; }
 
     // The label of the edit button: on mobile clients only the text before its first "/".
     static Text editButtonLabel(const Text& bundleText, bool mobile);

@@ -56,7 +56,6 @@ public:
     explicit RoomItemTrashTile(std::shared_ptr<LineItem> lineItem);
     const std::shared_ptr<LineItem>& lineItem() const { return lineItem_; }
     std::shared_ptr<IProduct> product() const;
-    const std::shared_ptr<platform::Button>& removeButton() const { return remove_; }
 
 protected:
     void createChildren() override;

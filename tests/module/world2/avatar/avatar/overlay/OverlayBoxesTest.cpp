@@ -20,6 +20,7 @@
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
 #include "support/PictureBytes.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/view/images/LazyImage.h"
 #include "uikit/view/images/LevelBadges.h"
@@ -305,9 +306,8 @@ TEST_F(OverlayBoxesTest, TheBadgeTooltipShowsWhileThePointerIsOverTheIcon) {
     badge->move(40, 60);
     badge->setText(Text("VIP"));
     ui_.validate();
-    ASSERT_NE(badge->overlayImage(), nullptr);
-
-    badge->overlayImage()->dispatchEvent(pointer(MouseEvent::MOUSE_OVER));
+    const auto icon = testing::named<ResourceImage>(*badge, "overlayImage");
+    icon->dispatchEvent(pointer(MouseEvent::MOUSE_OVER));
     EXPECT_TRUE(badge->showInfo());
     ToolTipPtr tip = badge->toolTip();
     ASSERT_NE(tip, nullptr);
@@ -315,7 +315,7 @@ TEST_F(OverlayBoxesTest, TheBadgeTooltipShowsWhileThePointerIsOverTheIcon) {
     // The canvas's top-left corner, 30 to the right.
     EXPECT_EQ(Point(tip->x(), tip->y()), Point(70, 60));
 
-    badge->overlayImage()->dispatchEvent(pointer(MouseEvent::MOUSE_OUT));
+    icon->dispatchEvent(pointer(MouseEvent::MOUSE_OUT));
     EXPECT_FALSE(badge->showInfo());
     EXPECT_EQ(badge->toolTip(), nullptr);
     EXPECT_EQ(tip->parentRaw(), nullptr);
@@ -336,21 +336,21 @@ TEST_F(OverlayBoxesTest, TheBadgeIconTakesANewPictureInTheLayoutPass) {
     ui_.validate();
     const Value star = classValue(HighestLevel::classInfoStatic());
     const Value house = classValue(HighestHomeValueIcon::classInfoStatic());
+    const auto icon = testing::named<ResourceImage>(*badge, "overlayImage");
     badge->setImageSource(star);
-    EXPECT_TRUE(badge->overlayImage()->source().isNullish());
+    EXPECT_TRUE(icon->source().isNullish());
     ui_.validate();
-    EXPECT_TRUE(strictEquals(badge->overlayImage()->source(), star));
+    EXPECT_TRUE(strictEquals(icon->source(), star));
     // The same source again changes nothing, even when the icon shows something else meanwhile.
-    badge->overlayImage()->setSource(house);
+    icon->setSource(house);
     badge->setImageSource(star);
     ui_.validate();
-    EXPECT_TRUE(strictEquals(badge->overlayImage()->source(), house));
+    EXPECT_TRUE(strictEquals(icon->source(), house));
 
     badge->setShowInfo(true);
     ToolTipPtr tip = badge->toolTip();
-    auto icon = badge->overlayImage();
     badge->dispose();
-    EXPECT_EQ(badge->overlayImage(), nullptr);
+    EXPECT_TRUE(testing::allNamed(*badge, "overlayImage").empty());
     EXPECT_TRUE(icon->source().isNullish());
     EXPECT_EQ(badge->numChildren(), 0);
     EXPECT_EQ(tip->parentRaw(), nullptr);
@@ -401,9 +401,10 @@ TEST_F(OverlayBoxesTest, TheInfoPanelsPartsFollowItsProperties) {
     ui_.validate();
     ASSERT_NE(panel->levelStar(), nullptr);
     EXPECT_EQ(panel->levelStar()->level(), 7);
-    EXPECT_EQ(panel->prestigeUI()->level(), 0);
-    EXPECT_TRUE(panel->zzzAnimation()->visible());
-    EXPECT_NE(dynamic_cast<platform::ClassObject*>(panel->zzzAnimation()->source().asObject().get()), nullptr);
+    EXPECT_EQ(testing::named<PrestigeUI>(*panel, "prestigeUI")->level(), 0);
+    const auto zzz = testing::named<LazyImage>(*panel, "zzzAnimation");
+    EXPECT_TRUE(zzz->visible());
+    EXPECT_NE(dynamic_cast<platform::ClassObject*>(zzz->source().asObject().get()), nullptr);
 
     std::vector<std::string> announced;
     auto sub = panel->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [&](Event& e) {
@@ -412,8 +413,8 @@ TEST_F(OverlayBoxesTest, TheInfoPanelsPartsFollowItsProperties) {
     panel->setPrestige(3);
     panel->setIsAFK(false);
     panel->setLevel(7);  // unchanged: no announcement
-    EXPECT_EQ(panel->prestigeUI()->level(), 3);
-    EXPECT_FALSE(panel->zzzAnimation()->visible());
+    EXPECT_EQ(testing::named<PrestigeUI>(*panel, "prestigeUI")->level(), 3);
+    EXPECT_FALSE(zzz->visible());
     EXPECT_EQ(announced, (std::vector<std::string>{"prestige", "isAFK"}));
     panel->dispose();
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/mapping/Mapping.h"
 #include "domain/DomainTypeBridges.h"
@@ -33,6 +34,7 @@
 #include "runtime/logging/ServerLog.h"
 #include "support/client/RecordingMedia.h"
 #include "support/client/VideoRoomFakes.h"
+#include "support/ui/Named.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/bubbles/IBubble.h"
 
@@ -56,7 +58,7 @@ private:
 };
 
 // "com.kalvo::BubbleManager": shows bubbles in a holder and tells a bubble when it is removed.
-class Bubbles : public LambdaMediator, public IBubbleManager::Unbuilt {
+class Bubbles : public LambdaMediator, public Recording<IBubbleManager> {
 public:
     Bubbles() : LambdaMediator(Text("BubbleManager"), {&IBubbleManager::desc}) {}
     std::shared_ptr<IBubble> createBubble(DisplayObjectContainerPtr, Text position, Value content, Value,
@@ -84,14 +86,14 @@ public:
     std::vector<std::shared_ptr<ShownBubble>> made;
 };
 
-class Privileged : public IUserData::Unbuilt {
+class Privileged : public Recording<IUserData> {
 public:
     int32_t profileId() override { return 7; }
     bool hasPrivilege(Text privilege) override { return privileges.count(privilege.str()) > 0; }
     std::set<std::string> privileges;
 };
 
-class Users : public LambdaMediator, public IUserHost::Unbuilt {
+class Users : public LambdaMediator, public Recording<IUserHost> {
 public:
     Users() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
@@ -100,14 +102,10 @@ public:
 
 class BubbleVideoControlsTest : public World2Test {
 protected:
-    BubbleVideoControlsTest() {
-        platform::EventLoop::install(runtime, loop);
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
-        facade->createContext(contexts::User, Text(), {}, {users});
-        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
+    BubbleVideoControlsTest() : World2Test(3) {
+        client.context(contexts::BubbleManager, bubbles);
+        client.context(contexts::User, users);
+        client.context(contexts::RPCManager, rpc);
         room->setW(1000);
         object->setScreenPosition(at(100));
         part->setParent(object);
@@ -129,19 +127,22 @@ protected:
         target.dispatchEvent(std::make_shared<platform::MouseEvent>(Text(type)));
     }
 
-    std::shared_ptr<platform::EventLoop> loop =
-        std::make_shared<platform::EventLoop>(std::make_shared<platform::ManualClock>(), 3);
+    platform::EventLoop* loop = &client.loop();
     std::shared_ptr<Bubbles> bubbles = std::make_shared<Bubbles>();
     std::shared_ptr<Users> users = std::make_shared<Users>();
     std::shared_ptr<VideoRoomRpc> rpc = std::make_shared<VideoRoomRpc>();
     std::shared_ptr<World2SharedVideoPartImpl> part = std::make_shared<World2SharedVideoPartImpl>();
     std::shared_ptr<VideoScreenState> state = std::make_shared<VideoScreenState>();
+    // The transparent rectangle round the screen that catches the pointer.
+    std::shared_ptr<platform::Sprite> catcher() const {
+        return named<platform::Sprite>(*controls, "videoMouseCatcher");
+    }
     std::shared_ptr<BubbleVideoControls> controls;
 };
 
 TEST_F(BubbleVideoControlsTest, HoveringAPlayingScreenShowsTheBubbleAfterHalfASecond) {
     playing();
-    mouse(*controls->mouseCatcher(), platform::MouseEvent::ROLL_OVER);
+    mouse(*catcher(), platform::MouseEvent::ROLL_OVER);
     loop->advance(499);
     EXPECT_TRUE(bubbles->made.empty());
     loop->advance(1);
@@ -149,7 +150,7 @@ TEST_F(BubbleVideoControlsTest, HoveringAPlayingScreenShowsTheBubbleAfterHalfASe
     auto bubble = bubbles->made.back();
     EXPECT_FALSE(bubble->closeable());
     // Into the bubble: it stays; out of both: gone half a second later.
-    mouse(*controls->mouseCatcher(), platform::MouseEvent::ROLL_OUT);
+    mouse(*catcher(), platform::MouseEvent::ROLL_OUT);
     mouse(*bubble, platform::MouseEvent::ROLL_OVER);
     loop->advance(1000);
     EXPECT_TRUE(bubbles->shown());
@@ -159,7 +160,7 @@ TEST_F(BubbleVideoControlsTest, HoveringAPlayingScreenShowsTheBubbleAfterHalfASe
     loop->advance(1);
     EXPECT_FALSE(bubbles->shown());
     // The same bubble comes back.
-    mouse(*controls->mouseCatcher(), platform::MouseEvent::ROLL_OVER);
+    mouse(*catcher(), platform::MouseEvent::ROLL_OVER);
     loop->advance(500);
     EXPECT_TRUE(bubbles->shown());
     EXPECT_EQ(bubbles->made.size(), 1u);
@@ -167,14 +168,14 @@ TEST_F(BubbleVideoControlsTest, HoveringAPlayingScreenShowsTheBubbleAfterHalfASe
 
 TEST_F(BubbleVideoControlsTest, OutsidePlayingOnlyAClickOpensTheBubble) {
     state->setVideoState(Text(VideoScreenState::BUFFERING));
-    mouse(*controls->mouseCatcher(), platform::MouseEvent::ROLL_OVER);
+    mouse(*catcher(), platform::MouseEvent::ROLL_OVER);
     loop->advance(1000);
     EXPECT_TRUE(bubbles->made.empty());
     auto click = std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK));
     bool reachedRoom = false;
     auto roomClicks =
         controls->addEventListener(Text(platform::MouseEvent::CLICK), [&](Event&) { reachedRoom = true; });
-    controls->mouseCatcher()->dispatchEvent(click);
+    catcher()->dispatchEvent(click);
     EXPECT_TRUE(bubbles->shown());
     EXPECT_FALSE(reachedRoom);
     EXPECT_TRUE(bubbles->made.back()->closeable());

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/queue/Queue.h"
@@ -46,7 +48,7 @@ public:
     Text mediaServerUrl() override { return Text("rtmp://media.test"); }
 };
 
-class Signed : public IUserData::Unbuilt {
+class Signed : public Recording<IUserData> {
 public:
     int32_t profileId() override { return 7; }
     Text name() override { return Text("Smalla"); }
@@ -57,14 +59,14 @@ public:
     std::set<std::string> privileges;
 };
 
-class Users : public LambdaMediator, public IUserHost::Unbuilt {
+class Users : public LambdaMediator, public Recording<IUserHost> {
 public:
     Users() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
     std::shared_ptr<Signed> user = std::make_shared<Signed>();
 };
 
-class Windows : public LambdaMediator, public IGuiManager::Unbuilt {
+class Windows : public LambdaMediator, public Recording<IGuiManager> {
 public:
     Windows() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     void addWindow(std::shared_ptr<KalvoWindow> window, bool) override { open.push_back(window); }
@@ -73,7 +75,7 @@ public:
     std::vector<std::shared_ptr<KalvoWindow>> open;
 };
 
-class WorldBus : public LambdaMediator, public IRoomControllerImpl::Unbuilt {
+class WorldBus : public LambdaMediator, public Recording<IRoomControllerImpl> {
 public:
     WorldBus() : LambdaMediator(Text("WorldBus"), {&IRoomControllerImpl::desc}) {}
     void setWebcamStatus(bool on) override { statuses.push_back(on); }
@@ -97,15 +99,11 @@ private:
 
 class SharedVideoPartTest : public World2Test {
 protected:
-    SharedVideoPartTest() {
-        platform::EventLoop::install(runtime, loop);
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(contexts::RPCManager, Text(), {}, {rpc});
-        facade->createContext(contexts::User, Text(), {}, {users});
-        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
-        facade->createContext(contexts::GuiManager, Text(), {}, {windows});
+    SharedVideoPartTest() : World2Test(3) {
+        client.context(contexts::RPCManager, rpc);
+        client.context(contexts::User, users);
+        client.context(contexts::WorldBus, bus);
+        client.context(contexts::GuiManager, windows);
         World2SharedVideoPartSprite::mediaLayer() = media;
         World2SharedVideoPartSprite::registerMaker(PartDisplays::getInstance());
         room->setIsrn(Text("1-412-0-3"));
@@ -147,8 +145,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<platform::EventLoop> loop =
-        std::make_shared<platform::EventLoop>(std::make_shared<platform::ManualClock>(), 3);
+    platform::EventLoop* loop = &client.loop();
     std::shared_ptr<ScreenRpc> rpc = std::make_shared<ScreenRpc>();
     std::shared_ptr<Users> users = std::make_shared<Users>();
     std::shared_ptr<WorldBus> bus = std::make_shared<WorldBus>();
@@ -363,7 +360,7 @@ TEST_F(SharedVideoPartTest, ThePowerSwitchOfOneScreenTurnsEveryScreenOffAndOn) {
     auto otherObject = std::make_shared<World2PersistableObjectImpl>();
     otherObject->setUid(Text("o2"));
     otherObject->setParent(container);
-    facade->createContext(Text("com.kalvo.world.room1-7::c1_o2"), Text(), {otherObject});
+    client.facade().createContext(Text("com.kalvo.world.room1-7::c1_o2"), Text(), {otherObject});
     auto otherPart = std::make_shared<World2SharedVideoPartImpl>();
     otherPart->setParent(otherObject);
     otherPart->initDefaults();
@@ -411,16 +408,16 @@ TEST_F(SharedVideoPartTest, ThePlaylistRequestMakesOneContextPerScreenThatGoesWi
     EXPECT_EQ(sprite->playlistContext(), context);
 
     editing();
-    EXPECT_FALSE(facade->contextExists(name));
+    EXPECT_FALSE(client.facade().contextExists(name));
     EXPECT_FALSE(sprite->playlistContext());
     // The window closed itself: the screen opens a new one and its disposal finds none to delete.
     ask(*sprite);
     ASSERT_TRUE(sprite->playlistContext());
     sprite->playlistContext()->deleteContext();
     ask(*sprite);
-    ASSERT_TRUE(facade->contextExists(name));
+    ASSERT_TRUE(client.facade().contextExists(name));
     sprite->dispose();
-    EXPECT_FALSE(facade->contextExists(name));
+    EXPECT_FALSE(client.facade().contextExists(name));
     editing();
 }
 

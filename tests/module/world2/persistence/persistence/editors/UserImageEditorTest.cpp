@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/or/ResourceAttachmentImpl.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
@@ -36,7 +36,7 @@ std::vector<uint8_t> solidPng(int w, int h) {
     return testing::makePng(w, h, std::vector<uint32_t>(std::size_t(w) * h, 0xFF336699u));
 }
 
-class OwnerHost : public testing::LambdaMediator, public IUserHost::Unbuilt {
+class OwnerHost : public testing::LambdaMediator, public Recording<IUserHost> {
 public:
     OwnerHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user_; }
@@ -49,7 +49,7 @@ private:
 class UserImageEditorTest : public testing::World2Test {
 protected:
     UserImageEditorTest() {
-        facade->createContext(contexts::User, Text(), {}, {std::make_shared<OwnerHost>()});
+        client.context(contexts::User, std::make_shared<OwnerHost>());
         PersistenceUtil::registerPersistenceStrategy(std::make_shared<UserImage>());
         auto info = std::make_shared<InventoryInfoImpl>();
         info->setLineItemId(44);

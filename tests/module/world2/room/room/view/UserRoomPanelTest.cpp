@@ -51,6 +51,7 @@
 #include "runtime/mvc/ContextFacade.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/KalvoWindowFixture.h"
+#include "support/ui/Named.h"
 #include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
@@ -370,6 +371,11 @@ protected:
         e->shiftKey = shift;
         panel->dispatchEvent(e);
     }
+    // The panel's part of that name.
+    template <class T = platform::Button>
+    std::shared_ptr<T> part(const char* name) const {
+        return testing::named<T>(*panel, name);
+    }
     void click(const std::shared_ptr<platform::Button>& b) {
         b->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     }
@@ -411,7 +417,8 @@ TEST_F(UserRoomPanelTest, TheNameFieldCarriesTheFormsChecksOnTheName) {
     for (const auto& v : form->validators())
         if (v.validatedFormProperty.view() == "name" && v.validator) onName.push_back(v.validator);
     ASSERT_EQ(onName.size(), 2u);
-    for (const auto& v : onName) EXPECT_EQ(v->source(), panel->fieldName());
+    const auto field = part<platform::TextInput>("field_name");
+    for (const auto& v : onName) EXPECT_EQ(v->source(), field);
     EXPECT_TRUE(form->validateForm()) << "an unchanged name is not checked";
 
     const std::string tooLong = "toolbar/validation_MaxLengthConstraintViolation/24";
@@ -424,15 +431,15 @@ TEST_F(UserRoomPanelTest, TheNameFieldCarriesTheFormsChecksOnTheName) {
         {"Den", ""}};
     for (const auto& c : cases) {
         // As typed: the field's text changes and it reports the edit.
-        panel->fieldName()->setText(Text(c.name));
-        panel->fieldName()->textField()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+        field->setText(Text(c.name));
+        field->textField()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
         EXPECT_EQ(form->name().str(), c.name);
         EXPECT_EQ(form->validateForm(), c.message.empty()) << "\"" << c.name << "\"";
-        EXPECT_EQ(panel->fieldName()->errorString().str(), c.message) << "\"" << c.name << "\"";
+        EXPECT_EQ(field->errorString().str(), c.message) << "\"" << c.name << "\"";
     }
     // A refused name stops the save in the room model too.
-    panel->fieldName()->setText(Text(""));
-    panel->fieldName()->textField()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
+    field->setText(Text(""));
+    field->textField()->dispatchEvent(std::make_shared<Event>(Text(Event::CHANGE)));
     EXPECT_FALSE(form->commitForm());
 
     // Entering again attaches them again, once.
@@ -453,7 +460,7 @@ TEST_F(UserRoomPanelTest, EachChangeOfTheChangedFlagPointsTheYellowArrowAtTheSav
     room->setHasChanges(false);
     ASSERT_EQ(arrows->asked.size(), 2u);
     for (const auto& a : arrows->asked) {
-        EXPECT_EQ(a.target, panel->saveButton().get());
+        EXPECT_EQ(a.target, part("saveButton").get());
         EXPECT_EQ(a.picture, &YellowArrow::classInfoStatic());
         EXPECT_EQ(a.rotation, 270);
         EXPECT_EQ(a.timeout, 0);
@@ -476,7 +483,7 @@ TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStat
     EXPECT_TRUE(panel->isMyRoom());
     EXPECT_EQ(panel->currentState().str(), "myRoom");
     EXPECT_TRUE(panel->editButton()->visible());
-    EXPECT_FALSE(panel->saveButton()->visible());
+    EXPECT_FALSE(part("saveButton")->visible());
     EXPECT_EQ(panel->roomOwner()->name().str(), "Owna");
     EXPECT_EQ(bus->heard, (std::vector<bool>{false}));
 
@@ -484,7 +491,7 @@ TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStat
     click(panel->editButton());
     EXPECT_EQ(state(), "editing");
     EXPECT_EQ(panel->currentState().str(), "editMyRoom");
-    EXPECT_TRUE(panel->saveButton()->visible());
+    EXPECT_TRUE(part("saveButton")->visible());
     EXPECT_FALSE(panel->editButton()->visible());
     EXPECT_EQ(bus->heard, (std::vector<bool>{false, true}));
     EXPECT_EQ(panel->functionalItemBox(), nullptr) << "no strip while editing";
@@ -525,11 +532,11 @@ TEST_F(UserRoomPanelTest, AVisitorStaysInTheBaseStateAndBuysTheRoomsItemsWithout
     EXPECT_FALSE(panel->isMyRoom());
     EXPECT_EQ(panel->currentState().str(), "");
     EXPECT_FALSE(panel->editButton()->visible());
-    EXPECT_FALSE(panel->padLockButton()->visible());
+    EXPECT_FALSE(part("padLockButton")->visible());
     EXPECT_TRUE(windows->strips.empty()) << "a visitor gets no strip";
     EXPECT_TRUE(functionalItems->asked.empty()) << "nor the room's functional items";
 
-    click(panel->directPurchaseButton());
+    click(part("directPurchaseButton"));
     EXPECT_EQ(*factory->calls, (std::vector<std::string>{"direct Other ROOM_SKU SOFA LAMP"}));
     EXPECT_EQ(state(), "");
     EXPECT_NE(roomFacade->retrieveMediator(Text("WorldShop")), nullptr);
@@ -545,14 +552,14 @@ TEST_F(UserRoomPanelTest, TheDirectPurchaseWaitsForTheOwnersProfile) {
     // The cache has not fetched the owner yet: the button does nothing.
     enter("0-7-1", 7);
     ASSERT_EQ(profiles->waiting.size(), 2u);  // the owner's, then the signed-on user's for the level gate
-    click(panel->directPurchaseButton());
+    click(part("directPurchaseButton"));
     EXPECT_TRUE(factory->calls->empty());
     auto owner = profiles->add(7, "Late", 1);
     for (const auto& r : profiles->waiting[0]->responders)
         r->result(Value(
             std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(owner)), nullptr, nullptr)));
     EXPECT_EQ(panel->title().str(), "Den");
-    click(panel->directPurchaseButton());
+    click(part("directPurchaseButton"));
     EXPECT_EQ(*factory->calls, (std::vector<std::string>{"direct Late"}));
 }
 
@@ -694,7 +701,7 @@ TEST_F(UserRoomPanelTest, SavingAsksForTheTrashAndSavesOnlyOnItsConfirmation) {
     click(panel->editButton());
 
     // Without changes the save only leaves edit mode.
-    click(panel->saveButton());
+    click(part("saveButton"));
     EXPECT_TRUE(room->commits.empty());
     EXPECT_TRUE(editor->asked.empty());
     EXPECT_EQ(state(), "");
@@ -702,7 +709,7 @@ TEST_F(UserRoomPanelTest, SavingAsksForTheTrashAndSavesOnlyOnItsConfirmation) {
     // With changes and an empty trash, the room is committed at once.
     click(panel->editButton());
     room->setHasChanges(true);
-    click(panel->saveButton());
+    click(part("saveButton"));
     EXPECT_EQ(room->commits, (std::vector<std::string>{"ff 0"}));
     EXPECT_EQ(editor->asked, (std::vector<bool>{true}));
 
@@ -710,13 +717,13 @@ TEST_F(UserRoomPanelTest, SavingAsksForTheTrashAndSavesOnlyOnItsConfirmation) {
     room->commits.clear();
     room->setHasChanges(false);
     panel->nameChanged(Text("New den"));
-    click(panel->saveButton());
+    click(part("saveButton"));
     EXPECT_EQ(room->commits, (std::vector<std::string>{"ff 0"}));
 
     // With items in the trash, only the confirmation saves, with the trash list.
     room->commits.clear();
     editor->hasTrash = true;
-    click(panel->saveButton());
+    click(part("saveButton"));
     EXPECT_TRUE(room->commits.empty());
     EXPECT_TRUE(mediator->waitsForTrashAnswer());
     editor->answer(false);
@@ -728,8 +735,8 @@ TEST_F(UserRoomPanelTest, SavingAsksForTheTrashAndSavesOnlyOnItsConfirmation) {
     editor->answer(true, trash);
     EXPECT_TRUE(room->commits.empty());
     // Two saves wait once: a confirmation commits once.
-    click(panel->saveButton());
-    click(panel->saveButton());
+    click(part("saveButton"));
+    click(part("saveButton"));
     editor->answer(true, trash);
     EXPECT_EQ(room->commits, (std::vector<std::string>{"ff 2"}));
 }
@@ -739,8 +746,8 @@ TEST_F(UserRoomPanelTest, SavingAsksForTheTrashAndSavesOnlyOnItsConfirmation) {
 TEST_F(UserRoomPanelTest, FriendsOnlyFlipsTheRoomAndAFailedCallFlipsItBackAndIsReported) {
     profiles->add(kOwner, "Owna", 7);
     enter("0-42-0", kOwner);
-    click(panel->padLockButton());
-    click(panel->padLockButton());
+    click(part("padLockButton"));
+    click(part("padLockButton"));
     auto& calls = rpc->calls->calls;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].operation, "setRoomFriendsOnly");
@@ -758,7 +765,7 @@ TEST_F(UserRoomPanelTest, FriendsOnlyFlipsTheRoomAndAFailedCallFlipsItBackAndIsR
     EXPECT_EQ(errors->shown.size(), 1u);
 
     // A failed toggle is taken back in the room information and the stage view, and reported.
-    click(panel->padLockButton());
+    click(part("padLockButton"));
     EXPECT_TRUE(room->roomInfo()->friendsOnly());
     calls[2].responder->fault(fault);
     EXPECT_FALSE(room->roomInfo()->friendsOnly());
@@ -854,7 +861,7 @@ TEST_F(UserRoomPanelTest, SharingShowsTheRoomsPictureAndTheOwnLinkWithTheSlotBey
         enter(c.isrn, kOwner);
         room->roomInfo()->setVersion(Text(c.version));
         const std::string plain = std::make_shared<LinkToChangedUserContentDialog>()->vanityLink().str();
-        click(panel->shareLink());
+        click(part("World2UserRoomPanelShareLink"));
         EXPECT_EQ(resolver->asked, (std::vector<std::string>{c.picture}));
         EXPECT_EQ(resolver->invalidated.back(), c.picture);
         ASSERT_EQ(windows->dialogs.size(), 1u);
