@@ -6,6 +6,7 @@
 
 #include "InventoryFixture.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -26,17 +27,13 @@ using Strings = std::vector<std::string>;
 class BuyDialogTest : public InventoryTest {
 protected:
     BuyDialogTest() {
-        facade->createContext(Text("com.kalvo::GuiManager"), Text(), {},
-                              {std::make_shared<RecordingMember<IGuiManager>>("GuiManager", log)});
-        facade->createContext(Text("com.kalvo::Billing"), Text(), {},
-                              {std::make_shared<RecordingMember<IBilling>>("BillingMediator", log)});
-        facade->createContext(Text("com.kalvo.world2::DimesManager"), Text(), {},
-                              {std::make_shared<RecordingMember<IDimesManager>>("DimesManager", log)});
-        facade->createContext(Text("com.kalvo::Alert"), Text(), {},
-                              {std::make_shared<RecordingMember<IMessagingPostOffice>>("AlertMediator", log)});
-        facade->deleteContext(Text("com.kalvo::Inventory"));
+        client.context(contexts::GuiManager, std::make_shared<RecordingMember<IGuiManager>>("GuiManager", log));
+        client.context(contexts::Billing, std::make_shared<RecordingMember<IBilling>>("BillingMediator", log));
+        client.context(contexts::DimesManager, std::make_shared<RecordingMember<IDimesManager>>("DimesManager", log));
+        client.context(contexts::Alert, std::make_shared<RecordingMember<IMessagingPostOffice>>("AlertMediator", log));
+        client.facade().deleteContext(Text(contexts::Inventory));
         inventory = std::make_shared<Inventory>();
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory, dialog});
+        client.context(contexts::Inventory, inventory, dialog);
         record->setBalance(500);
         profile->setDimes(50);
         profile->setAvatarSex(AvatarSex::FEMALE);
@@ -94,7 +91,7 @@ protected:
     }
     std::size_t count(const std::string& operation) const {
         std::size_t n = 0;
-        for (const auto& c : rpc->calls) n += c.operation == operation;
+        for (const auto& c : client.rpcCalls().calls) n += c.operation == operation;
         return n;
     }
     void grantDebugInfo(bool debug) {
@@ -117,11 +114,11 @@ protected:
     }
     // A fresh inventory and dialog, nothing sent, nothing logged.
     void reset() {
-        facade->deleteContext(Text("com.kalvo::Inventory"));
+        client.facade().deleteContext(Text(contexts::Inventory));
         inventory = std::make_shared<Inventory>();
         dialog = std::make_shared<GenericBuyDialog>();
-        facade->createContext(Text("com.kalvo::Inventory"), Text(), {}, {inventory, dialog});
-        rpc->calls.clear();
+        client.context(contexts::Inventory, inventory, dialog);
+        client.rpcCalls().calls.clear();
         log->clear();
     }
 
