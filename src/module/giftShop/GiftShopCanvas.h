@@ -64,7 +64,6 @@ public:
     bool messageDialogShown() const;
 
     const std::shared_ptr<IconToggleButtonBar>& toggleButtonBar() const { return bar_; }
-    const std::shared_ptr<platform::Canvas>& messageCanvas() const { return messageCanvas_; }
     const std::shared_ptr<GiftShopAlertPreviewCanvas>& giftShopAlertPreview() const { return preview_; }
     const std::shared_ptr<uikit::Button>& send() const { return send_; }
     const std::shared_ptr<uikit::Button>& back() const { return back_; }

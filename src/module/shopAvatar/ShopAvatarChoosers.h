@@ -163,8 +163,6 @@ public:
     GenderChooser();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-
-    const std::shared_ptr<platform::Sprite>& man() const { return man_; }
     const std::shared_ptr<platform::Sprite>& woman() const { return woman_; }
     bool manListened() const { return manClick_.active(); }
     bool womanListened() const { return womanClick_.active(); }

@@ -58,9 +58,7 @@ public:
 
     // The parts.
     const std::shared_ptr<platform::UIComponent>& controls() const { return controls_; }
-    const std::shared_ptr<platform::UIComponent>& dragSurface() const { return dragSurface_; }
     const std::shared_ptr<platform::UIComponent>& panel() const { return panel_; }
-    const std::shared_ptr<platform::ComboBox>& animateComboBox() const { return animateComboBox_; }
     const std::shared_ptr<uikit::CloseButton>& closeButton() const { return closeButton_; }
     const std::shared_ptr<uikit::Button>& leftArrow() const { return leftArrow_; }
     const std::shared_ptr<uikit::Button>& rightArrow() const { return rightArrow_; }

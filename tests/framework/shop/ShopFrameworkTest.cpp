@@ -1,23 +1,178 @@
 #include <gtest/gtest.h>
 
-#include "ShopFixture.h"
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/shop/IInventoryShopState.h"
 #include "domain/WorldServices.gen.h"
+#include "domain/catalogue/ProductImpl.h"
+#include "domain/profile/Privilege.gen.h"
+#include "domain/services/Services.gen.h"
+#include "framework/shop/ShopTypeBridges.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
+#include "framework/shop/controller/ShopController.h"
+#include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
+#include "framework/shop/controller/ShopTagSelectionController.h"
 #include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/model/PreselectionProxy.h"
+#include "framework/shop/model/ProductTagImpl.h"
 #include "framework/shop/model/ShopFactory.h"
+#include "framework/shop/model/ShopProxy.h"
 #include "framework/shop/model/ShopState.h"
+#include "framework/shop/model/ShopTagSelectionProxy.h"
 #include "framework/shop/view/ConfirmInfoLayer.h"
 #include "framework/shop/view/ShopPanels.h"
+#include "framework/shop/view/ShopWindow.h"
+#include "module/inventory/LineItemImpl.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/value/ArrayCollection.h"
 #include "runtime/context/Context.h"
 #include "runtime/context/ContextDeclaration.h"
 #include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
+#include "support/shops/ShopClient.h"
+#include "uikit/model/AbstractPageableData.h"
 
 namespace kalvo::shoptest {
 namespace {
+
+using testing::RecordingMember;
+
+// A shop controller that keeps the post-purchase calls for the test to answer, and answers the
+// close request only when told to.
+class TestController : public ShopController {
+public:
+    TestController() : ShopController(ShopType::FURNITURE, nullptr) {}
+    struct PostPurchase {
+        std::shared_ptr<IResponder> responder;
+        bool flag;
+        std::shared_ptr<ArrayCollection> lineItems;
+        std::shared_ptr<ILineItem> lineItem;
+    };
+    void startPostPurchaseAction(std::shared_ptr<IResponder> responder, bool flag,
+                                 std::shared_ptr<ArrayCollection> lineItems,
+                                 std::shared_ptr<ILineItem> lineItem) override {
+        postPurchases.push_back({std::move(responder), flag, std::move(lineItems), std::move(lineItem)});
+    }
+    void requestShopClose(std::shared_ptr<IResponder> responder) override {
+        if (allowClose) ShopController::requestShopClose(std::move(responder));
+    }
+    std::vector<PostPurchase> postPurchases;
+    bool allowClose = true;
+};
+
+// A window mediator that keeps what the post-purchase action answered.
+class TestMediator : public ShopMediator {
+public:
+    std::vector<Value> results;
+
+protected:
+    void purchaseResultImpl(const ValueList& values) override {
+        results.insert(results.end(), values.begin(), values.end());
+    }
+};
+
+// The signed-on user beside a recording error manager, billing and world bus, the inventory with
+// its purchase pipeline, and a shop context "com.kalvo::TestShop" assembled as the shops assemble
+// theirs, over a shop service the test answers.
+class ShopTest : public shopstest::ShopClientTest {
+public:
+    static std::shared_ptr<ProductImpl> product(const char* sku, int32_t price = 100) {
+        auto p = std::make_shared<ProductImpl>();
+        p->setSku(Text(sku));
+        p->setType2(std::make_shared<ProductType2>(Text("FURNITURE")));
+        auto attributes = makeObject();
+        attributes->set(Text("price"), Value(Text(std::to_string(price))));
+        attributes->set(Text("title"), Value(Text(sku)));
+        p->setAttributes(attributes);
+        return p;
+    }
+
+protected:
+    static constexpr const char* kShop = "com.kalvo::TestShop";
+
+    ShopTest() {
+        registerShopTypeBridges(TypeBridges::of(client.runtime()));
+        client.context(contexts::ProfileManager, std::make_shared<RecordingMember<IProfileHost>>("ProfileHost", log))
+            .context(contexts::WorldBus, std::make_shared<RecordingMember<IWorldController>>("WorldBus", log))
+            .context(contexts::Billing, std::make_shared<RecordingMember<IBilling>>("Billing", log));
+        startInventory();
+    }
+
+    // Assembles the shop: the three models, the controllers, the two preselections, the window
+    // mediator last.
+    void assemble() {
+        model->setInventoryTag(Text("room"));
+        controller->shopProxy = model;
+        controller->shopCatalogTagSelectionController = catalogController;
+        controller->shopInventoryTagSelectionController = inventoryController;
+        catalogController->shopProxy = model;
+        catalogController->shopCatalogProxy = catalogModel;
+        inventoryController->shopProxy = model;
+        inventoryController->shopInventoryProxy = inventoryModel;
+        mediator->shopController = controller;
+        mediator->shopProxy = model;
+        mediator->shopCatalogTagSelectionController = catalogController;
+        mediator->shopCatalogTagSelectionProxy = catalogModel;
+        mediator->shopInventoryTagSelectionController = inventoryController;
+        mediator->shopInventoryTagSelectionProxy = inventoryModel;
+        client.context(kShop, model, catalogModel, inventoryModel, controller, catalogController, inventoryController);
+        client.facade().registerProxy(Text(kShop),
+                                      std::make_shared<PreselectionProxy>(PreselectionProxy::Type::CATALOG));
+        client.facade().registerProxy(Text(kShop),
+                                      std::make_shared<PreselectionProxy>(PreselectionProxy::Type::INVENTORY));
+        client.facade().registerMediator(Text(kShop), mediator);
+    }
+
+    // Answers the configuration request with a menu of tag nodes, one per identifier.
+    void answerConfiguration(const std::vector<std::string>& tagIdentifiers) {
+        auto menu = std::make_shared<ArrayCollection>();
+        for (const auto& identifier : tagIdentifiers) {
+            auto node = std::make_shared<TagNode>();
+            auto tag = std::make_shared<ProductTag>();
+            tag->setIdentifier(Text(identifier));
+            node->set(Text("id"), Value(Text(identifier)));
+            node->set(Text("tag"), Value(tag));
+            menu->addItem(Value(node));
+        }
+        auto menuConfiguration = std::make_shared<MenuConfiguration>();
+        menuConfiguration->set(Text("menu"), Value(menu));
+        auto configuration = std::make_shared<ShopConfiguration>();
+        configuration->set(Text("menuConfiguration"), Value(menuConfiguration));
+        call("getShopConfiguration").responder->result(result(Value(configuration)));
+    }
+    // The menu node identifiers of a tag model, in order.
+    static std::vector<std::string> menuIds(const ShopTagSelectionProxy& tags) {
+        std::vector<std::string> ids;
+        if (!tags.menuConfiguration()) return ids;
+        if (auto nodes = tags.menuConfiguration()->get("menu").as<ArrayCollection>())
+            for (const Value& node : nodes->items()) ids.push_back(node.asObject()->get("id").asText().str());
+        return ids;
+    }
+    static std::vector<std::string> identifiers(const std::shared_ptr<ArrayCollection>& tags) {
+        std::vector<std::string> out;
+        for (const Value& v : tags->items()) out.push_back(v.as<ProductTag>()->identifier().str());
+        return out;
+    }
+    bool hasMember(const char* name) {
+        return manager().contextExists(kShop) && client.facade().retrieveMediator(Text(kShop), Text(name)) != nullptr;
+    }
+
+    std::shared_ptr<ShopProxy> model = std::make_shared<ShopProxy>();
+    std::shared_ptr<ShopCatalogProxy> catalogModel = std::make_shared<ShopCatalogProxy>();
+    std::shared_ptr<ShopInventoryProxy> inventoryModel = std::make_shared<ShopInventoryProxy>();
+    std::shared_ptr<TestController> controller = std::make_shared<TestController>();
+    std::shared_ptr<ShopCatalogTagSelectionController> catalogController =
+        std::make_shared<ShopCatalogTagSelectionController>();
+    std::shared_ptr<ShopInventoryTagSelectionController> inventoryController =
+        std::make_shared<ShopInventoryTagSelectionController>();
+    std::shared_ptr<TestMediator> mediator = std::make_shared<TestMediator>();
+};
 
 class ShopFrameworkTest : public ShopTest {
 protected:
@@ -54,7 +209,8 @@ TEST_F(ShopFrameworkTest, ThemeTagsArePrimedThroughTheResourceCacheOnceItHasStar
     auto declaration = std::make_shared<ContextDeclaration>();
     declaration->name = Text(kCache);
     declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("ready"), Text(kCacheReady)}}}});
-    facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(kCache), Text(), declaration));
+    client.facade().getContextManager().addContextDefinition(
+        std::make_shared<Context>(Text(kCache), Text(), declaration));
     auto tag = std::make_shared<ProductTag>();
     tag->setIdentifier(Text("theme:red"));
     std::vector<std::string> answered;
@@ -66,7 +222,8 @@ TEST_F(ShopFrameworkTest, ThemeTagsArePrimedThroughTheResourceCacheOnceItHasStar
         std::make_shared<RecordingMember<IManageableResourceCacheManager>>("Cache", log));
     EXPECT_EQ(log->count("primeResources"), 0u);
 
-    facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(kCacheReady), Text(), nullptr));
+    client.facade().getContextManager().addContextDefinition(
+        std::make_shared<Context>(Text(kCacheReady), Text(), nullptr));
     ASSERT_TRUE(Contexts::has(kCache));
     ASSERT_EQ(log->count("primeResources"), 1u) << "the tags wait for the cache, then go to it once";
     EXPECT_EQ(log->of("primeResources")[0],
@@ -209,7 +366,7 @@ TEST_F(ShopFrameworkTest, PurchaseFaultsTellTheUserAndPlaceNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         log->clear();
         controller = std::make_shared<TestController>();
         mediator = std::make_shared<TestMediator>();
@@ -245,7 +402,7 @@ TEST_F(ShopFrameworkTest, PurchaseFaultsTellTheUserAndPlaceNothing) {
         } else {
             EXPECT_TRUE(shown.empty());
         }
-        facade->deleteContext(Text(kShop));
+        client.facade().deleteContext(Text(kShop));
     }
 }
 
@@ -263,7 +420,7 @@ TEST_F(ShopFrameworkTest, TheAdminStateNeedsEditObjectsOrDebugInfo) {
         controller = std::make_shared<TestController>();
         assemble();
         EXPECT_EQ(mediator->findState(ShopState::STATE_ADMIN_SEARCH_RESULT) != nullptr, c.admin) << c.privileges.size();
-        facade->deleteContext(Text(kShop));
+        client.facade().deleteContext(Text(kShop));
     }
 }
 
@@ -363,7 +520,7 @@ TEST_F(ShopFrameworkTest, EmptyingTheIntroItemsAndLoadingTheFirstPageFetchesTheI
 }
 
 TEST_F(ShopFrameworkTest, TheShopFactoryHandsOutTileListsAndPagedCatalogueData) {
-    facade->createContext(contexts::ShopFactory, Text(), {}, {std::make_shared<ShopFactory>()});
+    client.context(contexts::ShopFactory, std::make_shared<ShopFactory>());
     auto factory = Contexts::get(contexts::ShopFactory)->as<IShopFactory>();
     EXPECT_TRUE(factory.getProductTileList());
     auto tags =

@@ -23,12 +23,15 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/model/TabConfig.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/controls/KalvoTextAreaInputMX.h"
 #include "uikit/view/controls/PatchedText.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::giftShop {
 namespace {
@@ -257,7 +260,7 @@ TEST_F(GiftShopScreensTest, TheMessageLayerStaysOverThePageUntilItsFadeEnds) {
     canvas->showMessageDialog();
     ui.runFrames(30);
     EXPECT_TRUE(canvas->messageDialogShown());
-    EXPECT_DOUBLE_EQ(canvas->messageCanvas()->alpha(), 1);
+    EXPECT_DOUBLE_EQ(named<platform::Canvas>(*canvas, "messageCanvas")->alpha(), 1);
     canvas->hideMessageDialog();
     ui.runFrames(1);
     EXPECT_TRUE(canvas->messageDialogShown()) << "still fading";

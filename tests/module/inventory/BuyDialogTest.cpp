@@ -7,6 +7,7 @@
 #include "InventoryFixture.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -27,17 +28,13 @@ using Strings = std::vector<std::string>;
 class BuyDialogTest : public InventoryTest {
 protected:
     BuyDialogTest() {
-        facade->createContext(contexts::GuiManager, Text(), {},
-                              {std::make_shared<RecordingMember<IGuiManager>>("GuiManager", log)});
-        facade->createContext(contexts::Billing, Text(), {},
-                              {std::make_shared<RecordingMember<IBilling>>("BillingMediator", log)});
-        facade->createContext(contexts::DimesManager, Text(), {},
-                              {std::make_shared<RecordingMember<IDimesManager>>("DimesManager", log)});
-        facade->createContext(contexts::Alert, Text(), {},
-                              {std::make_shared<RecordingMember<IMessagingPostOffice>>("AlertMediator", log)});
-        facade->deleteContext(contexts::Inventory);
+        client.context(contexts::GuiManager, std::make_shared<RecordingMember<IGuiManager>>("GuiManager", log));
+        client.context(contexts::Billing, std::make_shared<RecordingMember<IBilling>>("BillingMediator", log));
+        client.context(contexts::DimesManager, std::make_shared<RecordingMember<IDimesManager>>("DimesManager", log));
+        client.context(contexts::Alert, std::make_shared<RecordingMember<IMessagingPostOffice>>("AlertMediator", log));
+        client.facade().deleteContext(Text(contexts::Inventory));
         inventory = std::make_shared<Inventory>();
-        facade->createContext(contexts::Inventory, Text(), {}, {inventory, dialog});
+        client.context(contexts::Inventory, inventory, dialog);
         record->setBalance(500);
         profile->setDimes(50);
         profile->setAvatarSex(AvatarSex::FEMALE);
@@ -95,7 +92,7 @@ protected:
     }
     std::size_t count(const std::string& operation) const {
         std::size_t n = 0;
-        for (const auto& c : rpc->calls) n += c.operation == operation;
+        for (const auto& c : client.rpcCalls().calls) n += c.operation == operation;
         return n;
     }
     void grantDebugInfo(bool debug) {
@@ -118,11 +115,11 @@ protected:
     }
     // A fresh inventory and dialog, nothing sent, nothing logged.
     void reset() {
-        facade->deleteContext(contexts::Inventory);
+        client.facade().deleteContext(Text(contexts::Inventory));
         inventory = std::make_shared<Inventory>();
         dialog = std::make_shared<GenericBuyDialog>();
-        facade->createContext(contexts::Inventory, Text(), {}, {inventory, dialog});
-        rpc->calls.clear();
+        client.context(contexts::Inventory, inventory, dialog);
+        client.rpcCalls().calls.clear();
         log->clear();
     }
 

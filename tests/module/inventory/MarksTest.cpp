@@ -6,6 +6,7 @@
 
 #include "InventoryFixture.h"
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
 #include "core/shop/IInventoryShopState.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
@@ -33,7 +34,7 @@ private:
 };
 
 // "com.kalvo.world::WorldShopFactory": hands out a new room-template shop per request.
-class ShopFactory : public ControllerMediator, public IShopRoomFactory::Unbuilt {
+class ShopFactory : public ControllerMediator, public Recording<IShopRoomFactory> {
 public:
     explicit ShopFactory(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
     Text getMediatorName() const override { return Text("WorldShopFactory"); }
@@ -66,11 +67,9 @@ protected:
 
 // A marked item opens the shop whose inventory shows it, with the mark in its tag's state.
 TEST_F(MarksTest, AMarkOpensTheShopOfItsItem) {
-    facade->createContext(contexts::AvatarShop, Text(), {}, {std::make_shared<ShopMember>("ShopMediator", log)});
-    facade->createContext(contexts::PetShop, Text(), {},
-                          {std::make_shared<RecordingMember<IPetShop>>("ShopPetMediator", log)});
-    facade->createContext(Text("com.kalvo.world::Room0-123-2"), Text(), {},
-                          {std::make_shared<ShopMember>("RoomShopMediator", log)});
+    client.context(contexts::AvatarShop, std::make_shared<ShopMember>("ShopMediator", log));
+    client.context(contexts::PetShop, std::make_shared<RecordingMember<IPetShop>>("ShopPetMediator", log));
+    client.context("com.kalvo.world::Room0-123-2", std::make_shared<ShopMember>("RoomShopMediator", log));
     struct Case {
         const char* type2;
         const char* petId;
@@ -108,7 +107,7 @@ TEST_F(MarksTest, FurnitureMarkedElsewhereGoesToTheLastOwnRoom) {
              {{"0-123-0", "0-123-5", "0-123-2"}, false, "0-123-5"}, {{}, false, "0-123-0"}, {{}, true, "0-123-0"}}) {
         SCOPED_TRACE(c.target);
         log->clear();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         record->setCurrentRoom(Text("0-1234-0"));
         stub().markLineItem(owned("FURNITURE"), Text("gift"));
         ASSERT_EQ(sent("RoomManagementService"), Strings{"listUserRooms"});
@@ -127,7 +126,7 @@ TEST_F(MarksTest, FurnitureMarkedElsewhereGoesToTheLastOwnRoom) {
 // while it is open.
 TEST_F(MarksTest, ARoomTemplateOpensOneRoomShop) {
     auto factory = std::make_shared<ShopFactory>(log);
-    facade->createContext(contexts::WorldShopFactory, Text(), {}, {factory});
+    client.context(contexts::WorldShopFactory, factory);
     stub().markLineItem(owned("ROOM", 1), Text("gift"));
     stub().markLineItem(owned("ROOM", 2), Text("gift"));
     EXPECT_EQ(factory->made, 1);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "InventoryFixture.h"
-#include "callproxy/Contexts.gen.h"
 
 namespace kalvo::inventorytest {
 namespace {
@@ -50,9 +49,9 @@ TEST_F(InventoryTest, OneCollectionPassedTwiceIsChargedOnce) {
     EXPECT_EQ(first.answers, Strings{"result sofa:501"});
     EXPECT_EQ(sent(), (Strings{"purchase", "purchase"}));
     EXPECT_EQ(requestedSkus(1), Strings{"rug"});
-    loop->advance(49);
+    client.advance(49);
     EXPECT_TRUE(second.answers.empty());
-    loop->advance(1);
+    client.advance(1);
     EXPECT_EQ(second.answers, Strings{"result"});
     EXPECT_EQ(items->length(), 0u);
 }
@@ -71,11 +70,11 @@ TEST_F(InventoryTest, PurchaseFaultsGoToTheCallerOrStopThePipeline) {
              {"IllegalState.ServiceTemporarilyUnavailable", false},
              {"Call.Failed", false}}) {
         SCOPED_TRACE(c.code);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         log->clear();
         auto fresh = std::make_shared<Inventory>();
-        facade->deleteContext(contexts::Inventory);
-        facade->createContext(contexts::Inventory, Text(), {}, {fresh});
+        client.facade().deleteContext(Text(contexts::Inventory));
+        client.context(contexts::Inventory, fresh);
         Caller first, second;
         auto a = item("sofa");
         stub().purchase(Text("room"), collection({a}), first.responder(), PurchaseType::SHOP);
@@ -189,7 +188,7 @@ TEST_F(InventoryTest, ThePurchaseIsToldToTheRoomOnlyWhereItShould) {
                            {"content", "FURNITURE", PurchaseType::SHOP, "1-3100-0", "EDIT_CONTENT", false},
                            {"extended", "FURNITURE", PurchaseType::SHOP, "1-3100-0", "EDIT_CONTENT_EXTENDED", false}}) {
         SCOPED_TRACE(c.name);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         rpcMember->sent.clear();
         record->setCurrentRoom(Text(c.room));
         auto privileges = std::make_shared<ArrayCollection>();
@@ -222,7 +221,7 @@ TEST_F(InventoryTest, AUniqueProductCountsAsBought) {
     };
     for (const Case& c : std::vector<Case>{{"Yes", 0, 1}, {"TRUE", -1, 1}, {"0", 0, 0}, {nullptr, 2, 2}}) {
         SCOPED_TRACE(c.isUnique ? c.isUnique : "none");
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         log->clear();
         auto line = stub().packageLineItem(product("sofa", "FURNITURE", c.isUnique));
         line->product()->setBoughtCount(c.before);
@@ -256,7 +255,7 @@ TEST_F(InventoryTest, RequestsAndFunctionalItemsShareThePipeline) {
     EXPECT_EQ(platform::toInt32(args[1]), 100);
     call("buyFunctionalItem").responder->result(Value(42));
     EXPECT_EQ(functional.answers, Strings{"result"});
-    loop->advance(50);
+    client.advance(50);
     EXPECT_EQ(empty.answers, Strings{"result"});
 }
 
@@ -282,7 +281,7 @@ TEST_F(InventoryTest, InventoryTagsAndTemporaryIds) {
     EXPECT_FALSE(packaged->inPossession());
     EXPECT_EQ(packaged->product()->sku(), "sofa");
     EXPECT_NE(std::dynamic_pointer_cast<LineItemImpl>(packaged), nullptr);
-    EXPECT_EQ(runtime.classes().classForAlias("com.kalvo.domain.LineItem"), &LineItemImpl::classInfoStatic());
+    EXPECT_EQ(client.runtime().classes().classForAlias("com.kalvo.domain.LineItem"), &LineItemImpl::classInfoStatic());
 }
 
 }  // namespace

@@ -18,7 +18,10 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Object.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::premiumMembership {
 namespace {
@@ -247,10 +250,10 @@ TEST_F(VipPagesTest, TheGoldOptionsFollowTheLiveBalanceAndBuyOncePerShowing) {
     clickOn(*panel->dealBoxGold());
     ui.runFrames(1);
     ASSERT_EQ(state(), PremiumMembershipPanel::GOLD_VIP_OPTIONS_STATE);
-    EXPECT_FALSE(panel->buyGoldVipContainer()->visible());
-    EXPECT_TRUE(panel->buyGoldVipNotEnoughMoneyContainer()->visible());
-    EXPECT_TRUE(panel->buyGoldVipTopUpContainer()->visible());
-    EXPECT_EQ(panel->notEnoughMoneyLabel()->htmlText().str(), "gold missing 50 Coins");
+    EXPECT_FALSE(named<platform::Canvas>(*panel, "buyGoldVipContainer")->visible());
+    EXPECT_TRUE(named<platform::Canvas>(*panel, "buyGoldVipNotEnoughMoneyContainer")->visible());
+    EXPECT_TRUE(named<platform::Canvas>(*panel, "buyGoldVipTopUpContainer")->visible());
+    EXPECT_EQ(named<PatchedText>(*panel, "notEnoughMoneyLabel")->htmlText().str(), "gold missing 50 Coins");
     struct Case {
         const char* status;
         const char* text;
@@ -260,17 +263,17 @@ TEST_F(VipPagesTest, TheGoldOptionsFollowTheLiveBalanceAndBuyOncePerShowing) {
           Case{"HIDDEN", "gold missing 50 Coins"}}) {
         panel->setVipStatus(Text(c.status));
         ui.runFrames(1);
-        EXPECT_EQ(panel->notEnoughMoneyLabel()->htmlText().str(), c.text) << c.status;
+        EXPECT_EQ(named<PatchedText>(*panel, "notEnoughMoneyLabel")->htmlText().str(), c.text) << c.status;
     }
     // The price reached: the buy part at once, the state unchanged.
     panel->setUserBalance(2000);
     ui.runFrames(1);
     EXPECT_EQ(state(), PremiumMembershipPanel::GOLD_VIP_OPTIONS_STATE);
-    EXPECT_TRUE(panel->buyGoldVipContainer()->visible());
-    EXPECT_FALSE(panel->buyGoldVipNotEnoughMoneyContainer()->visible());
+    EXPECT_TRUE(named<platform::Canvas>(*panel, "buyGoldVipContainer")->visible());
+    EXPECT_FALSE(named<platform::Canvas>(*panel, "buyGoldVipNotEnoughMoneyContainer")->visible());
     Heard purchases(*panel, PremiumMembershipPanel::GET_VIP);
-    clickOn(*panel->buyVipButton());
-    clickOn(*panel->buyVipButton());
+    clickOn(*named<uikit::Button>(*panel, "buyVipButton"));
+    clickOn(*named<uikit::Button>(*panel, "buyVipButton"));
     ASSERT_EQ(purchases.events.size(), 1u);
     EXPECT_EQ(static_cast<KalvoVMDataEvent&>(*purchases.events[0]).data.as<VipBundle>(), panel->vipBundles()[2]);
     Heard walls(*panel, PremiumMembershipPanel::OPEN_PAYMENT_WALL_SUBSCRIPTION);
@@ -281,7 +284,7 @@ TEST_F(VipPagesTest, TheGoldOptionsFollowTheLiveBalanceAndBuyOncePerShowing) {
     panel->resetView();
     panel->handleGoldBundleClicked();
     ui.runFrames(1);
-    EXPECT_TRUE(panel->buyVipButton()->enabled());
+    EXPECT_TRUE(named<uikit::Button>(*panel, "buyVipButton")->enabled());
 }
 
 TEST_F(VipPagesTest, SettingAPropertyToItsValueNotifiesNobodyAndClosingClearsTheDeal) {

@@ -11,7 +11,10 @@
 #include "module/shopAvatar/ShopAvatarChoosers.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
+
+using kalvo::testing::named;
 
 namespace kalvo {
 namespace {
@@ -138,7 +141,7 @@ TEST_F(Choosers, TheGenderClipRestsAtItsStillFramesAndTurnsOnlyWhenPlayed) {
     EXPECT_FALSE(clip->isPlaying());
     EXPECT_TRUE(clip->manListened());
 
-    clickOn(*clip->man());
+    clickOn(*named<platform::Sprite>(*clip, "man"));
     ui.runFrames(3);
     EXPECT_EQ(clip->currentFrame(), 2);
     EXPECT_EQ(actions, (std::vector<int>{2}));
@@ -147,7 +150,7 @@ TEST_F(Choosers, TheGenderClipRestsAtItsStillFramesAndTurnsOnlyWhenPlayed) {
     EXPECT_EQ(clip->currentFrame(), 1);
     EXPECT_TRUE(clip->manListened());
 
-    clickOn(*clip->man());
+    clickOn(*named<platform::Sprite>(*clip, "man"));
     clip->play();
     ui.runFrames(1);
     EXPECT_EQ(clip->currentFrame(), 3);
@@ -155,7 +158,7 @@ TEST_F(Choosers, TheGenderClipRestsAtItsStillFramesAndTurnsOnlyWhenPlayed) {
     ui.runFrames(30);
     EXPECT_EQ(clip->currentFrame(), GenderChooser::MAN_FRONT);
     EXPECT_TRUE(clip->womanListened());
-    EXPECT_EQ(clip->getChildAt(clip->numChildren() - 1), clip->man());
+    EXPECT_EQ(clip->getChildAt(clip->numChildren() - 1), named<platform::Sprite>(*clip, "man"));
 
     clickOn(*clip->woman());
     EXPECT_EQ(clip->currentFrame(), GenderChooser::WOMAN_REQUESTED);

@@ -243,9 +243,9 @@ TEST_F(PurchaseFollowUpTest, ClothesAndNakedDanceStylesAreRenderedOtherChangesOn
         EXPECT_EQ(model->avatarIsRendering(), c.renders);
         EXPECT_EQ(mediator->menuHidden(), c.renders);
         EXPECT_EQ(action->screen->parent() != nullptr, c.renders) << "the render screen covers the shop";
-        loop->advance(ShopAvatarController::RENDER_START_DELAY_MS - 1);
+        client.advance(ShopAvatarController::RENDER_START_DELAY_MS - 1);
         EXPECT_EQ(action->renders, 0);
-        loop->advance(1);
+        client.advance(1);
         EXPECT_EQ(action->renders, c.renders ? 1 : 0);
         EXPECT_EQ(action->stored, c.renders ? std::vector<std::string>{}
                                             : std::vector<std::string>{model->avatarStyle()->avatarBaseUri().str()});
@@ -263,9 +263,9 @@ TEST_F(PurchaseFollowUpTest, TheCoinTotalIsRecountedAndACancelInTheFirstMomentSt
     model->setCurrentPrice(7);
     auto action = start();
     EXPECT_EQ(model->currentPrice(), 140) << "the prices of the unowned items on the model";
-    loop->advance(50);
+    client.advance(50);
     action->screen->dispatchEvent(std::make_shared<ShopAvatarEvent>(Text(ShopAvatarEvent::CANCEL_RENDERING)));
-    loop->advance(100);
+    client.advance(100);
     EXPECT_EQ(action->renders, 0);
     EXPECT_TRUE(action->disposed);
     EXPECT_FALSE(model->postPurchaseAction());
@@ -279,7 +279,7 @@ TEST_F(PurchaseFollowUpTest, TheFinalAnswerOrAFaultEndsTheStateAfterThePurchase)
         heard.clear();
         model->setHasChanges(true);
         auto action = start();
-        loop->advance(ShopAvatarController::RENDER_START_DELAY_MS);
+        client.advance(ShopAvatarController::RENDER_START_DELAY_MS);
         action->responder->result(Value(Text("hide&block")));
         mediator->answer({Value(Text("hide&block"))});  // as the framework passes it on
         EXPECT_TRUE(mediator->blockedByRendering());
@@ -297,7 +297,7 @@ TEST_F(PurchaseFollowUpTest, TheFinalAnswerOrAFaultEndsTheStateAfterThePurchase)
         }
         EXPECT_EQ(heard,
                   (std::vector<std::string>{"result hide&block", fails ? "fault uploadFailed" : "result undefined"}));
-        loop->advance(0);
+        client.advance(0);
         EXPECT_FALSE(model->postPurchaseAction());
         EXPECT_TRUE(action->disposed);
         EXPECT_FALSE(model->avatarIsRendering());

@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/world/World.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
-#include "core/user/ProtectedUserData.h"
-#include "core/user/UserData.h"
-#include "core/user/UserHost.h"
-#include "domain/DefaultClassMappings.gen.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/AvatarConfigDelegate.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
@@ -34,7 +27,6 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/profile/Privilege.gen.h"
 #include "domain/services/Services.gen.h"
-#include "domain/services/ShopService.gen.h"
 #include "framework/avatarShop/IPostPurchaseAction.h"
 #include "framework/avatarShop/ShopAvatarProxy.h"
 #include "framework/avatarShop/ShopAvatarTagSelectionControllers.h"
@@ -45,50 +37,19 @@
 #include "framework/shop/view/ConfirmInfoLayer.h"
 #include "framework/shop/view/ShopWindow.h"
 #include "module/inventory/Inventory.h"
-#include "module/inventory/InventoryTypeBridges.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarMediator.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
-#include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
-#include "support/client/RecordingRPCManager.h"
-#include "uikit/ClientTypeBridges.h"
+#include "support/shops/ShopClient.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo::avatarshoptest {
 
 using testing::RecordingMember;
-
-// "com.kalvo::RPCManager": the shop service it hands out sends every call into one recording
-// manager, which the test answers.
-class Rpc : public ControllerMediator, public Recording<IRPCManager>, public IMessagingManager::Unbuilt {
-public:
-    explicit Rpc(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IRPCManager::desc, &IMessagingManager::desc};
-    }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        if (name != "ShopService") return nullptr;
-        auto service = std::make_shared<ShopService>();
-        service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-        return service;
-    }
-    void callRemoteMethod(Text service, Text method, std::shared_ptr<IResponder> responder, Args args) override {
-        calls_->callRemoteMethod(std::move(service), std::move(method), std::move(responder), args);
-    }
-    void sendToRoom(Text, Text, std::shared_ptr<platform::AbstractMessage>, std::shared_ptr<IResponder>) override {}
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-};
 
 // A bubble as the bubble manager hands it out.
 class TestBubble : public platform::Sprite, public IBubble {
@@ -106,7 +67,7 @@ private:
 };
 
 // "com.kalvo::BubbleManager": each bubble made, as "text @owner-name", and those removed.
-class RecordingBubbles : public ControllerMediator, public IBubbleManager::Unbuilt {
+class RecordingBubbles : public ControllerMediator, public Recording<IBubbleManager> {
 public:
     Text getMediatorName() const override { return Text("RecordingBubbles"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBubbleManager::desc}; }
@@ -256,41 +217,26 @@ protected:
 // The signed-on user 123 (level 3, no VIP, no group), the inventory, a recording bubble manager,
 // world and error manager, and the avatar shop "com.kalvo::AvatarShop" with its members as its
 // declaration makes them, over a shop service the test answers.
-class AvatarShopTest : public testing::CoreTest {
+class AvatarShopTest : public shopstest::ShopClientTest {
 protected:
-    static constexpr const char* kShop = contexts::AvatarShop.data();
+    static constexpr std::string_view kShop = contexts::AvatarShop;
 
     AvatarShopTest() {
-        EventLoop::install(runtime, loop);
         AvatarConfigDelegate::setDefaultFactory([] { return std::make_shared<EmptyLookup>(); });
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerInventoryTypeBridges(TypeBridges::of(runtime));
-        registerShopTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        profile->setProfileId(123u);
-        base->setProfileId(123u);
+        registerShopTypeBridges(TypeBridges::of(client.runtime()));
+        base->setProfileId(static_cast<uint32_t>(kOwnId));
         base->setVipStatus(VipStatus::NONE);
         base->setLevel(3);
         profile->setBaseProfileInfo(base);
-        record->setProfile(profile);
-        record->setProfileId(123);
-        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<Rpc>(rpc)});
-        host->setAuthUser(user);
-        facade->createContext(contexts::User, Text(), {}, {host});
-        facade->createContext(contexts::ErrorManager, Text(), {},
-                              {std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(contexts::World, Text(), {},
-                              {std::make_shared<RecordingMember<IRoomControllerImpl>>("World", log)});
-        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
-        facade->createContext(contexts::Inventory, Text(), {}, {std::make_shared<Inventory>()});
+        client.context(contexts::World, std::make_shared<RecordingMember<IRoomControllerImpl>>("World", log))
+            .context(contexts::BubbleManager, bubbles);
+        startInventory();
     }
 
     // The shop's members in the order of its declaration: the models, the controllers, the window.
     void assemble() {
-        facade->createContext(Text(kShop), Text(), {model, catalogModel, inventoryModel},
-                              {controller, catalogController, inventoryController, mediator});
+        client.context(kShop, model, catalogModel, inventoryModel, controller, catalogController, inventoryController,
+                       mediator);
     }
 
     // A male configuration with empty slot lists.
@@ -320,19 +266,6 @@ protected:
         p->setProductTags(tags);
         return p;
     }
-    static Value result(Value v) {
-        return Value(std::make_shared<platform::ResultEvent>(std::move(v), nullptr, nullptr));
-    }
-    testing::RecordingRPCManager::Call& call(const std::string& operation, std::size_t n = 0) {
-        for (auto& c : rpc->calls)
-            if (c.operation == operation && n-- == 0) return c;
-        throw std::runtime_error("no call " + operation);
-    }
-    std::size_t sentCount(const std::string& operation) const {
-        std::size_t n = 0;
-        for (const auto& c : rpc->calls) n += c.operation == operation;
-        return n;
-    }
     void setPrivileges(std::vector<std::string> names) {
         auto list = std::make_shared<ArrayCollection>();
         for (const auto& n : names)
@@ -359,14 +292,7 @@ protected:
         return find(mediator->flexView());
     }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<platform::ManualClock>(), 7);
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
-    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
-    std::shared_ptr<UserData> user = std::make_shared<UserData>(record);
-    std::shared_ptr<UserHost> host = std::make_shared<UserHost>();
-    std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<BaseProfileInfo> base = std::make_shared<BaseProfileInfo>();
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     std::shared_ptr<RecordingBubbles> bubbles = std::make_shared<RecordingBubbles>();
 
     std::shared_ptr<ShopAvatarProxy> model = std::make_shared<ShopAvatarProxy>();

@@ -31,8 +31,11 @@
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
+
+using kalvo::testing::named;
 
 namespace kalvo {
 namespace {
@@ -164,7 +167,7 @@ TEST_F(GenderChooserMediator, AConfirmedChangeTurnsTheClipThenLoadsTheNewSexsDef
     EXPECT_EQ(view->chestChooser()->size(), AvatarChestSize::S);
 
     // Refused: back to the still frame, nothing changed.
-    clickOn(*clip().man());
+    clickOn(*named<platform::Sprite>(clip(), "man"));
     EXPECT_EQ(clip().currentFrame(), GenderChooser::MAN_REQUESTED);
     ASSERT_NE(gui->shown, nullptr);
     EXPECT_EQ(gui->shown->resourceBundleName(), "shopAvatar");
@@ -175,12 +178,12 @@ TEST_F(GenderChooserMediator, AConfirmedChangeTurnsTheClipThenLoadsTheNewSexsDef
     // While the bought look renders there is no question.
     calls().clear();
     model->setAvatarIsRendering(true);
-    clickOn(*clip().man());
+    clickOn(*named<platform::Sprite>(clip(), "man"));
     EXPECT_EQ(clip().currentFrame(), GenderChooser::WOMAN_FRONT);
     EXPECT_TRUE(calls().empty());
     model->setAvatarIsRendering(false);
 
-    clickOn(*clip().man());
+    clickOn(*named<platform::Sprite>(clip(), "man"));
     EXPECT_TRUE(gui->shown->pressButton("sexChangeConfimationYes"));
     EXPECT_EQ(calls(), (std::vector<std::string>{"question sexChangeConfimation", "question removed"}));
     calls().clear();

@@ -120,9 +120,9 @@ TEST_F(AvatarShopTest, WhileTheLookIsStoredTheWindowIsBlockedAndAFailureEndsTheB
     ASSERT_EQ(log->count("changingAvatarDress"), 1u);
     EXPECT_NE(log->of("changingAvatarDress")[0].find("true"), std::string::npos);
     // Reopening while blocked shows the same window and loads nothing.
-    const std::size_t calls = rpc->calls.size();
+    const std::size_t calls = client.rpcCalls().calls.size();
     mediator->openShop();
-    EXPECT_EQ(rpc->calls.size(), calls);
+    EXPECT_EQ(client.rpcCalls().calls.size(), calls);
     EXPECT_TRUE(shopExists());
     // A failure after the block ends it, stops the animation and tells the user.
     mediator->postPurchaseFailed(Value(Text("uploadFailed")));

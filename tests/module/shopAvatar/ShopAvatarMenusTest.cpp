@@ -120,14 +120,14 @@ TEST_F(AvatarShopTest, InitialTagsCarryThePlatformSuffixAndTheSex) {
 TEST_F(AvatarShopTest, WithoutAppearanceEffectsTheirMenuNodeIsDropped) {
     for (bool effects : {true, false}) {
         SCOPED_TRACE(effects ? "effects on" : "effects off");
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         if (effects)
             features::enable(features::appearanceEffects);
         else
             features::disable(features::appearanceEffects);
         auto shopModel = std::make_shared<ShopAvatarProxy>();
         auto shopController = std::make_shared<TestController>();
-        facade->createContext(Text("com.kalvo::AvatarShopMenu"), Text(), {shopModel}, {shopController});
+        client.context("com.kalvo::AvatarShopMenu", shopModel, shopController);
         auto loader = ShopConfigurationLoader::create(ShopType::AVATAR);
         shopController->setUp(loader);
         auto configuration = std::make_shared<ShopConfiguration>();
@@ -141,7 +141,7 @@ TEST_F(AvatarShopTest, WithoutAppearanceEffectsTheirMenuNodeIsDropped) {
         EXPECT_EQ(shown(shopModel->rawMenuConfiguration()->get("menu")),
                   effects ? "type(type:avanimation(type:avanidance type:avaniappearance))"
                           : "type(type:avanimation(type:avanidance))");
-        facade->deleteContext(Text("com.kalvo::AvatarShopMenu"));
+        client.facade().deleteContext(Text("com.kalvo::AvatarShopMenu"));
     }
     features::enable(features::appearanceEffects);
 }
@@ -168,7 +168,7 @@ TEST_F(AvatarShopTest, AMarkedGiftOfTheOtherSexIsPointedOutAtTheGenderButton) {
     EXPECT_NE(bubbles->shown[0].find("other sex"), std::string::npos);
     EXPECT_TRUE(renderer->added.empty()) << "the item is not put on";
     // Closing the shop takes the bubble away.
-    facade->deleteContext(Text(kShop));
+    client.facade().deleteContext(Text(kShop));
     EXPECT_TRUE(bubbles->open.empty());
 }
 

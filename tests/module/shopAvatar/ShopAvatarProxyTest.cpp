@@ -123,7 +123,7 @@ TEST_F(ShopAvatarModelTest, TheRuntimeVersionRestriction) {
         setPrivileges(c.editor ? std::vector<std::string>{"EDIT_OBJECTS"} : std::vector<std::string>{});
         auto fresh = std::make_shared<ShopAvatarProxy>();
         const Text context("com.kalvo::AvatarShopVersion" + std::to_string(++n));
-        facade->createContext(context, Text(), {fresh}, {});
+        client.facade().createContext(context, Text(), {fresh}, {});
         fresh->setRuntimeVersion(Text(c.version));
         fresh->setInitializationCompleted(true);
         fresh->setHasChanges(true);
@@ -133,7 +133,7 @@ TEST_F(ShopAvatarModelTest, TheRuntimeVersionRestriction) {
         setPrivileges(c.editor ? std::vector<std::string>{} : std::vector<std::string>{"EDIT_OBJECTS"});
         fresh->setRuntimeVersion(Text("LNX 10,2,1,1"));
         EXPECT_EQ(fresh->squareStatus(), c.restricted);
-        facade->deleteContext(context);
+        client.facade().deleteContext(context);
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(ShopAvatarModelTest, AReplacedActionIsDisposedTheModelsOwnDisposalLeavesI
 
     auto held = std::make_shared<FakeAction>();
     model->setPostPurchaseAction(held);
-    facade->deleteContext(Text(kShop));
+    client.facade().deleteContext(Text(kShop));
     EXPECT_FALSE(held->disposed) << "disposing the model leaves the action to its owner";
 }
 

@@ -26,7 +26,10 @@
 #include "platform/value/ItemPendingError.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/CoreTest.h"
+#include "support/ui/Named.h"
 #include "uikit/model/ArrayCollectionPageableData.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::testing {
 namespace {
@@ -232,7 +235,7 @@ TEST_F(FunctionalItemsViewTest, ATileShowsTheAmountAtOnceAndTheCheckMarkOnDurabl
     tile->setData(Value(std::static_pointer_cast<Object>(apple)));
     tile->setData(Value(std::static_pointer_cast<Object>(pear)));
     tile->validateNow();
-    EXPECT_EQ(tile->amountLabel()->text().str(), "4");
+    EXPECT_EQ(named<platform::Label>(*tile, "amountLabel")->text().str(), "4");
     cache->give(functionalProduct("apple", "yes"));
     tile->validateNow();
     EXPECT_EQ(tile->product(), nullptr) << "the answer for the entry it left is dropped";
@@ -243,7 +246,7 @@ TEST_F(FunctionalItemsViewTest, ATileShowsTheAmountAtOnceAndTheCheckMarkOnDurabl
     EXPECT_NE(tile->checker(), nullptr);
     pear->setAmount(7);
     tile->validateNow();
-    EXPECT_EQ(tile->amountLabel()->text().str(), "7");
+    EXPECT_EQ(named<platform::Label>(*tile, "amountLabel")->text().str(), "7");
 
     struct Case {
         const char* durable;

@@ -26,8 +26,11 @@
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/view/controls/Button.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::snapshot {
 namespace {
@@ -183,8 +186,8 @@ TEST_F(SnapshotWindowTest, AResizePullsADraggedAvatarBackAndADoubleClickPutsItOn
 
     controls->move(-30, -20);
     const int changes = picture.changes;
-    controls->dragSurface()->dispatchEvent(
-        std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::DOUBLE_CLICK)));
+    named<platform::UIComponent>(*controls, "dragSurface")
+        ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::DOUBLE_CLICK)));
     EXPECT_EQ(controls->x(), 0);
     EXPECT_EQ(controls->y(), 650 - 475 - 50);
     EXPECT_EQ(picture.changes, changes + 1);
@@ -210,8 +213,9 @@ TEST_F(SnapshotWindowTest, TheControlsSendTurnsAndTheChosenAnimation) {
     fire(controls->leftArrow(), MouseEvent::MOUSE_UP);
     fire(controls->rightArrow(), MouseEvent::MOUSE_DOWN);
     fire(controls->rightArrow(), MouseEvent::ROLL_OUT);
-    controls->animateComboBox()->setSelectedIndex(1);
-    controls->animateComboBox()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
+    named<platform::ComboBox>(*controls, "animateComboBox")->setSelectedIndex(1);
+    named<platform::ComboBox>(*controls, "animateComboBox")
+        ->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
     fire(controls->closeButton(), MouseEvent::CLICK);
     EXPECT_EQ(sent, (std::vector<std::string>{"autoRotateLeft", "autoRotateStop", "autoRotateRight", "autoRotateStop",
                                               "AvatarPlayAnimationEvent.PLAY dance", "close"}));

@@ -139,6 +139,8 @@ public:
 
     // What the services' stubs were asked, in order, and the answers to it.
     RecordingRPCManager& rpcCalls() const { return *rpc_; }
+    // The recorder itself, for a test's own "RPCManager" member whose stubs send into it.
+    const std::shared_ptr<RecordingRPCManager>& rpcRecorder() const { return rpc_; }
     std::vector<std::string> operations() const;
     std::size_t count(std::string_view operation) const;
     // The last call of the operation; throws when there is none.

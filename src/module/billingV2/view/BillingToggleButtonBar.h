@@ -50,8 +50,6 @@ public:
     // The tab entries (PaymentTabData), null before the first build.
     const std::shared_ptr<ArrayCollection>& entries() const { return entries_; }
     const std::shared_ptr<kalvo::List>& tabList() const { return tabList_; }
-    const std::shared_ptr<uikit::Button>& nextButton() const { return nextButton_; }
-    const std::shared_ptr<uikit::Button>& previousButton() const { return previousButton_; }
     // The method of the selected tab, or null.
     std::shared_ptr<PaymentProvider> selectedProvider() const;
 

@@ -74,18 +74,12 @@ public:
     // The pages: the standard page exists with the window; the others once their state was
     // entered (null before).
     const StandardViewPtr& teaserView() const { return teaserView_; }
-    const MobileViewPtr& mobileView() const { return mobileView_; }
-    const DebugViewPtr& debugView() const { return debugView_; }
-    const DirectPayPerLinkViewPtr& directPayPerLinkView() const { return directView_; }
-    const SMSViewPtr& smsView() const { return smsView_; }
     const PayPerCallViewPtr& payPerCallView() const { return payPerCallView_; }
     // The parts; null until the children exist.
     const BillingToggleButtonBarPtr& teaserToggleButtonBar() const { return bar_; }
     const std::shared_ptr<platform::Canvas>& contentCanvas() const { return contentCanvas_; }
-    const AdvertisementComponentPtr& adComp() const { return adComp_; }
     const std::shared_ptr<platform::Label>& paymentProviderHeadline() const { return headline_; }
     const std::shared_ptr<CenteredPreloaderWithText>& preloader() const { return preloader_; }
-    const std::shared_ptr<TextWithPseudoSelectorsInHTML>& securePaymentText() const { return securePaymentText_; }
     const std::shared_ptr<uikit::CloseButton>& closeButton() const { return closeButton_; }
     // Whether the window hears the desktop web view's payment-closed report.
     bool listensToPaymentClosed() const { return bridgeListener_.active(); }

@@ -27,8 +27,6 @@ public:
     void setIsOpen(bool open);
 
     // Null until the children exist.
-    const std::shared_ptr<uikit::Button>& flagButton() const { return flagButton_; }
-    const std::shared_ptr<LazyImage>& flagImage() const { return flagImage_; }
 
 protected:
     void createChildren() override;

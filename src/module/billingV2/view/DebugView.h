@@ -29,7 +29,6 @@ public:
     std::vector<Text> shownLines() const;
     const std::shared_ptr<platform::VBox>& debug() const { return debug_; }
     // Null until the children exist.
-    const std::shared_ptr<uikit::Button>& clearButton() const { return clearButton_; }
 
 protected:
     void createChildren() override;

@@ -29,7 +29,6 @@ public:
     void openProviderPage();
 
     // Null until the children exist.
-    const ReopenHintCanvasPtr& reopenHint() const { return reopenHint_; }
 
 protected:
     void createChildren() override;

@@ -40,7 +40,6 @@ public:
 
     const TeaserViewPtr& teaserView() const { return teaserView_; }
     // Null until the children exist.
-    const std::shared_ptr<platform::Label>& centeredText() const { return centeredText_; }
     const std::shared_ptr<uikit::Button>& continueButton() const { return continueButton_; }
 
 protected:

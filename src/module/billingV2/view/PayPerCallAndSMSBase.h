@@ -46,9 +46,6 @@ public:
 
     // The country chooser of the pages that choose a country; null until such a page made it.
     const std::shared_ptr<platform::Label>& pickCountryLabel() const { return pickCountryLabel_; }
-    const CountryChooserButtonPtr& flagButton() const { return flagButton_; }
-    const std::shared_ptr<platform::Canvas>& countriesCanvas() const { return countriesCanvas_; }
-    const CountryTilePtr& countryTile() const { return countryTile_; }
 
 protected:
     // The chooser's label and flag button at the top of the page; the flag button opens and

@@ -77,12 +77,8 @@ public:
     const TeaserViewPtr& teaserView() const { return teaserView_; }
     // Null until the children exist.
     const std::shared_ptr<uikit::Button>& continueButton() const { return continueButton_; }
-    const std::shared_ptr<platform::Canvas>& detailBox() const { return detailBox_; }
-    const std::shared_ptr<PatchedText>& idToSendLabel() const { return idToSendLabel_; }
-    const std::shared_ptr<PatchedText>& additionalInfo() const { return additionalInfo_; }
     const std::shared_ptr<PatchedText>& daoText() const { return daoText_; }
     const std::shared_ptr<uikit::Button>& secondPayButton() const { return secondPayButton_; }
-    const ReopenHintCanvasPtr& reopenHint() const { return reopenHint_; }
 
 protected:
     void createChildren() override;

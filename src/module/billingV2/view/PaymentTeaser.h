@@ -55,7 +55,6 @@ public:
     const std::shared_ptr<DiscountBanner>& discountBanner() const { return banner_; }
     const std::shared_ptr<BillingPriceSticker>& priceSticker() const { return sticker_; }
     const std::shared_ptr<platform::Label>& coinsLabel() const { return coinsLabel_; }
-    const std::shared_ptr<platform::Label>& hintLine() const { return hintLine_; }
 
 protected:
     void createChildren() override;

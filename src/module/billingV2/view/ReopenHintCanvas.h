@@ -28,7 +28,6 @@ public:
 
     // Null until the children exist.
     const std::shared_ptr<platform::Canvas>& openAgainCanvas() const { return openAgainCanvas_; }
-    const std::shared_ptr<PatchedText>& hintText() const { return hintText_; }
     const std::shared_ptr<uikit::Button>& payPalOpenAgainButton() const { return openAgainButton_; }
 
 protected:

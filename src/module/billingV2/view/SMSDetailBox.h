@@ -31,10 +31,7 @@ public:
 
     // Null until the children exist.
     const std::shared_ptr<PatchedText>& priceLabel() const { return priceLabel_; }
-    const std::shared_ptr<PatchedText>& sendToLabel() const { return sendToLabel_; }
-    const std::shared_ptr<PatchedText>& frenchSMSPlusText() const { return frenchSMSPlusText_; }
     const std::shared_ptr<LazyImage>& smsPlusIcon() const { return smsPlusIcon_; }
-    const std::shared_ptr<LazyImage>& smsplusLogo() const { return smsplusLogo_; }
 
 protected:
     void createChildren() override;

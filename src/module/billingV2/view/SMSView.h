@@ -54,8 +54,6 @@ public:
     // Null until the children exist.
     const std::shared_ptr<uikit::Button>& continueButton() const { return continueButton_; }
     const std::shared_ptr<uikit::Button>& backButton() const { return backButton_; }
-    const SMSDetailBoxPtr& detailBox() const { return detailBox_; }
-    const ReopenHintCanvasPtr& reopenHint() const { return reopenHint_; }
 
 protected:
     void createChildren() override;

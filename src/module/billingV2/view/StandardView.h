@@ -44,7 +44,6 @@ public:
     const TeaserViewPtr& teaserView() const { return teaserView_; }
     // Null until the children exist.
     const std::shared_ptr<uikit::Button>& continueButton() const { return continueButton_; }
-    const ReopenHintCanvasPtr& reopenHint() const { return reopenHint_; }
 
 protected:
     void createChildren() override;

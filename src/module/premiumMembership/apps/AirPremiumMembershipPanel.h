@@ -114,7 +114,6 @@ public:
     const std::shared_ptr<platform::Label>& goldPriceLabel() const { return goldPrice_; }
     const std::shared_ptr<platform::Label>& normalPriceLabel() const { return normalPrice_; }
     const std::shared_ptr<platform::Label>& centralText() const { return centralText_; }
-    const std::shared_ptr<TextWithPseudoSelectorsInHTML>& hintText() const { return hintText_; }
     const std::shared_ptr<uikit::CloseButton>& closeButton() const { return closeButton_; }
     // The pages, null until their state was first entered.
     const std::shared_ptr<NotEnoughMoneyCanvas>& notEnoughMoneyCanvas() const { return notEnoughMoney_; }

@@ -33,9 +33,6 @@ public:
     void setBundle(std::shared_ptr<SubscriptionBundleAir> bundle);
     bool active() const { return active_; }
     bool isSmall() const { return isSmall_; }
-
-    const std::shared_ptr<platform::Label>& headlineLabel() const { return headlineLabel_; }
-    const std::shared_ptr<PatchedText>& descriptionText() const { return descriptionText_; }
     const std::shared_ptr<platform::Label>& coinsLabel() const { return coinsLabel_; }
 
     // The name of a period: "mobileVipGoldBundle_<months>" where the locale has it, else

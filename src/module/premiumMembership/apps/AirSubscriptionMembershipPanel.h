@@ -49,7 +49,6 @@ public:
     const std::shared_ptr<AirSubscriptionBundleCanvas>& bundleM() const { return tiles_[1]; }
     const std::shared_ptr<AirSubscriptionBundleCanvas>& bundleS() const { return tiles_[2]; }
     const std::shared_ptr<uikit::CloseButton>& closeButton() const { return closeButton_; }
-    const std::shared_ptr<TextWithPseudoSelectorsInHTML>& hintText() const { return hintText_; }
 
     // The close button's choice by the live VIP status.
     void closeClicked();

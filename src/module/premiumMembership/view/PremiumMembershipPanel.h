@@ -102,15 +102,8 @@ public:
     const std::shared_ptr<NormalVipConfirmationCanvas>& vipConfirmationCanvas() const { return confirmation_; }
     const std::shared_ptr<VipCongratulationsCanvas>& vipCongratulationsCanvas() const { return congratulations_; }
     const std::shared_ptr<platform::Canvas>& goldVipContainer() const { return goldVipContainer_; }
-    const std::shared_ptr<platform::Canvas>& buyGoldVipContainer() const { return buyGoldVipContainer_; }
-    const std::shared_ptr<platform::Canvas>& buyGoldVipNotEnoughMoneyContainer() const {
-        return buyGoldVipNotEnoughMoneyContainer_;
-    }
-    const std::shared_ptr<platform::Canvas>& buyGoldVipTopUpContainer() const { return buyGoldVipTopUpContainer_; }
     const std::shared_ptr<platform::Canvas>& subscribeGoldVipContainer() const { return subscribeGoldVipContainer_; }
-    const std::shared_ptr<PatchedText>& notEnoughMoneyLabel() const { return notEnoughMoneyLabel_; }
     const std::shared_ptr<PatchedText>& goldVIPSubscriptionCopy() const { return goldVIPSubscriptionCopy_; }
-    const std::shared_ptr<uikit::Button>& buyVipButton() const { return buyVipButton_; }
     const std::shared_ptr<uikit::Button>& getCoinsButton() const { return getCoinsButton_; }
     const std::shared_ptr<uikit::Button>& buyVipSubscriptionButton() const { return buyVipSubscriptionButton_; }
 

@@ -61,6 +61,7 @@ void FunctionalItemProductItemRenderer::createChildren() {
     productImage_->setMouseChildren(false);
     addChild(productImage_);
     amountLabel_ = std::make_shared<platform::Label>();
+    amountLabel_->setName(Text("amountLabel"));
     amountLabel_->setStyleName(Text("blackFont12"));
     for (const char* padding : {"paddingLeft", "paddingTop", "paddingRight", "paddingBottom"})
         amountLabel_->setStyle(Text(padding), Value(0));

@@ -46,7 +46,6 @@ public:
     void addBubble(const Text& text);
 
     const std::shared_ptr<LazyQueuedImage>& productImage() const { return productImage_; }
-    const std::shared_ptr<platform::Label>& amountLabel() const { return amountLabel_; }
     // Present only while shown.
     const std::shared_ptr<GreenChecker20x20>& checker() const { return checker_; }
     const std::shared_ptr<IBubble>& bubble() const { return bubble_; }

@@ -35,12 +35,15 @@ CurtainRenderer::~CurtainRenderer() = default;
 
 void CurtainRenderer::createChildren() {
     thumbnail_ = std::make_shared<platform::Sprite>();
+    thumbnail_->setName(Text("thumbnail"));
     thumbnail_->setButtonMode(true);
     thumbnail_->setUseHandCursor(true);
     addChild(thumbnail_);
     vipBadge_ = badge(kVipColor);
+    vipBadge_->setName(Text("vipBadge"));
     addChild(vipBadge_);
     ownBadge_ = badge(kOwnColor);
+    ownBadge_->setName(Text("ownBadge"));
     addChild(ownBadge_);
     close_ = std::make_shared<uikit::CloseButtonRed>(false);
     addChild(close_);

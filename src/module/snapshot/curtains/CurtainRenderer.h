@@ -31,11 +31,7 @@ public:
     void setData(const Value& row);
     const CurtainImagePtr& img() const { return img_; }
     const Text& type() const { return type_; }
-
-    const std::shared_ptr<platform::Sprite>& thumbnail() const { return thumbnail_; }
     const std::shared_ptr<uikit::CloseButtonRed>& closeButton() const { return close_; }
-    const std::shared_ptr<platform::UIComponent>& vipBadge() const { return vipBadge_; }
-    const std::shared_ptr<platform::UIComponent>& ownBadge() const { return ownBadge_; }
 
 protected:
     void createChildren() override;

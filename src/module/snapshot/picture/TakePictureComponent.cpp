@@ -69,6 +69,7 @@ void TakePictureComponent::createChildren() {
         return button;
     };
     shareButton_ = make(texts::snapshot::sharePictureLabel);
+    shareButton_->setName(Text("shareButton"));
     shareButton_->setVisible(canShare_);
     downloadButton_ = make(texts::snapshot::downloadPictureLabel);
     downloadButton_->setVisible(canDownload_);

@@ -61,8 +61,6 @@ public:
     void addToAlbum();
     // The file name the save dialog suggests: the booth's text without path separators, ".jpg".
     static Text suggestedFileName();
-
-    const std::shared_ptr<uikit::Button>& shareButton() const { return shareButton_; }
     const std::shared_ptr<uikit::Button>& downloadButton() const { return downloadButton_; }
     const std::shared_ptr<uikit::Button>& albumButton() const { return albumButton_; }
     const std::shared_ptr<uikit::Button>& backButton() const { return backButton_; }

@@ -125,8 +125,8 @@ TEST_F(AvatarSave, RenderThenUploadStoresFortyThreeFilesOneBatchAtATimeAfterRend
     save(false);
     ASSERT_TRUE(pump([&] { return world_.waitingCount("first") == 1; })) << debugState();
     EXPECT_EQ(signals_, std::vector<std::string>{"renderingComplete " + kBase});
-    loop_->runFrames(20);
-    for (int i = 0; i < 20; ++i) loop_->runOnce(2);
+    client.loop().runFrames(20);
+    for (int i = 0; i < 20; ++i) client.loop().runOnce(2);
     EXPECT_EQ(world_.callCount("S3Service", "store"), 1);
     world_.release("first");
     ASSERT_TRUE(pump([&] { return finished(); }));
@@ -135,7 +135,7 @@ TEST_F(AvatarSave, RenderThenUploadStoresFortyThreeFilesOneBatchAtATimeAfterRend
 
     // Kept files stay when the save is let go without deleting; the camera is as before.
     view_->cancelRender(false);
-    for (int i = 0; i < 20; ++i) loop_->runOnce(2);
+    for (int i = 0; i < 20; ++i) client.loop().runOnce(2);
     EXPECT_EQ(world_.callCount("S3Service", "delete"), 0);
     EXPECT_EQ(s3_.files().size(), 43u);
     EXPECT_EQ(view_->camera()->orthographicScale, AvatarCreatorMediator::kOrthographicScale);
@@ -190,7 +190,7 @@ TEST_F(AvatarSave, AFolderOfAnotherUserGetsNoTicket) {
     view_->render(Text("/User/007/000/001/Avatars/x"));
     view_->upload();
     ASSERT_TRUE(pump([&] { return s3_.ticketRequests().size() == 1; }));
-    for (int i = 0; i < 20; ++i) loop_->runOnce(2);
+    for (int i = 0; i < 20; ++i) client.loop().runOnce(2);
     EXPECT_FALSE(view_->permissionTicket());
     EXPECT_FALSE(view_->collector());
 }
@@ -207,7 +207,7 @@ TEST_F(AvatarSave, ASaveAskedWhilePartsLoadStartsWhenTheyHave) {
         view_->render();
         view_->upload();
         ASSERT_TRUE(pump([&] { return server_.waitingCount(held) == 1; }));
-        for (int i = 0; i < 10; ++i) loop_->runFrames(1);
+        for (int i = 0; i < 10; ++i) client.loop().runFrames(1);
         EXPECT_FALSE(view_->permissionTicket());
         const std::size_t before = s3_.ticketRequests().size();
         EXPECT_EQ(world_.callCount("ProfileService", "getS3PermissionTicket"), int(before));
@@ -229,7 +229,7 @@ void AvatarSave::expectFailedSave(const char* broken) {
     view_->setAvatarConfig(figure());
     ASSERT_TRUE(
         pump([&] { return server_.requestCount(broken) > 0 && !view_->renderer()->daeMap()->hasPendingDae(); }));
-    for (int i = 0; i < 10; ++i) loop_->runFrames(1);
+    for (int i = 0; i < 10; ++i) client.loop().runFrames(1);
     view_->renderer()->initializeAnimationChangerIfNeeded(true);
     ASSERT_TRUE(pump([&] { return view_->renderer()->animationHasLoaded(); }));
     save(false);
@@ -279,7 +279,7 @@ TEST_F(AvatarSave, StoreFaults) {
         world_.script("S3Service", "store", number, WorldReply::failure(c.code, "store refused"));
         save(false);
         ASSERT_TRUE(pump([&] { return finished(); }));
-        for (int i = 0; i < 30; ++i) loop_->runOnce(2);
+        for (int i = 0; i < 30; ++i) client.loop().runOnce(2);
         if (c.completes) {
             EXPECT_EQ(signals_.back(), "uploadComplete " + kBase);
             EXPECT_EQ(world_.callCount("S3Service", "store") - storesBefore, 11);
@@ -334,7 +334,7 @@ TEST_F(AvatarSave, CancellingDeletesOnlyTheSavesOwnFolder) {
             const auto& logs = ServerLog::instance().pending();
             return !logs.empty() && logs.back().message.str().find("late fault") != std::string::npos;
         }));
-        for (int i = 0; i < 30; ++i) loop_->runOnce(2);
+        for (int i = 0; i < 30; ++i) client.loop().runOnce(2);
         EXPECT_EQ(ServerLog::instance().pending().back().shortMessage.str(), "UploadOperation::uploadFault");
         EXPECT_EQ(world_.callCount("S3Service", "delete") - deletesBefore, c.baseAddress ? 0 : 1)
             << "only the cancel deletes, the late fault does not";
@@ -365,7 +365,7 @@ TEST_F(AvatarSave, APetSavePatchesItsTemplates) {
     }
     auto parent = std::make_shared<platform::Sprite>();
     stage_->addChild(parent);
-    if (!stageTicks_.active()) stageTicks_ = loop_->onFrame([stage = stage_] { stage->tick(); });
+    if (!stageTicks_.active()) stageTicks_ = client.loop().onFrame([stage = stage_] { stage->tick(); });
     auto viewport = std::make_shared<platform::threed::Viewport3D>(400, 800);
     auto camera = std::make_shared<platform::threed::Camera>();
     camera->position = {0, 2000, -5000};
@@ -401,11 +401,11 @@ TEST_F(AvatarSave, APetSavePatchesItsTemplates) {
     auto failSub = upload->addEventListener(
         Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED),
         [&](platform::Event& e) { failed = coerceText(static_cast<KalvoVMDataEvent&>(e).data).str(); });
-    const int64_t started = clock_->nowMs();
+    const int64_t started = client.clock().nowMs();
     job->start();
     ASSERT_TRUE(pump([&] { return done || !failed.empty(); }, 20000)) << job->stopReason();
     ASSERT_TRUE(failed.empty()) << failed;
-    EXPECT_GE(clock_->nowMs() - started, 52 * creatorAvatar::RenderThread::kPetImageDelayMs);
+    EXPECT_GE(client.clock().nowMs() - started, 52 * creatorAvatar::RenderThread::kPetImageDelayMs);
 
     const auto batches = s3_.batches();
     ASSERT_EQ(batches.size(), 10u);

@@ -2,7 +2,8 @@
 
 // A creator view over loopback for saves: the storage and profile services of the test world
 // behind a real remote-call manager, a signed-on user 1234567, a dressed figure whose files come
-// from a file server, the partner tracker and the error manager as recorders, on a manual clock.
+// from a file server, the partner tracker and the error manager as recorders, on a client under
+// test with its manual clock.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,8 +13,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/queue/Queue.h"
@@ -31,11 +31,11 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "support/AvatarFigureWriter.h"
 #include "support/PictureBytes.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/FileServer.h"
 #include "support/world/services/S3Service.h"
-#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::savetest {
 
@@ -62,21 +62,11 @@ inline const char* kQuad = R"(<?xml version="1.0"?>
  </instance_geometry></node></visual_scene></library_visual_scenes>
 </COLLADA>)";
 
-class Tracker : public LambdaMediator, public IFenloTracker::Unbuilt {
+class Tracker : public LambdaMediator, public Recording<IFenloTracker> {
 public:
     Tracker() : LambdaMediator(Text("FenloTracker"), {&IFenloTracker::desc}) {}
     void track(Text functionName, Args) override { tracked.push_back(functionName.str()); }
     std::vector<std::string> tracked;
-};
-
-class UserHostStandIn : public LambdaMediator, public IUserHost::Unbuilt {
-public:
-    explicit UserHostStandIn(std::shared_ptr<IUserData> user)
-        : LambdaMediator(Text("UserHost"), {&IUserHost::desc}), user_(std::move(user)) {}
-    std::shared_ptr<IUserData> authUser() override { return user_; }
-
-private:
-    std::shared_ptr<IUserData> user_;
 };
 
 struct ServersFirst {
@@ -84,22 +74,21 @@ struct ServersFirst {
     ::kalvo::testing::TestWorld world_;
 };
 
-class SaveTest : public ServersFirst, public ::kalvo::testing::CoreTest {
+class SaveTest : public ServersFirst, public ::testing::Test {
 protected:
     SaveTest() {
         server_.start();
         world_.addListener("s1.kalvo.test");
-        EventLoop::install(runtime, loop_);
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        world_.connect(HttpClient::of(runtime));
-        facade->loadingQueue = std::make_shared<Queue>(8);
-        facade->createContext(contexts::ErrorManager, Text(), {}, {errors_});
-        facade->createContext(contexts::FenloTracker, Text(), {}, {tracker_});
+        client.clock().setWallTime(kStamp);
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        world_.connect(HttpClient::of(client.runtime()));
+        client.facade().loadingQueue = std::make_shared<Queue>(8);
         auto user = std::make_shared<rpctest::FakeUserData>(kProfileId, Text("tester"));
-        facade->createContext(contexts::User, Text(), {}, {std::make_shared<UserHostStandIn>(user)});
         rpc_ = rpctest::TestRPCManager::make(Text(world_.brokerUrls()), rpcEvents_, user);
-        facade->createContext(contexts::RPCManager, Text(), {}, {rpc_});
+        client.context(contexts::ErrorManager, errors_)
+            .context(contexts::FenloTracker, tracker_)
+            .user(user)
+            .context(contexts::RPCManager, rpc_);
         signOn();
         const auto archive = ::kalvo::testing::animationArchive(
             ::kalvo::testing::writeAnimationFile(4, avatarassets::NodeNaming::NodeSuffix, walkTable()));
@@ -109,7 +98,7 @@ protected:
     ~SaveTest() override {
         stageTicks_ = Subscription();
         if (Contexts::available("test::AvatarCreator")) Contexts::get("test::AvatarCreator")->facade()->deleteContext();
-        facade->loadingQueue->abandonAll();
+        client.facade().loadingQueue->abandonAll();
     }
 
     static avatarassets::TableElement walkTable() {
@@ -134,9 +123,9 @@ protected:
     bool pump(const std::function<bool()>& pred, int maxFrames = 6000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;
-            loop_->runOnce(1);
+            client.loop().runOnce(1);
             if (pred()) return true;
-            loop_->runFrames(1);
+            client.loop().runFrames(1);
         }
         return pred();
     }
@@ -217,11 +206,11 @@ protected:
 
     std::shared_ptr<AvatarCreatorMediator> makeView() {
         view_ = std::make_shared<AvatarCreatorMediator>(true);
-        facade->createContext(Text("test::AvatarCreator"), Text(), {std::make_shared<AvatarCreatorProxy>()}, {view_});
+        client.context("test::AvatarCreator", std::make_shared<AvatarCreatorProxy>(), view_);
         view_->setBlockMouseRotation(true);
         // The view on a stage that ticks with the loop's frames, as in the client.
         stage_->addChild(view_->getRenderView());
-        if (!stageTicks_.active()) stageTicks_ = loop_->onFrame([stage = stage_] { stage->tick(); });
+        if (!stageTicks_.active()) stageTicks_ = client.loop().onFrame([stage = stage_] { stage->tick(); });
         for (const char* type :
              {AvatarCreatorMediator::RENDER_PROGRESS, AvatarCreatorMediator::RENDERING_COMPLETE,
               AvatarCreatorMediator::UPLOAD_COMPLETE, AvatarCreatorMediator::UPLOAD_OPERATION_FAILED})
@@ -256,10 +245,9 @@ protected:
                 return true;
         return false;
     }
-    void stampNow() { clock_->setWallTime(kStamp); }
+    void stampNow() { client.clock().setWallTime(kStamp); }
 
-    std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>(kStamp);
-    std::shared_ptr<EventLoop> loop_ = std::make_shared<EventLoop>(clock_, 5);
+    ::kalvo::testing::ClientUnderTest client{5};
     std::shared_ptr<rpctest::RecordingErrorManager> errors_ = std::make_shared<rpctest::RecordingErrorManager>();
     std::shared_ptr<Tracker> tracker_ = std::make_shared<Tracker>();
     std::vector<std::string> rpcEvents_;

@@ -11,6 +11,9 @@
 #include "module/billingV2/view/BillingToggleButtonBar.h"
 #include "module/billingV2/view/BillingViewFixture.h"
 #include "platform/value/ClassObject.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::billing::testing {
 namespace {
@@ -79,8 +82,8 @@ TEST_F(BillingToggleButtonBarTest, PagesOfSixTabsShowTheButtonsThatLeadOnAndPres
             }
             const auto& page = c.pages[p];
             EXPECT_EQ(bar->currentPage(), static_cast<int32_t>(p));
-            EXPECT_EQ(bar->previousButton()->visible(), page.previous);
-            EXPECT_EQ(bar->nextButton()->visible(), page.next);
+            EXPECT_EQ(named<uikit::Button>(*bar, "previousPageButton")->visible(), page.previous);
+            EXPECT_EQ(named<uikit::Button>(*bar, "nextPageButton")->visible(), page.next);
             EXPECT_DOUBLE_EQ(bar->tabList()->y(), page.previous ? BillingToggleButtonBar::PREVIOUS_BUTTON_ROOM : 0);
             // Paging announces the first tab of the new page at once.
             expected.push_back(method(page.first));
@@ -106,7 +109,7 @@ TEST_F(BillingToggleButtonBarTest, MarkingAMethodOfAnotherPageTurnsThereSilently
     bar->markPaymentMethodActive(Text(method(0)));
     ui.runFrames(2);
     EXPECT_EQ(bar->currentPage(), 0);
-    EXPECT_FALSE(bar->previousButton()->visible());
+    EXPECT_FALSE(named<uikit::Button>(*bar, "previousPageButton")->visible());
     EXPECT_EQ(shownTabs().front(), method(0));
     EXPECT_EQ(bar->selectedProvider()->paymentMethod().str(), method(0));
     EXPECT_EQ(announced().size(), 2u) << "the reset turns back without announcing";
@@ -159,7 +162,7 @@ TEST_F(BillingToggleButtonBarTest, TabPicturesComeFromTheToolbarBundleBoaCompraB
 TEST_F(BillingToggleButtonBarTest, PagingKeepsTheEntriesAndALocaleChangeBuildsThemAnew) {
     bar->setAvailableTabs(methods(7));
     ui.runFrames(2);
-    EXPECT_EQ(bar->nextButton()->label(), Text("More options"));
+    EXPECT_EQ(named<uikit::Button>(*bar, "nextPageButton")->label(), Text("More options"));
     const auto built = bar->entries();
     bar->nextPage();
     ui.runFrames(2);
@@ -170,7 +173,7 @@ TEST_F(BillingToggleButtonBarTest, PagingKeepsTheEntriesAndALocaleChangeBuildsTh
     ui.runFrames(2);
     EXPECT_NE(bar->entries(), built);
     EXPECT_EQ(bar->entries()->length(), 7u);
-    EXPECT_EQ(bar->nextButton()->label(), Text("Further ways to pay"));
+    EXPECT_EQ(named<uikit::Button>(*bar, "nextPageButton")->label(), Text("Further ways to pay"));
     // The selected tab and its page stay, and nothing is announced for the rebuild.
     EXPECT_EQ(bar->currentPage(), 1);
     EXPECT_EQ(bar->selectedProvider()->paymentMethod().str(), method(6));
@@ -182,7 +185,7 @@ TEST_F(BillingToggleButtonBarTest, AnEmptyListShowsNoTabsAndPreselectsNothing) {
     ui.runFrames(2);
     EXPECT_TRUE(shownTabs().empty());
     EXPECT_TRUE(heard.events.empty());
-    EXPECT_FALSE(bar->nextButton()->visible());
+    EXPECT_FALSE(named<uikit::Button>(*bar, "nextPageButton")->visible());
 }
 
 }  // namespace

@@ -17,6 +17,10 @@
 #include "platform/render/PngCodec.h"
 #include "support/RecordingFirebaseBridge.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::allNamed;
+using kalvo::testing::named;
 
 namespace kalvo::billing::testing {
 namespace {
@@ -99,18 +103,18 @@ TEST_F(BillingWindowTest, TheReopenHintGoesTenSecondsAfterTheFirstPayAction) {
     clickOn(*page.continueButton());
     EXPECT_EQ(page.currentState().str(), StandardView::REOPEN_STATE);
     ui.runFrames(1);
-    EXPECT_TRUE(page.reopenHint()->visible());
-    EXPECT_EQ(page.reopenHint()->hintText()->text().str(), "The payment page opened. Not there?");
+    EXPECT_TRUE(named<ReopenHintCanvas>(page, "reopenHint")->visible());
+    EXPECT_EQ(named<PatchedText>(page, "reopenHint/hintText")->text().str(), "The payment page opened. Not there?");
     ui.loop().advance(6000);
     // The hint's button pays again without prolonging the hint.
-    clickOn(*page.reopenHint()->payPalOpenAgainButton());
+    clickOn(*named<ReopenHintCanvas>(page, "reopenHint")->payPalOpenAgainButton());
     ASSERT_EQ(payments.events.size(), 2u);
     EXPECT_EQ(payments.events[1]->coinsBundle()->id(), 18);
     ui.loop().advance(3900);
     EXPECT_EQ(page.currentState().str(), StandardView::REOPEN_STATE);
     ui.loop().advance(100);
     EXPECT_EQ(page.currentState().str(), "");
-    EXPECT_FALSE(page.reopenHint()->visible());
+    EXPECT_FALSE(named<ReopenHintCanvas>(page, "reopenHint")->visible());
     EXPECT_FALSE(page.reopenTimerPending());
 
     // Another tab ends the hint at once, and a later pay action gets its full ten seconds.
@@ -147,18 +151,18 @@ TEST_F(BillingWindowTest, TheSMSPageShowsForItsMethodAndAnotherTabEndsItsInstruc
     auto all = std::make_shared<DictionaryCollection>(Text("countryCode"));
     all->addItem(Value(dk));
     select(PaymentMethods::SMS, all);
-    ASSERT_TRUE(window->smsView());
-    EXPECT_TRUE(window->smsView()->visible());
+    ASSERT_TRUE(named<SMSView>(*window, "smsView"));
+    EXPECT_TRUE(named<SMSView>(*window, "smsView")->visible());
     EXPECT_FALSE(window->teaserView()->visible());
-    EXPECT_EQ(window->smsView()->selectedBundle(), shortNumber);
-    window->smsView()->pay();
-    EXPECT_EQ(window->smsView()->currentState().str(), SMSView::DETAIL_STATE);
+    EXPECT_EQ(named<SMSView>(*window, "smsView")->selectedBundle(), shortNumber);
+    named<SMSView>(*window, "smsView")->pay();
+    EXPECT_EQ(named<SMSView>(*window, "smsView")->currentState().str(), SMSView::DETAIL_STATE);
     window->teaserToggleButtonBar()->dispatchEvent(
         std::make_shared<PaymentEvent>(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED), sms, nullptr));
-    EXPECT_EQ(window->smsView()->currentState().str(), "");
+    EXPECT_EQ(named<SMSView>(*window, "smsView")->currentState().str(), "");
     select(PaymentMethods::PAYPAL);
-    EXPECT_FALSE(window->smsView()->visible());
-    EXPECT_FALSE(window->smsView()->bundleCollection());
+    EXPECT_FALSE(named<SMSView>(*window, "smsView")->visible());
+    EXPECT_FALSE(named<SMSView>(*window, "smsView")->bundleCollection());
 }
 
 TEST_F(BillingWindowTest, ThePayPerCallPageShowsForItsMethodAndIsReevaluatedEachTimeItIsChosen) {
@@ -204,15 +208,18 @@ TEST_F(BillingWindowTest, ADirectLinkMethodOpensItsPageEachTimeItIsChosen) {
     HeardPayments payments(*window, PaymentEvent::DO_PAYMENT);
     show();
     select(PaymentMethods::PAYMENT_WALL);
-    ASSERT_TRUE(window->directPayPerLinkView());
-    EXPECT_TRUE(window->directPayPerLinkView()->visible());
-    EXPECT_EQ(window->directPayPerLinkView()->reopenHint()->openAgainResourceName().str(),
+    ASSERT_TRUE(named<DirectPayPerLinkView>(*window, "directPayPerLinkView"));
+    EXPECT_TRUE(named<DirectPayPerLinkView>(*window, "directPayPerLinkView")->visible());
+    EXPECT_EQ(named<ReopenHintCanvas>(*named<DirectPayPerLinkView>(*window, "directPayPerLinkView"), "reopenHint")
+                  ->openAgainResourceName()
+                  .str(),
               "billing_openedLink_notClosing");
     select(PaymentMethods::PAYSAFE);
-    EXPECT_FALSE(window->directPayPerLinkView()->visible());
+    EXPECT_FALSE(named<DirectPayPerLinkView>(*window, "directPayPerLinkView")->visible());
     select(PaymentMethods::PAYMENT_WALL);
     ui.runFrames(1);
-    clickOn(*window->directPayPerLinkView()->reopenHint()->payPalOpenAgainButton());
+    clickOn(*named<ReopenHintCanvas>(*named<DirectPayPerLinkView>(*window, "directPayPerLinkView"), "reopenHint")
+                 ->payPalOpenAgainButton());
     ASSERT_EQ(payments.events.size(), 3u);
     for (const auto& e : payments.events) {
         EXPECT_EQ(e->paymentProvider(), provider(PaymentMethods::PAYMENT_WALL));
@@ -238,9 +245,9 @@ TEST_F(BillingWindowTest, EachMethodShowsItsState) {
         EXPECT_EQ(window->teaserView()->visible(), std::string(c.state).empty());
     }
     // Pages once made are kept.
-    EXPECT_TRUE(window->mobileView());
-    EXPECT_FALSE(window->mobileView()->visible());
-    EXPECT_TRUE(window->debugView());
+    EXPECT_TRUE(named<MobileView>(*window, "mobileView"));
+    EXPECT_FALSE(named<MobileView>(*window, "mobileView")->visible());
+    EXPECT_TRUE(named<DebugView>(*window, "debugView"));
 }
 
 TEST_F(BillingWindowTest, AMethodOpenedBeforeTheTabsFirstFillStaysSelected) {
@@ -276,25 +283,26 @@ TEST_F(BillingWindowTest, LogLinesWaitForTheDebugPageAndArriveInOrder) {
     window->addLog(Text("store ready"));
     window->addLog(Text("products: 3"));
     ui.runFrames(1);
-    EXPECT_FALSE(window->debugView());
+    EXPECT_TRUE(allNamed<DebugView>(*window, "debugView").empty());
     EXPECT_EQ(window->logBacklog().size(), 2u);
 
     select(PaymentMethods::MOBILE_DEBUG);
-    ASSERT_TRUE(window->debugView());
-    EXPECT_EQ(window->debugView()->shownLines(), (std::vector<Text>{Text("store ready"), Text("products: 3")}));
+    ASSERT_TRUE(named<DebugView>(*window, "debugView"));
+    EXPECT_EQ(named<DebugView>(*window, "debugView")->shownLines(),
+              (std::vector<Text>{Text("store ready"), Text("products: 3")}));
     EXPECT_TRUE(window->logBacklog().empty());
 }
 
 TEST_F(BillingWindowTest, TheDebugPageShowsTheLinesOfOneFrameTogether) {
     show();
     select(PaymentMethods::MOBILE_DEBUG);
-    auto& debug = *window->debugView();
+    auto& debug = *named<DebugView>(*window, "debugView");
     for (const char* line : {"one", "two", "three"}) window->addLog(Text(line));
     EXPECT_TRUE(debug.shownLines().empty()) << "nothing before the frame's commit";
     ui.runFrames(1);
     EXPECT_EQ(debug.shownLines(), (std::vector<Text>{Text("one"), Text("two"), Text("three")}));
 
-    clickOn(*debug.clearButton());
+    clickOn(*named<uikit::Button>(debug, "clearButton"));
     window->addLog(Text("four"));
     ui.runFrames(1);
     EXPECT_EQ(debug.shownLines(), std::vector<Text>{Text("four")});
@@ -307,7 +315,7 @@ TEST_F(BillingWindowTest, TheStorePageBuysThePreselectedProductOncePerChoice) {
     select(PaymentMethods::MOBILE_GOOGLE, listOf({RecordingStore::product(3, 1200, "€9.99").as<Object>(),
                                                   RecordingStore::product(1, 100, "€0.99").as<Object>(),
                                                   RecordingStore::product(2, 500, "€4.99").as<Object>()}));
-    auto& page = *window->mobileView();
+    auto& page = *named<MobileView>(*window, "mobileView");
     ASSERT_TRUE(page.selectedBundle());
     EXPECT_EQ(page.selectedBundle()->coins(), 500);
     EXPECT_EQ(page.profileId(), kOwnId);
@@ -322,7 +330,7 @@ TEST_F(BillingWindowTest, TheStorePageBuysThePreselectedProductOncePerChoice) {
     clickOn(*page.continueButton());
     ASSERT_EQ(store->purchases.size(), 2u);
     EXPECT_EQ(store->purchases[1]->id(), 3);
-    EXPECT_EQ(page.centeredText()->text(), Text(""));
+    EXPECT_EQ(named<platform::Label>(page, "centeredText")->text(), Text(""));
 }
 
 TEST_F(BillingWindowTest, AFailedProductListShowsTheErrorAndBuysNothing) {
@@ -331,12 +339,13 @@ TEST_F(BillingWindowTest, AFailedProductListShowsTheErrorAndBuysNothing) {
     show();
     // The controller gives a failed request an empty list and then sets the provider's flag.
     select(PaymentMethods::MOBILE_GOOGLE, listOf({}));
-    auto& page = *window->mobileView();
+    auto& page = *named<MobileView>(*window, "mobileView");
     EXPECT_FALSE(page.hasLoadingError());
     provider(PaymentMethods::MOBILE_GOOGLE)->setHasLoadingError(true);
     ui.runFrames(1);
     EXPECT_TRUE(page.hasLoadingError());
-    EXPECT_EQ(page.centeredText()->text(), Text("Sorry, an error occurred. Please try again later."));
+    EXPECT_EQ(named<platform::Label>(page, "centeredText")->text(),
+              Text("Sorry, an error occurred. Please try again later."));
     for (const auto& teaser : page.teaserView()->teasers()) EXPECT_FALSE(teaser->visible());
     clickOn(*page.continueButton());
     EXPECT_TRUE(store->purchases.empty());
@@ -345,8 +354,8 @@ TEST_F(BillingWindowTest, AFailedProductListShowsTheErrorAndBuysNothing) {
 TEST_F(BillingWindowTest, WithoutAStoreContinueCallsNone) {
     show();
     select(PaymentMethods::MOBILE_GOOGLE, listOf({RecordingStore::product(1, 100, "€0.99").as<Object>()}));
-    ASSERT_TRUE(window->mobileView()->selectedBundle());
-    clickOn(*window->mobileView()->continueButton());
+    ASSERT_TRUE(named<MobileView>(*window, "mobileView")->selectedBundle());
+    clickOn(*named<MobileView>(*window, "mobileView")->continueButton());
     EXPECT_FALSE(MobileBillingProvider::instance());
 }
 
@@ -357,9 +366,11 @@ TEST_F(BillingWindowTest, LinksCloseAndTheAdvertTellTheWindowControl) {
         subscriptions.push_back(
             window->addEventListener(Text(type), [&heard, type](Event&) { heard.emplace_back(type); }));
     show();
-    EXPECT_EQ(window->adComp()->toolboxUrl(), Text("%{ads.billingDialogAd1StSession}"));
-    window->securePaymentText()->dispatchEvent(std::make_shared<platform::TextEvent>(Text("link"), Text("agb")));
-    window->securePaymentText()->dispatchEvent(std::make_shared<platform::TextEvent>(Text("link"), Text("back")));
+    EXPECT_EQ(named<AdvertisementComponent>(*window, "adComp")->toolboxUrl(), Text("%{ads.billingDialogAd1StSession}"));
+    named<TextWithPseudoSelectorsInHTML>(*window, "securePaymentText")
+        ->dispatchEvent(std::make_shared<platform::TextEvent>(Text("link"), Text("agb")));
+    named<TextWithPseudoSelectorsInHTML>(*window, "securePaymentText")
+        ->dispatchEvent(std::make_shared<platform::TextEvent>(Text("link"), Text("back")));
     clickOn(*window->closeButton());
     EXPECT_EQ(heard, (std::vector<std::string>{"agb", "back", "close"}));
 
@@ -367,7 +378,7 @@ TEST_F(BillingWindowTest, LinksCloseAndTheAdvertTellTheWindowControl) {
     auto paying = std::make_shared<BillingWindow>();
     ui.add(paying);
     ui.runFrames(1);
-    EXPECT_EQ(paying->adComp()->toolboxUrl(), Text("%{ads.billingDialogAd}"));
+    EXPECT_EQ(named<AdvertisementComponent>(*paying, "adComp")->toolboxUrl(), Text("%{ads.billingDialogAd}"));
 }
 
 TEST_F(BillingWindowTest, OnlyAShownWindowClosesOnTheWebViewsReport) {
@@ -395,12 +406,12 @@ TEST_F(BillingWindowTest, HidingTheAdvertKeepsThePageAndReturningRestoresTheStat
     select(PaymentMethods::MOBILE_GOOGLE, listOf({}));
     window->setCurrentState(Text(BillingWindow::STATE_HIDE_AD));
     ui.runFrames(1);
-    EXPECT_FALSE(window->adComp()->visible());
-    EXPECT_TRUE(window->mobileView()->visible());
+    EXPECT_FALSE(named<AdvertisementComponent>(*window, "adComp")->visible());
+    EXPECT_TRUE(named<MobileView>(*window, "mobileView")->visible());
     window->setCurrentState(Text(BillingWindow::STATE_MOBILE));
     ui.runFrames(1);
-    EXPECT_TRUE(window->adComp()->visible());
-    EXPECT_TRUE(window->mobileView()->visible());
+    EXPECT_TRUE(named<AdvertisementComponent>(*window, "adComp")->visible());
+    EXPECT_TRUE(named<MobileView>(*window, "mobileView")->visible());
 }
 
 TEST_F(BillingWindowTest, TheDrawnWindowShowsItsTabsTheFirstSelected) {

@@ -6,6 +6,9 @@
 #include "module/billingV2/view/CountryChooserButton.h"
 #include "module/billingV2/view/PayPerCallAndSMSBase.h"
 #include "platform/display/MouseEvent.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::billing::testing {
 namespace {
@@ -68,10 +71,10 @@ TEST_F(PaymentCountryTest, TheChooserShowsTheFlagOfItsCountryAndItsOpenList) {
     chooser->setCountryCode(Text("AT"));
     chooser->setIsOpen(true);
     ui.runFrames(1);
-    EXPECT_EQ(chooser->flagImage()->source().asPtr<Object>(), flag.get());
-    EXPECT_TRUE(chooser->flagButton()->selected());
+    EXPECT_EQ(named<LazyImage>(*chooser, "flagImage")->source().asPtr<Object>(), flag.get());
+    EXPECT_TRUE(named<uikit::Button>(*chooser, "flagButton")->selected());
     // A click on the flag reaches the button below it.
-    const auto at = chooser->flagImage()->localToGlobal({8, 8});
+    const auto at = named<LazyImage>(*chooser, "flagImage")->localToGlobal({8, 8});
     ui.click(at.x, at.y);
     EXPECT_EQ(clicks, 1);
 }

@@ -11,6 +11,9 @@
 #include "module/billingV2/view/BillingViewFixture.h"
 #include "module/billingV2/view/PayPerCallView.h"
 #include "platform/remoting/FaultEvent.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::billing::testing {
 namespace {
@@ -106,8 +109,8 @@ TEST_F(PayPerCallViewTest, CountriesKeepTheServersOrderWithTheOtherCountriesLast
                                             : (std::vector<std::string>{"DE", "AT"}));
         ASSERT_TRUE(page->selectedCountry());
         EXPECT_EQ(page->selectedCountry()->countryCode.str(), c.selected);
-        EXPECT_EQ(page->flagButton()->countryCode().str(), c.selected);
-        EXPECT_EQ(page->countryTile()->buttons().size(), page->countries().size());
+        EXPECT_EQ(named<CountryChooserButton>(*page, "flagButton")->countryCode().str(), c.selected);
+        EXPECT_EQ(named<CountryTile>(*page, "countryTile")->buttons().size(), page->countries().size());
         // The model's list keeps its order for the next visit.
         EXPECT_TRUE(strictEquals(held->getItemAt(0), heldFirst));
         ui.stage().removeChild(page);
@@ -127,12 +130,12 @@ TEST_F(PayPerCallViewTest, ACountryShowsItsListAndSelectsTheSecondBundleByCoinsO
     EXPECT_EQ(coinsOf(*page->bundleCollection()), (std::vector<int32_t>{100, 200, 300}));
     EXPECT_EQ(page->selectedBundle(), de3);
     EXPECT_EQ(page->currentState().str(), PayPerCallView::PAY_PER_DAO_STATE);
-    EXPECT_EQ(page->additionalInfo()->htmlText().str(), "Per call ,|EUR|400");
+    EXPECT_EQ(named<PatchedText>(*page, "additionalInfo")->htmlText().str(), "Per call ,|EUR|400");
 
     for (const auto& country : page->countries())
         if (country->countryCode == "AT") page->setSelectedCountry(country);
     EXPECT_EQ(page->selectedBundle(), at);
-    EXPECT_FALSE(page->countriesCanvas()->visible());
+    EXPECT_FALSE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
     // The other countries, once sorted by the teasers, still find their bundle.
     page->setSelectedCountry(page->countries().back());
     EXPECT_EQ(page->selectedBundle(), otherA);
@@ -166,8 +169,8 @@ TEST_F(PayPerCallViewTest, AKanzalooBundleShowsTheServersPinOnlyForTheBundleStil
     EXPECT_EQ(page->idToSend().str(), "5511");
     page->pay();
     EXPECT_EQ(page->currentState().str(), PayPerCallView::DETAIL_STATE);
-    EXPECT_TRUE(page->detailBox()->visible());
-    EXPECT_EQ(page->idToSendLabel()->text().str(), "5511");
+    EXPECT_TRUE(named<platform::Canvas>(*page, "detailBox")->visible());
+    EXPECT_EQ(named<PatchedText>(*page, "idToSendLabel")->text().str(), "5511");
 
     // "-1" issues none; a late PIN of the bundle left behind is dropped; a fault changes nothing.
     selectBundle(*page, otherB);
@@ -246,14 +249,14 @@ TEST_F(PayPerCallViewTest, OtherMethodsListsAreIgnoredAndAnEmptyListKeepsTheCoun
 TEST_F(PayPerCallViewTest, TheFlagButtonOpensTheTileAndLeavingTheScreenClosesIt) {
     profile->setCurrentCountry(Text("DE"));
     auto page = showPage(asModelHolds(serverOrder));
-    const auto at = page->flagButton()->localToGlobal({6, 6});
+    const auto at = named<CountryChooserButton>(*page, "flagButton")->localToGlobal({6, 6});
     ui.click(at.x, at.y);
-    EXPECT_TRUE(page->countriesCanvas()->visible());
-    EXPECT_TRUE(page->flagButton()->isOpen());
+    EXPECT_TRUE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
+    EXPECT_TRUE(named<CountryChooserButton>(*page, "flagButton")->isOpen());
     page->pay();
     ASSERT_EQ(page->currentState().str(), PayPerCallView::REOPEN_STATE);
     ui.stage().removeChild(page);
-    EXPECT_FALSE(page->countriesCanvas()->visible());
+    EXPECT_FALSE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
     EXPECT_FALSE(page->reopenTimerPending());
     EXPECT_EQ(page->currentState().str(), PayPerCallView::PAY_PER_DAO_STATE);
 }

@@ -16,6 +16,9 @@
 #include "platform/value/ClassObject.h"
 #include "support/client/RecordingMember.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::billing::testing {
 namespace {
@@ -149,7 +152,7 @@ TEST_F(SMSViewTest, TheCountryListIsSortedWithOtherLastAndPreselectsThePaymentCo
         auto page = showPage();
         ASSERT_TRUE(page->selectedCountry());
         EXPECT_EQ(page->selectedCountry()->countryCode.str(), c.selected);
-        EXPECT_EQ(page->flagButton()->countryCode().str(), c.selected);
+        EXPECT_EQ(named<CountryChooserButton>(*page, "flagButton")->countryCode().str(), c.selected);
         std::vector<std::string> names;
         bool turkey = false;
         for (const auto& country : page->countries()) {
@@ -165,7 +168,7 @@ TEST_F(SMSViewTest, TheCountryListIsSortedWithOtherLastAndPreselectsThePaymentCo
         ASSERT_NE(at, names.end());
         EXPECT_EQ(*(at - 1), "Norwegen");
         EXPECT_EQ(*(at + 1), "Polen");
-        EXPECT_EQ(page->countryTile()->buttons().size(), names.size());
+        EXPECT_EQ(named<CountryTile>(*page, "countryTile")->buttons().size(), names.size());
         ui.stage().removeChild(page);
     }
 }
@@ -188,7 +191,7 @@ TEST_F(SMSViewTest, ALinkedBundleAsksToOpenItsLinkWithAFreshSMSProvider) {
 
     // The hint pays again with another fresh provider; the window's reset ends it at once.
     ui.runFrames(1);
-    click(*page->reopenHint()->payPalOpenAgainButton());
+    click(*named<ReopenHintCanvas>(*page, "reopenHint")->payPalOpenAgainButton());
     ASSERT_EQ(payments.events.size(), 2u);
     EXPECT_NE(payments.events[1]->paymentProvider(), provider);
     page->resetState();
@@ -216,13 +219,13 @@ TEST_F(SMSViewTest, AShortNumberBundleShowsWhatToSendWhere) {
         click(*page->continueButton());
         ui.runFrames(2);
         EXPECT_EQ(page->currentState().str(), SMSView::DETAIL_STATE);
-        const auto& box = *page->detailBox();
+        const auto& box = *named<SMSDetailBox>(*page, "detailBox");
         EXPECT_TRUE(box.visible());
         EXPECT_EQ(box.priceLabel()->htmlText().str(), c.priceRow);
-        EXPECT_EQ(box.frenchSMSPlusText()->visible(), c.french != nullptr);
-        EXPECT_EQ(box.smsplusLogo()->visible(), c.french != nullptr);
+        EXPECT_EQ(named<PatchedText>(box, "frenchSMSPlusText")->visible(), c.french != nullptr);
+        EXPECT_EQ(named<LazyImage>(box, "smsplusLogo")->visible(), c.french != nullptr);
         if (c.french) {
-            EXPECT_EQ(box.frenchSMSPlusText()->htmlText().str(), c.french);
+            EXPECT_EQ(named<PatchedText>(box, "frenchSMSPlusText")->htmlText().str(), c.french);
         }
         click(*page->backButton());
         EXPECT_EQ(page->currentState().str(), "");
@@ -233,8 +236,9 @@ TEST_F(SMSViewTest, AShortNumberBundleShowsWhatToSendWhere) {
 TEST_F(SMSViewTest, TheSendTextShowsPrefixProfileIdAndNumberLarge) {
     auto page = showPage(standardBundles());
     select(*page, "CH");
-    page->detailBox()->setSMSText(Text("CH"), *page->bundleCollection()->getItemAt(0).as<CoinsBundleSMS>());
-    EXPECT_EQ(page->detailBox()->sendToLabel()->htmlText().str(),
+    named<SMSDetailBox>(*page, "detailBox")
+        ->setSMSText(Text("CH"), *page->bundleCollection()->getItemAt(0).as<CoinsBundleSMS>());
+    EXPECT_EQ(named<PatchedText>(*page, "detailBox/sendToLabel")->htmlText().str(),
               "Send <font size='24' color='#0068CF'>KV 4711</font> to <font size='24'>911</font>");
 }
 
@@ -263,24 +267,24 @@ TEST_F(SMSViewTest, BundlesArrivingLaterFillTheSelectedCountryAndOtherShowsItsSt
 
 TEST_F(SMSViewTest, TheFlagButtonOpensTheTileAndAClickedCountryIsSelected) {
     auto page = showPage(standardBundles());
-    click(*page->flagButton()->flagButton());
-    EXPECT_TRUE(page->countriesCanvas()->visible());
-    EXPECT_TRUE(page->flagButton()->isOpen());
+    click(*named<uikit::Button>(*page, "flagButton/flagButton"));
+    EXPECT_TRUE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
+    EXPECT_TRUE(named<CountryChooserButton>(*page, "flagButton")->isOpen());
     ui.runFrames(2);
     std::shared_ptr<SMSCountryListButton> switzerland;
-    for (const auto& b : page->countryTile()->buttons())
+    for (const auto& b : named<CountryTile>(*page, "countryTile")->buttons())
         if (b->countryData()->countryCode == "CH") switzerland = b;
     ASSERT_TRUE(switzerland);
     click(*switzerland);
     EXPECT_EQ(page->selectedCountry()->countryCode.str(), "CH");
-    EXPECT_FALSE(page->countriesCanvas()->visible());
-    EXPECT_FALSE(page->flagButton()->isOpen());
+    EXPECT_FALSE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
+    EXPECT_FALSE(named<CountryChooserButton>(*page, "flagButton")->isOpen());
 
     // Leaving the screen closes an open tile.
-    click(*page->flagButton()->flagButton());
-    EXPECT_TRUE(page->countriesCanvas()->visible());
+    click(*named<uikit::Button>(*page, "flagButton/flagButton"));
+    EXPECT_TRUE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
     ui.stage().removeChild(page);
-    EXPECT_FALSE(page->countriesCanvas()->visible());
+    EXPECT_FALSE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
 }
 
 TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTheDetails) {
@@ -290,7 +294,7 @@ TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTh
     platform::ResourceManager::getInstance().addResourceBundle(flags);
     profile->setCurrentCountry(Text("AT"));
     auto page = showPage(standardBundles());
-    click(*page->flagButton()->flagButton());
+    click(*named<uikit::Button>(*page, "flagButton/flagButton"));
     ui.runFrames(3);
     auto shot = ui.render();
     platform::testing::keepScreenshot(*shot, "sms-country-tile");
@@ -298,7 +302,7 @@ TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTh
         const auto at = part.localToGlobal({x, y});
         return shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFFFFFF;
     };
-    for (const auto& button : page->countryTile()->buttons()) {
+    for (const auto& button : named<CountryTile>(*page, "countryTile")->buttons()) {
         const Text& code = button->countryData()->countryCode;
         if (code != "AT" && code != "CH") continue;
         SCOPED_TRACE(code.str());
@@ -314,7 +318,7 @@ TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTh
     }
 
     // Switzerland's short number, chosen on the tile: the details show the number row.
-    for (const auto& button : page->countryTile()->buttons())
+    for (const auto& button : named<CountryTile>(*page, "countryTile")->buttons())
         if (button->countryData()->countryCode == "CH") click(*button);
     ui.runFrames(2);
     ASSERT_EQ(page->selectedCountry()->countryCode.str(), "CH");
@@ -322,8 +326,9 @@ TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTh
     ui.runFrames(3);
     shot = ui.render();
     platform::testing::keepScreenshot(*shot, "sms-detail");
-    EXPECT_EQ(colourAt(*page->flagButton()->flagImage(), 13, 9), BlueFlag::COLOUR) << "the chooser shows the choice";
-    const auto& label = *page->detailBox()->sendToLabel();
+    EXPECT_EQ(colourAt(*named<LazyImage>(*page, "flagButton/flagImage"), 13, 9), BlueFlag::COLOUR)
+        << "the chooser shows the choice";
+    const auto& label = *named<PatchedText>(*page, "detailBox/sendToLabel");
     ASSERT_GT(label.width(), 0);
     // Somewhere on the send row the number's blue shows.
     bool blue = false;

@@ -15,6 +15,10 @@
 #include "platform/render/PngCodec.h"
 #include "platform/value/Object.h"
 #include "support/render/RenderSupport.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::allNamed;
+using kalvo::testing::named;
 
 namespace kalvo::billing::testing {
 namespace {
@@ -203,15 +207,15 @@ TEST_F(TeaserViewTest, StickersAndHintsFollowTheBundleKind) {
         EXPECT_FALSE(teaser->priceSticker()->hasCoinsInfo());
     }
     EXPECT_EQ(teasers[0]->coinsLabel()->htmlText(), Text("<font size='18'>100</font> Coins"));
-    EXPECT_FALSE(teasers[0]->hintLine());
-    ASSERT_TRUE(teasers[2]->hintLine());
-    EXPECT_EQ(teasers[2]->hintLine()->text(), Text("plus network fees"));
+    EXPECT_TRUE(allNamed<platform::Label>(*teasers[0], "hintLine").empty());
+    ASSERT_TRUE(named<platform::Label>(*teasers[2], "hintLine"));
+    EXPECT_EQ(named<platform::Label>(*teasers[2], "hintLine")->text(), Text("plus network fees"));
     EXPECT_EQ(teasers[0]->discountBanner()->discountPercent(), 0);
 
     // The hint line goes with a bundle of another kind.
     view->setBundleCollection(listOf({bundle(1, 100, 250), bundle(2, 200, 400), bundle(3, 300, 500)}));
     ui.runFrames(1);
-    EXPECT_FALSE(teasers[2]->hintLine());
+    EXPECT_TRUE(allNamed<platform::Label>(*teasers[2], "hintLine").empty());
 }
 
 // A kind of bundle whose price drops a zero fraction.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
@@ -42,9 +41,6 @@ using Panel = AirPremiumMembershipPanel;
 class AirMediatorTest : public AppsTest {
 protected:
     AirMediatorTest() {
-        registerPlatformTypeBridges(TypeBridges::of(ui.runtime()));
-        registerCoreTypeBridges(TypeBridges::of(ui.runtime()));
-        registerDomainTypeBridges(TypeBridges::of(ui.runtime()));
         features::disable(features::mobile);
         features::enable(features::buyGoldVipSubscription);
         features::enable(features::billing);
@@ -52,12 +48,11 @@ protected:
         record->setCommonLinkInfo(links);
         record->setBalance(120);
         manager().setHttpHost(std::make_shared<HttpHost>(page));
-        facade->createContext(contexts::RPCManager, Text(), {},
-                              {std::make_shared<kalvo::testing::RecordingServiceRpc<AccountingService>>(rpc)});
-        facade->createContext(contexts::Billing, Text(), {}, {billing});
-        facade->createContext(contexts::Alert, Text(), {}, {postOffice});
-        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
-        facade->createContext(contexts::ConverterUtil, Text(), {}, {converter});
+        client.rpc<AccountingService>()
+            .context(contexts::Billing, billing)
+            .context(contexts::Alert, postOffice)
+            .context(contexts::ErrorManager, errors)
+            .context(contexts::ConverterUtil, converter);
         log->answer("getFormatedPrice", Value(Text("9,99 EUR")));
         log->answer("createNotificationEnvelope", Value(envelope));
     }
@@ -65,15 +60,15 @@ protected:
         if (bridge) bridge->tearDown(true);
     }
 
-    ContextManager& manager() { return facade->getContextManager(); }
+    ContextManager& manager() { return client.facade().getContextManager(); }
     // The dialog's context, made when a case has set its surroundings up.
-    void start() { facade->createContext(contexts::PremiumMembership, Text(), {}, {mediator}); }
+    void start() { client.context(contexts::PremiumMembership, mediator); }
     std::shared_ptr<Panel> panel() const { return mediator->flexView(); }
     void open() { mediator->openPremiumMembershipDialog(); }
 
     std::vector<RecordingRPCManager::Call> callsOf(const char* operation) const {
         std::vector<RecordingRPCManager::Call> out;
-        for (const auto& call : rpc->calls)
+        for (const auto& call : client.rpcCalls().calls)
             if (call.operation == operation) out.push_back(call);
         return out;
     }
@@ -121,7 +116,6 @@ protected:
     std::vector<std::string> logOf(std::string_view operation) const { return log->of(operation); }
 
     std::shared_ptr<AirPremiumMembershipMediator> mediator = std::make_shared<AirPremiumMembershipMediator>();
-    std::shared_ptr<RecordingRPCManager> rpc = std::make_shared<RecordingRPCManager>();
     std::shared_ptr<CommonLinkInfo> links = std::make_shared<CommonLinkInfo>();
     std::shared_ptr<kalvo::testing::RecordingPageHost> page = std::make_shared<kalvo::testing::RecordingPageHost>();
     std::shared_ptr<RecordingMember<IBilling>> billing = std::make_shared<RecordingMember<IBilling>>("Billing", log);
@@ -137,7 +131,7 @@ protected:
 
 TEST_F(AirMediatorTest, OffersAreFetchedAtOpeningUntilAnswered) {
     start();
-    EXPECT_TRUE(rpc->calls.empty()) << "nothing is asked for before the first opening";
+    EXPECT_TRUE(client.rpcCalls().calls.empty()) << "nothing is asked for before the first opening";
     open();
     open();
     EXPECT_EQ(logOf("addModalDialog").size(), 1u);
@@ -195,7 +189,7 @@ TEST_F(AirMediatorTest, StoreOffersArriveLongestFirst) {
     open();
     EXPECT_TRUE(store->started);
     EXPECT_TRUE(callsOf("getGoldVipBundle").empty());
-    ui.runFrames(1);
+    client.ui().runFrames(1);
     std::vector<int32_t> months;
     for (const auto& b : panel()->subscriptionBundles()) months.push_back(b->durationMonth);
     EXPECT_EQ(months, (std::vector<int32_t>{12, 6, 3, 1}));
@@ -257,7 +251,7 @@ TEST_F(AirMediatorTest, VipForCoinsFilesTheAnswerAndBuysOnce) {
     EXPECT_TRUE(panel()->userEnteredDialogAsVip());
     auto message = std::make_shared<VipStatusChangedMessage>();
     answer("buyVipStatus", Value(message));
-    ui.runFrames(1);
+    client.ui().runFrames(1);
     EXPECT_EQ(panel()->currentState().str(), Panel::CONGRATULATIONS_STATE);
     ASSERT_EQ(logOf("addNotificationEnvelope").size(), 1u);
     EXPECT_NE(logOf("addNotificationEnvelope")[0].find("false"), std::string::npos);
@@ -286,7 +280,7 @@ TEST_F(AirMediatorTest, TopUpOpensTheCoinPurchaseOverTheCards) {
     click(*panel()->normalCard());
     ASSERT_EQ(panel()->currentState().str(), Panel::NOT_ENOUGH_MONEY_STATE);
     panel()->notEnoughMoneyCanvas()->topUp();
-    ui.runFrames(1);
+    client.ui().runFrames(1);
     EXPECT_EQ(panel()->currentState().str(), "");
     EXPECT_EQ(logOf("showBillingScreen").size(), 1u);
     EXPECT_TRUE(mediator->dialogShown());
@@ -294,7 +288,7 @@ TEST_F(AirMediatorTest, TopUpOpensTheCoinPurchaseOverTheCards) {
     features::disable(features::billing);
     click(*panel()->normalCard());
     panel()->notEnoughMoneyCanvas()->topUp();
-    ui.runFrames(1);
+    client.ui().runFrames(1);
     EXPECT_EQ(logOf("showBillingScreen").size(), 1u);
 }
 
@@ -302,7 +296,7 @@ TEST_F(AirMediatorTest, StorePurchaseOutcomes) {
     auto store = storeWithOffers();
     start();
     open();
-    ui.runFrames(1);
+    client.ui().runFrames(1);
     // A result: the congratulation; then the server's gold status closes the dialog.
     panel()->handleGoldBundleSelected(panel()->subscriptionBundles()[1]);
     EXPECT_EQ(panel()->currentState().str(), Panel::SUBSCRIPTION_LOADER);
@@ -329,10 +323,10 @@ TEST_F(AirMediatorTest, RunningOfferIsHandedToTheStore) {
     store->subscriptionOffers = listOf({offer(1, 999, "9,99 €", 0, true)});
     start();
     open();
-    ui.runFrames(1);
+    client.ui().runFrames(1);
     click(*panel()->goldCard());
     ASSERT_EQ(panel()->currentState().str(), Panel::SUBSCRIPTION_CANCEL_CONFIRMATION_STATE);
-    ui.validate();
+    client.ui().validate();
     click(*panel()->cancelConfirmationCanvas()->okButtonConfirmation());
     EXPECT_EQ(store->externalChanges, 1);
     EXPECT_EQ(panel()->currentState().str(), Panel::SUBSCRIPTIONS_STATE);
@@ -445,7 +439,7 @@ TEST_F(AirMediatorTest, LateAnswersAfterDisposalAreDropped) {
     answer("getGoldVipBundle", Value(goldBundle()));
     click(*panel()->goldCard());
     auto held = mediator->flexView();
-    facade->deleteContext(contexts::PremiumMembership);
+    client.facade().deleteContext(Text(contexts::PremiumMembership));
     EXPECT_FALSE(held->parent()) << "disposal closes the dialog";
     bridge->dispatchEvent(std::make_shared<Event>(Text(FirebaseBridge::PAYMENT_CLOSED)));
     answer("getVipBundles", listOf({deal("defaultMedium", 300)}));

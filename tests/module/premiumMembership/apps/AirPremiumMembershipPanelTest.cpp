@@ -17,6 +17,9 @@
 #include "platform/display/TextEvent.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::premiumMembership::testing {
 namespace {
@@ -37,8 +40,8 @@ protected:
     AirPanelTest() {
         panel->setSubscriptionsEnabled(true);
         panel->setLinkOpener(links);
-        ui.add(panel);
-        ui.validate();
+        client.ui().add(panel);
+        client.ui().validate();
     }
     static std::shared_ptr<VipBundle> deal(const char* id, int32_t coins) {
         auto b = std::make_shared<VipBundle>();
@@ -55,7 +58,7 @@ TEST_F(AirPanelTest, GoldTextsComeFromTheFirstCheapestOffer) {
                                    offer(3, 499, "4,98 €", 0, false, 300)});
     EXPECT_EQ(panel->goldBundlePriceAmountText().str(), "4,99 €");
     EXPECT_EQ(panel->goldBundleCoinsAmountText().str(), "600 Coins");
-    ui.validate();
+    client.ui().validate();
     EXPECT_EQ(panel->goldPriceLabel()->text().str(), "4,99 €");
     // No offers, or only one without a price: the texts stay.
     panel->setSubscriptionBundles({});
@@ -182,13 +185,13 @@ TEST_F(AirPanelTest, SubscriptionPageTilesLeadOnAndItsResetReturnsToTheCards) {
     panel->setSubscriptionBundles({other, running});
     panel->setVipStatus(Text("GOLD_VIP"));
     click(*panel->goldCard());
-    ui.validate();
+    client.ui().validate();
     auto page = panel->subscriptionPanel();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->subscriptionBundles().size(), 2u);
     EXPECT_EQ(page->vipStatus().str(), "GOLD_VIP");
     Heard purchases(*panel, Panel::GET_GOLD_VIP_SUBSCRIPTION);
-    Heard selectedAbove(ui.stage(), AirSubscriptionBundleCanvas::BUNDLE_SELECTED);
+    Heard selectedAbove(client.ui().stage(), AirSubscriptionBundleCanvas::BUNDLE_SELECTED);
     click(*page->bundleL());
     ASSERT_EQ(purchases.events.size(), 1u);
     EXPECT_EQ(std::dynamic_pointer_cast<KalvoVMDataEvent>(purchases.events[0])->data.as<SubscriptionBundleAir>(),
@@ -207,15 +210,15 @@ TEST_F(AirPanelTest, SubscriptionPageTilesLeadOnAndItsResetReturnsToTheCards) {
 TEST_F(AirPanelTest, LinksOpenTheSupportPageOnlyAsWebAddress) {
     panel->setSubscriptionBundles({offer(12, 6000), offer(1, 999)});
     click(*panel->goldCard());
-    ui.validate();
+    client.ui().validate();
     Mapping::getInstance().supportUrl = Text("https://support.kalvo.test/");
-    panel->hintText()->dispatchEvent(
-        std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
-    panel->subscriptionPanel()->hintText()->dispatchEvent(
-        std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("privacy")));
+    named<TextWithPseudoSelectorsInHTML>(*panel, "hintText")
+        ->dispatchEvent(std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
+    named<TextWithPseudoSelectorsInHTML>(*panel->subscriptionPanel(), "subscriptionHint")
+        ->dispatchEvent(std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("privacy")));
     Mapping::getInstance().supportUrl = Text("javascript:alert(1)");
-    panel->hintText()->dispatchEvent(
-        std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
+    named<TextWithPseudoSelectorsInHTML>(*panel, "hintText")
+        ->dispatchEvent(std::make_shared<platform::TextEvent>(Text(platform::TextEvent::LINK), Text("agb")));
     EXPECT_EQ(links->opened,
               (std::vector<std::string>{"https://support.kalvo.test/ _blank", "https://support.kalvo.test/ _blank"}));
 }

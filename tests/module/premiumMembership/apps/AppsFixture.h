@@ -8,25 +8,17 @@
 #include <vector>
 
 #include "callproxy/CallLog.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/GeneratedCallProxy.h"
-#include "callproxy/ProxyRepository.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/loader/LoaderSettings.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "framework/billing/MobileBillingProvider.h"
 #include "module/premiumMembership/apps/SubscriptionBundleAir.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/ui/resources/ResourceBundle.h"
-#include "platform/ui/resources/ResourceManager.h"
-#include "runtime/mvc/KalvoFacade.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingStore.h"
-#include "support/ui/UITestStage.h"
 
 namespace kalvo::premiumMembership::testing {
 
@@ -46,7 +38,7 @@ struct Heard {
 
 // The modal layer of the GUI manager on the test stage: dialogs really go on and off the stage,
 // each call recorded; the stage size it reports is the device screen's.
-class DialogLayer : public ControllerMediator, public IGuiManager::Unbuilt {
+class DialogLayer : public ControllerMediator, public Recording<IGuiManager> {
 public:
     DialogLayer(platform::Stage& stage, std::shared_ptr<CallLog> log) : stage_(stage), log_(std::move(log)) {}
     Text getMediatorName() const override { return Text("GuiManager"); }
@@ -73,7 +65,7 @@ private:
     std::shared_ptr<CallLog> log_;
 };
 
-// A stage on a manual clock, the client facade, the signed-on user (profile 4711, VIP status
+// A client under test on a stage, the signed-on user (profile 4711, VIP status
 // NONE, on a Linux desktop), the modal layer of the GUI manager and the "world", "billing" and "toolbar" texts the VIP
 // dialog of the apps reads.
 class AppsTest : public ::testing::Test {
@@ -81,8 +73,6 @@ protected:
     static constexpr int32_t kOwnId = 4711;
 
     AppsTest() {
-        repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
-        facade = std::make_unique<KalvoFacade>(std::make_shared<kalvo::testing::MapParameters>(), Value(), 0);
         LoaderSettings::get().operatingSystem = "Linux 6.1";
         profile->setProfileId(static_cast<uint32_t>(kOwnId));
         base->setProfileId(static_cast<uint32_t>(kOwnId));
@@ -90,32 +80,21 @@ protected:
         profile->setBaseProfileInfo(base);
         record->setProfile(profile);
         record->setProfileId(kOwnId);
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(std::make_shared<UserData>(record));
-        facade->createContext(contexts::User, Text(), {}, {host});
-        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
-        addTexts("world", {{"mobileVipGoldBundle_12", "1 year"},
-                           {"mobileVipGoldBundle_1", "1 month"},
-                           {"mobileVipGoldBundle_X", "{0} months"},
-                           {"mobileVipBundlePricePerMonth", "{0} per month"},
-                           {"mobileVipBundleSaving", "Save {0}%"},
-                           {"cancelConfirmationButton", "Manage"},
-                           {"mobileStore_ios", "App Store"},
-                           {"mobileStore_google", "Google Play"}});
-        addTexts("toolbar",
-                 {{"currencySeperator", ","}, {"amountText_coins", "Coins"}, {"amountText_coins_one", "Coin"}});
+        client.user(std::make_shared<UserData>(record))
+            .shell(gui)
+            .texts("world", {{"mobileVipGoldBundle_12", "1 year"},
+                             {"mobileVipGoldBundle_1", "1 month"},
+                             {"mobileVipGoldBundle_X", "{0} months"},
+                             {"mobileVipBundlePricePerMonth", "{0} per month"},
+                             {"mobileVipBundleSaving", "Save {0}%"},
+                             {"cancelConfirmationButton", "Manage"},
+                             {"mobileStore_ios", "App Store"},
+                             {"mobileStore_google", "Google Play"}})
+            .texts("toolbar",
+                   {{"currencySeperator", ","}, {"amountText_coins", "Coins"}, {"amountText_coins_one", "Coin"}});
     }
-    ~AppsTest() override {
-        billing::MobileBillingProvider::install(nullptr);
-        facade.reset();
-        repository.reset();
-    }
+    ~AppsTest() override { billing::MobileBillingProvider::install(nullptr); }
 
-    static void addTexts(const char* bundleName, const std::map<std::string, std::string>& texts) {
-        auto b = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(bundleName));
-        for (const auto& [key, text] : texts) b->set(Text(key), Value(Text(text)));
-        platform::ResourceManager::getInstance().addResourceBundle(b);
-    }
     static std::shared_ptr<VipStatus> status(std::string_view value) {
         for (const auto& s :
              {VipStatus::NONE, VipStatus::VIP, VipStatus::GOLD_VIP, VipStatus::HIDDEN, VipStatus::HIDDEN_GOLD})
@@ -147,14 +126,12 @@ protected:
         return store;
     }
 
-    kalvo::testing::UITestStage ui{360, 640};
-    std::unique_ptr<ProxyRepository> repository;
-    std::unique_ptr<KalvoFacade> facade;
+    kalvo::testing::ClientUnderTest client{kalvo::testing::ClientUnderTest::OnStage{360, 640}};
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<BaseProfileInfo> base = std::make_shared<BaseProfileInfo>();
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    std::shared_ptr<DialogLayer> gui = std::make_shared<DialogLayer>(ui.stage(), log);
+    std::shared_ptr<CallLog> log = client.log();
+    std::shared_ptr<DialogLayer> gui = std::make_shared<DialogLayer>(client.ui().stage(), log);
 };
 
 }  // namespace kalvo::premiumMembership::testing

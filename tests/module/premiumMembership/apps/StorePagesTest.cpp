@@ -6,6 +6,9 @@
 #include "module/premiumMembership/apps/AppsFixture.h"
 #include "platform/ui/containers/Canvas.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/ui/Named.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::premiumMembership::testing {
 namespace {
@@ -15,17 +18,17 @@ using Bundle = std::shared_ptr<SubscriptionBundleAir>;
 class StorePagesTest : public AppsTest {
 protected:
     std::shared_ptr<AirSubscriptionBundleCanvas> tile(Bundle bundle) {
-        auto t = ui.add(std::make_shared<AirSubscriptionBundleCanvas>());
+        auto t = client.ui().add(std::make_shared<AirSubscriptionBundleCanvas>());
         t->setBundle(std::move(bundle));
-        ui.validate();
+        client.ui().validate();
         return t;
     }
     std::shared_ptr<AirSubscriptionMembershipPanel> panel(AirSubscriptionMembershipPanel::Bundles bundles) {
-        auto holder = ui.add(std::make_shared<platform::Canvas>());
+        auto holder = client.ui().add(std::make_shared<platform::Canvas>());
         auto p = std::make_shared<AirSubscriptionMembershipPanel>();
         holder->addChild(p);
         p->setSubscriptionBundles(std::move(bundles));
-        ui.validate();
+        client.ui().validate();
         return p;
     }
 };
@@ -54,8 +57,8 @@ TEST_F(StorePagesTest, TileTextsFollowTheBundle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.headline);
         auto t = tile(c.bundle);
-        EXPECT_EQ(t->headlineLabel()->text().str(), c.headline);
-        EXPECT_EQ(t->descriptionText()->text().str(), c.description);
+        EXPECT_EQ(named<platform::Label>(*t, "headlineLabel")->text().str(), c.headline);
+        EXPECT_EQ(named<PatchedText>(*t, "descriptionText")->text().str(), c.description);
         EXPECT_EQ(t->coinsLabel()->text().str(), c.coins);
         EXPECT_EQ(t->active(), c.active);
         EXPECT_EQ(t->isSmall(), c.isSmall);
@@ -78,13 +81,13 @@ TEST_F(StorePagesTest, TileWorksItsTextsOutAnewAndEmptiesWithoutBundle) {
     b->price = 6000;
     b->active = true;
     t->setBundle(b);
-    ui.validate();
-    EXPECT_EQ(t->headlineLabel()->text().str(), "Manage");
+    client.ui().validate();
+    EXPECT_EQ(named<platform::Label>(*t, "headlineLabel")->text().str(), "Manage");
     EXPECT_TRUE(t->active());
     t->setBundle(nullptr);
-    ui.validate();
-    EXPECT_EQ(t->headlineLabel()->text().str(), "");
-    EXPECT_EQ(t->descriptionText()->text().str(), "");
+    client.ui().validate();
+    EXPECT_EQ(named<platform::Label>(*t, "headlineLabel")->text().str(), "");
+    EXPECT_EQ(named<PatchedText>(*t, "descriptionText")->text().str(), "");
     EXPECT_EQ(t->coinsLabel()->text().str(), "");
     EXPECT_FALSE(t->active());
 }
@@ -134,13 +137,13 @@ TEST_F(StorePagesTest, EmptyListKeepsTheTilesAndTheSameListRenewsThem) {
     const AirSubscriptionMembershipPanel::Bundles list{b, offer(3, 2999)};
     auto p = panel(list);
     p->setSubscriptionBundles({});
-    ui.validate();
+    client.ui().validate();
     EXPECT_EQ(p->bundleL()->bundle(), b);
     EXPECT_TRUE(p->bundleM()->visible());
     b->active = true;
     p->setSubscriptionBundles(list);
-    ui.validate();
-    EXPECT_EQ(p->bundleL()->headlineLabel()->text().str(), "Manage");
+    client.ui().validate();
+    EXPECT_EQ(named<platform::Label>(*p->bundleL(), "headlineLabel")->text().str(), "Manage");
 }
 
 TEST_F(StorePagesTest, CloseButtonEndsTheDialogOnlyForALiveGoldVip) {
@@ -188,9 +191,9 @@ TEST_F(StorePagesTest, DurationWithoutOwnTextIsNamedByMonths) {
 
 TEST_F(StorePagesTest, CancelPageHandsOverOncePerShowingAndReturns) {
     auto store = installStore();
-    auto page = ui.add(std::make_shared<AirSubscriptionCancelConfirmationCanvas>());
+    auto page = client.ui().add(std::make_shared<AirSubscriptionCancelConfirmationCanvas>());
     page->setSelectedBundle(offer(6, 4999, "49,99 €", 0, true));
-    ui.validate();
+    client.ui().validate();
     Heard resets(*page, AirSubscriptionCancelConfirmationCanvas::RESET);
     click(*page->okButtonConfirmation());
     click(*page->okButtonConfirmation());
@@ -198,8 +201,8 @@ TEST_F(StorePagesTest, CancelPageHandsOverOncePerShowingAndReturns) {
     EXPECT_EQ(resets.events.size(), 1u);
     EXPECT_FALSE(std::dynamic_pointer_cast<Event>(resets.events[0])->bubbles());
     // Shown again: the hand-over is offered again.
-    ui.stage().removeChild(page);
-    ui.add(page);
+    client.ui().stage().removeChild(page);
+    client.ui().add(page);
     EXPECT_TRUE(page->okButtonConfirmation()->enabled());
     click(*page->okButtonConfirmation());
     EXPECT_EQ(store->externalChanges, 2);
@@ -211,8 +214,8 @@ TEST_F(StorePagesTest, CancelPageHandsOverOncePerShowingAndReturns) {
 }
 
 TEST_F(StorePagesTest, CancelPageWithoutStoreStillReturns) {
-    auto page = ui.add(std::make_shared<AirSubscriptionCancelConfirmationCanvas>());
-    ui.validate();
+    auto page = client.ui().add(std::make_shared<AirSubscriptionCancelConfirmationCanvas>());
+    client.ui().validate();
     Heard resets(*page, AirSubscriptionCancelConfirmationCanvas::RESET);
     click(*page->okButtonConfirmation());
     EXPECT_EQ(resets.events.size(), 1u);

@@ -28,8 +28,11 @@
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/PictureBytes.h"
 #include "support/client/LogTestSupport.h"
+#include "support/ui/Named.h"
 #include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/controls/Button.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::snapshot::testing {
 namespace {
@@ -323,7 +326,8 @@ protected:
     void clickTile(const CurtainImagePtr& img) {
         for (const auto& tile : list->tiles())
             if (auto r = std::dynamic_pointer_cast<CurtainRenderer>(tile); r && r->img() == img) {
-                r->thumbnail()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("click")));
+                named<platform::Sprite>(*r, "thumbnail")
+                    ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("click")));
                 return;
             }
         FAIL() << "no tile of that curtain is shown";
@@ -464,12 +468,12 @@ TEST_F(CurtainListTest, TilesShowTheirBadgesAndTheAddEntriesTheirTooltips) {
     EXPECT_EQ(back->viewState().str(), "back");
     EXPECT_EQ(back->toolTip().str(), "Back");
     auto a = std::dynamic_pointer_cast<CurtainRenderer>(list->tiles()[1]);
-    EXPECT_TRUE(a->vipBadge()->visible());
-    EXPECT_FALSE(a->ownBadge()->visible());
+    EXPECT_TRUE(named<platform::UIComponent>(*a, "vipBadge")->visible());
+    EXPECT_FALSE(named<platform::UIComponent>(*a, "ownBadge")->visible());
     EXPECT_FALSE(a->closeButton()->visible());
     auto mine = std::dynamic_pointer_cast<CurtainRenderer>(list->tiles()[4]);
-    EXPECT_FALSE(mine->vipBadge()->visible());
-    EXPECT_TRUE(mine->ownBadge()->visible());
+    EXPECT_FALSE(named<platform::UIComponent>(*mine, "vipBadge")->visible());
+    EXPECT_TRUE(named<platform::UIComponent>(*mine, "ownBadge")->visible());
     EXPECT_TRUE(mine->closeButton()->visible());
     EXPECT_EQ(AddRenderer::tooltipFor(*AddInfo::TEMPLATE(), Text("frg")).str(), "Select a given foreground");
     EXPECT_EQ(AddRenderer::tooltipFor(*AddInfo::UPLOAD(), Text("bkg")).str(), "Upload an own background");
@@ -508,8 +512,7 @@ TEST_F(CurtainsTest, ThePanelEditsAChosenCurtainAndTellsColourAndBack) {
             auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
             heard.push_back(std::string(type) + (data ? " " + std::to_string(int(data->data.asNumber())) : ""));
         }));
-    std::dynamic_pointer_cast<CurtainRenderer>(panel->bkgs()->tiles()[0])
-        ->thumbnail()
+    named<platform::Sprite>(*panel->bkgs()->tiles()[0], "thumbnail")
         ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text("click")));
     ui.runFrames(1);
     EXPECT_EQ(panel->viewState().str(), "edit");

@@ -18,8 +18,11 @@
 #include "platform/value/ByteArray.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingNeighbours.h"
+#include "support/ui/Named.h"
 #include "uikit/controller/LocalFileSaver.h"
 #include "uikit/view/controls/Button.h"
+
+using kalvo::testing::named;
 
 namespace kalvo::snapshot::testing {
 namespace {
@@ -132,7 +135,7 @@ TEST_F(TakePictureTest, DownloadAndAlbumShareOneCaptureAndAChangeMakesANewOne) {
     EXPECT_TRUE(bar->canDownload());
     EXPECT_TRUE(bar->downloadButton()->visible());
     EXPECT_FALSE(bar->canShare());
-    EXPECT_FALSE(bar->shareButton()->visible());
+    EXPECT_FALSE(named<uikit::Button>(*bar, "shareButton")->visible());
     bar->saveToDevice();
     ASSERT_EQ(saver->saved.size(), 1u);
     EXPECT_EQ(saver->saved[0].name, "kalvo-snapshot.jpg");
@@ -208,7 +211,7 @@ TEST_F(TakePictureTest, TheShareControlIsReadOnceAtCreation) {
     ui.add(later);
     ui.runFrames(1);
     EXPECT_TRUE(later->canShare());
-    EXPECT_TRUE(later->shareButton()->visible());
+    EXPECT_TRUE(named<uikit::Button>(*later, "shareButton")->visible());
     later->share();
     EXPECT_EQ(log(), (std::vector<std::string>{"shareImage 100 x 100"}));
 }
