@@ -318,43 +318,62 @@ TEST_F(AvatarSaveEndToEndTest, AnotherClientShowsTheSavedLookFromTheStoredFiles)
             return clip && clip->stage() && !clip->isShadow() && clip->mc() && avatar(visitor, kSaver)->currentAction();
         },
         30000));
-    visitor.advance(3000);
     visitor.in([&] {
         EXPECT_EQ(clip->avatarDir().str(), small.avatarFiles().directory(base)) << "the stored folder";
         EXPECT_FALSE(clip->isShadow()) << "a stored file shows";
-
-        // B's screen where A stands (B's own figure, in front of it, out of the way) against A's
-        // capture of the pose B shows: the animation and the drawn direction of the clip.
+        // B's own figure, in front of A, out of the way.
         auto own = avatarView(visitor, "Avatar" + std::to_string(kSecondUser));
         ASSERT_TRUE(own && own->avatarMC());
         own->avatarMC()->setVisible(false);
         hideAll<FirstTimeYouAreHere>(*visitor.stage());
+    });
+
+    // B's screen where A stands against A's capture of the pose B shows: the animation and the
+    // drawn direction of the clip.
+    struct Look {
+        Comparison c;
+        double zoom = 0;
+        std::string pose, problem;
+    };
+    const auto lookAtA = [&] {
+        Look out;
         auto screen = std::make_shared<BitmapData>(visitor.stage()->stageWidth(), visitor.stage()->stageHeight(), false,
                                                    0xFF000000);
         screen->draw(*visitor.stage());
         const auto& shown = clip->actionDisplayData();
-        ASSERT_TRUE(shown);
+        if (!shown) return out.problem = "no pose shown", out;
         const std::string row = shown->file().str();
-        ASSERT_EQ(captures.count(row), 1u) << row;
+        if (captures.count(row) != 1) return out.problem = row + ": not captured", out;
         const auto steps = [&] {
             for (const auto& r : view->renderer()->animations()->rows())
                 if (r.name() == row) return r.directions();
             return std::vector<std::string>{};
         }();
-        ASSERT_EQ(captures[row].size(), steps.size()) << row << ": one frame in each direction";
+        if (captures[row].size() != steps.size()) return out.problem = row + ": not one frame in each direction", out;
         const auto step = std::find(steps.begin(), steps.end(), shown->direction().str());
-        ASSERT_NE(step, steps.end()) << shown->direction().str();
-        const Capture& pose = captures[row][std::size_t(step - steps.begin())];
-        const Comparison c = compare(*screen, pose, *clip->mc());
-        SCOPED_TRACE(row + " " + shown->direction().str() + " scaleX " + std::to_string(shown->scaleX()));
+        if (step == steps.end()) return out.problem = row + ": no capture of " + shown->direction().str(), out;
+        out.c = compare(*screen, captures[row][std::size_t(step - steps.begin())], *clip->mc());
+        out.pose = row + " " + shown->direction().str() + " scaleX " + std::to_string(shown->scaleX());
         // The whole figure is on the screen: its inner pixels at half scale and the room's zoom.
-        const double zoom =
+        out.zoom =
             platform::Point::distance(clip->mc()->localToGlobal(platform::Point{0, 1}), clip->mc()->localToGlobal({}));
-        EXPECT_GT(c.inside, 0.9 * c.captureInside * zoom * zoom / 4);
-        EXPECT_LE(c.differing, c.inside / 100) << "worst " << c.worst << ", mean " << c.mean << " of " << c.inside;
-        EXPECT_GT(c.clear, 0);
-        EXPECT_LE(c.figureColoured, c.clear / 100) << "the figure where A's capture has none";
-    });
+        return out;
+    };
+    // The figure's parts come from the stored files one by one, and the pose settles after the
+    // entry: looked at until the screen shows the capture, a few clock seconds apart.
+    Look last;
+    for (int i = 0; i < 30; ++i) {
+        visitor.advance(1000);
+        last = visitor.in(lookAtA);
+        if (last.problem.empty() && last.c.inside > 0 && last.c.differing <= last.c.inside / 100) break;
+    }
+    ASSERT_TRUE(last.problem.empty()) << last.problem;
+    SCOPED_TRACE(last.pose);
+    const Comparison& c = last.c;
+    EXPECT_GT(c.inside, 0.9 * c.captureInside * last.zoom * last.zoom / 4);
+    EXPECT_LE(c.differing, c.inside / 100) << "worst " << c.worst << ", mean " << c.mean << " of " << c.inside;
+    EXPECT_GT(c.clear, 0);
+    EXPECT_LE(c.figureColoured, c.clear / 100) << "the figure where A's capture has none";
 }
 
 }  // namespace

@@ -36,12 +36,13 @@ namespace {
 class TestEntry : public MyStyleEntryComponent {
 public:
     std::shared_ptr<BaseProfileInfo> profile = std::make_shared<BaseProfileInfo>();
+    bool profileArrived = true;
     std::shared_ptr<AvatarDescription> description;
     int descriptionReads = 0;
     bool admin = false;
 
 protected:
-    std::shared_ptr<IBaseProfileInfo> ownBaseProfile() const override { return profile; }
+    std::shared_ptr<IBaseProfileInfo> ownBaseProfile() const override { return profileArrived ? profile : nullptr; }
     bool ownUserIsAdmin() const override { return admin; }
     std::shared_ptr<AvatarDescription> loadAvatarDescription() const override {
         ++const_cast<TestEntry*>(this)->descriptionReads;
@@ -139,6 +140,21 @@ TEST_F(MyStyleEntryComponentTest, TheLevelDecidesWhetherTheLoadedPreviewEnablesS
         EXPECT_EQ(testing::named<uikit::Button>(*entry, "myStyleEntryConfirmationButton")->enabled(), level >= 10);
         ui.stage().removeChild(entry);
     }
+}
+
+// Shown before the own profile has arrived, the panel reads the level again when the preview is in.
+TEST_F(MyStyleEntryComponentTest, AnOwnProfileArrivingAfterThePanelIsShownStillEnablesSubmission) {
+    server.addFile("/Users/7/Slow/thumb/preview_300.png", "png of /Users/7/Slow", "image/png");
+    entry->profileArrived = false;
+    entry->description = description({style("Slow", "s3:/Users/7/Slow")}, 0);
+    show();
+    ASSERT_EQ(entry->currentState(), MyStyleEntryComponent::ENTER_STYLE_STATE);
+    EXPECT_FALSE(testing::allNamed<platform::Label>(*entry, "levelHint").empty());
+    entry->profileArrived = true;
+    server.release("slow");
+    ASSERT_TRUE(previewLoaded());
+    EXPECT_TRUE(entry->myStyleEntryConfirmationButtonEnabled());
+    EXPECT_TRUE(testing::allNamed<platform::Label>(*entry, "levelHint").empty());
 }
 
 TEST_F(MyStyleEntryComponentTest, PreselectionTakesTheWornStyleElseTheFirstOffered) {

@@ -317,7 +317,12 @@ void MyStyleEntryComponent::showLevelHint(bool on) {
     invalidateDisplayList();
 }
 
-int MyStyleEntryComponent::ownLevel() const {
+int MyStyleEntryComponent::ownLevel() {
+    // Read again while missing: the panel can be shown before the own profile has arrived.
+    if (!ownProfile_ && userTaken_) {
+        ownProfile_ = ownBaseProfile();
+        if (ownProfile_) listenToOwnProfile();
+    }
     return ownProfile_ ? ownProfile_->level() : 0;
 }
 
@@ -329,6 +334,11 @@ void MyStyleEntryComponent::addedToStage() {
         ownProfile_ = ownBaseProfile();
         admin_ = ownUserIsAdmin();
     }
+    listenToOwnProfile();
+    invalidateViewState();
+}
+
+void MyStyleEntryComponent::listenToOwnProfile() {
     avatarDirListener_.reset();
     if (auto events = std::dynamic_pointer_cast<WireEventSource>(ownProfile_))
         avatarDirListener_ = events->addEventListener(Text("avatarDirChanged"), [this](Event&) {
@@ -338,7 +348,6 @@ void MyStyleEntryComponent::addedToStage() {
             setAvatarDescription(nullptr);
             readAvatarDescription();
         });
-    invalidateViewState();
 }
 
 void MyStyleEntryComponent::removedFromStage() {
@@ -488,7 +497,11 @@ void MyStyleEntryComponent::previewArrived() {
     previewListeners_.clear();
     if (is(currentState(), ENTER_STYLE_STATE)) {
         showPicture(Value(std::static_pointer_cast<Object>(previewBytes_)));
-        if (ownLevel() >= REQUIRED_LEVEL) setButtonEnabled(true);
+        if (ownLevel() >= REQUIRED_LEVEL) {
+            // The hint went up while the own level was not known yet.
+            showLevelHint(false);
+            setButtonEnabled(true);
+        }
     }
 }
 

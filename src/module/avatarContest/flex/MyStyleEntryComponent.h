@@ -115,7 +115,8 @@ private:
     void applyButtonsAndTexts();
     void setButtonEnabled(bool on);
     void showLevelHint(bool on);
-    int ownLevel() const;
+    int ownLevel();
+    void listenToOwnProfile();
     void readAvatarDescription();
     void preselect();
     void startPreviewLoad(const std::shared_ptr<AvatarStyle>& style);
