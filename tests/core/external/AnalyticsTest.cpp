@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/TypeBridge.h"
-#include "core/bridges/CoreTypeBridges.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/external/Analytics.h"
 #include "core/external/FenloTracker.h"
 #include "core/external/GoogleAnalytics.h"
 #include "core/external/PixelQueue.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/UserTask.gen.h"
-#include "platform/loop/ManualClock.h"
+#include "platform/value/Coerce.h"
 #include "support/RecordingPageHost.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/services/ProfileService.h"
 
@@ -26,11 +25,9 @@ namespace {
 using testing::RecordingPageHost;
 
 // A client in a hosting page (the recording page host) with its built-in outlets.
-class OutletTest : public testing::CoreTest {
+class OutletTest : public ::testing::Test {
 protected:
     OutletTest() {
-        EventLoop::install(runtime, loop);
-        registerCoreTypeBridges(TypeBridges::of(runtime));
         auto app = std::make_shared<Application>(std::make_shared<Stage>(), std::map<std::string, std::string>{}, page);
         KalvoVMGlobals::create(app, app->systemManager(), nullptr);
     }
@@ -44,12 +41,16 @@ protected:
         return out;
     }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 3);
+    testing::ClientUnderTest client{3};
+    EventLoop* loop = &client.loop();
     std::shared_ptr<RecordingPageHost> page = std::make_shared<RecordingPageHost>();
+    // The developer trace, where a failing outlet says why.
+    std::vector<std::string> traces;
+    Subscription traceSub = Log::instance().onTrace([this](const Text& t) { traces.push_back(t.str()); });
 };
 
 TEST_F(OutletTest, PageViewsReachThePageTrackerExceptTheLowerCaseRoomObjectPaths) {
-    facade->createContext(contexts::Analytics, Text(), {}, {std::make_shared<Analytics>()});
+    client.context(contexts::Analytics, std::make_shared<Analytics>());
     auto analytics = Contexts::get(contexts::Analytics)->as<IAnalytics>();
     for (const char* path : {"/client/HLO/acquireItemOpen/topBar", "/Client/HLO/x", "/Client/Login", "/client/HLO"})
         analytics.trackPage(Text(path));
@@ -73,7 +74,7 @@ TEST_F(OutletTest, AFailingOrMissingPageNeverFailsTheCaller) {
     EXPECT_TRUE(page->calls.empty());
 }
 
-class AffiliateHost : public ControllerMediator, public IKalvoResourceManager::Unbuilt {
+class AffiliateHost : public ControllerMediator, public Recording<IKalvoResourceManager> {
 public:
     Text getMediatorName() const override { return Text("KalvoResourceManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
@@ -86,14 +87,14 @@ public:
 };
 
 TEST_F(OutletTest, PartnerEventsOnlyInTheFenloEditionWithThePage) {
-    facade->createContext(contexts::FenloTracker, Text(), {}, {std::make_shared<FenloTracker>()});
+    client.context(contexts::FenloTracker, std::make_shared<FenloTracker>());
     auto tracker = Contexts::get(contexts::FenloTracker)->as<IFenloTracker>();
     // No resource manager yet: no edition, no call.
     tracker.track(Text("onLoadingComplete"));
     EXPECT_TRUE(page->calls.empty());
 
     auto resources = std::make_shared<AffiliateHost>();
-    facade->createContext(contexts::ResourceManager, Text(), {}, {resources});
+    client.context(contexts::ResourceManager, resources);
     struct Row {
         const char* affiliate;
         bool called;
@@ -128,8 +129,7 @@ public:
 
 TEST_F(OutletTest, AnalyticsEventsGoToTheSinkAndTheShippedSinkDropsThem) {
     auto sink = std::make_shared<RecordingSink>();
-    facade->createContext(contexts::Analytics, Text(), {},
-                          {std::make_shared<Analytics>(), std::make_shared<GoogleAnalytics>(sink)});
+    client.context(contexts::Analytics, std::make_shared<Analytics>(), std::make_shared<GoogleAnalytics>(sink));
     auto google = Contexts::get(contexts::Analytics)->as<IGoogleAnalytics>();
     google.logEvent(Text("shop"), Text("buy"));
     google.logEvent(Text("shop"), Text("buy"), Text("sku"), Text("12"));
@@ -194,7 +194,6 @@ protected:
     TrackingTest() {
         // The client's own ProfileService stub, not the fixture's stand-in.
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerCoreTypeBridges(TypeBridges::of(runtime));
         start();
         analytics = std::make_shared<Analytics>();
         analytics->setRandom([this] {
@@ -202,7 +201,7 @@ protected:
             draws.pop_front();
             return r;
         });
-        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
+        client.context(contexts::Analytics, analytics);
     }
     // Fire-and-forget calls leave no responder to wait for: wait until no transfer runs and the
     // loop has handed every answer on, so nothing is in flight when the client goes.

@@ -13,7 +13,6 @@
 #include "core/profile/UserProfileData.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
@@ -56,13 +55,11 @@ protected:
         profile->setSocialNetworkFriendInfos(std::make_shared<DictionaryCollection>(Text("profileId")));
         record->setProfile(profile);
         record->setProfileId(kOwnId);
-        auto userHost = std::make_shared<UserHost>();
-        userHost->setAuthUser(user);
-        facade->createContext(contexts::User, Text(), {}, {userHost});
+        client.user(user);
         usertest::recordBusCalls(*facade, bus);
         start(user);
         host = ProfileHost::create(manager, stage);
-        facade->createContext(contexts::ProfileManager, Text(), {}, {host});
+        client.context(contexts::ProfileManager, host);
     }
     // Requests still in flight would outlive the runtime's HTTP client: end the remote calls, stop
     // the servers and let every request come back first.

@@ -17,7 +17,7 @@ constexpr const char* kCaller = "com.kalvo::Caller";
 class RemotingClassesByNameTest : public RPCManagerTest {
 protected:
     RemotingClassesByNameTest() {
-        facade->createContext(contexts::GenericFactory, Text(), {}, {std::make_shared<GenericFactory>()});
+        client.context(contexts::GenericFactory, std::make_shared<GenericFactory>());
         facade->createContext(
             Text(kCaller), Text(), {},
             {std::make_shared<testing::LambdaMediator>(Text("CallerMediator"), std::vector<const InterfaceDesc*>{})});

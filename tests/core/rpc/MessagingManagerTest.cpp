@@ -19,7 +19,7 @@ class MessagingManagerTest : public RPCManagerTest {
 protected:
     void startReal() {
         real = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
-        facade->createContext(contexts::RPCManager, Text(), {}, {real});
+        client.context(contexts::RPCManager, real);
         ASSERT_TRUE(wait([&] { return real->serviceRepository() != nullptr; }));
     }
     // Requests still in flight at the end would outlive the runtime's HTTP client: end the

@@ -15,17 +15,16 @@ constexpr const char* kRoomId = "1-2345-0";
 constexpr const char* kChat = "com.kalvo.service.chat.ChatMessage";
 
 // The remote-call manager that start-up makes, against a world whose servers speak HTTPS only.
-class RPCManagerHttpsTest : public WorldFirst, public testing::CoreTest {
+class RPCManagerHttpsTest : public WorldFirst, public ::testing::Test {
 protected:
     RPCManagerHttpsTest() {
-        EventLoop::install(runtime, loop);
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         runtime.classes().registerClass(TestStub<kProfile>::classInfoStatic());
         world.addHttpsListener("h1.kalvo.test");
         world.addHttpsListener("h2.kalvo.test");
-        world.connect(HttpClient::of(runtime));
+        client.world(world);
         manager = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
-        facade->createContext(contexts::RPCManager, Text(), {}, {manager});
+        client.context(contexts::RPCManager, manager);
     }
     ~RPCManagerHttpsTest() override {
         manager->disableRPC();
@@ -35,7 +34,9 @@ protected:
     bool wait(const std::function<bool()>& until) { return loop->runUntil(until, kWait); }
     MessagingManager& messaging() { return dynamic_cast<MessagingManager&>(*manager->messagingMember()); }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 11);
+    testing::ClientUnderTest client{11};
+    Runtime& runtime = client.runtime();
+    EventLoop* loop = &client.loop();
     std::shared_ptr<RPCManager> manager;
 };
 

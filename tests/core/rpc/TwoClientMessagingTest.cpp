@@ -27,7 +27,7 @@ class TwoClientMessagingTest : public RPCManagerTest {
 protected:
     void SetUp() override {
         real = RPCManager::create(Text(world.brokerUrls()), nullptr, nullptr);
-        facade->createContext(contexts::RPCManager, Text(), {}, {real});
+        client.context(contexts::RPCManager, real);
         {
             // The second runtime makes itself current; the first stays current for the test.
             Runtime::Scope keep(runtime);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/mapping/Mapping.h"
-#include "core/user/UserHost.h"
 #include "core/utils/BadwordsController.h"
 #include "core/utils/ExternalIDFilter.h"
 #include "support/client/LogTestSupport.h"
@@ -19,7 +19,7 @@ using kalvo::testing::BadWordLists;
 using kalvo::testing::ProfileService;
 
 // The signed-on user as the filter reads it: world, domain, profile data and two events.
-class FakeUser : public IUserData::Unbuilt {
+class FakeUser : public Recording<IUserData> {
 public:
     bool hasProfileData() override { return hasProfile; }
     int32_t currentWorld() override { return world; }
@@ -44,9 +44,7 @@ protected:
         start();
         // Worlds 1 and 2 are of domain 1, world 3 of domain 2; the cases below add their own.
         Mapping::getInstance().worldMappings = {{1, "one", 1, ""}, {2, "two", 1, ""}, {3, "three", 2, ""}};
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(contexts::User, Text(), {}, {host});
+        client.user(user);
         auto target = std::make_shared<kalvo::testing::RecordingTarget>();
         log = target;
         Log::instance().addTarget(target);

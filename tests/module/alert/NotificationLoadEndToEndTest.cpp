@@ -7,7 +7,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
-#include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/EnvelopeDictionaryCollection.h"
@@ -49,9 +48,7 @@ protected:
         registerDomainTypeBridges(TypeBridges::of(runtime));
         start(user);
         manager->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(contexts::User, Text(), {}, {host});
+        client.user(user);
         facade->createContext(contexts::Alert, Text(), {data}, {office});
         using P = NotificationEnvelopeProcessor;
         office->registerEnvelopeProcessor(std::make_shared<P>(

@@ -7,7 +7,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
-#include "core/user/UserHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "module/lock/LockManager.h"
 #include "platform/value/Responder.h"
@@ -33,10 +32,8 @@ protected:
         auto user = std::make_shared<FakeUserData>(kOwnId, Text("Al"));
         start(user);
         manager->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(contexts::User, Text(), {}, {host});
-        facade->createContext(contexts::LockManager, Text(), {}, {locks});
+        client.user(user);
+        client.context(contexts::LockManager, locks);
     }
     ILockManager::Stub proxy() { return Contexts::get(contexts::LockManager)->as<ILockManager>(); }
     // A caller that records "<who> result" or "<who> fault".

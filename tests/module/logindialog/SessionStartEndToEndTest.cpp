@@ -146,7 +146,7 @@ class StartRoom : public SessionStartTest, public ::testing::WithParamInterface<
 
 TEST_P(StartRoom, TheTargetRoomIsTheStartRoomUnlessTheHostNamedOne) {
     const RoomCase& c = GetParam();
-    if (*c.launchRoom) parameters->values["room"] = c.launchRoom;
+    if (*c.launchRoom) client.parameters().values["room"] = c.launchRoom;
     if (c.mobile) features::enable(features::mobile);
     auto profile = newProfile();
     profile->setTargetIsrn(Text(c.target));

@@ -29,7 +29,6 @@
 #include "core/profile/ProfileHost.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "core/utils/TimeUtils.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -179,9 +178,7 @@ protected:
 
         auto app = std::make_shared<Application>(stage, std::map<std::string, std::string>{}, page);
         KalvoVMGlobals::create(app, app->systemManager(), user);
-        auto userHost = std::make_shared<UserHost>();
-        userHost->setAuthUser(user);
-        facade->createContext(Text(ProfileHost::USER_CONTEXT), Text(), {}, {userHost});
+        client.user(user);
         auto links = std::make_shared<CommonLinkInfo>();
         links->setBaseUrl(Text("https://web.kalvo.test"));
         record->setCommonLinkInfo(links);
@@ -211,7 +208,7 @@ protected:
         neighbour(contexts::FenloTracker, {&IFenloTracker::desc});
         neighbour(contexts::UserTaskManager, {&ITasksUi::desc});
 
-        mainFacade = std::shared_ptr<IFacade>(facade.get(), [](IFacade*) {});
+        mainFacade = std::shared_ptr<IFacade>(facade, [](IFacade*) {});
         LoginMediator::setRpcManager(manager);
         LoginMediator::setMainFacade(mainFacade);
         login = std::make_shared<LoginMediator>();

@@ -9,7 +9,6 @@
 #include "core/or/ObjectByUriLoader.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ReferenceResolver.h"
-#include "core/user/UserHost.h"
 #include "domain/services/AccountingServices.gen.h"
 #include "module/properties/PropertyManager.h"
 #include "platform/value/Coerce.h"
@@ -42,10 +41,8 @@ protected:
         InstanceCache::setResolver(resolver);
         ObjectByUriLoader::setResolver(resolver);
         ObjectRefImpl::setInstanceCache(std::make_shared<InstanceCache>(manager));
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(std::make_shared<DomainUser>());
-        facade->createContext(contexts::User, Text(), {}, {host});
-        facade->createContext(contexts::PropertyManager, Text(), {}, {properties});
+        client.user(std::make_shared<DomainUser>());
+        client.context(contexts::PropertyManager, properties);
     }
     IPropertyManager::Stub bundles() { return Contexts::get(contexts::PropertyManager)->as<IPropertyManager>(); }
     // The resolver sends at frame ticks, which a manual clock only gives when moved.

@@ -10,9 +10,12 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "core/user/UserHost.h"
+#include "callproxy/interfaces/social/Social.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -51,12 +54,12 @@ public:
 
 // The neighbours of a house, recording what they are asked into one list of lines.
 class Neighbours : public ControllerMediator,
-                   public IGuiManager::Unbuilt,
-                   public IWorldController::Unbuilt,
-                   public IRoomChooser::Unbuilt,
-                   public IMessagingPostOffice::Unbuilt,
+                   public Recording<IGuiManager>,
+                   public Recording<IWorldController>,
+                   public Recording<IRoomChooser>,
+                   public Recording<IMessagingPostOffice>,
                    public IFenloTracker,
-                   public IProfileHost::Unbuilt {
+                   public Recording<IProfileHost> {
 public:
     Neighbours(Lines& lines, const char* name, std::vector<const InterfaceDesc*> answers)
         : lines_(lines), name_(name), answers_(std::move(answers)) {}
@@ -162,15 +165,13 @@ protected:
             profile->setName(Text(name));
             neighbours->profiles[id] = profile;
         }
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(contexts::User, Text(), {}, {host});
-        facade->createContext(contexts::ProfileManager, Text(), {}, {neighbours});
+        client.user(user);
+        client.context(contexts::ProfileManager, neighbours);
         facade->createContext(contexts::GuiManager, Text(), {}, {part("GuiManager", &IGuiManager::desc)});
         facade->createContext(contexts::WorldBus, Text(), {},
                               {part("Bus", &IWorldController::desc, &IRoomChooser::desc)});
         facade->createContext(contexts::World, Text(), {}, {world_ = part("World", &IWorldController::desc)});
-        facade->createContext(contexts::Alert, Text(), {}, {alert});
+        client.context(contexts::Alert, alert);
         facade->createContext(contexts::FenloTracker, Text(), {}, {part("FenloTracker", &IFenloTracker::desc)});
         ownController->setStageViewData(ownData);
         ownMediator->setStageViewData(ownData);

@@ -4,12 +4,14 @@
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "domain/DomainTypeBridges.h"
+#include "platform/net/HttpClient.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
+#include "support/world/TestWorld.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/MinimizedItem.h"
 #include "uikit/view/windows/KalvoWindow.h"
@@ -77,6 +79,13 @@ ClientUnderTest::ClientUnderTest(OnStage stage)
     start();
 }
 
+ClientUnderTest::ClientUnderTest(OnMachineClock)
+    : ownRuntime_(std::make_unique<platform::Runtime>()),
+      runtime_(ownRuntime_.get()),
+      loop_(&platform::EventLoop::install(*runtime_, std::make_shared<platform::EventLoop>())) {
+    start();
+}
+
 void ClientUnderTest::start() {
     platform::Runtime::Scope in(*runtime_);
     TypeBridges& bridges = TypeBridges::of(*runtime_);
@@ -138,6 +147,12 @@ ClientUnderTest& ClientUnderTest::texts(std::string_view bundle, const std::map<
     if (made) b = std::make_shared<platform::ResourceBundle>(Text(locale), Text(bundle));
     for (const auto& [key, text] : entries) b->set(Text(key), Value(Text(text)));
     if (made) resources.addResourceBundle(b);
+    return *this;
+}
+
+ClientUnderTest& ClientUnderTest::world(TestWorld& world) {
+    platform::Runtime::Scope in(*runtime_);
+    world.connect(platform::HttpClient::of(*runtime_));
     return *this;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
@@ -26,6 +27,8 @@
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::testing {
+
+class TestWorld;
 
 // The "User" context's member: authUser answers the given user; every other operation is
 // recorded (in a log of its own) and answers its empty value.
@@ -82,6 +85,9 @@ public:
     explicit ClientUnderTest(uint64_t seed = 1);
     // A client on a UI test stage of that size (its runtime, clock and loop are the stage's).
     explicit ClientUnderTest(OnStage stage);
+    struct OnMachineClock {};
+    // A client whose loop runs on the machine's clock, for a case about real time (clock() throws).
+    explicit ClientUnderTest(OnMachineClock);
     ~ClientUnderTest();
     ClientUnderTest(const ClientUnderTest&) = delete;
     ClientUnderTest& operator=(const ClientUnderTest&) = delete;
@@ -112,6 +118,8 @@ public:
         (sort(std::move(members), proxies, mediators), ...);
         return createContext(name, std::move(proxies), std::move(mediators));
     }
+    // The runtime's HTTP client reaches the test world's hosts (the world outlives the client).
+    ClientUnderTest& world(TestWorld& world);
 
     // Ends the client's contexts now, inside its runtime: for a test whose own objects (the
     // client's globals, a page) must outlive them. facade() is gone after it.
@@ -120,7 +128,10 @@ public:
     // Makes this client's runtime current for the scope's lifetime.
     platform::Runtime::Scope enter() { return platform::Runtime::Scope(*runtime_); }
     platform::Runtime& runtime() { return *runtime_; }
-    platform::ManualClock& clock() { return *clock_; }
+    platform::ManualClock& clock() {
+        if (!clock_) throw Error(Text("this client under test runs on the machine's clock"));
+        return *clock_;
+    }
     platform::EventLoop& loop() { return *loop_; }
     // Lets ms pass on the manual clock, running what falls due inside this client's runtime.
     void advance(int64_t ms) {

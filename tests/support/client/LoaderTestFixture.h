@@ -9,10 +9,8 @@
 #include "core/loader/LoaderSettings.h"
 #include "core/queue/Queue.h"
 #include "platform/log/Log.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
-#include "platform/value/Runtime.h"
 #include "support/PictureBytes.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/world/FileServer.h"
 
 namespace kalvo::testing {
@@ -26,14 +24,13 @@ public:
     }
 };
 
-// A runtime on a manual clock (network timeouts stay on real time), a static file server and
-// a log recorder.
+// A client under test on a manual clock (network timeouts stay on real time) or the machine's, a
+// static file server and a log recorder.
 class LoaderFixture : public ::testing::Test {
 protected:
-    explicit LoaderFixture(bool manualClock = true) {
-        loop = manualClock
-                   ? &EventLoop::install(runtime, std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 9))
-                   : &EventLoop::install(runtime, std::make_shared<EventLoop>());
+    explicit LoaderFixture(bool manualClock = true)
+        : client(manualClock ? std::make_unique<ClientUnderTest>(9)
+                             : std::make_unique<ClientUnderTest>(ClientUnderTest::OnMachineClock{})) {
         png = makePng(4, 3, std::vector<uint32_t>(12, 0xFF2040C0));
         server.addFile("/a.png", std::string(png.begin(), png.end()), "image/png");
         server.addFile("/b.png", std::string(png.begin(), png.end()), "image/png");
@@ -61,8 +58,8 @@ protected:
 
     // The server goes last, after the runtime's HTTP client closed its connections.
     FileServer server;
-    Runtime runtime;
-    EventLoop* loop;
+    std::unique_ptr<ClientUnderTest> client;
+    EventLoop* loop = &client->loop();
     std::vector<uint8_t> png;
     std::shared_ptr<LoaderLogRecorder> log;
 };

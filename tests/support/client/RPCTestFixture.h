@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/rpc/IMessagingManagerControl.h"
 #include "core/rpc/RPCManager.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/services/IKalvoService.h"
 #include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Error.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/world/TestWorld.h"
 
 namespace kalvo::rpctest {
@@ -81,7 +81,7 @@ private:
 };
 
 // The signed-on user as the remote-call manager reads it.
-class FakeUserData : public IUserData::Unbuilt {
+class FakeUserData : public Recording<IUserData> {
 public:
     FakeUserData(int32_t id, Text userName) : id_(id), name_(std::move(userName)) {}
     bool hasProfileData() override { return true; }
@@ -115,7 +115,8 @@ private:
     std::vector<std::string>* events_ = nullptr;
 };
 
-class RecordingErrorManager : public ControllerMediator, public IErrorManager::Unbuilt {
+// The errors shown, in the shape the cases read them.
+class RecordingErrorManager : public ControllerMediator, public Recording<IErrorManager> {
 public:
     explicit RecordingErrorManager(std::vector<std::string>* events = nullptr) : events_(events) {}
     Text getMediatorName() const override { return Text("ErrorManagerMediator"); }
@@ -153,24 +154,23 @@ struct WorldFirst {
     TestWorld world;  // outlives the client's runtime
 };
 
-class RPCManagerTest : public WorldFirst, public testing::CoreTest {
+// A client under test against the test world's two servers, its errors recorded; start() adds
+// the remote-call manager. The client's runtime, loop and facade go by their old names.
+class RPCManagerTest : public WorldFirst, public ::testing::Test {
 protected:
     RPCManagerTest() {
-        EventLoop::install(runtime, loop);
         DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
         // EmailService keeps the client's own stub: the server log goes through it.
         for (const ClassInfo* c : {&TestStub<kProfile>::classInfoStatic(), &TestStub<kRoom>::classInfoStatic()})
             runtime.classes().registerClass(*c);
         world.addListener("s1.kalvo.test");
         world.addListener("s2.kalvo.test");
-        world.connect(HttpClient::of(runtime));
-        errors = std::make_shared<RecordingErrorManager>(&events);
-        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
+        client.world(world).context(contexts::ErrorManager, errors);
     }
 
     std::shared_ptr<TestRPCManager> start(std::shared_ptr<IUserData> userData = nullptr) {
         manager = TestRPCManager::make(Text(world.brokerUrls()), events, std::move(userData));
-        facade->createContext(contexts::RPCManager, Text(), {}, {manager});
+        client.context(contexts::RPCManager, manager);
         return manager;
     }
     IRPCManager::Stub proxy() { return IRPCManager::Stub(Contexts::get(contexts::RPCManager)); }
@@ -197,10 +197,13 @@ protected:
     }
     bool wait(const std::function<bool()>& until) { return loop->runUntil(until, kWait); }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 5);
-    std::shared_ptr<RecordingErrorManager> errors;
-    std::shared_ptr<TestRPCManager> manager;
+    testing::ClientUnderTest client{5};
+    Runtime& runtime = client.runtime();
+    EventLoop* loop = &client.loop();
+    KalvoFacade* facade = &client.facade();
     std::vector<std::string> events;
+    std::shared_ptr<RecordingErrorManager> errors = std::make_shared<RecordingErrorManager>(&events);
+    std::shared_ptr<TestRPCManager> manager;
 };
 
 }  // namespace kalvo::rpctest

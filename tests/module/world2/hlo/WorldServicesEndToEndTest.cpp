@@ -7,7 +7,6 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
-#include "core/user/UserHost.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -63,7 +62,7 @@ TEST_F(WorldServicesEndToEndTest, HappyHoursAreLoadedAgainWhenTheNextOneBegins) 
     // The client takes the time from the world's answers, whatever its device clock says.
     world.setClock(at(10, 15));
     auto controller = std::make_shared<HappyHourController>();
-    facade->createContext(contexts::HappyHour, Text(), {}, {controller});
+    client.context(contexts::HappyHour, controller);
     IHappyHours::Stub happyHours(Contexts::get(contexts::HappyHour));
     ASSERT_TRUE(wait([&] { return controller->loaded(); }));
     // The answer's stamp: the world's 10:15 and the little real time that passed since.
@@ -83,7 +82,7 @@ TEST_F(WorldServicesEndToEndTest, HappyHoursAreLoadedAgainWhenTheNextOneBegins) 
 
 TEST_F(WorldServicesEndToEndTest, TheServerIsAskedOnlyForResourcesNotYetPrimed) {
     auto cache = std::make_shared<ManageableResourceCacheManager>();
-    facade->createContext(contexts::ManageabaleResourceCache, Text(), {}, {cache});
+    client.context(contexts::ManageabaleResourceCache, cache);
     IManageableResourceCacheManager::Stub stub(Contexts::get(contexts::ManageabaleResourceCache));
     auto tag = [](const char* id) {
         auto t = std::make_shared<ProductTag>();
@@ -124,14 +123,12 @@ TEST_F(WorldServicesEndToEndTest, AnExchangeGoesToTheShopAndTheNewBalanceIsShown
     };
     auto user = std::make_shared<User>(4711, Text("Al"));
     user->own = own;
-    auto host = std::make_shared<UserHost>();
-    host->setAuthUser(user);
-    facade->createContext(contexts::User, Text(), {}, {host});
+    client.user(user);
     functionalItems.setCount("coffee", 12);
     auto inventory = std::make_shared<FunctionalItemInventoryController>();
-    facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
+    client.context(contexts::FunctionalItemInventory, inventory);
     auto dimes = std::make_shared<DimesManager>();
-    facade->createContext(contexts::DimesManager, Text(), {}, {dimes});
+    client.context(contexts::DimesManager, dimes);
 
     IDimesManager::Stub(Contexts::get(contexts::DimesManager)).aquireDimes();
     ASSERT_TRUE(wait([&] { return dimes->exchangeWindow() != nullptr; }));

@@ -66,7 +66,7 @@ protected:
 
     testing::AvatarFiles files;
     testing::ProfileService profiles;
-    std::shared_ptr<Queue> queue = std::make_shared<Queue>(8, loop.get());
+    std::shared_ptr<Queue> queue = std::make_shared<Queue>(8, loop);
     std::shared_ptr<BaseAvatarMC> clip;
 };
 

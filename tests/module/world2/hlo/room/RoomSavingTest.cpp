@@ -11,8 +11,11 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/or/ResourceRefImpl.h"
 #include "core/persistence/PersistenceUtil.h"
@@ -85,7 +88,7 @@ constexpr const char* kBasePath = "/Users/42/Rooms/1";
 
 // --- members of the contexts the save reaches
 
-class RecordingGui : public testing::LambdaMediator, public IGuiManager::Unbuilt {
+class RecordingGui : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
     RecordingGui() : LambdaMediator(Text("GuiManager"), {&IGuiManager::desc}) {}
     void blockGui() override { calls.push_back("block"); }
@@ -146,7 +149,7 @@ public:
 };
 
 // The world bus: the room changes asked for.
-class RecordingWorld : public testing::LambdaMediator, public IWorldController::Unbuilt {
+class RecordingWorld : public testing::LambdaMediator, public Recording<IWorldController> {
 public:
     RecordingWorld() : LambdaMediator(Text("World"), {&IWorldController::desc}) {}
     void requestRoomChange(Text roomId, bool ignoreWalkLock, bool forceCycle, bool sendNoLeave,
@@ -163,7 +166,7 @@ public:
     std::shared_ptr<World2RoomImpl> room;
 };
 
-class OwnUser : public IUserData::Unbuilt {
+class OwnUser : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kOwner; }
     Text currentRoom() override { return Text(kIsrn); }
@@ -171,7 +174,7 @@ public:
     std::shared_ptr<MyProfileInfo> profile_ = std::make_shared<MyProfileInfo>();
 };
 
-class UserContext : public testing::LambdaMediator, public IUserHost::Unbuilt, public IUserController::Unbuilt {
+class UserContext : public testing::LambdaMediator, public Recording<IUserHost>, public Recording<IUserController> {
 public:
     UserContext() : LambdaMediator(Text("User"), {&IUserHost::desc, &IUserController::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
@@ -261,10 +264,10 @@ protected:
         // The room-bound service with its real stub, so changePet is sent.
         classes.registerClass(RoomService::classInfoStatic());
         start();
-        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
-        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
-        facade->createContext(contexts::World, Text(), {}, {worldController});
-        facade->createContext(contexts::User, Text(), {}, {user});
+        client.context(contexts::GuiManager, gui);
+        client.context(contexts::WorldBus, bus);
+        client.context(contexts::World, worldController);
+        client.context(contexts::User, user);
     }
     ~RoomSavingTest() override { World2RoomImpl::setFallBackPictureLoader(nullptr); }
 

@@ -10,6 +10,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/cache/InstanceCache.h"
 #include "core/or/ObjectByUriLoader.h"
@@ -53,7 +54,7 @@ constexpr const char* kLampUri = "object:/Catalog/Furniture/Lamp";
 
 // The interactive-object manager as the room model calls it: each call and its room id and the
 // uids of the objects it was given.
-class RecordingHloManager : public testing::LambdaMediator, public IHLOManager::Unbuilt {
+class RecordingHloManager : public testing::LambdaMediator, public Recording<IHLOManager> {
 public:
     RecordingHloManager() : LambdaMediator(Text("HLOManager"), {&IHLOManager::desc}) {}
     void roomCompleteSyncHLOStates(Text roomId, std::shared_ptr<VectorObject> objects) override {
@@ -86,7 +87,7 @@ public:
 };
 
 // The product cache: the products it holds, and a pending lookup for every other SKU.
-class ProductCache : public testing::LambdaMediator, public IProductCacheController::Unbuilt {
+class ProductCache : public testing::LambdaMediator, public Recording<IProductCacheController> {
 public:
     ProductCache() : LambdaMediator(Text("HLOFIProductCache"), {&IProductCacheController::desc}) {}
     std::shared_ptr<IProduct> getProductBySku(Text sku) override {
@@ -187,9 +188,9 @@ protected:
         cache = std::make_shared<InstanceCache>(manager);
         ObjectRefImpl::setInstanceCache(cache);
         hlo = std::make_shared<RecordingHloManager>();
-        facade->createContext(contexts::HLOManager, Text(), {}, {hlo});
+        client.context(contexts::HLOManager, hlo);
         tracker = std::make_shared<RecordingTracker>();
-        facade->createContext(contexts::FenloTracker, Text(), {}, {tracker});
+        client.context(contexts::FenloTracker, tracker);
         repository.put(kTileUri, RoomBuilder::bytes(RoomBuilder::tile(0, 0), classes));
         shop.addProduct({.id = 2, .sku = kChairSku});
         repository.put(std::string(kChairUri) + "/SE",
@@ -397,7 +398,7 @@ TEST_F(RoomLoadingTest, CompletionGivesObjectsTheAttributesOfTheirProductFromThe
     attributes->set(Text("client.textCeiling"), Value(Text("Full")));
     cached->setAttributes(attributes);
     cache->products.push_back(cached);
-    facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
+    client.context(contexts::HLOFIProductCache, cache);
     shop.addProduct({.id = 8, .sku = "FI_OVEN", .attributes = {{"title", "Oven"}, {"server.cost", "9"}}});
     repository.put("object:/Catalog/Hlo/SE",
                    RoomBuilder::bytes(containerWith("HLOS", {functionalItem("A")}), runtime.classes()));

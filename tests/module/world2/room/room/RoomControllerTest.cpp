@@ -12,7 +12,9 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
@@ -83,7 +85,7 @@ public:
     std::function<void()> onCommit;
 };
 
-class SignedOnUser : public IUserData::Unbuilt {
+class SignedOnUser : public Recording<IUserData> {
 public:
     bool hasProfileData() override { return true; }
     int32_t profileId() override { return kOwnId; }
@@ -95,7 +97,7 @@ public:
 };
 
 // "com.kalvo::User": the signed-on user and the privileges the room gave.
-class RecordingUser : public ControllerMediator, public IUserHost, public IUserController::Unbuilt {
+class RecordingUser : public ControllerMediator, public IUserHost, public Recording<IUserController> {
 public:
     Text getMediatorName() const override { return Text("UserController"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
@@ -113,7 +115,7 @@ public:
     std::vector<std::string> privileges;
 };
 
-class RecordingProfiles : public ControllerMediator, public IProfileHost::Unbuilt {
+class RecordingProfiles : public ControllerMediator, public Recording<IProfileHost> {
 public:
     Text getMediatorName() const override { return Text("ProfileHost"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
@@ -134,11 +136,11 @@ public:
 
 // The world bus, as the room change's listeners hear it.
 class RecordingBus : public ControllerMediator,
-                     public IRoomChangeListener::Unbuilt,
-                     public ITopBar::Unbuilt,
-                     public IRoomChooser::Unbuilt,
-                     public IChat::Unbuilt,
-                     public IUserController::Unbuilt {
+                     public Recording<IRoomChangeListener>,
+                     public Recording<ITopBar>,
+                     public Recording<IRoomChooser>,
+                     public Recording<IChat>,
+                     public Recording<IUserController> {
 public:
     Text getMediatorName() const override { return Text("Bus"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
@@ -161,7 +163,7 @@ public:
     std::vector<std::string> heard;
 };
 
-class RecordingGui : public ControllerMediator, public IGuiManager::Unbuilt {
+class RecordingGui : public ControllerMediator, public Recording<IGuiManager> {
 public:
     Text getMediatorName() const override { return Text("GuiManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
@@ -177,7 +179,7 @@ public:
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> removed;
 };
 
-class RecordingHelp : public ControllerMediator, public IHelpObjectController::Unbuilt {
+class RecordingHelp : public ControllerMediator, public Recording<IHelpObjectController> {
 public:
     Text getMediatorName() const override { return Text("HelpObjectController"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
@@ -194,7 +196,7 @@ public:
 };
 
 // The messaging manager's room side: connections wait for the test unless it answers them at once.
-class RoomMessaging : public ControllerMediator, public IMessagingManagerControl, public IMessagingManager::Unbuilt {
+class RoomMessaging : public ControllerMediator, public IMessagingManagerControl, public Recording<IMessagingManager> {
 public:
     Text getMediatorName() const override { return Text("MessagingManager"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IMessagingManager::desc}; }
@@ -289,10 +291,10 @@ protected:
         ResourceRefImpl::setResolver(resolver);
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
         worldFacade = facade->createContext(Text(kWorld), Text(), {}, {host});
-        facade->createContext(contexts::User, Text(), {}, {user});
-        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
-        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
-        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
+        client.context(contexts::User, user);
+        client.context(contexts::ProfileManager, profiles);
+        client.context(contexts::WorldBus, bus);
+        client.context(contexts::GuiManager, gui);
         facade->createContext(Text(World2RoomControllerBase::HLO_MANAGER), Text(), {}, {help});
     }
     void SetUp() override {
@@ -764,7 +766,7 @@ TEST_F(RoomControllerTest, AMovementIsAppliedOnlyFromItsPublisherWithFinitePosit
 
 // The ground of the room as its path finding answers: free everywhere but on one item, the box
 // from (280, 180) to (320, 220).
-class ItemGround : public ControllerMediator, public IPathMediator::Unbuilt {
+class ItemGround : public ControllerMediator, public Recording<IPathMediator> {
 public:
     Text getMediatorName() const override { return Text("PathMediator"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IPathMediator::desc}; }

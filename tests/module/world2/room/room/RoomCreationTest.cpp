@@ -67,19 +67,12 @@ constexpr const char* kSofaUri = "object:/Catalog/Furniture/Sofa";
 constexpr const char* kLampUri = "object:/Catalog/Furniture/Lamp";
 constexpr const char* kFloorUri = "object:/Catalog/World/Tiles/Beton";
 
-class OwnUser : public IUserData::Unbuilt {
+class OwnUser : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kOwnId; }
     Text name() override { return Text("Mira"); }
     std::shared_ptr<IMyProfileInfo> profile() override { return profile_; }
     std::shared_ptr<MyProfileInfo> profile_ = std::make_shared<MyProfileInfo>();
-};
-
-class UserContext : public testing::LambdaMediator, public IUserHost::Unbuilt {
-public:
-    UserContext() : LambdaMediator(Text("User"), {&IUserHost::desc}) {}
-    std::shared_ptr<IUserData> authUser() override { return user; }
-    std::shared_ptr<OwnUser> user = std::make_shared<OwnUser>();
 };
 
 // What a creation answered: "result" or "fault", with the event's content.
@@ -140,10 +133,10 @@ protected:
         ResourceRefImpl::setResolver(resolver);
         cache = std::make_shared<InstanceCache>(manager);
         ObjectRefImpl::setInstanceCache(cache);
-        facade->createContext(contexts::User, Text(), {}, {user});
-        facade->createContext(contexts::Inventory, Text(), {}, {std::make_shared<Inventory>()});
-        user->user->profile_->setIsrn(Text("none"));
-        user->user->profile_->setRoomSlotCount(2);
+        client.user(user);
+        client.context(contexts::Inventory, std::make_shared<Inventory>());
+        user->profile_->setIsrn(Text("none"));
+        user->profile_->setRoomSlotCount(2);
         rooms.setCreationOwner(kOwnId);
         repository.put(kSofaUri + std::string("/SE"), RoomBuilder::bytes(furniture("SOFA", true), runtime.classes()));
         repository.put(kLampUri + std::string("/SE"), RoomBuilder::bytes(furniture("LAMP"), runtime.classes()));
@@ -225,7 +218,7 @@ protected:
     std::shared_ptr<platform::ResourceBundle> texts;
     std::shared_ptr<ReferenceResolver> resolver;
     std::shared_ptr<InstanceCache> cache;
-    std::shared_ptr<UserContext> user = std::make_shared<UserContext>();
+    std::shared_ptr<OwnUser> user = std::make_shared<OwnUser>();
     std::vector<Answer> answers;
 };
 
@@ -248,15 +241,15 @@ TEST_F(RoomCreationTest, TheFirstRoomIsBoughtFromTheConfiguredTemplateAndCommitt
         const std::string uri = std::string(kTemplateUri) + std::to_string(n++);
         addTemplate(kTemplateSku, uri, {{"SOFA", "", kSofaUri}}, row.attributes);
         answers.clear();
-        const int32_t slots = user->user->profile_->roomSlotCount();
+        const int32_t slots = user->profile_->roomSlotCount();
         creation()->createInitialUserRoom(recorder());
         ASSERT_TRUE(answered());
         ASSERT_EQ(answers[0].kind, "result");
         auto description = answers[0].result.as<LayoutedPlainRoomDescription>();
         ASSERT_TRUE(description);
         EXPECT_EQ(description->isrn().str(), "0-1234567-0");
-        EXPECT_EQ(user->user->profile_->isrn().str(), "0-1234567-0");
-        EXPECT_EQ(user->user->profile_->roomSlotCount(), slots + 1);
+        EXPECT_EQ(user->profile_->isrn().str(), "0-1234567-0");
+        EXPECT_EQ(user->profile_->roomSlotCount(), slots + 1);
         EXPECT_FALSE(World2RoomCreation::locked());
 
         EXPECT_EQ(shop.purchases().back(), (testing::ShopService::Purchase{"room", kTemplateSku, "USER_ROOM_INIT"}));
@@ -414,8 +407,8 @@ TEST_F(RoomCreationTest, FurnitureIsMatchedWithTheUsersLineItemsAndUnownedContai
     EXPECT_EQ(made->trgRoom()->inventoryInfo()->lineItemId(), 4242);
     EXPECT_EQ(made->trgRoom()->inventoryInfo()->sku().str(), kTemplateSku);
     // Another slot: the profiles keep their room id, the slot count grows.
-    EXPECT_EQ(user->user->profile_->isrn().str(), "none");
-    EXPECT_EQ(user->user->profile_->roomSlotCount(), 3);
+    EXPECT_EQ(user->profile_->isrn().str(), "none");
+    EXPECT_EQ(user->profile_->roomSlotCount(), 3);
     // The cached template keeps every container.
     auto cached = std::dynamic_pointer_cast<ObjectRefImpl>(item->product()->productImpl())->getData().as<World2Room>();
     ASSERT_TRUE(cached && cached->config());
@@ -445,7 +438,7 @@ TEST_F(RoomCreationTest, CommitFaultsAreAnsweredByTheirCode) {
         answers.clear();
         errors->texts.clear();
         const std::size_t mark = logMark();
-        const int32_t slots = user->user->profile_->roomSlotCount();
+        const int32_t slots = user->profile_->roomSlotCount();
         creation()->createRoomFromTemplate(Text(kTemplateSku), recorder());
         ASSERT_TRUE(answered());
         ASSERT_EQ(answers[0].kind, row.answer);
@@ -455,7 +448,7 @@ TEST_F(RoomCreationTest, CommitFaultsAreAnsweredByTheirCode) {
             ASSERT_TRUE(answers[0].fault);
             EXPECT_EQ(answers[0].fault->faultCode.str(), row.code);
         }
-        EXPECT_EQ(user->user->profile_->roomSlotCount(), slots);
+        EXPECT_EQ(user->profile_->roomSlotCount(), slots);
         const auto logged = loggedSince(mark);
         if (*row.logShort) {
             ASSERT_EQ(logged.size(), 1u) << logged[0].first << " / " << logged.back().first;

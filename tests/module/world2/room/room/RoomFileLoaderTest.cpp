@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
 #include "core/bridges/CoreTypeBridges.h"
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ReferenceResolver.h"
@@ -50,7 +51,7 @@ public:
 };
 
 // Property bundles: the ones named loaded, every other one still loading, its pending error kept.
-class Bundles : public testing::LambdaMediator, public IPropertyManager::Unbuilt {
+class Bundles : public testing::LambdaMediator, public Recording<IPropertyManager> {
 public:
     Bundles() : LambdaMediator(Text("PropertyManager"), {&IPropertyManager::desc}) {}
     void ensureBundle(Text name) override {
