@@ -165,5 +165,15 @@ TEST(ClientUnderTestTest, WithoutAStageTheShellKeepsWindowsOnAStageOfItsOwn) {
     EXPECT_EQ(client.log()->entries().size(), 1u);
 }
 
+// A client on the machine's clock: its timers fall due in real time, and it has no manual clock.
+TEST(ClientUnderTestTest, OnTheMachineClockTimersRunInRealTimeAndThereIsNoManualClock) {
+    ClientUnderTest client(ClientUnderTest::OnMachineClock{});
+    EXPECT_EQ(client.loop().manualClock(), nullptr);
+    EXPECT_THROW(client.clock(), Error);
+    bool fired = false;
+    auto timer = client.loop().setTimeout(5, [&fired] { fired = true; });
+    EXPECT_TRUE(client.loop().runUntil([&fired] { return fired; }, 5000));
+}
+
 }  // namespace
 }  // namespace kalvo::testing

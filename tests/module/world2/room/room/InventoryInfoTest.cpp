@@ -24,7 +24,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/Coerce.h"
 #include "runtime/proxy/ObjectPoolManager.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/services/RepositoryService.h"
@@ -108,11 +108,12 @@ struct Told {
     }
 };
 
-class InventoryInfoTest : public testing::CoreTest {
+class InventoryInfoTest : public ::testing::Test {
 protected:
     InventoryInfoTest() {
-        runtime.classes().registerAlias(ObjectRef::ALIAS, ObjectRefImpl::classInfoStatic());
-        runtime.classes().registerAlias(World2ObjectContainer::ALIAS, World2ObjectContainerImpl::classInfoStatic());
+        auto& classes = client.runtime().classes();
+        classes.registerAlias(ObjectRef::ALIAS, ObjectRefImpl::classInfoStatic());
+        classes.registerAlias(World2ObjectContainer::ALIAS, World2ObjectContainerImpl::classInfoStatic());
         cache = std::make_shared<ScriptedCache>();
         ObjectRefImpl::setInstanceCache(cache);
     }
@@ -136,6 +137,7 @@ protected:
         return ObjectPoolManager::getItemPendingError();
     }
 
+    testing::ClientUnderTest client;
     std::shared_ptr<ScriptedCache> cache;
     std::shared_ptr<World2ObjectContainerCfg> cfg;
 };
@@ -214,7 +216,7 @@ TEST_F(InventoryInfoTest, AFailedTileFaultsEveryWaiterWithoutFallbackAndTheNextR
 
 TEST_F(InventoryInfoTest, AComponentWithoutTheFacingIsReportedAndItsWaitersFail) {
     auto log = std::make_shared<ExceptionLog>();
-    facade->createContext(contexts::DeveloperLogger, Text(), {}, {log});
+    client.context(contexts::DeveloperLogger, log);
     auto info = inFacing("object:/Catalog/Lamp", "NE");
     info->setSku(Text("LAMP_1"));
     Told told;

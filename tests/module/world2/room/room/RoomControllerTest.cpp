@@ -295,7 +295,7 @@ protected:
         client.context(contexts::ProfileManager, profiles);
         client.context(contexts::WorldBus, bus);
         client.context(contexts::GuiManager, gui);
-        facade->createContext(Text(World2RoomControllerBase::HLO_MANAGER), Text(), {}, {help});
+        client.context(World2RoomControllerBase::HLO_MANAGER, help);
     }
     void SetUp() override {
         ASSERT_TRUE(facade->contextExists(contexts::RPCManager));
@@ -1056,7 +1056,7 @@ TEST_F(RoomControllerTest, TheOverlayShowsOnTheFirstAndEveryFourthEntryInRoomsTh
 
 // --- property states
 
-class PropertyStateTest : public testing::CoreTest {
+class PropertyStateTest : public ::testing::Test {
 protected:
     PropertyStateTest() {
         room->setChildren(makeObject());
@@ -1066,12 +1066,12 @@ protected:
         container->children()->set(Text("o1"), Value(object));
         object->setUid(Text("o1"));
         object->setTransients(makeObject());
-        objectFacade = facade->createContext(Text("com.kalvo.world.room1-7::c1_o1"), Text(), {object});
+        objectFacade = client.facade().createContext(Text("com.kalvo.world.room1-7::c1_o1"), Text(), {object});
         listener = objectFacade->addEventListener(Text("propertyChanged"), [this](platform::Event& e) {
             auto& change = static_cast<KalvoVMArgumentEvent&>(e);
             changes.push_back(change.arguments);
         });
-        facade->createContext(Text(World2RoomControllerBase::HLO_MANAGER), Text(), {}, {help});
+        client.context(World2RoomControllerBase::HLO_MANAGER, help);
     }
     static std::shared_ptr<PropertyState> state(const std::string& key, Value value) {
         auto s = std::make_shared<PropertyState>();
@@ -1083,6 +1083,7 @@ protected:
         World2RoomControllerBase::setPropertyState(room, state(key, std::move(value)), force);
     }
 
+    testing::ClientUnderTest client;
     std::shared_ptr<World2RoomImpl> room = std::make_shared<World2RoomImpl>();
     std::shared_ptr<World2ObjectContainerImpl> container = std::make_shared<World2ObjectContainerImpl>();
     std::shared_ptr<World2PersistableObjectImpl> object = std::make_shared<World2PersistableObjectImpl>();
