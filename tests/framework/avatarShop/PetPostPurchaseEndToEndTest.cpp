@@ -125,7 +125,7 @@ TEST_F(PetStoring, AStoreFaultLeavesTheOldLook) {
 }
 
 // "com.kalvo::GuiManager": the quality control recorded, and the modal dialogs it is given.
-class Dialogs : public ControllerMediator, public IGuiManager::Unbuilt {
+class Dialogs : public ControllerMediator, public Recording<IGuiManager> {
 public:
     Text getMediatorName() const override { return Text("Dialogs"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }

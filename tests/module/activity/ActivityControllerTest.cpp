@@ -14,10 +14,10 @@ namespace {
 class ActivityControllerTest : public ActivityTest {
 protected:
     ActivityControllerTest() {
-        alert = facade->createContext(contexts::Alert, Text(), {model}, {office, panelView, controller});
+        alert = client.facade().createContext(contexts::Alert, Text(), {model}, {office, panelView, controller});
     }
     ~ActivityControllerTest() override {
-        if (facade->contextExists(contexts::Alert)) facade->deleteContext(contexts::Alert);
+        if (client.facade().contextExists(contexts::Alert)) client.facade().deleteContext(contexts::Alert);
     }
     IActivityController::Stub activities() { return IActivityController::Stub(alert->callProxy()); }
     void push(const std::shared_ptr<ActivityEnvelope>& e) {
@@ -111,7 +111,7 @@ TEST_F(ActivityControllerTest, HelpCompletedAsksTheShopForTheItemAndAlertsWithIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         office->envelopes.clear();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         user->own->setUnreadActivityCount(0);
         auto picture = std::make_shared<ResourceRef>();
         auto help = std::make_shared<HelpCompletedActivity>();
@@ -203,15 +203,16 @@ TEST_F(ActivityControllerTest, OpeningAStreamShowsTheOwnInThePanelAndAnotherUser
     const Text name = controller->otherStreamContextName(kOtherId);
     EXPECT_EQ(name.str(), alert->getContextUri().str() + "::Activity_1002");
     activities().openActivityStream(kOtherId);
-    ASSERT_TRUE(facade->contextExists(name));
-    auto stream = manager().findLive(name.view());
+    ASSERT_TRUE(client.facade().contextExists(name));
+    auto stream = client.facade().getContextManager().findLive(name.view());
     ASSERT_NE(stream, nullptr);
     auto first = stream->facade();
     auto data = std::dynamic_pointer_cast<ActivityMessagingData>(first->retrieveProxy(Text("ActivityMessagingData")));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->streamOwner(), kOtherId);
     activities().openActivityStream(kOtherId, 3);
-    EXPECT_EQ(manager().findLive(name.view())->facade(), first) << "one context per stream owner";
+    EXPECT_EQ(client.facade().getContextManager().findLive(name.view())->facade(), first)
+        << "one context per stream owner";
     first->deleteContext();
 }
 

@@ -10,13 +10,10 @@
 
 #include "callproxy/CallLog.h"
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
 #include "callproxy/interfaces/social/Social.rec.h"
-#include "core/user/UserHost.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
@@ -28,8 +25,6 @@
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "framework/activityStream/ActivityMessagingData.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -37,10 +32,9 @@
 #include "platform/value/ItemPendingError.h"
 #include "runtime/mvc/ContextFacade.h"
 #include "support/RecordingPostOffice.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
-#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::activitytest {
 
@@ -50,28 +44,6 @@ constexpr int32_t kThirdId = 1003;
 // The test clock's wall time (2020-01-01): server entries are older than the placeholders, which the
 // stream dates a year ahead.
 constexpr double kNow = 1577836800000.0;
-
-// "com.kalvo::RPCManager": hands out the stubs of the stream's services; their calls are recorded.
-class RpcMember : public ControllerMediator, public Recording<IRPCManager> {
-public:
-    explicit RpcMember(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {
-        for (const auto& service : services_) service->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-    }
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        for (const auto& service : services_)
-            if (service->name() == name) return service;
-        return nullptr;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-    std::vector<std::shared_ptr<IKalvoService>> services_{
-        std::make_shared<NotificationService>(), std::make_shared<ShopService>(), std::make_shared<EmailService>()};
-};
 
 // "com.kalvo::ProfileManager": the profiles the test put in; the ids in `pending` are still on
 // their way, and arrive() lets every waiting reader go on.
@@ -121,7 +93,7 @@ private:
     std::vector<std::shared_ptr<platform::PendingState>> waits;
 };
 
-class OwnUser : public IUserData::Unbuilt {
+class OwnUser : public Recording<IUserData> {
 public:
     int32_t profileId() override { return kOwnId; }
     Text name() override { return Text("Ann"); }
@@ -140,22 +112,17 @@ using Recorder = testing::RecordingMember<I>;
 
 // A client signed on as Ann (1001), with the contexts the stream's members reach: remote calls
 // recorded, a profile cache the test fills, and recording GUI, error and billing managers that
-// write into one log.
-class ActivityTest : public testing::CoreTest {
+// write into the client's log.
+class ActivityTest : public ::testing::Test {
 protected:
     ActivityTest() {
-        EventLoop::install(runtime, loop);
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(rpc)});
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
         user->own->setProfileId(static_cast<uint32_t>(kOwnId));
-        facade->createContext(contexts::User, Text(), {}, {host});
-        facade->createContext(contexts::ProfileManager, Text(), {}, {profiles});
-        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
-        facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
-        facade->createContext(contexts::Billing, Text(), {}, {billing});
+        client.rpc<NotificationService, ShopService, EmailService>()
+            .user(user)
+            .context(contexts::ProfileManager, profiles)
+            .shell()
+            .context(contexts::ErrorManager, errors)
+            .context(contexts::Billing, billing);
         profiles->add(kOwnId, "Ann");
         profiles->add(kOtherId, "Bob");
         profiles->add(kThirdId, "<b>Cy</b>");
@@ -164,16 +131,15 @@ protected:
     // The calls of one operation, in order.
     std::vector<testing::RecordingRPCManager::Call> callsOf(const std::string& operation) const {
         std::vector<testing::RecordingRPCManager::Call> out;
-        for (const auto& c : rpc->calls)
+        for (const auto& c : client.rpcCalls().calls)
             if (c.operation == operation) out.push_back(c);
         return out;
     }
     static void answer(const testing::RecordingRPCManager::Call& call, Value result) {
-        call.responder->result(Value(std::make_shared<platform::ResultEvent>(std::move(result), nullptr, nullptr)));
+        testing::ClientUnderTest::answer(call, std::move(result));
     }
     static void fail(const testing::RecordingRPCManager::Call& call, const char* code) {
-        call.responder->fault(Value(std::make_shared<platform::FaultEvent>(
-            std::make_shared<platform::Fault>(Text(code), Text("refused")), nullptr, nullptr)));
+        testing::ClientUnderTest::fail(call, code);
     }
 
     static std::shared_ptr<ActivityEnvelope> entry(const std::string& id, double timestamp,
@@ -206,12 +172,10 @@ protected:
         return ids;
     }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 5);
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    testing::ClientUnderTest client{5};
+    const std::shared_ptr<CallLog>& log = client.log();
     std::shared_ptr<OwnUser> user = std::make_shared<OwnUser>();
     std::shared_ptr<ProfileCache> profiles = std::make_shared<ProfileCache>();
-    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    std::shared_ptr<Recorder<IGuiManager>> gui = std::make_shared<Recorder<IGuiManager>>("GuiManager", log);
     std::shared_ptr<Recorder<IErrorManager>> errors =
         std::make_shared<Recorder<IErrorManager>>("ErrorManagerMediator", log);
     std::shared_ptr<Recorder<IBilling>> billing = std::make_shared<Recorder<IBilling>>("Billing", log);

@@ -36,14 +36,14 @@ class ActivityStreamViewsTest : public ActivityTest {
 protected:
     ~ActivityStreamViewsTest() override {
         for (const char* name : {"com.kalvo.alert::Activity_1002", contexts::Alert.data()})
-            if (facade->contextExists(Text(name))) facade->deleteContext(Text(name));
+            if (client.facade().contextExists(Text(name))) client.facade().deleteContext(Text(name));
     }
     // Bob's stream with its view in a container, as its window adds it.
     std::shared_ptr<ActivityOtherInstMediator> openOther() {
         other = std::make_shared<ActivityMessagingData>();
         other->setStreamOwner(kOtherId);
         auto view = std::make_shared<ActivityOtherInstMediator>(container);
-        facade->createContext(Text("com.kalvo.alert::Activity_1002"), Text(), {other}, {view});
+        client.facade().createContext(Text("com.kalvo.alert::Activity_1002"), Text(), {other}, {view});
         return view;
     }
     std::shared_ptr<ActivityOwnInstMediator> openOwn() {
@@ -53,7 +53,7 @@ protected:
         const Value arguments[] = {Value(std::static_pointer_cast<Object>(container))};
         auto view = std::dynamic_pointer_cast<ActivityOwnInstMediator>(
             ActivityOwnInstMediator::classInfoStatic().create(arguments));
-        facade->createContext(contexts::Alert, Text(), {own}, {view});
+        client.facade().createContext(contexts::Alert, Text(), {own}, {view});
         return view;
     }
     static std::string args(const testing::RecordingRPCManager::Call& call) {
@@ -104,7 +104,7 @@ TEST_F(ActivityStreamViewsTest, SwitchingToCommentsOnAFreshStreamAsksForFiftyCom
 TEST_F(ActivityStreamViewsTest, APostedCommentClearsTheInputAndShowsTheFeedbackOnAnotherUsersStreamOnly) {
     for (bool ownStream : {false, true}) {
         SCOPED_TRACE(ownStream ? "own stream" : "another user's stream");
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         std::shared_ptr<ActivityOtherInstMediator> view;
         if (ownStream)
             view = openOwn();
@@ -123,7 +123,7 @@ TEST_F(ActivityStreamViewsTest, APostedCommentClearsTheInputAndShowsTheFeedbackO
         EXPECT_EQ(box->message(), "");
         const auto ids = idsOf(*model->activityList());
         EXPECT_EQ(ids.size() > 1 && ids[1] == "postFeedback", !ownStream);
-        facade->deleteContext(Text(ownStream ? contexts::Alert : "com.kalvo.alert::Activity_1002"));
+        client.facade().deleteContext(Text(ownStream ? contexts::Alert : "com.kalvo.alert::Activity_1002"));
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(ActivityStreamViewsTest, ACommentFaultKeepsWhatWasTypedAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         log->clear();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         box->setMessage(Text("typed"));
         box->setEmotigramProduct(emotigram("emo_heart"));
         post(*view);
@@ -220,7 +220,7 @@ TEST_F(ActivityStreamViewsTest, TheEmotigramChoiceOffersTheShopsFirstCategory) {
         auto view = openOther();
         auto panel = view->panel();
         panel->initialize();
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         testing::named<ActivityCommentBox>(*panel, "commentBox")->chooseEmotigram();
         ASSERT_EQ(callsOf("getShopConfiguration").size(), 1u);
         auto shopType = callsOf("getShopConfiguration")[0].args.at(0).as<ShopType>();
@@ -244,7 +244,7 @@ TEST_F(ActivityStreamViewsTest, TheEmotigramChoiceOffersTheShopsFirstCategory) {
         testing::named<ActivityCommentBox>(*panel, "commentBox")->chooseEmotigram();
         EXPECT_EQ(callsOf("getShopConfiguration").size(), 1u) << "asked for once per view";
         panel->chooseEmotigram(nullptr);
-        facade->deleteContext(Text("com.kalvo.alert::Activity_1002"));
+        client.facade().deleteContext(Text("com.kalvo.alert::Activity_1002"));
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(ActivityStreamViewsTest, ConfirmingTheDeletionOfAPlaceholderCallsNothingA
     };
     for (const Case& c : {Case{"commentBox", false, "0"}, Case{"null", false, "1001"}, Case{"e1", true, ""}}) {
         SCOPED_TRACE(c.id);
-        rpc->calls.clear();
+        client.rpcCalls().calls.clear();
         log->clear();
         auto e = own->allList()->itemByKey(Value(Text(c.id))).as<ActivityEnvelope>();
         ASSERT_NE(e, nullptr);
@@ -306,12 +306,12 @@ TEST_F(ActivityStreamViewsTest, ConfirmingTheDeletionOfAPlaceholderCallsNothingA
         EXPECT_FALSE(own->commentsList()->hasKey(Value(Text("e1"))));
     }
     // Cancelling forgets the entry.
-    rpc->calls.clear();
+    client.rpcCalls().calls.clear();
     view->panel()->remove(own->allList()->itemByKey(Value(Text("e2"))).as<ActivityEnvelope>());
     view->cancelDelete();
     EXPECT_FALSE(view->isDeleteDialogShown());
     EXPECT_TRUE(view->deleteDialog()->tempData.isUndefined());
-    EXPECT_TRUE(rpc->calls.empty());
+    EXPECT_TRUE(client.rpcCalls().calls.empty());
 }
 
 TEST_F(ActivityStreamViewsTest, APublishedEntryTakesTheServersIdInBothLists) {
@@ -357,7 +357,7 @@ protected:
         other = std::make_shared<ActivityMessagingData>();
         other->setStreamOwner(owner);
         auto mediator = std::make_shared<ActivityWindowMediator>();
-        stream = facade->createContext(Text("com.kalvo.alert::Activity_1002"), Text(), {other}, {mediator});
+        stream = client.facade().createContext(Text("com.kalvo.alert::Activity_1002"), Text(), {other}, {mediator});
         return mediator;
     }
     std::shared_ptr<IContextFacade> stream;
@@ -385,7 +385,7 @@ TEST_F(ActivityWindowTest, TheWindowIsTitledWhenTheOwnersProfileArrivesAndTakesT
     EXPECT_EQ(callsOf("getActivityStream").size(), 1u);
 
     window->dispatchEvent(std::make_shared<Event>(Text("close")));
-    EXPECT_FALSE(facade->contextExists(Text("com.kalvo.alert::Activity_1002")));
+    EXPECT_FALSE(client.facade().contextExists(Text("com.kalvo.alert::Activity_1002")));
     EXPECT_TRUE(window->activityStreamContainer()->contentChildren().empty()) << "the view left with its context";
     // A page that arrives after the window closed finds no one.
     answer(callsOf("getActivityStream")[0], Value(page(3)));

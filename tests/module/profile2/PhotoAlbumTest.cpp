@@ -130,9 +130,9 @@ TEST_F(PhotoAlbumTest, TheHandedPhotoShowsInTheAlbumWithTheNoticeHoweverTheWindo
                 window = open(kWaitingId, model);
                 ASSERT_FALSE(window->view());
                 openPhotos(kWaitingId, photo);
-                auto ask = std::find_if(rpc->calls.begin(), rpc->calls.end(),
+                auto ask = std::find_if(client.rpcCalls().calls.begin(), client.rpcCalls().calls.end(),
                                         [](const auto& call) { return call.operation == "getProfileInfo"; });
-                ASSERT_NE(ask, rpc->calls.end());
+                ASSERT_NE(ask, client.rpcCalls().calls.end());
                 auto full = std::make_shared<ExternalProfileInfo>();
                 full->setProfileId(kWaitingId);
                 full->setName(Text("Cid"));
@@ -165,7 +165,7 @@ TEST_F(PhotoAlbumTest, TheHandedPhotoShowsInTheAlbumWithTheNoticeHoweverTheWindo
         select(*window, Value(Text(M::PHOTO_ALBUM_MODULE)));
         EXPECT_EQ(shownAlbum(*window), album);
         EXPECT_EQ(album->canvas()->photo()->width(), 64);
-        facade->deleteContext(windowName(id));
+        client.facade().deleteContext(windowName(id));
         opened.clear();
     }
 }
@@ -195,7 +195,7 @@ TEST_F(PhotoAlbumTest, RecordsWithoutAReadablePictureLeaveTheAlbumAtItsListing) 
         auto album = shownAlbum(*window);
         ASSERT_TRUE(album);
         auto model = std::dynamic_pointer_cast<ProfileProxy2>(
-            facade->retrieveProxy(windowName(kOwnId), Text(ProfileProxy2::NAME)));
+            client.facade().retrieveProxy(windowName(kOwnId), Text(ProfileProxy2::NAME)));
         ASSERT_TRUE(model);
         EXPECT_TRUE(model->photoToAdd.isNullish()) << "a photo that cannot be read never becomes readable";
         EXPECT_EQ(album->creatingPhoto(), c.shown);

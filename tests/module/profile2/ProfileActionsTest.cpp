@@ -79,7 +79,7 @@ private:
 };
 
 // The avatar shop as the look purchase reaches it.
-class Shop : public ControllerMediator, public IShop::Unbuilt {
+class Shop : public ControllerMediator, public Recording<IShop> {
 public:
     Text getMediatorName() const override { return Text("ShopMediator"); }
     void initialize() override {}
@@ -100,7 +100,7 @@ public:
 };
 
 // The game session controller: the invitations asked of it; a running game refuses another.
-class Games : public ControllerMediator, public IGameController::Unbuilt {
+class Games : public ControllerMediator, public Recording<IGameController> {
 public:
     Text getMediatorName() const override { return Text("GameController"); }
     void initialize() override {}
@@ -128,18 +128,16 @@ std::shared_ptr<Array> skuList(std::initializer_list<const char*> skus) {
 class ProfileActionsTest : public ProfileWindowTest {
 protected:
     ProfileActionsTest() {
-        facade->createContext(contexts::ErrorManager, Text(), {},
-                              {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
-        facade->createContext(contexts::AvatarShop, Text(), {}, {shop});
-        facade->createContext(contexts::GameController, Text(), {}, {games});
-        facade->createContext(
-            contexts::PremiumMembership, Text(), {},
-            {std::make_shared<testing::RecordingMember<IPremiumMembership>>("PremiumMembership", log)});
-        facade->registerMediator(contexts::WorldBus,
-                                 std::make_shared<testing::RecordingMember<IWorldController>>("WorldController", log));
-        auto toolbar = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
-        toolbar->set(Text("generalServerError"), Value(Text("Server error {0}")));
-        platform::ResourceManager::getInstance().addResourceBundle(toolbar);
+        client
+            .context(contexts::ErrorManager,
+                     std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log))
+            .context(contexts::AvatarShop, shop)
+            .context(contexts::GameController, games)
+            .context(contexts::PremiumMembership,
+                     std::make_shared<testing::RecordingMember<IPremiumMembership>>("PremiumMembership", log))
+            .texts("toolbar", {{"generalServerError", "Server error {0}"}});
+        client.facade().registerMediator(
+            contexts::WorldBus, std::make_shared<testing::RecordingMember<IWorldController>>("WorldController", log));
         // A desktop client: the local file choice is there.
         features::disable(features::mobile);
         LocalFileRetriever::setInstance(files);
@@ -196,24 +194,25 @@ TEST_F(ProfileActionsTest, APictureIsDeletedAfterTheQuestionByWhoseItIs) {
         question->dispatchEvent(std::make_shared<Event>(Text(YesNoModalDialog::CONFIRM)));
         EXPECT_FALSE(window->currentModalDialog()) << "the question goes once answered";
         EXPECT_TRUE(window->view()->componentData.isDeletingImage);
-        ASSERT_EQ(rpc->calls.back().operation, "deleteProfilePhoto");
-        EXPECT_EQ(rpc->calls.back().destination, c.destination);
-        ASSERT_EQ(rpc->calls.back().args.size(), c.arguments);
+        ASSERT_EQ(client.rpcCalls().calls.back().operation, "deleteProfilePhoto");
+        EXPECT_EQ(client.rpcCalls().calls.back().destination, c.destination);
+        ASSERT_EQ(client.rpcCalls().calls.back().args.size(), c.arguments);
         if (c.arguments) {
-            EXPECT_EQ(platform::toDisplayText(rpc->calls.back().args[0]).str(), "1002");
+            EXPECT_EQ(platform::toDisplayText(client.rpcCalls().calls.back().args[0]).str(), "1002");
         }
-        rpc->calls.back().responder->result(Value(std::make_shared<platform::ResultEvent>(Value(), nullptr, nullptr)));
+        client.rpcCalls().calls.back().responder->result(
+            Value(std::make_shared<platform::ResultEvent>(Value(), nullptr, nullptr)));
         EXPECT_FALSE(window->view()->componentData.isDeletingImage);
         EXPECT_EQ(cache->getBaseProfileInfo(c.id, false, false)->pictureVersion(), c.placeholder ? 0 : 7);
         if (c.placeholder) {
             EXPECT_EQ(bobsProfile()->pictureVersion(), 0);
         }
         // Cancelling the question deletes nothing.
-        const std::size_t calls = rpc->calls.size();
+        const std::size_t calls = client.rpcCalls().calls.size();
         request(*window, "deleteProfileImage");
         current<YesNoModalDialog>(*window)->dispatchEvent(std::make_shared<Event>(Text(YesNoModalDialog::CLOSE)));
         EXPECT_FALSE(window->currentModalDialog());
-        EXPECT_EQ(rpc->calls.size(), calls);
+        EXPECT_EQ(client.rpcCalls().calls.size(), calls);
     }
 }
 
@@ -234,15 +233,15 @@ TEST_F(ProfileActionsTest, AFailedDeletionIsToldByItsKindAndClearsTheBusyFlag) {
         viewer->privileges = c.rights;
         request(*window, "deleteProfileImage");
         current<YesNoModalDialog>(*window)->dispatchEvent(std::make_shared<Event>(Text(YesNoModalDialog::CONFIRM)));
-        ASSERT_EQ(rpc->calls.back().operation, "deleteProfilePhoto");
-        rpc->calls.back().responder->fault(Value(fault(c.code, "not yours")));
+        ASSERT_EQ(client.rpcCalls().calls.back().operation, "deleteProfilePhoto");
+        client.rpcCalls().calls.back().responder->fault(Value(fault(c.code, "not yours")));
         EXPECT_FALSE(window->view()->componentData.isDeletingImage);
         EXPECT_EQ(lastError(), c.shown);
     }
     // A fault after the window closed is still told.
     request(*window, "deleteProfileImage");
     current<YesNoModalDialog>(*window)->dispatchEvent(std::make_shared<Event>(Text(YesNoModalDialog::CONFIRM)));
-    auto responder = rpc->calls.back().responder;
+    auto responder = client.rpcCalls().calls.back().responder;
     window->closeProfile();
     window.reset();
     log->clear();
@@ -260,8 +259,9 @@ TEST_F(ProfileActionsTest, TheVipBackgroundIsChosenAtOnceOrOfferedForChangeAndDe
     EXPECT_EQ(files->lastFilters[0].description, Text("images"));
     EXPECT_EQ(files->lastFilters[0].extensions, Text("*.jpeg;*.jpg;*.JPG;*.JPEG;*.png;*.PNG"));
     files->choices[0](std::make_shared<ByteArray>(testing::makePng(40, 20, std::vector<uint32_t>(800, 0xFF00C000))));
-    ASSERT_EQ(rpc->calls.back().operation, "setBackground");
-    rpc->calls.back().responder->result(Value(std::make_shared<platform::ResultEvent>(Value(4), nullptr, nullptr)));
+    ASSERT_EQ(client.rpcCalls().calls.back().operation, "setBackground");
+    client.rpcCalls().calls.back().responder->result(
+        Value(std::make_shared<platform::ResultEvent>(Value(4), nullptr, nullptr)));
     EXPECT_EQ(viewer->own->bgPictureVersion(), 4);
 
     // With one, the dialog offers a new picture ...
@@ -280,11 +280,11 @@ TEST_F(ProfileActionsTest, TheVipBackgroundIsChosenAtOnceOrOfferedForChangeAndDe
         current<VIPBackgroundImageModalDialog>(*window)->answer(VIPBackgroundImageModalDialog::VIP_DELETE_BG);
         EXPECT_FALSE(window->currentModalDialog());
         EXPECT_TRUE(window->view()->componentData.isUploadingBG);
-        ASSERT_EQ(rpc->calls.back().operation, "deleteBackground");
+        ASSERT_EQ(client.rpcCalls().calls.back().operation, "deleteBackground");
         if (fails)
-            rpc->calls.back().responder->fault(Value(fault("Server.Error", "down")));
+            client.rpcCalls().calls.back().responder->fault(Value(fault("Server.Error", "down")));
         else
-            rpc->calls.back().responder->result(
+            client.rpcCalls().calls.back().responder->result(
                 Value(std::make_shared<platform::ResultEvent>(Value(), nullptr, nullptr)));
         EXPECT_FALSE(window->view()->componentData.isUploadingBG);
         EXPECT_EQ(viewer->own->bgPictureVersion(), fails ? 4 : 0);
@@ -383,9 +383,9 @@ TEST_F(ProfileActionsTest, TheWindowOpensTheCropToolTheVipOfferAndTheUsersRoom) 
     EXPECT_EQ(tool, Text("com.kalvo.profile.controller.profile1001::ImageUploadAndCrop"));
     request(*window, "chooseNewImage");
     opened.push_back(tool);
-    EXPECT_TRUE(facade->contextExists(tool));
+    EXPECT_TRUE(client.facade().contextExists(tool));
     request(*window, "chooseNewImage");  // the open tool is kept, not made twice
-    EXPECT_TRUE(facade->contextExists(tool));
+    EXPECT_TRUE(client.facade().contextExists(tool));
 
     request(*window, "showPremiumMembership");
     EXPECT_EQ(log->count("openPremiumMembershipDialog"), 1u);
@@ -431,22 +431,22 @@ TEST_F(ProfileActionsTest, TheFriendshipDialogOffersWhatFitsTheFriendship) {
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->answers(), c.answers);
         dialog->message = Text("Hi Bob");
-        const std::size_t calls = rpc->calls.size();
+        const std::size_t calls = client.rpcCalls().calls.size();
         dialog->answer(c.answer);
         EXPECT_FALSE(window->currentModalDialog());
-        ASSERT_EQ(rpc->calls.size(), calls + 1);
-        EXPECT_EQ(rpc->calls.back().operation, c.operation);
-        EXPECT_EQ(platform::toDisplayText(rpc->calls.back().args.at(0)).str(), "1002");
+        ASSERT_EQ(client.rpcCalls().calls.size(), calls + 1);
+        EXPECT_EQ(client.rpcCalls().calls.back().operation, c.operation);
+        EXPECT_EQ(platform::toDisplayText(client.rpcCalls().calls.back().args.at(0)).str(), "1002");
         if (std::string(c.answer) == "requestFriendship") {
-            EXPECT_EQ(rpc->calls.back().args.at(1).asText(), Text("Hi Bob"));
+            EXPECT_EQ(client.rpcCalls().calls.back().args.at(1).asText(), Text("Hi Bob"));
         }
     }
     // Closing asks nothing; nobody befriends themselves.
     window->menu()->handleFriendship();
-    const std::size_t calls = rpc->calls.size();
+    const std::size_t calls = client.rpcCalls().calls.size();
     current<FriendshipModalDialog>(*window)->answer(ProfileModalDialog::CLOSE);
     EXPECT_FALSE(window->currentModalDialog());
-    EXPECT_EQ(rpc->calls.size(), calls);
+    EXPECT_EQ(client.rpcCalls().calls.size(), calls);
     auto own = open(kOwnId);
     own->menu()->handleFriendship();
     EXPECT_FALSE(own->currentModalDialog());

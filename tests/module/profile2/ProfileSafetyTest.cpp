@@ -22,11 +22,10 @@ using Names = std::vector<std::string>;
 class ProfileSafetyTest : public ProfileWindowTest {
 protected:
     ProfileSafetyTest() {
-        facade->createContext(contexts::ErrorManager, Text(), {},
-                              {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
-        auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("prfile"));
-        texts->set(Text("blacklistQuestion2"), Value(Text("This user cannot be blocked.")));
-        platform::ResourceManager::getInstance().addResourceBundle(texts);
+        client
+            .context(contexts::ErrorManager,
+                     std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log))
+            .texts("prfile", {{"blacklistQuestion2", "This user cannot be blocked."}});
     }
     template <class Dialog>
     static std::shared_ptr<Dialog> current(const Profile2Mediator& window) {
@@ -72,19 +71,19 @@ TEST_F(ProfileSafetyTest, AnAdultAndAMinorAreWarnedUntilTheWarningIsAccepted) {
         EXPECT_EQ(warning ? warning->direction.str() : "", c.direction);
         // Without a warning the id is cleared at once, except for a kicker, who is never asked.
         EXPECT_EQ(Profile2Mediator::noCheckUsers().contains(c.id), !warning && c.rights.empty());
-        facade->deleteContext(windowName(c.id));
+        client.facade().deleteContext(windowName(c.id));
     }
     viewer->privileges = {};
     viewer->own->setAge(30);
     auto window = open(2001);
     current<AgeWarningDialog>(*window)->dispatchEvent(std::make_shared<Event>(Text(AgeWarningDialog::ACCEPT)));
     EXPECT_FALSE(window->currentModalDialog());
-    facade->deleteContext(windowName(2001));
+    client.facade().deleteContext(windowName(2001));
     EXPECT_FALSE(current<AgeWarningDialog>(*open(2001)));
     // Declining closes the window.
     viewer->own->setAge(16);
     current<AgeWarningDialog>(*open(2002))->dispatchEvent(std::make_shared<Event>(Text(AgeWarningDialog::DECLINE)));
-    EXPECT_FALSE(facade->contextExists(windowName(2002)));
+    EXPECT_FALSE(client.facade().contextExists(windowName(2002)));
 }
 
 TEST_F(ProfileSafetyTest, ADeletedUsersProfileOffersToEndAFriendship) {
@@ -96,12 +95,15 @@ TEST_F(ProfileSafetyTest, ADeletedUsersProfileOffersToEndAFriendship) {
         presetProfile(id, "", 30);  // a nameless profile is a deleted user
         log->clear();
         auto window = open(id);
-        EXPECT_EQ(log->of("addWindowLocalModalDialog").front(), "addWindowLocalModalDialog blackBackground");
+        EXPECT_EQ(
+            log->of("addWindowLocalModalDialog").front(),
+            "addWindowLocalModalDialog [object platform::IFlexDisplayObject] [object platform::IFlexDisplayObject] "
+            "blackBackground");
         if (!friends) {
             auto dialog = current<StandardDialog>(*window);
             ASSERT_TRUE(dialog);
             dialog->dispatchEvent(std::make_shared<Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
-            EXPECT_FALSE(facade->contextExists(windowName(id)));
+            EXPECT_FALSE(client.facade().contextExists(windowName(id)));
         } else {
             auto dialog = current<MultipleChoicesDialog>(*window);
             ASSERT_TRUE(dialog && dialog->buttons());
@@ -132,9 +134,9 @@ TEST_F(ProfileSafetyTest, ABlacklistRefusalIsShownByItsKind) {
         ASSERT_TRUE(dialog);
         EXPECT_FALSE(dialog->blacklisted);
         dialog->dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(c.action)));
-        ASSERT_EQ(rpc->calls.back().operation, c.operation);
-        EXPECT_EQ(platform::toDisplayText(rpc->calls.back().args.at(0)).str(), "1002");
-        rpc->calls.back().responder->fault(Value(std::make_shared<platform::FaultEvent>(
+        ASSERT_EQ(client.rpcCalls().calls.back().operation, c.operation);
+        EXPECT_EQ(platform::toDisplayText(client.rpcCalls().calls.back().args.at(0)).str(), "1002");
+        client.rpcCalls().calls.back().responder->fault(Value(std::make_shared<platform::FaultEvent>(
             std::make_shared<platform::Fault>(Text(c.code), Text("down")), nullptr, nullptr)));
         const auto shown = log->of("showErrorText");
         ASSERT_EQ(shown.size(), 1u);
@@ -207,7 +209,7 @@ TEST_F(ProfileSafetyTest, ASentReportGoesToTheBadProfileMailboxAndOffersTheBlack
         report->reason = Text("insult");
         dialog->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ReportProfileModalDialog::SEND_REPORT),
                                                                  Value(std::static_pointer_cast<Object>(report))));
-        const auto& mail = rpc->calls.back();
+        const auto& mail = client.rpcCalls().calls.back();
         ASSERT_EQ(mail.operation, "sendMail");
         EXPECT_FALSE(mail.interceptable);
         EXPECT_EQ(platform::toDisplayText(mail.args.at(0)), Text("Badprofile"));
@@ -218,7 +220,7 @@ TEST_F(ProfileSafetyTest, ASentReportGoesToTheBadProfileMailboxAndOffersTheBlack
         auto offer = current<BlacklistingModalDialogComponent>(*window);
         ASSERT_TRUE(offer);
         EXPECT_TRUE(offer->showReportConfirmationResource);
-        facade->deleteContext(windowName(kBobId));
+        client.facade().deleteContext(windowName(kBobId));
     }
 }
 
@@ -264,17 +266,18 @@ TEST_F(ProfileSafetyTest, TheFittedBackgroundGoesToTheServerAndBadBytesSendNothi
     auto window = open(kOwnId);
     const std::vector<uint32_t> green(40 * 20, 0xFF00C000);
     window->uploadBackground(testing::makePng(40, 20, green));
-    ASSERT_EQ(rpc->calls.back().operation, "setBackground");
+    ASSERT_EQ(client.rpcCalls().calls.back().operation, "setBackground");
     EXPECT_TRUE(window->view()->componentData.isUploadingBG);
-    auto bytes = rpc->calls.back().args.at(0).as<ByteArray>();
+    auto bytes = client.rpcCalls().calls.back().args.at(0).as<ByteArray>();
     ASSERT_TRUE(bytes);
     EXPECT_EQ(ImageDecoder::decode(bytes->view())->width(), 40);
-    rpc->calls.back().responder->result(Value(std::make_shared<platform::ResultEvent>(Value(3), nullptr, nullptr)));
+    client.rpcCalls().calls.back().responder->result(
+        Value(std::make_shared<platform::ResultEvent>(Value(3), nullptr, nullptr)));
     EXPECT_FALSE(window->view()->componentData.isUploadingBG);
     // Bytes that are no picture send nothing.
-    const std::size_t before = rpc->calls.size();
+    const std::size_t before = client.rpcCalls().calls.size();
     window->uploadBackground(std::vector<uint8_t>{'G', 'I', 'F'});
-    EXPECT_EQ(rpc->calls.size(), before);
+    EXPECT_EQ(client.rpcCalls().calls.size(), before);
 }
 
 }  // namespace

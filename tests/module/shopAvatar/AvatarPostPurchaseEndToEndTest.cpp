@@ -303,7 +303,7 @@ TEST_F(AvatarStoring, EndingEarlyCancelsTheRenderButNeverAStoreUnderWay) {
 }
 
 // A connected network to post to, which the shared look's dialog needs.
-class ConnectedNetwork : public ISocialNetworkController::Unbuilt {
+class ConnectedNetwork : public Recording<ISocialNetworkController> {
 public:
     bool isConnectAvailable() override { return true; }
     Text internalAbbr() override { return Text("FB"); }
@@ -313,7 +313,7 @@ public:
 };
 
 // "com.kalvo::GuiManager": the share dialogs it is given.
-class ShareDialogs : public ControllerMediator, public IGuiManager::Unbuilt {
+class ShareDialogs : public ControllerMediator, public Recording<IGuiManager> {
 public:
     Text getMediatorName() const override { return Text("ShareDialogs"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IGuiManager::desc}; }
@@ -327,7 +327,7 @@ public:
 };
 
 // A client of a partner network's affiliate.
-class PartnerLocales : public ControllerMediator, public IKalvoResourceManager::Unbuilt {
+class PartnerLocales : public ControllerMediator, public Recording<IKalvoResourceManager> {
 public:
     Text getMediatorName() const override { return Text("PartnerLocales"); }
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {

@@ -20,6 +20,7 @@
 #include "module/profile2/view/ProfileModuleTabsComponent.h"
 #include "module/profile2/view/ProfilePageTabs.h"
 #include "platform/ui/controls/TextInput.h"
+#include "uikit/view/controls/MinimizedItem.h"
 
 namespace kalvo::profile2test {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(ProfileWindowTest, TheTabsFollowTheViewerTheRightsAndTheCompactSwitch) {
         EXPECT_EQ(window->view()->componentData.moduleCollection->length(), c.tabs.size());
         EXPECT_EQ(window->view()->componentData.selectedModuleIndex, 0);
         EXPECT_EQ(window->view()->componentData.isOwnProfile, c.id == kOwnId);
-        facade->deleteContext(windowName(c.id));
+        client.facade().deleteContext(windowName(c.id));
         EXPECT_FALSE(window->view());
     }
 }
@@ -125,13 +126,13 @@ TEST_F(ProfileWindowTest, ThePhotoAlbumOfAPartnerSiteUserIsTheSocialNetworkAlbum
         std::dynamic_pointer_cast<ExternalProfileInfo>(cache->getExternalProfileInfo(kBobId, false, false))
             ->setAffiliate(Text(affiliate));
         open(kBobId);
-        auto album = facade->retrieveMediator(windowName(kBobId), Text(M::PHOTO_ALBUM_MODULE));
+        auto album = client.facade().retrieveMediator(windowName(kBobId), Text(M::PHOTO_ALBUM_MODULE));
         ASSERT_TRUE(album);
         EXPECT_EQ(std::dynamic_pointer_cast<SocialNetworkPhotoAlbumModuleMediator>(album) != nullptr,
                   std::string(affiliate) == "ulmarosk");
         EXPECT_EQ(std::dynamic_pointer_cast<PhotoAlbumModuleMediator>(album) != nullptr,
                   std::string(affiliate) != "ulmarosk");
-        facade->deleteContext(windowName(kBobId));
+        client.facade().deleteContext(windowName(kBobId));
     }
 }
 
@@ -147,7 +148,7 @@ TEST_F(ProfileWindowTest, TheAdministrationTabGoesWithTheRightAndTheFirstTabIsSe
     EXPECT_EQ(window->view()->componentData.selectedModuleIndex, 0);
     EXPECT_EQ(tabsOf(*window).back(), M::STYLES_MODULE);
     EXPECT_EQ(window->view()->componentData.moduleCollection->length(), tabsOf(*window).size());
-    EXPECT_FALSE(facade->retrieveMediator(windowName(kBobId), Text(M::ADMIN_MODULE)));
+    EXPECT_FALSE(client.facade().retrieveMediator(windowName(kBobId), Text(M::ADMIN_MODULE)));
     // A selection of the gone tab is ignored.
     select(*window, Value(Text(M::ADMIN_MODULE)));
     EXPECT_EQ(window->view()->componentData.selectedModuleIndex, 0);
@@ -206,8 +207,8 @@ TEST_F(ProfileWindowTest, ARoomChangeMinimisesEveryShownWindowAndTheBarRestoresO
     EXPECT_TRUE(bob->isShown());
     EXPECT_FALSE(bob->isMinimized());
     cid->minimizedItem()->dispatchEvent(std::make_shared<Event>(Text(MinimizedItem::CLOSE)));
-    EXPECT_FALSE(facade->contextExists(windowName(4711)));
-    EXPECT_EQ(screen->bar->numChildren(), 0u);
+    EXPECT_FALSE(client.facade().contextExists(windowName(4711)));
+    EXPECT_EQ(client.gui().bar.size(), 0u);
     EXPECT_EQ(log->of("unregisterInterest").size(), 2u);
     // Asked again, a shown window comes to the front; a closed one opens anew elsewhere.
     Contexts::get(windowName(kBobId).view())->as<IProfile2>().maximizeWindow(Text(), Value());
@@ -246,9 +247,9 @@ TEST_F(ProfileWindowTest, AWindowWaitsForItsProfileAndHandlesALineThatCameFirst)
     auto profile2 = Contexts::get(windowName(4711).view())->as<IProfile2>();
     profile2.maximizeWindow(Text("openPrivateChat"), Value());
     profile2.privateChatMessageReceived(Args());
-    auto ask = std::find_if(rpc->calls.begin(), rpc->calls.end(),
+    auto ask = std::find_if(client.rpcCalls().calls.begin(), client.rpcCalls().calls.end(),
                             [](const auto& call) { return call.operation == "getProfileInfo"; });
-    ASSERT_NE(ask, rpc->calls.end());
+    ASSERT_NE(ask, client.rpcCalls().calls.end());
     auto full = std::make_shared<ExternalProfileInfo>();
     full->setProfileId(4711);
     full->setName(Text("Cid"));
@@ -261,19 +262,19 @@ TEST_F(ProfileWindowTest, AWindowWaitsForItsProfileAndHandlesALineThatCameFirst)
 }
 
 TEST_F(ProfileWindowTest, AProfileThatCannotLoadEndsItsWindowWithAWarning) {
-    facade->createContext(contexts::ErrorManager, Text(), {},
-                          {std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log)});
+    client.context(contexts::ErrorManager,
+                   std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", log));
     auto base = std::make_shared<BaseProfileInfo>();
     base->setProfileId(4711);
     base->setName(Text("Cid"));
     cache->updateBaseProfileInfo(base);
     open(4711);
-    auto ask = std::find_if(rpc->calls.begin(), rpc->calls.end(),
+    auto ask = std::find_if(client.rpcCalls().calls.begin(), client.rpcCalls().calls.end(),
                             [](const auto& call) { return call.operation == "getProfileInfo"; });
-    ASSERT_NE(ask, rpc->calls.end());
+    ASSERT_NE(ask, client.rpcCalls().calls.end());
     ask->responder->fault(Value(std::make_shared<platform::FaultEvent>(
         std::make_shared<platform::Fault>(Text("Server.Error"), Text("down")), nullptr, nullptr)));
-    EXPECT_FALSE(facade->contextExists(windowName(4711)));
+    EXPECT_FALSE(client.facade().contextExists(windowName(4711)));
     // A warning for the user; the cache's own line at debug level is for developers.
     const auto errors = log->of("showErrorText");
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
@@ -285,24 +286,24 @@ TEST_F(ProfileWindowTest, AProfileThatCannotLoadEndsItsWindowWithAWarning) {
 
 TEST_F(ProfileWindowTest, TheMenuGetsTheGroupEntriesOrGoesWithout) {
     auto window = open(kBobId);
-    auto mine = std::find_if(rpc->calls.begin(), rpc->calls.end(),
+    auto mine = std::find_if(client.rpcCalls().calls.begin(), client.rpcCalls().calls.end(),
                              [](const auto& call) { return call.operation == "getMyGroupMemberInfo"; });
-    ASSERT_NE(mine, rpc->calls.end());
+    ASSERT_NE(mine, client.rpcCalls().calls.end());
     auto own = std::make_shared<MyGroupMemberInfo>();
     own->setGroupId(Text("g1"));
     mine->responder->result(
         Value(std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(own)), nullptr, nullptr)));
-    ASSERT_EQ(rpc->calls.back().operation, "getGroupMemberInfo");
-    EXPECT_EQ(platform::toDisplayText(rpc->calls.back().args.at(0)).str(), "1002");
+    ASSERT_EQ(client.rpcCalls().calls.back().operation, "getGroupMemberInfo");
+    EXPECT_EQ(platform::toDisplayText(client.rpcCalls().calls.back().args.at(0)).str(), "1002");
     auto theirs = std::make_shared<GroupMemberInfo>();
     theirs->setGroupId(Text("g2"));
-    rpc->calls.back().responder->result(Value(
+    client.rpcCalls().calls.back().responder->result(Value(
         std::make_shared<platform::ResultEvent>(Value(std::static_pointer_cast<Object>(theirs)), nullptr, nullptr)));
     EXPECT_EQ(window->menu()->groupLine().str(), "group g2");
     // A restore asks again; a fault leaves the menu without group entries.
     window->minimizeComponents();
     window->restoreComponents();
-    rpc->calls.back().responder->fault(Value(std::make_shared<platform::FaultEvent>(
+    client.rpcCalls().calls.back().responder->fault(Value(std::make_shared<platform::FaultEvent>(
         std::make_shared<platform::Fault>(Text("Server.Error"), Text("x")), nullptr, nullptr)));
     EXPECT_EQ(window->menu()->groupLine().str(), "");
 }
@@ -315,7 +316,7 @@ TEST_F(ProfileWindowTest, TheChatTabShowsTheConversationAndSendsTypedLines) {
     model->chatMessages = std::make_shared<ArrayCollection>();
     open(kBobId, model);
     auto tab = std::dynamic_pointer_cast<ChatProfileModulMediator>(
-        facade->retrieveMediator(windowName(kBobId), Text(M::PRIVATE_CHAT_MODULE)));
+        client.facade().retrieveMediator(windowName(kBobId), Text(M::PRIVATE_CHAT_MODULE)));
     ASSERT_TRUE(tab);
     auto view = std::dynamic_pointer_cast<ChatModuleComponent>(tab->getViewComponent());
     view->validateNow();
@@ -349,8 +350,8 @@ TEST_F(ProfileWindowTest, TheMiniProfileShowsTheFreeTextsEditableOnlyOnTheOwnPro
         SCOPED_TRACE(id);
         open(id);
         const auto* name = id == kOwnId ? M::OWN_MINI_PROFILE_MODULE.data() : M::FOREIGN_MINI_PROFILE_MODULE.data();
-        auto tab =
-            std::dynamic_pointer_cast<MiniProfileModuleMediator>(facade->retrieveMediator(windowName(id), Text(name)));
+        auto tab = std::dynamic_pointer_cast<MiniProfileModuleMediator>(
+            client.facade().retrieveMediator(windowName(id), Text(name)));
         ASSERT_TRUE(tab);
         Names shown;
         for (const auto& entry : tab->entries()) {
