@@ -25,7 +25,13 @@
 #include "support/client/RecordingServiceRpc.h"
 #include "support/ui/UITestStage.h"
 
+namespace kalvo::rpctest {
+class TestRPCManager;
+}
+
 namespace kalvo::testing {
+
+class TestWorld;
 
 // The "User" context's member: authUser answers the given user; every other operation is
 // recorded (in a log of its own) and answers its empty value.
@@ -112,6 +118,10 @@ public:
         (sort(std::move(members), proxies, mediators), ...);
         return createContext(name, std::move(proxies), std::move(mediators));
     }
+    // The "RPCManager" context with the client's own remote-call manager over loopback to world
+    // (which must outlive the client), at its brokers "s1.kalvo.test" and "s2.kalvo.test", signed
+    // on as user; the client's class mappings, with the remote-call tests' profile and room stubs.
+    ClientUnderTest& world(TestWorld& world, std::shared_ptr<IUserData> user = nullptr);
 
     // Ends the client's contexts now, inside its runtime: for a test whose own objects (the
     // client's globals, a page) must outlive them. facade() is gone after it.
@@ -150,6 +160,8 @@ public:
     void fail(std::size_t i, const char* code = "Server.Error") { fail(rpc_->calls.at(i), code); }
     static void answer(const RecordingRPCManager::Call& call, Value result);
     static void fail(const RecordingRPCManager::Call& call, const char* code = "Server.Error");
+    // The remote-call manager world() made; throws Error before it.
+    rpctest::TestRPCManager& rpcManager();
 
 private:
     void start();
@@ -176,6 +188,8 @@ private:
     std::shared_ptr<RecordingRPCManager> rpc_ = std::make_shared<RecordingRPCManager>();
     std::shared_ptr<UserHostDouble> userHost_;
     std::shared_ptr<StageShell> shell_;
+    std::vector<std::string> worldEvents_;
+    std::shared_ptr<rpctest::TestRPCManager> rpcManager_;
 };
 
 }  // namespace kalvo::testing
