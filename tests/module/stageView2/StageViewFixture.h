@@ -159,7 +159,7 @@ protected:
     StageViewTest() : service(world) {
         registerServiceTypeBridges(TypeBridges::of(client.runtime()));
         client.context(contexts::ErrorManager, errors).world(world, user);
-        client.rpcManager().setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
+        client.rpcManager()->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
         for (const auto& [id, name] : {std::pair{kOwnId, "Al"}, std::pair{kOtherId, "Bo"}}) {
             auto profile = std::make_shared<BaseProfileInfo>();
             profile->setProfileId(static_cast<uint32_t>(id));

@@ -204,9 +204,9 @@ ClientUnderTest& ClientUnderTest::world(TestWorld& world, std::shared_ptr<IUserD
     return context(contexts::RPCManager, rpcManager_);
 }
 
-rpctest::TestRPCManager& ClientUnderTest::rpcManager() {
+const std::shared_ptr<rpctest::TestRPCManager>& ClientUnderTest::rpcManager() const {
     if (!rpcManager_) throw Error(Text("this client under test has no remote-call manager: call world() first"));
-    return *rpcManager_;
+    return rpcManager_;
 }
 
 }  // namespace kalvo::testing

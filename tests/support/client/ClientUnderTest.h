@@ -161,7 +161,7 @@ public:
     static void answer(const RecordingRPCManager::Call& call, Value result);
     static void fail(const RecordingRPCManager::Call& call, const char* code = "Server.Error");
     // The remote-call manager world() made; throws Error before it.
-    rpctest::TestRPCManager& rpcManager();
+    const std::shared_ptr<rpctest::TestRPCManager>& rpcManager() const;
 
 private:
     void start();
