@@ -9,7 +9,6 @@
 #include "callproxy/Contexts.gen.h"
 #include "core/user/ProtectedUserData.h"
 #include "core/user/UserData.h"
-#include "core/user/UserHost.h"
 #include "core/utils/TickProvider.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
@@ -38,10 +37,7 @@ protected:
             .context(contexts::UserTaskManager, std::make_shared<TaskManager>(log))
             .context(contexts::FunctionalItemInventory, std::make_shared<FunctionalItems>(log))
             .context(contexts::ErrorManager, std::make_shared<ErrorManager>(log));
-        // The session's controller lives beside the real user host, which it reads and writes.
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        client.context(contexts::User, host, controller);
+        client.user(user, controller);
         record->setProfileId(kOwnId);  // signs on
         client.loop().runOnce();
         log.clear();

@@ -122,6 +122,13 @@ public:
     // (which must outlive the client), at its brokers "s1.kalvo.test" and "s2.kalvo.test", signed
     // on as user; the client's class mappings, with the remote-call tests' profile and room stubs.
     ClientUnderTest& world(TestWorld& world, std::shared_ptr<IUserData> user = nullptr);
+    // The "User" context as user(user) makes it, with the members that live beside the user host
+    // (the user session's own controller).
+    template <class... Members>
+    ClientUnderTest& user(std::shared_ptr<IUserData> user, std::shared_ptr<Members>... members) {
+        userHost_ = std::make_shared<UserHostDouble>(std::move(user));
+        return context(contexts::User, userHost_, std::move(members)...);
+    }
 
     // Ends the client's contexts now, inside its runtime: for a test whose own objects (the
     // client's globals, a page) must outlive them. facade() is gone after it.
