@@ -168,7 +168,7 @@ protected:
         }
         client.user(user)
             .context(contexts::ProfileManager, neighbours)
-            .context(contexts::GuiManager, part("GuiManager", &IGuiManager::desc))
+            .shell(part("GuiManager", &IGuiManager::desc))
             .context(contexts::WorldBus, part("Bus", &IWorldController::desc, &IRoomChooser::desc))
             .context(contexts::World, world_ = part("World", &IWorldController::desc))
             .context(contexts::Alert, alert)
