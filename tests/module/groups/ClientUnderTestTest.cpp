@@ -175,5 +175,20 @@ TEST(ClientUnderTestTest, OnTheMachineClockTimersRunInRealTimeAndThereIsNoManual
     EXPECT_TRUE(client.loop().runUntil([&fired] { return fired; }, 5000));
 }
 
+// A module that lives in the user's context joins it beside the user host; a client that did not
+// sign on to a world has no remote-call manager.
+TEST(ClientUnderTestTest, TheUserContextTakesTheMembersGivenBesideTheUserHost) {
+    auto user = std::make_shared<Recording<IUserData>>();
+    auto log = std::make_shared<CallLog>();
+    auto badwords = std::make_shared<RecordingMember<IBadwords>>("BadwordsController", log);
+    ClientUnderTest client;
+    client.user(user, badwords);
+    auto inUser = Contexts::get(contexts::User);
+    EXPECT_EQ(inUser->as<IUserHost>().authUser(), user);
+    inUser->as<IBadwords>().matchBadwords(Text("darn"));
+    EXPECT_EQ(log->entries(), (std::vector<std::string>{"matchBadwords darn"}));
+    EXPECT_THROW(client.rpcManager(), Error);
+}
+
 }  // namespace
 }  // namespace kalvo::testing

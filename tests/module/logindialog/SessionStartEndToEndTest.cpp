@@ -152,7 +152,7 @@ TEST_P(StartRoom, TheTargetRoomIsTheStartRoomUnlessTheHostNamedOne) {
     profile->setTargetIsrn(Text(c.target));
     login->handleLoggedInUser(profile);
     ASSERT_TRUE(wait([&] { return started(); }));
-    auto& overrides = dynamic_cast<KalvoFacade&>(*facade).parameterOverrides;
+    auto& overrides = client.facade().parameterOverrides;
     const auto it = overrides.find("room");
     EXPECT_EQ(it == overrides.end() ? std::string() : it->second.str(), c.expected);
 }
@@ -221,7 +221,7 @@ TEST_F(SessionStart, AFirstSessionSetsTheTemplateUpThenBuysStarterItemsAndMakesT
     EXPECT_TRUE(logged("trackPage /Client/Login/Firstsession"));
     EXPECT_TRUE(logged("createAndJoinUserRoom none none 0 0 0 0 111"));
     EXPECT_EQ(profile->loginRewardStatus(), 0);  // no ordinary start
-    loop->advance(PixelQueue::kSpacingMs);       // pixels go at most one per spacing
+    client.advance(PixelQueue::kSpacingMs);      // pixels go at most one per spacing
     bool pixel = false;
     for (const auto& call : page->calls)
         pixel = pixel ||
@@ -229,8 +229,8 @@ TEST_F(SessionStart, AFirstSessionSetsTheTemplateUpThenBuysStarterItemsAndMakesT
                  call.args[0].asText() == "//de.kalvo.test/kalvo-web/partner/doiTrackingPixel.do?profileId=1234567");
     EXPECT_TRUE(pixel);
     settle();
-    EXPECT_FALSE(facade->retrieveMediator(Text(kLoginContext), Text("AvatarSetup")));
-    EXPECT_FALSE(facade->retrieveMediator(Text(kLoginContext), Text("MyStuffInitializer")));
+    EXPECT_FALSE(client.facade().retrieveMediator(Text(kLoginContext), Text("AvatarSetup")));
+    EXPECT_FALSE(client.facade().retrieveMediator(Text(kLoginContext), Text("MyStuffInitializer")));
 }
 
 TEST_F(SessionStart, ALaterSessionGetsNoStarterItemsAndNoRoom) {
@@ -250,7 +250,7 @@ TEST_F(SessionStart, ALaterSessionGetsNoStarterItemsAndNoRoom) {
     settle();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(calls("ShopService", "purchase"), 0);  // the catalogue knows none of them
-    EXPECT_FALSE(facade->retrieveMediator(Text(kLoginContext), Text("MyStuffInitializer")));
+    EXPECT_FALSE(client.facade().retrieveMediator(Text(kLoginContext), Text("MyStuffInitializer")));
 }
 
 TEST_F(SessionStart, ASetUpThatCannotLoadTheTemplateStillStartsTheSession) {
@@ -402,7 +402,7 @@ TEST_F(SessionStart, TheDorvasPanelHoldsTheStartUntilItCloses) {
     std::shared_ptr<IMyProfileInfo> heard;
     ASSERT_TRUE(login->checkDorvasUser(profile));
     auto member = std::dynamic_pointer_cast<DorvasMediator>(
-        facade->retrieveMediator(Text(kLoginContext), Text(DorvasMediator::NAME)));
+        client.facade().retrieveMediator(Text(kLoginContext), Text(DorvasMediator::NAME)));
     ASSERT_TRUE(member);
     auto panel = modal->top<DorvasPanel>();
     ASSERT_TRUE(panel);
@@ -423,12 +423,12 @@ TEST_F(SessionStart, TheDorvasPanelHoldsTheStartUntilItCloses) {
 
 TEST_F(SessionStart, ADorvasMemberAnnouncesItsCloseWhenItsContextIsDeleted) {
     auto member = std::make_shared<DorvasMediator>(newProfile());
-    auto context = facade->createContext(Text("com.kalvo::Other"), Text(), {}, {member});
+    auto context = client.facade().createContext(Text("com.kalvo::Other"), Text(), {}, {member});
     std::shared_ptr<IMyProfileInfo> heard;
     auto listening =
         member->addEventListener(Text(DorvasMediator::CLOSE), [&](Event&) { heard = member->myProfileInfo(); });
     ASSERT_TRUE(modal->top<DorvasPanel>());
-    facade->deleteContext(Text("com.kalvo::Other"));
+    client.facade().deleteContext(Text("com.kalvo::Other"));
     EXPECT_TRUE(heard);
     EXPECT_FALSE(modal->top<DorvasPanel>());
 }

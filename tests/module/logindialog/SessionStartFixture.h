@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -18,7 +17,6 @@
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
-#include "core/bridges/CoreTypeBridges.h"
 #include "core/cache/InstanceCache.h"
 #include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
@@ -32,7 +30,6 @@
 #include "core/utils/TimeUtils.h"
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/CatalogueClientClasses.h"
@@ -59,9 +56,11 @@
 #include "platform/value/Coerce.h"
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RPCTestFixture.h"
 #include "support/ui/Named.h"
+#include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RepositoryService.h"
@@ -145,28 +144,15 @@ private:
 
 // The login manager in its context over loopback, with the user data, the profile cache, the
 // repository, the shop and profile services of the world, a page, and recording neighbours.
-class SessionStartTest : public RPCManagerTest {
+class SessionStartTest : public ::testing::Test {
 protected:
     SessionStartTest() : profiles(world), shop(world), repository(world, kHost) {
-        registerDomainTypeBridges(TypeBridges::of(runtime));
-        registerCoreTypeBridges(TypeBridges::of(runtime));
-        for (const ClassInfo* c :
-             {&ProfileService::classInfoStatic(), &ShopService::classInfoStatic(), &EmailService::classInfoStatic()})
-            runtime.classes().registerClass(*c);
-        runtime.classes().registerAlias(ObjectRef::ALIAS, ObjectRefImpl::classInfoStatic());
-        runtime.classes().registerAlias(ResourceRef::ALIAS, ResourceRefImpl::classInfoStatic());
-        CatalogueClientClasses::registerAll(runtime.classes());
-        runtime.classes().registerAlias(AvatarConfig::ALIAS, AvatarConfigImpl::classInfoStatic());
+        client.context(contexts::ErrorManager, errors);
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
         world.replaceHandler("ObjectRepository", "invalidate", [](const WorldCall&) { return WorldReply::ok(); });
 
-        auto bundle = [](const char* name, std::vector<std::pair<const char*, const char*>> entries) {
-            auto b = std::make_shared<ResourceBundle>(Text("en_US"), Text(name));
-            for (auto& [k, v] : entries) b->set(Text(k), Value(Text(v)));
-            ResourceManager::getInstance().addResourceBundle(b);
-        };
-        bundle("world", {{"requestFriendshipByInvitationMessage", "{0} invites you"}});
-        bundle("auth", {{"tooYoungPopup", "Too young"}});
+        client.texts("world", {{"requestFriendshipByInvitationMessage", "{0} invites you"}})
+            .texts("auth", {{"tooYoungPopup", "Too young"}});
         ResourceManager::getInstance().setLocaleChain({Text("en_US")});
 
         Mapping::getInstance().mainDomain = Text("kalvo.test");
@@ -183,9 +169,20 @@ protected:
         links->setBaseUrl(Text("https://web.kalvo.test"));
         record->setCommonLinkInfo(links);
 
-        start();
-        resolver = std::make_shared<ReferenceResolver>(*loop, [this] {
-            return std::dynamic_pointer_cast<ObjectRepository>(manager->getRemoteService(Text("ObjectRepository")));
+        client.worldRPCManager(world);
+        // The real services' stubs and the client's object classes, over the world's class mappings.
+        auto& classes = client.runtime().classes();
+        for (const ClassInfo* c :
+             {&ProfileService::classInfoStatic(), &ShopService::classInfoStatic(), &EmailService::classInfoStatic()})
+            classes.registerClass(*c);
+        classes.registerAlias(ObjectRef::ALIAS, ObjectRefImpl::classInfoStatic());
+        classes.registerAlias(ResourceRef::ALIAS, ResourceRefImpl::classInfoStatic());
+        CatalogueClientClasses::registerAll(classes);
+        classes.registerAlias(AvatarConfig::ALIAS, AvatarConfigImpl::classInfoStatic());
+        const std::shared_ptr<TestRPCManager>& manager = client.rpcManager();
+        resolver = std::make_shared<ReferenceResolver>(client.loop(), [this] {
+            return std::dynamic_pointer_cast<ObjectRepository>(
+                client.rpcManager()->getRemoteService(Text("ObjectRepository")));
         });
         InstanceCache::setResolver(resolver);
         ObjectByUriLoader::setResolver(resolver);
@@ -194,12 +191,10 @@ protected:
         ObjectRefImpl::setInstanceCache(cache);
         ObjectRefImpl::setRPCManager(manager);
         host = ProfileHost::create(manager, stage);
-        facade->createContext(Text(contexts::ProfileManager), Text(), {}, {host});
-        facade->createContext(Text(contexts::GuiManager), Text(), {}, {modal});
-        facade->createContext(Text(contexts::Inventory), Text(), {}, {inventory});
+        client.context(contexts::ProfileManager, host).shell(modal).context(contexts::Inventory, inventory);
         auto neighbour = [this](std::string_view context, std::vector<const InterfaceDesc*> interests) {
             auto n = std::make_shared<Neighbours>(Text("Recorder"), std::move(interests), log);
-            facade->createContext(Text(context), Text(), {}, {n});
+            client.context(context, n);
             return n;
         };
         worldController = neighbour(contexts::World, {&IWorldController::desc});
@@ -208,11 +203,11 @@ protected:
         neighbour(contexts::FenloTracker, {&IFenloTracker::desc});
         neighbour(contexts::UserTaskManager, {&ITasksUi::desc});
 
-        mainFacade = std::shared_ptr<IFacade>(facade, [](IFacade*) {});
+        mainFacade = std::shared_ptr<IFacade>(&client.facade(), [](IFacade*) {});
         LoginMediator::setRpcManager(manager);
         LoginMediator::setMainFacade(mainFacade);
         login = std::make_shared<LoginMediator>();
-        auto loginContext = facade->createContext(Text(kLoginContext), Text(), {}, {login});
+        auto loginContext = client.facade().createContext(Text(kLoginContext), Text(), {}, {login});
         loginEvent = loginContext->addEventListener(Text("login"), [this](Event&) { log.push_back("login"); });
         features::disable(features::mobile);
         features::disable(features::isAir);
@@ -222,8 +217,8 @@ protected:
         world.release("rewards");
         settle();
         loginEvent.reset();
-        facade->deleteContext(Text(kLoginContext));
-        if (manager) manager->disableRPC();
+        client.facade().deleteContext(Text(kLoginContext));
+        client.rpcManager()->disableRPC();
     }
 
     static constexpr double kNow = 1767000000000.0;  // 2025-12-29 09:20 UTC
@@ -255,15 +250,15 @@ protected:
     // The resolver sends at frame ticks, which a manual clock only gives when moved.
     bool waitFrames(const std::function<bool()>& until) {
         for (int i = 0; i < 400 && !until(); ++i) {
-            loop->runFrames(1);
-            loop->runUntil(until, 25);
+            client.loop().runFrames(1);
+            client.loop().runUntil(until, 25);
         }
         return until();
     }
     void settle() {
         for (int i = 0; i < 6; ++i) {
-            loop->runFrames(1);
-            loop->runUntil([] { return false; }, 25);
+            client.loop().runFrames(1);
+            client.loop().runUntil([] { return false; }, 25);
         }
     }
     // How far the start got: the user data holds the profile and the rewards were claimed.
@@ -276,6 +271,11 @@ protected:
     }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     int calls(const char* destination, const char* operation) const { return world.callCount(destination, operation); }
+    bool wait(const std::function<bool()>& until) { return client.loop().runUntil(until, kWait); }
+
+    TestWorld world;  // outlives the client's runtime
+    kalvo::testing::ClientUnderTest client{5};
+    std::shared_ptr<RecordingErrorManager> errors = std::make_shared<RecordingErrorManager>();
 
     kalvo::testing::ProfileService profiles;
     kalvo::testing::ShopService shop;

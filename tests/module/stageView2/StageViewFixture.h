@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,9 +12,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.rec.h"
 #include "domain/DomainTypeBridges.h"
@@ -25,16 +24,19 @@
 #include "module/stageView2/StageViewMediators.h"
 #include "module/stageView2/StageViewWindow.h"
 #include "platform/display/Sprite.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RPCTestFixture.h"
+#include "support/world/TestWorld.h"
 #include "support/world/services/RoomManagementService.h"
-#include "uikit/ClientTypeBridges.h"
 
 namespace kalvo::stageviewtest {
 
 using rpctest::FakeUserData;
 using testing::RoomManagementService;
+using testing::TestWorld;
 
 using Lines = std::vector<std::string>;
 
@@ -148,44 +150,40 @@ private:
 // A client signed on as user 7 ("Al"), over the remote-call manager to the test world's room
 // management service, with its own house in "com.kalvo.stageView::StageView" made as its
 // declaration makes it. User 8 ("Bo") is another user with a house.
-class StageViewTest : public rpctest::RPCManagerTest {
+class StageViewTest : public ::testing::Test {
 protected:
     static constexpr int32_t kOwnId = 7;
     static constexpr int32_t kOtherId = 8;
     static constexpr const char* kOwnContext = contexts::StageView.data();
 
     StageViewTest() : service(world) {
-        registerServiceTypeBridges(TypeBridges::of(runtime));
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        start(user);
-        manager->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
+        registerServiceTypeBridges(TypeBridges::of(client.runtime()));
+        client.context(contexts::ErrorManager, errors).worldRPCManager(world, user);
+        client.rpcManager()->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
         for (const auto& [id, name] : {std::pair{kOwnId, "Al"}, std::pair{kOtherId, "Bo"}}) {
             auto profile = std::make_shared<BaseProfileInfo>();
             profile->setProfileId(static_cast<uint32_t>(id));
             profile->setName(Text(name));
             neighbours->profiles[id] = profile;
         }
-        client.user(user);
-        client.context(contexts::ProfileManager, neighbours);
-        facade->createContext(contexts::GuiManager, Text(), {}, {part("GuiManager", &IGuiManager::desc)});
-        facade->createContext(contexts::WorldBus, Text(), {},
-                              {part("Bus", &IWorldController::desc, &IRoomChooser::desc)});
-        facade->createContext(contexts::World, Text(), {}, {world_ = part("World", &IWorldController::desc)});
-        client.context(contexts::Alert, alert);
-        facade->createContext(contexts::FenloTracker, Text(), {}, {part("FenloTracker", &IFenloTracker::desc)});
+        client.user(user)
+            .context(contexts::ProfileManager, neighbours)
+            .shell(part("GuiManager", &IGuiManager::desc))
+            .context(contexts::WorldBus, part("Bus", &IWorldController::desc, &IRoomChooser::desc))
+            .context(contexts::World, world_ = part("World", &IWorldController::desc))
+            .context(contexts::Alert, alert)
+            .context(contexts::FenloTracker, part("FenloTracker", &IFenloTracker::desc));
         ownController->setStageViewData(ownData);
         ownMediator->setStageViewData(ownData);
         ownMediator->setModelController(ownController);
-        facade->createContext(Text(kOwnContext), Text(), {ownData}, {ownController, ownMediator});
+        client.context(kOwnContext, ownData, ownController, ownMediator);
     }
     ~StageViewTest() override {
         // Answers still on their way reach their callers first.
         EXPECT_TRUE(settle()) << "a call was still waiting for its answer";
-        for (const auto& name : manager ? std::vector<std::string>{kOwnContext} : std::vector<std::string>{})
-            if (facade->contextExists(Text(name))) facade->deleteContext(Text(name));
-        if (manager) manager->disableRPC();
+        if (client.facade().contextExists(Text(kOwnContext))) client.facade().deleteContext(Text(kOwnContext));
         // Before the recorders' lists go.
-        facade->getContextManager().shutdown();
+        client.end();
     }
     // One recorder per context; they share the fixture's lists.
     std::shared_ptr<Neighbours> part(const char* name, const InterfaceDesc* a, const InterfaceDesc* b = nullptr) {
@@ -202,7 +200,10 @@ protected:
     // Lets answers that are on their way arrive: true once no call is waiting for one. An answer
     // left in flight when the fixture goes keeps its remote object alive.
     bool settle() {
-        return wait([&] { return HttpClient::of(runtime).activeTransfers() == 0 && loop->pendingLaterTasks() == 0; });
+        return wait([&] {
+            return platform::HttpClient::of(client.runtime()).activeTransfers() == 0 &&
+                   client.loop().pendingLaterTasks() == 0;
+        });
     }
     static RoomManagementService::HouseRoom room(int32_t owner, int slot, const char* name, int32_t x, int32_t y = 0) {
         return {"0-" + std::to_string(owner) + "-" + std::to_string(slot), name, x, y, 0, ""};
@@ -221,7 +222,10 @@ protected:
         return out;
     }
     bool has(const std::string& line) const { return std::count(lines.begin(), lines.end(), line) > 0; }
+    bool wait(const std::function<bool()>& until) { return client.loop().runUntil(until, rpctest::kWait); }
 
+    TestWorld world;  // outlives the client's runtime
+    testing::ClientUnderTest client{5};
     RoomManagementService service;
     std::shared_ptr<StageViewUser> user = std::make_shared<StageViewUser>(kOwnId, Text("Al"));
     Lines lines;
@@ -231,6 +235,7 @@ protected:
     std::shared_ptr<Neighbours> alert = std::make_shared<Neighbours>(
         lines, "MessagingMediator", std::vector<const InterfaceDesc*>{&IMessagingPostOffice::desc});
     std::shared_ptr<Neighbours> world_;
+    std::shared_ptr<rpctest::RecordingErrorManager> errors = std::make_shared<rpctest::RecordingErrorManager>();
     std::shared_ptr<OwnStageViewProxy> ownData = std::make_shared<OwnStageViewProxy>();
     std::shared_ptr<OwnStageViewController> ownController = std::make_shared<OwnStageViewController>();
     std::shared_ptr<OwnStageViewMediator> ownMediator = std::make_shared<OwnStageViewMediator>();

@@ -103,7 +103,7 @@ TEST_F(StageViewEndToEndTest, OpeningTheOwnHouseShowsInitLoadsItAndThenShowsItOr
         EXPECT_EQ(upcoming->layout()->z(), RoomSortConsts::Z_UPCOMING_ROOM);
         window().dispatchEvent(std::make_shared<Event>(Text("close")));
         EXPECT_EQ(lines.back(), "removeModalDialog");
-        EXPECT_TRUE(facade->contextExists(Text(kOwnContext))) << "the own house stays for the session";
+        EXPECT_TRUE(client.facade().contextExists(Text(kOwnContext))) << "the own house stays for the session";
     }
 
     // Opened again without an invalidation: shown at once, and the icon states of the rooms on
@@ -172,7 +172,7 @@ TEST_F(StageViewEndToEndTest, AnotherUsersHouseIsAContextOfItsOwnMadeOnceAndDele
     const Text name = ownController->otherStageViewName(kOtherId);
     stageView().openStageView(kOtherId);
     stageView().openStageView(kOtherId);  // open already: nothing happens
-    ASSERT_TRUE(facade->contextExists(name));
+    ASSERT_TRUE(client.facade().contextExists(name));
     auto mediator = memberOf<OtherStageViewMeditor>(name, "StageViewMediator");
     ASSERT_TRUE(mediator);
     ASSERT_TRUE(wait([&] { return mediator->stageViewData()->rooms() != nullptr; }));
@@ -193,17 +193,17 @@ TEST_F(StageViewEndToEndTest, AnotherUsersHouseIsAContextOfItsOwnMadeOnceAndDele
     // The room chooser takes the house's close button setting; the house closes and goes.
     mediator->window()->raise(StageViewEvent::OPEN_ROOM_CHOOSER);
     EXPECT_TRUE(has("showRoomChooser closeable"));
-    EXPECT_FALSE(facade->contextExists(name));
+    EXPECT_FALSE(client.facade().contextExists(name));
 
     // Opened again: a new context, loaded anew.
     stageView().openStageView(kOtherId, false, false);
-    ASSERT_TRUE(facade->contextExists(name));
+    ASSERT_TRUE(client.facade().contextExists(name));
     ASSERT_TRUE(answered("getStageView", 2));
     auto again = memberOf<OtherStageViewMeditor>(name, "StageViewMediator");
     ASSERT_TRUE(again);
     EXPECT_NE(again, mediator);
     again->window()->dispatchEvent(std::make_shared<Event>(Text("close")));
-    EXPECT_FALSE(facade->contextExists(name));
+    EXPECT_FALSE(client.facade().contextExists(name));
 }
 
 TEST_F(StageViewEndToEndTest, OpeningARoomOfADeletedOwnersHouseNeedsTheAdminPrivilege) {
@@ -227,15 +227,15 @@ TEST_F(StageViewEndToEndTest, OpeningARoomOfADeletedOwnersHouseNeedsTheAdminPriv
         mediator->window()->openRoom(Text("0-8-3"));
         EXPECT_EQ(has("requestRoomChange 0-8-3 true"), c.entered);
         if (c.entered) {
-            EXPECT_FALSE(facade->contextExists(name)) << "the house closed";
+            EXPECT_FALSE(client.facade().contextExists(name)) << "the house closed";
             continue;
         }
         auto dialog = mediator->deletedOwnerDialog();
         ASSERT_TRUE(dialog);
         EXPECT_GE(mediator->window()->getChildIndex(dialog), 0) << "the dialog covers the window";
-        EXPECT_TRUE(facade->contextExists(name)) << "the house stays under the dialog";
+        EXPECT_TRUE(client.facade().contextExists(name)) << "the house stays under the dialog";
         dialog->dispatchEvent(std::make_shared<Event>(Text(StandardDialog::DIALOG_BUTTON_CLICKED)));
-        EXPECT_FALSE(facade->contextExists(name)) << "its button closes the house";
+        EXPECT_FALSE(client.facade().contextExists(name)) << "its button closes the house";
         EXPECT_FALSE(has("requestRoomChange 0-8-3 true"));
     }
 }
@@ -346,13 +346,13 @@ TEST_F(StageViewEndToEndTest, AcceptingALevelRoomRemovesItsNoticeOnlyAtTheSameLe
         // waiting room shown; the add button comes back one frame after that.
         EXPECT_TRUE(window().waitingRoomAnimationEnding());
         EXPECT_FALSE(ownData->acceptingRoomDescription()->freshCreated());
-        loop->runFrames(1);
+        client.loop().runFrames(1);
         EXPECT_FALSE(window().waitingRoomAnimationRunning());
         EXPECT_TRUE(ownData->acceptingRoomDescription()->freshCreated());
         EXPECT_EQ(ownData->waitingRoomDescription() != nullptr, levelAtAnswer != 7)
             << "a notice still there names the next waiting room";
         EXPECT_TRUE(window().isAddButtonDisabled());
-        loop->runFrames(1);
+        client.loop().runFrames(1);
         EXPECT_FALSE(window().isAddButtonDisabled());
         window().dispatchEvent(std::make_shared<Event>(Text("close")));
     }
@@ -415,7 +415,7 @@ TEST_F(StageViewEndToEndTest, AFailedLoadOfTheOwnHouseClosesItsWindowAndTheNextO
     // No house for user 7: the world answers with a fault.
     stageView().openStageView();
     ASSERT_TRUE(wait([&] { return has("removeModalDialog"); }));
-    EXPECT_TRUE(facade->contextExists(Text(kOwnContext)));
+    EXPECT_TRUE(client.facade().contextExists(Text(kOwnContext)));
     EXPECT_FALSE(ownData->roomsLoaded());
     service.setHouse(kOwnId, House{"Villa", {room(kOwnId, 0, "Hall", 0)}});
     stageView().openStageView();

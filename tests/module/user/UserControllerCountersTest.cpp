@@ -151,7 +151,7 @@ TEST_F(CountersTest, AServerReportRestartsTheHelpTimerAndIncreasesAreReported) {
     EXPECT_EQ(log, (Log{"handleMaxHelpsChange 0 5", "handleHelpsChange 0 3"}));
 
     log.clear();
-    loop->advance(2000);  // the timer adds one
+    client.advance(2000);  // the timer adds one
     EXPECT_EQ(help->clientCount(), 4);
     EXPECT_TRUE(controller->decrementHelpsDirectly(2));  // a decrease is not reported
     EXPECT_EQ(log, (Log{"handleHelpsChange 3 4"}));

@@ -217,12 +217,12 @@ TEST_F(NoticesTest, VisitNoticesPauseFiveMinutesPerSenderAndKind) {
     push(kProfileVisited, visited);  // another kind: its own pause
     EXPECT_EQ(log, (Log{"notice UserRoomEnteredMessage", "notice UserProfileVisitedMessage"}));
     log.clear();
-    loop->advance(299 * kSecond);
+    client.advance(299 * kSecond);
     push(kRoomEntered, entered(21, "1-4711-2"));
     push(kProfileVisited, visited);
     push(kRoomEntered, entered(22, "1-4711-1"));  // the room the user is in: no pause starts
     EXPECT_TRUE(log.empty());
-    loop->advance(1 * kSecond);
+    client.advance(1 * kSecond);
     push(kRoomEntered, entered(21, "1-4711-2"));
     push(kProfileVisited, visited);
     push(kRoomEntered, entered(22, "1-4711-3"));
@@ -253,7 +253,7 @@ TEST_F(NoticesTest, OtherNoticesGoToTheNotificationCentre) {
     result->setContestResult(std::make_shared<ContestResult>());
     result->setPositionNotificationEnvelope(envelope);
     push("com.kalvo.service.usrmsg.AvatarContestResultMessage", result);  // no contest loaded
-    facade->createContext(contexts::AvatarContest, Text(), {}, {std::make_shared<AvatarContest>(log)});
+    client.context(contexts::AvatarContest, std::make_shared<AvatarContest>(log));
     push("com.kalvo.service.usrmsg.AvatarContestResultMessage", result);
     EXPECT_EQ(log, (Log{"notice VipStatusExpiredMessage", "notice ReprimandInfoMessage", "activity a-1",
                         "notice VipStatusExpiredMessage", "setContestResult ContestResult",

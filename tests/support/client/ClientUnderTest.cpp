@@ -3,6 +3,7 @@
 #include "callproxy/GeneratedCallProxy.h"
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "domain/DefaultClassMappings.gen.h"
 #include "domain/DomainTypeBridges.h"
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/Fault.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
+#include "support/client/RPCTestFixture.h"
 #include "support/world/TestWorld.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/MinimizedItem.h"
@@ -100,17 +102,21 @@ void ClientUnderTest::start() {
 ClientUnderTest::~ClientUnderTest() {
     // Everything ends inside its own runtime, whichever client of a test ends first.
     platform::Runtime::Scope in(*runtime_);
+    // The manager stops sending before its context goes.
+    if (rpcManager_) rpcManager_->disableRPC();
     facade_.reset();
     repository_.reset();
     shell_.reset();
     userHost_.reset();
     rpc_.reset();
+    rpcManager_.reset();
     ui_.reset();
     ownRuntime_.reset();
 }
 
 void ClientUnderTest::end() {
     platform::Runtime::Scope in(*runtime_);
+    if (rpcManager_) rpcManager_->disableRPC();
     facade_.reset();
     repository_.reset();
 }
@@ -196,6 +202,24 @@ void ClientUnderTest::answer(const RecordingRPCManager::Call& call, Value result
 void ClientUnderTest::fail(const RecordingRPCManager::Call& call, const char* code) {
     auto fault = std::make_shared<platform::Fault>(Text(code), Text("no"));
     call.responder->fault(Value(std::make_shared<platform::FaultEvent>(fault, nullptr, nullptr)));
+}
+
+ClientUnderTest& ClientUnderTest::worldRPCManager(TestWorld& world, std::shared_ptr<IUserData> user) {
+    platform::Runtime::Scope in(*runtime_);
+    DefaultClassMappings::registerDefaultClassMappings(runtime_->classes());
+    for (const ClassInfo* c : {&rpctest::TestStub<rpctest::kProfile>::classInfoStatic(),
+                               &rpctest::TestStub<rpctest::kRoom>::classInfoStatic()})
+        runtime_->classes().registerClass(*c);
+    world.addListener("s1.kalvo.test");
+    world.addListener("s2.kalvo.test");
+    this->world(world);
+    rpcManager_ = rpctest::TestRPCManager::make(Text(world.brokerUrls()), worldEvents_, std::move(user));
+    return context(contexts::RPCManager, rpcManager_);
+}
+
+const std::shared_ptr<rpctest::TestRPCManager>& ClientUnderTest::rpcManager() const {
+    if (!rpcManager_) throw Error(Text("this client under test has no remote-call manager: call worldRPCManager() first"));
+    return rpcManager_;
 }
 
 }  // namespace kalvo::testing

@@ -26,6 +26,10 @@
 #include "support/client/RecordingServiceRpc.h"
 #include "support/ui/UITestStage.h"
 
+namespace kalvo::rpctest {
+class TestRPCManager;
+}
+
 namespace kalvo::testing {
 
 class TestWorld;
@@ -120,6 +124,17 @@ public:
     }
     // The runtime's HTTP client reaches the test world's hosts (the world outlives the client).
     ClientUnderTest& world(TestWorld& world);
+    // world(world) and the "RPCManager" context with the client's own remote-call manager over
+    // loopback to it, at its brokers "s1.kalvo.test" and "s2.kalvo.test", signed on as user; the
+    // client's class mappings, with the remote-call tests' profile and room stubs.
+    ClientUnderTest& worldRPCManager(TestWorld& world, std::shared_ptr<IUserData> user = nullptr);
+    // The "User" context as user(user) makes it, with the members that live beside the user host
+    // (the user session's own controller).
+    template <class... Members>
+    ClientUnderTest& user(std::shared_ptr<IUserData> user, std::shared_ptr<Members>... members) {
+        userHost_ = std::make_shared<UserHostDouble>(std::move(user));
+        return context(contexts::User, userHost_, std::move(members)...);
+    }
 
     // Ends the client's contexts now, inside its runtime: for a test whose own objects (the
     // client's globals, a page) must outlive them. facade() is gone after it.
@@ -161,6 +176,8 @@ public:
     void fail(std::size_t i, const char* code = "Server.Error") { fail(rpc_->calls.at(i), code); }
     static void answer(const RecordingRPCManager::Call& call, Value result);
     static void fail(const RecordingRPCManager::Call& call, const char* code = "Server.Error");
+    // The remote-call manager worldRPCManager() made; throws Error before it.
+    const std::shared_ptr<rpctest::TestRPCManager>& rpcManager() const;
 
 private:
     void start();
@@ -187,6 +204,8 @@ private:
     std::shared_ptr<RecordingRPCManager> rpc_ = std::make_shared<RecordingRPCManager>();
     std::shared_ptr<UserHostDouble> userHost_;
     std::shared_ptr<StageShell> shell_;
+    std::vector<std::string> worldEvents_;
+    std::shared_ptr<rpctest::TestRPCManager> rpcManager_;
 };
 
 }  // namespace kalvo::testing

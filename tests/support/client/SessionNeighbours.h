@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "domain/Messages.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
@@ -18,7 +18,7 @@
 #include "runtime/mvc/ControllerMediator.h"
 
 // The contexts the user session reaches, each recording what it was asked as one line of a
-// shared log.
+// shared log; the operations a member does not answer itself are recorded in a call log of its own.
 namespace kalvo::sessiontest {
 
 using Log = std::vector<std::string>;
@@ -41,7 +41,7 @@ protected:
 };
 
 // "com.kalvo::Alert": envelopes are made here and filed as "notice <content class>".
-class PostOffice : public RecordingMember, public IMessagingPostOffice::Unbuilt, public IActivityEnvelopHandler {
+class PostOffice : public RecordingMember, public Recording<IMessagingPostOffice>, public IActivityEnvelopHandler {
 public:
     explicit PostOffice(Log& log) : RecordingMember(log, "MessagingMediator") {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
@@ -63,7 +63,7 @@ public:
 };
 
 // "com.kalvo::UserTaskManager".
-class TaskManager : public RecordingMember, public IUserTaskManager::Unbuilt {
+class TaskManager : public RecordingMember, public Recording<IUserTaskManager> {
 public:
     explicit TaskManager(Log& log) : RecordingMember(log, "UserTaskManager") {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IUserTaskManager::desc}; }
@@ -91,7 +91,7 @@ public:
 };
 
 // "com.kalvo.hlo::FunctionalItemInventoryController".
-class FunctionalItems : public RecordingMember, public IFunctionalItemInventoryController::Unbuilt {
+class FunctionalItems : public RecordingMember, public Recording<IFunctionalItemInventoryController> {
 public:
     explicit FunctionalItems(Log& log) : RecordingMember(log, "FunctionalItemInventoryController") {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override {
@@ -107,7 +107,7 @@ public:
 };
 
 // "com.kalvo::ErrorManager".
-class ErrorManager : public RecordingMember, public IErrorManager::Unbuilt {
+class ErrorManager : public RecordingMember, public Recording<IErrorManager> {
 public:
     explicit ErrorManager(Log& log) : RecordingMember(log, "ErrorManagerMediator") {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IErrorManager::desc}; }
@@ -145,7 +145,7 @@ namespace kalvo::sessiontest {
 
 // The messaging manager of "com.kalvo::RPCManager": connects only when told, records what is
 // sent to other users as "sendToUser <receiver> <type> <body class>".
-class Messaging : public RecordingMember, public IMessagingManager::Unbuilt {
+class Messaging : public RecordingMember, public Recording<IMessagingManager> {
 public:
     explicit Messaging(Log& log) : RecordingMember(log, "MessagingManager") {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IMessagingManager::desc}; }
@@ -172,7 +172,7 @@ public:
 
 // The profile cache of "com.kalvo::ProfileManager": what the test put in it; stores are
 // recorded as "updateBaseProfileInfo <id> <keepBlocking>" and "updateExternalProfileInfo <id>".
-class ProfileCache : public RecordingMember, public IProfileHost::Unbuilt {
+class ProfileCache : public RecordingMember, public Recording<IProfileHost> {
 public:
     explicit ProfileCache(Log& log) : RecordingMember(log, "ProfileHost") {}
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IProfileHost::desc}; }
