@@ -91,12 +91,12 @@ protected:
     PromotionMediatorTest() {
         for (const char* f : {"editor", "desktop", "mobile"}) features::host().disableFeature(f);
         user->own->setSessionCount(12);
-        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
-        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
-        facade->createContext(contexts::ResourceManager, Text(), {}, {language});
+        client.facade().createContext(contexts::WorldBus, Text(), {}, {bus});
+        client.facade().createContext(contexts::Analytics, Text(), {}, {analytics});
+        client.facade().createContext(contexts::ResourceManager, Text(), {}, {language});
     }
-    void start() { facade->createContext(contexts::Promotion, Text(), {}, {mediator}); }
-    bool alive() { return facade->contextExists(contexts::Promotion); }
+    void start() { client.facade().createContext(contexts::Promotion, Text(), {}, {mediator}); }
+    bool alive() { return client.facade().contextExists(contexts::Promotion); }
     void changeRooms(int count) {
         for (int i = 0; i < count; ++i)
             IRoomChangeListener::Stub(Contexts::get(contexts::Promotion)).changeRoom(Text("a"), Text("b"));

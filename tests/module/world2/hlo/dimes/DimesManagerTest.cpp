@@ -121,11 +121,11 @@ protected:
         user->own->setBuyDimesEnabled(true);
         user->own->setAge(30);
         user->coins = 500;
-        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
-        facade->createContext(contexts::PropertyManager, Text(), {}, {properties});
-        facade->createContext(contexts::Billing, Text(), {}, {billing});
-        facade->createContext(contexts::WorldBus, Text(), {}, {worldBus});
-        facade->createContext(contexts::DimesManager, Text(), {}, {manager});
+        client.facade().createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
+        client.facade().createContext(contexts::PropertyManager, Text(), {}, {properties});
+        client.facade().createContext(contexts::Billing, Text(), {}, {billing});
+        client.facade().createContext(contexts::WorldBus, Text(), {}, {worldBus});
+        client.facade().createContext(contexts::DimesManager, Text(), {}, {manager});
     }
     IDimesManager::Stub dimes() { return IDimesManager::Stub(Contexts::get(contexts::DimesManager)); }
     // Opens the exchange window over a menu of coffee (rate 2) and cake (rate 5).
@@ -360,7 +360,7 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsMatchedByItsIdNotByASubstring) {
 
 TEST_F(DimesManagerTest, DisposeClosesTheOpenDialog) {
     openExchange();
-    facade->deleteContext(contexts::DimesManager);
+    client.facade().deleteContext(contexts::DimesManager);
     EXPECT_EQ(gui->log, (std::vector<std::string>{"add DimesExchangeWindow", "remove DimesExchangeWindow"}));
 }
 

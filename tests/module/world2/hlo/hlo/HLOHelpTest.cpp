@@ -119,19 +119,19 @@ std::shared_ptr<Object> askForHelp(const std::string& isrn) {
 class HLOHelpTest : public WorldServicesTest {
 protected:
     HLOHelpTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerHloTypeBridges(TypeBridges::of(runtime));
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        registerHloTypeBridges(TypeBridges::of(client.runtime()));
         features::enable(features::billing);
         for (const char* name :
              {contexts::Analytics.data(), contexts::Billing.data(), contexts::ProfileManager.data()}) {
             auto member = std::make_shared<Neighbours>(name);
             member->log = log;
-            facade->createContext(Text(name), Text(), {}, {member});
+            client.facade().createContext(Text(name), Text(), {}, {member});
         }
-        facade->createContext(Text(testing::RecordingPostOffice::CONTEXT), Text(), {}, {notes});
-        facade->createContext(contexts::BubbleManager, Text(), {}, {arrows});
-        facade->createContext(contexts::HelpProductCache, Text(), {}, {helpProducts});
-        facade->createContext(Text(HLOManager::CONTEXT), Text(), {}, {manager});
+        client.facade().createContext(Text(testing::RecordingPostOffice::CONTEXT), Text(), {}, {notes});
+        client.facade().createContext(contexts::BubbleManager, Text(), {}, {arrows});
+        client.facade().createContext(contexts::HelpProductCache, Text(), {}, {helpProducts});
+        client.facade().createContext(Text(HLOManager::CONTEXT), Text(), {}, {manager});
     }
 
     void answerHelpProducts(const ValueList& products) {
@@ -174,8 +174,8 @@ protected:
     void giveContext(World2PersistableObjectImpl& object) {
         auto view = std::make_shared<platform::Sprite>();
         views.push_back(view);
-        auto context = facade->createContext(Text("com.kalvo.world2::Object" + object.uid().str()), Text(), {},
-                                             {std::make_shared<ItemView>(view)});
+        auto context = client.facade().createContext(Text("com.kalvo.world2::Object" + object.uid().str()), Text(), {},
+                                                     {std::make_shared<ItemView>(view)});
         object.setFacade(context);
     }
     std::shared_ptr<VectorObject> listOfItems() const {
@@ -380,17 +380,17 @@ TEST_F(HLOHelpTest, ItemsWithoutContextsAreLookedAtAgainEverySecondUntilAllHaveO
     EXPECT_TRUE(arrows->owners.empty());
     EXPECT_TRUE(manager->suggestedHelpAt(Text(kRoom))) << "kept for the retry";
 
-    loop->advance(HLOManager::SUGGESTION_RETRY_MS);
+    client.loop().advance(HLOManager::SUGGESTION_RETRY_MS);
     EXPECT_TRUE(arrows->owners.empty()) << "still no context: again a second later";
     giveContext(*late);
-    loop->advance(HLOManager::SUGGESTION_RETRY_MS - 1);
+    client.loop().advance(HLOManager::SUGGESTION_RETRY_MS - 1);
     EXPECT_TRUE(arrows->owners.empty());
-    loop->advance(1);
+    client.loop().advance(1);
     ASSERT_EQ(arrows->owners.size(), 1u);
     EXPECT_EQ(arrows->owners[0], views[0]);
     EXPECT_FALSE(manager->suggestedHelpAt(Text(kRoom)));
     EXPECT_EQ(notes->log.size(), 2u);
-    loop->advance(5 * HLOManager::SUGGESTION_RETRY_MS);
+    client.loop().advance(5 * HLOManager::SUGGESTION_RETRY_MS);
     EXPECT_EQ(arrows->owners.size(), 1u) << "no retry after the check";
 }
 

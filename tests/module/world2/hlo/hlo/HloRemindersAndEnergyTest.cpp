@@ -118,18 +118,18 @@ Value timeoutValue(const std::string& isrn, const std::string& path, const std::
 class HloRemindersTest : public WorldServicesTest {
 protected:
     HloRemindersTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerHloTypeBridges(TypeBridges::of(runtime));
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        registerHloTypeBridges(TypeBridges::of(client.runtime()));
         Contexts::available(contexts::RPCManager)->facade()->registerMediator(channel);
-        facade->createContext(contexts::FunctionalItemInventory, Text(), {},
-                              {std::make_shared<FunctionalItemInventoryController>()});
-        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
-        facade->createContext(contexts::HLONeedsPool, Text(), {}, {std::make_shared<HLONeedsPool>()});
-        facade->createContext(contexts::Alert, Text(), {data}, {office});
-        facade->createContext(contexts::Billing, Text(), {}, {billing});
-        facade->createContext(contexts::Inventory, Text(), {}, {inventory});
-        facade->createContext(contexts::Analytics, Text(), {}, {pages});
-        facade->createContext(contexts::HLOManager, Text(), {}, {manager});
+        client.facade().createContext(contexts::FunctionalItemInventory, Text(), {},
+                                      {std::make_shared<FunctionalItemInventoryController>()});
+        client.facade().createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
+        client.facade().createContext(contexts::HLONeedsPool, Text(), {}, {std::make_shared<HLONeedsPool>()});
+        client.facade().createContext(contexts::Alert, Text(), {data}, {office});
+        client.facade().createContext(contexts::Billing, Text(), {}, {billing});
+        client.facade().createContext(contexts::Inventory, Text(), {}, {inventory});
+        client.facade().createContext(contexts::Analytics, Text(), {}, {pages});
+        client.facade().createContext(contexts::HLOManager, Text(), {}, {manager});
     }
 
     testing::RecordingRPCManager::Call& loadCall(std::size_t i) {
@@ -147,7 +147,7 @@ protected:
                 out.emplace_back(d->combinedKey().str(), d->calculatedTimeoutTime());
         return out;
     }
-    double now() { return loop->getTimer(); }
+    double now() { return client.loop().getTimer(); }
 
     // An item "O<n>" in container "C<n>" of the room (no room: a container outside any room).
     std::shared_ptr<World2PersistableObjectImpl> item(const std::string& isrn) {
@@ -202,7 +202,7 @@ TEST_F(HloRemindersTest, StartAsksFiveHoursAheadAndKeepsEachRewardThatRunsOutOnc
     EXPECT_EQ(loadCall(0).args[0].asNumber(), 5);
     EXPECT_EQ(channel->maps.size(), 1u) << "the pushed changes are heard on the user channel";
 
-    loop->advance(1000);
+    client.loop().advance(1000);
     answerLoad(0, {timeoutValue("0-4711-0", "children.C0", "O0", 60), timeoutValue("0-4711-0", "children.C1", "O1", 0),
                    timeoutValue("0-4711-0", "children.C0", "O0", 90)});
     const std::vector<std::pair<std::string, double>> expected{{"0-4711-0children.C0O0", 1000 + 90000.0}};
@@ -213,16 +213,16 @@ TEST_F(HloRemindersTest, APushedTimeoutOfZeroForAnUnknownItemIsIgnoredAndOneOf12
     answerLoad(0, {});
     push(timeoutValue("0-4711-0", "children.C0", "O0", 0));
     EXPECT_TRUE(active().empty());
-    loop->advance(2000);
+    client.loop().advance(2000);
     push(timeoutValue("0-4711-0", "children.C0", "O0", 120));
     const std::vector<std::pair<std::string, double>> expected{{"0-4711-0children.C0O0", 2000 + 120000.0}};
     EXPECT_EQ(active(), expected);
 
     // A later zero for the known item makes it due at once.
-    loop->advance(1000);
+    client.loop().advance(1000);
     push(timeoutValue("0-4711-0", "children.C0", "O0", 0));
     EXPECT_EQ(active(), (std::vector<std::pair<std::string, double>>{{"0-4711-0children.C0O0", 3000.0}}));
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 3000);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 3000);
     EXPECT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"});
     EXPECT_TRUE(active().empty());
 }
@@ -230,9 +230,9 @@ TEST_F(HloRemindersTest, APushedTimeoutOfZeroForAnUnknownItemIsIgnoredAndOneOf12
 TEST_F(HloRemindersTest, TheFiveMinuteCheckRemindsOnceOfADueRewardElsewhereAndDropsOneOfTheUsersRoom) {
     answerLoad(0, {timeoutValue("0-4711-0", "children.C0", "O0", 60), timeoutValue("1-3100-0", "children.C1", "O1", 60),
                    timeoutValue("0-4711-0", "children.C2", "O2", 500)});
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 1);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 1);
     EXPECT_TRUE(reminders().empty());
-    loop->advance(1);
+    client.loop().advance(1);
     ASSERT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"}) << "keyed as a cancel removes it";
     auto message = reminder(0);
     ASSERT_TRUE(message);
@@ -246,30 +246,30 @@ TEST_F(HloRemindersTest, TheFiveMinuteCheckRemindsOnceOfADueRewardElsewhereAndDr
 
     // The user went to that room meanwhile: its reward runs out without a reminder.
     user->room = Text("0-4711-0");
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     EXPECT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"});
     EXPECT_TRUE(active().empty());
 }
 
 TEST_F(HloRemindersTest, TheListIsLoadedAgainAtTheFirstCheckMoreThan17700000MsAfterTheLastLoad) {
     answerLoad(0, {});
-    loop->advance(17700000);
+    client.loop().advance(17700000);
     EXPECT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 1u) << "exactly 4 h 55 min is not more";
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     ASSERT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 2u);
     EXPECT_EQ(loadCall(1).args.at(0).asNumber(), 5);
     answerLoad(1, {timeoutValue("0-4711-0", "children.C0", "O0", 30)});
     EXPECT_EQ(active().size(), 1u);
 
     // A failed load leaves the list as it was and is retried one interval later.
-    loop->advance(17700000 + HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(17700000 + HLOManager::REWARD_TIMEOUT_CHECK_MS);
     ASSERT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 3u);
     push(timeoutValue("0-4711-0", "children.C5", "O5", 3000));
     fail(loadCall(2), "Server.Error");
     EXPECT_EQ(active().size(), 1u);
-    loop->advance(17700000);
+    client.loop().advance(17700000);
     EXPECT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 3u);
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     EXPECT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 4u);
 }
 
@@ -279,7 +279,7 @@ TEST_F(HloRemindersTest, CancellingRemovesAWaitingEntryOrElseTheReminderOfTheIte
     auto outside = item("");
     answerLoad(0,
                {timeoutValue("0-4711-0", "children.C0", "O0", 600), timeoutValue("0-4711-0", "children.C1", "O1", 60)});
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     ASSERT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C1O1"});
     ASSERT_EQ(waiting->getPath().str(), "children.C0");
 
@@ -289,7 +289,7 @@ TEST_F(HloRemindersTest, CancellingRemovesAWaitingEntryOrElseTheReminderOfTheIte
 
     manager->cancelRewardTimeout(alerted);
     manager->cancelRewardTimeout(outside);
-    loop->runOnce();
+    client.loop().runOnce();
     EXPECT_TRUE(reminders().empty());
 }
 

@@ -122,53 +122,11 @@ private:
     std::vector<std::string>& log_;
 };
 
-// The remote-call manager's stubs for the manager: the room services bound to their rooms, the
-// shop, and the profile services the profile cache takes.
-class Stubs : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit Stubs(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        auto& stub = stubs_[name.str()];
-        if (!stub) {
-            const std::string n = name.str();
-            if (n.rfind("RoomService(", 0) == 0) {
-                auto room = std::make_shared<RoomService>();
-                room->setServiceIsrn(Text(n.substr(12, n.size() - 13)));
-                stub = room;
-            } else if (n == "ShopService") {
-                stub = std::make_shared<ShopService>();
-            } else if (n == "ProfileService") {
-                stub = std::make_shared<ProfileService>();
-            } else if (n == "RoomManagementService") {
-                stub = std::make_shared<RoomManagementService>();
-            } else {
-                return nullptr;
-            }
-            stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-        }
-        return stub;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-    std::map<std::string, std::shared_ptr<KalvoService>> stubs_;
-};
-
 class MavUser : public OwnUser {
 public:
     int32_t currentDomain() override { return 3; }
     bool hasPrivilege(Text privilege) override { return debug && privilege == Text("SHOW_DEBUG_INFO"); }
     bool debug = false;
-};
-
-class Gui : public ModalRecorder {
-public:
-    double stageWidth() override { return 1000; }
-    double stageHeight() override { return 700; }
 };
 
 // The view mediator of an object context: its view is the object's display.
@@ -187,31 +145,25 @@ class MAVManagerTest : public WorldServicesTest {
 protected:
     MAVManagerTest() {
         signOn(mavUser);
-        facade->deleteContext(contexts::GuiManager);
-        facade->createContext(contexts::GuiManager, Text(), {}, {screen});
+        gui->recorded().answer("stageWidth", Value(1000.0));
+        gui->recorded().answer("stageHeight", Value(700.0));
         mavUser->coins = 5;
-        facade->deleteContext(contexts::RPCManager);
-        facade->createContext(contexts::RPCManager, Text(), {}, {stubs});
-        profiles = ProfileHost::create(stubs, stage);
+        profiles = ProfileHost::create(services, stage);
         profiles->updateBaseProfileInfo(baseProfile(4711, "Smalla", 10));
         profiles->updateBaseProfileInfo(baseProfile(12, "Dozwelf", 3));
-        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
+        client.facade().createContext(contexts::BubbleManager, Text(), {}, {bubbles});
         for (const auto& [name, desc] : std::vector<std::pair<std::string_view, const InterfaceDesc*>>{
                  {contexts::ErrorManager, &IErrorManager::desc},
                  {contexts::Billing, &IBilling::desc},
                  {contexts::UserTaskManager, &IUserTaskManager::desc},
                  {contexts::Inventory, &IGenericBuyDialog::desc},
                  {contexts::Analytics, &IAnalytics::desc}})
-            facade->createContext(Text(name), Text(), {}, {std::make_shared<Neighbours>(desc, log)});
-        facade->createContext(contexts::MAVManager, Text(), {}, {manager});
+            client.facade().createContext(Text(name), Text(), {}, {std::make_shared<Neighbours>(desc, log)});
+        client.facade().createContext(contexts::MAVManager, Text(), {}, {manager});
         placeIn("0-12-0");
     }
 
-    static void signOn(std::shared_ptr<IUserData> user) {
-        auto users = Contexts::available(contexts::User);
-        std::dynamic_pointer_cast<UserHost>(users->facade()->retrieveMediator(Text("UserHost")))
-            ->setAuthUser(std::move(user));
-    }
+    void signOn(std::shared_ptr<IUserData> user) { client.userHost().setUser(std::move(user)); }
     static std::shared_ptr<BaseProfileInfo> baseProfile(uint32_t id, const char* name, int32_t level) {
         auto p = std::make_shared<BaseProfileInfo>();
         p->setProfileId(id);
@@ -266,15 +218,13 @@ protected:
     }
     // The object gets a context of its own with its view and the member that hands its clicks on.
     std::shared_ptr<IContextFacade> giveObjectAContext() {
-        auto context = facade->createContext(Text("com.kalvo.world2::ObjectO"), Text(), {object},
-                                             {std::make_shared<ObjectView>(Value(view)), clicks});
+        auto context = client.facade().createContext(Text("com.kalvo.world2::ObjectO"), Text(), {object},
+                                                     {std::make_shared<ObjectView>(Value(view)), clicks});
         object->setFacade(context);
         return context;
     }
 
     std::shared_ptr<MavUser> mavUser = std::make_shared<MavUser>();
-    std::shared_ptr<Gui> screen = std::make_shared<Gui>();
-    std::shared_ptr<Stubs> stubs = std::make_shared<Stubs>(rpc);
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<ProfileHost> profiles;
     std::shared_ptr<Bubbles> bubbles = std::make_shared<Bubbles>();
@@ -336,7 +286,7 @@ TEST_F(MAVManagerTest, AVisitorsClickAsksForTheLockAndAnOpenLockOffersTheActions
     EXPECT_EQ(log, std::vector<std::string>{"taskCompleted triggerMav"});
 
     // A visitor's action is not repeated; a new click asks again.
-    loop->advance(6000);
+    client.loop().advance(6000);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 1u);
     click();
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u);
@@ -368,12 +318,12 @@ TEST_F(MAVManagerTest, AHeldLockTellsWhenTheNextActionIsPossibleAndTheBubbleClos
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
     raise(MAVBubbleContent::ACCELERATE);
     EXPECT_TRUE(callsOf("updateProperty").empty());
-    EXPECT_TRUE(screen->shown.empty());
+    EXPECT_TRUE(gui->shown.empty());
     ASSERT_TRUE(content());
 
-    loop->advance(4999);
+    client.loop().advance(4999);
     EXPECT_TRUE(content());
-    loop->advance(1);
+    client.loop().advance(1);
     EXPECT_EQ(content(), nullptr) << "closed by its time-out and forgotten";
     click();
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u);
@@ -453,7 +403,7 @@ TEST_F(MAVManagerTest, AnOwnerOnlyObjectServesOnlyItsOwnerAndNeverCompletesForHi
     answerLock(0);
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
     EXPECT_EQ(callsOf("updateProperty").size(), 1u);
-    loop->advance(6000);
+    client.loop().advance(6000);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 1u) << "no repeated click on an owner-only object";
 
     // At the goal the owner gets no bubble either.
@@ -469,9 +419,9 @@ TEST_F(MAVManagerTest, TheOwnersActionIsRepeatedOnTheObjectsContextFiveSecondsLa
     answerLock(0);
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
     EXPECT_EQ(content(), nullptr);
-    loop->advance(4999);
+    client.loop().advance(4999);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 1u);
-    loop->advance(1);
+    client.loop().advance(1);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u) << "the repeated click asks for the lock again";
     ASSERT_TRUE(content());
     EXPECT_EQ(content()->currentState().str(), "");
@@ -479,8 +429,8 @@ TEST_F(MAVManagerTest, TheOwnersActionIsRepeatedOnTheObjectsContextFiveSecondsLa
     // Once the object's context is gone a waiting repeat does nothing.
     answerLock(0);
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
-    facade->deleteContext(Text("com.kalvo.world2::ObjectO"));
-    loop->advance(6000);
+    client.facade().deleteContext(Text("com.kalvo.world2::ObjectO"));
+    client.loop().advance(6000);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u);
 }
 
@@ -521,7 +471,7 @@ TEST_F(MAVManagerTest, AtTheGoalTheBubbleNamesTheRoomsOwnerAndOffersTheProductWh
     answer(*callsOf("getProductBySkuIfAssignedInDomain")[0], Value(std::static_pointer_cast<Object>(product)));
     EXPECT_TRUE(content()->isObjectBuyable());
     EXPECT_EQ(content()->product(), product);
-    loop->advance(10000);
+    client.loop().advance(10000);
     ASSERT_TRUE(content()) << "an object-complete bubble has no time-out";
 
     raise(MAVBubbleContent::REBUY_OBJECT);
@@ -557,7 +507,7 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
     auto dialog = std::dynamic_pointer_cast<AccelerateModalDialog>(manager->lastDialog());
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->model(), object);
-    EXPECT_EQ(screen->log, std::vector<std::string>{"add at bottom AccelerateModalDialog"});
+    EXPECT_EQ(gui->log, std::vector<std::string>{"add at bottom AccelerateModalDialog"});
     EXPECT_DOUBLE_EQ(dialog->x(), (1000 - dialog->width()) / 2);
     EXPECT_DOUBLE_EQ(dialog->y(), (700 - dialog->height() - 100) / 2);
 
@@ -565,7 +515,7 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
     dialog->confirm();
     EXPECT_EQ(log, std::vector<std::string>{"billing"});
     EXPECT_TRUE(callsOf("updateProperty").empty());
-    EXPECT_EQ(screen->log.back(), "remove AccelerateModalDialog");
+    EXPECT_EQ(gui->log.back(), "remove AccelerateModalDialog");
     dialog->confirm();
     EXPECT_EQ(log.size(), 1u) << "the dialog's answer counts once";
 
@@ -595,14 +545,14 @@ TEST_F(MAVManagerTest, AnInvitationOpensTheDialogOfTheEdition) {
     raise(MAVBubbleContent::VIRALITY);
     EXPECT_TRUE(std::dynamic_pointer_cast<ViralityStandardModalDialog>(manager->lastDialog()));
     EXPECT_EQ(content(), nullptr);
-    EXPECT_EQ(screen->log.back(), "add at bottom ViralityStandardModalDialog");
+    EXPECT_EQ(gui->log.back(), "add at bottom ViralityStandardModalDialog");
 
     features::disable(features::featureInviteToKalvo);
     click();
     answerLock(600000);
     raise(MAVBubbleContent::VIRALITY);
     EXPECT_TRUE(std::dynamic_pointer_cast<ViralityPartnerModalDialog>(manager->lastDialog()));
-    EXPECT_EQ(screen->log.back(), "add at bottom ViralityPartnerModalDialog");
+    EXPECT_EQ(gui->log.back(), "add at bottom ViralityPartnerModalDialog");
 }
 
 TEST_F(MAVManagerTest, ADisposedManagerAndAnotherObjectTypeShowNothing) {
@@ -614,7 +564,7 @@ TEST_F(MAVManagerTest, ADisposedManagerAndAnotherObjectTypeShowNothing) {
     context->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     EXPECT_EQ(bubbles->log.size(), 1u) << "a click raised on the context counts as well";
 
-    facade->deleteContext(contexts::MAVManager);
+    client.facade().deleteContext(contexts::MAVManager);
     placeIn("0-12-0");
     manager->mavClicked(object, std::make_shared<platform::Sprite>());
     EXPECT_EQ(bubbles->log.size(), 1u);
