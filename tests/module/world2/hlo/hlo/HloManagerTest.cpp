@@ -8,7 +8,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/rpc/ServiceAnswers.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/Log.gen.h"
@@ -35,23 +35,13 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/VectorObject.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/client/RecordingMember.h"
 #include "support/world/WorldValues.h"
 
 namespace kalvo::worldservices {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// "com.google::Analytics", recording the pages reported.
-class PageRecorder : public ControllerMediator, public IAnalytics::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("Analytics"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAnalytics::desc}; }
-    void trackPage(Text path) override { pages.push_back(path.str()); }
-    Texts pages;
-};
 
 std::shared_ptr<HLObjectDescriptor> descriptor(const std::map<std::string, std::string>& rewards,
                                                const std::vector<std::string>& needs = {}) {
@@ -260,7 +250,8 @@ protected:
     std::shared_ptr<ProductCacheController> cache = std::make_shared<ProductCacheController>();
     std::shared_ptr<HLONeedsPool> pool = std::make_shared<HLONeedsPool>();
     std::shared_ptr<HelpObjectController> helps = std::make_shared<HelpObjectController>();
-    std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
+    std::shared_ptr<testing::RecordingMember<IAnalytics>> pages =
+        std::make_shared<testing::RecordingMember<IAnalytics>>("Analytics", client.log());
     std::shared_ptr<HLOManager> manager = std::make_shared<HLOManager>();
     std::shared_ptr<IContextFacade> hlo;
     std::map<std::string, std::shared_ptr<World2Room>> rooms;
@@ -475,7 +466,7 @@ TEST_F(HloManagerTest, AFloorHoverRestartsTheClockAndReportsThePage) {
     client.loop().advance(2000);
     manager->mouseOverFloorOrIntermediate(lamp);
     EXPECT_EQ(manager->detailsOf(lamp)->creation(), client.loop().getTimer());
-    EXPECT_EQ(pages->pages, Texts{"/client/HLO/floorBubble/LAMP"});
+    EXPECT_EQ(client.log()->of("trackPage"), Texts{"trackPage /client/HLO/floorBubble/LAMP"});
     EXPECT_EQ(bubbleName(), "HLOStatusBubble");
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/shop/Shop.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/ServiceAnswers.h"
@@ -34,6 +34,7 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo::worldservices {
 namespace {
@@ -64,18 +65,6 @@ public:
     std::vector<std::shared_ptr<Object>> maps;
 };
 
-// The notification centre: envelopes made, added and removed, in order. The envelope is keyed as
-// the centre keys a reward reminder.
-class Billing : public ControllerMediator, public IBilling::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("BillingMediator"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBilling::desc}; }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { ++shown; }
-    int shown = 0;
-};
-
 // The inventory's energy purchases: "<sku> <amount> <purchase type> <currency>", answered by the test.
 class Inventory : public ControllerMediator, public IInventory::Unbuilt {
 public:
@@ -91,16 +80,6 @@ public:
     }
     Texts bought;
     std::vector<std::shared_ptr<IResponder>> responders;
-};
-
-class PageRecorder : public ControllerMediator, public IAnalytics::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("Analytics"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAnalytics::desc}; }
-    void trackPage(Text path) override { pages.push_back(path.str()); }
-    Texts pages;
 };
 
 Value timeoutValue(const std::string& isrn, const std::string& path, const std::string& key, int32_t seconds) {
@@ -184,9 +163,11 @@ protected:
 
     std::shared_ptr<MessagingData> data = std::make_shared<MessagingData>();
     std::shared_ptr<MessagingMediator> office = std::make_shared<MessagingMediator>();
-    std::shared_ptr<Billing> billing = std::make_shared<Billing>();
+    std::shared_ptr<testing::RecordingMember<IBilling>> billing =
+        std::make_shared<testing::RecordingMember<IBilling>>("BillingMediator", client.log());
     std::shared_ptr<Inventory> inventory = std::make_shared<Inventory>();
-    std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
+    std::shared_ptr<testing::RecordingMember<IAnalytics>> pages =
+        std::make_shared<testing::RecordingMember<IAnalytics>>("Analytics", client.log());
     std::shared_ptr<HLOManager> manager = std::make_shared<HLOManager>();
     std::vector<std::shared_ptr<World2Room>> rooms;
     std::vector<std::shared_ptr<World2ObjectContainerImpl>> containers;
@@ -320,7 +301,7 @@ protected:
 TEST_F(HloEnergyTest, TwoCallsOpenOneDialogThatFillsOnceTheProductArrives) {
     manager->aquireEnergy();
     manager->aquireEnergy();
-    EXPECT_EQ(pages->pages, Texts{"/client/HLO/acquireItemOpen/topBar"});
+    EXPECT_EQ(client.log()->of("trackPage"), Texts{"trackPage /client/HLO/acquireItemOpen/topBar"});
     EXPECT_EQ(gui->log, Texts{"add HLOAquireEnergyDialog"});
     ASSERT_TRUE(dialog());
     EXPECT_FALSE(dialog()->isAcvtive());
@@ -338,7 +319,7 @@ TEST_F(HloEnergyTest, TwoCallsOpenOneDialogThatFillsOnceTheProductArrives) {
     manager->aquireEnergy();
     EXPECT_EQ(gui->log,
               (Texts{"add HLOAquireEnergyDialog", "remove HLOAquireEnergyDialog", "add HLOAquireEnergyDialog"}));
-    EXPECT_EQ(pages->pages.size(), 2u);
+    EXPECT_EQ(client.log()->count("trackPage"), 2u);
     EXPECT_TRUE(dialog()->isAcvtive()) << "the product is known now";
 }
 
@@ -364,7 +345,7 @@ TEST_P(HloEnergyPriceTest, TooFewCoinsOpenBillingAndBuyNothingElseTheInventoryBu
     EXPECT_EQ(dialog()->price(), c.price);
     dialog()->buy();
     EXPECT_EQ(inventory->bought, c.buys ? Texts{"energy 100 FUNCTIONAL_ITEM COINS"} : Texts{});
-    EXPECT_EQ(billing->shown, c.billing);
+    EXPECT_EQ(static_cast<int>(client.log()->count("showBillingScreen")), c.billing);
     EXPECT_TRUE(dialog()) << "the dialog waits for the purchase's answer or for the coins";
 }
 
@@ -399,7 +380,7 @@ TEST_F(HloEnergyTest, ThePurchasesAnswerClosesTheDialogExceptForMissingCreditWhi
         else
             responder->result(Value(std::make_shared<platform::ResultEvent>(Value(0), nullptr, nullptr)));
         EXPECT_EQ(dialog() != nullptr, c.open);
-        EXPECT_EQ(billing->shown, c.billing);
+        EXPECT_EQ(static_cast<int>(client.log()->count("showBillingScreen")), c.billing);
     }
     EXPECT_EQ(inventory->bought.size(), 3u);
 }
