@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/shop/Shop.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
@@ -31,6 +32,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "support/client/RecordingMember.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo::worldservices {
@@ -92,34 +94,13 @@ public:
     std::vector<Subscription> timers;
 };
 
-// The neighbours the manager reaches, each recording into one list: errors, billing, the task
-// manager, the buy dialog and analytics.
-class Neighbours : public ControllerMediator,
-                   public IErrorManager::Unbuilt,
-                   public IBilling::Unbuilt,
-                   public IUserTaskManager::Unbuilt,
-                   public IGenericBuyDialog::Unbuilt,
-                   public IAnalytics::Unbuilt {
+// The buy dialog: the log names the product's sku (a product prints as "[object IProduct]").
+class BuyDialog : public testing::RecordingMember<IGenericBuyDialog> {
 public:
-    Neighbours(const InterfaceDesc* answers, std::vector<std::string>& log) : answers_(answers), log_(log) {}
-    Text getMediatorName() const override { return Text("Neighbour"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {answers_}; }
-
-    void showErrorText(int32_t level, Text text, Text, bool, Text, Text, std::shared_ptr<Function>) override {
-        log_.push_back("error " + std::to_string(level) + " " + text.str());
-    }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { log_.push_back("billing"); }
-    void taskCompleted(Text trigger) override { log_.push_back("taskCompleted " + trigger.str()); }
+    explicit BuyDialog(std::shared_ptr<CallLog> log) : RecordingMember("Neighbour", std::move(log)) {}
     void buySku(Text sku, std::shared_ptr<IProduct> product) override {
-        log_.push_back("buySku " + sku.str() + (product ? " " + product->sku().str() : std::string(" none")));
+        recorded().append("buySku " + sku.str() + (product ? " " + product->sku().str() : std::string(" none")));
     }
-    void trackPage(Text path) override { log_.push_back("trackPage " + path.str()); }
-
-private:
-    const InterfaceDesc* answers_;
-    std::vector<std::string>& log_;
 };
 
 class MavUser : public OwnUser {
@@ -152,18 +133,25 @@ protected:
         profiles->updateBaseProfileInfo(baseProfile(4711, "Smalla", 10));
         profiles->updateBaseProfileInfo(baseProfile(12, "Dozwelf", 3));
         client.facade().createContext(contexts::BubbleManager, Text(), {}, {bubbles});
-        for (const auto& [name, desc] : std::vector<std::pair<std::string_view, const InterfaceDesc*>>{
-                 {contexts::ErrorManager, &IErrorManager::desc},
-                 {contexts::Billing, &IBilling::desc},
-                 {contexts::UserTaskManager, &IUserTaskManager::desc},
-                 {contexts::Inventory, &IGenericBuyDialog::desc},
-                 {contexts::Analytics, &IAnalytics::desc}})
-            client.facade().createContext(Text(name), Text(), {}, {std::make_shared<Neighbours>(desc, log)});
+        // Errors, billing, the task manager, the buy dialog and analytics record into the client's log.
+        client
+            .context(contexts::ErrorManager,
+                     std::make_shared<testing::RecordingMember<IErrorManager>>("Neighbour", client.log()))
+            .context(contexts::Billing, std::make_shared<testing::RecordingMember<IBilling>>("Neighbour", client.log()))
+            .context(contexts::UserTaskManager,
+                     std::make_shared<testing::RecordingMember<IUserTaskManager>>("Neighbour", client.log()))
+            .context(contexts::Inventory, std::make_shared<BuyDialog>(client.log()))
+            .context(contexts::Analytics,
+                     std::make_shared<testing::RecordingMember<IAnalytics>>("Neighbour", client.log()));
         client.facade().createContext(contexts::MAVManager, Text(), {}, {manager});
         placeIn("0-12-0");
     }
 
     void signOn(std::shared_ptr<IUserData> user) { client.userHost().setUser(std::move(user)); }
+    // The error manager's entry for a text shown at that level.
+    static std::string errorShown(int level, const std::string& text) {
+        return "showErrorText " + std::to_string(level) + " " + text + " null true null  null";
+    }
     static std::shared_ptr<BaseProfileInfo> baseProfile(uint32_t id, const char* name, int32_t level) {
         auto p = std::make_shared<BaseProfileInfo>();
         p->setProfileId(id);
@@ -230,7 +218,6 @@ protected:
     std::shared_ptr<Bubbles> bubbles = std::make_shared<Bubbles>();
     std::shared_ptr<MAVManager> manager = std::make_shared<MAVManager>();
     std::shared_ptr<MAVClickMediator> clicks = std::make_shared<MAVClickMediator>();
-    std::vector<std::string> log;
     std::shared_ptr<World2Room> room;
     std::shared_ptr<World2ObjectContainerImpl> container;
     std::shared_ptr<World2PersistableObjectImpl> object;
@@ -281,9 +268,9 @@ TEST_F(MAVManagerTest, AVisitorsClickAsksForTheLockAndAnOpenLockOffersTheActions
 
     // Code 0 completes the object's task trigger; other codes change nothing.
     answer(*callsOf("updateProperty")[0], Value(1));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(client.log()->entries().empty());
     answer(*callsOf("updateProperty")[0], Value(0));
-    EXPECT_EQ(log, std::vector<std::string>{"taskCompleted triggerMav"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{"taskCompleted triggerMav"});
 
     // A visitor's action is not repeated; a new click asks again.
     client.loop().advance(6000);
@@ -333,7 +320,7 @@ TEST_F(MAVManagerTest, AFailedLockRequestClosesTheBubbleWithADebugText) {
     click();
     fail(*callsOf("getMAVPropertyInfo")[0], "Call.Failed");
     EXPECT_EQ(content(), nullptr);
-    EXPECT_EQ(log, std::vector<std::string>{"error 500 getMAVPropertyInfoFault"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{errorShown(500, "getMAVPropertyInfoFault")});
     EXPECT_EQ(bubbles->log.back(), "remove");
 }
 
@@ -356,7 +343,7 @@ TEST_F(MAVManagerTest, MissingObligatoryPropertiesShowOnlyADebugText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         placeIn("0-12-0");
-        log.clear();
+        client.log()->clear();
         if (c.max.isUndefined())
             object->setProperties(std::make_shared<Object>());
         else
@@ -366,10 +353,10 @@ TEST_F(MAVManagerTest, MissingObligatoryPropertiesShowOnlyADebugText) {
         const std::size_t before = bubbles->shown.size();
         click();
         if (c.text) {
-            EXPECT_EQ(log, std::vector<std::string>{std::string("error 500 ") + c.text});
+            EXPECT_EQ(client.log()->entries(), std::vector<std::string>{errorShown(500, c.text)});
             EXPECT_EQ(bubbles->shown.size(), before);
         } else {
-            EXPECT_TRUE(log.empty());
+            EXPECT_TRUE(client.log()->entries().empty());
             EXPECT_EQ(bubbles->shown.size(), before + 1);
         }
     }
@@ -392,7 +379,7 @@ TEST_F(MAVManagerTest, AnOwnerOnlyObjectServesOnlyItsOwnerAndNeverCompletesForHi
     click();
     EXPECT_TRUE(bubbles->log.empty()) << "nothing for a visitor";
     EXPECT_TRUE(rpc->calls.empty());
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(client.log()->entries().empty());
 
     placeIn("0-4711-0");
     setProperty("ownerOnly", Value(Text("1")));
@@ -475,7 +462,7 @@ TEST_F(MAVManagerTest, AtTheGoalTheBubbleNamesTheRoomsOwnerAndOffersTheProductWh
     ASSERT_TRUE(content()) << "an object-complete bubble has no time-out";
 
     raise(MAVBubbleContent::REBUY_OBJECT);
-    EXPECT_EQ(log, std::vector<std::string>{"buySku MAVSKU MAVSKU"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{"buySku MAVSKU MAVSKU"});
     EXPECT_EQ(content(), nullptr);
 }
 
@@ -489,11 +476,11 @@ TEST_F(MAVManagerTest, TheOwnersNameFollowsWhenItsProfileArrivesAndAFailedLookup
     EXPECT_EQ(content()->mavObjectOwner().str(), "Latecomer");
 
     fail(*callsOf("getProductBySkuIfAssignedInDomain")[0], "Call.Failed");
-    EXPECT_TRUE(log.empty()) << "nothing for users without debug information";
+    EXPECT_TRUE(client.log()->entries().empty()) << "nothing for users without debug information";
     EXPECT_FALSE(content()->isObjectBuyable());
     mavUser->debug = true;
     fail(*callsOf("getProductBySkuIfAssignedInDomain")[0], "Call.Failed");
-    EXPECT_EQ(log, std::vector<std::string>{"error 10 skuLookupFault in MAVManager"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{errorShown(10, "skuLookupFault in MAVManager")});
     ASSERT_TRUE(content()) << "the bubble stays";
 }
 
@@ -513,11 +500,11 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
 
     // 5 coins for a price of 20: the billing screen, and nothing is sent.
     dialog->confirm();
-    EXPECT_EQ(log, std::vector<std::string>{"billing"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{"showBillingScreen null null"});
     EXPECT_TRUE(callsOf("updateProperty").empty());
     EXPECT_EQ(gui->log.back(), "remove AccelerateModalDialog");
     dialog->confirm();
-    EXPECT_EQ(log.size(), 1u) << "the dialog's answer counts once";
+    EXPECT_EQ(client.log()->entries().size(), 1u) << "the dialog's answer counts once";
 
     // Without the billing feature nothing opens.
     features::disable(features::billing);
@@ -525,7 +512,7 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
     answerLock(0);
     raise(MAVBubbleContent::ACCELERATE);
     std::dynamic_pointer_cast<AccelerateModalDialog>(manager->lastDialog())->confirm();
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(client.log()->entries().size(), 1u);
     EXPECT_TRUE(callsOf("updateProperty").empty());
 
     // With enough coins the acceleration is sent.
