@@ -67,9 +67,9 @@ protected:
     PromotionMediatorTest() {
         for (const char* f : {"editor", "desktop", "mobile"}) features::host().disableFeature(f);
         user->own->setSessionCount(12);
-        client.facade().createContext(contexts::WorldBus, Text(), {}, {bus});
-        client.facade().createContext(contexts::Analytics, Text(), {}, {analytics});
-        client.facade().createContext(contexts::ResourceManager, Text(), {}, {language});
+        client.context(contexts::WorldBus, bus);
+        client.context(contexts::Analytics, analytics);
+        client.context(contexts::ResourceManager, language);
         language->recorded().answer("currentLanguage", Value(Text("de")));
     }
     void start() { client.facade().createContext(contexts::Promotion, Text(), {}, {mediator}); }

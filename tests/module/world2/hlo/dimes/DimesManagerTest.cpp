@@ -118,11 +118,11 @@ protected:
         user->own->setBuyDimesEnabled(true);
         user->own->setAge(30);
         user->coins = 500;
-        client.facade().createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
-        client.facade().createContext(contexts::PropertyManager, Text(), {}, {properties});
-        client.facade().createContext(contexts::Billing, Text(), {}, {billing});
-        client.facade().createContext(contexts::WorldBus, Text(), {}, {worldBus});
-        client.facade().createContext(contexts::DimesManager, Text(), {}, {manager});
+        client.context(contexts::FunctionalItemInventory, inventory);
+        client.context(contexts::PropertyManager, properties);
+        client.context(contexts::Billing, billing);
+        client.context(contexts::WorldBus, worldBus);
+        client.context(contexts::DimesManager, manager);
     }
     IDimesManager::Stub dimes() { return IDimesManager::Stub(Contexts::get(contexts::DimesManager)); }
     // Opens the exchange window over a menu of coffee (rate 2) and cake (rate 5).

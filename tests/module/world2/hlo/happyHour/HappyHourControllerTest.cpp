@@ -48,7 +48,7 @@ class HappyHourControllerTest : public WorldServicesTest {
 protected:
     void start(double serverNow) {
         if (!std::isnan(serverNow)) TimeUtils::applyServerTime(serverNow);
-        client.facade().createContext(contexts::HappyHour, Text(), {}, {controller});
+        client.context(contexts::HappyHour, controller);
     }
     IHappyHours::Stub happyHours() { return IHappyHours::Stub(Contexts::get(contexts::HappyHour)); }
     std::size_t loads() { return callsOf("getHappyHours").size(); }
@@ -125,7 +125,7 @@ TEST_F(HappyHourControllerTest, AnAnswerKeepsTheRunningKindsAndPlansTheNextLoadA
         SCOPED_TRACE(c.what);
         if (client.facade().contextExists(contexts::HappyHour)) client.facade().deleteContext(contexts::HappyHour);
         controller = std::make_shared<HappyHourController>();
-        client.facade().createContext(contexts::HappyHour, Text(), {}, {controller});
+        client.context(contexts::HappyHour, controller);
         if (!std::isnan(c.now)) TimeUtils::applyServerTime(c.now);
         answerLast(c.answer);
         EXPECT_EQ(running(kinds), c.running);

@@ -117,8 +117,8 @@ protected:
             .context(contexts::Billing, std::make_shared<testing::RecordingMember<IBilling>>("Billing", client.log()))
             .context(contexts::ProfileManager, std::make_shared<ProfileCache>(client.log()));
         client.facade().createContext(Text(testing::RecordingPostOffice::CONTEXT), Text(), {}, {notes});
-        client.facade().createContext(contexts::BubbleManager, Text(), {}, {arrows});
-        client.facade().createContext(contexts::HelpProductCache, Text(), {}, {helpProducts});
+        client.context(contexts::BubbleManager, arrows);
+        client.context(contexts::HelpProductCache, helpProducts);
         client.facade().createContext(Text(HLOManager::CONTEXT), Text(), {}, {manager});
     }
 

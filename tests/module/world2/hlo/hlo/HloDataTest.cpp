@@ -171,10 +171,10 @@ protected:
         helps->setClientCount(3);
         user->own->setHelpInfo(helps);
         Contexts::get(contexts::User)->facade()->registerMediator(energy);
-        client.facade().createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
-        client.facade().createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
-        client.facade().createContext(contexts::HLONeedsPool, Text(), {}, {pool});
-        client.facade().createContext(contexts::HLOManager, Text(), {}, {helps_});
+        client.context(contexts::FunctionalItemInventory, inventory);
+        client.context(contexts::HLOFIProductCache, cache);
+        client.context(contexts::HLONeedsPool, pool);
+        client.context(contexts::HLOManager, helps_);
     }
     // The skus of each call of the operation, in order.
     std::vector<Texts> requests(const std::string& operation) {
@@ -486,7 +486,7 @@ TEST_F(HloDataTest, StickySkusJoinEveryAnnouncementAndReloadAfterCleaning) {
 
 TEST_F(HloDataTest, HelpProductsLoadOnceAndServeTheirTypes) {
     auto help = std::make_shared<HelpProductCacheController>();
-    client.facade().createContext(contexts::HelpProductCache, Text(), {}, {help});
+    client.context(contexts::HelpProductCache, help);
     ASSERT_EQ(callsOf("getHelpProducts").size(), 1u);
     readOrWait(
         [&] {
@@ -506,7 +506,7 @@ TEST_F(HloDataTest, HelpProductsLoadOnceAndServeTheirTypes) {
 
 TEST_F(HloDataTest, AFailedHelpProductRequestFaultsTheWaitingTypes) {
     auto help = std::make_shared<HelpProductCacheController>();
-    client.facade().createContext(contexts::HelpProductCache, Text(), {}, {help});
+    client.context(contexts::HelpProductCache, help);
     readOrWait(
         [&] {
             return Value(std::static_pointer_cast<Object>(

@@ -118,10 +118,10 @@ protected:
     HloManagerTest() {
         DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
         registerHloTypeBridges(TypeBridges::of(client.runtime()));
-        client.facade().createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
-        client.facade().createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
-        client.facade().createContext(contexts::HLONeedsPool, Text(), {}, {pool});
-        client.facade().createContext(contexts::Analytics, Text(), {}, {pages});
+        client.context(contexts::FunctionalItemInventory, inventory);
+        client.context(contexts::HLOFIProductCache, cache);
+        client.context(contexts::HLONeedsPool, pool);
+        client.context(contexts::Analytics, pages);
         hlo = client.facade().createContext(contexts::HLOManager, Text(), {}, {manager, helps});
     }
 

@@ -100,15 +100,14 @@ protected:
         DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
         registerHloTypeBridges(TypeBridges::of(client.runtime()));
         Contexts::available(contexts::RPCManager)->facade()->registerMediator(channel);
-        client.facade().createContext(contexts::FunctionalItemInventory, Text(), {},
-                                      {std::make_shared<FunctionalItemInventoryController>()});
-        client.facade().createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
-        client.facade().createContext(contexts::HLONeedsPool, Text(), {}, {std::make_shared<HLONeedsPool>()});
-        client.facade().createContext(contexts::Alert, Text(), {data}, {office});
-        client.facade().createContext(contexts::Billing, Text(), {}, {billing});
-        client.facade().createContext(contexts::Inventory, Text(), {}, {inventory});
-        client.facade().createContext(contexts::Analytics, Text(), {}, {pages});
-        client.facade().createContext(contexts::HLOManager, Text(), {}, {manager});
+        client.context(contexts::FunctionalItemInventory, std::make_shared<FunctionalItemInventoryController>());
+        client.context(contexts::HLOFIProductCache, cache);
+        client.context(contexts::HLONeedsPool, std::make_shared<HLONeedsPool>());
+        client.context(contexts::Alert, data, office);
+        client.context(contexts::Billing, billing);
+        client.context(contexts::Inventory, inventory);
+        client.context(contexts::Analytics, pages);
+        client.context(contexts::HLOManager, manager);
     }
 
     testing::RecordingRPCManager::Call& loadCall(std::size_t i) {

@@ -344,7 +344,7 @@ protected:
         return found;
     }
 
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    std::shared_ptr<testing::RecordingRPCManager> rpc = client.rpcRecorder();
     std::shared_ptr<UserHost> users = std::make_shared<UserHost>();
     std::shared_ptr<Gui> gui = std::make_shared<Gui>(layer);
     std::shared_ptr<World> world = std::make_shared<World>();

@@ -132,7 +132,7 @@ protected:
         profiles = ProfileHost::create(services, stage);
         profiles->updateBaseProfileInfo(baseProfile(4711, "Smalla", 10));
         profiles->updateBaseProfileInfo(baseProfile(12, "Dozwelf", 3));
-        client.facade().createContext(contexts::BubbleManager, Text(), {}, {bubbles});
+        client.context(contexts::BubbleManager, bubbles);
         // Errors, billing, the task manager, the buy dialog and analytics record into the client's log.
         client
             .context(contexts::ErrorManager,
@@ -143,7 +143,7 @@ protected:
             .context(contexts::Inventory, std::make_shared<BuyDialog>(client.log()))
             .context(contexts::Analytics,
                      std::make_shared<testing::RecordingMember<IAnalytics>>("Neighbour", client.log()));
-        client.facade().createContext(contexts::MAVManager, Text(), {}, {manager});
+        client.context(contexts::MAVManager, manager);
         placeIn("0-12-0");
     }
 
