@@ -9,9 +9,8 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/TypeBridge.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
-#include "core/user/UserHost.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
@@ -23,33 +22,27 @@
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/hlo/happyHour/HappyHourController.h"
-#include "platform/loop/EventLoop.h"
-#include "platform/loop/ManualClock.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/value/Coerce.h"
-#include "support/client/CoreTest.h"
+#include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/client/RecordingServiceRpc.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/toolbar/IToolBar.h"
 
 namespace kalvo::worldservices {
 
-// "com.kalvo::RPCManager": the client's own stubs of the world services, whose calls are recorded.
-class RpcMember : public ControllerMediator, public IRPCManager::Unbuilt {
+// "com.kalvo::RPCManager": the client's own stubs of the world services, whose calls are recorded,
+// and one stub per room for a room's service.
+class RpcMember : public testing::RecordingServiceRpc<ProfileService, ShopService, AccountingService,
+                                                      ManageableResourceService, EmailService, RoomManagementService> {
 public:
-    explicit RpcMember(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {
-        for (const auto& stub : stubs()) stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-    }
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
+    explicit RpcMember(std::shared_ptr<testing::RecordingRPCManager> calls)
+        : RecordingServiceRpc(calls), calls_(std::move(calls)) {}
     std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        for (const auto& stub : stubs())
-            if (stub->serviceName() == name.view()) return stub;
-        // A room's service: one stub per room, bound to it.
+        if (auto stub = RecordingServiceRpc::getRemoteService(name)) return stub;
         constexpr std::string_view kRoom = "RoomService(";
         if (!name.view().starts_with(kRoom) || !name.view().ends_with(")")) return nullptr;
         auto& stub = rooms_[name.str()];
@@ -62,21 +55,12 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<KalvoService>> stubs() const {
-        return {profiles_, shop_, accounting_, resources_, email_, roomManagement_};
-    }
     std::shared_ptr<testing::RecordingRPCManager> calls_;
-    std::shared_ptr<ProfileService> profiles_ = std::make_shared<ProfileService>();
-    std::shared_ptr<ShopService> shop_ = std::make_shared<ShopService>();
-    std::shared_ptr<AccountingService> accounting_ = std::make_shared<AccountingService>();
-    std::shared_ptr<ManageableResourceService> resources_ = std::make_shared<ManageableResourceService>();
-    std::shared_ptr<EmailService> email_ = std::make_shared<EmailService>();
-    std::shared_ptr<RoomManagementService> roomManagement_ = std::make_shared<RoomManagementService>();
     std::map<std::string, std::shared_ptr<RoomService>> rooms_;
 };
 
 // "com.kalvo::GuiManager": records the modal stack as "add <name>" and "remove <name>".
-class ModalRecorder : public ControllerMediator, public IGuiManager::Unbuilt {
+class ModalRecorder : public ControllerMediator, public Recording<IGuiManager> {
 public:
     Text getMediatorName() const override { return Text("GuiManager"); }
     void initialize() override {}
@@ -93,14 +77,13 @@ public:
         log.push_back("remove " + (component ? component->name().str() : std::string("?")));
         std::erase(shown, dialog);
     }
-    std::shared_ptr<IToolBar> getToolbar() override { return nullptr; }
 
     std::vector<std::string> log;
     std::vector<std::shared_ptr<platform::IFlexDisplayObject>> shown;
 };
 
 // The signed-on user, with the fields the world services read.
-class OwnUser : public IUserData::Unbuilt {
+class OwnUser : public Recording<IUserData> {
 public:
     int32_t profileId() override { return 4711; }
     Text currentRoom() override { return room; }
@@ -112,22 +95,16 @@ public:
     std::shared_ptr<MyProfileInfoImpl> own = std::make_shared<MyProfileInfoImpl>();
 };
 
-// A runtime on a manual clock with the remote-call manager, the GUI manager and the user, for
-// the world services' members.
-class WorldServicesTest : public testing::CoreTest {
+// A client under test with the remote-call manager, the GUI manager and the user, for the world
+// services' members.
+class WorldServicesTest : public ::testing::Test {
 protected:
     WorldServicesTest() {
-        EventLoop::install(runtime, loop);
-        registerClientTypeBridges(TypeBridges::of(runtime));
-        registerHappyHourTypeBridges(TypeBridges::of(runtime));
+        registerHappyHourTypeBridges(TypeBridges::of(client.runtime()));
         auto base = std::make_shared<BaseProfileInfo>();
         base->setVipStatus(std::make_shared<VipStatus>(Text("NONE")));
         user->own->setBaseProfileInfo(base);
-        facade->createContext(contexts::RPCManager, Text(), {}, {std::make_shared<RpcMember>(rpc)});
-        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
-        auto host = std::make_shared<UserHost>();
-        host->setAuthUser(user);
-        facade->createContext(contexts::User, Text(), {}, {host});
+        client.context(contexts::RPCManager, services).shell(gui).user(user);
     }
 
     // The calls of operation, in order.
@@ -138,7 +115,7 @@ protected:
         return out;
     }
     static void answer(testing::RecordingRPCManager::Call& call, Value result) {
-        call.responder->result(Value(std::make_shared<platform::ResultEvent>(std::move(result), nullptr, nullptr)));
+        testing::ClientUnderTest::answer(call, std::move(result));
     }
     static Value faultEvent(const std::string& code, const std::string& text = "refused") {
         return Value(std::make_shared<FaultEvent>(std::make_shared<Fault>(Text(code), Text(text)), nullptr, nullptr));
@@ -147,8 +124,9 @@ protected:
         call.responder->fault(faultEvent(code));
     }
 
-    std::shared_ptr<EventLoop> loop = std::make_shared<EventLoop>(std::make_shared<ManualClock>(), 1);
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
+    testing::ClientUnderTest client;
+    std::shared_ptr<testing::RecordingRPCManager> rpc = client.rpcRecorder();
+    std::shared_ptr<RpcMember> services = std::make_shared<RpcMember>(rpc);
     std::shared_ptr<ModalRecorder> gui = std::make_shared<ModalRecorder>();
     std::shared_ptr<OwnUser> user = std::make_shared<OwnUser>();
 };

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <string>
 
 #include "callproxy/Contexts.gen.h"
 #include "core/hlo/HLOUtil.h"
 #include "core/utils/ConverterUtil.h"
-#include "platform/ui/resources/ResourceManager.h"
 #include "support/hlo/HLOStandIns.h"
 #include "support/ui/BubbleFixture.h"
 
@@ -23,26 +20,20 @@ protected:
         client.context(contexts::HLONeedsPool, pool);
         client.context(contexts::FunctionalItemInventory, inventory);
         client.context(contexts::HLOUtil, std::make_shared<HLOUtil>());
-        client.facade().createContext(Text(ConverterUtil::CONTEXT), Text(), {}, {std::make_shared<ConverterUtil>()});
-        texts("world", {{"reqItems", "Needed:"},
-                        {"reqItemsTra", "Hand over:"},
-                        {"interactiveTime", "Runs for"},
-                        {"hloHelpProgress", "{0} of {1} helps missing"},
-                        {"hloClickNow", "Click now!"},
-                        {"timeRestriction", "Wait {0}"},
-                        {"hloSteps", "{0} of {1} steps"}});
-        texts("shop", {{"UniqueLimitedItemsItemsLeft", "Still {0} of {1} available and only 1x buyable"},
-                       {"UniqueItemBought", "You already own this product."},
-                       {"LimitedSoldOut", "This product is no longer available"},
-                       {"LimitedItemsItemsLeft", "{0} out of {1} products left"},
-                       {"UniqueItemBuyable", "Only 1x buyable"}});
-        texts("toolbar", {{"timeDay", "d"}, {"timeHour", "h"}, {"timeMinute", "min"}, {"timeSecond", "s"}});
-    }
-
-    static void texts(const char* bundleName, std::map<std::string, std::string> entries) {
-        auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text(bundleName));
-        for (const auto& [k, v] : entries) bundle->set(Text(k), Value(Text(v)));
-        platform::ResourceManager::getInstance().addResourceBundle(bundle);
+        client.context(contexts::ConverterUtil, std::make_shared<ConverterUtil>());
+        client.texts("world", {{"reqItems", "Needed:"},
+                               {"reqItemsTra", "Hand over:"},
+                               {"interactiveTime", "Runs for"},
+                               {"hloHelpProgress", "{0} of {1} helps missing"},
+                               {"hloClickNow", "Click now!"},
+                               {"timeRestriction", "Wait {0}"},
+                               {"hloSteps", "{0} of {1} steps"}});
+        client.texts("shop", {{"UniqueLimitedItemsItemsLeft", "Still {0} of {1} available and only 1x buyable"},
+                              {"UniqueItemBought", "You already own this product."},
+                              {"LimitedSoldOut", "This product is no longer available"},
+                              {"LimitedItemsItemsLeft", "{0} out of {1} products left"},
+                              {"UniqueItemBuyable", "Only 1x buyable"}});
+        client.texts("toolbar", {{"timeDay", "d"}, {"timeHour", "h"}, {"timeMinute", "min"}, {"timeSecond", "s"}});
     }
 
     std::shared_ptr<ProductCacheStandIn> cache = std::make_shared<ProductCacheStandIn>();

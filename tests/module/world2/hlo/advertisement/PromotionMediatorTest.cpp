@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Log.gen.h"
 #include "domain/WorldServices.gen.h"
@@ -16,6 +17,7 @@
 #include "platform/events/Event.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo::worldservices {
 namespace {
@@ -58,32 +60,6 @@ Value targets(std::vector<const char*> names) {
     return Value(std::static_pointer_cast<Object>(out));
 }
 
-class Recorder : public ControllerMediator,
-                 public IBus::Unbuilt,
-                 public IAnalytics::Unbuilt,
-                 public IKalvoResourceManager::Unbuilt {
-public:
-    explicit Recorder(const InterfaceDesc* answers) : answers_(answers) {}
-    Text getMediatorName() const override { return Text("Recorder"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {answers_}; }
-    void registerInterest(Text name, Text context, Value) override {
-        log.push_back("register " + name.str() + " " + context.str());
-    }
-    void unregisterInterest(Text name, Text context, Value) override {
-        log.push_back("unregister " + name.str() + " " + context.str());
-    }
-    void trackPage(Text path) override { log.push_back("track " + path.str()); }
-    Text currentLanguage() override { return language; }
-
-    std::vector<std::string> log;
-    Text language{"de"};
-
-private:
-    const InterfaceDesc* answers_;
-};
-
 // The promotion mediator on the web (features "editor", "desktop" and "mobile" off), for a user in
 // the 12th session: a promotion may open at every 2nd room change.
 class PromotionMediatorTest : public WorldServicesTest {
@@ -91,12 +67,13 @@ protected:
     PromotionMediatorTest() {
         for (const char* f : {"editor", "desktop", "mobile"}) features::host().disableFeature(f);
         user->own->setSessionCount(12);
-        facade->createContext(contexts::WorldBus, Text(), {}, {bus});
-        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
-        facade->createContext(contexts::ResourceManager, Text(), {}, {language});
+        client.context(contexts::WorldBus, bus);
+        client.context(contexts::Analytics, analytics);
+        client.context(contexts::ResourceManager, language);
+        language->recorded().answer("currentLanguage", Value(Text("de")));
     }
-    void start() { facade->createContext(contexts::Promotion, Text(), {}, {mediator}); }
-    bool alive() { return facade->contextExists(contexts::Promotion); }
+    void start() { client.facade().createContext(contexts::Promotion, Text(), {}, {mediator}); }
+    bool alive() { return client.facade().contextExists(contexts::Promotion); }
     void changeRooms(int count) {
         for (int i = 0; i < count; ++i)
             IRoomChangeListener::Stub(Contexts::get(contexts::Promotion)).changeRoom(Text("a"), Text("b"));
@@ -105,9 +82,14 @@ protected:
         answer(*callsOf("getPromotions").back(), list(promotions));
     }
 
-    std::shared_ptr<Recorder> bus = std::make_shared<Recorder>(&IBus::desc);
-    std::shared_ptr<Recorder> analytics = std::make_shared<Recorder>(&IAnalytics::desc);
-    std::shared_ptr<Recorder> language = std::make_shared<Recorder>(&IKalvoResourceManager::desc);
+    // Each records in a log of its own.
+    std::shared_ptr<testing::RecordingMember<IBus>> bus =
+        std::make_shared<testing::RecordingMember<IBus>>("WorldBus", std::make_shared<CallLog>());
+    std::shared_ptr<testing::RecordingMember<IAnalytics>> analytics =
+        std::make_shared<testing::RecordingMember<IAnalytics>>("Analytics", std::make_shared<CallLog>());
+    std::shared_ptr<testing::RecordingMember<IKalvoResourceManager>> language =
+        std::make_shared<testing::RecordingMember<IKalvoResourceManager>>("ResourceManager",
+                                                                          std::make_shared<CallLog>());
     std::shared_ptr<PromotionMediator> mediator;
 };
 
@@ -176,20 +158,22 @@ TEST_F(PromotionMediatorTest, PromotionsOfTheCurrentTimeShowInTurnAtTheBottomOfT
     TimeUtils::applyServerTime(utc(2700, 7, 12, 0));  // a Sunday at noon
     mediator = std::make_shared<PromotionMediator>();
     start();
-    EXPECT_EQ(bus->log, (std::vector<std::string>{"register changeRoom com.kalvo::Promotion"}));
+    EXPECT_EQ(bus->recorded().entries(),
+              (std::vector<std::string>{"registerInterest changeRoom com.kalvo::Promotion null"}));
     answerFetch({promotion(50, 5), promotion(10, 1), promotion(60, 6, {1, 2, 3, 4, 5, 6}), promotion(30, 3),
                  promotion(70, 0, {7}, 0, 0, 0, 0, targets({"mobile"}))});
     for (int showing = 0; showing < 4; ++showing) changeRooms(2);
-    EXPECT_EQ(analytics->log,
-              (std::vector<std::string>{"track Client/PromoDiag/10/Display", "track Client/PromoDiag/30/Display",
-                                        "track Client/PromoDiag/50/Display", "track Client/PromoDiag/10/Display"}));
+    EXPECT_EQ(
+        analytics->recorded().entries(),
+        (std::vector<std::string>{"trackPage Client/PromoDiag/10/Display", "trackPage Client/PromoDiag/30/Display",
+                                  "trackPage Client/PromoDiag/50/Display", "trackPage Client/PromoDiag/10/Display"}));
     EXPECT_EQ(gui->log, std::vector<std::string>(4, "add at bottom PromotionUI"));
     ASSERT_NE(mediator->dialog()->promotion(), nullptr);
     EXPECT_EQ(platform::toDisplayText(mediator->dialog()->promotion()->id()), "10");
 
     // The gallery: the whole list, opened at the one that comes next; nothing tracked.
     IPromotion::Stub(Contexts::get(contexts::Promotion)).setGalleryMode(true);
-    EXPECT_EQ(analytics->log.size(), 4u);
+    EXPECT_EQ(analytics->recorded().entries().size(), 4u);
     EXPECT_TRUE(mediator->dialog()->galleryMode());
     EXPECT_EQ(mediator->dialog()->promotion(), nullptr);
     EXPECT_EQ(mediator->dialog()->promotionList()->length(), 3u);
@@ -211,7 +195,7 @@ TEST_F(PromotionMediatorTest, AShowingAskedForBeforeTheAnswerWaitsForIt) {
     answerFetch({promotion(10, 1, {1, 2, 3, 4, 5, 6, 7}, 10, 0, 11, 0)});  // not now
     EXPECT_EQ(gui->log, (std::vector<std::string>{"add at bottom PromotionUI"}));
     EXPECT_EQ(mediator->dialog()->promotionList()->length(), 0u) << "the gallery opens with an empty list";
-    EXPECT_TRUE(analytics->log.empty());
+    EXPECT_TRUE(analytics->recorded().entries().empty());
 
     // No promotion for the current time: room changes show nothing.
     mediator->dialog()->dispatchEvent(std::make_shared<Event>(Text("close")));
@@ -241,7 +225,7 @@ TEST_F(PromotionMediatorTest, AFaultIsLoggedAndOnlyALanguageChangeFetchesAgain) 
     EXPECT_TRUE(gui->log.empty());
     platform::ResourceManager::getInstance().dispatchEvent(std::make_shared<Event>(Text("change")));
     EXPECT_EQ(callsOf("getPromotions").size(), 1u) << "the same language fetches nothing";
-    language->language = Text("fr");
+    language->recorded().answer("currentLanguage", Value(Text("fr")));
     platform::ResourceManager::getInstance().dispatchEvent(std::make_shared<Event>(Text("change")));
     ASSERT_EQ(callsOf("getPromotions").size(), 2u);
     answerFetch({promotion(10, 1)});
@@ -255,7 +239,7 @@ TEST_F(PromotionMediatorTest, TheContextEndsWhenTheServerOffersNothingForThisTar
     EXPECT_TRUE(alive());
     changeRooms(1);
     EXPECT_FALSE(alive());
-    EXPECT_EQ(bus->log.back(), "unregister changeRoom com.kalvo::Promotion");
+    EXPECT_EQ(bus->recorded().entries().back(), "unregisterInterest changeRoom com.kalvo::Promotion null");
 }
 
 }  // namespace

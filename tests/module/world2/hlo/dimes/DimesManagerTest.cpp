@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/world/World.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/WorldServices.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -18,6 +20,7 @@
 #include "platform/events/Event.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ItemPendingError.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo::worldservices {
 namespace {
@@ -36,13 +39,11 @@ struct Pending {
     }
 };
 
-// The neighbours of the dimes manager: the functional item inventory, the property bundles,
-// billing and the world bus, each recording what it is asked.
+// The neighbours of the dimes manager that answer from their data: the functional item
+// inventory and the property bundles, each recording what it is asked.
 class Neighbours : public ControllerMediator,
                    public IFunctionalItemInventoryController::Unbuilt,
-                   public IPropertyManager::Unbuilt,
-                   public IBilling::Unbuilt,
-                   public IWorldController::Unbuilt {
+                   public IPropertyManager::Unbuilt {
 public:
     explicit Neighbours(const InterfaceDesc* answers) : answers_(answers) {}
     Text getMediatorName() const override { return Text("Neighbour"); }
@@ -67,10 +68,6 @@ public:
     Text getBundleProp(Text, Text key, int32_t) override {
         auto it = rooms.find(key.str());
         return it == rooms.end() ? Text() : Text(it->second);
-    }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { log.push_back("billing"); }
-    void requestRoomChange(Text roomId, bool ignoreWalkLock, bool, bool, bool, bool) override {
-        log.push_back("requestRoomChange " + roomId.str() + (ignoreWalkLock ? " true" : " false"));
     }
 
     bool inventoryLoaded = true;
@@ -121,11 +118,11 @@ protected:
         user->own->setBuyDimesEnabled(true);
         user->own->setAge(30);
         user->coins = 500;
-        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
-        facade->createContext(contexts::PropertyManager, Text(), {}, {properties});
-        facade->createContext(contexts::Billing, Text(), {}, {billing});
-        facade->createContext(contexts::WorldBus, Text(), {}, {worldBus});
-        facade->createContext(contexts::DimesManager, Text(), {}, {manager});
+        client.context(contexts::FunctionalItemInventory, inventory);
+        client.context(contexts::PropertyManager, properties);
+        client.context(contexts::Billing, billing);
+        client.context(contexts::WorldBus, worldBus);
+        client.context(contexts::DimesManager, manager);
     }
     IDimesManager::Stub dimes() { return IDimesManager::Stub(Contexts::get(contexts::DimesManager)); }
     // Opens the exchange window over a menu of coffee (rate 2) and cake (rate 5).
@@ -144,8 +141,11 @@ protected:
 
     std::shared_ptr<Neighbours> inventory = std::make_shared<Neighbours>(&IFunctionalItemInventoryController::desc);
     std::shared_ptr<Neighbours> properties = std::make_shared<Neighbours>(&IPropertyManager::desc);
-    std::shared_ptr<Neighbours> billing = std::make_shared<Neighbours>(&IBilling::desc);
-    std::shared_ptr<Neighbours> worldBus = std::make_shared<Neighbours>(&IWorldController::desc);
+    // Billing and the world bus record in logs of their own.
+    std::shared_ptr<testing::RecordingMember<IBilling>> billing =
+        std::make_shared<testing::RecordingMember<IBilling>>("Billing", std::make_shared<CallLog>());
+    std::shared_ptr<testing::RecordingMember<IWorldController>> worldBus =
+        std::make_shared<testing::RecordingMember<IWorldController>>("WorldBus", std::make_shared<CallLog>());
     std::shared_ptr<DimesManager> manager = std::make_shared<DimesManager>();
 };
 
@@ -267,13 +267,13 @@ TEST_F(DimesManagerTest, ABundleAboveTheBalanceOpensBillingAndOneAtItIsBought) {
     EXPECT_EQ(window->barCount(), 2u);
 
     window->buy(1);
-    EXPECT_EQ(billing->log, (std::vector<std::string>{"billing"}));
+    EXPECT_EQ(billing->recorded().entries(), (std::vector<std::string>{"showBillingScreen null null"}));
     EXPECT_TRUE(callsOf("buyDimes").empty());
     EXPECT_EQ(manager->bundleWindow(), window) << "the bundle window stays open";
 
     features::disable(features::billing);
     window->buy(1);
-    EXPECT_EQ(billing->log.size(), 1u) << "without billing nothing happens";
+    EXPECT_EQ(billing->recorded().entries().size(), 1u) << "without billing nothing happens";
 
     window->buy(0);
     auto bought = callsOf("buyDimes");
@@ -320,26 +320,27 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsTakenFromTheRoomsBundleByAge) {
     for (const auto& c : std::vector<Case>{{17, "1-3206-0-0"}, {18, "1-3029-0"}}) {
         SCOPED_TRACE(c.age);
         user->own->setAge(c.age);
-        worldBus->log.clear();
+        worldBus->recorded().clear();
         properties->bundleLoaded = false;
         openExchange();
         manager->exchangeWindow()->requestDimexRoom();
-        EXPECT_TRUE(worldBus->log.empty()) << "waits for the bundle";
+        EXPECT_TRUE(worldBus->recorded().entries().empty()) << "waits for the bundle";
         EXPECT_NE(manager->exchangeWindow(), nullptr);
         properties->bundleLoaded = true;
         properties->bundle.arrive();
-        EXPECT_EQ(worldBus->log, (std::vector<std::string>{std::string("requestRoomChange ") + c.room + " true"}));
+        EXPECT_EQ(worldBus->recorded().entries(), (std::vector<std::string>{std::string("requestRoomChange ") + c.room +
+                                                                            " true false false false false"}));
         EXPECT_EQ(manager->exchangeWindow(), nullptr);
     }
 
     // Already there: the window only closes.
-    worldBus->log.clear();
+    worldBus->recorded().clear();
     user->room = Text("1-3206-0-0-2");
     openExchange();
     EXPECT_TRUE(manager->exchangeWindow()->userIsInDimexRoom);
     manager->exchangeWindow()->requestDimexRoom();
     EXPECT_EQ(manager->exchangeWindow(), nullptr);
-    EXPECT_TRUE(worldBus->log.empty());
+    EXPECT_TRUE(worldBus->recorded().entries().empty());
 
     // Without the feature nothing happens.
     user->room = Text("1-3100-0");
@@ -347,7 +348,7 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsTakenFromTheRoomsBundleByAge) {
     openExchange();
     manager->exchangeWindow()->requestDimexRoom();
     EXPECT_NE(manager->exchangeWindow(), nullptr);
-    EXPECT_TRUE(worldBus->log.empty());
+    EXPECT_TRUE(worldBus->recorded().entries().empty());
 }
 
 TEST_F(DimesManagerTest, TheExchangeRoomIsMatchedByItsIdNotByASubstring) {
@@ -360,7 +361,7 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsMatchedByItsIdNotByASubstring) {
 
 TEST_F(DimesManagerTest, DisposeClosesTheOpenDialog) {
     openExchange();
-    facade->deleteContext(contexts::DimesManager);
+    client.facade().deleteContext(contexts::DimesManager);
     EXPECT_EQ(gui->log, (std::vector<std::string>{"add DimesExchangeWindow", "remove DimesExchangeWindow"}));
 }
 

@@ -48,7 +48,7 @@ class HappyHourControllerTest : public WorldServicesTest {
 protected:
     void start(double serverNow) {
         if (!std::isnan(serverNow)) TimeUtils::applyServerTime(serverNow);
-        facade->createContext(contexts::HappyHour, Text(), {}, {controller});
+        client.context(contexts::HappyHour, controller);
     }
     IHappyHours::Stub happyHours() { return IHappyHours::Stub(Contexts::get(contexts::HappyHour)); }
     std::size_t loads() { return callsOf("getHappyHours").size(); }
@@ -123,9 +123,9 @@ TEST_F(HappyHourControllerTest, AnAnswerKeepsTheRunningKindsAndPlansTheNextLoadA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (facade->contextExists(contexts::HappyHour)) facade->deleteContext(contexts::HappyHour);
+        if (client.facade().contextExists(contexts::HappyHour)) client.facade().deleteContext(contexts::HappyHour);
         controller = std::make_shared<HappyHourController>();
-        facade->createContext(contexts::HappyHour, Text(), {}, {controller});
+        client.context(contexts::HappyHour, controller);
         if (!std::isnan(c.now)) TimeUtils::applyServerTime(c.now);
         answerLast(c.answer);
         EXPECT_EQ(running(kinds), c.running);
@@ -147,9 +147,9 @@ TEST_F(HappyHourControllerTest, TheListIsLoadedAgainWhenTheNextHappyHourBeginsAn
     answerLast({{at(10, 0), at(11, 0), "fp:2"}, {at(10, 30), at(12, 0), "sp:3"}});
     EXPECT_EQ(running({"fp", "sp"}), (std::map<std::string, double>{{"fp", 2}}));
 
-    loop->advance(static_cast<int64_t>(15 * kMinute) - 1);
+    client.loop().advance(static_cast<int64_t>(15 * kMinute) - 1);
     EXPECT_EQ(loads(), 1u);
-    loop->advance(1);
+    client.loop().advance(1);
     ASSERT_EQ(loads(), 2u) << "the load at 10:30";
     EXPECT_EQ(running({"fp", "sp"}), (std::map<std::string, double>{})) << "none while the load waits";
     answerLast({{at(10, 0), at(11, 0), "fp:2"}, {at(10, 30), at(12, 0), "sp:3"}});
@@ -157,8 +157,8 @@ TEST_F(HappyHourControllerTest, TheListIsLoadedAgainWhenTheNextHappyHourBeginsAn
     EXPECT_EQ(controller->reloadDelay(), static_cast<int64_t>(30 * kMinute)) << "at the first end, 11:00";
 
     // The timer repeats until an answer sets a new delay.
-    loop->advance(static_cast<int64_t>(30 * kMinute));
-    loop->advance(static_cast<int64_t>(30 * kMinute));
+    client.loop().advance(static_cast<int64_t>(30 * kMinute));
+    client.loop().advance(static_cast<int64_t>(30 * kMinute));
     EXPECT_EQ(loads(), 4u);
 }
 
@@ -179,13 +179,13 @@ TEST_F(HappyHourControllerTest, RespondersHearAfterEveryLoadOncePerEntry) {
 
     heard.clear();
     happyHours().unregisterHappyHour(Text("fp"), twice);
-    loop->advance(static_cast<int64_t>(45 * kMinute));
+    client.loop().advance(static_cast<int64_t>(45 * kMinute));
     answerLast({{at(10, 0), at(12, 0), "fp:3"}});
     EXPECT_EQ(heard, (std::vector<std::string>{"twice 3", "late 3", "sp none"})) << "one entry of two removed";
 
     heard.clear();
     happyHours().unregisterHappyHour(Text("fp"));
-    loop->advance(static_cast<int64_t>(60 * kMinute));
+    client.loop().advance(static_cast<int64_t>(60 * kMinute));
     answerLast({});
     EXPECT_EQ(heard, (std::vector<std::string>{"sp none"})) << "without a responder the kind is forgotten";
 }
@@ -199,9 +199,9 @@ TEST_F(HappyHourControllerTest, AFaultFailsEveryResponderAndTheLoadIsTriedAgainA
     EXPECT_TRUE(controller->loaded());
     EXPECT_EQ(controller->reloadDelay(), HappyHourController::NO_HAPPY_HOUR_RELOAD_MS);
 
-    loop->advance(HappyHourController::NO_HAPPY_HOUR_RELOAD_MS - 1);
+    client.loop().advance(HappyHourController::NO_HAPPY_HOUR_RELOAD_MS - 1);
     EXPECT_EQ(loads(), 1u);
-    loop->advance(1);
+    client.loop().advance(1);
     ASSERT_EQ(loads(), 2u);
     answerLast({{at(10, 0), at(12, 0), "dimes:2"}});
     EXPECT_EQ(running({"dimes"}), (std::map<std::string, double>{{"dimes", 2}}));
@@ -211,7 +211,7 @@ TEST_F(HappyHourControllerTest, AnAnswerAfterTheContextIsGoneChangesNothing) {
     start(at(10, 15));
     auto* pending = callsOf("getHappyHours").back();
     auto responder = pending->responder;
-    facade->deleteContext(contexts::HappyHour);
+    client.facade().deleteContext(contexts::HappyHour);
     EXPECT_EQ(controller->reloadDelay(), 0);
     responder->result(records({{at(10, 0), at(11, 0), "fp:2"}}));
     EXPECT_EQ(controller->getHappyHour(Text("fp")), nullptr);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/shop/Shop.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/rpc/ServiceAnswers.h"
 #include "domain/DefaultClassMappings.gen.h"
@@ -28,6 +30,7 @@
 #include "platform/value/VectorObject.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/RecordingPostOffice.h"
+#include "support/client/RecordingMember.h"
 #include "uikit/bubbles/IMoveableCanvas.h"
 
 namespace kalvo::worldservices {
@@ -35,30 +38,15 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The neighbours the help purchase and the suggestions reach, each recording into one log.
-class Neighbours : public ControllerMediator,
-                   public IAnalytics::Unbuilt,
-                   public IBilling::Unbuilt,
-                   public IProfileHost::Unbuilt {
+// The profile cache: the log names the skus bought (an array prints as "[object Array]").
+class ProfileCache : public testing::RecordingMember<IProfileHost> {
 public:
-    explicit Neighbours(const char* name) : name_(name) {}
-    Text getMediatorName() const override { return Text(name_); }
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
-        return {&IAnalytics::desc, &IBilling::desc, &IProfileHost::desc};
-    }
-    void initialize() override {}
-    void dispose() override {}
-    void trackPage(Text path) override { log->push_back("page " + path.str()); }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { log->push_back("billing"); }
+    explicit ProfileCache(std::shared_ptr<CallLog> log) : RecordingMember("ProfileHost", std::move(log)) {}
     void productsBought(std::shared_ptr<Array> skus) override {
-        std::string line = "bought";
+        std::string line = "productsBought";
         for (const Value& sku : skus ? skus->items() : ValueList()) line += " " + coerceText(sku).str();
-        log->push_back(line);
+        recorded().append(line);
     }
-    std::shared_ptr<Texts> log;
-
-private:
-    const char* name_;
 };
 
 class Arrow : public Object, public IMoveableCanvas {
@@ -119,19 +107,19 @@ std::shared_ptr<Object> askForHelp(const std::string& isrn) {
 class HLOHelpTest : public WorldServicesTest {
 protected:
     HLOHelpTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerHloTypeBridges(TypeBridges::of(runtime));
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        registerHloTypeBridges(TypeBridges::of(client.runtime()));
         features::enable(features::billing);
-        for (const char* name :
-             {contexts::Analytics.data(), contexts::Billing.data(), contexts::ProfileManager.data()}) {
-            auto member = std::make_shared<Neighbours>(name);
-            member->log = log;
-            facade->createContext(Text(name), Text(), {}, {member});
-        }
-        facade->createContext(Text(testing::RecordingPostOffice::CONTEXT), Text(), {}, {notes});
-        facade->createContext(contexts::BubbleManager, Text(), {}, {arrows});
-        facade->createContext(contexts::HelpProductCache, Text(), {}, {helpProducts});
-        facade->createContext(Text(HLOManager::CONTEXT), Text(), {}, {manager});
+        // The analytics, billing and profile cache record into the client's log.
+        client
+            .context(contexts::Analytics,
+                     std::make_shared<testing::RecordingMember<IAnalytics>>("Analytics", client.log()))
+            .context(contexts::Billing, std::make_shared<testing::RecordingMember<IBilling>>("Billing", client.log()))
+            .context(contexts::ProfileManager, std::make_shared<ProfileCache>(client.log()));
+        client.facade().createContext(Text(testing::RecordingPostOffice::CONTEXT), Text(), {}, {notes});
+        client.context(contexts::BubbleManager, arrows);
+        client.context(contexts::HelpProductCache, helpProducts);
+        client.facade().createContext(Text(HLOManager::CONTEXT), Text(), {}, {manager});
     }
 
     void answerHelpProducts(const ValueList& products) {
@@ -174,8 +162,8 @@ protected:
     void giveContext(World2PersistableObjectImpl& object) {
         auto view = std::make_shared<platform::Sprite>();
         views.push_back(view);
-        auto context = facade->createContext(Text("com.kalvo.world2::Object" + object.uid().str()), Text(), {},
-                                             {std::make_shared<ItemView>(view)});
+        auto context = client.facade().createContext(Text("com.kalvo.world2::Object" + object.uid().str()), Text(), {},
+                                                     {std::make_shared<ItemView>(view)});
         object.setFacade(context);
     }
     std::shared_ptr<VectorObject> listOfItems() const {
@@ -210,7 +198,6 @@ protected:
     }
 
     static constexpr const char* kRoom = "0-42-0";
-    std::shared_ptr<Texts> log = std::make_shared<Texts>();
     std::shared_ptr<testing::RecordingPostOffice> notes = std::make_shared<testing::RecordingPostOffice>();
     std::shared_ptr<Arrows> arrows = std::make_shared<Arrows>();
     std::shared_ptr<HelpProductCacheController> helpProducts = std::make_shared<HelpProductCacheController>();
@@ -229,7 +216,8 @@ TEST_F(HLOHelpTest, TheHelpDialogShowsOnceBothProductListsAreThereAndASecondCall
     ASSERT_TRUE(dialog);
     manager->aquireHelp(0);
     EXPECT_EQ(manager->helpDialog(), dialog);
-    EXPECT_EQ(*log, Texts{"page /client/HLO/acquireHelpOpen/topBar"}) << "the page is reported once";
+    EXPECT_EQ(client.log()->entries(), Texts{"trackPage /client/HLO/acquireHelpOpen/topBar"})
+        << "the page is reported once";
     EXPECT_TRUE(gui->log.empty()) << "not shown while the products load";
 
     answerHelpProducts({productOf("H5", "HELP_BUNDLE", "5 helps", "50"),
@@ -267,9 +255,9 @@ TEST_F(HLOHelpTest, BuyingClosesTheDialogAtOnceAndTheResultTellsTheProfileCacheW
     Texts skus;
     for (const Value& sku : answerItems(purchases[0]->args.at(0))) skus.push_back(coerceText(sku).str());
     EXPECT_EQ(skus, (Texts{"H10", "M1"}));
-    EXPECT_EQ(log->size(), 1u) << "nothing bought before the reply";
+    EXPECT_EQ(client.log()->entries().size(), 1u) << "nothing bought before the reply";
     answer(*purchases[0], Value());
-    EXPECT_EQ(log->back(), "bought H10 M1");
+    EXPECT_EQ(client.log()->entries().back(), "productsBought H10 M1");
 
     // The closed dialog is forgotten: the next call opens a new one, shown at once.
     manager->aquireHelp();
@@ -296,7 +284,7 @@ TEST_F(HLOHelpTest, AFailedHelpPurchaseOpensBillingOnlyForMissingCreditWithTheFe
             features::enable(features::billing);
         else
             features::disable(features::billing);
-        log->clear();
+        client.log()->clear();
         if (!productsIn)
             openDialog();
         else
@@ -307,9 +295,9 @@ TEST_F(HLOHelpTest, AFailedHelpPurchaseOpensBillingOnlyForMissingCreditWithTheFe
         manager->helpDialog()->buy();
         EXPECT_FALSE(manager->helpDialog()) << "closed before the answer";
         fail(*callsOf("purchaseHelpProducts").back(), c.code);
-        const bool billed = std::find(log->begin(), log->end(), "billing") != log->end();
+        const bool billed = client.log()->count("showBillingScreen") > 0;
         EXPECT_EQ(billed, c.billing);
-        EXPECT_EQ(std::count(log->begin(), log->end(), "bought H10"), 0);
+        EXPECT_EQ(client.log()->count("productsBought"), 0u);
     }
 }
 
@@ -380,17 +368,17 @@ TEST_F(HLOHelpTest, ItemsWithoutContextsAreLookedAtAgainEverySecondUntilAllHaveO
     EXPECT_TRUE(arrows->owners.empty());
     EXPECT_TRUE(manager->suggestedHelpAt(Text(kRoom))) << "kept for the retry";
 
-    loop->advance(HLOManager::SUGGESTION_RETRY_MS);
+    client.loop().advance(HLOManager::SUGGESTION_RETRY_MS);
     EXPECT_TRUE(arrows->owners.empty()) << "still no context: again a second later";
     giveContext(*late);
-    loop->advance(HLOManager::SUGGESTION_RETRY_MS - 1);
+    client.loop().advance(HLOManager::SUGGESTION_RETRY_MS - 1);
     EXPECT_TRUE(arrows->owners.empty());
-    loop->advance(1);
+    client.loop().advance(1);
     ASSERT_EQ(arrows->owners.size(), 1u);
     EXPECT_EQ(arrows->owners[0], views[0]);
     EXPECT_FALSE(manager->suggestedHelpAt(Text(kRoom)));
     EXPECT_EQ(notes->log.size(), 2u);
-    loop->advance(5 * HLOManager::SUGGESTION_RETRY_MS);
+    client.loop().advance(5 * HLOManager::SUGGESTION_RETRY_MS);
     EXPECT_EQ(arrows->owners.size(), 1u) << "no retry after the check";
 }
 

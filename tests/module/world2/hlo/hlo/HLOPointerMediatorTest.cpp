@@ -28,7 +28,7 @@ public:
 class HLOPointerMediatorTest : public WorldServicesTest {
 protected:
     HLOPointerMediatorTest() {
-        facade->createContext(Text(HLOPointerMediator::MANAGER_CONTEXT), Text(), {}, {manager});
+        client.facade().createContext(Text(HLOPointerMediator::MANAGER_CONTEXT), Text(), {}, {manager});
     }
 
     // A functional item with the state in a room the user owns or not, and the pointer in its context.
@@ -47,7 +47,7 @@ protected:
         transients->set(Text("status"), Value(std::static_pointer_cast<Object>(status)));
         object->setTransients(transients);
         const std::string name = "com.kalvo.world2::Item" + std::to_string(held.size());
-        auto context = facade->createContext(Text(name), Text(), {object}, {});
+        auto context = client.facade().createContext(Text(name), Text(), {object}, {});
         object->setFacade(context);
         auto pointer = std::make_shared<HLOPointerMediator>();
         context->registerMediator(pointer);

@@ -164,17 +164,17 @@ private:
 class HloDataTest : public WorldServicesTest {
 protected:
     HloDataTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerHloTypeBridges(TypeBridges::of(runtime));
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        registerHloTypeBridges(TypeBridges::of(client.runtime()));
         user->own->setEnergy(12);
         auto helps = std::make_shared<HelpInfo>();
         helps->setClientCount(3);
         user->own->setHelpInfo(helps);
         Contexts::get(contexts::User)->facade()->registerMediator(energy);
-        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
-        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
-        facade->createContext(contexts::HLONeedsPool, Text(), {}, {pool});
-        facade->createContext(contexts::HLOManager, Text(), {}, {helps_});
+        client.context(contexts::FunctionalItemInventory, inventory);
+        client.context(contexts::HLOFIProductCache, cache);
+        client.context(contexts::HLONeedsPool, pool);
+        client.context(contexts::HLOManager, helps_);
     }
     // The skus of each call of the operation, in order.
     std::vector<Texts> requests(const std::string& operation) {
@@ -486,7 +486,7 @@ TEST_F(HloDataTest, StickySkusJoinEveryAnnouncementAndReloadAfterCleaning) {
 
 TEST_F(HloDataTest, HelpProductsLoadOnceAndServeTheirTypes) {
     auto help = std::make_shared<HelpProductCacheController>();
-    facade->createContext(contexts::HelpProductCache, Text(), {}, {help});
+    client.context(contexts::HelpProductCache, help);
     ASSERT_EQ(callsOf("getHelpProducts").size(), 1u);
     readOrWait(
         [&] {
@@ -506,7 +506,7 @@ TEST_F(HloDataTest, HelpProductsLoadOnceAndServeTheirTypes) {
 
 TEST_F(HloDataTest, AFailedHelpProductRequestFaultsTheWaitingTypes) {
     auto help = std::make_shared<HelpProductCacheController>();
-    facade->createContext(contexts::HelpProductCache, Text(), {}, {help});
+    client.context(contexts::HelpProductCache, help);
     readOrWait(
         [&] {
             return Value(std::static_pointer_cast<Object>(
@@ -674,7 +674,7 @@ TEST_F(HloDataTest, RoomListsAreSortedCopiesAndATrashKeepsWaitingReaders) {
 // --- the scripts' count watch
 
 TEST_F(HloDataTest, AWatchRaisesItsEventOnceLoadedAndAtEachChangeUntilUnwatched) {
-    auto scope = facade->createContext(Text("test::Lamp"), Text());
+    auto scope = client.facade().createContext(Text("test::Lamp"), Text());
     Texts raised;
     auto sub = scope->addEventListener(Text("woodCount"), [&](Event& e) {
         const Value data = static_cast<KalvoVMDataEvent&>(e).data;
@@ -703,7 +703,7 @@ TEST_F(HloDataTest, AWatchRaisesItsEventOnceLoadedAndAtEachChangeUntilUnwatched)
     // Watched again, then the context goes: its watcher stops listening.
     watch.exec(scope, Args(watchArgs));
     EXPECT_EQ(raised.back(), "wood 6 2");
-    facade->getContextManager().deleteContext(Text("test::Lamp"));
+    client.facade().getContextManager().deleteContext(Text("test::Lamp"));
     inventory->incrementFunctionalItemAmount(Text("wood"), 1);
     EXPECT_EQ(raised.size(), 3u);
 }

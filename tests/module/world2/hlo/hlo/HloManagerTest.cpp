@@ -8,7 +8,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/rpc/ServiceAnswers.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/Log.gen.h"
@@ -35,23 +35,13 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/VectorObject.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "support/client/RecordingMember.h"
 #include "support/world/WorldValues.h"
 
 namespace kalvo::worldservices {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// "com.google::Analytics", recording the pages reported.
-class PageRecorder : public ControllerMediator, public IAnalytics::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("Analytics"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAnalytics::desc}; }
-    void trackPage(Text path) override { pages.push_back(path.str()); }
-    Texts pages;
-};
 
 std::shared_ptr<HLObjectDescriptor> descriptor(const std::map<std::string, std::string>& rewards,
                                                const std::vector<std::string>& needs = {}) {
@@ -126,13 +116,13 @@ public:
 class HloManagerTest : public WorldServicesTest {
 protected:
     HloManagerTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerHloTypeBridges(TypeBridges::of(runtime));
-        facade->createContext(contexts::FunctionalItemInventory, Text(), {}, {inventory});
-        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
-        facade->createContext(contexts::HLONeedsPool, Text(), {}, {pool});
-        facade->createContext(contexts::Analytics, Text(), {}, {pages});
-        hlo = facade->createContext(contexts::HLOManager, Text(), {}, {manager, helps});
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        registerHloTypeBridges(TypeBridges::of(client.runtime()));
+        client.context(contexts::FunctionalItemInventory, inventory);
+        client.context(contexts::HLOFIProductCache, cache);
+        client.context(contexts::HLONeedsPool, pool);
+        client.context(contexts::Analytics, pages);
+        hlo = client.facade().createContext(contexts::HLOManager, Text(), {}, {manager, helps});
     }
 
     std::shared_ptr<World2Room> room(const std::string& isrn, bool own) {
@@ -160,7 +150,7 @@ protected:
         object->setParent(container);
         object->setProperties(makeObject());
         if (withTransients) setStatus(*object, status(state));
-        auto context = facade->createContext(Text("com.kalvo.world2::Object" + n), Text(), {object}, {});
+        auto context = client.facade().createContext(Text("com.kalvo.world2::Object" + n), Text(), {object}, {});
         object->setFacade(context);
         containers.push_back(container);
         items.push_back(object);
@@ -241,7 +231,7 @@ protected:
             replies.push_back(asValue(details));
         }
         manager->roomCompleteSyncHLOStates(objects.at(0)->getIsrn(), listOf(objects));
-        loop->advance(HLOManager::DETAILS_DELAY_MS);
+        client.loop().advance(HLOManager::DETAILS_DELAY_MS);
         auto asked = callsOf("getHLObjectExtendedStatuses");
         ASSERT_FALSE(asked.empty());
         answer(*asked.back(), Value(std::make_shared<Array>(replies)));
@@ -260,7 +250,8 @@ protected:
     std::shared_ptr<ProductCacheController> cache = std::make_shared<ProductCacheController>();
     std::shared_ptr<HLONeedsPool> pool = std::make_shared<HLONeedsPool>();
     std::shared_ptr<HelpObjectController> helps = std::make_shared<HelpObjectController>();
-    std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
+    std::shared_ptr<testing::RecordingMember<IAnalytics>> pages =
+        std::make_shared<testing::RecordingMember<IAnalytics>>("Analytics", client.log());
     std::shared_ptr<HLOManager> manager = std::make_shared<HLOManager>();
     std::shared_ptr<IContextFacade> hlo;
     std::map<std::string, std::shared_ptr<World2Room>> rooms;
@@ -278,9 +269,9 @@ TEST_F(HloManagerTest, ARoomCompletionSendsOneBatchFiftyMillisecondsLaterWithout
     list.push_back(item("0-4711-0", "CEILING"));
     manager->roomCompleteSyncHLOStates(Text("0-4711-0"), listOf(list));
     setStatus(*list[10], status("CEILING"));
-    loop->advance(HLOManager::DETAILS_DELAY_MS - 1);
+    client.loop().advance(HLOManager::DETAILS_DELAY_MS - 1);
     EXPECT_TRUE(callsOf("getHLObjectExtendedStatuses").empty());
-    loop->advance(1);
+    client.loop().advance(1);
     auto asked = callsOf("getHLObjectExtendedStatuses");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0]->destination, "RoomService(0-4711-0)");
@@ -292,11 +283,11 @@ TEST_F(HloManagerTest, ARoomCompletionSendsOneBatchFiftyMillisecondsLaterWithout
     EXPECT_EQ(first->key().str(), "children.O3.transients.status");
 
     // The reply is matched by position as far as it reaches; the creation is the client clock.
-    loop->advance(500);
+    client.loop().advance(500);
     answer(*asked[0], Value(std::make_shared<Array>(
                           ValueList{asValue(extended("DISABLED", 1, 0, 0)), asValue(extended("FLOOR", 4, 0, 0))})));
     ASSERT_TRUE(manager->detailsOf(list[1]));
-    EXPECT_EQ(manager->detailsOf(list[1])->creation(), loop->getTimer());
+    EXPECT_EQ(manager->detailsOf(list[1])->creation(), client.loop().getTimer());
     EXPECT_FALSE(manager->detailsOf(list[2]));
 }
 
@@ -304,12 +295,12 @@ TEST_F(HloManagerTest, AnItemWhoseTransientsComeLaterJoinsOneMillisecondAfterThe
     auto early = item("0-4711-0", "FLOOR");
     auto late = item("0-4711-0", "FLOOR", true, "LAMP", false);
     manager->roomCompleteSyncHLOStates(Text("0-4711-0"), listOf({early, late}));
-    loop->advance(HLOManager::DETAILS_DELAY_MS);
+    client.loop().advance(HLOManager::DETAILS_DELAY_MS);
     ASSERT_EQ(callsOf("getHLObjectExtendedStatuses").size(), 1u);
     EXPECT_EQ(answerItems(callsOf("getHLObjectExtendedStatuses")[0]->args.at(0)).size(), 1u);
 
     setStatus(*late, status("DISABLED"));
-    loop->advance(HLOManager::LATE_CHECK_MS + HLOManager::DETAILS_DELAY_MS);
+    client.loop().advance(HLOManager::LATE_CHECK_MS + HLOManager::DETAILS_DELAY_MS);
     ASSERT_EQ(callsOf("getHLObjectExtendedStatuses").size(), 2u);
     auto key = answerItems(callsOf("getHLObjectExtendedStatuses")[1]->args.at(0)).at(0).as<PathKey>();
     EXPECT_EQ(key->key().str(), "children.O1.transients.status");
@@ -349,11 +340,11 @@ TEST_F(HloManagerTest, WithoutAPushTheFirstHoverAfterThirtySecondsLogsOnceAndRel
     auto lamp = item("0-4711-0", "FLOOR");
     giveDetails(lamp, extended("FLOOR", 4, 0, 0));
     manager->doAction(lamp, Text("click"), nullptr, heard("c"));
-    loop->advance(30000);
+    client.loop().advance(30000);
     manager->mouseOverFloorOrIntermediate(lamp);
     EXPECT_TRUE(serverLogs().empty());
     EXPECT_EQ(bubbleName(), "none");
-    loop->advance(1000);
+    client.loop().advance(1000);
     manager->mouseOverFloorOrIntermediate(lamp);
     manager->mouseOverFloorOrIntermediate(lamp);
     EXPECT_EQ(serverLogs(), Texts{"HLOError.missingPropertyStateChangedMessage | HLO missing "
@@ -405,7 +396,7 @@ TEST_F(HloManagerTest, ASecondSatisfyBeforeTheReplySendsNothingAndTheReplyReleas
     EXPECT_EQ(coerceText(args.at(0)).str(), "LAMP");
     EXPECT_EQ(toInt32(args.at(1)), 1);
     EXPECT_EQ(toInt32(args.at(2)), 3);
-    loop->advance(60000);
+    client.loop().advance(60000);
     EXPECT_TRUE(manager->isObjectPending(lamp)) << "no time limit without a timestamp";
     answer(*callsOf("satisfyForEnableHLObject")[0], Value(0));
     EXPECT_EQ(log, Texts{"buy result"});
@@ -443,7 +434,7 @@ TEST_F(HloManagerTest, TimeIsRunningByClickTimeoutThenBoostThenTime) {
     for (const Case& c : cases) {
         auto lamp = item("0-4711-0", c.state);
         giveDetails(lamp, extended(c.state, c.allowed, c.clickTimeout, c.finish));
-        loop->advance(c.elapsedMs);
+        client.loop().advance(c.elapsedMs);
         EXPECT_EQ(manager->hasPendingIntermediateStateOrClickTimeout(lamp), c.running)
             << c.state << " " << c.allowed << " " << c.clickTimeout << " " << c.finish << " " << c.elapsedMs;
     }
@@ -472,10 +463,10 @@ TEST_F(HloManagerTest, AFloorHoverRestartsTheClockAndReportsThePage) {
     loadData({{"LAMP", descriptor({})}});
     auto lamp = item("0-4711-0", "FLOOR");
     giveDetails(lamp, extended("FLOOR", 4, 0, 0));
-    loop->advance(2000);
+    client.loop().advance(2000);
     manager->mouseOverFloorOrIntermediate(lamp);
-    EXPECT_EQ(manager->detailsOf(lamp)->creation(), loop->getTimer());
-    EXPECT_EQ(pages->pages, Texts{"/client/HLO/floorBubble/LAMP"});
+    EXPECT_EQ(manager->detailsOf(lamp)->creation(), client.loop().getTimer());
+    EXPECT_EQ(client.log()->of("trackPage"), Texts{"trackPage /client/HLO/floorBubble/LAMP"});
     EXPECT_EQ(bubbleName(), "HLOStatusBubble");
 }
 
@@ -549,8 +540,8 @@ TEST_F(HloManagerTest, TheEnableDialogAsksFriendsForTheHelpsStillMissingInTheIte
     auto ownRoom = std::make_shared<BaseRoomDescription>();
     ownRoom->setIsrn(Text("0-4711-0"));
     profiles->recorded().answer("getBaseRoomDescription", asValue(ownRoom));
-    facade->createContext(Text(contexts::ProfileManager), Text(), {}, {profiles});
-    facade->createContext(Text(contexts::Friends), Text(), {}, {ask});
+    client.facade().createContext(Text(contexts::ProfileManager), Text(), {}, {profiles});
+    client.facade().createContext(Text(contexts::Friends), Text(), {}, {ask});
     struct Case {
         const char* helpCeiling;  // none: the item takes no help
         int32_t helpDelta;        // the helps it has, which the dialog counts over the counter

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/shop/Shop.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "core/features/FeatureHost.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/ServiceAnswers.h"
@@ -34,6 +34,7 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/value/ArrayCollection.h"
+#include "support/client/RecordingMember.h"
 
 namespace kalvo::worldservices {
 namespace {
@@ -64,18 +65,6 @@ public:
     std::vector<std::shared_ptr<Object>> maps;
 };
 
-// The notification centre: envelopes made, added and removed, in order. The envelope is keyed as
-// the centre keys a reward reminder.
-class Billing : public ControllerMediator, public IBilling::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("BillingMediator"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IBilling::desc}; }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { ++shown; }
-    int shown = 0;
-};
-
 // The inventory's energy purchases: "<sku> <amount> <purchase type> <currency>", answered by the test.
 class Inventory : public ControllerMediator, public IInventory::Unbuilt {
 public:
@@ -93,16 +82,6 @@ public:
     std::vector<std::shared_ptr<IResponder>> responders;
 };
 
-class PageRecorder : public ControllerMediator, public IAnalytics::Unbuilt {
-public:
-    Text getMediatorName() const override { return Text("Analytics"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IAnalytics::desc}; }
-    void trackPage(Text path) override { pages.push_back(path.str()); }
-    Texts pages;
-};
-
 Value timeoutValue(const std::string& isrn, const std::string& path, const std::string& key, int32_t seconds) {
     auto d = std::make_shared<RewardTimeoutDescriptor>();
     d->setIsrn(Text(isrn));
@@ -118,18 +97,17 @@ Value timeoutValue(const std::string& isrn, const std::string& path, const std::
 class HloRemindersTest : public WorldServicesTest {
 protected:
     HloRemindersTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        registerHloTypeBridges(TypeBridges::of(runtime));
+        DefaultClassMappings::registerDefaultClassMappings(client.runtime().classes());
+        registerHloTypeBridges(TypeBridges::of(client.runtime()));
         Contexts::available(contexts::RPCManager)->facade()->registerMediator(channel);
-        facade->createContext(contexts::FunctionalItemInventory, Text(), {},
-                              {std::make_shared<FunctionalItemInventoryController>()});
-        facade->createContext(contexts::HLOFIProductCache, Text(), {}, {cache});
-        facade->createContext(contexts::HLONeedsPool, Text(), {}, {std::make_shared<HLONeedsPool>()});
-        facade->createContext(contexts::Alert, Text(), {data}, {office});
-        facade->createContext(contexts::Billing, Text(), {}, {billing});
-        facade->createContext(contexts::Inventory, Text(), {}, {inventory});
-        facade->createContext(contexts::Analytics, Text(), {}, {pages});
-        facade->createContext(contexts::HLOManager, Text(), {}, {manager});
+        client.context(contexts::FunctionalItemInventory, std::make_shared<FunctionalItemInventoryController>());
+        client.context(contexts::HLOFIProductCache, cache);
+        client.context(contexts::HLONeedsPool, std::make_shared<HLONeedsPool>());
+        client.context(contexts::Alert, data, office);
+        client.context(contexts::Billing, billing);
+        client.context(contexts::Inventory, inventory);
+        client.context(contexts::Analytics, pages);
+        client.context(contexts::HLOManager, manager);
     }
 
     testing::RecordingRPCManager::Call& loadCall(std::size_t i) {
@@ -147,7 +125,7 @@ protected:
                 out.emplace_back(d->combinedKey().str(), d->calculatedTimeoutTime());
         return out;
     }
-    double now() { return loop->getTimer(); }
+    double now() { return client.loop().getTimer(); }
 
     // An item "O<n>" in container "C<n>" of the room (no room: a container outside any room).
     std::shared_ptr<World2PersistableObjectImpl> item(const std::string& isrn) {
@@ -184,9 +162,11 @@ protected:
 
     std::shared_ptr<MessagingData> data = std::make_shared<MessagingData>();
     std::shared_ptr<MessagingMediator> office = std::make_shared<MessagingMediator>();
-    std::shared_ptr<Billing> billing = std::make_shared<Billing>();
+    std::shared_ptr<testing::RecordingMember<IBilling>> billing =
+        std::make_shared<testing::RecordingMember<IBilling>>("BillingMediator", client.log());
     std::shared_ptr<Inventory> inventory = std::make_shared<Inventory>();
-    std::shared_ptr<PageRecorder> pages = std::make_shared<PageRecorder>();
+    std::shared_ptr<testing::RecordingMember<IAnalytics>> pages =
+        std::make_shared<testing::RecordingMember<IAnalytics>>("Analytics", client.log());
     std::shared_ptr<HLOManager> manager = std::make_shared<HLOManager>();
     std::vector<std::shared_ptr<World2Room>> rooms;
     std::vector<std::shared_ptr<World2ObjectContainerImpl>> containers;
@@ -202,7 +182,7 @@ TEST_F(HloRemindersTest, StartAsksFiveHoursAheadAndKeepsEachRewardThatRunsOutOnc
     EXPECT_EQ(loadCall(0).args[0].asNumber(), 5);
     EXPECT_EQ(channel->maps.size(), 1u) << "the pushed changes are heard on the user channel";
 
-    loop->advance(1000);
+    client.loop().advance(1000);
     answerLoad(0, {timeoutValue("0-4711-0", "children.C0", "O0", 60), timeoutValue("0-4711-0", "children.C1", "O1", 0),
                    timeoutValue("0-4711-0", "children.C0", "O0", 90)});
     const std::vector<std::pair<std::string, double>> expected{{"0-4711-0children.C0O0", 1000 + 90000.0}};
@@ -213,16 +193,16 @@ TEST_F(HloRemindersTest, APushedTimeoutOfZeroForAnUnknownItemIsIgnoredAndOneOf12
     answerLoad(0, {});
     push(timeoutValue("0-4711-0", "children.C0", "O0", 0));
     EXPECT_TRUE(active().empty());
-    loop->advance(2000);
+    client.loop().advance(2000);
     push(timeoutValue("0-4711-0", "children.C0", "O0", 120));
     const std::vector<std::pair<std::string, double>> expected{{"0-4711-0children.C0O0", 2000 + 120000.0}};
     EXPECT_EQ(active(), expected);
 
     // A later zero for the known item makes it due at once.
-    loop->advance(1000);
+    client.loop().advance(1000);
     push(timeoutValue("0-4711-0", "children.C0", "O0", 0));
     EXPECT_EQ(active(), (std::vector<std::pair<std::string, double>>{{"0-4711-0children.C0O0", 3000.0}}));
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 3000);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 3000);
     EXPECT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"});
     EXPECT_TRUE(active().empty());
 }
@@ -230,9 +210,9 @@ TEST_F(HloRemindersTest, APushedTimeoutOfZeroForAnUnknownItemIsIgnoredAndOneOf12
 TEST_F(HloRemindersTest, TheFiveMinuteCheckRemindsOnceOfADueRewardElsewhereAndDropsOneOfTheUsersRoom) {
     answerLoad(0, {timeoutValue("0-4711-0", "children.C0", "O0", 60), timeoutValue("1-3100-0", "children.C1", "O1", 60),
                    timeoutValue("0-4711-0", "children.C2", "O2", 500)});
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 1);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS - 1);
     EXPECT_TRUE(reminders().empty());
-    loop->advance(1);
+    client.loop().advance(1);
     ASSERT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"}) << "keyed as a cancel removes it";
     auto message = reminder(0);
     ASSERT_TRUE(message);
@@ -246,30 +226,30 @@ TEST_F(HloRemindersTest, TheFiveMinuteCheckRemindsOnceOfADueRewardElsewhereAndDr
 
     // The user went to that room meanwhile: its reward runs out without a reminder.
     user->room = Text("0-4711-0");
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     EXPECT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C0O0"});
     EXPECT_TRUE(active().empty());
 }
 
 TEST_F(HloRemindersTest, TheListIsLoadedAgainAtTheFirstCheckMoreThan17700000MsAfterTheLastLoad) {
     answerLoad(0, {});
-    loop->advance(17700000);
+    client.loop().advance(17700000);
     EXPECT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 1u) << "exactly 4 h 55 min is not more";
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     ASSERT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 2u);
     EXPECT_EQ(loadCall(1).args.at(0).asNumber(), 5);
     answerLoad(1, {timeoutValue("0-4711-0", "children.C0", "O0", 30)});
     EXPECT_EQ(active().size(), 1u);
 
     // A failed load leaves the list as it was and is retried one interval later.
-    loop->advance(17700000 + HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(17700000 + HLOManager::REWARD_TIMEOUT_CHECK_MS);
     ASSERT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 3u);
     push(timeoutValue("0-4711-0", "children.C5", "O5", 3000));
     fail(loadCall(2), "Server.Error");
     EXPECT_EQ(active().size(), 1u);
-    loop->advance(17700000);
+    client.loop().advance(17700000);
     EXPECT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 3u);
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     EXPECT_EQ(callsOf("getRewardTimeoutDescriptors").size(), 4u);
 }
 
@@ -279,7 +259,7 @@ TEST_F(HloRemindersTest, CancellingRemovesAWaitingEntryOrElseTheReminderOfTheIte
     auto outside = item("");
     answerLoad(0,
                {timeoutValue("0-4711-0", "children.C0", "O0", 600), timeoutValue("0-4711-0", "children.C1", "O1", 60)});
-    loop->advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
+    client.loop().advance(HLOManager::REWARD_TIMEOUT_CHECK_MS);
     ASSERT_EQ(reminders(), Texts{"REWARDACTIVE_0-4711-0children.C1O1"});
     ASSERT_EQ(waiting->getPath().str(), "children.C0");
 
@@ -289,7 +269,7 @@ TEST_F(HloRemindersTest, CancellingRemovesAWaitingEntryOrElseTheReminderOfTheIte
 
     manager->cancelRewardTimeout(alerted);
     manager->cancelRewardTimeout(outside);
-    loop->runOnce();
+    client.loop().runOnce();
     EXPECT_TRUE(reminders().empty());
 }
 
@@ -320,7 +300,7 @@ protected:
 TEST_F(HloEnergyTest, TwoCallsOpenOneDialogThatFillsOnceTheProductArrives) {
     manager->aquireEnergy();
     manager->aquireEnergy();
-    EXPECT_EQ(pages->pages, Texts{"/client/HLO/acquireItemOpen/topBar"});
+    EXPECT_EQ(client.log()->of("trackPage"), Texts{"trackPage /client/HLO/acquireItemOpen/topBar"});
     EXPECT_EQ(gui->log, Texts{"add HLOAquireEnergyDialog"});
     ASSERT_TRUE(dialog());
     EXPECT_FALSE(dialog()->isAcvtive());
@@ -338,7 +318,7 @@ TEST_F(HloEnergyTest, TwoCallsOpenOneDialogThatFillsOnceTheProductArrives) {
     manager->aquireEnergy();
     EXPECT_EQ(gui->log,
               (Texts{"add HLOAquireEnergyDialog", "remove HLOAquireEnergyDialog", "add HLOAquireEnergyDialog"}));
-    EXPECT_EQ(pages->pages.size(), 2u);
+    EXPECT_EQ(client.log()->count("trackPage"), 2u);
     EXPECT_TRUE(dialog()->isAcvtive()) << "the product is known now";
 }
 
@@ -364,7 +344,7 @@ TEST_P(HloEnergyPriceTest, TooFewCoinsOpenBillingAndBuyNothingElseTheInventoryBu
     EXPECT_EQ(dialog()->price(), c.price);
     dialog()->buy();
     EXPECT_EQ(inventory->bought, c.buys ? Texts{"energy 100 FUNCTIONAL_ITEM COINS"} : Texts{});
-    EXPECT_EQ(billing->shown, c.billing);
+    EXPECT_EQ(static_cast<int>(client.log()->count("showBillingScreen")), c.billing);
     EXPECT_TRUE(dialog()) << "the dialog waits for the purchase's answer or for the coins";
 }
 
@@ -399,7 +379,7 @@ TEST_F(HloEnergyTest, ThePurchasesAnswerClosesTheDialogExceptForMissingCreditWhi
         else
             responder->result(Value(std::make_shared<platform::ResultEvent>(Value(0), nullptr, nullptr)));
         EXPECT_EQ(dialog() != nullptr, c.open);
-        EXPECT_EQ(billing->shown, c.billing);
+        EXPECT_EQ(static_cast<int>(client.log()->count("showBillingScreen")), c.billing);
     }
     EXPECT_EQ(inventory->bought.size(), 3u);
 }

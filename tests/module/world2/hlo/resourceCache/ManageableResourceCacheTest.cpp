@@ -55,7 +55,7 @@ std::vector<std::string> identifiers(const Value& value) {
 // with fresh resources of the identifiers it was sent, unless a test answers otherwise.
 class ManageableResourceCacheTest : public WorldServicesTest {
 protected:
-    ManageableResourceCacheTest() { facade->createContext(contexts::ManageabaleResourceCache, Text(), {}, {cache}); }
+    ManageableResourceCacheTest() { client.context(contexts::ManageabaleResourceCache, cache); }
     IManageableResourceCacheManager::Stub manager() {
         return IManageableResourceCacheManager::Stub(Contexts::get(contexts::ManageabaleResourceCache));
     }

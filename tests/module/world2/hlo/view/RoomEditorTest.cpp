@@ -63,13 +63,6 @@ public:
     bool hasIntristicPrivilege(Text) override { return false; }
 };
 
-class UserHost : public testing::LambdaMediator, public Recording<IUserHost> {
-public:
-    UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
-    std::shared_ptr<IUserData> authUser() override { return user; }
-    std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
-};
-
 // The GUI manager: chromeless windows go into the window layer, modal dialogs are recorded.
 class Gui : public testing::LambdaMediator, public Recording<IGuiManager> {
 public:
@@ -243,7 +236,7 @@ protected:
         classes.registerClass(World2RoomEditorMediator::classInfoStatic());
         classes.registerClass(FakeObjectEditing::classInfoStatic());
         declareEditingContexts();
-        client.context(contexts::User, users);
+        client.user(std::make_shared<FakeUser>());
         client.context(contexts::GuiManager, gui);
         client.context(contexts::World, world);
         client.context(contexts::WorldShopFactory, shopFactory);
@@ -344,8 +337,7 @@ protected:
         return found;
     }
 
-    std::shared_ptr<testing::RecordingRPCManager> rpc = std::make_shared<testing::RecordingRPCManager>();
-    std::shared_ptr<UserHost> users = std::make_shared<UserHost>();
+    std::shared_ptr<testing::RecordingRPCManager> rpc = client.rpcRecorder();
     std::shared_ptr<Gui> gui = std::make_shared<Gui>(layer);
     std::shared_ptr<World> world = std::make_shared<World>();
     std::shared_ptr<ShopFactory> shopFactory = std::make_shared<ShopFactory>();

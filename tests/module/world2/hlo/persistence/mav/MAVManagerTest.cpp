@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/shop/Shop.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/core/Core.rec.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
@@ -31,6 +32,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "support/client/RecordingMember.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo::worldservices {
@@ -92,70 +94,13 @@ public:
     std::vector<Subscription> timers;
 };
 
-// The neighbours the manager reaches, each recording into one list: errors, billing, the task
-// manager, the buy dialog and analytics.
-class Neighbours : public ControllerMediator,
-                   public IErrorManager::Unbuilt,
-                   public IBilling::Unbuilt,
-                   public IUserTaskManager::Unbuilt,
-                   public IGenericBuyDialog::Unbuilt,
-                   public IAnalytics::Unbuilt {
+// The buy dialog: the log names the product's sku (a product prints as "[object IProduct]").
+class BuyDialog : public testing::RecordingMember<IGenericBuyDialog> {
 public:
-    Neighbours(const InterfaceDesc* answers, std::vector<std::string>& log) : answers_(answers), log_(log) {}
-    Text getMediatorName() const override { return Text("Neighbour"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {answers_}; }
-
-    void showErrorText(int32_t level, Text text, Text, bool, Text, Text, std::shared_ptr<Function>) override {
-        log_.push_back("error " + std::to_string(level) + " " + text.str());
-    }
-    void showBillingScreen(std::shared_ptr<Function>, std::shared_ptr<Function>) override { log_.push_back("billing"); }
-    void taskCompleted(Text trigger) override { log_.push_back("taskCompleted " + trigger.str()); }
+    explicit BuyDialog(std::shared_ptr<CallLog> log) : RecordingMember("Neighbour", std::move(log)) {}
     void buySku(Text sku, std::shared_ptr<IProduct> product) override {
-        log_.push_back("buySku " + sku.str() + (product ? " " + product->sku().str() : std::string(" none")));
+        recorded().append("buySku " + sku.str() + (product ? " " + product->sku().str() : std::string(" none")));
     }
-    void trackPage(Text path) override { log_.push_back("trackPage " + path.str()); }
-
-private:
-    const InterfaceDesc* answers_;
-    std::vector<std::string>& log_;
-};
-
-// The remote-call manager's stubs for the manager: the room services bound to their rooms, the
-// shop, and the profile services the profile cache takes.
-class Stubs : public ControllerMediator, public IRPCManager::Unbuilt {
-public:
-    explicit Stubs(std::shared_ptr<testing::RecordingRPCManager> calls) : calls_(std::move(calls)) {}
-    Text getMediatorName() const override { return Text("RPCManager"); }
-    void initialize() override {}
-    void dispose() override {}
-    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IRPCManager::desc}; }
-    std::shared_ptr<IKalvoService> getRemoteService(Text name) override {
-        auto& stub = stubs_[name.str()];
-        if (!stub) {
-            const std::string n = name.str();
-            if (n.rfind("RoomService(", 0) == 0) {
-                auto room = std::make_shared<RoomService>();
-                room->setServiceIsrn(Text(n.substr(12, n.size() - 13)));
-                stub = room;
-            } else if (n == "ShopService") {
-                stub = std::make_shared<ShopService>();
-            } else if (n == "ProfileService") {
-                stub = std::make_shared<ProfileService>();
-            } else if (n == "RoomManagementService") {
-                stub = std::make_shared<RoomManagementService>();
-            } else {
-                return nullptr;
-            }
-            stub->setRPCManager(std::weak_ptr<IKalvoRPCManager>(calls_));
-        }
-        return stub;
-    }
-
-private:
-    std::shared_ptr<testing::RecordingRPCManager> calls_;
-    std::map<std::string, std::shared_ptr<KalvoService>> stubs_;
 };
 
 class MavUser : public OwnUser {
@@ -163,12 +108,6 @@ public:
     int32_t currentDomain() override { return 3; }
     bool hasPrivilege(Text privilege) override { return debug && privilege == Text("SHOW_DEBUG_INFO"); }
     bool debug = false;
-};
-
-class Gui : public ModalRecorder {
-public:
-    double stageWidth() override { return 1000; }
-    double stageHeight() override { return 700; }
 };
 
 // The view mediator of an object context: its view is the object's display.
@@ -187,30 +126,31 @@ class MAVManagerTest : public WorldServicesTest {
 protected:
     MAVManagerTest() {
         signOn(mavUser);
-        facade->deleteContext(contexts::GuiManager);
-        facade->createContext(contexts::GuiManager, Text(), {}, {screen});
+        gui->recorded().answer("stageWidth", Value(1000.0));
+        gui->recorded().answer("stageHeight", Value(700.0));
         mavUser->coins = 5;
-        facade->deleteContext(contexts::RPCManager);
-        facade->createContext(contexts::RPCManager, Text(), {}, {stubs});
-        profiles = ProfileHost::create(stubs, stage);
+        profiles = ProfileHost::create(services, stage);
         profiles->updateBaseProfileInfo(baseProfile(4711, "Smalla", 10));
         profiles->updateBaseProfileInfo(baseProfile(12, "Dozwelf", 3));
-        facade->createContext(contexts::BubbleManager, Text(), {}, {bubbles});
-        for (const auto& [name, desc] : std::vector<std::pair<std::string_view, const InterfaceDesc*>>{
-                 {contexts::ErrorManager, &IErrorManager::desc},
-                 {contexts::Billing, &IBilling::desc},
-                 {contexts::UserTaskManager, &IUserTaskManager::desc},
-                 {contexts::Inventory, &IGenericBuyDialog::desc},
-                 {contexts::Analytics, &IAnalytics::desc}})
-            facade->createContext(Text(name), Text(), {}, {std::make_shared<Neighbours>(desc, log)});
-        facade->createContext(contexts::MAVManager, Text(), {}, {manager});
+        client.context(contexts::BubbleManager, bubbles);
+        // Errors, billing, the task manager, the buy dialog and analytics record into the client's log.
+        client
+            .context(contexts::ErrorManager,
+                     std::make_shared<testing::RecordingMember<IErrorManager>>("Neighbour", client.log()))
+            .context(contexts::Billing, std::make_shared<testing::RecordingMember<IBilling>>("Neighbour", client.log()))
+            .context(contexts::UserTaskManager,
+                     std::make_shared<testing::RecordingMember<IUserTaskManager>>("Neighbour", client.log()))
+            .context(contexts::Inventory, std::make_shared<BuyDialog>(client.log()))
+            .context(contexts::Analytics,
+                     std::make_shared<testing::RecordingMember<IAnalytics>>("Neighbour", client.log()));
+        client.context(contexts::MAVManager, manager);
         placeIn("0-12-0");
     }
 
-    static void signOn(std::shared_ptr<IUserData> user) {
-        auto users = Contexts::available(contexts::User);
-        std::dynamic_pointer_cast<UserHost>(users->facade()->retrieveMediator(Text("UserHost")))
-            ->setAuthUser(std::move(user));
+    void signOn(std::shared_ptr<IUserData> user) { client.userHost().setUser(std::move(user)); }
+    // The error manager's entry for a text shown at that level.
+    static std::string errorShown(int level, const std::string& text) {
+        return "showErrorText " + std::to_string(level) + " " + text + " null true null  null";
     }
     static std::shared_ptr<BaseProfileInfo> baseProfile(uint32_t id, const char* name, int32_t level) {
         auto p = std::make_shared<BaseProfileInfo>();
@@ -266,21 +206,18 @@ protected:
     }
     // The object gets a context of its own with its view and the member that hands its clicks on.
     std::shared_ptr<IContextFacade> giveObjectAContext() {
-        auto context = facade->createContext(Text("com.kalvo.world2::ObjectO"), Text(), {object},
-                                             {std::make_shared<ObjectView>(Value(view)), clicks});
+        auto context = client.facade().createContext(Text("com.kalvo.world2::ObjectO"), Text(), {object},
+                                                     {std::make_shared<ObjectView>(Value(view)), clicks});
         object->setFacade(context);
         return context;
     }
 
     std::shared_ptr<MavUser> mavUser = std::make_shared<MavUser>();
-    std::shared_ptr<Gui> screen = std::make_shared<Gui>();
-    std::shared_ptr<Stubs> stubs = std::make_shared<Stubs>(rpc);
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<ProfileHost> profiles;
     std::shared_ptr<Bubbles> bubbles = std::make_shared<Bubbles>();
     std::shared_ptr<MAVManager> manager = std::make_shared<MAVManager>();
     std::shared_ptr<MAVClickMediator> clicks = std::make_shared<MAVClickMediator>();
-    std::vector<std::string> log;
     std::shared_ptr<World2Room> room;
     std::shared_ptr<World2ObjectContainerImpl> container;
     std::shared_ptr<World2PersistableObjectImpl> object;
@@ -331,12 +268,12 @@ TEST_F(MAVManagerTest, AVisitorsClickAsksForTheLockAndAnOpenLockOffersTheActions
 
     // Code 0 completes the object's task trigger; other codes change nothing.
     answer(*callsOf("updateProperty")[0], Value(1));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(client.log()->entries().empty());
     answer(*callsOf("updateProperty")[0], Value(0));
-    EXPECT_EQ(log, std::vector<std::string>{"taskCompleted triggerMav"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{"taskCompleted triggerMav"});
 
     // A visitor's action is not repeated; a new click asks again.
-    loop->advance(6000);
+    client.loop().advance(6000);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 1u);
     click();
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u);
@@ -368,12 +305,12 @@ TEST_F(MAVManagerTest, AHeldLockTellsWhenTheNextActionIsPossibleAndTheBubbleClos
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
     raise(MAVBubbleContent::ACCELERATE);
     EXPECT_TRUE(callsOf("updateProperty").empty());
-    EXPECT_TRUE(screen->shown.empty());
+    EXPECT_TRUE(gui->shown.empty());
     ASSERT_TRUE(content());
 
-    loop->advance(4999);
+    client.loop().advance(4999);
     EXPECT_TRUE(content());
-    loop->advance(1);
+    client.loop().advance(1);
     EXPECT_EQ(content(), nullptr) << "closed by its time-out and forgotten";
     click();
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u);
@@ -383,7 +320,7 @@ TEST_F(MAVManagerTest, AFailedLockRequestClosesTheBubbleWithADebugText) {
     click();
     fail(*callsOf("getMAVPropertyInfo")[0], "Call.Failed");
     EXPECT_EQ(content(), nullptr);
-    EXPECT_EQ(log, std::vector<std::string>{"error 500 getMAVPropertyInfoFault"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{errorShown(500, "getMAVPropertyInfoFault")});
     EXPECT_EQ(bubbles->log.back(), "remove");
 }
 
@@ -406,7 +343,7 @@ TEST_F(MAVManagerTest, MissingObligatoryPropertiesShowOnlyADebugText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         placeIn("0-12-0");
-        log.clear();
+        client.log()->clear();
         if (c.max.isUndefined())
             object->setProperties(std::make_shared<Object>());
         else
@@ -416,10 +353,10 @@ TEST_F(MAVManagerTest, MissingObligatoryPropertiesShowOnlyADebugText) {
         const std::size_t before = bubbles->shown.size();
         click();
         if (c.text) {
-            EXPECT_EQ(log, std::vector<std::string>{std::string("error 500 ") + c.text});
+            EXPECT_EQ(client.log()->entries(), std::vector<std::string>{errorShown(500, c.text)});
             EXPECT_EQ(bubbles->shown.size(), before);
         } else {
-            EXPECT_TRUE(log.empty());
+            EXPECT_TRUE(client.log()->entries().empty());
             EXPECT_EQ(bubbles->shown.size(), before + 1);
         }
     }
@@ -442,7 +379,7 @@ TEST_F(MAVManagerTest, AnOwnerOnlyObjectServesOnlyItsOwnerAndNeverCompletesForHi
     click();
     EXPECT_TRUE(bubbles->log.empty()) << "nothing for a visitor";
     EXPECT_TRUE(rpc->calls.empty());
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(client.log()->entries().empty());
 
     placeIn("0-4711-0");
     setProperty("ownerOnly", Value(Text("1")));
@@ -453,7 +390,7 @@ TEST_F(MAVManagerTest, AnOwnerOnlyObjectServesOnlyItsOwnerAndNeverCompletesForHi
     answerLock(0);
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
     EXPECT_EQ(callsOf("updateProperty").size(), 1u);
-    loop->advance(6000);
+    client.loop().advance(6000);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 1u) << "no repeated click on an owner-only object";
 
     // At the goal the owner gets no bubble either.
@@ -469,9 +406,9 @@ TEST_F(MAVManagerTest, TheOwnersActionIsRepeatedOnTheObjectsContextFiveSecondsLa
     answerLock(0);
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
     EXPECT_EQ(content(), nullptr);
-    loop->advance(4999);
+    client.loop().advance(4999);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 1u);
-    loop->advance(1);
+    client.loop().advance(1);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u) << "the repeated click asks for the lock again";
     ASSERT_TRUE(content());
     EXPECT_EQ(content()->currentState().str(), "");
@@ -479,8 +416,8 @@ TEST_F(MAVManagerTest, TheOwnersActionIsRepeatedOnTheObjectsContextFiveSecondsLa
     // Once the object's context is gone a waiting repeat does nothing.
     answerLock(0);
     raise(MAVBubbleContent::DO_STANDARD_ACTION);
-    facade->deleteContext(Text("com.kalvo.world2::ObjectO"));
-    loop->advance(6000);
+    client.facade().deleteContext(Text("com.kalvo.world2::ObjectO"));
+    client.loop().advance(6000);
     EXPECT_EQ(callsOf("getMAVPropertyInfo").size(), 2u);
 }
 
@@ -521,11 +458,11 @@ TEST_F(MAVManagerTest, AtTheGoalTheBubbleNamesTheRoomsOwnerAndOffersTheProductWh
     answer(*callsOf("getProductBySkuIfAssignedInDomain")[0], Value(std::static_pointer_cast<Object>(product)));
     EXPECT_TRUE(content()->isObjectBuyable());
     EXPECT_EQ(content()->product(), product);
-    loop->advance(10000);
+    client.loop().advance(10000);
     ASSERT_TRUE(content()) << "an object-complete bubble has no time-out";
 
     raise(MAVBubbleContent::REBUY_OBJECT);
-    EXPECT_EQ(log, std::vector<std::string>{"buySku MAVSKU MAVSKU"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{"buySku MAVSKU MAVSKU"});
     EXPECT_EQ(content(), nullptr);
 }
 
@@ -539,11 +476,11 @@ TEST_F(MAVManagerTest, TheOwnersNameFollowsWhenItsProfileArrivesAndAFailedLookup
     EXPECT_EQ(content()->mavObjectOwner().str(), "Latecomer");
 
     fail(*callsOf("getProductBySkuIfAssignedInDomain")[0], "Call.Failed");
-    EXPECT_TRUE(log.empty()) << "nothing for users without debug information";
+    EXPECT_TRUE(client.log()->entries().empty()) << "nothing for users without debug information";
     EXPECT_FALSE(content()->isObjectBuyable());
     mavUser->debug = true;
     fail(*callsOf("getProductBySkuIfAssignedInDomain")[0], "Call.Failed");
-    EXPECT_EQ(log, std::vector<std::string>{"error 10 skuLookupFault in MAVManager"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{errorShown(10, "skuLookupFault in MAVManager")});
     ASSERT_TRUE(content()) << "the bubble stays";
 }
 
@@ -557,17 +494,17 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
     auto dialog = std::dynamic_pointer_cast<AccelerateModalDialog>(manager->lastDialog());
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->model(), object);
-    EXPECT_EQ(screen->log, std::vector<std::string>{"add at bottom AccelerateModalDialog"});
+    EXPECT_EQ(gui->log, std::vector<std::string>{"add at bottom AccelerateModalDialog"});
     EXPECT_DOUBLE_EQ(dialog->x(), (1000 - dialog->width()) / 2);
     EXPECT_DOUBLE_EQ(dialog->y(), (700 - dialog->height() - 100) / 2);
 
     // 5 coins for a price of 20: the billing screen, and nothing is sent.
     dialog->confirm();
-    EXPECT_EQ(log, std::vector<std::string>{"billing"});
+    EXPECT_EQ(client.log()->entries(), std::vector<std::string>{"showBillingScreen null null"});
     EXPECT_TRUE(callsOf("updateProperty").empty());
-    EXPECT_EQ(screen->log.back(), "remove AccelerateModalDialog");
+    EXPECT_EQ(gui->log.back(), "remove AccelerateModalDialog");
     dialog->confirm();
-    EXPECT_EQ(log.size(), 1u) << "the dialog's answer counts once";
+    EXPECT_EQ(client.log()->entries().size(), 1u) << "the dialog's answer counts once";
 
     // Without the billing feature nothing opens.
     features::disable(features::billing);
@@ -575,7 +512,7 @@ TEST_F(MAVManagerTest, AccelerationAsksInACentredDialogAndWithoutEnoughCoinsOpen
     answerLock(0);
     raise(MAVBubbleContent::ACCELERATE);
     std::dynamic_pointer_cast<AccelerateModalDialog>(manager->lastDialog())->confirm();
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(client.log()->entries().size(), 1u);
     EXPECT_TRUE(callsOf("updateProperty").empty());
 
     // With enough coins the acceleration is sent.
@@ -595,14 +532,14 @@ TEST_F(MAVManagerTest, AnInvitationOpensTheDialogOfTheEdition) {
     raise(MAVBubbleContent::VIRALITY);
     EXPECT_TRUE(std::dynamic_pointer_cast<ViralityStandardModalDialog>(manager->lastDialog()));
     EXPECT_EQ(content(), nullptr);
-    EXPECT_EQ(screen->log.back(), "add at bottom ViralityStandardModalDialog");
+    EXPECT_EQ(gui->log.back(), "add at bottom ViralityStandardModalDialog");
 
     features::disable(features::featureInviteToKalvo);
     click();
     answerLock(600000);
     raise(MAVBubbleContent::VIRALITY);
     EXPECT_TRUE(std::dynamic_pointer_cast<ViralityPartnerModalDialog>(manager->lastDialog()));
-    EXPECT_EQ(screen->log.back(), "add at bottom ViralityPartnerModalDialog");
+    EXPECT_EQ(gui->log.back(), "add at bottom ViralityPartnerModalDialog");
 }
 
 TEST_F(MAVManagerTest, ADisposedManagerAndAnotherObjectTypeShowNothing) {
@@ -614,7 +551,7 @@ TEST_F(MAVManagerTest, ADisposedManagerAndAnotherObjectTypeShowNothing) {
     context->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
     EXPECT_EQ(bubbles->log.size(), 1u) << "a click raised on the context counts as well";
 
-    facade->deleteContext(contexts::MAVManager);
+    client.facade().deleteContext(contexts::MAVManager);
     placeIn("0-12-0");
     manager->mavClicked(object, std::make_shared<platform::Sprite>());
     EXPECT_EQ(bubbles->log.size(), 1u);
