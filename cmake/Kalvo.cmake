@@ -114,11 +114,19 @@ function(kalvo_test_program name label sources deps)
   target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${deps} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KALVO_TEST_LAUNCHER}")
-  # One process per case. With one program per library no program is large any more: most of a
-  # start (about 0.3 s under the sanitizers) is loading the shared libraries, which every program pays.
+  # One process per case, each case a test of its own: the end-to-end cases each start their own
+  # world; a unit case can be run alone by its name. The cases are listed right after the link,
+  # beside the rest of the build, rather than one program after another when ctest starts.
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE POST_BUILD
+    DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS ${label})
+  if(label STREQUAL "unit")
+    # The whole program in one process as well, which the test command runs: a unit case takes
+    # milliseconds, a start under the sanitizers about 0.3 s. Its label does not match "unit".
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS whole-program)
+  endif()
 endfunction()
 
 # kalvo_capitalized(<out> <name>): the name with its first letter upper-case, as register

@@ -582,6 +582,10 @@ TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesO
         EXPECT_EQ(snapshot::rows::curtainOf(frameRow)->scaleMode().str(), "letterbox");
     });
     EXPECT_EQ(bar->bmp(), nullptr) << "the scale mode is a change";
+    // The avatar's name comes with its profile, which a loaded machine may bring late.
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] { return !avatarOf(SmallWorld::kUserId)->controls()->nameLabel()->text().empty(); });
+    }));
     smalla.in([&] { chooser->goBack(); });
     smalla.advance(200);
     EXPECT_EQ(smalla.in([&] { return window->currentState(); }), "");

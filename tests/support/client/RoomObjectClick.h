@@ -9,6 +9,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "module/world2/objects/objects/World2ObjectMediator.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
 #include "runtime/context/Contexts.h"
@@ -33,8 +34,9 @@ inline std::shared_ptr<World2ObjectSprite> drawnRoomObject(std::string_view room
 
 // A pointer click at the point of view at the fractions fx, fy of its width and height through
 // the client's stage, as the user clicks, once the view stands still there (the room pans while the
-// own avatar beams and walks in): the move there, the press and the release. Answers what the
-// pointer hit there before the press.
+// own avatar beams and walks in) and nothing else covers that point (the avatar walking in may
+// pass over it): the move there, the press and the release. Answers what the pointer hit there
+// before the press.
 inline std::shared_ptr<platform::InteractiveObject> clickAt(WorldClient& client, const platform::DisplayObject& view,
                                                             double fx, double fy) {
     auto point = [&] {
@@ -43,6 +45,14 @@ inline std::shared_ptr<platform::InteractiveObject> clickAt(WorldClient& client,
     };
     const bool still = client.settleStill(point);
     EXPECT_TRUE(still) << "the object never stood still";
+    const auto hitsView = [&] {
+        const auto [x, y] = point();
+        const auto hit = client.stage()->hitTarget(x, y);
+        auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&view);
+        return hit && (hit.get() == &view || (container && container->contains(hit.get())));
+    };
+    // A point that stays covered is clicked all the same: the caller sees what it hit.
+    client.settle([&] { return client.in(hitsView); }, 30000);
     return client.in([&] {
         const auto [x, y] = point();
         auto hit = client.stage()->hitTarget(x, y);
