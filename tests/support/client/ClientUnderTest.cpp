@@ -218,7 +218,8 @@ ClientUnderTest& ClientUnderTest::worldRPCManager(TestWorld& world, std::shared_
 }
 
 const std::shared_ptr<rpctest::TestRPCManager>& ClientUnderTest::rpcManager() const {
-    if (!rpcManager_) throw Error(Text("this client under test has no remote-call manager: call worldRPCManager() first"));
+    if (!rpcManager_)
+        throw Error(Text("this client under test has no remote-call manager: call worldRPCManager() first"));
     return rpcManager_;
 }
 
