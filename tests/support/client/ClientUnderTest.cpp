@@ -204,7 +204,7 @@ void ClientUnderTest::fail(const RecordingRPCManager::Call& call, const char* co
     call.responder->fault(Value(std::make_shared<platform::FaultEvent>(fault, nullptr, nullptr)));
 }
 
-ClientUnderTest& ClientUnderTest::worldRPCManager(TestWorld& world, std::shared_ptr<IUserData> user) {
+ClientUnderTest& ClientUnderTest::worldServers(TestWorld& world) {
     platform::Runtime::Scope in(*runtime_);
     DefaultClassMappings::registerDefaultClassMappings(runtime_->classes());
     for (const ClassInfo* c : {&rpctest::TestStub<rpctest::kProfile>::classInfoStatic(),
@@ -212,7 +212,12 @@ ClientUnderTest& ClientUnderTest::worldRPCManager(TestWorld& world, std::shared_
         runtime_->classes().registerClass(*c);
     world.addListener("s1.kalvo.test");
     world.addListener("s2.kalvo.test");
-    this->world(world);
+    return this->world(world);
+}
+
+ClientUnderTest& ClientUnderTest::worldRPCManager(TestWorld& world, std::shared_ptr<IUserData> user) {
+    worldServers(world);
+    platform::Runtime::Scope in(*runtime_);
     rpcManager_ = rpctest::TestRPCManager::make(Text(world.brokerUrls()), worldEvents_, std::move(user));
     return context(contexts::RPCManager, rpcManager_);
 }

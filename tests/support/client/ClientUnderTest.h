@@ -124,9 +124,11 @@ public:
     }
     // The runtime's HTTP client reaches the test world's hosts (the world outlives the client).
     ClientUnderTest& world(TestWorld& world);
-    // world(world) and the "RPCManager" context with the client's own remote-call manager over
-    // loopback to it, at its brokers "s1.kalvo.test" and "s2.kalvo.test", signed on as user; the
-    // client's class mappings, with the remote-call tests' profile and room stubs.
+    // world(world) with its brokers "s1.kalvo.test" and "s2.kalvo.test", and the client's class
+    // mappings with the remote-call tests' profile and room stubs.
+    ClientUnderTest& worldServers(TestWorld& world);
+    // worldServers(world) and the "RPCManager" context with the client's own remote-call manager
+    // over loopback to them, signed on as user.
     ClientUnderTest& worldRPCManager(TestWorld& world, std::shared_ptr<IUserData> user = nullptr);
     // The "User" context as user(user) makes it, with the members that live beside the user host
     // (the user session's own controller).

@@ -158,15 +158,8 @@ struct WorldFirst {
 // the remote-call manager. The client's runtime, loop and facade go by their old names.
 class RPCManagerTest : public WorldFirst, public ::testing::Test {
 protected:
-    RPCManagerTest() {
-        DefaultClassMappings::registerDefaultClassMappings(runtime.classes());
-        // EmailService keeps the client's own stub: the server log goes through it.
-        for (const ClassInfo* c : {&TestStub<kProfile>::classInfoStatic(), &TestStub<kRoom>::classInfoStatic()})
-            runtime.classes().registerClass(*c);
-        world.addListener("s1.kalvo.test");
-        world.addListener("s2.kalvo.test");
-        client.world(world).context(contexts::ErrorManager, errors);
-    }
+    // EmailService keeps the client's own stub: the server log goes through it.
+    RPCManagerTest() { client.worldServers(world).context(contexts::ErrorManager, errors); }
 
     std::shared_ptr<TestRPCManager> start(std::shared_ptr<IUserData> userData = nullptr) {
         manager = TestRPCManager::make(Text(world.brokerUrls()), events, std::move(userData));
