@@ -21,6 +21,7 @@
 #include "core/rpc/MessagingManager.h"
 #include "core/rpc/RPCManagerBase.h"
 #include "domain/room/Avatars.gen.h"
+#include "module/world2/avatar/avatar/IAvatarRoom.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
@@ -39,12 +40,16 @@
 
 namespace kalvo::app {
 
-// Whether the own avatar stands at the end of its walk into the room: the walk-in is sent
-// (walkAtEnter cleared) and its stop, marked as the placement, is current.
+// Whether the own avatar stands at the end of its walk into the room: the walk-in is sent and its
+// stop, marked as the placement, is current. The beam-in's end clears walkAtEnter, yet the walk-in
+// waits for the room to complete; until then the entry placement, an idle marked the same way, is
+// current.
 inline bool walkedIn(const std::shared_ptr<WorldBaseAvatar>& avatar) {
     auto own = std::dynamic_pointer_cast<World2AvatarImpl>(avatar);
     auto current = own ? own->currentAction() : nullptr;
-    return current && !own->walkAtEnter() && current->iM() && current->type()->val() == "IDLE";
+    auto room = own ? avatarRoomOf(own->parent()) : nullptr;
+    return current && room && dynamic_cast<const IAvatarRoom&>(*room).roomComplete() && !own->walkAtEnter() &&
+           current->iM() && current->type()->val() == "IDLE";
 }
 
 // One whole client in a runtime of its own, started by the desktop host against a small world in
