@@ -41,6 +41,8 @@ public:
     void initialize() override;
     void dispose() override;
 
+    // The holder of the shown icon; in the room view's bubble layer only while an icon shows.
+    const UIComponentPtr& markContainer() const { return mark_; }
     bool iconShown() const;
     // The state whose icon shows or was found without one; none after a hide.
     const std::optional<std::string>& lastShownState() const { return lastState_; }
