@@ -62,6 +62,7 @@ void HLOStateIconMediator::initialize() {
         return;
     }
     mark_ = std::make_shared<platform::UIComponent>();
+    mark_->setName(Text("mark"));
     mark_->setMouseEnabled(false);
     if (context->initialized()) contextComplete();
 }

@@ -17,6 +17,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/net/HttpClient.h"
 #include "support/ui/BubbleFixture.h"
+#include "support/ui/Named.h"
 #include "support/world/StateIconPictures.h"
 #include "support/world/TestWorld.h"
 
@@ -184,11 +185,12 @@ TEST_F(HLOStateIconTest, TheIconFollowsTheStatesAndAStandingStateIsNotAskedAgain
         update(s.state, s.helpDelta);
         EXPECT_EQ(resolver->asked, s.asked);
         EXPECT_EQ(mediator->iconShown(), s.shown);
-        EXPECT_EQ(mediator->markContainer()->parentRaw() == &roomView->layer().contentPane(), s.shown);
+        EXPECT_EQ(testing::allNamed(roomView->layer().contentPane(), "mark").size(), s.shown ? 1u : 0u);
     }
     // One icon at a time in the mark, the one of the latest state.
-    ASSERT_EQ(mediator->markContainer()->numChildren(), 1);
-    auto sprite = std::dynamic_pointer_cast<HLOStateIconSprite>(mediator->markContainer()->getChildAt(0));
+    auto mark = testing::named<UIComponent>(*roomView, "mark");
+    ASSERT_EQ(mark->numChildren(), 1);
+    auto sprite = std::dynamic_pointer_cast<HLOStateIconSprite>(mark->getChildAt(0));
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->icon()->id(), "FINAL");
 
@@ -220,8 +222,9 @@ TEST_F(HLOStateIconTest, TheIconStandsAtTheTopMiddleOfTheViewOrAtTheClipsAnchor)
         }
         update("FLOOR");
         ASSERT_TRUE(mediator->iconShown());
-        EXPECT_EQ(mediator->markContainer()->x(), c.x);
-        EXPECT_EQ(mediator->markContainer()->y(), c.y);
+        auto mark = testing::named(*roomView, "mark");
+        EXPECT_EQ(mark->x(), c.x);
+        EXPECT_EQ(mark->y(), c.y);
         // The 20 x 10 green picture from there, on the stage.
         const int sx = static_cast<int>(100 + c.x), sy = static_cast<int>(50 + c.y);
         EXPECT_EQ(ui.pixel(sx + 1, sy + 1), kFloor);

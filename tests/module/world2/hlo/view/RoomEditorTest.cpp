@@ -448,10 +448,10 @@ TEST_F(RoomEditorTest, TheMaskFollowsThePlaceableAreaAndAHugeAreaValidatesNothin
     // The debug overlay shows the mask in the boundaries layer, and goes again.
     room->setPlaceableArea(points({{0, 0}, {300, 0}, {300, 200}, {0, 200}}));
     editor->showPlaceableArea();
-    ASSERT_NE(editor->placeableOverlay(), nullptr);
-    EXPECT_EQ(editor->placeableOverlay()->parent(), view->container()->layer(World2RoomContainer::BOUNDARIES));
+    auto overlay = testing::named(*view->container(), "placeableOverlay");
+    EXPECT_EQ(overlay->parent(), view->container()->layer(World2RoomContainer::BOUNDARIES));
     editor->hidePlaceableArea();
-    EXPECT_EQ(editor->placeableOverlay(), nullptr);
+    EXPECT_TRUE(testing::allNamed(*view->container(), "placeableOverlay").empty());
 }
 
 // --- pending items

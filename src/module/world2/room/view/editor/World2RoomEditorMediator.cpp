@@ -540,6 +540,7 @@ void World2RoomEditorMediator::showPlaceableArea() {
     auto picture = mask ? mask->toBitmap() : nullptr;
     if (!picture) return;
     placeableOverlay_ = std::make_shared<platform::Bitmap>(picture);
+    placeableOverlay_->setName(Text("placeableOverlay"));
     boundaries->addChild(placeableOverlay_);
 }
 

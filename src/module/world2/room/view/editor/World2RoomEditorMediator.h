@@ -139,7 +139,6 @@ public:
     const PlaceableAreaMask* placeableArea();
     int32_t maxX() const { return mask_ ? mask_->maxX() : 0; }
     int32_t maxY() const { return mask_ ? mask_->maxY() : 0; }
-    const std::shared_ptr<platform::DisplayObject>& placeableOverlay() const { return placeableOverlay_; }
     const std::shared_ptr<ArrayCollection>& inventoryInfosToDelete() const { return inventoryInfosToDelete_; }
     const std::shared_ptr<RoomItemTrashBin>& trashBin() const { return trashBin_; }
     const std::shared_ptr<RoomItemTrashWindow>& trashWindow() const { return trashWindow_; }
