@@ -111,7 +111,7 @@ function(kalvo_test_program name label sources deps)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${KALVO_WARNINGS})
+  target_compile_options(${name} PRIVATE ${KALVO_WARNINGS} ${KALVO_TEST_PROGRAM_FLAGS})
   target_link_libraries(${name} PRIVATE ${deps} kalvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KALVO_TEST_LAUNCHER}")
   # One process per case, each case a test of its own: the end-to-end cases each start their own

@@ -302,7 +302,11 @@ TEST_F(HighscoreEndToEndTest, TheProductListCountsTheSweetsOnceTheInventoryHasTh
     world.release("inventory");
     ASSERT_TRUE(
         smalla.settle([&] { return smalla.in([] { return window()->fiAmount() == SmallWorld::kCandyPoints; }); }));
-    smalla.advance(100);  // the amount is shown at the window's next validation
+    // The amount is shown at the window's next validation; the own name comes with the own profile,
+    // which a loaded machine may bring later.
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([&] { return !hint().empty() && ownRow().find("Smalla") != std::string::npos; });
+    })) << smalla.in([] { return ownRow(); });
     smalla.in([&] {
         EXPECT_EQ(hint(), "You only need 58 Sweet Points to break into the top 500!");
         EXPECT_EQ(ownRow(), "--- Smalla 42");
