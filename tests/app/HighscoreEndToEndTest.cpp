@@ -114,6 +114,13 @@ protected:
                testing::named<platform::Label>(*w->ownUser(), "nameLabel")->text().str() + " " +
                testing::named<platform::Label>(*w->ownUser(), "scoreLabel")->text().str();
     }
+    // Until the own entry carries the own name, which comes with the own profile: a loaded machine
+    // may bring it after the list.
+    static void awaitOwnName(WorldClient& client) {
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([] { return ownRow().find(SmallWorld::kUserName) != std::string::npos; });
+        })) << client.in([] { return ownRow(); });
+    }
     static void setFamePoints(WorldClient& client, double points) {
         client.in(
             [points] { Contexts::get(contexts::User)->as<IUserHost>().authUser()->profile()->setFamePoints(points); });
@@ -180,6 +187,7 @@ TEST_F(HighscoreEndToEndTest, OutsideAListTheOwnRowIsAPlaceholderWithAHintHowFar
     setFamePoints(smalla, 900);
     open(smalla, "FAME_POINTS", "ALLTIME");
     ASSERT_TRUE(showing(smalla, "FAME_POINTS_ALLTIME")) << shown(smalla);
+    awaitOwnName(smalla);
     smalla.in([&] {
         EXPECT_EQ(hint(), "You only need 100 Fame Points to break into the top 500!");
         EXPECT_EQ(ownRow(), "--- Smalla 900");
@@ -199,6 +207,7 @@ TEST_F(HighscoreEndToEndTest, OutsideAListTheOwnRowIsAPlaceholderWithAHintHowFar
     smalla.in([&] { EXPECT_EQ(hint(), "You would have made it into the last Top 500 with your current score!"); });
     open(smalla, "BOOST", "DAILY");
     ASSERT_TRUE(showing(smalla, "BOOST_DAILY")) << shown(smalla);
+    awaitOwnName(smalla);
     smalla.in([&] {
         EXPECT_EQ(hint(), "You have not made it into this leaderboard.");
         EXPECT_EQ(ownRow(), "--- Smalla ---");
@@ -221,6 +230,7 @@ TEST_F(HighscoreEndToEndTest, RowsShowMedalsSignedGainsAndTheOwnEntryWithThePrev
         [&] { testing::named<platform::ListBase>(*window(), "mainHighscoreList")->setVerticalScrollPosition(4); });
     ASSERT_TRUE(smalla.settle(
         [&] { return smalla.in([] { return rows().size() == 7 && rows().front().starts_with("5 "); }); }));
+    awaitOwnName(smalla);
     smalla.in([&] {
         EXPECT_EQ(rows(), (std::vector<std::string>{"5 +50 IconContestRibbon", "6 +40 IconContestRibbon",
                                                     "7 +30 IconContestRibbon", "8 +20 IconContestRibbon",
@@ -302,11 +312,9 @@ TEST_F(HighscoreEndToEndTest, TheProductListCountsTheSweetsOnceTheInventoryHasTh
     world.release("inventory");
     ASSERT_TRUE(
         smalla.settle([&] { return smalla.in([] { return window()->fiAmount() == SmallWorld::kCandyPoints; }); }));
-    // The amount is shown at the window's next validation; the own name comes with the own profile,
-    // which a loaded machine may bring later.
-    ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([&] { return !hint().empty() && ownRow().find("Smalla") != std::string::npos; });
-    })) << smalla.in([] { return ownRow(); });
+    // The amount is shown at the window's next validation.
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return !hint().empty(); }); }));
+    awaitOwnName(smalla);
     smalla.in([&] {
         EXPECT_EQ(hint(), "You only need 58 Sweet Points to break into the top 500!");
         EXPECT_EQ(ownRow(), "--- Smalla 42");
