@@ -36,9 +36,9 @@ protected:
         registerPlatformTypeBridges(TypeBridges::of(runtime));
         registerClientTypeBridges(TypeBridges::of(runtime));
         host->updateBaseProfileInfo(compact(kOwnId, "ann"));
-        facade->createContext(contexts::GuiManager, Text(), {}, {gui});
-        facade->createContext(contexts::UserTaskManager, Text(), {}, {tasks});
-        facade->createContext(contexts::Analytics, Text(), {}, {analytics});
+        client.context(contexts::GuiManager, gui)
+            .context(contexts::UserTaskManager, tasks)
+            .context(contexts::Analytics, analytics);
     }
     // Starts the friends context; the own profile's age and sex are set first.
     void startFriends() { friendsFacade = facade->createContext(contexts::Friends, Text(), {}, {mediator}); }

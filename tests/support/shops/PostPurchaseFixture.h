@@ -129,16 +129,13 @@ public:
         world.setHandler("EmailService", "log", [](const WorldCall&) { return WorldReply::ok(); });
         // The remote-call tests' error manager keeps no headlines.
         facade->deleteContext(contexts::ErrorManager);
-        facade->createContext(contexts::ErrorManager, Text(), {},
-                              {std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", calls)});
-        facade->createContext(contexts::Analytics, Text(), {},
-                              {std::make_shared<RecordingMember<IAnalytics>>("Analytics", calls)});
-        facade->createContext(contexts::UserTaskManager, Text(), {},
-                              {std::make_shared<RecordingMember<IUserTaskManager>>("UserTaskManager", calls)});
-        facade->createContext(contexts::ProfileController, Text(), {},
-                              {std::make_shared<RecordingMember<IProfile2Controller>>("Controller", calls)});
-        facade->createContext(contexts::GuiManager, Text(), {},
-                              {std::make_shared<RecordingMember<IQualityController>>("GuiManager", calls)});
+        client.context(contexts::ErrorManager, std::make_shared<RecordingMember<IErrorManager>>("ErrorManager", calls))
+            .context(contexts::Analytics, std::make_shared<RecordingMember<IAnalytics>>("Analytics", calls))
+            .context(contexts::UserTaskManager,
+                     std::make_shared<RecordingMember<IUserTaskManager>>("UserTaskManager", calls))
+            .context(contexts::ProfileController,
+                     std::make_shared<RecordingMember<IProfile2Controller>>("Controller", calls))
+            .context(contexts::GuiManager, std::make_shared<RecordingMember<IQualityController>>("GuiManager", calls));
         renderer->ticket = std::make_shared<PermissionTicket>();
         renderer->ticket->setPath(Text(std::string(kUserDir) + "/Avatars"));
     }
