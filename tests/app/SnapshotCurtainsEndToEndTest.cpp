@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/profile/ProfileHost.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 #include "module/snapshot/curtains/CurtainImage.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/value/Pending.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/client/ErrorDialogs.h"
 #include "support/client/LogTestSupport.h"
@@ -75,6 +77,14 @@ TEST_F(SnapshotCurtainsEndToEnd, TheCatalogueAndTheVipBackgroundFillTheGivenList
     SnapshotCurtains::makeVip(world, small.profileService(), "HIDDEN");
     WorldClient client(small, "vip");
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; }));
+    // The own VIP background is offered once the own compact profile is in, which a loaded machine
+    // may bring after the room.
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] {
+            return platform::readOr([] { return ProfileHost::getInstance()->getBaseProfileInfo(SmallWorld::kUserId); },
+                                    nullptr) != nullptr;
+        });
+    }));
     auto log = std::make_shared<testing::RecordingTarget>();
     client.in([&] { Log::instance().setTargetLevel(log, LogEventLevel::WARN); });
     auto panel = openPanel(client);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "callproxy/CallProxy.h"
@@ -347,7 +348,8 @@ TEST_F(SnapshotEndToEndTest, TheStartRoomsPhotoBoothOpensTheBoothForSmallaOnACli
     ASSERT_TRUE(
         smalla.settle([] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kPhotoBooth) != nullptr; }));
     const auto view = smalla.in([] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kPhotoBooth); });
-    ASSERT_EQ(clickMiddle(smalla, *view), view);
+    const auto hit = clickMiddle(smalla, *view);
+    ASSERT_EQ(hit, view) << "the click hit " << (hit ? typeid(*hit).name() : "nothing");
     ASSERT_TRUE(
         smalla.settle([] { return booth() && booth()->onScreen() && avatarOf(SmallWorld::kUserId) != nullptr; }));
     smalla.in([] {
@@ -686,21 +688,29 @@ TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesO
 }
 
 // The own profile window's album, once it shows a photo in its create-photo mode.
-std::shared_ptr<PhotoAlbumModuleComponent> albumShowingPhoto() {
+// The own profile window's album showing the new photo on screen, or null; why not goes to `why`.
+std::shared_ptr<PhotoAlbumModuleComponent> albumShowingPhoto(std::string* why = nullptr) {
+    const auto missing = [why](const char* what) -> std::shared_ptr<PhotoAlbumModuleComponent> {
+        if (why) *why = what;
+        return nullptr;
+    };
     auto context = Contexts::available(std::string(contexts::OwnProfileWindow) + std::to_string(SmallWorld::kUserId));
     auto facade = context ? context->facade() : nullptr;
     auto window =
         facade && facade->initialized()
             ? std::dynamic_pointer_cast<Profile2Mediator>(facade->retrieveMediator(Text(Profile2Mediator::NAME)))
             : nullptr;
+    if (!window || !window->view()) return missing("no own profile window");
     auto album =
-        window && window->view()
-            ? std::dynamic_pointer_cast<PhotoAlbumModuleComponent>(window->view()->componentData.moduleViewComponent)
-            : nullptr;
-    if (!album || !album->creatingPhoto() || !album->newPhoto() || !album->stage()) return nullptr;
+        std::dynamic_pointer_cast<PhotoAlbumModuleComponent>(window->view()->componentData.moduleViewComponent);
+    if (!album) return missing("the window shows no album");
+    if (!album->creatingPhoto() || !album->newPhoto()) return missing("the album has no new photo");
+    if (!album->stage()) return missing("the album is off the stage");
     // Nothing lies over the window: the booth's flight to the minimise bar has ended.
     const auto layer = window->view()->parent();
-    return layer && layer->getChildIndex(window->view().get()) == layer->numChildren() - 1 ? album : nullptr;
+    if (!layer || layer->getChildIndex(window->view().get()) != layer->numChildren() - 1)
+        return missing("something lies over the window");
+    return album;
 }
 
 TEST_F(SnapshotEndToEndTest, TheAlbumButtonShowsThePictureInTheOwnProfilesAlbumOnScreen) {
@@ -790,7 +800,9 @@ TEST_F(SnapshotEndToEndTest, TheAlbumButtonShowsThePictureInTheOwnProfilesAlbumO
     // No profile window yet: the own window opens on its album.
     addOnColour(0x33AA55);
     std::shared_ptr<PhotoAlbumModuleComponent> album;
-    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return (album = albumShowingPhoto()) != nullptr; }); }));
+    std::string why;
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return (album = albumShowingPhoto(&why)) != nullptr; }); }))
+        << why;
     expectOnScreen(album, 0x33AA55, "photo-album");
 
     // The open window on another tab: it comes back to the album with the next picture.
