@@ -55,17 +55,24 @@ TEST(NotificationCentre, StoredNoticesLoadIntoThePanelAfterTheFirstRoomAndALiveP
                                       typedObject("com.kalvo.domain.GenericUserNotification", {}), now - 86400000);
 
     WorldClient client(small, "ann");
+    // The wait starts with the first room change, which shows "changing" at once; the entry
+    // itself takes as long as the network, so the clock is read when the change starts.
+    ASSERT_TRUE(client.settle([&] { return !client.roomStatus().empty(); }));
+    const int64_t changeStarted = client.in([&] { return client.loop().getTimer(); });
     ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
-    // Nothing is asked for before the world's 5000 ms after the first room change.
-    client.advance(4000);
-    EXPECT_TRUE(client.in([&] {
-        auto office = postOffice();
-        return !office || !office->notificationInitiallyLoaded();
-    }));
-    ASSERT_TRUE(client.settle([&] {
+    auto loaded = [&] {
         auto office = postOffice();
         return office && office->notificationInitiallyLoaded();
-    }));
+    };
+    // Nothing is asked for before 5000 ms have passed since the first room change.
+    const int64_t almost = changeStarted + 4900 - client.in([&] { return client.loop().getTimer(); });
+    if (almost > 0) {
+        client.advance(almost);
+        EXPECT_FALSE(client.in(loaded));
+    }
+    ASSERT_TRUE(client.settle(loaded));
+    // The start is read up to one 20 ms settle step late.
+    EXPECT_GE(client.in([&] { return client.loop().getTimer(); }), changeStarted + 5000 - 20);
 
     client.in([&] {
         auto data = centreData();
