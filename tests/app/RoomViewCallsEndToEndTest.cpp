@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoomViewClient.h"
@@ -21,6 +23,7 @@
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
+#include "platform/geom/Point.h"
 #include "platform/host/StageInput.h"
 #include "platform/media/ImageDecoder.h"
 #include "support/client/WorldClient.h"
@@ -70,34 +73,51 @@ protected:
     SmallWorld small{world};
 };
 
-// The thumbnail of the room's save: 278 x 180 around the own avatar at (400, 300) of the start
-// room, 619 x 400 room pixels from (90.5, 100) at 0.45, all in the top left tile with the avatar's
-// figure on its place.
+// The thumbnail of the room's save: 278 x 180 around the own avatar, 619 x 400 room pixels at 0.45
+// from where the avatar stands less half that (within the room), the start room's tiles in it
+// with the avatar's figure on its place. The avatar stands at (400, 300) first and then walks in
+// to a place of chance, sooner on a loaded machine: the picture is taken once it stands still.
 TEST_F(RoomViewCallsTest, TheJpegSnapshotDecodesToTheRoomAroundTheOwnAvatar) {
     WorldClient client(small, "a");
     auto view = shownRoom(client, SmallWorld::startRoomTiles().size());
     ASSERT_NE(view, nullptr) << client.roomStatus();
+    ASSERT_TRUE(client.settleStill([&] {
+        return client.in([&] {
+            const auto& at = ownAvatar(*view)->screenPosition();
+            return platform::Point{at->x(), at->y()};
+        });
+    }));
     client.in([&] {
-        auto own = ownAvatar(*view);
-        ASSERT_EQ(own->screenPosition()->x(), SmallWorld::kStartX);
-        ASSERT_EQ(own->screenPosition()->y(), SmallWorld::kStartY);
+        const auto& own = ownAvatar(*view)->screenPosition();
+        const double ax = own->x(), ay = own->y();
         const auto jpeg = view->takeSnapShotJPG();
         ASSERT_NE(jpeg, nullptr);
         const auto picture = ImageDecoder::decode(std::span<const uint8_t>(jpeg->bytes()));
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(picture->width(), 278);
         ASSERT_EQ(picture->height(), 180);
+        // The avatar's walk-in stays far enough from the room's right and bottom edges.
+        const double ox = std::max(ax - 309.5, 0.0), oy = std::max(ay - 200, 0.0);
         auto at = [&](double x, double y) {
-            return picture->getPixel(int((x - 90.5) * 0.45), int((y - 100) * 0.45)) & 0xFFFFFF;
+            return picture->getPixel(int((x - ox) * 0.45), int((y - oy) * 0.45)) & 0xFFFFFF;
         };
-        const uint32_t tile = SmallWorld::startRoomTiles()[0].rgb;
+        auto tileAt = [](double x, double y) {
+            for (const auto& tile : SmallWorld::startRoomTiles())
+                if (x >= tile.x && x < tile.x + tile.width && y >= tile.y && y < tile.y + tile.height) return tile.rgb;
+            return 0u;
+        };
+        auto nearAnEdge = [](double x, double y) { return std::abs(x - 1000) < 24 || std::abs(y - 500) < 24; };
         // Quality 50: flat areas stay within a few levels of their colour.
-        for (const auto& [x, y] :
-             std::vector<std::pair<double, double>>{{120, 130}, {650, 130}, {120, 470}, {650, 470}})
-            EXPECT_TRUE(near(at(x, y), tile, 6)) << x << ", " << y << ": " << std::hex << at(x, y);
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+                 {ox + 30, oy + 30}, {ox + 560, oy + 30}, {ox + 30, oy + 370}, {ox + 560, oy + 370}})
+            if (!nearAnEdge(x, y)) {
+                EXPECT_TRUE(near(at(x, y), tileAt(x, y), 6)) << x << ", " << y << ": " << std::hex << at(x, y);
+            }
         // The own avatar's figure (its placeholder while the small world serves no look) stands there.
-        EXPECT_FALSE(near(at(400, 255), tile, 6)) << std::hex << at(400, 255);
-        EXPECT_TRUE(near(at(450, 255), tile, 6)) << "right of the avatar: " << std::hex << at(450, 255);
+        EXPECT_FALSE(near(at(ax, ay - 45), tileAt(ax, ay - 45), 6))
+            << ax << ", " << ay << ": " << std::hex << at(ax, ay - 45);
+        EXPECT_TRUE(near(at(ax + 50, ay - 45), tileAt(ax + 50, ay - 45), 6))
+            << "right of the avatar: " << std::hex << at(ax + 50, ay - 45);
     });
 }
 

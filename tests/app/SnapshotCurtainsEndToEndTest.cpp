@@ -130,7 +130,8 @@ TEST_F(SnapshotCurtainsEndToEnd, TheCatalogueAndTheVipBackgroundFillTheGivenList
             });
         });
     };
-    EXPECT_TRUE(warned("snapshot/curtains/missing.png"));
+    // The lists fill as the pictures arrive: the missing file's answer may come after the last.
+    EXPECT_TRUE(client.settle([&] { return warned("snapshot/curtains/missing.png"); }, 30000));
     EXPECT_TRUE(warned("https://elsewhere.kalvo.test/snapshot/curtains/beach.jpg"));
     EXPECT_EQ(world.requestCount(SmallWorld::kHost, "/client/resourceBase/snapshot/curtains/missing.png"), 1);
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "callproxy/CallProxy.h"
@@ -63,6 +62,7 @@
 #include "support/smallworld/SmallWorld.h"
 #include "support/smallworld/SnapshotCurtains.h"
 #include "support/ui/Named.h"
+#include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
 #include "support/world/services/ShopService.h"
@@ -340,16 +340,18 @@ TEST_F(SnapshotEndToEndTest, SmallaPosesWithBobbaAndCettaFromThePickerAndTheLast
     });
 }
 
-// The start room's photo booth: a click on it opens the booth for Smalla, who poses in it.
+// The start room's photo booth: a click on it opens the booth for Smalla, who poses in it. The own
+// avatar walks in to a place of chance, and one standing in front of the booth hides all of it
+// (the figure is as wide as the booth, over twice as tall): the floor ends left of the booth.
 TEST_F(SnapshotEndToEndTest, TheStartRoomsPhotoBoothOpensTheBoothForSmallaOnAClick) {
-    small.plantStartRoom({small.photoBooth()});
+    small.plantStartRoom({small.photoBooth()}, testing::RoomBuilder::rectangle(100, 100, 320, 400));
     WorldClient smalla(small, "smalla");
     enter(smalla);
     ASSERT_TRUE(
         smalla.settle([] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kPhotoBooth) != nullptr; }));
     const auto view = smalla.in([] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kPhotoBooth); });
     const auto hit = clickMiddle(smalla, *view);
-    ASSERT_EQ(hit, view) << "the click hit " << (hit ? typeid(*hit).name() : "nothing");
+    ASSERT_EQ(hit, view) << "the click hit " << ancestry(hit.get());
     ASSERT_TRUE(
         smalla.settle([] { return booth() && booth()->onScreen() && avatarOf(SmallWorld::kUserId) != nullptr; }));
     smalla.in([] {
@@ -687,10 +689,9 @@ TEST_F(SnapshotEndToEndTest, TheWholeBoothShowsColourCurtainsAndAvatarAndSharesO
     });
 }
 
-// The own profile window's album, once it shows a photo in its create-photo mode.
 // The own profile window's album showing the new photo on screen, or null; why not goes to `why`.
 std::shared_ptr<PhotoAlbumModuleComponent> albumShowingPhoto(std::string* why = nullptr) {
-    const auto missing = [why](const char* what) -> std::shared_ptr<PhotoAlbumModuleComponent> {
+    const auto missing = [why](const std::string& what) -> std::shared_ptr<PhotoAlbumModuleComponent> {
         if (why) *why = what;
         return nullptr;
     };
@@ -706,10 +707,16 @@ std::shared_ptr<PhotoAlbumModuleComponent> albumShowingPhoto(std::string* why = 
     if (!album) return missing("the window shows no album");
     if (!album->creatingPhoto() || !album->newPhoto()) return missing("the album has no new photo");
     if (!album->stage()) return missing("the album is off the stage");
-    // Nothing lies over the window: the booth's flight to the minimise bar has ended.
+    // Nothing lies over the album: the booth's flight to the minimise bar has ended, and a window
+    // opened later (the open tasks' teaser, late on a loaded machine) lies elsewhere.
     const auto layer = window->view()->parent();
-    if (!layer || layer->getChildIndex(window->view().get()) != layer->numChildren() - 1)
-        return missing("something lies over the window");
+    if (!layer) return missing("the window lies on no layer");
+    const auto area = album->getBounds(album->stage());
+    for (int i = layer->getChildIndex(window->view().get()) + 1; i < layer->numChildren(); ++i) {
+        const auto& over = layer->getChildAt(i);
+        if (over && over->visible() && over->getBounds(album->stage()).intersects(area))
+            return missing("over the album lies " + ancestry(over.get()));
+    }
     return album;
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
@@ -32,35 +37,69 @@ inline std::shared_ptr<World2ObjectSprite> drawnRoomObject(std::string_view room
     return view && view->stage() && view->getBounds(view->stage()).width > 0 ? view : nullptr;
 }
 
-// A pointer click at the point of view at the fractions fx, fy of its width and height through
-// the client's stage, as the user clicks, once the view stands still there (the room pans while the
-// own avatar beams and walks in) and nothing else covers that point (the avatar walking in may
-// pass over it): the move there, the press and the release. Answers what the pointer hit there
-// before the press.
+// A pointer click on view through the client's stage, as the user clicks, once the view stands
+// still (the room pans while the own avatar beams and walks in): the move there, the press and the
+// release. The point is the one at the fractions fx, fy of the view's width and height unless
+// something else covers it there: the own avatar walks in to a place of chance and may stand in
+// front of the object, so the user clicks a part of it that shows, the nearest on a grid over the
+// view. With none showing within 30 s of clock time the asked point is clicked all the same.
+// Answers what the pointer hit there before the press.
 inline std::shared_ptr<platform::InteractiveObject> clickAt(WorldClient& client, const platform::DisplayObject& view,
                                                             double fx, double fy) {
-    auto point = [&] {
+    auto pointAt = [&](double ax, double ay) {
         const auto bounds = view.getBounds(client.stage().get());
-        return platform::Point{bounds.x + bounds.width * fx, bounds.y + bounds.height * fy};
+        return platform::Point{bounds.x + bounds.width * ax, bounds.y + bounds.height * ay};
     };
-    const bool still = client.settleStill(point);
+    const bool still = client.settleStill([&] { return pointAt(fx, fy); });
     EXPECT_TRUE(still) << "the object never stood still";
-    const auto hitsView = [&] {
-        const auto [x, y] = point();
-        const auto hit = client.stage()->hitTarget(x, y);
+    // The asked point first, then the grid's points by their distance from it.
+    std::vector<std::pair<double, double>> candidates{{fx, fy}};
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) candidates.emplace_back(i / 10.0, j / 10.0);
+    std::stable_sort(candidates.begin() + 1, candidates.end(), [&](const auto& a, const auto& b) {
+        return std::hypot(a.first - fx, a.second - fy) < std::hypot(b.first - fx, b.second - fy);
+    });
+    const auto hitsView = [&](const platform::Point& at) {
+        const auto hit = client.stage()->hitTarget(at.x, at.y);
         auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&view);
         return hit && (hit.get() == &view || (container && container->contains(hit.get())));
     };
-    // A point that stays covered is clicked all the same: the caller sees what it hit.
-    client.settle([&] { return client.in(hitsView); }, 30000);
+    platform::Point target = pointAt(fx, fy);
+    client.settle(
+        [&] {
+            return client.in([&] {
+                for (const auto& [ax, ay] : candidates)
+                    if (const auto at = pointAt(ax, ay); hitsView(at)) {
+                        target = at;
+                        return true;
+                    }
+                target = pointAt(fx, fy);
+                return false;
+            });
+        },
+        30000);
     return client.in([&] {
-        const auto [x, y] = point();
-        auto hit = client.stage()->hitTarget(x, y);
-        client.stage()->mouseMove(x, y);
-        client.stage()->mouseDown(x, y, 1000);
-        client.stage()->mouseUp(x, y, 1010);
+        auto hit = client.stage()->hitTarget(target.x, target.y);
+        client.stage()->mouseMove(target.x, target.y);
+        client.stage()->mouseDown(target.x, target.y, 1000);
+        client.stage()->mouseUp(target.x, target.y, 1010);
         return hit;
     });
+}
+
+// What a display object is and where it lies, for a failure message: its class and name, then
+// those of each container up to the stage.
+inline std::string ancestry(const platform::DisplayObject* object) {
+    if (!object) return "nothing";
+    std::string out;
+    for (auto at = object; at;) {
+        if (!out.empty()) out += " < ";
+        out += typeid(*at).name();
+        if (!at->name().str().empty()) out += " \"" + at->name().str() + "\"";
+        auto parent = at->parent();
+        at = parent.get();
+    }
+    return out;
 }
 
 inline std::shared_ptr<platform::InteractiveObject> clickMiddle(WorldClient& client,
