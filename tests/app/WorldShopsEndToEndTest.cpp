@@ -376,6 +376,9 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
     // The button works once the preview has shown the lamp.
     client.in([&] { shop->shopController()->productSelected(lamp); });
     ASSERT_TRUE(client.settle([&] { return client.in([&] { return shop->shopProxy()->purchaseAllowed(); }); }));
+    // The new balance comes pushed on the user channel, which a loaded machine may join late.
+    ASSERT_TRUE(
+        client.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
     client.in([&] {
         shop->shopMediator()->purchaseButtonPressed();
         shop->shopMediator()->purchaseButtonPressed();
