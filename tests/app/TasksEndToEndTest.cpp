@@ -119,11 +119,12 @@ TEST_F(TasksEndToEndTest, AChatLineCompletesItsTaskAndTheFamePushRaisesTheLevel)
     ASSERT_TRUE(smalla.settle([&] {
         return !smalla.in([] { return openTasks()->taskByTrigger(Text("triggerUsePublicChat")); });
     })) << "two of two repetitions done";
-    ASSERT_TRUE(smalla.settle([&] { return ownLevel(smalla) == 31; }));
-    smalla.in([] {
-        auto user = Contexts::get(contexts::User)->as<IUserHost>().authUser();
-        EXPECT_EQ(user->profile()->famePoints(), 14690);
-    });
+    // Each completion's fame comes pushed: the first already makes level 31.
+    auto famePoints = [&] {
+        return smalla.in(
+            [] { return Contexts::get(contexts::User)->as<IUserHost>().authUser()->profile()->famePoints(); });
+    };
+    ASSERT_TRUE(smalla.settle([&] { return ownLevel(smalla) == 31 && famePoints() == 14690; })) << famePoints();
     // The push that made level 31 shows its dialog, with the reward of that level.
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return levelUpOn(smalla.stage()) != nullptr; }); }));
     smalla.in([&] {
