@@ -438,8 +438,7 @@ TEST_F(AvatarShopEndToEndTest, BuyingRendersStoresAndShowsTheNewLook) {
     awaitWorn(client, AvatarShop::kHair);
     ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->purchaseAllowed(); }); }));
     // The new balances come pushed on the user channel, which a loaded machine may join late.
-    ASSERT_TRUE(
-        client.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
+    ASSERT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
     const int basesBefore = world.callCount("ProfileService", "setAvatarBaseUri");
     std::vector<std::string> signals;
     std::vector<Subscription> listening;

@@ -200,8 +200,7 @@ TEST(BillingPagesEndToEndTest, ThePayPerCallPageShowsTheServersPinAndPaysOnThePr
     EXPECT_EQ(orders(client)[0], std::string(testing::PaymentService::providerHost) + "daopay?coinsBundleId=52");
     EXPECT_EQ(client.in([] { return payPerCallPage()->currentState().str(); }), billing::PayPerCallView::REOPEN_STATE);
     // The top-up is pushed on the user channel.
-    ASSERT_TRUE(
-        client.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
+    ASSERT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
     ASSERT_TRUE(payments.completePayment(SmallWorld::kUserId, 52));
     EXPECT_TRUE(client.settle([] { return !windowShown(); }));
 }

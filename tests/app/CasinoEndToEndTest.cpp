@@ -85,8 +85,7 @@ protected:
     }
     void coins(int32_t amount) {
         // The balance is pushed on the user channel.
-        ASSERT_TRUE(
-            client->settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
+        ASSERT_TRUE(client->settleUserChannel(world, SmallWorld::kUserId));
         small.accountingService().setCoins(SmallWorld::kUserId, amount);
         ASSERT_TRUE(client->settle([&] { return shownBalance() == amount; })) << shownBalance();
     }
@@ -465,8 +464,8 @@ protected:
     void enterBoth() {
         for (WorldClient* c : {&smalla, &bobba})
             ASSERT_TRUE(both([&] { return c->roomStatus() == "roomEntered"; })) << c->roomStatus();
-        ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
-        ASSERT_TRUE(bobba.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBobba)));
+        ASSERT_TRUE(smalla.settleUserChannel(world, kSmalla));
+        ASSERT_TRUE(bobba.settleUserChannel(world, kBobba));
     }
     static int32_t shownBalance(WorldClient& client) {
         return client.in([] {

@@ -353,7 +353,7 @@ TEST_F(ChatEndToEndTest, TheBubbleIsDrawnAboveTheSendersHead) {
 TEST_F(ChatEndToEndTest, ReceivedLinesAreCheckedBeforeTheyAreListedOrBubbled) {
     WorldClient bob(small, "bob", kBobToken);
     enter(bob);
-    ASSERT_TRUE(bob.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBob)));
+    ASSERT_TRUE(bob.settleUserChannel(world, kBob));
     // The server tells Bob's client that Bob blacklisted Eve.
     auto added = std::make_shared<platform::AsyncMessage>();
     added->body = typedObject("com.kalvo.domain.BlackListEntryAddedMessage", {{"profileId", Value(kEve)}});

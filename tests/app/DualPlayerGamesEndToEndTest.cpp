@@ -116,8 +116,8 @@ protected:
     // Smalla offers the game, Bobba accepts; both windows are open.
     void offer(WorldClient& smalla, WorldClient& bobba, const char* sku = "dpg_testdice") {
         // The offer and its answer go over the user channels.
-        ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
-        ASSERT_TRUE(bobba.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBobba)));
+        ASSERT_TRUE(smalla.settleUserChannel(world, kSmalla));
+        ASSERT_TRUE(bobba.settleUserChannel(world, kBobba));
         smalla.in([&] { controller()->offerGame(kBobba, Text(sku), true); });
         ASSERT_TRUE(both(smalla, bobba, [&] { return bobba.in([] { return controller()->popUp() != nullptr; }); }))
             << "the offer of a game the shop sells is taken";

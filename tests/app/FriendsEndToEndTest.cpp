@@ -311,8 +311,7 @@ TEST_F(FriendsEndToEndTest, BAcceptingAsFriendshipMovesBUnderTheFriendsHeaderOnA
     WorldClient bobba(small, "bobba", kBobbaToken);
     enter(bobba);
     // The offer comes to Bobba pushed on his user channel, which a loaded machine may join late.
-    ASSERT_TRUE(
-        bobba.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kBobbaId)));
+    ASSERT_TRUE(bobba.settleUserChannel(world, SmallWorld::kBobbaId));
     open(smalla, false);
     auto shows = [&](const Names& expected) {
         return smalla.settle([&] { return smalla.in([] { return rows(); }) == expected; });

@@ -93,8 +93,7 @@ TEST(NotificationCentre, StoredNoticesLoadIntoThePanelAfterTheFirstRoomAndALiveP
                      {"content", typedObject("com.kalvo.domain.FriendshipOfferMessage", {{"profileId", Value(1003)}})},
                      {"isRead", Value(false)},
                      {"key", Value(Text("FRIENDSHIP_1003"))}});
-    ASSERT_TRUE(
-        client.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
+    ASSERT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
     world.push("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId), Value(std::move(message)));
     ASSERT_TRUE(client.settle([&] {
         auto data = centreData();

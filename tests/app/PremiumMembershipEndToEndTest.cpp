@@ -122,8 +122,7 @@ protected:
         auto client = std::make_unique<WorldClient>(small, "smalla");
         EXPECT_TRUE(client->settle([&] { return client->roomStatus() == "roomEntered"; })) << client->roomStatus();
         // The balance arrives on the user channel.
-        EXPECT_TRUE(
-            client->settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
+        EXPECT_TRUE(client->settleUserChannel(world, SmallWorld::kUserId));
         small.accountingService().setCoins(SmallWorld::kUserId, coins);
         EXPECT_TRUE(client->settle([&] { return client->in([] { return user()->balance(); }) == coins; }));
         return client;

@@ -235,7 +235,7 @@ TEST_F(ProfilePagesEndToEndTest, ABlockedUserIsUnblockedFromTheBlockedUsersPage)
     WorldClient smalla(small, "smalla");
     enter(smalla);
     // The blacklist's changes come back on the user channel.
-    ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
+    ASSERT_TRUE(smalla.settleUserChannel(world, kSmalla));
     WorldClient bobba(small, "bobba", kBobbaToken);
     enter(bobba);
     smalla.in([] { showProfile(kBobba); });

@@ -127,8 +127,7 @@ TEST_F(RewardTimeoutEndToEndTest, RewardsRunningOutElsewhereAreAnnouncedOnceAndA
 
     // Pushed on the user channel: a timeout of 0 for an item without an entry is ignored, the
     // same item's 120 s become due.
-    ASSERT_TRUE(
-        client.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
+    ASSERT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
     RewardTimeouts::push(world, SmallWorld::kUserId, {SmallWorld::kUserRoom, pathOf(0), "A", kSku, 0});
     RewardTimeouts::push(world, SmallWorld::kUserId, {SmallWorld::kUserRoom, pathOf(0), "A", kSku, 120});
     ASSERT_TRUE(client.settle([&] { return client.in(active).size() == 1u; }));

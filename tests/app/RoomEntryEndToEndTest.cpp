@@ -333,7 +333,7 @@ TEST_F(RoomEntryTest, EnteringAnotherUsersEmptyRoomTellsItsOwnerOnce) {
     WorldClient owner(small, "b", kSecondToken);
     ASSERT_TRUE(owner.settle([&] { return entered(owner); })) << owner.roomStatus();
     // The notice comes pushed on the owner's user channel, which a loaded machine may join late.
-    ASSERT_TRUE(owner.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSecondUser)));
+    ASSERT_TRUE(owner.settleUserChannel(world, kSecondUser));
     owner.in([&] {
         auto handler = std::make_shared<Function>([&](Args args) {
             auto event = args.empty() ? nullptr : args[0].as<platform::MessageEvent>();

@@ -170,8 +170,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enter(smalla));
         ASSERT_NO_FATAL_FAILURE(enter(bobba));
         // Offers, answers and moves go over the user channels: both listen before anything is sent.
-        ASSERT_TRUE(smalla.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kSmalla)));
-        ASSERT_TRUE(bobba.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(kBobba)));
+        ASSERT_TRUE(smalla.settleUserChannel(world, kSmalla));
+        ASSERT_TRUE(bobba.settleUserChannel(world, kBobba));
     }
     // Moves the client's clock by exactly ms, running what falls due and what has arrived.
     static void step(WorldClient& client, int64_t ms) {

@@ -377,8 +377,7 @@ TEST_F(WorldShopsEndToEndTest, TwoQuickPressesBuyTheLampOnceAndItComesIntoTheOwn
     client.in([&] { shop->shopController()->productSelected(lamp); });
     ASSERT_TRUE(client.settle([&] { return client.in([&] { return shop->shopProxy()->purchaseAllowed(); }); }));
     // The new balance comes pushed on the user channel, which a loaded machine may join late.
-    ASSERT_TRUE(
-        client.settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId)));
+    ASSERT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
     client.in([&] {
         shop->shopMediator()->purchaseButtonPressed();
         shop->shopMediator()->purchaseButtonPressed();

@@ -207,6 +207,7 @@ void ClientUnderTest::fail(const RecordingRPCManager::Call& call, const char* co
 ClientUnderTest& ClientUnderTest::worldServers(TestWorld& world) {
     platform::Runtime::Scope in(*runtime_);
     DefaultClassMappings::registerDefaultClassMappings(runtime_->classes());
+    // EmailService keeps the client's own stub: the server log goes through it.
     for (const ClassInfo* c : {&rpctest::TestStub<rpctest::kProfile>::classInfoStatic(),
                                &rpctest::TestStub<rpctest::kRoom>::classInfoStatic()})
         runtime_->classes().registerClass(*c);

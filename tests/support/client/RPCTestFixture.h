@@ -158,7 +158,6 @@ struct WorldFirst {
 // the remote-call manager. The client's runtime, loop and facade go by their old names.
 class RPCManagerTest : public WorldFirst, public ::testing::Test {
 protected:
-    // EmailService keeps the client's own stub: the server log goes through it.
     RPCManagerTest() { client.worldServers(world).context(contexts::ErrorManager, errors); }
 
     std::shared_ptr<TestRPCManager> start(std::shared_ptr<IUserData> userData = nullptr) {

@@ -112,6 +112,11 @@ public:
             return !id.empty() && world.subscriberCount(destination, subtopic, id) > 0;
         });
     }
+    // settleSubscribed for the user channel of profileId, where the server pushes that user's
+    // messages (balances, offers, notices).
+    bool settleUserChannel(const testing::TestWorld& world, int32_t profileId) {
+        return settleSubscribed(world, "userMessagingDestination", "user." + std::to_string(profileId));
+    }
     // Moves the clock by ms in small steps, running what falls due.
     void advance(int64_t ms) {
         settle([] { return false; }, ms);
