@@ -205,10 +205,12 @@ void AvatarCreatorMediator::initialize() {
     rendererListeners_.push_back(renderer_->daeMap()->addEventListener(
         Text(DaeMap::REMOVE_FROM_ANIMATION), on(&AvatarCreatorMediator::onRemoveFromAnimation)));
     // A save of a look whose parts did not all arrive fails at once.
-    rendererListeners_.push_back(
-        renderer_->daeMap()->addEventListener(Text("daeLoadFailed"), weakly(&AvatarCreatorMediator::meshLoadFailed)));
+    rendererListeners_.push_back(renderer_->daeMap()->addEventListener(Text(DAELoadedEvent::DAE_LOAD_FAILED),
+                                                                       weakly(&AvatarCreatorMediator::meshLoadFailed)));
     rendererListeners_.push_back(
         renderer_->addEventListener(Text("animationLoadFailed"), weakly(&AvatarCreatorMediator::animationLoadFailed)));
+    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED),
+                                                             weakly(&AvatarCreatorMediator::animationLoadChanged)));
     rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarRenderer::RENDER_SCENE),
                                                              weakly(&AvatarCreatorMediator::renderScene, 1)));
 
@@ -276,6 +278,9 @@ void AvatarCreatorMediator::dispose() {
 
 Subscription AvatarCreatorMediator::addEventListener(Text type, platform::EventHandler handler) {
     return dispatcher_->addEventListener(std::move(type), std::move(handler));
+}
+Subscription AvatarCreatorMediator::addEventListener(Text type, platform::EventHandler handler, int priority) {
+    return dispatcher_->addEventListener(std::move(type), std::move(handler), false, priority);
 }
 bool AvatarCreatorMediator::hasEventListener(std::string_view type) const {
     return dispatcher_->hasEventListener(type);
@@ -387,7 +392,7 @@ void AvatarCreatorMediator::setQualitySuggestion(bool shown) {
 void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> config) {
     if (!config || !registered()) return;
     const uint64_t run = ++configRun_;
-    meshFailed_ = false;
+    failedMeshes_.clear();
     animationFailed_ = false;
     const Text type = AppearanceRules::enumText(config->type());
     if (type == "TYPE1" && materialsNotLoaded_.empty()) {
@@ -668,12 +673,34 @@ void AvatarCreatorMediator::finalMerge() {
 
 // --- models
 
-void AvatarCreatorMediator::meshLoadFailed() {
-    meshFailed_ = true;
+void AvatarCreatorMediator::meshLoadFailed(Event& event) {
+    if (auto* failed = dynamic_cast<DAELoadedEvent*>(&event)) failedMeshes_.insert(failed->meshId.str());
 }
 
 void AvatarCreatorMediator::animationLoadFailed() {
     animationFailed_ = true;
+}
+
+void AvatarCreatorMediator::animationLoadChanged() {
+    // A later merge that succeeded (the failed item taken off or replaced) makes the look whole.
+    if (renderer_ && renderer_->animationHasLoaded()) animationFailed_ = false;
+}
+
+bool AvatarCreatorMediator::wearsFailedMesh() const {
+    if (failedMeshes_.empty() || !avatarConfig_) return false;
+    // Judged by what the look wears now: a failed try-on taken off or replaced does not count.
+    auto wears = [&](const std::shared_ptr<ArrayCollection>& list) {
+        for (const Value& v : list ? list->items() : ValueList()) {
+            auto mesh = meshNow(componentNow(lineItemOf(v)));
+            const Text key = mesh ? avatarConfig_->getMeshKey(mesh, 0) : Text();
+            if (key.isNull() || key.empty()) continue;
+            if (failedMeshes_.count(AppearanceRules::meshUri(mesh.get(), key.view()).str()) > 0) return true;
+        }
+        return false;
+    };
+    return std::any_of(componentTypes_.begin(), componentTypes_.end(), [&](const auto& type) {
+        return wears(avatarConfig_->getComponentByType(type)) || wears(avatarConfig_->getDefaultComponentByType(type));
+    });
 }
 
 void AvatarCreatorMediator::onDaeLoaded(Event& event) {
@@ -681,6 +708,7 @@ void AvatarCreatorMediator::onDaeLoaded(Event& event) {
     auto& loaded = static_cast<DAELoadedEvent&>(event);
     const auto& model = loaded.dae;
     if (!model) return;
+    failedMeshes_.erase(loaded.meshId.str());
     auto mesh = meshNow(model->avatarComponent);
     if (servesAnimation(mesh)) {
         renderer_->initializeAnimationChangerIfNeeded(false);
@@ -1528,8 +1556,9 @@ void AvatarCreatorMediator::initThreads() {
                 Text(RENDERING_COMPLETE), Value(me->collector_->uploadThread()->baseUri()), true));
         }));
     // A look whose parts did not all arrive is no look to store.
-    if (meshFailed_ || animationFailed_ || !materialsNotLoaded_.empty()) {
-        uploadThread->uploadOperationFailed(Text(meshFailed_        ? "a mesh of the look could not be loaded"
+    const bool meshFailed = wearsFailedMesh();
+    if (meshFailed || animationFailed_ || !materialsNotLoaded_.empty()) {
+        uploadThread->uploadOperationFailed(Text(meshFailed         ? "a mesh of the look could not be loaded"
                                                  : animationFailed_ ? "the animations could not be loaded"
                                                                     : "a texture of the look could not be loaded"));
         return;

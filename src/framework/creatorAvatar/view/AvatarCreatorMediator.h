@@ -87,6 +87,8 @@ public:
     void setInitialRotation(double degrees) override { initialRotation_ = degrees; }
 
     Subscription addEventListener(Text type, platform::EventHandler handler) override;
+    // The same, heard before (higher priority) or after the listeners of the default priority 0.
+    [[nodiscard]] Subscription addEventListener(Text type, platform::EventHandler handler, int priority);
     bool hasEventListener(std::string_view type) const override;
     bool willTrigger(std::string_view type) const override;
     bool dispatchEvent(const EventPtr& event) override;
@@ -170,8 +172,11 @@ private:
     void reportMissingMesh(const Text& key, const std::shared_ptr<AvatarComponent>& component) const;
     void watchSizes();
     void onDaeLoaded(platform::Event& event);
-    void meshLoadFailed();
+    void meshLoadFailed(platform::Event& event);
     void animationLoadFailed();
+    void animationLoadChanged();
+    // Whether the current configuration wears an item whose mesh failed to load.
+    bool wearsFailedMesh() const;
     void onRemoveFromAnimation(platform::Event& event);
     void onTextureLoaded(const std::string& key, platform::Event& event);
     void onTextureError(const std::string& key, platform::Event& event);
@@ -302,7 +307,9 @@ private:
     Subscription saveWait_;
     bool startUploadWhenTicketAvailable_ = false;
     uint64_t saveRun_ = 0;
-    bool meshFailed_ = false;
+    // The meshes (by address) whose last load failed; a save fails while the look wears one.
+    std::set<std::string> failedMeshes_;
+    // The last merge of animations failed, and none has succeeded since.
     bool animationFailed_ = false;
 };
 

@@ -249,6 +249,30 @@ TEST_F(AvatarSave, ALookWithAFailedMeshFailsItsSave) {
     expectFailedSave("/mesh/shirt");
 }
 
+// A shirt whose mesh failed, replaced by one that loads: the look saved is the one worn now, so
+// the earlier failure does not fail it.
+TEST_F(AvatarSave, AFailedTryOnReplacedByAnotherItemDoesNotFailTheSave) {
+    server_.failWith("/mesh/shirt", 404);
+    makeView();
+    view_->setAvatarConfig(figure());
+    ASSERT_TRUE(
+        pump([&] { return server_.requestCount("/mesh/shirt") > 0 && !view_->renderer()->daeMap()->hasPendingDae(); }));
+    auto other = item("shirt2", "MALE_TORSO", 10);
+    std::dynamic_pointer_cast<Product>(other->product())->setId(2);  // another product than the shirt
+    view_->addLineItem(other);
+    ASSERT_TRUE(pump([&] {
+        return server_.requestCount("/mesh/shirt2") > 0 && view_->renderer()->daeMap()->size() == 1 &&
+               !view_->renderer()->daeMap()->hasPendingDae();
+    })) << "the other shirt loads";
+    view_->renderer()->initializeAnimationChangerIfNeeded(true);
+    ASSERT_TRUE(pump([&] { return view_->renderer()->animationHasLoaded(); }));
+    save(false);
+    ASSERT_TRUE(pump([&] { return finished(); }, 60000)) << debugState();
+    ASSERT_FALSE(signals_.empty());
+    EXPECT_EQ(signals_.back(), "uploadComplete " + kBase) << debugState();
+    EXPECT_TRUE(errors_->texts.empty());
+}
+
 // Store faults: what counts as stored, what is reported, and what deletes the folder.
 TEST_F(AvatarSave, StoreFaults) {
     struct Case {
