@@ -14,10 +14,12 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
@@ -217,6 +219,7 @@ void AvatarPreviewCanvas::createChildren() {
     main_->addChild(rightArrow_);
     undressButton_ = button("undressButton", "shopUndressButtonNew", 46, 30);
     main_->addChild(undressButton_);
+    if (animationPreviewEnabled()) addAnimationChooser();
     squareWarning_ = std::make_shared<platform::Canvas>();
     squareWarning_->setName(Text("squareWarning"));
     squareWarning_->setStyleName(Text("blackBackground"));
@@ -276,6 +279,32 @@ void AvatarPreviewCanvas::createChildren() {
        [](AvatarPreviewCanvas& c, platform::Event&) { c.onCreationComplete(); });
 }
 
+void AvatarPreviewCanvas::addAnimationChooser() {
+    animateComboBox_ = std::make_shared<platform::ComboBox>();
+    animateComboBox_->setName(Text("animateComboBox"));
+    animateComboBox_->setEditable(false);
+    animateComboBox_->setWidth(100);
+    animateComboBox_->setHeight(24);
+    animateComboBox_->setStyle(Text("right"), Value(0));
+    animateComboBox_->setStyle(Text("top"), Value(0));
+    // The entries are the animations' names in the user's language, in the order of ANIMATIONS.
+    auto labels = std::make_shared<ArrayCollection>();
+    for (const char* name : ANIMATIONS) {
+        const Text label = findText(texts::shopAvatar::BUNDLE, std::string("animation_") + name);
+        labels->addItem(Value(label.isNull() ? Text(name) : label));
+    }
+    animateComboBox_->setDataProvider(labels);
+    listeners_.push_back(animateComboBox_->addEventListener(Text(platform::Event::CHANGE),
+                                                            weakly(this, &AvatarPreviewCanvas::animationChosen)));
+    main_->addChild(animateComboBox_);
+}
+
+void AvatarPreviewCanvas::animationChosen() {
+    const int index = animateComboBox_ ? animateComboBox_->selectedIndex() : -1;
+    if (index < 0 || index >= static_cast<int>(ANIMATIONS.size())) return;
+    playAnimation(Text(ANIMATIONS[static_cast<std::size_t>(index)]));
+}
+
 void AvatarPreviewCanvas::onCreationComplete() {
     // The runtime-version warning is kept only when asked for at this point.
     if (!squareStatus_ && squareWarning_ && squareWarning_->parent()) main_->removeChild(squareWarning_);
@@ -310,9 +339,11 @@ bool AvatarPreviewCanvas::mayTurn() const {
 
 bool AvatarPreviewCanvas::isButtonHit(const platform::Event& press) const {
     auto* target = dynamic_cast<const DisplayObject*>(press.target());
-    for (const auto& b : {editButton_, sexChangeButton_, leftArrow_, rightArrow_, undressButton_})
+    const DisplayObject* controls[] = {editButton_.get(), sexChangeButton_.get(), leftArrow_.get(),
+                                       rightArrow_.get(), undressButton_.get(),   animateComboBox_.get()};
+    for (const DisplayObject* b : controls)
         for (const DisplayObject* t = target; b && t; t = t->parent().get())
-            if (t == b.get()) return true;
+            if (t == b) return true;
     return false;
 }
 

@@ -16,6 +16,7 @@ namespace kalvo {
 
 namespace platform {
 class Button;
+class ComboBox;
 class Image;
 class TextInput;
 }  // namespace platform
@@ -108,6 +109,8 @@ public:
     const std::shared_ptr<platform::Button>& leftArrow() const { return leftArrow_; }
     const std::shared_ptr<platform::Button>& rightArrow() const { return rightArrow_; }
     const std::shared_ptr<platform::Button>& undressButton() const { return undressButton_; }
+    // Null while animation preview is not enabled for the user.
+    const std::shared_ptr<platform::ComboBox>& animateComboBox() const { return animateComboBox_; }
     const std::shared_ptr<platform::Canvas>& squareWarning() const { return squareWarning_; }
     static platform::GlowFilter glow();
 
@@ -125,6 +128,8 @@ private:
     void request(const char* type, Value data = Value());
     void onCreationComplete();
     void commitName();
+    void addAnimationChooser();
+    void animationChosen();
 
     DisplayObjectPtr avatarPreview_, appearanceBackground_, appearanceForeground_;
     bool avatarIsRendering_ = false;
@@ -144,6 +149,7 @@ private:
     std::shared_ptr<platform::TextInput> nameField_;
     std::shared_ptr<platform::Button> editButton_, sexChangeButton_, leftArrow_, rightArrow_, undressButton_;
     std::shared_ptr<platform::Image> thumbnail_;
+    std::shared_ptr<platform::ComboBox> animateComboBox_;
     std::vector<Subscription> listeners_;
     platform::StagePointerFollower dragMoves_, dragRelease_;
 };

@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/mapping/Mapping.h"
 #include "framework/avatarShop/AvatarPreviewCanvas.h"
 #include "framework/avatarShop/ShopAvatarEvents.h"
+#include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/List.h"
+#include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
+#include "platform/ui/managers/SystemManager.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/UITestStage.h"
 
@@ -176,6 +181,62 @@ TEST_F(PreviewCanvas, TheGlowShowsOnlyWhileIdleAndTheNoticesReachTheMediators) {
     click(canvas->editButton());
     click(canvas->sexChangeButton());
     EXPECT_EQ(heard, (std::vector<std::string>{"Party", "gender"}));
+}
+
+// The animation chooser: only for users who may preview animations; a choice in its list plays
+// that animation on the view, and a press on it turns nothing.
+TEST_F(PreviewCanvas, WithoutTheSwitchOrARightThereIsNoAnimationChooser) {
+    EXPECT_EQ(canvas->animateComboBox(), nullptr);
+}
+
+class ChooserCanvas : public ::testing::Test {
+protected:
+    ChooserCanvas() {
+        // The global switch of the stage's runtime, before the canvas builds its children.
+        Mapping::getInstance().analyzeAnimations = true;
+        canvas->setWidth(300);
+        canvas->setHeight(500);
+        // Under a system manager, which shows the chooser's list.
+        sm->setApplication(canvas);
+        ui.runFrames(1);
+        ui.validate();
+        played.push_back(view.view->addEventListener(Text(AvatarPlayAnimationEvent::PLAY), [this](platform::Event& e) {
+            animations.push_back(static_cast<AvatarPlayAnimationEvent&>(e).animationName.str());
+        }));
+        canvas->setAvatarPreview(view.view);
+        ui.validate();
+    }
+
+    UITestStage ui{300, 500};
+    platform::SystemManagerPtr sm = platform::SystemManager::create(ui.stagePtr());
+    std::shared_ptr<AvatarPreviewCanvas> canvas = std::make_shared<AvatarPreviewCanvas>();
+    RecordingView view;
+    std::vector<Subscription> played;
+    std::vector<std::string> animations;
+};
+
+TEST_F(ChooserCanvas, AChoiceInTheListPlaysThatAnimation) {
+    const auto& chooser = canvas->animateComboBox();
+    ASSERT_NE(chooser, nullptr);
+    const auto box = chooser->getBounds(&ui.stage());
+    EXPECT_DOUBLE_EQ(box.width, 100);
+    EXPECT_DOUBLE_EQ(box.height, 24);
+    EXPECT_DOUBLE_EQ(box.x + box.width, 300) << "at the right edge";
+    const std::vector<std::string> labels = {"Profile Pose", "Dance",    "Walk",      "Sit",   "Lie",
+                                             "Idle (1)",     "Idle (2)", "Be active", "Appear"};
+    ASSERT_EQ(chooser->dataProvider()->length(), labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(chooser->dataProvider()->getItemAt(i).asText().str(), labels[i]);
+
+    ui.click(box.x + box.width / 2, box.y + box.height / 2);
+    ui.validate();
+    EXPECT_TRUE(view.asked.empty()) << "a press on the chooser starts no drag";
+    ASSERT_TRUE(chooser->isOpen());
+    const auto rows = chooser->dropdown()->getBounds(&ui.stage());
+    // The second row: "Dance".
+    ui.click(rows.x + rows.width / 2, rows.y + 1.5 * chooser->dropdown()->rowHeight());
+    EXPECT_EQ(animations, std::vector<std::string>{"dance"});
+    EXPECT_FALSE(chooser->isOpen());
 }
 
 }  // namespace
