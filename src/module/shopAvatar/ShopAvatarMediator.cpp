@@ -323,8 +323,14 @@ void ShopAvatarMediator::replayHeldRequests() {
     if (preselectedProductTags_) {
         auto tags = std::move(preselectedProductTags_);
         preselectedProductTags_.reset();
+        const Text held = std::move(delayedState_);
         delayedState_ = Text();
         preselectProductTagsFromActionLink(tags);
+        // Taking the tags shows nothing by itself, and the opening's state was held too: show the
+        // catalogue on the tags, or, when the link named none, the state the opening asked for.
+        const auto& preselection = preselectionCatalogProxy();
+        const bool preselected = preselection && !preselection->isEmpty();
+        setCurrentState(preselected || held.empty() ? Text(ShopState::STATE_CATALOG) : held);
     } else if (!delayedState_.isNull()) {
         const Text state = std::move(delayedState_);
         delayedState_ = Text();

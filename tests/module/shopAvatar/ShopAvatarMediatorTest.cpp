@@ -94,11 +94,29 @@ TEST_F(AvatarShopTest, HeldTagsWinOverAHeldStateOnceAConfigurationIsThere) {
     mediator->replayHeldRequests();
     EXPECT_FALSE(mediator->preselectedProductTags());
     EXPECT_TRUE(mediator->delayedState().empty());
-    EXPECT_NE(mediator->currentState(), ShopState::STATE_INVENTORY) << "only the tags are replayed";
-    const auto& held = mediator->preselectionCatalogProxy()->selectedTags();
-    ASSERT_TRUE(held);
-    ASSERT_EQ(held->length(), 1u);
-    EXPECT_EQ(held->getItemAt(0).as<ProductTag>()->identifier(), "type:shirts");
+    // The tags win: the catalogue shows them, with its menu, browse area and preview.
+    EXPECT_EQ(mediator->currentState(), ShopState::STATE_CATALOG) << "only the tags are replayed";
+    EXPECT_TRUE(mediator->menuSubview() && mediator->browseSubview() && mediator->previewSubview());
+    const auto& selected = catalogModel->selectedTags();
+    ASSERT_TRUE(selected);
+    bool shirts = false;
+    for (const Value& v : selected->items())
+        shirts = shirts || (v.as<ProductTag>() && v.as<ProductTag>()->identifier() == "type:shirts");
+    EXPECT_TRUE(shirts);
+}
+
+// A link that names no tags ("action://openShop/AVATAR") on a fresh shop: the opening's state is
+// shown once the configuration is there, not an empty window.
+TEST_F(AvatarShopTest, ALinkWithoutTagsShowsTheHeldStateOnceAConfigurationIsThere) {
+    assemble();
+    // What the opening by such a link asks for: the link's (empty) tags, then its state.
+    mediator->preselect(makeArray());
+    mediator->setCurrentState(Text(ShopState::STATE_CATALOG));
+    EXPECT_FALSE(mediator->browseSubview()) << "nothing is shown before the configuration";
+    controller->show(configuration());
+    mediator->replayHeldRequests();
+    EXPECT_EQ(mediator->currentState(), ShopState::STATE_CATALOG);
+    EXPECT_TRUE(mediator->menuSubview() && mediator->browseSubview() && mediator->previewSubview());
 }
 
 TEST_F(AvatarShopTest, TheStorageWarningClosesTheShop) {
