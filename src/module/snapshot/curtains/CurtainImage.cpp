@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/display/Bitmap.h"
 #include "platform/events/Event.h"
@@ -55,8 +56,25 @@ platform::BitmapDataPtr CurtainImage::makeThumbnail(const platform::BitmapDataPt
     return thumb;
 }
 
+platform::BitmapDataPtr CurtainImage::fitToMaxSide(platform::BitmapDataPtr picture) {
+    if (!picture || (picture->width() <= kMaxPictureSide && picture->height() <= kMaxPictureSide)) return picture;
+    const double w = picture->width(), h = picture->height();
+    const double s = std::min(kMaxPictureSide / w, kMaxPictureSide / h);
+    // Rounded, so the longer side comes to the bound exactly.
+    const int fw = std::max(1, static_cast<int>(std::lround(w * s)));
+    const int fh = std::max(1, static_cast<int>(std::lround(h * s)));
+    auto fitted = std::make_shared<platform::BitmapData>(fw, fh, picture->transparent(), 0x00000000);
+    platform::Bitmap view(picture, true);
+    platform::Matrix m;
+    m.scale(fw / w, fh / h);
+    fitted->draw(view, m, nullptr, platform::BlendMode::Normal, nullptr, true);
+    return fitted;
+}
+
 std::shared_ptr<CurtainImage> CurtainImage::fromPicture(platform::BitmapDataPtr picture) {
-    if (!picture || picture->width() > kMaxPictureSide || picture->height() > kMaxPictureSide) return nullptr;
+    // A camera's photo is often larger than the booth draws: it is offered scaled down to fit.
+    picture = fitToMaxSide(std::move(picture));
+    if (!picture) return nullptr;
     auto small = makeThumbnail(picture);
     if (!small) return nullptr;
     return std::make_shared<CurtainImage>(std::move(picture), std::move(small));

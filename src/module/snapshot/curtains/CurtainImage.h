@@ -25,7 +25,7 @@ public:
     static constexpr const char* SCALE_MODE_CHANGED = "scaleModeChanged";
     static constexpr const char* X_CHANGED = "xChanged";
     static constexpr const char* Y_CHANGED = "yChanged";
-    // A picture wider or higher than this is not offered: the booth never draws one that large.
+    // The longest side of a picture the booth draws; a larger one is scaled down to it.
     static constexpr int kMaxPictureSide = 4096;
 
     CurtainImage(platform::BitmapDataPtr large, platform::BitmapDataPtr small);
@@ -53,8 +53,11 @@ public:
     // The thumbnail of a w x h picture: the longest side at most SMALL_SIZE, never enlarged, on
     // opaque white, drawn with smoothing. Null when a side would come to 0 pixels.
     static platform::BitmapDataPtr makeThumbnail(const platform::BitmapDataPtr& picture);
-    // A curtain over the picture and its thumbnail, with the defaults; null for a picture that is
-    // not offered (larger than kMaxPictureSide a side, or too narrow for a thumbnail).
+    // The picture itself when no side exceeds kMaxPictureSide, else a copy scaled down (aspect
+    // kept, drawn with smoothing) until the longer side is kMaxPictureSide.
+    static platform::BitmapDataPtr fitToMaxSide(platform::BitmapDataPtr picture);
+    // A curtain over the picture (fitted to kMaxPictureSide) and its thumbnail, with the
+    // defaults; null for no picture or one too narrow for a thumbnail.
     static std::shared_ptr<CurtainImage> fromPicture(platform::BitmapDataPtr picture);
 
 private:

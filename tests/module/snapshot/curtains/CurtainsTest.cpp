@@ -63,9 +63,29 @@ TEST_F(CurtainsTest, ThumbnailsFitFiftyPixelsNeverEnlargeAndRefuseAZeroSide) {
     // A transparent picture shows the thumbnail's opaque white.
     auto clear = std::make_shared<platform::BitmapData>(10, 10, true, 0x00000000);
     EXPECT_EQ(CurtainImage::makeThumbnail(clear)->getPixel32(5, 5), 0xFFFFFFFFu);
-    // Pictures beyond 4096 a side are not offered.
-    EXPECT_EQ(CurtainImage::fromPicture(std::make_shared<platform::BitmapData>(4097, 2000)), nullptr);
-    EXPECT_NE(CurtainImage::fromPicture(std::make_shared<platform::BitmapData>(4096, 2000)), nullptr);
+}
+
+// A picture beyond 4096 pixels a side, as a camera takes it, is offered scaled down to fit with
+// its aspect and its colours; one within the bound is kept as it is.
+TEST_F(CurtainsTest, PicturesLargerThanTheBoothDrawsAreScaledDownToFit) {
+    struct Case {
+        int w, h, fw, fh;
+    };
+    for (const Case c : {Case{4624, 3472, 4096, 3076}, Case{3000, 5000, 2458, 4096}, Case{4097, 2000, 4096, 2000},
+                         Case{4096, 2000, 4096, 2000}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        auto picture = halves(c.w, c.h, kRed, kBlue);
+        auto img = CurtainImage::fromPicture(picture);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->large()->width(), c.fw);
+        EXPECT_EQ(img->large()->height(), c.fh);
+        if (c.fw == c.w && c.fh == c.h) {
+            EXPECT_EQ(img->large(), picture) << "kept as it is";
+        }
+        EXPECT_EQ(img->large()->getPixel(c.fw / 4, c.fh / 2), kRed);
+        EXPECT_EQ(img->large()->getPixel(c.fw * 3 / 4, c.fh / 2), kBlue);
+        ASSERT_NE(img->small(), nullptr);
+    }
 }
 
 TEST_F(CurtainsTest, ScaleModesAreTheFiveNamesExactlyAndOnlyChangesFire) {
