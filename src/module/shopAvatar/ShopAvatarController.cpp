@@ -57,7 +57,7 @@ const std::shared_ptr<AvatarSex>& sexOrMale(const std::shared_ptr<AvatarSex>& se
 
 }  // namespace
 
-ShopAvatarController::ShopAvatarController() : BaseShopAvatarController(ShopType::AVATAR, nullptr) {}
+ShopAvatarController::ShopAvatarController() : BaseShopAvatarController(ShopType::AVATAR, GiftCategory::AVATAR_GIFT) {}
 
 ShopAvatarController::~ShopAvatarController() = default;
 
