@@ -30,9 +30,12 @@
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
 #include "framework/shop/controller/ShopMediator.h"
+#include "framework/shop/model/ShopState.h"
 #include "framework/shop/view/ConfirmInfoLayer.h"
 #include "framework/shop/view/PriceLabel.h"
 #include "framework/shop/view/ProductItemRenderer.h"
+#include "framework/shop/view/ShopPanels.h"
+#include "framework/shop/view/ShopWindow.h"
 #include "module/shopAvatar/ShopAvatarChoosers.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarGenderChooserMediator.h"
@@ -53,6 +56,8 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "support/client/ErrorDialogs.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
@@ -79,6 +84,9 @@ using testing::AvatarShop;
 using testing::SmallWorld;
 
 constexpr const char* kBobbaToken = "bobba-sign-on-token";
+
+// The renderer's warning when a bought look could not be saved.
+constexpr const char* kLookNotSaved = "Your new look could not be saved. Please try again.";
 
 // The Daily style's shirt as the model shows it: the green shirt in its first dye.
 constexpr uint32_t kDailyShirtShown = 0x1A32C2;
@@ -149,6 +157,43 @@ int modelPixels(WorldClient& client, uint32_t rgb, int tolerance = 12) {
         for (int x = std::max(0, int(box.x)); x < std::min(screen->width(), int(box.x + box.width)); ++x)
             n += channelDistance(screen->getPixel(x, y), rgb) <= tolerance;
     return n;
+}
+
+// The avatar of the user in the start room as the client's room holds it, or null.
+std::shared_ptr<World2AvatarImpl> avatarInStartRoom(int32_t userId) {
+    auto room = Contexts::available(std::string(contexts::WorldRoom) + SmallWorld::kStartRoom);
+    auto model =
+        room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model"))) : nullptr;
+    return model && model->avatarsById()
+               ? model->avatarsById()->get("Avatar" + std::to_string(userId)).as<World2AvatarImpl>()
+               : nullptr;
+}
+
+// Whether the client draws Smalla with the look stored in folder.
+bool showsSmallaIn(const std::string& folder) {
+    auto smalla = avatarInStartRoom(SmallWorld::kUserId);
+    auto view = smalla ? seating::contextOf(smalla.get()) : nullptr;
+    auto mediator =
+        view ? std::dynamic_pointer_cast<World2AvatarMediator>(view->retrieveMediator(Text("World2AvatarMediator")))
+             : nullptr;
+    auto clip = mediator ? mediator->avatarMC() : nullptr;
+    return clip && clip->avatarDir().view().find(folder) != std::string_view::npos;
+}
+
+// The shop's preview canvas, or null.
+std::shared_ptr<AvatarPreviewCanvas> previewCanvas() {
+    auto window = shopWindow();
+    auto preview = window ? window->previewSubview() : nullptr;
+    return preview ? std::dynamic_pointer_cast<AvatarPreviewCanvas>(preview->panel()) : nullptr;
+}
+
+// Whether the shop takes the user's input again: its window on the screen, the menu shown, the
+// model turnable, no purchase running.
+bool shopUsable() {
+    auto window = shopWindow();
+    auto canvas = previewCanvas();
+    return window && window->isShown() && window->flexView()->stage() && !window->menuHidden() &&
+           !window->interactionsAvoided() && canvas && canvas->canInteract() && !shopModel()->isTransactionInProgress();
 }
 
 class AvatarShopEndToEndTest : public ::testing::Test {
@@ -232,6 +277,25 @@ protected:
         ASSERT_NE(product, nullptr) << sku;
         client.in([&] { shopController()->productSelected(product, tileOf(sku)); });
     }
+    // The user's click on the product's tile, through the screen.
+    static void pressTile(WorldClient& client, const std::string& sku) {
+        std::shared_ptr<ProductItemRenderer> tile;
+        ASSERT_TRUE(client.settle([&] { return client.in([&] { return (tile = tileOf(sku)) != nullptr; }); }, 20000))
+            << sku;
+        clickMiddle(client, *tile);
+    }
+    // The user's press on the purchase button ("Buy Now" or "Change now"), once it is enabled.
+    static void pressPurchaseButton(WorldClient& client) {
+        std::shared_ptr<platform::Button> button;
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto window = shopWindow();
+                button = window ? window->flexView()->purchaseButton() : nullptr;
+                return button && button->enabled() && button->stage();
+            });
+        })) << "the purchase button is enabled";
+        clickMiddle(client, *button);
+    }
     // Waits until the model wears the product (a try-on) and its picture has settled.
     static void awaitWorn(WorldClient& client, const std::string& sku) {
         // Worn, and its meshes in: the view takes the next item only then.
@@ -277,6 +341,8 @@ TEST_F(AvatarShopEndToEndTest, TheToolbarOpensTheShopOnTheSelectedStyle) {
         ASSERT_TRUE(model->avatarStyle());
         EXPECT_EQ(model->avatarStyle()->name().str(), AvatarShop::kDailyStyle);
         EXPECT_FALSE(model->hasChangedAvatarStyle());
+        ASSERT_TRUE(shopController()->giftCategory());
+        EXPECT_EQ(shopController()->giftCategory()->val(), "AVATAR_GIFT");
     });
 }
 
@@ -411,7 +477,10 @@ TEST_F(AvatarShopEndToEndTest, ARefusedNewLookKeepsTheBoughtItemsAndTheOldLook) 
     client.advance(2000);
     EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
     EXPECT_TRUE(storage.deletes().empty()) << "the old look stays";
-    client.in([] { EXPECT_TRUE(shopWindow()->isShown()) << "the window is back"; });
+    client.in([] {
+        EXPECT_TRUE(shopWindow()->isShown()) << "the window is back";
+        EXPECT_TRUE(shopUsable()) << "with its menu, the turnable model and no purchase running";
+    });
     // The shirt is owned now: trying it on again costs nothing.
     click(client, AvatarShop::kShirt);
     client.advance(2000);
@@ -495,24 +564,126 @@ TEST_F(AvatarShopEndToEndTest, BuyingRendersStoresAndShowsTheNewLook) {
     // Bobba, entering afterwards, is shown Smalla's new folder.
     WorldClient visitor(small, "b", kBobbaToken);
     ASSERT_TRUE(visitor.settle([&] { return visitor.roomStatus() == "roomEntered"; }));
-    ASSERT_TRUE(visitor.settle([&] {
-        return visitor.in([&] {
-            auto room = Contexts::available(std::string(contexts::WorldRoom) + SmallWorld::kStartRoom);
-            auto model = room ? std::dynamic_pointer_cast<World2RoomImpl>(room->facade()->retrieveProxy(Text("Model")))
-                              : nullptr;
-            auto smalla =
-                model && model->avatarsById()
-                    ? model->avatarsById()->get("Avatar" + std::to_string(SmallWorld::kUserId)).as<World2AvatarImpl>()
-                    : nullptr;
-            auto view = smalla ? seating::contextOf(smalla.get()) : nullptr;
-            auto mediator = view ? std::dynamic_pointer_cast<World2AvatarMediator>(
-                                       view->retrieveMediator(Text("World2AvatarMediator")))
-                                 : nullptr;
-            auto clip = mediator ? mediator->avatarMC() : nullptr;
-            return clip && clip->avatarDir().view().find(folder) != std::string_view::npos;
+    ASSERT_TRUE(visitor.settle([&] { return visitor.in([&] { return showsSmallaIn(folder); }); }))
+        << "the visitor shows " << folder;
+}
+
+// A free change: Smalla tries on her own long shirt from the owned items, the button says "Change
+// now", and pressing it buys nothing but renders and stores the look, which a second client
+// entering the room shows.
+TEST_F(AvatarShopEndToEndTest, OwnedClothesTriedOnAreStoredByChangeNowAndShownToOthers) {
+    small.addUser(SmallWorld::kBobbaId, "Bobba");
+    WorldClient client(small, "a");
+    openShop(client);
+    auto menu =
+        client.in([] { return std::dynamic_pointer_cast<ShopMenuPanel>(shopWindow()->menuSubview()->panel()); });
+    ASSERT_TRUE(menu && menu->inventoryButton());
+    clickMiddle(client, *menu->inventoryButton());
+    // Her owned items show; the long shirt of her other style goes on the model.
+    pressTile(client, "av-shirt-long");
+    awaitWorn(client, "av-shirt-long");
+    client.in([] {
+        auto model = shopModel();
+        EXPECT_TRUE(worn("av-shirt-green").empty());
+        EXPECT_TRUE(worn("av-shirt-long").front()->inPossession());
+        EXPECT_EQ(model->currentPrice(), 0);
+        EXPECT_TRUE(model->getPurchaseableLineItems().empty()) << "nothing to buy";
+        EXPECT_EQ(model->currentPurchaseButtonLabel().str(), "Change now");
+    });
+    std::string folder;
+    Subscription uploaded = client.in([&] {
+        return shopModel()->avatarRenderer()->addEventListener(Text("uploadComplete"), [&folder](platform::Event& e) {
+            if (auto* d = dynamic_cast<KalvoVMDataEvent*>(&e)) folder = coerceText(d->data).str();
         });
-    })) << "the visitor shows "
-        << folder;
+    });
+    const int bases = world.callCount("ProfileService", "setAvatarBaseUri");
+    pressPurchaseButton(client);
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopModel()->avatarIsRendering(); }); }, 20000))
+        << "the look is rendered";
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ProfileService", "setAvatarBaseUri") > bases; }, 200000))
+        << "the new look is set";
+    EXPECT_EQ(folder.rfind(testing::S3Service::userDir(SmallWorld::kUserId) + "/Avatars/", 0), 0u) << folder;
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 0) << "nothing was bought";
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return !shopModel()->avatarIsRendering() && !shopModel()->postPurchaseAction(); });
+    }));
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return !shopModel()->isTransactionInProgress(); }); }));
+
+    WorldClient visitor(small, "b", kBobbaToken);
+    ASSERT_TRUE(visitor.settle([&] { return visitor.roomStatus() == "roomEntered"; }));
+    ASSERT_TRUE(visitor.settle([&] { return visitor.in([&] { return showsSmallaIn(folder); }); }))
+        << "the visitor shows " << folder;
+}
+
+// The storage refuses the upload after the look was rendered and the window hidden: the user reads
+// the warning, the window comes back usable, the own avatar shows in the room again, and the shop
+// buys the next product.
+TEST_F(AvatarShopEndToEndTest, AnUploadRefusedAfterRenderingGivesTheShopAndTheAvatarBack) {
+    WorldClient client(small, "a");
+    openShop(client);
+    pressTile(client, AvatarShop::kShirt);
+    awaitWorn(client, AvatarShop::kShirt);
+    ASSERT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
+    world.script("S3Service", "store", world.callCount("S3Service", "store") + 1,
+                 testing::WorldReply::failure("IllegalState.InvalidSwf", "the files are refused"));
+    pressPurchaseButton(client);
+    // Rendered: the window leaves the screen and the own avatar is hidden while the look uploads.
+    ASSERT_TRUE(client.settle(
+        [&] {
+            return client.in([] {
+                auto smalla = avatarInStartRoom(SmallWorld::kUserId);
+                return !shopWindow()->flexView()->stage() && smalla && smalla->isHidden();
+            });
+        },
+        200000))
+        << "the window is hidden while the look uploads";
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return shopUsable(); }); }, 200000))
+        << "the window comes back usable";
+    client.in([] {
+        const auto shown = errorTexts();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), kLookNotSaved), shown.end()) << ::testing::PrintToString(shown);
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "Oops! Something went wrong! Please try again later!"),
+                  shown.end())
+            << "one warning, not two";
+        auto smalla = avatarInStartRoom(SmallWorld::kUserId);
+        ASSERT_NE(smalla, nullptr);
+        EXPECT_FALSE(smalla->isHidden()) << "the own avatar shows again";
+        EXPECT_FALSE(shopModel()->avatarIsRendering());
+    });
+    EXPECT_EQ(world.callCount("ShopService", "purchase"), 1);
+
+    // The user confirms the warning; then the shop buys again: the hair, in dimes.
+    auto warning = client.in([] { return openErrorDialog(kLookNotSaved); });
+    ASSERT_TRUE(warning && warning->window && warning->window->button());
+    clickMiddle(client, *warning->window->button());
+    ASSERT_TRUE(client.settle([&] { return !warning->open; }));
+    pressTile(client, AvatarShop::kHair);
+    awaitWorn(client, AvatarShop::kHair);
+    pressPurchaseButton(client);
+    EXPECT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 2; }, 20000));
+}
+
+// "action://openShop/AVATAR" on a client whose shop is not open yet: the catalogue shows with its
+// menu and its products, and the preview its model.
+TEST_F(AvatarShopEndToEndTest, TheShopOpenedByALinkShowsItsCatalogueAndPreview) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    client.in([] {
+        Contexts::available(contexts::ActionUtil)->as<IActionUtil>().executeAction(Text("action://openShop/AVATAR"));
+    });
+    ASSERT_TRUE(client.settle(
+        [&] {
+            return client.in([] {
+                auto window = shopWindow();
+                auto model = shopModel();
+                return window && window->isShown() && model->avatarConfig() && window->menuSubview() &&
+                       window->browseSubview() && previewCanvas() && model->avatarRenderer();
+            });
+        },
+        30000))
+        << "the catalogue, its menu and the preview show";
+    EXPECT_NE(productOf(client, AvatarShop::kShirt), nullptr) << "the catalogue's products show";
+    client.in([] { EXPECT_EQ(shopWindow()->currentState().str(), ShopState::STATE_CATALOG); });
 }
 
 // The undress panel over the live model: the preview's button opens it on what the model wears,

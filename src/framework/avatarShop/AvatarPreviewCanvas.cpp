@@ -52,6 +52,10 @@ void dispatchChange(platform::UIComponent& c, const char* property, const T& old
 AvatarPreviewCanvas::AvatarPreviewCanvas() {
     setPercentWidth(100);
     setPercentHeight(100);
+    // The model's view is larger than the shop's column; measured, it would push the purchase
+    // button below the window, where it is cut off and cannot be pressed.
+    setExplicitMinWidth(0);
+    setExplicitMinHeight(0);
 }
 
 AvatarPreviewCanvas::~AvatarPreviewCanvas() = default;

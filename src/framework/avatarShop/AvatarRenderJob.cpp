@@ -13,8 +13,8 @@ public:
     void upload() override { view_->upload(); }
     void cancelRender(bool deleteUploaded) override { view_->cancelRender(deleteUploaded); }
     std::shared_ptr<PermissionTicket> permissionTicket() const override { return view_->permissionTicket(); }
-    Subscription addEventListener(Text type, platform::EventHandler handler) override {
-        return view_->addEventListener(std::move(type), std::move(handler));
+    Subscription addEventListener(Text type, platform::EventHandler handler, int priority) override {
+        return view_->addEventListener(std::move(type), std::move(handler), priority);
     }
 
 private:

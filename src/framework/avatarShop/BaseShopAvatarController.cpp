@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
@@ -569,16 +570,20 @@ void BaseShopAvatarController::confirmShopClose(const Value& event) {
 
 std::shared_ptr<IResponder> BaseShopAvatarController::followPostPurchase(std::shared_ptr<IResponder> framework) {
     std::weak_ptr<BaseShopAvatarController> weak = weakSelf<BaseShopAvatarController>();
+    postPurchaseWaiting_ = framework;
+    auto answered = weakly(&BaseShopAvatarController::stopWaitingFor, framework);
     return makeResponder(
-        [weak, framework](const Value& answer) {
+        [weak, framework, answered](const Value& answer) mutable {
             const bool hide = answer.isText() && answer.asText().view() == IPostPurchaseActionProvider::HIDE_AND_BLOCK;
+            if (!hide) answered();
             if (framework) framework->result(answer);
             if (auto self = weak.lock(); self && !hide)
                 self->loop().later([weak] {
                     if (auto later = weak.lock()) later->cancelPostPurchase();
                 });
         },
-        [weak, framework](const Value& fault) {
+        [weak, framework, answered](const Value& fault) mutable {
+            answered();
             // The framework's responder hears the fault even when the controller is gone.
             if (auto self = weak.lock()) {
                 auto f = self->facade();
@@ -594,11 +599,20 @@ std::shared_ptr<IResponder> BaseShopAvatarController::followPostPurchase(std::sh
         });
 }
 
+void BaseShopAvatarController::stopWaitingFor(const std::shared_ptr<IResponder>& framework) {
+    if (postPurchaseWaiting_ == framework) postPurchaseWaiting_.reset();
+}
+
 void BaseShopAvatarController::cancelPostPurchase() {
     auto f = facade();
-    if (auto mediator =
-            f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr)
+    auto mediator =
+        f ? std::dynamic_pointer_cast<ShopMediator>(f->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
+    if (mediator) {
         mediator->removeOverlay();
+        // The rendering that hid the menu and stopped the shop is over: the shop is used again.
+        mediator->setMenuHidden(false);
+        mediator->restoreInteractions();
+    }
     auto model = avatarProxy();
     if (!model) return;
     if (model->postPurchaseAction()) {
@@ -606,6 +620,9 @@ void BaseShopAvatarController::cancelPostPurchase() {
         model->setPostPurchaseAction(nullptr);
     }
     model->setAvatarIsRendering(false);
+    // A rendering cancelled before its action answered: the purchase is over all the same, or the
+    // shop would take no product and no purchase until it is closed.
+    if (auto waiting = std::exchange(postPurchaseWaiting_, nullptr)) waiting->fault(Value(Text(RENDERING_CANCELLED)));
 }
 
 }  // namespace kalvo

@@ -67,7 +67,10 @@ public:
                                    std::vector<int32_t> lineItemIds) override;
     void requestShopClose(std::shared_ptr<IResponder> responder) override;
 
-    // Ends the post-purchase state: overlay off, action cleared, rendering over.
+    // The fault the framework hears when a rendering is cancelled before its action answered.
+    static constexpr const char* RENDERING_CANCELLED = "rendering cancelled";
+    // Ends the post-purchase state: overlay off, action cleared, rendering over, the menu and
+    // the shop's interactions back.
     void cancelPostPurchase();
     // The responder a post-purchase action answers: the final answer, or a fault, ends the
     // post-purchase state; a fault also ends the window's block and the dress change and tells the
@@ -114,6 +117,10 @@ protected:
     Subscription rendererConfigDone_;
     Subscription renderScreenCancel_;
     std::shared_ptr<ObjectRefImpl> loadingReference_;
+    // The framework's responder of the running post-purchase action until its final answer.
+    std::shared_ptr<IResponder> postPurchaseWaiting_;
+    // The framework has had its final answer or a fault of that action.
+    void stopWaitingFor(const std::shared_ptr<IResponder>& framework);
 };
 
 }  // namespace kalvo

@@ -23,7 +23,8 @@ public:
     // deleteUploaded: the files already uploaded go as well.
     virtual void cancelRender(bool deleteUploaded) = 0;
     virtual std::shared_ptr<PermissionTicket> permissionTicket() const = 0;
-    [[nodiscard]] virtual Subscription addEventListener(Text type, platform::EventHandler handler) = 0;
+    // priority: as the dispatcher's; a higher one hears a signal before the other listeners.
+    [[nodiscard]] virtual Subscription addEventListener(Text type, platform::EventHandler handler, int priority) = 0;
 };
 
 // The renderer's saving side: the renderer itself when it offers one (the creator view does

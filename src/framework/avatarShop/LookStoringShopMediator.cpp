@@ -46,6 +46,8 @@ void LookStoringShopMediator::postPurchaseFailed(const Value& fault) {
         blockedByRendering_ = false;
         showBlockedWindow();
     }
+    // A fault without a value comes from a failed save whose warning the user has seen already.
+    if (fault.isNullish()) return;
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
         errors->showErrorText(ErrorLevel::WARNING, texts::shop::somethingWentWrongOnAvatarConfig());
 }

@@ -82,16 +82,21 @@ PostPurchaseAction::~PostPurchaseAction() = default;
 void PostPurchaseAction::startRendering() {
     applyStartQuality();
     if (!job_) {
-        // A renderer that cannot save leaves nothing to wait for.
-        answerFault(Value::null());
+        // A renderer that cannot save leaves nothing to wait for; nobody has told the user yet.
+        answerFault(Value(Text("the renderer cannot save the look")));
         return;
     }
     std::weak_ptr<PostPurchaseAction> weak = std::static_pointer_cast<PostPurchaseAction>(shared_from_this());
     auto on = [&](const char* type, auto handler) {
-        listeners_.push_back(job_->addEventListener(Text(type), [weak, handler](platform::Event& event) {
-            // The handler is the caller's lambda, no method weakly could bind.
-            if (auto self = weak.lock()) handler(*self, event);
-        }));
+        // Ahead of the shop's preview, which disposes this action on a failed save: the action
+        // answers the shop first, or the purchase would never end.
+        listeners_.push_back(job_->addEventListener(
+            Text(type),
+            [weak, handler](platform::Event& event) {
+                // The handler is the caller's lambda, no method weakly could bind.
+                if (auto self = weak.lock()) handler(*self, event);
+            },
+            LISTENER_PRIORITY));
     };
     on(kRenderProgress, [](PostPurchaseAction& a, platform::Event& e) { a.onProgress(e); });
     on(kUploadOperationFailed, [](PostPurchaseAction& a, platform::Event&) { a.onUploadOperationFailed(); });
@@ -133,9 +138,9 @@ void PostPurchaseAction::onUploadFailed(platform::Event& event) {
 }
 
 void PostPurchaseAction::onUploadOperationFailed() {
-    // The renderer has stopped and warned the user. Once the shop has hidden its window, the shop
-    // must still hear that the purchase handling ended, or it would stay blocked.
-    if (hideAndBlockSent_) answerFault(Value::null());
+    // The renderer has stopped and warned the user (the null fault says so). The shop must still
+    // hear that the purchase handling ended, hidden or not, or it would stay blocked.
+    answerFault(Value::null());
 }
 
 void PostPurchaseAction::answerResult(const Value& result) {

@@ -33,6 +33,8 @@ public:
 
     static constexpr const char* HIDE_AND_BLOCK = "hide&block";
     static constexpr const char* UPLOAD_ERROR_HEADLINE = "Avatar Upload Error";
+    // The priority of its listeners on the renderer: before the preview's (default) ones.
+    static constexpr int LISTENER_PRIORITY = 1;
 
     PostPurchaseAction() = default;
     PostPurchaseAction(std::shared_ptr<IRenderConfig> config, std::shared_ptr<IAvatarRenderer> renderer,

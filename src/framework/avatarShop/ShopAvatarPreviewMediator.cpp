@@ -264,6 +264,11 @@ void ShopAvatarPreviewMediator::avoidInteractions() {
     if (auto* shown = canvas()) shown->setCanInteract(false);
 }
 
+void ShopAvatarPreviewMediator::restoreInteractions() {
+    // The canvas lives as long as the shop: the model turns again once the rendering has ended.
+    if (auto* shown = canvas()) shown->setCanInteract(true);
+}
+
 void ShopAvatarPreviewMediator::dispose() {
     if (auto* shown = canvas()) shown->close();
     panelListeners_.clear();

@@ -87,6 +87,7 @@ public:
     void dispose() override;
     void resetLineItem(std::shared_ptr<ILineItem> lineItem = nullptr) override;
     void avoidInteractions() override;
+    void restoreInteractions() override;
 
     AvatarPreviewCanvas* canvas() const;
 

@@ -271,6 +271,10 @@ TEST_F(PurchaseFollowUpTest, TheCoinTotalIsRecountedAndACancelInTheFirstMomentSt
     EXPECT_FALSE(model->postPurchaseAction());
     EXPECT_FALSE(model->avatarIsRendering());
     EXPECT_FALSE(action->screen->parent()) << "the render screen is taken away";
+    // The purchase is over for the framework too, and the shop takes input again.
+    EXPECT_EQ(heard, std::vector<std::string>{std::string("fault ") + ShopAvatarController::RENDERING_CANCELLED});
+    EXPECT_FALSE(mediator->menuHidden());
+    EXPECT_FALSE(mediator->interactionsAvoided());
 }
 
 TEST_F(PurchaseFollowUpTest, TheFinalAnswerOrAFaultEndsTheStateAfterThePurchase) {
@@ -302,6 +306,8 @@ TEST_F(PurchaseFollowUpTest, TheFinalAnswerOrAFaultEndsTheStateAfterThePurchase)
         EXPECT_TRUE(action->disposed);
         EXPECT_FALSE(model->avatarIsRendering());
         EXPECT_FALSE(action->screen->parent()) << "the render screen is gone";
+        EXPECT_FALSE(mediator->menuHidden()) << "the menu is back";
+        EXPECT_FALSE(mediator->interactionsAvoided()) << "the shop takes input again";
     }
 }
 

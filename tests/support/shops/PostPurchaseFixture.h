@@ -59,8 +59,8 @@ public:
     }
     std::shared_ptr<PermissionTicket> permissionTicket() const override { return ticket; }
     // The job's events travel with the renderer's.
-    Subscription addEventListener(Text type, platform::EventHandler handler) override {
-        return RendererStub::addEventListener(std::move(type), std::move(handler));
+    Subscription addEventListener(Text type, platform::EventHandler handler, int priority) override {
+        return RendererStub::addEventListener(std::move(type), std::move(handler), priority);
     }
     bool hasEventListener(std::string_view type) const override { return RendererStub::hasEventListener(type); }
     bool willTrigger(std::string_view type) const override { return RendererStub::willTrigger(type); }

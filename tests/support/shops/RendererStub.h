@@ -33,6 +33,9 @@ public:
     Subscription addEventListener(Text type, platform::EventHandler handler) override {
         return events_->addEventListener(std::move(type), std::move(handler));
     }
+    Subscription addEventListener(Text type, platform::EventHandler handler, int priority) {
+        return events_->addEventListener(std::move(type), std::move(handler), false, priority);
+    }
     bool hasEventListener(std::string_view type) const override { return events_->hasEventListener(type); }
     bool willTrigger(std::string_view type) const override { return events_->hasEventListener(type); }
     bool dispatchEvent(const EventPtr& event) override { return events_->dispatchEvent(event); }

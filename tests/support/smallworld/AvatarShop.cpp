@@ -253,12 +253,16 @@ void AvatarShop::plantCatalogue(TestWorld& world, SmallWorld& small) {
     }
     shop.setStartPage("AVATAR", hot);
 
-    // The shirts Smalla's styles wear are hers.
+    // The shirts Smalla's styles wear are hers: men's clothes, as the shop's owned items show them.
     for (const auto& [sku, id] :
          {std::pair{"av-shirt-green", kOwnedGreenShirt}, std::pair{"av-shirt-long", kOwnedLongShirt}}) {
         const auto& item = AvatarProducts::item(sku);
         shop.addLineItem("avatar", id,
-                         {.id = item.id, .sku = sku, .uri = AvatarProducts::componentUri(sku), .type2 = item.type});
+                         {.id = item.id,
+                          .sku = sku,
+                          .uri = AvatarProducts::componentUri(sku),
+                          .type2 = item.type,
+                          .tags = {kClothesTag, kMaleTag, "sex:male"}});
     }
 
     // Her description with its two styles, and their configurations.

@@ -341,6 +341,13 @@ void ShopMediator::avoidInteractions() {
     if (auto preview = std::dynamic_pointer_cast<ShopPreviewMediator>(preview_)) preview->avoidInteractions();
 }
 
+void ShopMediator::restoreInteractions() {
+    interactionsAvoided_ = false;
+    if (flexView_) flexView_->setEnabled(true);
+    if (auto preview = std::dynamic_pointer_cast<ShopPreviewMediator>(preview_)) preview->restoreInteractions();
+    purchaseEnabledChanged();
+}
+
 void ShopMediator::purchaseEnabledChanged() {
     if (flexView_ && shopProxy) flexView_->setPurchaseEnabled(shopProxy->isPurchaseEnabled() && !interactionsAvoided_);
 }
@@ -365,36 +372,41 @@ void ShopMediator::purchaseButtonPressed() {
     }
     const auto items = shopProxy->getPurchaseableLineItems();
     auto inventory = available<IInventory>(contexts::Inventory);
-    if (items.empty() || !inventory) return;
+    if (!inventory) return;
+    // A change that costs nothing (owned clothes, another style, a figure) is bought all the same:
+    // the inventory answers it with nothing bought, and the post-purchase action stores the look.
+    const bool nothingToBuy = items.empty();
     shopProxy->setIsTransactionInProgress(true);
-    boughtProduct_ = items.front()->product();
+    boughtProduct_ = nothingToBuy ? nullptr : items.front()->product();
     auto sent = std::make_shared<ArrayCollection>();
     for (const auto& item : items) sent->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
     auto purchased = makeResponder(
-        [weak, transaction, sent](const Value& answer) {
+        [weak, transaction, sent, nothingToBuy](const Value& answer) {
             if (auto self = weak.lock(); self && self->transaction_ == transaction)
-                self->purchaseAnswered(sent, answer);
+                self->purchaseAnswered(sent, answer, nothingToBuy);
         },
         [weak, transaction](const Value& fault) {
             if (auto self = weak.lock(); self && self->transaction_ == transaction) self->purchaseFaulted(fault);
         });
     Text tag = shopProxy->inventoryTag();
     if (tag.empty() && boughtProduct_) tag = inventory->getInventoryTag(boughtProduct_->type2());
-    const auto& first = items.front();
     // A bundle buys its sub-products with it, in one purchase.
-    if (items.size() == 1 && first->product() && first->product()->subProducts() &&
-        first->product()->subProducts()->length() > 0) {
+    if (const auto& first = nothingToBuy ? nullptr : items.front(); first && items.size() == 1 && first->product() &&
+                                                                    first->product()->subProducts() &&
+                                                                    first->product()->subProducts()->length() > 0) {
         BundlePurchaser(tag, first, purchased, PurchaseType::SHOP).purchase();
         return;
     }
     inventory->purchase(tag, sent, purchased, PurchaseType::SHOP);
 }
 
-void ShopMediator::purchaseAnswered(const std::shared_ptr<ArrayCollection>& sent, const Value& answer) {
+void ShopMediator::purchaseAnswered(const std::shared_ptr<ArrayCollection>& sent, const Value& answer,
+                                    bool nothingToBuy) {
     auto bought = std::make_shared<ArrayCollection>(shopanswers::listItems(platform::resultOf(answer)));
-    // Nothing new was bought (the items were owned already): nothing follows.
-    if (bought->length() == 0) return endTransaction();
-    auto first = std::dynamic_pointer_cast<ILineItem>(bought->getItemAt(0).asObject());
+    // Items were sent and none came back (they were owned already, or their update failed):
+    // nothing follows. A free change goes on to its post-purchase action.
+    if (bought->length() == 0 && !nothingToBuy) return endTransaction();
+    auto first = bought->length() > 0 ? std::dynamic_pointer_cast<ILineItem>(bought->getItemAt(0).asObject()) : nullptr;
     if (!first && sent->length() > 0) first = std::dynamic_pointer_cast<ILineItem>(sent->getItemAt(0).asObject());
     const uint64_t transaction = transaction_;
     std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();

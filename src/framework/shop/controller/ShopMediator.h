@@ -116,6 +116,8 @@ public:
     bool menuHidden() const override { return menuHidden_; }
     void setMenuHidden(bool hidden) override;
     void avoidInteractions() override;
+    // Undoes avoidInteractions once what stopped them (a rendering after a purchase) has ended.
+    void restoreInteractions();
     bool interactionsAvoided() const { return interactionsAvoided_; }
 
     // The purchase button: buys getPurchaseableLineItems through the inventory, or, when the
@@ -161,7 +163,7 @@ protected:
 
 private:
     void purchaseEnabledChanged();
-    void purchaseAnswered(const std::shared_ptr<ArrayCollection>& items, const Value& answer);
+    void purchaseAnswered(const std::shared_ptr<ArrayCollection>& items, const Value& answer, bool nothingToBuy);
     void purchaseFaulted(const Value& fault);
     void postPurchaseAnswered(const Value& answer);
     void postPurchaseFaulted(const Value& fault);

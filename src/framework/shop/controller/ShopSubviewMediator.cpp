@@ -65,6 +65,10 @@ void ShopPreviewMediator::avoidInteractions() {
     if (panel_) panel_->setEnabled(false);
 }
 
+void ShopPreviewMediator::restoreInteractions() {
+    if (panel_) panel_->setEnabled(true);
+}
+
 bool ShopKalvoValueMediator::isKalvoValueDisplayed(const std::shared_ptr<ArrayCollection>&) const {
     return true;
 }

@@ -82,6 +82,8 @@ public:
     // The current line item is dropped; subclasses call the base first.
     virtual void resetLineItem(std::shared_ptr<ILineItem> lineItem = nullptr);
     virtual void avoidInteractions();
+    // The preview may be used again (after avoidInteractions).
+    virtual void restoreInteractions();
 
 protected:
     void showSelection();

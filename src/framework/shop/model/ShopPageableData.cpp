@@ -80,6 +80,11 @@ void InventoryPageableData::loadPage(int32_t page) {
 
 void InventoryPageableData::pageResult(const Value& event, const Value& token) {
     auto page = platform::resultOf(event).as<Page>();
+    // The flag is the client's own and never comes over the wire: the items of these pages are
+    // owned, and a shop must not buy them again when they are tried on or chosen.
+    if (page && page->items())
+        for (const Value& item : page->items()->items())
+            if (auto owned = std::dynamic_pointer_cast<ILineItem>(item.asObject())) owned->setInPossession(true);
     if (page && page->items() && !excludedEditTag_.empty()) {
         auto kept = std::make_shared<ArrayCollection>();
         for (const Value& item : page->items()->items()) {
