@@ -611,14 +611,24 @@ void Inventory::checkWorn(const Text& maleSkuList, const Text& femaleSkuList, co
                           const std::shared_ptr<Function>& no) {
     if (!wornConfiguration_) {
         const int32_t profileId = ownProfileId();
-        wornConfiguration_ = [profileId, loader = std::shared_ptr<AvatarDescriptionLoader>()](bool firstRead) mutable {
+        wornConfiguration_ = [profileId, loader = std::shared_ptr<AvatarDescriptionLoader>(), described = false,
+                              refreshed = false](bool firstRead) mutable {
             if (!loader) loader = std::make_shared<AvatarDescriptionLoader>(profileId);
-            loader->getAvatarDescription();
+            if (firstRead) described = refreshed = false;
+            // Once per check: an untrusted description is fetched anew on every ask, so the retry
+            // after its fetch reads the description that fetch left in the profile.
+            if (!described) {
+                described = true;
+                loader->getAvatarDescription();
+            }
             auto style = loader->getCurrentlySelectedAvatarStyle();
             auto ref = style ? std::dynamic_pointer_cast<ObjectRefImpl>(style->avatarConfigRef()) : nullptr;
             if (!ref) throw Error("no avatar configuration");
-            // Asked afresh: the user may have changed clothes in another window.
-            if (firstRead) ref->invalidate();
+            // Asked afresh once per check: the user may have changed clothes in another window.
+            if (!refreshed) {
+                refreshed = true;
+                ref->invalidate();
+            }
             return std::dynamic_pointer_cast<AvatarConfigImpl>(ref->getData().asObject());
         };
     }
