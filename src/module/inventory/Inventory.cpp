@@ -42,7 +42,6 @@
 namespace kalvo {
 namespace {
 
-constexpr std::string_view kShopService = "ShopService";
 constexpr std::string_view kPublicChatSubtopic = "publicChat.";
 
 Text faultMessageOf(const Value& fault) {
@@ -192,12 +191,9 @@ void Inventory::purchase(Text tag, std::shared_ptr<ArrayCollection> items, std::
     record->responder = responder;
     record->type = type;
     sendPurchase(record, [this, record, tag, requests, type] {
-        const Value args[] = {Value(tag), Value(std::static_pointer_cast<Object>(requests)),
-                              Value(std::static_pointer_cast<Object>(type))};
-        rpc_->as<IRPCManager>().callRemoteMethod(
-            Text(kShopService), Text("purchase"),
-            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)),
-            Args(args));
+        shop_->purchaseRequests(
+            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)), tag,
+            requests, type);
     });
 }
 
@@ -211,12 +207,9 @@ void Inventory::purchaseByRequest(Text tag, std::shared_ptr<ArrayCollection> req
     record->type = type;
     auto list = makeArray(requests->items());
     sendPurchase(record, [this, record, tag, list, type] {
-        const Value args[] = {Value(tag), Value(std::static_pointer_cast<Object>(list)),
-                              Value(std::static_pointer_cast<Object>(type))};
-        rpc_->as<IRPCManager>().callRemoteMethod(
-            Text(kShopService), Text("purchase"),
-            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)),
-            Args(args));
+        shop_->purchaseRequests(
+            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)), tag,
+            list, type);
     });
 }
 
