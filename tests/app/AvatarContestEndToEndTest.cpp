@@ -312,6 +312,31 @@ TEST_F(AvatarContestEndToEndTest, TheUpcomingContestsEntryPanelLoadsTheStylesPre
     });
 }
 
+TEST_F(AvatarContestEndToEndTest, TheEntryPanelOffersTheStyleOfADescriptionItDoesNotTrust) {
+    // Her description's file answers 404: the client works with a substitute it does not trust,
+    // which every read fetches anew.
+    AvatarShop::plantLookWithFailingDescription(world, small, SmallWorld::kUserId, {"av-shirt-green"});
+    small.profileService().setProgress(SmallWorld::kUserId, 30, 0);
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    openByLink(smalla, false);
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::VOTING; })) << state(smalla);
+    smalla.in([] {
+        mediator()->view()->dispatchEvent(
+            std::make_shared<platform::Event>(Text(AvatarContestUIEvent::SHOW_UPCOMING_CONTEST)));
+    });
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::MY_ENTRY; })) << state(smalla);
+    auto entry = []() -> std::shared_ptr<MyStyleEntryComponent> {
+        auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
+        if (!panel) return nullptr;
+        const auto found = testing::allNamed<MyStyleEntryComponent>(*panel, "myStyleEntryComponent");
+        return found.empty() ? nullptr : found.front();
+    };
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return entry() && entry()->selectedStyle(); }); }))
+        << "the saved styles never showed";
+    EXPECT_EQ(smalla.in([&] { return entry()->avatarStyles().size(); }), 1u);
+}
+
 TEST_F(AvatarContestEndToEndTest, TopStylesFetchTheResultThenTheWinnersOnceAndATryOnOpensTheShopWithTheOutfit) {
     AvatarShop::plant(world, small);
     // Bobba's entry wears Smalla's party outfit (the long shirt): its configuration is in the repository.
