@@ -105,7 +105,8 @@ TEST_F(DimesEndToEndTest, ItemsTypedIntoTheExchangeWindowAreExchangedOnceAndTheN
     auto exchangeButton = [] { return exchangeWindow()->convertBar()->button(); };
     press(exchangeButton);
     ASSERT_TRUE(client.settle([&] { return world.waitingCount("exchange") == 1; }));
-    EXPECT_FALSE(client.in([&] { return exchangeButton()->enabled(); }));
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return !exchangeButton()->enabled(); }); }))
+        << "the exchange button is off while the exchange is at the server";
     const auto at = client.in([&] { return Pointer::middleOf(*exchangeButton()); });
     Pointer{client}.click(at.x, at.y);
     world.release("exchange");
@@ -138,6 +139,8 @@ TEST_F(DimesEndToEndTest, TheBundleWindowReachedFromTheExchangeBuysTheBundleOnce
     auto buyButton = [] { return bundleWindow()->bars().front()->button(); };
     press(buyButton);
     ASSERT_TRUE(client.settle([&] { return world.waitingCount("buy") == 1; }));
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return !buyButton()->enabled(); }); }))
+        << "the buy button is off while the purchase is at the server";
     const auto at = client.in([&] { return Pointer::middleOf(*buyButton()); });
     Pointer{client}.click(at.x, at.y);
     world.release("buy");

@@ -138,7 +138,9 @@ TEST_F(EnergyPurchaseEndToEndTest, BuyPressedTwiceBeforeTheAnswerBuysOnce) {
     start(client, 1000);
     openAndBuy(client);
     ASSERT_TRUE(client.settle([&] { return world.waitingCount("energy") == 1; }));
-    EXPECT_FALSE(client.in([] { return manager()->energyDialog()->buyButton()->enabled(); }));
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return !manager()->energyDialog()->buyButton()->enabled(); });
+    })) << "Buy is off while the purchase is at the server";
     const auto at = client.in([] { return Pointer::middleOf(*manager()->energyDialog()->buyButton()); });
     Pointer{client}.click(at.x, at.y);
     client.advance(500);
