@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnRoomFixture.h"
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/builder/PathBuilder.h"
@@ -28,6 +29,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/render/PngCodec.h"
+#include "platform/ui/UIComponent.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/PictureBytes.h"
@@ -310,6 +312,31 @@ TEST_F(AvatarContestEndToEndTest, TheUpcomingContestsEntryPanelLoadsTheStylesPre
     });
 }
 
+TEST_F(AvatarContestEndToEndTest, TheEntryPanelOffersTheStyleOfADescriptionItDoesNotTrust) {
+    // Her description's file answers 404: the client works with a substitute it does not trust,
+    // which every read fetches anew.
+    AvatarShop::plantLookWithFailingDescription(world, small, SmallWorld::kUserId, {"av-shirt-green"});
+    small.profileService().setProgress(SmallWorld::kUserId, 30, 0);
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    openByLink(smalla, false);
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::VOTING; })) << state(smalla);
+    smalla.in([] {
+        mediator()->view()->dispatchEvent(
+            std::make_shared<platform::Event>(Text(AvatarContestUIEvent::SHOW_UPCOMING_CONTEST)));
+    });
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::MY_ENTRY; })) << state(smalla);
+    auto entry = []() -> std::shared_ptr<MyStyleEntryComponent> {
+        auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
+        if (!panel) return nullptr;
+        const auto found = testing::allNamed<MyStyleEntryComponent>(*panel, "myStyleEntryComponent");
+        return found.empty() ? nullptr : found.front();
+    };
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return entry() && entry()->selectedStyle(); }); }))
+        << "the saved styles never showed";
+    EXPECT_EQ(smalla.in([&] { return entry()->avatarStyles().size(); }), 1u);
+}
+
 TEST_F(AvatarContestEndToEndTest, TopStylesFetchTheResultThenTheWinnersOnceAndATryOnOpensTheShopWithTheOutfit) {
     AvatarShop::plant(world, small);
     // Bobba's entry wears Smalla's party outfit (the long shirt): its configuration is in the repository.
@@ -529,6 +556,46 @@ TEST_F(AvatarContestEndToEndTest, PastContestsComeNineAPageToAShortLastPageAndTh
     };
     EXPECT_EQ(topStyles(SmallWorld::kNewestPastContest), 12u);
     EXPECT_EQ(topStyles(SmallWorld::kNewestPastContest - 1), 10u);
+}
+
+TEST_F(AvatarContestEndToEndTest, WhileTheRunningContestTakesEntriesGoBackFromThePastContestsReturnsToTheBaseView) {
+    // The running contest takes entries for another hour: its phase has no view of its own.
+    small.avatarContestService().setRunning({.id = SmallWorld::kRunningContest,
+                                             .name = "Beach style",
+                                             .description = "Sun, sand and sea.",
+                                             .timeline = {-60, 3600, 7200, 10800},
+                                             .votingActive = false,
+                                             .entries = {}});
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    openByLink(smalla, false);
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto m = model();
+            auto panel = mediator() ? std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view()) : nullptr;
+            return m && m->currentPhase() == AvatarContestPhase::SUBMISSION && panel && panel->stage();
+        });
+    }));
+    EXPECT_EQ(state(smalla), "");
+    auto press = [&](const char* name) {
+        auto control = [name] {
+            auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
+            return panel ? testing::named<platform::UIComponent>(*panel, name) : nullptr;
+        };
+        ASSERT_TRUE(smalla.settle([&] {
+            return smalla.in([&] {
+                auto c = control();
+                return c && c->stage() && c->visible() && c->enabled();
+            });
+        })) << name;
+        ASSERT_TRUE(smalla.settleStill([&] { return Pointer::middleOf(*control()); }));
+        const auto at = smalla.in([&] { return Pointer::middleOf(*control()); });
+        Pointer{smalla}.click(at.x, at.y);
+    };
+    press("pastWinnersCanvas");
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::PAST_CONTEST; })) << state(smalla);
+    press("leavePastContestsStateButton");
+    ASSERT_TRUE(smalla.settle([&] { return state(smalla).empty(); })) << "back in the base view, not " << state(smalla);
 }
 
 }  // namespace

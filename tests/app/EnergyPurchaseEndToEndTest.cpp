@@ -130,5 +130,26 @@ TEST_F(EnergyPurchaseEndToEndTest, With500CoinsTheInventoryBuys100EnergyForCoins
     EXPECT_EQ(billing->recorded().count("showBillingScreen"), 0u);
 }
 
+TEST_F(EnergyPurchaseEndToEndTest, BuyPressedTwiceBeforeTheAnswerBuysOnce) {
+    setBalance(1000);
+    // The first purchase's answer waits, so the second press comes while it is at the server.
+    world.script("ShopService", "buyFunctionalItem", 1, testing::WorldReply::asUsual().held("energy"));
+    WorldClient client(small, "a");
+    start(client, 1000);
+    openAndBuy(client);
+    ASSERT_TRUE(client.settle([&] { return world.waitingCount("energy") == 1; }));
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return !manager()->energyDialog()->buyButton()->enabled(); });
+    })) << "Buy is off while the purchase is at the server";
+    const auto at = client.in([] { return Pointer::middleOf(*manager()->energyDialog()->buyButton()); });
+    Pointer{client}.click(at.x, at.y);
+    client.advance(500);
+    world.release("energy");
+    ASSERT_TRUE(client.settle([&] { return client.in([] { return manager()->energyDialog() == nullptr; }); }));
+    client.advance(500);
+    EXPECT_EQ(purchases.purchases(), Texts{std::to_string(SmallWorld::kUserId) + " energy 100 COINS"});
+    EXPECT_EQ(world.callCount("ShopService", "buyFunctionalItem"), 1);
+}
+
 }  // namespace
 }  // namespace kalvo::app

@@ -75,6 +75,10 @@ Text KalvoService::destination() const {
 void KalvoService::invoke(std::string_view operation, std::shared_ptr<IResponder> responder, Args args) {
     const ServiceOperation* op = findOperation(operation);
     if (!op) throw Error("Service " + std::string(serviceName()) + " has no operation " + std::string(operation));
+    // An operation declared in two forms ("purchase" by bundle and by request) goes by the form
+    // whose arguments were given.
+    for (const ServiceOperation& form : operations())
+        if (form.name == operation && form.parameterTypes.size() == args.size()) op = &form;
     if (args.size() != op->parameterTypes.size())
         throw Error("Argument count mismatch on " + std::string(serviceName()) + "." + std::string(operation) +
                     "(). Expected " + std::to_string(op->parameterTypes.size()) + ", got " +

@@ -42,7 +42,6 @@
 namespace kalvo {
 namespace {
 
-constexpr std::string_view kShopService = "ShopService";
 constexpr std::string_view kPublicChatSubtopic = "publicChat.";
 
 Text faultMessageOf(const Value& fault) {
@@ -192,12 +191,9 @@ void Inventory::purchase(Text tag, std::shared_ptr<ArrayCollection> items, std::
     record->responder = responder;
     record->type = type;
     sendPurchase(record, [this, record, tag, requests, type] {
-        const Value args[] = {Value(tag), Value(std::static_pointer_cast<Object>(requests)),
-                              Value(std::static_pointer_cast<Object>(type))};
-        rpc_->as<IRPCManager>().callRemoteMethod(
-            Text(kShopService), Text("purchase"),
-            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)),
-            Args(args));
+        shop_->purchaseRequests(
+            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)), tag,
+            requests, type);
     });
 }
 
@@ -211,12 +207,9 @@ void Inventory::purchaseByRequest(Text tag, std::shared_ptr<ArrayCollection> req
     record->type = type;
     auto list = makeArray(requests->items());
     sendPurchase(record, [this, record, tag, list, type] {
-        const Value args[] = {Value(tag), Value(std::static_pointer_cast<Object>(list)),
-                              Value(std::static_pointer_cast<Object>(type))};
-        rpc_->as<IRPCManager>().callRemoteMethod(
-            Text(kShopService), Text("purchase"),
-            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)),
-            Args(args));
+        shop_->purchaseRequests(
+            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)), tag,
+            list, type);
     });
 }
 
@@ -611,14 +604,24 @@ void Inventory::checkWorn(const Text& maleSkuList, const Text& femaleSkuList, co
                           const std::shared_ptr<Function>& no) {
     if (!wornConfiguration_) {
         const int32_t profileId = ownProfileId();
-        wornConfiguration_ = [profileId, loader = std::shared_ptr<AvatarDescriptionLoader>()](bool firstRead) mutable {
+        wornConfiguration_ = [profileId, loader = std::shared_ptr<AvatarDescriptionLoader>(), described = false,
+                              refreshed = false](bool firstRead) mutable {
             if (!loader) loader = std::make_shared<AvatarDescriptionLoader>(profileId);
-            loader->getAvatarDescription();
+            if (firstRead) described = refreshed = false;
+            // Once per check: an untrusted description is fetched anew on every ask, so the retry
+            // after its fetch reads the description that fetch left in the profile.
+            if (!described) {
+                described = true;
+                loader->getAvatarDescription();
+            }
             auto style = loader->getCurrentlySelectedAvatarStyle();
             auto ref = style ? std::dynamic_pointer_cast<ObjectRefImpl>(style->avatarConfigRef()) : nullptr;
             if (!ref) throw Error("no avatar configuration");
-            // Asked afresh: the user may have changed clothes in another window.
-            if (firstRead) ref->invalidate();
+            // Asked afresh once per check: the user may have changed clothes in another window.
+            if (!refreshed) {
+                refreshed = true;
+                ref->invalidate();
+            }
             return std::dynamic_pointer_cast<AvatarConfigImpl>(ref->getData().asObject());
         };
     }

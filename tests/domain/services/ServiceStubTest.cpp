@@ -95,7 +95,7 @@ const std::vector<ServiceFacts>& facts() {
         {"SearchService", 3, {}, {}},
         {"SignOnService", 1, {"signOn"}, {}},
         {"ShopService",
-         50,
+         51,
          {},
          {"satisfyForEnableHLObject", "satisfyForBoostHLObject"},
          {"exchangeFIToDimes", "exchangeFIToGroupCoins", "buyAndSendInteraction", "buyAndCreateGroup",
@@ -192,7 +192,7 @@ TEST_F(ServiceStubs, EveryOperationGoesOutWithItsNameAndItsArgumentsUnchangedAnd
         }
         EXPECT_EQ(seenUninterceptable, f.uninterceptable) << f.service;
     }
-    EXPECT_EQ(total, 370u);
+    EXPECT_EQ(total, 371u);
 }
 
 TEST_F(ServiceStubs, RoomBoundStubsSendToTheRoomsDestinationAndUnboundOnesToThePlainName) {

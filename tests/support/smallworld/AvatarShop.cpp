@@ -141,6 +141,14 @@ void AvatarShop::plantLook(TestWorld& world, SmallWorld& small, int32_t userId, 
     repository.put("object:" + dir + "/AvatarConfig", encode(world, configuration("MALE", torso, look)));
 }
 
+void AvatarShop::plantLookWithFailingDescription(TestWorld& world, SmallWorld& small, int32_t userId,
+                                                 const std::vector<std::string>& torso) {
+    const std::string dir = S3Service::userDir(userId);
+    small.repositoryService().put("object:" + dir + "/AvatarConfig",
+                                  encode(world, configuration("MALE", torso, dir + "/Avatars/1600000000000")));
+    small.repositoryService().putFailing("object:" + dir + "/AvatarDescription");
+}
+
 void AvatarShop::plant(TestWorld& world, SmallWorld& small) {
     plantCatalogue(world, small);
     // Smalla: male, level kLevel, no VIP; her coins and dimes, which the session reads at its start.

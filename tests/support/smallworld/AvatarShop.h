@@ -82,6 +82,10 @@ struct AvatarShop {
     // "<user dir>/Avatars/1600000000000" and its configuration, the male default figure wearing the
     // torso skus (products of AvatarProducts).
     static void plantLook(TestWorld& world, SmallWorld& small, int32_t userId, const std::vector<std::string>& torso);
+    // The same configuration, and a description whose file answers 404: the client's loader falls
+    // back to a one-style substitute that it does not trust, whose style names this configuration.
+    static void plantLookWithFailingDescription(TestWorld& world, SmallWorld& small, int32_t userId,
+                                                const std::vector<std::string>& torso);
 };
 
 }  // namespace kalvo::testing

@@ -99,6 +99,16 @@ public:
     static constexpr int32_t kHelpBundleHelps = 5, kHelpBundlePrice = 50;
     static constexpr const char* kHelpExtension = "MAXHELP5";
     static constexpr int32_t kHelpExtensionHelps = 5, kHelpExtensionPrice = 100;
+    // From now on Smalla has kUserDimes dimes and may buy dimes in her own profile; she owns
+    // kUserExchangeItems of the functional item kExchangeItem, which the shop exchanges at
+    // kExchangeRate dimes each, and the accounting service sells the bundle kDimesBundle
+    // (kDimesBundleDimes dimes for kDimesBundleCoins coins).
+    void sellDimes();
+    static constexpr int32_t kUserDimes = 40;
+    static constexpr const char* kExchangeItem = "coffee";
+    static constexpr int32_t kUserExchangeItems = 12, kExchangeRate = 3;
+    static constexpr const char* kDimesBundle = "dimes100";
+    static constexpr int32_t kDimesBundleDimes = 100, kDimesBundleCoins = 450;
     // The channel credential pair the small world's client is set up with.
     static constexpr const char* kChannelUser = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kChannelPassword = "fedcba9876543210fedcba9876543210";
@@ -471,9 +481,10 @@ private:
     std::string looksFolder_;
     bool clientEdition_ = false;
     bool helpsSold_ = false;
+    bool dimesSold_ = false;
     bool returningUser_ = false;
     // The sign-on's own profile: ownProfile, with the client edition once useClientEdition ran
-    // and the helps once sellHelps ran.
+    // the helps once sellHelps ran and the dimes once sellDimes ran.
     Value signOnProfile(const Value& profile) const;
     std::unique_ptr<SignOnService> signOn_;
     std::unique_ptr<AuthenticationService> auth_;

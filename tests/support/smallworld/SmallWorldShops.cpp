@@ -1,4 +1,5 @@
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/services/AccountingService.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/ShopService.h"
@@ -29,6 +30,15 @@ void SmallWorld::sellHelps() {
     helps.sellHelps([&purchases](int32_t buyer, const std::string& sku) { return purchases.charge(buyer, sku); });
     helps.setHelps(kUserId, kUserHelps, kUserMaxHelps);
     helpsSold_ = true;
+    signOn_->setReply(kSignOnToken, WorldReply::ok(signOnProfile(profiles_->ownProfile(kUserId))));
+}
+
+void SmallWorld::sellDimes() {
+    shop_->setExchangeItem(kExchangeItem, kExchangeRate);
+    shop_->setDimes(kUserDimes);
+    shop_->functionalItems().setCount(kExchangeItem, kUserExchangeItems);
+    accounting_->setDimesBundles({{kDimesBundle, kDimesBundleCoins, kDimesBundleDimes}});
+    dimesSold_ = true;
     signOn_->setReply(kSignOnToken, WorldReply::ok(signOnProfile(profiles_->ownProfile(kUserId))));
 }
 

@@ -103,6 +103,7 @@ Value SmallWorld::groupMembership(const std::string& groupId, const std::string&
 Value SmallWorld::signOnProfile(const Value& profile) const {
     Value own = ownProfile(profile);
     if (helpsSold_) own = withMembers(own, {{"helpInfo", shop_->functionalItems().helpInfo(kUserId)}});
+    if (dimesSold_) own = withMembers(own, {{"dimes", Value(kUserDimes)}, {"buyDimesEnabled", Value(true)}});
     if (returningUser_) own = withMembers(own, {{"sessionCount", Value(3)}});
     return clientEdition_ ? withMembers(own, {{"affiliate", Value(Text(kClientEdition))}}) : own;
 }

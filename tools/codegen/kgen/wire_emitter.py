@@ -750,7 +750,7 @@ class WireEmitter:
                 for i, p in enumerate(op.params)
             ]
             a = "Args a" if op.params else "Args"
-            out.append(f"    {{{string_literal(op.name)}, {interceptable}, {code}, {strategy}, {span},\n")
+            out.append(f"    {{{string_literal(op.wire_name)}, {interceptable}, {code}, {strategy}, {span},\n")
             out.append(f"     [](KalvoService& s, std::shared_ptr<IResponder> r, {a}) {{\n")
             out.append(f"         static_cast<{n}&>(s).{op.cpp_name}({', '.join(args)});\n     }}}},\n")
         out.append("};\n\n}  // namespace\n\n")

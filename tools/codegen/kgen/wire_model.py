@@ -97,6 +97,13 @@ class WireOp:
     interceptable: bool = True
     strategy: Optional[tuple] = None    # (ServiceFaultStrategy constant, Location), None for REPLAY
     error_code: Optional[WireLiteral] = None  # the client error code, None for 0
+    # The operation it sends, when it is another form of a declared one ('as "purchase"').
+    sends: Optional[tuple] = None         # (operation name, Location)
+
+    @property
+    def wire_name(self):
+        """The name the remote-call manager receives."""
+        return self.sends[0] if self.sends else self.name
 
     @property
     def cpp_name(self):

@@ -476,10 +476,10 @@ def _op(cur, remote=False):
 
 
 def _remote_marks(cur, op):
-    """After a service operation: 'uninterceptable', 'strategy NAME', 'error CODE', in any order."""
+    """After a service operation: 'uninterceptable', 'strategy NAME', 'error CODE', 'as "op"', in any order."""
     seen = set()
     while not cur.at_end():
-        word = cur.ident("'uninterceptable', 'strategy' or 'error' (a service operation has no result)")
+        word = cur.ident("'uninterceptable', 'strategy', 'error' or 'as' (a service operation has no result)")
         if word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
@@ -491,6 +491,11 @@ def _remote_marks(cur, op):
             op.strategy = (t.text, Location(cur.path, t.line))
         elif word.text == "error":
             op.error_code = _literal(cur)
+        elif word.text == "as":
+            sent = _literal(cur)
+            if sent.kind != "text":
+                cur.fail("'as' takes the name of the operation sent, in quotes")
+            op.sends = (sent.value, sent.loc)
         else:
             cur.pos -= 1
             cur.fail(f"unknown mark '{word.text}' of a service operation")

@@ -627,6 +627,28 @@ def _check_remote_op(model, cls, op, problems):
     for p in op.params:
         if p.name == "responder":
             problems.add(p.loc, f"'responder' of {op.name} is the stub's own first parameter; name this one else")
+    if op.sends is not None:
+        # Another form of a declared operation: the manager finds marks, error code and strategy by
+        # the name sent, so they must be the declared operation's.
+        sent, loc = op.sends
+        index = cls.ops.index(op)
+        first = next((o for o in cls.ops[:index] if o.remote and o.sends is None and o.name == sent), None)
+        if first is None:
+            problems.add(loc, f"{cls.name}.{op.name} is sent as '{sent}', which no operation above it declares")
+        elif (first.interceptable, _strategy_name(first), _code_value(first)) != (
+            op.interceptable,
+            _strategy_name(op),
+            _code_value(op),
+        ):
+            problems.add(loc, f"{cls.name}.{op.name} is sent as '{sent}' and needs its marks, error code and strategy")
+
+
+def _strategy_name(op):
+    return op.strategy[0] if op.strategy else "REPLAY"
+
+
+def _code_value(op):
+    return op.error_code.value if op.error_code is not None else 0
 
 
 def _check_checksum_order(cls, problems):

@@ -64,6 +64,24 @@ class WireServiceTest(unittest.TestCase):
         self.assertIn("std::span<const ServiceOperation> Empty::operations() const { return {}; }", cpp)
         self.assertIn('.qualifiedName = "com.kalvo.domain.services::Shop"', cpp)
 
+    def test_another_form_of_an_operation_is_sent_under_its_name_with_its_marks(self):
+        t = self.run_gen(
+            {
+                "domain/A.wire": STRATEGIES + "class Item\n  field id: int\n",
+                "domain/services/S.wire": """
+                service Shop
+                  op purchase(tag: text, item: Item, more: list) strategy LOGOUT error 29
+                  op purchaseRequests(tag: text, requests: list) strategy LOGOUT error 29 as "purchase"
+                """,
+            }
+        )
+        h = t.read("domain/services/S.gen.h")
+        self.assertIn("void purchaseRequests(std::shared_ptr<IResponder> responder, Text tag, std::shared_ptr<Array> requests);", h)
+        cpp = t.read("domain/services/S.gen.cpp")
+        self.assertIn('{"purchase", true, 29, ServiceFaultStrategy::LOGOUT, {kShopParameters + 3, 2},', cpp)
+        self.assertIn("static_cast<Shop&>(s).purchaseRequests(", cpp)
+        self.assertIn("forward(kShopOperations[1], std::move(responder), {wireValue(tag), wireValue(requests)});", cpp)
+
     def test_operation_errors(self):
         cases = {
             "service S\n  op a(x: int) strategy NOPE\n": "strategy 'NOPE' of S.a is no int constant of ServiceFaultStrategy",
@@ -77,6 +95,9 @@ class WireServiceTest(unittest.TestCase):
             "service S\n  op a(responder: int)\n": "'responder' of a is the stub's own first parameter",
             "service S\n  op a(x: Unknown)\n": "unknown type 'Unknown'",
             "class C\n  op a() uninterceptable\n": "unexpected 'uninterceptable'",
+            "service S\n  op b() as \"a\"\n": "S.b is sent as 'a', which no operation above it declares",
+            "service S\n  op a() error 29\n  op b() as \"a\"\n": "S.b is sent as 'a' and needs its marks",
+            "service S\n  op a()\n  op b() as 7\n": "'as' takes the name of the operation sent",
         }
         for text, expected in cases.items():
             with self.subTest(text=text):

@@ -377,8 +377,8 @@ std::shared_ptr<AvatarDescription> MyStyleEntryComponent::loadAvatarDescription(
     auto users = Contexts::available(contexts::User);
     auto user = users ? users->as<IUserHost>().authUser() : nullptr;
     if (!user) return nullptr;
-    auto loader = std::make_shared<AvatarDescriptionLoader>(user->profileId());
-    return loader->getAvatarDescription();
+    if (!descriptionLoader_) descriptionLoader_ = std::make_shared<AvatarDescriptionLoader>(user->profileId());
+    return descriptionLoader_->getAvatarDescription();
 }
 
 void MyStyleEntryComponent::readAvatarDescription() {

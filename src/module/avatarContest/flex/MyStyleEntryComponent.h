@@ -11,6 +11,7 @@
 namespace kalvo {
 
 class AvatarDescription;
+class AvatarDescriptionLoader;
 class AvatarStyle;
 class ExtendedAvatarContestInfo;
 class IBaseProfileInfo;
@@ -153,6 +154,9 @@ private:
     std::shared_ptr<IBaseProfileInfo> ownProfile_;
     bool admin_ = false;
     uint64_t descriptionRound_ = 0;
+    // Lives as long as the panel: its fetch answers only while it lives, and an untrusted stored
+    // description is always fetched.
+    mutable std::shared_ptr<AvatarDescriptionLoader> descriptionLoader_;
 
     std::shared_ptr<platform::Label> header_;
     std::shared_ptr<platform::Label> description_;

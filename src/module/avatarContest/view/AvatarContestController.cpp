@@ -340,7 +340,9 @@ void AvatarContestController::changeToNextState(const Text& state) {
 void AvatarContestController::calculateAndSetCurrentState() {
     calculateCurrentPhase();
     calculateCurrentState(true);
-    if (proxy_ && !proxy_->calculatedState().isNull()) changeViewState(proxy_->calculatedState());
+    // A phase without a state of its own (taking entries, no contests) leaves the worked-out
+    // state null: switching to it returns the window to its base view.
+    if (proxy_) changeViewState(proxy_->calculatedState());
 }
 
 void AvatarContestController::resetStylesToVote() {

@@ -55,7 +55,7 @@ void MobileView::setBundleCollectionMobile(std::shared_ptr<ArrayCollection> bund
     listen();
     if (bundles != bundles_) {
         selectedBundle_.reset();
-        purchased_ = false;
+        storeOpening_.reset();
     }
     bundles_ = bundles;
     teaserView_->setBundleCollection(std::move(bundles));
@@ -70,7 +70,7 @@ void MobileView::setHasLoadingError(bool failed) {
 
 void MobileView::setSelectedBundle(std::shared_ptr<CoinsBundleMobile> bundle) {
     // A new choice, even of the same product, may be bought again.
-    purchased_ = false;
+    storeOpening_.reset();
     if (bundle == selectedBundle_) return;
     auto old = std::move(selectedBundle_);
     selectedBundle_ = std::move(bundle);
@@ -86,10 +86,12 @@ void MobileView::bundleSelected(Event& e) {
 }
 
 void MobileView::purchase() {
-    if (!selectedBundle_ || purchased_) return;
+    if (!selectedBundle_ || storeOpening_.pending()) return;
     auto store = MobileBillingProvider::instance();
     if (!store) return;
-    purchased_ = true;
+    // The store never says how its dialog ended: presses while it opens are the same press, and
+    // after a cancelled or failed dialog continue asks the store again.
+    storeOpening_ = platform::EventLoop::current().setTimeout(STORE_OPENING_MS, [] {});
     store->purchase(selectedBundle_);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module/billingV2/view/TeaserView.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
@@ -17,11 +18,14 @@ class CoinsBundleMobile;
 
 // The app-store page of the payment window: the store's coin products as teasers and a continue
 // button that starts the store purchase of the selected one. When the store could not give its
-// products the page shows the "billing" text "mobileError" instead. One choice of a product is
-// bought at most once, however often continue is pressed; choosing a product again (or a new
-// product list) allows the next purchase.
+// products the page shows the "billing" text "mobileError" instead. Presses of continue while the
+// store's dialog opens (STORE_OPENING_MS) start one purchase; a press after that, or a new choice
+// of a product or a new product list, asks the store again, so a cancelled store dialog can be
+// tried again.
 class MobileView : public platform::Canvas {
 public:
+    static constexpr int64_t STORE_OPENING_MS = 3000;
+
     MobileView();
     ~MobileView() override;
     static const ClassInfo& classInfoStatic();
@@ -54,7 +58,8 @@ private:
     bool hasLoadingError_ = false;
     std::shared_ptr<CoinsBundleMobile> selectedBundle_;
     // The choice that continue has bought already.
-    bool purchased_ = false;
+    // Set by a press of continue for the time the store's dialog takes to open.
+    platform::PendingTimer storeOpening_;
     int32_t profileId_ = 0;
     TeaserViewPtr teaserView_;
     std::shared_ptr<platform::Label> centeredText_;

@@ -157,7 +157,24 @@ void SMSView::showSelectedCountry() {
     if (list == bundleCollection()) return;
     setBundleCollection(list);
     listen();
+    // Another country's bundle is not for sale here: only what this country's teasers preselect
+    // (or nothing, for a country without bundles) is paid on continue.
+    if (selectedBundle_) {
+        selectedBundle_.reset();
+        if (detailBox_) detailBox_->setCurrentBundle(nullptr);
+        removeReopenState();
+    }
+    setCurrentState(restingState());
     teaserView_->setBundleCollection(list);
+}
+
+Text SMSView::restingState() const {
+    if (selectedBundle_) return selectedBundle_->isOtherCountry ? Text(MO_PAY_STATE) : Text();
+    // A country whose bundles have arrived and hold none: the notice that SMS is not available.
+    auto keyed = std::dynamic_pointer_cast<DictionaryCollection>(bundleCollectionSMS_);
+    const bool loaded = selectedCountry_ && keyed && keyed->length() > 0;
+    const auto list = bundleCollection();
+    return loaded && (!list || list->length() == 0) ? Text(MO_PAY_STATE) : Text();
 }
 
 void SMSView::bundleSelected(Event& e) {
@@ -173,12 +190,12 @@ void SMSView::setSelectedBundle(std::shared_ptr<CoinsBundleSMS> bundle) {
     selectedBundle_ = std::move(bundle);
     if (detailBox_) detailBox_->setCurrentBundle(selectedBundle_);
     removeReopenState();
-    setCurrentState(selectedBundle_ && selectedBundle_->isOtherCountry ? Text(MO_PAY_STATE) : Text());
+    setCurrentState(restingState());
 }
 
 void SMSView::resetState() {
     removeReopenState();
-    setCurrentState(selectedBundle_ && selectedBundle_->isOtherCountry ? Text(MO_PAY_STATE) : Text());
+    setCurrentState(restingState());
 }
 
 void SMSView::pay() {
@@ -201,7 +218,7 @@ void SMSView::pay() {
 void SMSView::removeReopenState() {
     const bool inHint = currentState() == REOPEN_STATE;
     PayPerCallAndSMSBase::removeReopenState();
-    if (inHint && selectedBundle_ && selectedBundle_->isOtherCountry) setCurrentState(Text(MO_PAY_STATE));
+    if (inHint) setCurrentState(restingState());
 }
 
 void SMSView::countryChosen(const std::shared_ptr<MCountry>& country) {

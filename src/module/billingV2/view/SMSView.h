@@ -62,6 +62,9 @@ protected:
 private:
     void buildCountries();
     void showSelectedCountry();
+    // The state outside the instructions and the hint: "moPayState" for an "OTHER" bundle and
+    // for a country without bundles, else the base state.
+    Text restingState() const;
     void bundleSelected(Event& e);
     void stateShown();
     void listen();

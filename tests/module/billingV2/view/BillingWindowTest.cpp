@@ -331,6 +331,14 @@ TEST_F(BillingWindowTest, TheStorePageBuysThePreselectedProductOncePerChoice) {
     ASSERT_EQ(store->purchases.size(), 2u);
     EXPECT_EQ(store->purchases[1]->id(), 3);
     EXPECT_EQ(named<platform::Label>(page, "centeredText")->text(), Text(""));
+
+    // The store never answers: once its dialog had the time to open (and was cancelled), continue
+    // asks the store again for the same product.
+    ui.loop().advance(MobileView::STORE_OPENING_MS);
+    ui.runFrames(1);
+    clickOn(*page.continueButton());
+    ASSERT_EQ(store->purchases.size(), 3u);
+    EXPECT_EQ(store->purchases[2]->id(), 3);
 }
 
 TEST_F(BillingWindowTest, AFailedProductListShowsTheErrorAndBuysNothing) {

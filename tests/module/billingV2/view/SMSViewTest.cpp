@@ -287,6 +287,40 @@ TEST_F(SMSViewTest, TheFlagButtonOpensTheTileAndAClickedCountryIsSelected) {
     EXPECT_FALSE(named<platform::Canvas>(*page, "countriesCanvas")->visible());
 }
 
+TEST_F(SMSViewTest, ACountryWithoutBundlesForgetsThePreviousCountrysBundleAndSaysSMSIsNotAvailable) {
+    // "OTHER" without bundles, as the shipped texts give it, and Sweden without keys at all.
+    for (const char* empty : {"OTHER", "SE"}) {
+        SCOPED_TRACE(empty);
+        profile->setCurrentCountry(Text("DK"));
+        auto page = showPage(keyed({{"DK", {sms(1, 100, "/dk1"), sms(2, 300, "/dk2")}}, {"OTHER", {}}}));
+        HeardPayments payments(*page, PaymentEvent::DO_PAYMENT);
+        ASSERT_TRUE(page->selectedBundle()) << "Denmark's teasers preselect a bundle";
+        auto choose = [&](const char* code) {
+            click(*named<uikit::Button>(*page, "flagButton/flagButton"));
+            ui.runFrames(2);
+            for (const auto& b : named<CountryTile>(*page, "countryTile")->buttons())
+                if (b->countryData()->countryCode == code) click(*b);
+            ui.runFrames(2);
+        };
+        choose(empty);
+        ASSERT_EQ(page->selectedCountry()->countryCode.str(), empty);
+        EXPECT_FALSE(page->selectedBundle());
+        EXPECT_EQ(page->currentState().str(), SMSView::MO_PAY_STATE);
+        EXPECT_TRUE(named<platform::Canvas>(*page, "detailBoxMoPAy")->visible());
+        click(*page->continueButton());
+        EXPECT_TRUE(payments.events.empty()) << "nothing is paid for a country without bundles";
+
+        // Back in Denmark its own bundle is chosen and paid.
+        choose("DK");
+        ASSERT_TRUE(page->selectedBundle());
+        EXPECT_EQ(page->currentState().str(), "");
+        click(*page->continueButton());
+        ASSERT_EQ(payments.events.size(), 1u);
+        EXPECT_EQ(payments.events[0]->paymentProvider()->paymentURL().str(), "/dk2");
+        ui.stage().removeChild(page);
+    }
+}
+
 TEST_F(SMSViewTest, TheDrawnTileShowsEachFlagOnItsButtonAndTheNumberRowShowsInTheDetails) {
     auto flags = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("LibAssets_flags"));
     flags->set(Text("flag_AT"), Value(std::make_shared<platform::ClassObject>(RedFlag::classInfoStatic())));

@@ -29,6 +29,7 @@ double nowMs() {
 
 AccountingService::AccountingService(TestWorld& world) {
     addDimesHandlers(world);
+    dimesServed_ = true;
     world.setHandler(destination, transientBalanceOperation, [this](const WorldCall&) {
         std::lock_guard lock(mutex_);
         return WorldReply::ok(transientBalance(balance_, rate_, tid_));
@@ -43,8 +44,12 @@ Value AccountingService::transientBalance(int32_t balance, int32_t rate, double 
 // --- dime bundles
 
 void AccountingService::setDimesBundles(std::vector<DimesBundle> bundles) {
-    std::lock_guard lock(mutex_);
-    dimesBundles_ = std::move(bundles);
+    {
+        std::lock_guard lock(mutex_);
+        dimesBundles_ = std::move(bundles);
+    }
+    if (!dimesServed_ && world_) addDimesHandlers(*world_);
+    dimesServed_ = true;
 }
 
 std::vector<std::string> AccountingService::boughtBundles() const {

@@ -19,7 +19,8 @@ class PaymentService;
 //
 // The dime bundles: "getDimesExchangeBundles" answers a DimesExchangeBundle {bundleId, coins,
 // dimes} per bundle set here, in order; "buyDimes" (bundle id) is recorded and answers the
-// bundle's dimes (0 for an unknown id).
+// bundle's dimes (0 for an unknown id). A world with balances answers them from the first
+// setDimesBundles on.
 class AccountingService {
 public:
     static constexpr const char* destination = "AccountingService";
@@ -95,6 +96,7 @@ public:
 private:
     void addGrantHandler(TestWorld& world);
     void addDimesHandlers(TestWorld& world);
+    bool dimesServed_ = false;
     void addVipHandlers(TestWorld& world);
     // The membership's seconds left as the server reports them.
     static Value vipStatusMessage(double vipSeconds, double goldSeconds);

@@ -189,13 +189,14 @@ void DimesManager::openExchangeWindow() {
     exchangeWindow_ = window;
     addModal(window);
     auto user = authUser();
-    window->userIsInDimexRoom = user && isDimexRoom(user->currentRoom().view());
+    window->setUserIsInDimexRoom(user && isDimexRoom(user->currentRoom().view()));
     window->setAllRates(exchangeRates_);
     window->dimesFixRate = DIMES_FIX_RATE;
     auto profile = ownProfile();
     window->setDimes(profile ? profile->dimes() : 0);
     window->setFku(currentFi_);
-    window->buyDimesEnabled = buyDimesEnabled();
+    window->setBuyDimesEnabled(buyDimesEnabled());
+    window->setExchanging(exchangePending_);
     const std::pair<std::string_view, std::function<void(Event&)>> listeners[] = {
         {DimesConvertBar::CONVERT_DIMES, live(&DimesManager::exchangeFromBar)},
         {DimesExchangeWindow::OPEN_BUNDLE_WINDOW, live(&DimesManager::requestBundles)},
@@ -222,17 +223,29 @@ void DimesManager::closeExchangeWindow() {
 }
 
 void DimesManager::exchange(int32_t amount) {
-    if (amount <= 0 || !exchangeWindow_) return;
+    // One exchange at a time: a second press before the answer would spend the items twice.
+    if (amount <= 0 || !exchangeWindow_ || exchangePending_) return;
     auto shop = remote<ShopService>();
     if (!shop) return;
     // The item and amount sent are the ones taken from the inventory, whatever the window
     // shows when the answer comes.
     const Text sku = exchangeWindow_->fku();
-    shop->exchangeFIToDimes(answer(&DimesManager::exchanged, sku, amount), sku, amount,
-                            exchangeWindow_->exchangeRate());
+    exchangePending_ = true;
+    exchangeWindow_->setExchanging(true);
+    shop->exchangeFIToDimes(
+        makeResponder(live(&DimesManager::exchanged, sku, amount), live(&DimesManager::exchangeFaulted)), sku, amount,
+        exchangeWindow_->exchangeRate());
+}
+
+void DimesManager::exchangeFaulted(const Value& fault) {
+    exchangePending_ = false;
+    if (exchangeWindow_) exchangeWindow_->setExchanging(false);
+    onFault(fault);
 }
 
 void DimesManager::exchanged(const Text& sku, int32_t amount, const Value& answer) {
+    exchangePending_ = false;
+    if (exchangeWindow_) exchangeWindow_->setExchanging(false);
     if (auto inventory = available<IFunctionalItemInventoryController>(contexts::FunctionalItemInventory))
         inventory->decrementFunctionalItemAmount(sku, static_cast<uint32_t>(amount));
     const int32_t dimes = toInt32(resultOf(answer));
@@ -276,6 +289,7 @@ void DimesManager::openBundleWindow() {
     bundleWindow_ = window;
     addModal(window);
     window->setDimesBundle(dimesBundles_);
+    window->setBuying(buyPending_);
     const std::pair<std::string_view, std::function<void(Event&)>> listeners[] = {
         {DimesConvertBar::CONVERT_DIMES, live(&DimesManager::buyFromBar)},
         {DimesBundleWindow::CONFIRM_BUY, live(&DimesManager::closeBundleWindow)},
@@ -299,7 +313,8 @@ void DimesManager::closeBundleWindow() {
 }
 
 void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
-    if (!buyDimesEnabled()) return;
+    // One purchase at a time: a second press before the answer would pay twice.
+    if (!buyDimesEnabled() || buyPending_) return;
     auto user = authUser();
     if (!user || user->balance() < coins) {
         // Not enough coins: the payment flow instead, and nothing is sent.
@@ -312,10 +327,20 @@ void DimesManager::buyBundle(int32_t coins, const Text& bundleId) {
     }
     auto accounting = remote<AccountingService>();
     if (!accounting) return;
-    accounting->buyDimes(answer(&DimesManager::dimesBought), bundleId);
+    buyPending_ = true;
+    if (bundleWindow_) bundleWindow_->setBuying(true);
+    accounting->buyDimes(makeResponder(live(&DimesManager::dimesBought), live(&DimesManager::buyFaulted)), bundleId);
+}
+
+void DimesManager::buyFaulted(const Value& fault) {
+    buyPending_ = false;
+    if (bundleWindow_) bundleWindow_->setBuying(false);
+    onFault(fault);
 }
 
 void DimesManager::dimesBought(const Value& answer) {
+    buyPending_ = false;
+    if (bundleWindow_) bundleWindow_->setBuying(false);
     if (bundleWindow_) bundleWindow_->openConfirmationWindow(toInt32(resultOf(answer)));
 }
 

@@ -83,6 +83,8 @@ private:
     void closeExchangeWindow();
     void exchange(int32_t amount);
     void exchanged(const Text& sku, int32_t amount, const Value& answer);
+    void exchangeFaulted(const Value& fault);
+    void buyFaulted(const Value& fault);
     void requestBundles();
     void openBundleWindow();
     void closeBundleWindow();
@@ -103,6 +105,9 @@ private:
     // An exchange window is being prepared (menu, inventory or rates on their way).
     bool exchangeLoading_ = false;
     bool bundlesLoading_ = false;
+    // An exchange or a bundle purchase is on its way to the server.
+    bool exchangePending_ = false;
+    bool buyPending_ = false;
 
     std::shared_ptr<DimesExchangeWindow> exchangeWindow_;
     std::shared_ptr<DimesBundleWindow> bundleWindow_;

@@ -284,11 +284,14 @@ private:
     void refillEnergyDialog(const std::weak_ptr<HLOAquireEnergyDialog>& asked);
     void buyEnergy();
     void buyEnergyFrom(const std::vector<Value>& proxies);
+    void setEnergyBuying(bool buying);
     void energyBought();
     void energyFault(const Value& info);
     void closeEnergyDialog();
     std::shared_ptr<HLOAquireEnergyDialog> energyDialog_;
     Subscription energyBuy_, energyClose_;
+    // The energy purchase is at the server: "Buy" stays off, so one press buys once.
+    bool energyBuying_ = false;
 
     std::shared_ptr<BaseHLOBubbleMediator> bubble_;
     Subscription landscape_;

@@ -109,7 +109,7 @@ void HLOManager::fillEnergyDialog() {
     if (!product) return;
     dialog->setPrice(energyPrice(*product));
     dialog->setProductText(Text(std::to_string(ENERGY_AMOUNT) + "x" + attribute(*product, "title").str()));
-    dialog->setIsAcvtive(true);
+    dialog->setIsAcvtive(!energyBuying_);
 }
 
 void HLOManager::refillEnergyDialog(const std::weak_ptr<HLOAquireEnergyDialog>& asked) {
@@ -119,7 +119,7 @@ void HLOManager::refillEnergyDialog(const std::weak_ptr<HLOAquireEnergyDialog>& 
 }
 
 void HLOManager::buyEnergy() {
-    if (!registered_) return;
+    if (!registered_ || energyBuying_) return;
     std::shared_ptr<IProduct> product;
     if (!readOrRetry([&] { product = energyProduct(); }, responder(&HLOManager::buyEnergy, nullptr))) return;
     auto user = authUser();
@@ -128,12 +128,18 @@ void HLOManager::buyEnergy() {
         showBilling();
         return;
     }
+    setEnergyBuying(true);
     Contexts::resolve({Text(contexts::Inventory)}, weakly(&HLOManager::buyEnergyFrom));
+}
+
+void HLOManager::setEnergyBuying(bool buying) {
+    energyBuying_ = buying;
+    if (energyDialog_) energyDialog_->setIsAcvtive(!buying);
 }
 
 void HLOManager::buyEnergyFrom(const std::vector<Value>& proxies) {
     auto inventory = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-    if (!inventory) return;
+    if (!inventory) return setEnergyBuying(false);
     inventory->as<IInventory>().buyFunctionalItem(
         Text(ENERGY_SKU), ENERGY_AMOUNT, responder(&HLOManager::energyBought, &HLOManager::energyFault),
         std::make_shared<PurchaseType>(Text(PurchaseType::FUNCTIONAL_ITEM_VALUE)),
@@ -141,14 +147,18 @@ void HLOManager::buyEnergyFrom(const std::vector<Value>& proxies) {
 }
 
 void HLOManager::energyBought() {
+    energyBuying_ = false;
     closeEnergyDialog();
 }
 
 void HLOManager::energyFault(const Value& info) {
     if (faultCodeOf(info) == INSUFFICIENT_CREDIT) {
+        // The dialog stays for when the coins are there, ready again.
+        setEnergyBuying(false);
         showBilling();
         return;
     }
+    energyBuying_ = false;
     closeEnergyDialog();
 }
 

@@ -74,9 +74,9 @@ bool showBillingScreen() {
     return true;
 }
 
-// The help dialog is gone by the time the answer comes: a refused purchase would otherwise pass
-// unnoticed.
-void showPurchaseError() {
+// The help dialog is gone when this is shown (a refused purchase, products that did not load):
+// the failure would otherwise pass unnoticed.
+void showServerError() {
     if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, texts::toolbar::generalServerError(Text("")));
 }
@@ -108,8 +108,10 @@ void HLOManager::refillHelpDialog(const std::weak_ptr<HLOAquireHelpDialog>& aske
 
 void HLOManager::helpProductsFailed(const std::weak_ptr<HLOAquireHelpDialog>& asked) {
     // Products that cannot load leave nothing to buy: the unshown dialog is dropped, so the next
-    // call starts anew.
-    if (helpDialog_ && helpDialog_ == asked.lock()) closeHelpDialog();
+    // call starts anew, and the user hears why nothing opened.
+    if (!helpDialog_ || helpDialog_ != asked.lock()) return;
+    closeHelpDialog();
+    showServerError();
 }
 
 void HLOManager::fillHelpDialog(const std::shared_ptr<HLOAquireHelpDialog>& dialog) {
@@ -154,7 +156,7 @@ void HLOManager::purchaseHelpProducts(const std::vector<Text>& skus) {
                                    },
                                    [](const Value& info) {
                                        if (faultCode(info) == kNoCredit && showBillingScreen()) return;
-                                       showPurchaseError();
+                                       showServerError();
                                    }),
                                list);
 }

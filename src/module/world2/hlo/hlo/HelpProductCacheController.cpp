@@ -1,5 +1,7 @@
 #include "module/world2/hlo/hlo/HelpProductCacheController.h"
 
+#include <set>
+
 #include "core/rpc/ServiceAnswers.h"
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -20,11 +22,15 @@ std::string typeKey(const std::shared_ptr<ProductType2>& type) {
 
 void HelpProductCacheController::initialize() {
     ProductCacheController::initialize();
+    request();
+}
+
+void HelpProductCacheController::request() {
     auto shop = remote<ShopService>();
     if (!shop) return;
+    requesting_ = true;
     std::weak_ptr<HelpProductCacheController> weak =
         std::static_pointer_cast<HelpProductCacheController>(shared_from_this());
-    // The one request of the member's life.
     shop->getHelpProducts(makeResponder(
         [weak](const Value& answer) {
             if (auto cache = weak.lock()) cache->replied(answer);
@@ -35,8 +41,11 @@ void HelpProductCacheController::initialize() {
 }
 
 void HelpProductCacheController::replied(const Value& answer) {
+    requesting_ = false;
     std::vector<std::shared_ptr<IProduct>> products;
     std::vector<std::pair<std::string, ItemPendingError>> waiting;
+    // The types this reply fills; a type loaded by an earlier reply keeps its list.
+    std::set<std::string> filled;
     for (const Value& item : worldservices::answerItems(answer)) {
         auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());
         if (!product) continue;
@@ -46,16 +55,26 @@ void HelpProductCacheController::replied(const Value& answer) {
         if (!entry || entry->pending) {
             if (auto error = byType_.pendingOf(key)) waiting.emplace_back(key, *error);
             byType_.hold(key, std::make_shared<ArrayCollection>());
+            filled.insert(key);
         }
-        byType_.heldOf(key)->addItem(Value(std::dynamic_pointer_cast<Object>(product)));
+        if (filled.count(key)) byType_.heldOf(key)->addItem(Value(std::dynamic_pointer_cast<Object>(product)));
     }
+    // A type the reply left out would keep its readers waiting for ever: they hear that it did not
+    // load, and the next reader asks the server again. Taken before any reader runs, so a reader
+    // that asks again waits for the new request.
+    std::vector<std::pair<std::string, ItemPendingError>> missing;
+    for (const auto& key : byType_.pendingKeys())
+        if (auto error = byType_.take(key)) missing.emplace_back(key, *error);
     storeProducts(products);
     for (const auto& [key, error] : waiting)
         pending::answerResult(error,
                               pending::resultEvent(Value(std::static_pointer_cast<Object>(byType_.heldOf(key)))));
+    for (const auto& [key, error] : missing)
+        pending::answerFault(error, hlo::faultEvent(Text(FAULT_CODE), Text(std::string(MISSING_TEXT) + key)));
 }
 
 void HelpProductCacheController::failed() {
+    requesting_ = false;
     for (const auto& key : byType_.pendingKeys())
         if (auto error = byType_.take(key))
             pending::answerFault(*error, hlo::faultEvent(Text(FAULT_CODE), Text(FAULT_TEXT)));
@@ -64,8 +83,11 @@ void HelpProductCacheController::failed() {
 std::shared_ptr<ArrayCollection> HelpProductCacheController::getProductsByType2(std::shared_ptr<ProductType2> type) {
     const std::string key = typeKey(type);
     if (auto waiting = byType_.pendingOf(key)) throw *waiting;
-    if (!byType_.find(key)) throw byType_.startWait(key, Text(std::string(PENDING_PREFIX) + key));
-    return byType_.heldOf(key);
+    if (byType_.find(key)) return byType_.heldOf(key);
+    const ItemPendingError error = byType_.startWait(key, Text(std::string(PENDING_PREFIX) + key));
+    // A type that the last answer lacked, or that a failed request left out, is asked for again.
+    if (!requesting_) request();
+    throw error;
 }
 
 }  // namespace kalvo

@@ -359,17 +359,24 @@ bool PetTricks::stroke(const Text& petId, const std::shared_ptr<IResponder>& res
         cached->setLocalStrokeCount(cached->localStrokeCount() + 1);
         cached->setTotalStrokes(cached->totalStrokes() + 1);
     }
-    const std::weak_ptr<World2PetAvatarImplImpl> asked = pet;
-    service->stroke(makeResponder(live(&PetTricks::strokeAnswered, asked, petId, room, responder),
-                                  live(&PetTricks::strokeFaulted, responder)),
+    // The model is held for the answer, and the caller hears it also when the pet's model has
+    // left the room or the controller stopped meanwhile: its stroke button waits for it.
+    auto update = live(&PetTricks::strokeAnswered, pet, petId, room);
+    service->stroke(makeResponder(
+                        [update, pet, responder](const Value& answer) mutable {
+                            update(answer);
+                            if (responder) responder->result(Value(std::static_pointer_cast<Object>(pet)));
+                        },
+                        [responder](const Value& fault) {
+                            if (responder) responder->fault(fault);
+                        }),
                     petId);
     return true;
 }
 
-void PetTricks::strokeAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& asked, const Text& petId, const Text& room,
-                               const std::shared_ptr<IResponder>& responder, const Value& answer) {
-    auto pet = asked.lock();
-    if (!host_.running() || !pet) return;
+void PetTricks::strokeAnswered(const std::shared_ptr<World2PetAvatarImplImpl>& pet, const Text& petId, const Text& room,
+                               const Value& answer) {
+    if (!host_.running()) return;
     auto result = answerOf(answer);
     auto update = result ? result->get("update").as<Object>() : nullptr;
     if (host_.registeredPet(petId) == pet) {
@@ -385,11 +392,6 @@ void PetTricks::strokeAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& ask
             profiles && profiles->as<IProfileHost>().hasPetProfile(petId))
             if (auto full = profiles->as<IProfileHost>().getPetProfile(petId))
                 full->setTotalStrokes(platform::toInt32(command->get("totalStrokes")));
-    if (responder) responder->result(Value(std::static_pointer_cast<Object>(pet)));
-}
-
-void PetTricks::strokeFaulted(const std::shared_ptr<IResponder>& responder, const Value& fault) {
-    if (responder) responder->fault(fault);
 }
 
 int32_t PetTricks::strokeCount(const Text& petId) const {

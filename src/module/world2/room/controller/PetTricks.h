@@ -91,7 +91,8 @@ public:
     // a fault with PET_NOT_FOUND at once.
     void feed(const Text& petId, const std::shared_ptr<IProduct>& food, const std::shared_ptr<IResponder>& responder);
     // True when the request went out. The responder gets the pet model on an answer (refusals
-    // included) and the fault on a failure; without a registered model the PET_NOT_FOUND fault.
+    // included, and also once the model left or the tricks stopped) and the fault on a failure;
+    // without a registered model the PET_NOT_FOUND fault.
     bool stroke(const Text& petId, const std::shared_ptr<IResponder>& responder);
 
     // The strokes the signed-in user made on the pet since start (0 for none), and whether any.
@@ -113,9 +114,9 @@ private:
     void trickAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& asked, const Text& petId, const Text& room,
                        const Value& answer);
     void trickFaulted(const Text& petId);
-    void strokeAnswered(const std::weak_ptr<World2PetAvatarImplImpl>& asked, const Text& petId, const Text& room,
-                        const std::shared_ptr<IResponder>& responder, const Value& answer);
-    void strokeFaulted(const std::shared_ptr<IResponder>& responder, const Value& fault);
+    // What a stroke's answer changes while the tricks run; the caller is answered beside it.
+    void strokeAnswered(const std::shared_ptr<World2PetAvatarImplImpl>& pet, const Text& petId, const Text& room,
+                        const Value& answer);
     // Bound as platform::weakly binds, and doing nothing once the tricks are stopped.
     template <class Method, class... Bound>
     auto live(Method method, Bound&&... bound) {

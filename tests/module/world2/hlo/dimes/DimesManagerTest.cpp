@@ -172,8 +172,8 @@ TEST_F(DimesManagerTest, TheExchangeOpensOnceTheMenuTheInventoryAndTheRatesAreTh
     EXPECT_EQ(skus, (std::vector<std::string>{"cake", "coffee"})) << "excluded skus left out, highest rate first";
     EXPECT_EQ(window->dimes(), 40);
     EXPECT_EQ(window->dimesFixRate, 100);
-    EXPECT_TRUE(window->buyDimesEnabled);
-    EXPECT_FALSE(window->userIsInDimexRoom);
+    EXPECT_TRUE(window->buyDimesEnabled());
+    EXPECT_FALSE(window->userIsInDimexRoom());
     EXPECT_EQ(window->fku(), "cake");
     EXPECT_EQ(window->exchangeRate(), 5);
     EXPECT_EQ(window->fiCount(), 3u);
@@ -209,8 +209,9 @@ TEST_F(DimesManagerTest, AnExchangeSendsTheAmountAtTheWindowsRateAndShowsTheAnsw
     EXPECT_TRUE(callsOf("exchangeFIToDimes").empty()) << "an amount of 0 or less sends nothing";
 
     window->exchange(5);
+    window->exchange(5);
     auto sent = callsOf("exchangeFIToDimes");
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 1u) << "one exchange at a time";
     EXPECT_EQ(coerceText(sent[0]->args.at(0)), "coffee");
     EXPECT_EQ(toInt32(sent[0]->args.at(1)), 5);
     EXPECT_EQ(toInt32(sent[0]->args.at(2)), 2);
@@ -222,6 +223,8 @@ TEST_F(DimesManagerTest, AnExchangeSendsTheAmountAtTheWindowsRateAndShowsTheAnsw
     EXPECT_EQ(window->confirmedDimes(), 50);
     EXPECT_EQ(window->dimes(), 50);
     EXPECT_EQ(manager->exchangeWindow(), window) << "the window stays open";
+    window->exchange(1);
+    EXPECT_EQ(callsOf("exchangeFIToDimes").size(), 2u) << "the answer lets the next exchange go";
 }
 
 TEST_F(DimesManagerTest, TwoFaultsAreShownAndEveryOtherIsLeftAlone) {
@@ -276,8 +279,9 @@ TEST_F(DimesManagerTest, ABundleAboveTheBalanceOpensBillingAndOneAtItIsBought) {
     EXPECT_EQ(billing->recorded().entries().size(), 1u) << "without billing nothing happens";
 
     window->buy(0);
+    window->buy(0);
     auto bought = callsOf("buyDimes");
-    ASSERT_EQ(bought.size(), 1u);
+    ASSERT_EQ(bought.size(), 1u) << "one purchase at a time";
     EXPECT_EQ(coerceText(bought[0]->args.at(0)), "small");
     answer(*bought[0], Value(75));
     EXPECT_EQ(window->confirmedValue(), 75);
@@ -337,7 +341,7 @@ TEST_F(DimesManagerTest, TheExchangeRoomIsTakenFromTheRoomsBundleByAge) {
     worldBus->recorded().clear();
     user->room = Text("1-3206-0-0-2");
     openExchange();
-    EXPECT_TRUE(manager->exchangeWindow()->userIsInDimexRoom);
+    EXPECT_TRUE(manager->exchangeWindow()->userIsInDimexRoom());
     manager->exchangeWindow()->requestDimexRoom();
     EXPECT_EQ(manager->exchangeWindow(), nullptr);
     EXPECT_TRUE(worldBus->recorded().entries().empty());

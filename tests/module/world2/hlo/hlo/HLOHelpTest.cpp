@@ -115,17 +115,20 @@ protected:
             .context(contexts::Analytics,
                      std::make_shared<testing::RecordingMember<IAnalytics>>("Analytics", client.log()))
             .context(contexts::Billing, std::make_shared<testing::RecordingMember<IBilling>>("Billing", client.log()))
-            .context(contexts::ProfileManager, std::make_shared<ProfileCache>(client.log()));
+            .context(contexts::ProfileManager, std::make_shared<ProfileCache>(client.log()))
+            .context(contexts::ErrorManager,
+                     std::make_shared<testing::RecordingMember<IErrorManager>>("ErrorManager", client.log()));
         client.facade().createContext(Text(testing::RecordingPostOffice::CONTEXT), Text(), {}, {notes});
         client.context(contexts::BubbleManager, arrows);
         client.context(contexts::HelpProductCache, helpProducts);
         client.facade().createContext(Text(HLOManager::CONTEXT), Text(), {}, {manager});
     }
 
+    // Answers the latest request for the help products.
     void answerHelpProducts(const ValueList& products) {
         auto asked = callsOf("getHelpProducts");
-        ASSERT_EQ(asked.size(), 1u);
-        answer(*asked[0], Value(std::make_shared<Array>(products)));
+        ASSERT_FALSE(asked.empty());
+        answer(*asked.back(), Value(std::make_shared<Array>(products)));
     }
     std::shared_ptr<HLOAquireHelpDialog> openDialog() {
         manager->aquireHelp(1);
@@ -234,11 +237,23 @@ TEST_F(HLOHelpTest, TheHelpDialogShowsOnceBothProductListsAreThereAndASecondCall
     EXPECT_EQ(dialog->selectedSkus(), std::vector<Text>{Text("H10")}) << "the number chooses the second bundle";
 }
 
-TEST_F(HLOHelpTest, AReplyWithoutExtensionsLeavesTheHelpDialogUnshown) {
+TEST_F(HLOHelpTest, ExtensionsMissingFromTheReplyAreAskedForOnceMoreThenTheErrorShowsAndTheNextCallAsksAgain) {
     manager->aquireHelp();
     answerHelpProducts({productOf("H5", "HELP_BUNDLE", "5 helps", "50")});
-    EXPECT_TRUE(gui->log.empty());
+    ASSERT_EQ(callsOf("getHelpProducts").size(), 2u) << "the missing type is asked for again";
     EXPECT_TRUE(manager->helpDialog());
+    answerHelpProducts({productOf("H5", "HELP_BUNDLE", "5 helps", "50")});
+    EXPECT_EQ(std::count(gui->log.begin(), gui->log.end(), "add HLOAquireHelpDialog"), 0) << "nothing to show";
+    EXPECT_FALSE(manager->helpDialog()) << "the dialog is dropped";
+    EXPECT_EQ(client.log()->count("showErrorText"), 1u);
+
+    // The next call is not swallowed: it asks again and shows what arrives.
+    manager->aquireHelp();
+    ASSERT_EQ(callsOf("getHelpProducts").size(), 3u);
+    answerHelpProducts(
+        {productOf("H5", "HELP_BUNDLE", "5 helps", "50"), productOf("M1", "MAXHELP_EXTENSION", "1 more", "30")});
+    EXPECT_EQ(gui->log.back(), "add HLOAquireHelpDialog");
+    EXPECT_EQ(client.log()->count("showErrorText"), 1u);
 }
 
 TEST_F(HLOHelpTest, BuyingClosesTheDialogAtOnceAndTheResultTellsTheProfileCacheWhatWasBought) {

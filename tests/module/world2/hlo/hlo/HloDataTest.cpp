@@ -499,9 +499,36 @@ TEST_F(HloDataTest, HelpProductsLoadOnceAndServeTheirTypes) {
     EXPECT_EQ(readers.log, Texts{"bundles: list of 2"});
     EXPECT_EQ(help->getProductsByType2(std::make_shared<ProductType2>(Text("MAXHELP_EXTENSION")))->length(), 1u);
     EXPECT_EQ(help->getProductBySku(Text("H2"))->sku(), "H2");
-    // A type the reply did not hold never resolves; nothing is asked again.
+    // A type the reply did not hold is asked for again, and its readers hear when it is missing
+    // from that answer too; a second reader meanwhile sends nothing more.
+    readOrWait(
+        [&] {
+            return Value(std::static_pointer_cast<Object>(
+                help->getProductsByType2(std::make_shared<ProductType2>(Text("PET")))));
+        },
+        readers.named("pets"));
     EXPECT_THROW(help->getProductsByType2(std::make_shared<ProductType2>(Text("PET"))), ItemPendingError);
-    EXPECT_EQ(callsOf("getHelpProducts").size(), 1u);
+    ASSERT_EQ(callsOf("getHelpProducts").size(), 2u);
+    answer(*callsOf("getHelpProducts")[1], productsOf({product("H1", "HELP_BUNDLE")}));
+    EXPECT_EQ(readers.log,
+              (Texts{"bundles: list of 2", "pets: fault ErrorLoadingHelpProducts No help products of the type PET"}));
+    EXPECT_EQ(help->getProductsByType2(std::make_shared<ProductType2>(Text("HELP_BUNDLE")))->length(), 2u)
+        << "a loaded type keeps its list";
+}
+
+TEST_F(HloDataTest, ATypeMissingFromTheFirstReplyFailsItsEarlyReaders) {
+    auto help = std::make_shared<HelpProductCacheController>();
+    client.context(contexts::HelpProductCache, help);
+    readOrWait(
+        [&] {
+            return Value(std::static_pointer_cast<Object>(
+                help->getProductsByType2(std::make_shared<ProductType2>(Text("MAXHELP_EXTENSION")))));
+        },
+        readers.named("extensions"));
+    answer(*callsOf("getHelpProducts")[0], productsOf({product("H1", "HELP_BUNDLE")}));
+    EXPECT_EQ(readers.log,
+              Texts{"extensions: fault ErrorLoadingHelpProducts No help products of the type MAXHELP_EXTENSION"});
+    EXPECT_EQ(callsOf("getHelpProducts").size(), 1u) << "asked again only when read again";
 }
 
 TEST_F(HloDataTest, AFailedHelpProductRequestFaultsTheWaitingTypes) {

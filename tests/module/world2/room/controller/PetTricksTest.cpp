@@ -465,6 +465,26 @@ TEST_F(PetTricksTest, StrokesCountAtOnceAndTheAnswerReachesTheCaller) {
     (void)rex;
 }
 
+TEST_F(PetTricksTest, AStrokeWhoseModelLeftOrWhoseTricksStoppedStillAnswersTheCaller) {
+    // The pet window keeps its stroke button off until it hears the answer.
+    for (const char* gone : {"model left the room", "tricks stopped"}) {
+        SCOPED_TRACE(gone);
+        int answered = 0;
+        pet(kRex);
+        rpc->calls.clear();
+        ASSERT_TRUE(tricks->stroke(
+            Text(kRex), makeResponder([&](const Value& v) { answered += v.as<World2PetAvatarImplImpl>() ? 1 : 100; })));
+        if (std::string(gone) == "tricks stopped")
+            tricks->stop();
+        else
+            host.registered.clear();
+        host.updates.clear();
+        rpc->of("stroke")[0].responder->result(Value(result(true, kRex)));
+        EXPECT_EQ(answered, 1) << "the caller gets the pet once";
+        EXPECT_TRUE(host.updates.empty()) << "nothing else changes";
+    }
+}
+
 TEST_F(PetTricksTest, AStrokeAnswerSetsTheFullProfilesStrokeCount) {
     pet(kRex);
     auto full = std::make_shared<PetProfile>();
