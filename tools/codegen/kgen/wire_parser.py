@@ -292,7 +292,14 @@ def _class_header(cur, kind, decl):
             src = cur.ident("the class whose fields it takes")
             cur.expect("at")
             at = cur.ident("the field after which its own fields come")
-            cls.layout = (src.text, at.text, Location(cur.path, src.line))
+            left_out = []
+            if cur.accept("without"):
+                while True:
+                    f = cur.ident("a field of the layout class to leave out")
+                    left_out.append((f.text, Location(cur.path, f.line)))
+                    if not cur.accept(","):
+                        break
+            cls.layout = (src.text, at.text, Location(cur.path, src.line), left_out)
         elif word.text == "sealed" and kind == "class":
             cls.sealed = True
         elif word.text == "bound" and kind == "service":

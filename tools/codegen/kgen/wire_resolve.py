@@ -252,7 +252,7 @@ def _expand_layouts(model, problems):
     for cls in model.all_classes():
         if cls.layout is None:
             continue
-        name, at, loc = cls.layout
+        name, at, loc, left_out = cls.layout
         src = model.classes.get(name)
         if src is None:
             problems.add(loc, f"unknown layout class '{name}'")
@@ -264,8 +264,19 @@ def _expand_layouts(model, problems):
         if at not in names:
             problems.add(loc, f"layout class '{name}' has no field '{at}'")
             continue
+        # A field the class does not have is left out of its traits and its checksum alike.
+        dropped = set()
+        for f, floc in left_out:
+            if f not in names:
+                problems.add(floc, f"layout class '{name}' has no field '{f}' to leave out")
+            elif f == at:
+                problems.add(floc, f"'{f}' places the own fields and cannot be left out")
+            elif f in dropped:
+                problems.add(floc, f"'{f}' is left out twice")
+            dropped.add(f)
         i = names.index(at) + 1
-        cls.fields[:] = src.fields[:i] + cls.fields + src.fields[i:]
+        kept = lambda fields: [f for f in fields if f.name not in dropped]
+        cls.fields[:] = kept(src.fields[:i]) + cls.fields + kept(src.fields[i:])
         cls.ops[:] = src.ops + cls.ops
 
 
