@@ -34,6 +34,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/ErrorDialogs.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
@@ -41,6 +42,7 @@
 #include "support/world/services/EventService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/controls/SearchComboBox.h"
 #include "uikit/view/toolbar/ToolbarItem.h"
 #include "uikit/view/toolbar/ToolbarSlotPosition.h"
@@ -215,6 +217,68 @@ TEST_F(EventsEndToEndTest, AnEventCreatedByOneClientIsListedByTheOther) {
         const auto ids = listed(bobba);
         return std::find(ids.begin(), ids.end(), created.id) != ids.end();
     }));
+}
+
+// A creation that the server ran but whose answer was lost is not sent again: one event, and
+// Smalla sees the error. The toolbar entry and the new-event tab are pressed by pointer.
+TEST_F(EventsEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneEventAndShowsTheError) {
+    world.script(testing::EventService::destination, "createEvent", 1,
+                 WorldReply::asUsualThenFailure("Call.Failed", "The answer to the creation was lost"));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    const std::size_t before = small.eventService().events().size();
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([&] {
+            auto bar = toolbarOn(smalla.stage());
+            if (!bar) return false;
+            for (const auto& item : bar->items())
+                if (item->slot == ToolbarSlotPosition::EVENTS && item->stage()) return true;
+            return false;
+        });
+    }));
+    auto entry = smalla.in([&] {
+        std::shared_ptr<ToolbarItem> found;
+        for (const auto& item : toolbarOn(smalla.stage())->items())
+            if (item->slot == ToolbarSlotPosition::EVENTS) found = item;
+        return found;
+    });
+    clickMiddle(smalla, *entry);
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            return window() && window()->stage() && window()->toggleButtonBar()->buttons().size() > 2u &&
+                   window()->toggleButtonBar()->buttons()[EventPanel::NEW_EVENT_VIEW]->stage();
+        });
+    }));
+    auto tab = smalla.in([] { return window()->toggleButtonBar()->buttons()[EventPanel::NEW_EVENT_VIEW]; });
+    const auto tabHit = clickMiddle(smalla, *tab);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->currentState() == "newEvent"; }); }, 5000))
+        << ancestry(tabHit.get());
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto form = window()->newEventCanvas();
+            return window()->rooms() != nullptr && form && form->form() && form->titleInput()->stage() &&
+                   form->saveButton()->stage();
+        });
+    }));
+    // The window clips the lower part of the form (its save button lies outside the window's
+    // view): the title and the save go to the form's controls directly.
+    smalla.in([] {
+        auto form = window()->newEventCanvas();
+        form->titleInput()->setText(Text("Garden party"));
+        form->titleInput()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
+        form->save();
+    });
+    ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
+    // Well past any delay after which a call would be sent again.
+    smalla.advance(10000);
+    EXPECT_EQ(world.callCount(testing::EventService::destination, "createEvent"), 1);
+    const auto events = small.eventService().events();
+    ASSERT_EQ(events.size(), before + 1) << "the server made the event once";
+    EXPECT_EQ(events.back().name, "Garden party");
+    smalla.in([] {
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{"The answer to the creation was lost"});
+        EXPECT_EQ(mediator()->commitManager(), nullptr);
+    });
 }
 
 // Smalla finds Bobba by his profile id on the invitation page of her event and invites him;
