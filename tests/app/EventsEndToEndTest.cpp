@@ -29,6 +29,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
 #include "runtime/context/Contexts.h"
@@ -42,6 +43,7 @@
 #include "support/world/services/EventService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/controls/SearchComboBox.h"
 #include "uikit/view/toolbar/ToolbarItem.h"
@@ -117,6 +119,19 @@ protected:
             ASSERT_NE(entry, nullptr);
             entry->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         });
+    }
+    // The toolbar's events entry once it is on the stage, for a pointer press.
+    static std::shared_ptr<ToolbarItem> toolbarEntry(WorldClient& client) {
+        std::shared_ptr<ToolbarItem> entry;
+        EXPECT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto bar = toolbarOn(client.stage());
+                for (const auto& item : bar ? bar->items() : std::vector<std::shared_ptr<ToolbarItem>>{})
+                    if (item->slot == ToolbarSlotPosition::EVENTS && item->stage()) entry = item;
+                return entry != nullptr;
+            });
+        }));
+        return entry;
     }
     // Opens the details of Smalla's own event and waits until the window shows them.
     void openOwnEventDetails(WorldClient& smalla) {
@@ -227,21 +242,8 @@ TEST_F(EventsEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneEvent
     WorldClient smalla(small, "smalla");
     enter(smalla);
     const std::size_t before = small.eventService().events().size();
-    ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([&] {
-            auto bar = toolbarOn(smalla.stage());
-            if (!bar) return false;
-            for (const auto& item : bar->items())
-                if (item->slot == ToolbarSlotPosition::EVENTS && item->stage()) return true;
-            return false;
-        });
-    }));
-    auto entry = smalla.in([&] {
-        std::shared_ptr<ToolbarItem> found;
-        for (const auto& item : toolbarOn(smalla.stage())->items())
-            if (item->slot == ToolbarSlotPosition::EVENTS) found = item;
-        return found;
-    });
+    auto entry = toolbarEntry(smalla);
+    ASSERT_NE(entry, nullptr);
     clickMiddle(smalla, *entry);
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
@@ -278,6 +280,36 @@ TEST_F(EventsEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneEvent
     smalla.in([] {
         EXPECT_EQ(errorTexts(), std::vector<std::string>{"The answer to the creation was lost"});
         EXPECT_EQ(mediator()->commitManager(), nullptr);
+    });
+}
+
+// The events window closed by its close button on the invitation page, with "Invite all friends"
+// ticked, and reopened from the toolbar: the page is empty again, so no press sends the old
+// invitations.
+TEST_F(EventsEndToEndTest, AWindowClosedOnItsInvitationPageReopensWithTheLatterEmpty) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    ASSERT_NO_FATAL_FAILURE(openOwnEventDetails(smalla));
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in(
+            [] { return window()->stage() && window()->eventDescriptionCanvas()->inviteButton()->stage(); });
+    }));
+    clickMiddle(smalla, *smalla.in([] { return window()->eventDescriptionCanvas()->inviteButton(); }));
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->currentState() == "eventInvitation"; }); }));
+    const auto box = smalla.in([] { return window()->eventInvitationCanvas()->inviteAllFriends(); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return box->stage() != nullptr; }); }));
+    EXPECT_EQ(clickMiddle(smalla, *box).get(), box.get());
+    ASSERT_TRUE(smalla.in([&] { return box->selected(); })) << "the press ticks the box";
+
+    auto* close = smalla.in([] { return window()->closeButton(); });
+    ASSERT_NE(close, nullptr);
+    clickMiddle(smalla, *close);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->stage() == nullptr; }); }));
+    clickMiddle(smalla, *toolbarEntry(smalla));
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->stage() != nullptr; }); }));
+    smalla.in([&] {
+        EXPECT_FALSE(box->selected()) << "a reopened page sends nobody the old invitations";
+        EXPECT_EQ(window()->eventInvitationCanvas()->kalvoUserName()->selectedIndex(), -1);
     });
 }
 
