@@ -29,11 +29,13 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextInput.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/ErrorDialogs.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
@@ -41,6 +43,8 @@
 #include "support/world/services/EventService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/view/controls/CheckBox.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/controls/SearchComboBox.h"
 #include "uikit/view/toolbar/ToolbarItem.h"
 #include "uikit/view/toolbar/ToolbarSlotPosition.h"
@@ -115,6 +119,19 @@ protected:
             ASSERT_NE(entry, nullptr);
             entry->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
         });
+    }
+    // The toolbar's events entry once it is on the stage, for a pointer press.
+    static std::shared_ptr<ToolbarItem> toolbarEntry(WorldClient& client) {
+        std::shared_ptr<ToolbarItem> entry;
+        EXPECT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto bar = toolbarOn(client.stage());
+                for (const auto& item : bar ? bar->items() : std::vector<std::shared_ptr<ToolbarItem>>{})
+                    if (item->slot == ToolbarSlotPosition::EVENTS && item->stage()) entry = item;
+                return entry != nullptr;
+            });
+        }));
+        return entry;
     }
     // Opens the details of Smalla's own event and waits until the window shows them.
     void openOwnEventDetails(WorldClient& smalla) {
@@ -215,6 +232,85 @@ TEST_F(EventsEndToEndTest, AnEventCreatedByOneClientIsListedByTheOther) {
         const auto ids = listed(bobba);
         return std::find(ids.begin(), ids.end(), created.id) != ids.end();
     }));
+}
+
+// A creation that the server ran but whose answer was lost is not sent again: one event, and
+// Smalla sees the error. The toolbar entry and the new-event tab are pressed by pointer.
+TEST_F(EventsEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneEventAndShowsTheError) {
+    world.script(testing::EventService::destination, "createEvent", 1,
+                 WorldReply::asUsualThenFailure("Call.Failed", "The answer to the creation was lost"));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    const std::size_t before = small.eventService().events().size();
+    auto entry = toolbarEntry(smalla);
+    ASSERT_NE(entry, nullptr);
+    clickMiddle(smalla, *entry);
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            return window() && window()->stage() && window()->toggleButtonBar()->buttons().size() > 2u &&
+                   window()->toggleButtonBar()->buttons()[EventPanel::NEW_EVENT_VIEW]->stage();
+        });
+    }));
+    auto tab = smalla.in([] { return window()->toggleButtonBar()->buttons()[EventPanel::NEW_EVENT_VIEW]; });
+    const auto tabHit = clickMiddle(smalla, *tab);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->currentState() == "newEvent"; }); }, 5000))
+        << ancestry(tabHit.get());
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto form = window()->newEventCanvas();
+            return window()->rooms() != nullptr && form && form->form() && form->titleInput()->stage() &&
+                   form->saveButton()->stage();
+        });
+    }));
+    // The window clips the lower part of the form (its save button lies outside the window's
+    // view): the title and the save go to the form's controls directly.
+    smalla.in([] {
+        auto form = window()->newEventCanvas();
+        form->titleInput()->setText(Text("Garden party"));
+        form->titleInput()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
+        form->save();
+    });
+    ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
+    // Well past any delay after which a call would be sent again.
+    smalla.advance(10000);
+    EXPECT_EQ(world.callCount(testing::EventService::destination, "createEvent"), 1);
+    const auto events = small.eventService().events();
+    ASSERT_EQ(events.size(), before + 1) << "the server made the event once";
+    EXPECT_EQ(events.back().name, "Garden party");
+    smalla.in([] {
+        EXPECT_EQ(errorTexts(), std::vector<std::string>{"The answer to the creation was lost"});
+        EXPECT_EQ(mediator()->commitManager(), nullptr);
+    });
+}
+
+// The events window closed by its close button on the invitation page, with "Invite all friends"
+// ticked, and reopened from the toolbar: the page is empty again, so no press sends the old
+// invitations.
+TEST_F(EventsEndToEndTest, AWindowClosedOnItsInvitationPageReopensWithTheLatterEmpty) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    ASSERT_NO_FATAL_FAILURE(openOwnEventDetails(smalla));
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in(
+            [] { return window()->stage() && window()->eventDescriptionCanvas()->inviteButton()->stage(); });
+    }));
+    clickMiddle(smalla, *smalla.in([] { return window()->eventDescriptionCanvas()->inviteButton(); }));
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->currentState() == "eventInvitation"; }); }));
+    const auto box = smalla.in([] { return window()->eventInvitationCanvas()->inviteAllFriends(); });
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return box->stage() != nullptr; }); }));
+    EXPECT_EQ(clickMiddle(smalla, *box).get(), box.get());
+    ASSERT_TRUE(smalla.in([&] { return box->selected(); })) << "the press ticks the box";
+
+    auto* close = smalla.in([] { return window()->closeButton(); });
+    ASSERT_NE(close, nullptr);
+    clickMiddle(smalla, *close);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->stage() == nullptr; }); }));
+    clickMiddle(smalla, *toolbarEntry(smalla));
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->stage() != nullptr; }); }));
+    smalla.in([&] {
+        EXPECT_FALSE(box->selected()) << "a reopened page sends nobody the old invitations";
+        EXPECT_EQ(window()->eventInvitationCanvas()->kalvoUserName()->selectedIndex(), -1);
+    });
 }
 
 // Smalla finds Bobba by his profile id on the invitation page of her event and invites him;

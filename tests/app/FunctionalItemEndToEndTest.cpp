@@ -15,12 +15,14 @@
 #include "module/world2/hlo/hlo/HLOManager.h"
 #include "module/world2/hlo/hlo/HLOStateIconMediator.h"
 #include "platform/display/BitmapData.h"
+#include "platform/remoting/FaultEvent.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/mvc/IMediator.h"
 #include "runtime/mvc/IProxy.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/world/StateIconPictures.h"
+#include "support/world/WorldReply.h"
 #include "support/world/services/FunctionalItemRooms.h"
 #include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ProfileService.h"
@@ -209,6 +211,30 @@ TEST_F(FunctionalItemEndToEndTest, AnOwnRoomAsksItsStatusesOnceAndEachCommandWai
     ASSERT_TRUE(owner.settle([&] { return !items.purchases().empty(); }));
     owner.advance(500);
     EXPECT_EQ(items.purchases(), Texts{"satisfyForEnableHLObject MACHINESKU 0 2"});
+}
+
+// The money call of an item answered with the unregistered-client warning: it is not sent again,
+// its caller hears the fault, and the item is free for the next try.
+TEST_F(FunctionalItemEndToEndTest, AMoneyCallAnsweredNotRegisteredReachesItsCallerAndFreesTheItem) {
+    world.script("ShopService", "satisfyForEnableHLObject", 1,
+                 testing::WorldReply::failure("Warning.ClientUnknown", "Client 4F2A-11-B7-0-X9 not registered."));
+    WorldClient owner(small, "a");
+    enterUserRoom(owner);
+    std::vector<std::string> heard;
+    auto caller = makeResponder([&heard](const Value&) { heard.push_back("result"); },
+                                [&heard](const Value& info) {
+                                    auto event = info.as<FaultEvent>();
+                                    heard.push_back(event ? event->fault->faultCode.str() : "?");
+                                });
+    owner.in([&] { manager()->satisfyForEnable(item(4), 0, 2, nullptr, caller); });
+    ASSERT_TRUE(owner.settle([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, Texts{"Warning.ClientUnknown"});
+    EXPECT_FALSE(owner.in([] { return manager()->isObjectPending(item(4)); }));
+    owner.advance(5000);
+    EXPECT_EQ(world.callCount("ShopService", "satisfyForEnableHLObject"), 1) << "never sent again";
+    // The item takes the next try.
+    owner.in([&] { manager()->satisfyForEnable(item(4), 0, 2, nullptr, ignored()); });
+    ASSERT_TRUE(owner.settle([&] { return world.callCount("ShopService", "satisfyForEnableHLObject") == 2; }));
 }
 
 // A visitor's hover on the owner's HELP item shows the help bubble with the item's help delta; the

@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/room/room/World2RoomCreation.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/ui/resources/ResourceBundle.h"
@@ -15,6 +16,7 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/CoreTest.h"
+#include "support/client/ErrorDialogs.h"
 #include "support/client/WorldClient.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
@@ -140,6 +142,29 @@ TEST_F(RoomCreationEndToEndTest, TheOwnFirstRoomThatIsNotFoundIsCreatedFromTheTe
             return false;
         },
         5000));
+}
+
+// A creation that the server ran but whose answer was lost is not sent again: the server has one
+// room, the user hears that the creation failed, and the creation lock is free for another try.
+TEST_F(RoomCreationEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneRoomAndShowsTheError) {
+    small.roomManagementService().removeRoom(ownRoom());
+    world.script("RoomManagementService", "createUserRoom", 1,
+                 testing::WorldReply::asUsualThenFailure("Call.Failed", "The answer to the creation was lost"));
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+    prepare(client);
+    const std::size_t shownBefore = client.in(errorTexts).size();
+    client.in([] {
+        Contexts::available(SmallWorld::kWorldContext)->as<IWorldController>().requestRoomChange(Text(ownRoom()), true);
+    });
+    ASSERT_TRUE(client.settle([&] { return client.in(errorTexts).size() > shownBefore; }));
+    // Well past any delay after which a call would be sent again.
+    client.advance(10000);
+    EXPECT_EQ(world.callCount("RoomManagementService", "createUserRoom"), 1);
+    EXPECT_EQ(small.roomManagementService().userRoomCreations().size(), 1u) << "the server made the room once";
+    const std::string failed = client.in([] { return texts::world::roomCreationFailed().str(); });
+    EXPECT_EQ(client.in(errorTexts).back(), failed);
+    EXPECT_FALSE(client.in([] { return World2RoomCreation::locked(); }));
 }
 
 TEST_F(RoomCreationEndToEndTest, AUserWhoHasTheFirstRoomAlreadyIsForwardedToIt) {

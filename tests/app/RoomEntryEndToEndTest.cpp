@@ -116,6 +116,40 @@ TEST_F(RoomEntryTest, TheSignedOnUserEntersTheStartRoomAndARestartFetchesNoNewCl
     EXPECT_EQ(storedUct(client), testing::AuthenticationService::kDefaultUct);
 }
 
+// The combined first lookup of the core services fails on its channel, and each name is looked up
+// on its own: the client still signs on, connects its user and room channels and enters the start
+// room.
+TEST_F(RoomEntryTest, AFailedFirstLookupOfTheCoreServicesStillEntersTheStartRoomWithItsChannels) {
+    world.script("ServiceRepository", "getServiceInfosMap", 1, WorldReply::failure("Call.Failed", "lost"));
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return entered(client); })) << "status \"" << client.roomStatus() << "\"";
+    EXPECT_GE(world.callCount("ServiceRepository", "getServiceInfos"), 10);
+    EXPECT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
+    EXPECT_TRUE(
+        client.settleSubscribed(world, "serviceMessagingDestination", std::string("room.") + SmallWorld::kStartRoom));
+    EXPECT_EQ(small.roomService().players(SmallWorld::kStartRoom), std::vector<int32_t>{SmallWorld::kUserId});
+}
+
+// Servers that list a streaming channel first for the messaging destinations: this client has no
+// transport for it and connects by polling the AMF channel listed after it.
+TEST_F(RoomEntryTest, ServersListingAStreamingChannelFirstAreReachedByPolling) {
+    for (const char* destination : {"userMessagingDestination", "serviceMessagingDestination"}) {
+        std::vector<testing::TestWorld::Server> servers;
+        for (const auto& host : world.serverHosts()) {
+            auto server = world.serverOf(host);
+            server.uris.insert(server.uris.begin(), "rtmp://" + host + ":1935/kalvo");
+            server.clientTypes = {testing::TestWorld::rtmpClientType};
+            servers.push_back(server);
+        }
+        world.setServers(destination, servers);
+    }
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return entered(client); })) << "status \"" << client.roomStatus() << "\"";
+    EXPECT_TRUE(client.settleUserChannel(world, SmallWorld::kUserId));
+    EXPECT_TRUE(
+        client.settleSubscribed(world, "serviceMessagingDestination", std::string("room.") + SmallWorld::kStartRoom));
+}
+
 // Two clients of one world in one room: each room state holds the other, so each room model
 // shows both avatars.
 TEST_F(RoomEntryTest, TwoClientsInTheStartRoomSeeEachOther) {

@@ -116,6 +116,19 @@ std::shared_ptr<platform::Channel> ChannelUtil::addChannelFromChannelInfo(const 
     return channel;
 }
 
+std::shared_ptr<platform::Channel> ChannelUtil::addServerChannel(
+    const ServiceInfo& server, const std::function<std::shared_ptr<platform::Channel>(ChannelInfo&)>& create) {
+    const auto& list = server.channelInfos();
+    if (!list) return nullptr;
+    for (const Value& item : list->items()) {
+        auto channelInfo = item.as<ChannelInfo>();
+        if (!channelInfo) continue;
+        auto channel = create(*channelInfo);
+        if (channel && channel->supportsTransport()) return channel;
+    }
+    return nullptr;
+}
+
 void ChannelUtil::addFailOversFromServiceInfos(platform::Channel& channel,
                                                const std::vector<std::shared_ptr<ServiceInfo>>& serviceInfos,
                                                std::size_t index, bool isMessaging, const Text& destination) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ public:
                                                                         platform::ChannelSet& channelSet,
                                                                         bool isMessaging, const Text& destination,
                                                                         bool baseClasses = false);
+    // The channel of one server: made from its first channel info that gives a channel with a
+    // transport, so that a server listing a streaming channel first is reached by polling. An RTMP
+    // channel made on the way stays in its set (it never connects; the set moves on). Null when no
+    // info gives one.
+    static std::shared_ptr<platform::Channel> addServerChannel(
+        const ServiceInfo& server, const std::function<std::shared_ptr<platform::Channel>(ChannelInfo&)>& create);
     static void addFailOversFromServiceInfos(platform::Channel& channel,
                                              const std::vector<std::shared_ptr<ServiceInfo>>& serviceInfos,
                                              std::size_t index, bool isMessaging, const Text& destination);

@@ -10,6 +10,7 @@
 #include "core/rpc/ServerLogReport.h"
 #include "core/rpc/ServiceLookup.h"
 #include "core/rpc/channels/AMFChannelBase.h"
+#include "domain/forms/FormCommitResponder.h"
 #include "platform/remoting/Channel.h"
 #include "platform/value/Error.h"
 #include "runtime/logging/IKalvoLogger.h"
@@ -76,15 +77,21 @@ void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallR
 
     auto responder = [&] { informFaultResponder(record->responder, event, service, record->method, true); };
     // An operation that spends or moves money or items may have run although its answer is a
-    // fault: sending it again could charge twice, so the caller hears every such fault.
-    const bool neverReplayed = strategyOf(*record) == kStrategyNoReplay;
+    // fault: sending it again could charge twice, so the caller hears every such fault. The money
+    // calls that log out where the server could not be reached are not sent again either, and
+    // their callers hear every fault that does not end the session: each holds its item or its
+    // pending flag until it hears.
+    const int32_t strategy = strategyOf(*record);
+    const bool logsOut = strategy == kStrategyLogout;
+    const bool neverReplayed = strategy == kStrategyNoReplay || logsOut;
 
     if (ErrorCheckUtil::isDuplicateSessionFault(fault)) {
         manager_.log().warn("duplicate session detected [26863] calling '" + record->method.str() + "' on '" +
                             service.str() + "'");
         // The broker's own refusal comes before any service ran; a duplicate session reported
         // from further in (in the detail, or as the root cause of another fault) may not have.
-        if (neverReplayed && fault.faultCode != "Server.Processing.DuplicateSessionDetected")
+        // The calls that log out are sent again here, as every call is.
+        if (strategy == kStrategyNoReplay && fault.faultCode != "Server.Processing.DuplicateSessionDetected")
             responder();
         else
             manager_.replayer_->replayCall(record, false);
@@ -100,16 +107,23 @@ void FaultInterceptor::interceptingFault(const FaultEventPtr& event, const CallR
     switch (row.action) {
         case Action::DeliveryInDoubt:
             // A money call's caller hears it everywhere: the charge itself is in doubt.
-            if (!neverReplayed && !features::on(features::mobile)) return;
+            if (!features::on(features::mobile)) {
+                if (neverReplayed) responder();
+                return;
+            }
             [[fallthrough]];
         case Action::TemporarilyUnavailable:
-            if (neverReplayed || ++record->temporaryUnavailableReplay >= 3)
+            if (logsOut)
+                applyFaultStrategy(record, false);
+            else if (neverReplayed || ++record->temporaryUnavailableReplay >= 3)
                 responder();
             else
                 applyFaultStrategy(record, false);
             return;
         case Action::StrategyWithFailOver:
-            if (neverReplayed) {
+            if (logsOut) {
+                applyFaultStrategy(record, true);
+            } else if (neverReplayed) {
                 // The next call still goes to another server, as a replay's would.
                 failOver(*record);
                 responder();
@@ -181,6 +195,9 @@ void FaultInterceptor::channelCallFailed(const FaultEventPtr& event, const CallR
 }
 
 int32_t FaultInterceptor::strategyOf(const CallRecord& record) {
+    // A form's commit carries its own: the stub may not know the operation.
+    if (auto commit = std::dynamic_pointer_cast<FormCommitResponder>(record.responder))
+        if (commit->faultStrategy()) return *commit->faultStrategy();
     return record.serviceFacade ? record.serviceFacade->getFaultStrategyIdForMethod(record.method.view()) : 0;
 }
 

@@ -134,19 +134,18 @@ void MessagingManager::lookupResult(const std::string& name, const Value& result
     d.lookingUp = false;
     auto infos = ServiceLookup::infosOf(result);
     auto set = std::make_shared<ChannelSet>();
+    bool reachable = false;
     for (std::size_t i = 0; i < infos.size(); ++i) {
-        auto& list = infos[i]->channelInfos();
-        if (!list || list->length() == 0) continue;
-        auto channelInfo = list->items()[0].as<ChannelInfo>();
-        if (!channelInfo) continue;
-        auto channel =
-            ChannelUtil::addChannelFromChannelInfo(infos[i]->serverUuid(), *channelInfo, *set, true, Text(name));
+        auto channel = ChannelUtil::addServerChannel(*infos[i], [&](ChannelInfo& channelInfo) {
+            return ChannelUtil::addChannelFromChannelInfo(infos[i]->serverUuid(), channelInfo, *set, true, Text(name));
+        });
         if (!channel) continue;
+        reachable = true;
         ChannelUtil::addFailOversFromServiceInfos(*channel, infos, i, true, Text(name));
         // Pushed messages come by polling: this client has no streaming transport.
         channel->setPollingEnabled(true);
     }
-    if (set->channels().empty()) {
+    if (!reachable) {
         log_->warn("no servers for the messaging destination {0}", {Value(Text(name))});
         lookupFailed(name);
         return;

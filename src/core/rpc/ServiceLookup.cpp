@@ -170,7 +170,9 @@ void ServiceLookup::lookupDestination(const Text& destination, bool putQueue) {
         [weak](const Value& data, const Value& name) {
             auto self = weak.lock();
             auto event = data.as<ResultEvent>();
-            if (self && event) self->lookup_->serviceLookupResult(name.asText(), event->result);
+            if (!self || !event) return;
+            self->lookup_->serviceLookupResult(name.asText(), event->result);
+            self->lookup_->singleCoreLookupAnswered(name.asText());
         },
         [weak](const Value& info, const Value& name) {
             auto self = weak.lock();
@@ -179,6 +181,15 @@ void ServiceLookup::lookupDestination(const Text& destination, bool putQueue) {
         },
         Value(destination)));
     if (putQueue) remoteObjectDictionary_[destination.str()] = std::make_shared<CallbackQueue>();
+}
+
+void ServiceLookup::singleCoreLookupAnswered(const Text& destination) {
+    // After a failed combined lookup the core names are looked up one by one: the answer for the
+    // lookup service itself does what the combined answer would have done, or no user or room
+    // channel would ever connect and no log entry would ever be sent.
+    if (serviceRepository_ || destination != Services::SERVICE_REPOSITORY) return;
+    serviceRepository_ = remoteObjectFor(std::string(Services::SERVICE_REPOSITORY));
+    if (serviceRepository_) manager_.coreServicesFound();
 }
 
 void ServiceLookup::serviceLookupResult(const Text& destination, const Value& result) {
@@ -238,12 +249,10 @@ RemoteObjectPtr ServiceLookup::createRemoteObject(const Text& destination, const
     std::vector<std::shared_ptr<ServiceInfo>> shuffled;
     for (auto& v : boxed) shuffled.push_back(v.as<ServiceInfo>());
     for (std::size_t i = 0; i < shuffled.size(); ++i) {
-        auto& list = shuffled[i]->channelInfos();
-        if (!list || list->length() == 0) continue;
-        auto channelInfo = list->items()[0].as<ChannelInfo>();
-        if (!channelInfo) continue;
-        auto channel =
-            manager_.createChannel(shuffled[i]->serverUuid(), *channelInfo, *channelSet, isMessaging, destination);
+        auto channel = ChannelUtil::addServerChannel(*shuffled[i], [&](ChannelInfo& channelInfo) {
+            return manager_.createChannel(shuffled[i]->serverUuid(), channelInfo, *channelSet, isMessaging,
+                                          destination);
+        });
         if (channel) ChannelUtil::addFailOversFromServiceInfos(*channel, shuffled, i, isMessaging, destination);
     }
     return remoteObject;

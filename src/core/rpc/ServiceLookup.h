@@ -65,6 +65,9 @@ private:
     void lookupBundle();
     const platform::RemoteObjectPtr& lookupObject() const;
     void serviceLookupResult(const Text& destination, const Value& result);
+    // The answer of a single lookup: the first one for the lookup service sets it up in place of
+    // the combined lookup's answer.
+    void singleCoreLookupAnswered(const Text& destination);
     platform::RemoteObjectPtr createRemoteObject(const Text& destination, const Text& serverDestination,
                                                  const std::vector<std::shared_ptr<ServiceInfo>>& infos,
                                                  bool isMessaging);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,9 @@ public:
 
     virtual std::string_view formDestination() const = 0;
     virtual std::string_view formMethod() const = 0;
+    // The fault strategy of the commit where the form has one of its own: a form that creates or
+    // sends something must not be committed twice, whichever operation it is committed to.
+    virtual std::optional<int32_t> commitFaultStrategy() const { return std::nullopt; }
     // The constraint tags of the data properties.
     virtual std::span<const FormConstraint> constraintTags() const { return {}; }
 

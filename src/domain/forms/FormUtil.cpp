@@ -3,6 +3,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "domain/forms/FormBase.h"
+#include "domain/forms/FormCommitResponder.h"
 #include "platform/log/Log.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
@@ -46,10 +47,8 @@ bool FormUtil::commitForm(FormBase& form, const Text& destination, const Text& o
         trace(Text("FormUtil has not been configured with contexts"));
         return false;
     }
-    // The responder holds the form so that an answer arriving late still reaches it.
     auto self = std::static_pointer_cast<FormBase>(form.shared_from_this());
-    auto responder = std::make_shared<Responder>([self](const Value& data) { self->updateResult(data); },
-                                                 [self](const Value& info) { self->updateFault(info); });
+    auto responder = std::make_shared<FormCommitResponder>(self);
     ValueList args;
     args.reserve(extra.size() + 1);
     args.emplace_back(std::static_pointer_cast<Object>(self));
@@ -69,8 +68,7 @@ bool FormUtil::commitThroughContexts(FormBase& form, const Text& destination, co
         return false;
     }
     auto self = std::static_pointer_cast<FormBase>(form.shared_from_this());
-    auto responder = std::make_shared<Responder>([self](const Value& data) { self->updateResult(data); },
-                                                 [self](const Value& info) { self->updateFault(info); });
+    auto responder = std::make_shared<FormCommitResponder>(self);
     ValueList args{Value(destination), Value(operation), Value(std::static_pointer_cast<Object>(responder)),
                    Value(std::static_pointer_cast<Object>(self))};
     args.insert(args.end(), extra.begin(), extra.end());

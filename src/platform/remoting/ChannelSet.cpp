@@ -84,10 +84,15 @@ void ChannelSet::send(AbstractMessagePtr message, MessageResponder responder) {
 }
 
 void ChannelSet::failAll(const ErrorMessagePtr& error) {
-    auto waiting = std::move(pending_);
+    if (pending_.empty()) return;
+    auto waiting = std::make_shared<decltype(pending_)>(std::move(pending_));
     pending_.clear();
-    for (auto& p : waiting)
-        if (p.responder.onFault) p.responder.onFault(error);
+    // A set without a channel that can connect fails inside the send: its sender hears in a later
+    // turn all the same, once it has added its own responders to the call's token.
+    EventLoop::of(*runtime_).later([waiting, error] {
+        for (auto& p : *waiting)
+            if (p.responder.onFault) p.responder.onFault(error);
+    });
 }
 
 void ChannelSet::pump() {

@@ -201,6 +201,16 @@ TEST_F(RPCFaultTest, AnUnrepeatableCallIsNeverSentAgainAndItsCallerHearsEachFaul
         {"ShopService", "incrementFunctionalItemCount",
          WorldReply::failure("Warning.ClientUnknown", "Client 4F2A-11-B7-0-X9 not registered."), 1, true, 1, 1,
          "Warning.ClientUnknown"},
+        // The money calls that log out on an unreachable server hear the faults that do not: the
+        // wishing well releases its item only then.
+        {"AccountingService", "grant",
+         WorldReply::failure("Warning.ClientUnknown", "Client 4F2A-11-B7-0-X9 not registered."), 1, true, 1, 1,
+         "Warning.ClientUnknown"},
+        {"ShopService", "satisfyForBoostHLObject", WorldReply::failure("Client.Error.DeliveryInDoubt", "x"), 1, true, 1,
+         1, "Client.Error.DeliveryInDoubt"},
+        {"ShopService", "satisfyForEnableHLObject",
+         WorldReply::failure("Warning.ClientUnknown", "Client 4F2A-11-B7-0-X9 not registered."), 1, true, 1, 1,
+         "Warning.ClientUnknown"},
         // An invalid session is fatal; the caller still hears it, so its own lock is released.
         {"GroupService", "invite", WorldReply::failure("Server.Processing", "The FlexClient is invalid."), 1, true, 1,
          1, "Server.Processing", 22},
@@ -327,6 +337,9 @@ TEST_F(RPCFaultTest, ATransportFaultOfTheCoreLookupRetriesEachNameAfterItsOwnDel
     settle();
     EXPECT_EQ(world.callCount("ServiceRepository", "getServiceInfos"), 10);
     EXPECT_TRUE(errors->shown.empty());
+    // The single answer for the lookup service sets up what the combined one would have: the
+    // messaging manager, which the user and room channels need.
+    EXPECT_NE(manager->messagingMember(), nullptr);
     // The calls that waited for a core service are still served.
     world.script("ProfileService", "get", 0, WorldReply::ok(Value("ok")));
     auto got = call("ProfileService", "get");

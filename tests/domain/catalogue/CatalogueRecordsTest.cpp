@@ -170,6 +170,90 @@ TEST(CatalogueRecords, ChecksumsFeedTheirFieldsInTheirOwnOrder) {
     EXPECT_TRUE(stepsOf(HLObjectAction()).empty());
 }
 
+// The typed products share the interaction product's rows but not its sending texts and pictures:
+// a record that carried them would send four fields more and feed four more checksum steps than
+// the server's record of the same class.
+TEST(CatalogueRecords, TypedProductsSendAndFeedOnlyTheirOwnRows) {
+    auto ref = std::make_shared<ResourceRef>();
+    ref->setUri(Text("resource:/a.png"));
+    auto own = std::make_shared<ResourceRef>();
+    own->setUri(Text("resource:/own.swf"));
+    auto attributes = makeObject();
+
+    const std::vector<std::string> head = {"identifier",      "inSale",      "winnable",     "reqLevel", "isVip",
+                                           "promotionName",   "description", "title",        "price",    "dimesPrice",
+                                           "groupCoinsPrice", "id",          "sku",          "type2",    "productImpl",
+                                           "attributes",      "subProducts", "sortPriority", "sold",     "limit",
+                                           "image",           "productTags"};
+    const std::vector<std::string> tail = {"hidden", "trash", "bundle", "single", "cm"};
+    // Identifier "id", limit 4, the picture and cm set; everything else at its default.
+    const std::vector<Value> headFed = {Value("id"),    Value(false),   Value(false),   Value(0),       Value(false),
+                                        Value(nullptr), Value(nullptr), Value(nullptr), Value(0),       Value(0),
+                                        Value(0),       Value(-1),      Value(nullptr), Value(nullptr), Value(nullptr),
+                                        Value(nullptr), Value(nullptr), Value(0),       Value(0),       Value(4),
+                                        Value(ref),     Value(nullptr)};
+    const std::vector<Value> tailFed = {Value(false), Value(false), Value(false), Value(false), Value(true)};
+
+    auto fill = [&](auto record) {
+        record->setIdentifier(Text("id"));
+        record->setLimit(4);
+        record->setImage(ref);
+        record->setCm(true);
+        record->setBoughtCount(3);
+        return record;
+    };
+    auto appearance = fill(std::make_shared<ClientAppearanceProduct>());
+    appearance->setDisappearance(own);
+    auto game = fill(std::make_shared<ClientDualPlayerGameProduct>());
+    game->setGame(own);
+    game->setGameAttributes(attributes);
+    auto interaction = fill(std::make_shared<ClientInteractionProduct>());
+    interaction->setAlertText(Text("alert"));
+    interaction->setEffectImage(own);
+
+    struct Case {
+        std::string name;
+        std::shared_ptr<Object> record;
+        std::vector<std::string> ownFields;
+        std::vector<Value> ownFed;
+    };
+    const std::vector<Case> cases = {
+        {"ClientAppearanceProduct",
+         appearance,
+         {"appearance", "disappearance", "shopPreview"},
+         {Value(nullptr), Value(own), Value(nullptr)}},
+        {"ClientHelpProduct", fill(std::make_shared<ClientHelpProduct>()), {}, {}},
+        {"ClientMaxHelpExtensionProduct", fill(std::make_shared<ClientMaxHelpExtensionProduct>()), {}, {}},
+        {"ClientHelpBundleProduct", fill(std::make_shared<ClientHelpBundleProduct>()), {}, {}},
+        {"ClientDualPlayerGameProduct",
+         game,
+         {"masterRequestImage", "slaveRequestImage", "game", "gameAttributes"},
+         {Value(nullptr), Value(nullptr), Value(own), Value(attributes)}},
+        // The interaction product keeps them.
+        {"ClientInteractionProduct",
+         interaction,
+         {"alertText", "streamText", "actionImage", "effectImage"},
+         {Value("alert"), Value(nullptr), Value(nullptr), Value(own)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.record->classInfo().simpleName(), c.name);
+        std::vector<std::string> sent;
+        for (const PropertyInfo* p : c.record->classInfo().allProperties()) {
+            if (!p->transient) sent.emplace_back(p->name);
+        }
+        std::vector<std::string> expectedSent = head;
+        expectedSent.insert(expectedSent.end(), c.ownFields.begin(), c.ownFields.end());
+        expectedSent.insert(expectedSent.end(), tail.begin(), tail.end());
+        EXPECT_EQ(sent, expectedSent);
+
+        std::vector<Value> fed = headFed;
+        fed.insert(fed.end(), c.ownFed.begin(), c.ownFed.end());
+        fed.insert(fed.end(), tailFed.begin(), tailFed.end());
+        EXPECT_EQ(stepsOf(dynamic_cast<const IDomainObject&>(*c.record)), stepsFeeding(fed));
+    }
+}
+
 TEST(CatalogueRecords, PetConfigurationsFeedTheirTwentyTwoStoredFieldsInTableOrder) {
     PetConfig pet;
     pet.setPetType(Text("dog"));

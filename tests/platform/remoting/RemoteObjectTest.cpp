@@ -138,6 +138,37 @@ TEST_F(RemotingWorldTest, DroppedConnectionFailsTheCallAndNoServerFailsTheSend) 
     EXPECT_EQ(none->fault->fault->faultString, "Send failed");
 }
 
+// A channel set that cannot send fails inside the call, before its caller has added a responder
+// to the token: the caller hears the fault all the same, in a later turn, and each call once.
+TEST_F(RemotingWorldTest, ASendThatCannotGoOutAnswersItsCallerInALaterTurn) {
+    class NoTransportChannel : public Channel {
+    public:
+        using Channel::Channel;
+        bool supportsTransport() const override { return false; }
+    };
+    auto withoutTransport = std::make_shared<ChannelSet>();
+    withoutTransport->addChannel(std::make_shared<NoTransportChannel>(Text("stream"), Text("rtmp://s1.kalvo.test/")));
+    const std::vector<std::pair<std::string, std::shared_ptr<ChannelSet>>> cases = {
+        {"no channels", std::make_shared<ChannelSet>()},
+        {"only a channel without transport", withoutTransport},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        auto ro = std::make_shared<RemoteObject>(Text("S"));
+        ro->setChannelSet(set);
+        auto first = send(*ro, "op");
+        auto second = send(*ro, "op");
+        EXPECT_FALSE(first->done) << "not inside the call";
+        ASSERT_TRUE(wait(first));
+        ASSERT_TRUE(wait(second));
+        ASSERT_TRUE(first->fault);
+        ASSERT_TRUE(second->fault);
+        EXPECT_EQ(first->fault->fault->faultCode, "Client.Error.MessageSend");
+        EXPECT_EQ(second->fault->fault->faultCode, "Client.Error.MessageSend");
+    }
+    EXPECT_EQ(world.calls("S", "op").size(), 0u);
+}
+
 TEST_F(RemotingWorldTest, HeldReplyArrivesWhenReleased) {
     world.script("S", "op", 0, WorldReply::ok(Value("late")).held("gate"));
     auto ro = remote("S", {{s1()}});

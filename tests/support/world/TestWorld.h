@@ -57,6 +57,7 @@ public:
     static constexpr const char* pollingPath = "/kalvo-services/messagebroker/amfpolling";
     static constexpr const char* amfEndpointType = "flex.messaging.endpoints.AMFEndpoint";
     static constexpr const char* amfClientType = "mx.messaging.channels.AMFChannel";
+    static constexpr const char* rtmpClientType = "com.kalvo.core.rpc.channels.KalvoRTMPChannel";
     // Set by the broker on every message a client publishes: the publisher's profile id.
     static constexpr const char* senderHeader = "KalvoSenderId";
     // Where the operator's web host counts the clients' fatal errors: every listener answers it.
@@ -148,6 +149,9 @@ public:
         std::string uuid;
         std::vector<std::string> uris;  // the first is the server's primary channel
         std::string clientType = amfClientType;
+        // The client type of each channel by position where it is not clientType (a streaming
+        // channel listed first, say); empty entries and missing ones take clientType.
+        std::vector<std::string> clientTypes = {};
     };
     // The server of a listener: its id and its broker address.
     Server serverOf(const std::string& host) const;

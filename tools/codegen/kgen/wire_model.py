@@ -152,6 +152,8 @@ class WireClass:
     # own fields after that field
     layout: Optional[tuple] = None
     room_bound: bool = False  # a service whose callers bind its stub to a room: "Name(roomId)"
+    # A form's own fault strategy for its commit: (ServiceFaultStrategy constant, Location)
+    strategy: Optional[tuple] = None
 
     @property
     def package(self):

@@ -269,7 +269,7 @@ def _class_header(cur, kind, decl):
                 t = cur.ident("an enumeration constant")
                 cls.values.append((t.text, Location(cur.path, t.line)))
             break
-        word = cur.ident("'alias', 'extends', 'implements', 'layout', 'clone', 'sealed' or 'bound'")
+        word = cur.ident("'alias', 'extends', 'implements', 'layout', 'clone', 'sealed', 'strategy' or 'bound'")
         if word.text in seen:
             cur.pos -= 1
             cur.fail(f"'{word.text}' is given twice")
@@ -292,7 +292,17 @@ def _class_header(cur, kind, decl):
             src = cur.ident("the class whose fields it takes")
             cur.expect("at")
             at = cur.ident("the field after which its own fields come")
-            cls.layout = (src.text, at.text, Location(cur.path, src.line))
+            left_out = []
+            if cur.accept("without"):
+                while True:
+                    f = cur.ident("a field of the layout class to leave out")
+                    left_out.append((f.text, Location(cur.path, f.line)))
+                    if not cur.accept(","):
+                        break
+            cls.layout = (src.text, at.text, Location(cur.path, src.line), left_out)
+        elif word.text == "strategy" and kind == "form":
+            t = cur.ident("a constant of ServiceFaultStrategy, as in: strategy NO_REPLAY")
+            cls.strategy = (t.text, Location(cur.path, t.line))
         elif word.text == "sealed" and kind == "class":
             cls.sealed = True
         elif word.text == "bound" and kind == "service":

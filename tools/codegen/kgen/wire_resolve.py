@@ -252,7 +252,7 @@ def _expand_layouts(model, problems):
     for cls in model.all_classes():
         if cls.layout is None:
             continue
-        name, at, loc = cls.layout
+        name, at, loc, left_out = cls.layout
         src = model.classes.get(name)
         if src is None:
             problems.add(loc, f"unknown layout class '{name}'")
@@ -264,8 +264,19 @@ def _expand_layouts(model, problems):
         if at not in names:
             problems.add(loc, f"layout class '{name}' has no field '{at}'")
             continue
+        # A field the class does not have is left out of its traits and its checksum alike.
+        dropped = set()
+        for f, floc in left_out:
+            if f not in names:
+                problems.add(floc, f"layout class '{name}' has no field '{f}' to leave out")
+            elif f == at:
+                problems.add(floc, f"'{f}' places the own fields and cannot be left out")
+            elif f in dropped:
+                problems.add(floc, f"'{f}' is left out twice")
+            dropped.add(f)
         i = names.index(at) + 1
-        cls.fields[:] = src.fields[:i] + cls.fields + src.fields[i:]
+        kept = lambda fields: [f for f in fields if f.name not in dropped]
+        cls.fields[:] = kept(src.fields[:i]) + cls.fields + kept(src.fields[i:])
         cls.ops[:] = src.ops + cls.ops
 
 
@@ -419,6 +430,8 @@ def _check_class(model, cls, problems):
             problems.add(cls.backing[1], f"backing record '{cls.backing[0]}' is no wire class with fields")
     if cls.checksum_order is not None:
         _check_checksum_order(cls, problems)
+    if cls.strategy is not None and strategy_value(model, cls.strategy[0]) is None:
+        problems.add(cls.strategy[1], f"strategy '{cls.strategy[0]}' of {cls.name} is no int constant of {STRATEGY_CLASS}")
     for c in cls.consts:
         if not claim(c.name, c.loc, "a constant"):
             continue
@@ -608,6 +621,13 @@ def find_declaring_headers(decl, name, aliases=False):
     if aliases:
         pattern = re.compile(pattern.pattern + r"|^\s*using\s+" + re.escape(name) + r"\s*=", re.M)
     return sorted(rel for rel, text in _HEADER_CACHE[folder].items() if pattern.search(text))
+
+
+def strategy_value(model, name):
+    """The id of the ServiceFaultStrategy constant `name`; None where there is no such int constant."""
+    holder = model.classes.get(STRATEGY_CLASS)
+    const = next((c for c in holder.consts if c.name == name), None) if holder else None
+    return const.value.value if const is not None and const.type == "int" else None
 
 
 def _check_remote_op(model, cls, op, problems):

@@ -230,10 +230,34 @@ class WireGeneratorTest(unittest.TestCase):
         self.assertLess(body.index("own_"), body.index("last_"))
         self.assertNotIn("middle_", body)
         self.assertIn('Typed::price() { throwAbstractMethod("price"); }', cpp)
+        b = t.write(
+            "domain/B.wire",
+            """
+            class Source
+              field first: int
+              field middle: int
+              field sourceOnly: text
+              field last: flag
+            class Narrow layout Source at middle without first, sourceOnly
+              field own: text
+            """,
+        )
+        generate([b], t.root, t.out, registry="domain/DefaultClassMappings")
+        cpp = t.read("domain/B.gen.cpp")
+        body = cpp[cpp.index("ChecksumBuilder& Narrow::buildChecksum") :]
+        body = body[: body.index("return builder;")]
+        self.assertLess(body.index("middle_"), body.index("own_"))
+        self.assertLess(body.index("own_"), body.index("last_"))
+        self.assertNotIn("first_", body)
+        self.assertNotIn("sourceOnly_", body)
+        self.assertNotIn("Narrow::sourceOnly()", cpp)
         cases = {
             "class A layout Nope at x\n  field y: int\n": "unknown layout class 'Nope'",
             "class S\n  field x: int\nclass A layout S at z\n": "layout class 'S' has no field 'z'",
             "class S\n  field x: int\nclass B layout S at x\nclass A layout B at x\n": "takes its own layout",
+            "class S\n  field x: int\nclass A layout S at x without y\n": "has no field 'y' to leave out",
+            "class S\n  field x: int\nclass A layout S at x without x\n": "cannot be left out",
+            "class S\n  field x: int\n  field y: int\nclass A layout S at x without y, y\n": "left out twice",
         }
         for text, expected in cases.items():
             with self.subTest(text=text):

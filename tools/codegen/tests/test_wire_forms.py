@@ -57,6 +57,26 @@ class WireFormTest(unittest.TestCase):
         order = [n for n in ("validateOnlyChangedProperties", "commitEvenIfNothingChanged", "isrn", "changedProperties")]
         self.assertEqual(sorted(order, key=props.index), order)
 
+    def test_a_form_names_the_fault_strategy_of_its_commit(self):
+        strategies = "class ServiceFaultStrategy\n  const REPLAY: int = 0\n  const NO_REPLAY: int = 5\n"
+        t = test_wire.Tree(self)
+        paths = [
+            t.write("domain/Room.wire", RECORD + strategies),
+            t.write("domain/forms/F.wire", "form Creation strategy NO_REPLAY\n  field isrn: text\nform Update\n  field isrn: text\n"),
+        ]
+        generate(paths, t.root, t.out, registry="domain/DefaultClassMappings")
+        h = t.read("domain/forms/F.gen.h")
+        creation = h[h.index("class Creation :") : h.index("class Update :")]
+        self.assertIn("std::optional<int32_t> commitFaultStrategy() const override { return 5; }", creation)
+        self.assertEqual(h.count("commitFaultStrategy"), 1, "a form without its own strategy keeps the stub's")
+        cases = {
+            "form A strategy NOPE\n  field x: int\n": "strategy 'NOPE' of A is no int constant of ServiceFaultStrategy",
+            "class B strategy NO_REPLAY\n  field x: int\n": "does not belong on a class header",
+        }
+        for text, expected in cases.items():
+            with self.subTest(text=text):
+                self.assertIn(expected, self.errors({"domain/Room.wire": RECORD + strategies, "domain/forms/X.wire": text}))
+
     def test_a_nul_in_a_tag_argument_is_kept(self):
         _, cpp = self.build(
             """

@@ -8,6 +8,7 @@
 #include "domain/forms/FormBase.h"
 #include "domain/forms/FormEvent.h"
 #include "domain/forms/Forms.gen.h"
+#include "domain/services/Services.gen.h"
 #include "module/events/Events.texts.h"
 #include "module/events/events/EventCommitEvent.h"
 #include "platform/remoting/Fault.h"
@@ -25,6 +26,13 @@ void warn(const Text& text) {
     auto errors = Contexts::available(contexts::ErrorManager);
     if (!errors) return;
     errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, text);
+}
+
+// A fault of these kinds is the server's answer that it did not run the commit.
+bool refusedByTheServer(const Text& code) {
+    for (std::string_view kind : {FaultCodes::FORMERROR, FaultCodes::ILLEGALSTATE, FaultCodes::ILLEGALARGUMENT})
+        if (code.view().starts_with(std::string(kind) + ".")) return true;
+    return false;
 }
 
 }  // namespace
@@ -85,12 +93,19 @@ void EventCommitManager::commitResult(platform::Event& event) {
 
 void EventCommitManager::commitFault(platform::Event& event) {
     auto self = platform::weakOf(this).lock();
-    Text code;
-    if (auto* answer = dynamic_cast<FormEvent*>(&event))
-        if (auto fault = answer->result.as<platform::Fault>()) code = fault->faultCode;
+    auto* answer = dynamic_cast<FormEvent*>(&event);
+    auto fault = answer ? answer->result.as<platform::Fault>() : nullptr;
+    const Text code = fault ? fault->faultCode : Text();
     dispatchEvent(std::make_shared<platform::Event>(Text(FORM_COMMIT_ERROR)));
-    if (code == ROOM_NOT_FOUND) warn(texts::events::createInInvalidRoom());
-    if (code == EVENT_LIMIT_EXCEEDED) warn(texts::events::eventLimitExceeded());
+    if (code == ROOM_NOT_FOUND) {
+        warn(texts::events::createInInvalidRoom());
+    } else if (code == EVENT_LIMIT_EXCEEDED) {
+        warn(texts::events::eventLimitExceeded());
+    } else if (fault && answer->extendedData.isNullish() && !refusedByTheServer(code)) {
+        // A commit whose answer failed may have been made or not, and a creation is never sent
+        // again: the user hears of it. A refusal made nothing; the form shows field messages itself.
+        warn(fault->faultString.empty() ? code : fault->faultString);
+    }
     dispose();
 }
 

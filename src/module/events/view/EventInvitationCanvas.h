@@ -99,6 +99,7 @@ public:
     const std::shared_ptr<KalvoTextInputMX>& externName() const { return externName_; }
     const std::shared_ptr<platform::Button>& addExternButton() const { return addExternButton_; }
     const std::shared_ptr<platform::Button>& inviteButton() const { return inviteButton_; }
+    const std::shared_ptr<CheckBox>& inviteAllFriends() const { return inviteAllFriends_; }
     const std::shared_ptr<platform::Button>& cancelInviteButton() const { return cancelButton_; }
 
 protected:

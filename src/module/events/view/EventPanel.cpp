@@ -72,6 +72,10 @@ EventPanel::~EventPanel() = default;
 void EventPanel::listenToViews() {
     const auto weak = platform::weakOf(this);
     listening_.push_back(addEventListener(Text("currentStateChange"), weakly(weak, &EventPanel::showViews)));
+    // A closed window keeps its page, but not what was typed and ticked on it: one press on a
+    // reopened invitation page would send the old invitations.
+    listening_.push_back(
+        addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), weakly(weak, &EventPanel::removedFromStage)));
     // What the views raise bubbles up to the window.
     for (const char* type : {EVENT_ROW_CLICKED, LEAVE_EVENT_DESCRIPTION, GOTO_EVENT_INVITATION, EVENT_CANCEL,
                              EventCommitEvent::UPDATE_EVENT, TOGGLE_TOP_EVENT, LEAVE_EVENT_CREATION,
@@ -332,6 +336,10 @@ void EventPanel::updateDisplayList(double w, double h) {
     mainContainer_->setActualSize(std::max(0.0, w - vm.left - vm.right),
                                   std::max(0.0, h - vm.top - vm.bottom - top - barHeight));
     mainContainer_->move(0, top + barHeight);
+}
+
+void EventPanel::removedFromStage() {
+    if (invitationShown_ && eventInvitationCanvas_) eventInvitationCanvas_->resetInput();
 }
 
 void EventPanel::showViews() {

@@ -124,6 +124,7 @@ private:
     void listenToViews();
     void viewEvent(platform::Event& event);
     void showViews();
+    void removedFromStage();
     void bindList();
     void rebuildRows();
     void toggleTopEvent();

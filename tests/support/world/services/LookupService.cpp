@@ -56,11 +56,15 @@ Value LookupService::serviceInfos(const std::string& destination, const std::str
     auto list = makeArray();
     for (const auto& server : servers) {
         auto channels = std::make_shared<platform::ArrayCollection>();
-        for (const auto& uri : server.uris)
+        for (std::size_t i = 0; i < server.uris.size(); ++i) {
+            const std::string& type = i < server.clientTypes.size() && !server.clientTypes[i].empty()
+                                          ? server.clientTypes[i]
+                                          : server.clientType;
             channels->addItem(
                 typedObject("com.kalvo.service.ChannelInfoImpl", {{"endpointType", Value(TestWorld::amfEndpointType)},
-                                                                  {"uri", Value(uri)},
-                                                                  {"clientType", Value(server.clientType)}}));
+                                                                  {"uri", Value(server.uris[i])},
+                                                                  {"clientType", Value(type)}}));
+        }
         list->push(typedObject("com.kalvo.service.ServiceInfoImpl", {{"destinationId", Value(destination)},
                                                                      {"serverUuid", Value(server.uuid)},
                                                                      {"channelInfos", Value(channels)}}));
