@@ -11,9 +11,12 @@
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/objects/objects/World2ObjectContainerContextMenu.h"
 #include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
+#include "module/world2/room/view/editor/RoomItemTrash.h"
+#include "module/world2/room/view/editor/World2RoomEditorMediator.h"
 #include "platform/media/ImageDecoder.h"
 #include "runtime/mvc/IProxy.h"
 #include "support/ui/Named.h"
+#include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
 
@@ -296,6 +299,86 @@ TEST_F(OwnRoomEditEndToEndTest, AnItemDroppedWhereAVisitorStandsMakesTheVisitorS
             return standsAt(owner, aside->x, aside->y);
         },
         60000));
+}
+
+// The owner deletes one lamp with its menu and drops the other on the trash bin, then saves and
+// confirms the trash: both owned items are handed back to the owner's items ("room") under the
+// room's edit tag, the trashed one is deleted from there, and the saved room holds neither.
+TEST_F(OwnRoomEditEndToEndTest, ADeletedAndATrashedItemGoBackToTheOwnersItemsAndLeaveTheSavedRoom) {
+    constexpr double kSecondX = 700;
+    small.plantUserRoom(
+        {RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", kProduct, 77), kItemX, kItemY),
+         RoomBuilder::containerCfg("L2", "N", RoomBuilder::inventoryInfo("LAMP", kProduct, 78), kSecondX, kItemY)},
+        RoomBuilder::list(RoomBuilder::rectangle(100, 100, 1000, 400)));
+    WorldClient owner(small, "owner");
+    enterOwnRoom(owner);
+    Pointer pointer{owner};
+    const std::string isrn = SmallWorld::kUserRoom;
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return lampView(isrn, "L2") != nullptr; }); }));
+    const auto edit = owner.in([&] { return Pointer::middleOf(*panelOf(isrn)->editButton()); });
+    pointer.click(edit.x, edit.y);
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([&] { return editingOf(isrn, "L1") != nullptr && editingOf(isrn, "L2") != nullptr; });
+    }));
+
+    // --- the first lamp's menu: delete
+    const auto first = owner.in([&] { return Pointer::middleOf(*lampView(isrn, "L1")); });
+    pointer.rest(first.x, first.y, World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
+    ASSERT_TRUE(owner.in([&] { return menuShown(isrn, "L1"); }));
+    const auto remove = owner.in([&] {
+        return editingOf(isrn, "L1")
+            ->menu()
+            ->entry(World2ObjectContainerContextMenu::DELETE_OBJECT)
+            ->localToGlobal({5, 5});
+    });
+    pointer.click(remove.x, remove.y);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return lamp(isrn, "L1") == nullptr; }); }));
+
+    // --- the second lamp dragged onto the bin
+    pointer.rest(first.x + 300, first.y - 200, World2ObjectContainerEditingMediator::HIDE_DELAY_MS + 20);
+    const auto second = owner.in([&] { return Pointer::middleOf(*lampView(isrn, "L2")); });
+    pointer.rest(second.x, second.y, World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
+    ASSERT_TRUE(owner.in([&] { return menuShown(isrn, "L2"); }));
+    auto editor = owner.in([&] {
+        return std::dynamic_pointer_cast<World2RoomEditorMediator>(
+            roomContext(isrn)->retrieveMediator(Text(World2RoomEditorMediator::NAME)));
+    });
+    ASSERT_TRUE(editor && owner.in([&] { return editor->trashBin() && editor->trashBin()->stage(); }));
+    const auto bin = owner.in([&] { return Pointer::middleOf(*editor->trashBin()); });
+    pointer.press(second.x, second.y);
+    ASSERT_TRUE(owner.in([&] { return editingOf(isrn, "L2")->isDragging(); }));
+    pointer.drag(second.x, second.y, bin.x, bin.y);
+    owner.advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
+    pointer.release(bin.x, bin.y);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return lamp(isrn, "L2") == nullptr; }); }))
+        << "the bin did not take the lamp";
+
+    // --- saving asks to confirm the trash; the owner confirms
+    const auto save =
+        owner.in([&] { return Pointer::middleOf(*testing::named<platform::Button>(*panelOf(isrn), "saveButton")); });
+    pointer.click(save.x, save.y);
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([&] { return editor->trashWindow() && editor->trashWindow()->stage(); });
+    })) << "no trash window";
+    const auto confirm = owner.in(
+        [&] { return Pointer::middleOf(*testing::named<platform::Button>(*editor->trashWindow(), "confirmButton")); });
+    pointer.click(confirm.x, confirm.y);
+    auto& rooms = small.roomManagementService();
+    ASSERT_TRUE(owner.settle([&] { return rooms.userRoomUpdates().size() == 1; })) << "the room was not saved";
+    EXPECT_TRUE(rooms.userRoomUpdates()[0].templateLineItems.empty()) << "the saved room still holds a lamp";
+
+    const std::string roomTag = "R" + isrn;
+    for (const int32_t item : {77, 78}) {
+        SCOPED_TRACE(item);
+        const auto tags = small.shopService().editTags();
+        EXPECT_NE(std::find(tags.begin(), tags.end(), testing::ShopService::EditTag{roomTag, item, "room"}), tags.end())
+            << "not handed back to the owner's items";
+    }
+    ASSERT_TRUE(owner.settle([&] { return !small.shopService().deleteRequests().empty(); }));
+    const auto deleted = small.shopService().deleteRequests().front();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].tag, "room");
+    EXPECT_EQ(deleted[0].id, 78);
 }
 
 }  // namespace

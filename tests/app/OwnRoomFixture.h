@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
@@ -142,21 +143,22 @@ protected:
                           (c ? " lamp " + std::to_string(c->objects() ? c->objects()->length() : 0) : " no lamp");
                });
     }
-    static std::shared_ptr<World2ObjectContainer> lamp(const std::string& isrn) {
+    static std::shared_ptr<World2ObjectContainer> lamp(const std::string& isrn, std::string_view uid = "L1") {
         auto room = roomModel(isrn);
         if (!room) return nullptr;
         // Placed, or pending while it is moved.
         for (const auto& list : {room->objects(), room->pendingObjectCollection()})
             for (const Value& item : list ? list->items() : ValueList())
-                if (auto c = item.as<World2ObjectContainer>(); c && c->uid().view() == "L1") return c;
+                if (auto c = item.as<World2ObjectContainer>(); c && c->uid().view() == uid) return c;
         return nullptr;
     }
-    static std::shared_ptr<World2ObjectSprite> lampView(const std::string& isrn) {
-        auto c = lamp(isrn);
+    static std::shared_ptr<World2ObjectSprite> lampView(const std::string& isrn, std::string_view uid = "L1") {
+        auto c = lamp(isrn, uid);
         if (!c || !c->objects() || c->objects()->length() == 0) return nullptr;
         auto object = c->objects()->getItemAt(0).as<World2Object>();
         if (!object) return nullptr;
-        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::L1_" + object->uid().str());
+        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::" + std::string(uid) + "_" +
+                                           object->uid().str());
         auto mediator =
             context
                 ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
@@ -171,14 +173,16 @@ protected:
             std::dynamic_pointer_cast<World2RoomMediator>(roomContext(isrn)->retrieveMediator(Text("Mediator")));
         return view->container()->layer(World2RoomContainer::ROOM_CONTENT)->localToGlobal({x, y});
     }
-    static std::shared_ptr<World2ObjectContainerEditingMediator> editingOf(const std::string& isrn) {
-        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::L1_Editor");
+    static std::shared_ptr<World2ObjectContainerEditingMediator> editingOf(const std::string& isrn,
+                                                                           std::string_view uid = "L1") {
+        auto context =
+            Contexts::available(roomContext(isrn)->getContextUri().str() + "::" + std::string(uid) + "_Editor");
         return context ? std::dynamic_pointer_cast<World2ObjectContainerEditingMediator>(
                              context->facade()->retrieveMediator(Text(World2ObjectContainerEditingMediator::NAME)))
                        : nullptr;
     }
-    static bool menuShown(const std::string& isrn) {
-        auto m = editingOf(isrn);
+    static bool menuShown(const std::string& isrn, std::string_view uid = "L1") {
+        auto m = editingOf(isrn, uid);
         return m && m->menu() && m->menu()->stage();
     }
     static std::string tintOf(const std::string& isrn) {

@@ -394,6 +394,8 @@ private:
     // The places each persistable had marked as changed when the save declared them.
     std::vector<std::pair<Value, std::vector<Text>>> declaredMarks_;
     void removeRefusedContainers();
+    // Takes the container at index out of objects without handing its owned item back.
+    void takeOutKeepingLineItem(std::size_t index);
     void rememberDeclaredMarks(const ValueList& persistables);
     void clearDeclaredMarks();
     std::shared_ptr<RoomSaveReminder> saveReminder_;
@@ -425,6 +427,9 @@ private:
     bool immutable_ = false;
     bool isReplacing_ = false;
     bool discardOnDispose_ = false;
+    // Set while the model itself takes containers out (a refresh, items the server moved or
+    // refused): their owned items stay where the server has them.
+    bool keepingLineItems_ = false;
     bool wasValid_ = true;
     PendingTimer chatTimeout_{};
     PendingTimers deferredSteps_;  // the save steps and the checks after loading

@@ -632,7 +632,8 @@ void World2RoomImpl::onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2
         const auto& items = objects()->items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].asObject().get() == container.get()) {
-                objects()->removeItemAt(i);
+                // The server has moved the item to another room already.
+                takeOutKeepingLineItem(i);
                 break;
             }
         }
