@@ -1166,7 +1166,14 @@ TEST_F(RoomFurnishingTest, PetsRespectTheLimitAndAPetAddedAndRemovedInOneEditing
     auto pet = room->avatarsById()->members().find("Pet42-7")->as<World2PetAvatar>();
     ASSERT_TRUE(pet);
     EXPECT_EQ(room->persistenceUtil()->petDeclarations()->add()->length(), 1u);
-    room->removePetLineItem(pet);
+    // The owner takes the pet out again while editing: it goes back to the owner's items.
+    room->facade()->setCurrentState(Text("editing"));
+    room->removeAvatar(pet);
+    ASSERT_TRUE(saveUntil([&] {
+        const auto tags = shop.editTags();
+        return std::find(tags.begin(), tags.end(),
+                         testing::ShopService::EditTag{"R" + std::string(kIsrn), 7, "room"}) != tags.end();
+    })) << "the pet was not handed back";
     EXPECT_EQ(room->persistenceUtil()->petDeclarations()->add()->length(), 0u);
     EXPECT_EQ(room->persistenceUtil()->petDeclarations()->remove()->length(), 0u);
     room->commitChanges();
