@@ -8,14 +8,18 @@
 
 #include "OwnRoomFixture.h"
 #include "domain/room/Avatars.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
+#include "framework/bubbles/HLOEnableBubbleMediator.h"
+#include "framework/bubbles/HLOStatusBubble.h"
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
+#include "module/world2/hlo/hlo/HloServices.h"
 #include "module/world2/objects/objects/World2ObjectContainerContextMenu.h"
 #include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
-#include "module/world2/room/view/editor/RoomItemTrash.h"
-#include "module/world2/room/view/editor/World2RoomEditorMediator.h"
 #include "platform/media/ImageDecoder.h"
 #include "runtime/mvc/IProxy.h"
 #include "support/ui/Named.h"
+#include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
@@ -336,22 +340,8 @@ TEST_F(OwnRoomEditEndToEndTest, ADeletedAndATrashedItemGoBackToTheOwnersItemsAnd
 
     // --- the second lamp dragged onto the bin
     pointer.rest(first.x + 300, first.y - 200, World2ObjectContainerEditingMediator::HIDE_DELAY_MS + 20);
-    const auto second = owner.in([&] { return Pointer::middleOf(*lampView(isrn, "L2")); });
-    pointer.rest(second.x, second.y, World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
-    ASSERT_TRUE(owner.in([&] { return menuShown(isrn, "L2"); }));
-    auto editor = owner.in([&] {
-        return std::dynamic_pointer_cast<World2RoomEditorMediator>(
-            roomContext(isrn)->retrieveMediator(Text(World2RoomEditorMediator::NAME)));
-    });
-    ASSERT_TRUE(editor && owner.in([&] { return editor->trashBin() && editor->trashBin()->stage(); }));
-    const auto bin = owner.in([&] { return Pointer::middleOf(*editor->trashBin()); });
-    pointer.press(second.x, second.y);
-    ASSERT_TRUE(owner.in([&] { return editingOf(isrn, "L2")->isDragging(); }));
-    pointer.drag(second.x, second.y, bin.x, bin.y);
-    owner.advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
-    pointer.release(bin.x, bin.y);
-    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return lamp(isrn, "L2") == nullptr; }); }))
-        << "the bin did not take the lamp";
+    ASSERT_NO_FATAL_FAILURE(dropOnBin(owner, pointer, isrn, "L2"));
+    auto editor = owner.in([&] { return editorOf(isrn); });
 
     // --- saving asks to confirm the trash; the owner confirms
     const auto save =
@@ -379,6 +369,75 @@ TEST_F(OwnRoomEditEndToEndTest, ADeletedAndATrashedItemGoBackToTheOwnersItemsAnd
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0].tag, "room");
     EXPECT_EQ(deleted[0].id, 78);
+}
+
+// The lamp is a functional item: dropped on the bin and the room saved, the trash window shows
+// its tile, and the pointer resting on the tile shows the item's bubble after 300 ms, worded for
+// others; it goes when the pointer leaves.
+TEST_F(OwnRoomEditEndToEndTest, PointingAtATrashedFunctionalItemsTileShowsItsBubble) {
+    auto& items = small.functionalItemShop();
+    items.setDescriptor("LAMP", {{"water", 2}}, {{"server.inputs", "8"}});
+    items.addProduct({.sku = "LAMP", .tags = {"type:hlo"}});
+    items.addProduct({.sku = "water", .tags = {"type:fi"}});
+    small.shopService().addProduct({.id = 91, .sku = "LAMP", .tags = {"type:hlo"}});
+    WorldClient owner(small, "owner");
+    enterOwnRoom(owner);
+    Pointer pointer{owner};
+    const std::string isrn = SmallWorld::kUserRoom;
+    int ready = 0;
+    owner.in([&] {
+        for (const auto name : {contexts::HLOUtil, contexts::HLONeedsPool, contexts::HLOFIProductCache,
+                                contexts::FunctionalItemInventory})
+            hlo::onContext(name, [&](const std::shared_ptr<CallProxy>&) { ++ready; });
+    });
+    ASSERT_TRUE(owner.settle([&] { return ready == 4; })) << "the functional items' contexts never loaded";
+    // The item stands in the room: its descriptor comes with the room's functional items.
+    owner.in([&] {
+        auto skus = std::make_shared<Array>();
+        skus->push(Value(Text("LAMP")));
+        Contexts::available(contexts::HLONeedsPool)->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, Text(isrn));
+    });
+    ASSERT_TRUE(owner.settle([&] { return items.descriptorRequests().size() == 1; }));
+
+    const auto edit = owner.in([&] { return Pointer::middleOf(*panelOf(isrn)->editButton()); });
+    pointer.click(edit.x, edit.y);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return editingOf(isrn) != nullptr; }); }));
+    ASSERT_NO_FATAL_FAILURE(dropOnBin(owner, pointer, isrn, "L1"));
+    const auto save =
+        owner.in([&] { return Pointer::middleOf(*testing::named<platform::Button>(*panelOf(isrn), "saveButton")); });
+    pointer.click(save.x, save.y);
+    auto editor = owner.in([&] { return editorOf(isrn); });
+    std::shared_ptr<ProductItemRenderer> tile;
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([&] {
+            auto window = editor->trashWindow();
+            // The tile names itself after its product.
+            const auto tiles = window ? testing::allNamed<ProductItemRenderer>(*window, "product_LAMP")
+                                      : std::vector<std::shared_ptr<ProductItemRenderer>>{};
+            tile = tiles.size() == 1 && tiles[0]->stage() && tiles[0]->width() > 0 ? tiles[0] : nullptr;
+            return tile != nullptr;
+        });
+    })) << "the trash window never showed the lamp's tile";
+
+    const auto at = owner.in([&] { return Pointer::middleOf(*tile); });
+    pointer.rest(at.x, at.y, World2RoomEditorMediator::TRASH_TILE_BUBBLE_DELAY_MS - 50);
+    auto bubbles = owner.in([&] { return roomModel(isrn)->hloBubbleManager(); });
+    ASSERT_TRUE(bubbles);
+    EXPECT_FALSE(owner.in([&] { return bubbles->currentMediator(); })) << "before the delay";
+    std::shared_ptr<HLOEnableBubbleMediator> shown;
+    ASSERT_TRUE(owner.settle([&] {
+        shown =
+            owner.in([&] { return std::dynamic_pointer_cast<HLOEnableBubbleMediator>(bubbles->currentMediator()); });
+        return shown != nullptr;
+    })) << "no bubble at the tile";
+    owner.in([&] {
+        ASSERT_TRUE(shown->content());
+        EXPECT_EQ(shown->content()->sku(), Text("LAMP"));
+        EXPECT_TRUE(shown->content()->stage()) << "the bubble is not on screen";
+        EXPECT_TRUE(shown->isOthers());
+    });
+    pointer.rest(at.x, at.y - 300, 20);
+    EXPECT_FALSE(owner.in([&] { return bubbles->currentMediator(); })) << "the bubble stayed";
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "module/world2/room/room/view/World2UserRoomPanel.h"
 #include "module/world2/room/view/World2RoomContainer.h"
 #include "module/world2/room/view/World2RoomMediator.h"
+#include "module/world2/room/view/editor/RoomItemTrash.h"
+#include "module/world2/room/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
@@ -180,6 +182,26 @@ protected:
         return context ? std::dynamic_pointer_cast<World2ObjectContainerEditingMediator>(
                              context->facade()->retrieveMediator(Text(World2ObjectContainerEditingMediator::NAME)))
                        : nullptr;
+    }
+    static std::shared_ptr<World2RoomEditorMediator> editorOf(const std::string& isrn) {
+        return std::dynamic_pointer_cast<World2RoomEditorMediator>(
+            roomContext(isrn)->retrieveMediator(Text(World2RoomEditorMediator::NAME)));
+    }
+    // In edit mode: picks the item up with the pointer, drags it onto the trash bin and lets go.
+    static void dropOnBin(WorldClient& client, Pointer& pointer, const std::string& isrn, std::string_view uid) {
+        const auto at = client.in([&] { return Pointer::middleOf(*lampView(isrn, uid)); });
+        pointer.rest(at.x, at.y, World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
+        ASSERT_TRUE(client.in([&] { return menuShown(isrn, uid); }));
+        auto editor = client.in([&] { return editorOf(isrn); });
+        ASSERT_TRUE(editor && client.in([&] { return editor->trashBin() && editor->trashBin()->stage(); }));
+        const auto bin = client.in([&] { return Pointer::middleOf(*editor->trashBin()); });
+        pointer.press(at.x, at.y);
+        ASSERT_TRUE(client.in([&] { return editingOf(isrn, uid)->isDragging(); }));
+        pointer.drag(at.x, at.y, bin.x, bin.y);
+        client.advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
+        pointer.release(bin.x, bin.y);
+        ASSERT_TRUE(client.settle([&] { return client.in([&] { return lamp(isrn, uid) == nullptr; }); }))
+            << "the bin did not take the item";
     }
     static bool menuShown(const std::string& isrn, std::string_view uid = "L1") {
         auto m = editingOf(isrn, uid);

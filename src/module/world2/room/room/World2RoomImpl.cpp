@@ -20,6 +20,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
@@ -627,6 +628,7 @@ void World2RoomImpl::dispose() {
     if (discardOnDispose_) discardRoomChanges(false);
     // Only this model's listener could take the dialog away once it is gone.
     closeRoomNotValid();
+    if (const auto bubbles = std::exchange(hloBubbleManager_, nullptr)) bubbles->dispose();
     removeLeaveWindow();
     setAvatars(nullptr);
     setBackgrounds(nullptr);

@@ -43,6 +43,7 @@ class World2Tile;
 class LineItemMoveInfoWindow;
 class RoomSaveButNotValidReminder;
 class UserRoomUpdateForm;
+class HLOBubbleManager;
 class PersistenceUtil;
 class PropertyState;
 class RoomSaveReminder;
@@ -276,6 +277,10 @@ public:
     const ValueList& pendingLineItemMoveInfos() const { return pendingLineItemMoveInfos_; }
     bool saving() const { return saving_; }
     const std::shared_ptr<LineItemMoveInfoWindow>& lineItemMoveInfoWindow() const { return lineItemMoveInfoWindow_; }
+    // The room context's bubble manager for the functional items at the tiles of its windows (the
+    // moved items, the editor's trash); made when the model joins its context.
+    const std::shared_ptr<HLOBubbleManager>& hloBubbleManager() const { return hloBubbleManager_; }
+    static constexpr uint32_t MOVED_ITEM_BUBBLE_DELAY_MS = 300;
 
     void dispose() override;
 
@@ -326,6 +331,8 @@ private:
     void afterTrash(ValueList moved);
     void showLineItemMoveInfoWindow(ValueList moved);
     void lineItemMoveInfoWindowClosed();
+    void movedItemPointedAt(Event& e);
+    void movedItemLeft(Event& e);
     void highlightRetaggedObjectContainers(const ValueList& moved);
     void onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2ObjectContainer>> taken);
     void onSendCycleMessageFault(const Value& fault);
@@ -402,6 +409,7 @@ private:
     std::vector<Subscription> reminderAnswers_;
     // --- saving
     std::shared_ptr<UserRoomUpdateForm> userRoomForm_;
+    std::shared_ptr<HLOBubbleManager> hloBubbleManager_;
     std::shared_ptr<RoomSaveButNotValidReminder> roomNotValidDialog_;
     Subscription roomNotValidClose_;
     std::shared_ptr<ArrayCollection> inventoryInfosToDelete_;

@@ -17,6 +17,7 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -392,6 +393,7 @@ void World2RoomImpl::announceNoMetadataRetry() {
 }
 
 void World2RoomImpl::initialize() {
+    if (facade() && !hloBubbleManager_) hloBubbleManager_ = std::make_shared<HLOBubbleManager>(facade());
     if (!placeableArea() && walkableArea()) {
         const Value copy =
             ObjectUtil::getInstance().copyObject(Value(std::static_pointer_cast<Object>(walkableArea())));

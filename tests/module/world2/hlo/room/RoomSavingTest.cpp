@@ -1256,14 +1256,19 @@ TEST_F(RoomSavingTest, TheMovedItemsWindowMakesOneRowPerReportAndNamesTheRoomsOn
             EXPECT_EQ(made[i]->lineItem()->product() != nullptr, expected[i].hasProduct);
             EXPECT_EQ(made[i]->roomName().str(), row.names ? expected[i].room : "");
         }
-        // One row view each on the shown window, with the product and the room's name.
+        // One row view each on the shown window, with the shop's tile of the item (no promotion
+        // icon, no delete button) and the room's name.
         const auto rowBox = testing::named<platform::VBox>(*window, "rowBox");
         ASSERT_EQ(rowBox->numChildren(), 3);
         for (int i = 0; i < 3; ++i) {
             auto view = std::dynamic_pointer_cast<LineItemMoveInfoWithLineItemRenderer>(rowBox->getChildAt(i));
             ASSERT_TRUE(view);
-            EXPECT_EQ(testing::named<platform::Label>(*view, "productLabel")->text().str(),
-                      i < 2 ? "UR_SOFA" : "UR_GONE");
+            const auto& tile = view->tile();
+            ASSERT_TRUE(tile);
+            EXPECT_EQ(tile->productItem(), made[i]->lineItem());
+            EXPECT_EQ(tile->product() ? tile->product()->sku().str() : "", i < 2 ? "UR_SOFA" : "");
+            EXPECT_TRUE(tile->suppressPromoIcon);
+            EXPECT_TRUE(tile->hideDeleteButton);
             EXPECT_EQ(testing::named<platform::Label>(*view, "roomLabel")->text().str(),
                       row.names ? expected[i].room : "");
         }
