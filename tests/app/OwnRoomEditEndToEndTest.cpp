@@ -347,11 +347,19 @@ TEST_F(OwnRoomEditEndToEndTest, ADeletedAndATrashedItemGoBackToTheOwnersItemsAnd
     const auto save =
         owner.in([&] { return Pointer::middleOf(*testing::named<platform::Button>(*panelOf(isrn), "saveButton")); });
     pointer.click(save.x, save.y);
+    // Once the window shows the trashed lamp's tile and stands still on the screen.
+    std::shared_ptr<platform::Button> confirmButton;
     ASSERT_TRUE(owner.settle([&] {
-        return owner.in([&] { return editor->trashWindow() && editor->trashWindow()->stage(); });
+        return owner.in([&] {
+            auto window = editor->trashWindow();
+            const auto found = window ? testing::allNamed<platform::Button>(*window, "confirmButton")
+                                      : std::vector<std::shared_ptr<platform::Button>>{};
+            confirmButton = found.size() == 1 && found[0]->stage() && found[0]->width() > 0 ? found[0] : nullptr;
+            return confirmButton && window->tiles().size() == 1;
+        });
     })) << "no trash window";
-    const auto confirm = owner.in(
-        [&] { return Pointer::middleOf(*testing::named<platform::Button>(*editor->trashWindow(), "confirmButton")); });
+    ASSERT_TRUE(owner.settleStill([&] { return Pointer::middleOf(*confirmButton); }));
+    const auto confirm = owner.in([&] { return Pointer::middleOf(*confirmButton); });
     pointer.click(confirm.x, confirm.y);
     auto& rooms = small.roomManagementService();
     ASSERT_TRUE(owner.settle([&] { return rooms.userRoomUpdates().size() == 1; })) << "the room was not saved";
@@ -419,6 +427,7 @@ TEST_F(OwnRoomEditEndToEndTest, PointingAtATrashedFunctionalItemsTileShowsItsBub
         });
     })) << "the trash window never showed the lamp's tile";
 
+    ASSERT_TRUE(owner.settleStill([&] { return Pointer::middleOf(*tile); })) << "the window kept moving";
     const auto at = owner.in([&] { return Pointer::middleOf(*tile); });
     pointer.rest(at.x, at.y, World2RoomEditorMediator::TRASH_TILE_BUBBLE_DELAY_MS - 50);
     auto bubbles = owner.in([&] { return roomModel(isrn)->hloBubbleManager(); });

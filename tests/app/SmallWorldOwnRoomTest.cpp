@@ -438,10 +438,12 @@ TEST_F(OwnRoomEndToEndTest, PointingAtAMovedFunctionalItemsTileShowsItsBubble) {
         });
     })) << "the moved item's tile never showed";
 
-    const auto at = client.in([&] {
+    const auto middle = [&] {
         const auto b = tile->getBounds(client.stage().get());
         return platform::Point{b.x + b.width / 2, b.y + b.height / 2};
-    });
+    };
+    ASSERT_TRUE(client.settleStill(middle)) << "the window kept moving";
+    const auto at = client.in(middle);
     client.in([&] { client.stage()->mouseMove(at.x, at.y); });
     client.advance(250);
     EXPECT_FALSE(client.in([&] { return model->hloBubbleManager()->currentMediator(); })) << "before the delay";
