@@ -8,12 +8,19 @@
 
 #include "OwnRoomFixture.h"
 #include "domain/room/Avatars.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
+#include "framework/bubbles/HLOEnableBubbleMediator.h"
+#include "framework/bubbles/HLOStatusBubble.h"
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
+#include "module/world2/hlo/hlo/HloServices.h"
 #include "module/world2/objects/objects/World2ObjectContainerContextMenu.h"
 #include "module/world2/pathfinding/pathfinding/World2ClickValidator.h"
 #include "platform/media/ImageDecoder.h"
 #include "runtime/mvc/IProxy.h"
 #include "support/ui/Named.h"
+#include "support/world/services/FunctionalItemShop.h"
+#include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserTaskService.h"
 
@@ -296,6 +303,150 @@ TEST_F(OwnRoomEditEndToEndTest, AnItemDroppedWhereAVisitorStandsMakesTheVisitorS
             return standsAt(owner, aside->x, aside->y);
         },
         60000));
+}
+
+// The owner deletes one lamp with its menu and drops the other on the trash bin, then saves and
+// confirms the trash: both owned items are handed back to the owner's items ("room") under the
+// room's edit tag, the trashed one is deleted from there, and the saved room holds neither.
+TEST_F(OwnRoomEditEndToEndTest, ADeletedAndATrashedItemGoBackToTheOwnersItemsAndLeaveTheSavedRoom) {
+    constexpr double kSecondX = 700;
+    small.plantUserRoom(
+        {RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", kProduct, 77), kItemX, kItemY),
+         RoomBuilder::containerCfg("L2", "N", RoomBuilder::inventoryInfo("LAMP", kProduct, 78), kSecondX, kItemY)},
+        RoomBuilder::list(RoomBuilder::rectangle(100, 100, 1000, 400)));
+    WorldClient owner(small, "owner");
+    enterOwnRoom(owner);
+    Pointer pointer{owner};
+    const std::string isrn = SmallWorld::kUserRoom;
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return lampView(isrn, "L2") != nullptr; }); }));
+    const auto edit = owner.in([&] { return Pointer::middleOf(*panelOf(isrn)->editButton()); });
+    pointer.click(edit.x, edit.y);
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([&] { return editingOf(isrn, "L1") != nullptr && editingOf(isrn, "L2") != nullptr; });
+    }));
+
+    // --- the first lamp's menu: delete
+    const auto first = owner.in([&] { return Pointer::middleOf(*lampView(isrn, "L1")); });
+    pointer.rest(first.x, first.y, World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
+    ASSERT_TRUE(owner.in([&] { return menuShown(isrn, "L1"); }));
+    const auto remove = owner.in([&] {
+        return editingOf(isrn, "L1")
+            ->menu()
+            ->entry(World2ObjectContainerContextMenu::DELETE_OBJECT)
+            ->localToGlobal({5, 5});
+    });
+    pointer.click(remove.x, remove.y);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return lamp(isrn, "L1") == nullptr; }); }));
+
+    // --- the second lamp dragged onto the bin
+    pointer.rest(first.x + 300, first.y - 200, World2ObjectContainerEditingMediator::HIDE_DELAY_MS + 20);
+    ASSERT_NO_FATAL_FAILURE(dropOnBin(owner, pointer, isrn, "L2"));
+    auto editor = owner.in([&] { return editorOf(isrn); });
+
+    // --- saving asks to confirm the trash; the owner confirms
+    const auto save =
+        owner.in([&] { return Pointer::middleOf(*testing::named<platform::Button>(*panelOf(isrn), "saveButton")); });
+    pointer.click(save.x, save.y);
+    // Once the window shows the trashed lamp's tile and stands still on the screen.
+    std::shared_ptr<platform::Button> confirmButton;
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([&] {
+            auto window = editor->trashWindow();
+            const auto found = window ? testing::allNamed<platform::Button>(*window, "confirmButton")
+                                      : std::vector<std::shared_ptr<platform::Button>>{};
+            confirmButton = found.size() == 1 && found[0]->stage() && found[0]->width() > 0 ? found[0] : nullptr;
+            return confirmButton && window->tiles().size() == 1;
+        });
+    })) << "no trash window";
+    ASSERT_TRUE(owner.settleStill([&] { return Pointer::middleOf(*confirmButton); }));
+    const auto confirm = owner.in([&] { return Pointer::middleOf(*confirmButton); });
+    pointer.click(confirm.x, confirm.y);
+    auto& rooms = small.roomManagementService();
+    ASSERT_TRUE(owner.settle([&] { return rooms.userRoomUpdates().size() == 1; })) << "the room was not saved";
+    EXPECT_TRUE(rooms.userRoomUpdates()[0].templateLineItems.empty()) << "the saved room still holds a lamp";
+
+    const std::string roomTag = "R" + isrn;
+    for (const int32_t item : {77, 78}) {
+        SCOPED_TRACE(item);
+        const auto tags = small.shopService().editTags();
+        EXPECT_NE(std::find(tags.begin(), tags.end(), testing::ShopService::EditTag{roomTag, item, "room"}), tags.end())
+            << "not handed back to the owner's items";
+    }
+    ASSERT_TRUE(owner.settle([&] { return !small.shopService().deleteRequests().empty(); }));
+    const auto deleted = small.shopService().deleteRequests().front();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].tag, "room");
+    EXPECT_EQ(deleted[0].id, 78);
+}
+
+// The lamp is a functional item: dropped on the bin and the room saved, the trash window shows
+// its tile, and the pointer resting on the tile shows the item's bubble after 300 ms, worded for
+// others; it goes when the pointer leaves.
+TEST_F(OwnRoomEditEndToEndTest, PointingAtATrashedFunctionalItemsTileShowsItsBubble) {
+    auto& items = small.functionalItemShop();
+    items.setDescriptor("LAMP", {{"water", 2}}, {{"server.inputs", "8"}});
+    items.addProduct({.sku = "LAMP", .tags = {"type:hlo"}});
+    items.addProduct({.sku = "water", .tags = {"type:fi"}});
+    small.shopService().addProduct({.id = 91, .sku = "LAMP", .tags = {"type:hlo"}});
+    WorldClient owner(small, "owner");
+    enterOwnRoom(owner);
+    Pointer pointer{owner};
+    const std::string isrn = SmallWorld::kUserRoom;
+    int ready = 0;
+    owner.in([&] {
+        for (const auto name : {contexts::HLOUtil, contexts::HLONeedsPool, contexts::HLOFIProductCache,
+                                contexts::FunctionalItemInventory})
+            hlo::onContext(name, [&](const std::shared_ptr<CallProxy>&) { ++ready; });
+    });
+    ASSERT_TRUE(owner.settle([&] { return ready == 4; })) << "the functional items' contexts never loaded";
+    // The item stands in the room: its descriptor comes with the room's functional items.
+    owner.in([&] {
+        auto skus = std::make_shared<Array>();
+        skus->push(Value(Text("LAMP")));
+        Contexts::available(contexts::HLONeedsPool)->as<IHLONeedsPool>().loadHLObjectDescriptors(skus, Text(isrn));
+    });
+    ASSERT_TRUE(owner.settle([&] { return items.descriptorRequests().size() == 1; }));
+
+    const auto edit = owner.in([&] { return Pointer::middleOf(*panelOf(isrn)->editButton()); });
+    pointer.click(edit.x, edit.y);
+    ASSERT_TRUE(owner.settle([&] { return owner.in([&] { return editingOf(isrn) != nullptr; }); }));
+    ASSERT_NO_FATAL_FAILURE(dropOnBin(owner, pointer, isrn, "L1"));
+    const auto save =
+        owner.in([&] { return Pointer::middleOf(*testing::named<platform::Button>(*panelOf(isrn), "saveButton")); });
+    pointer.click(save.x, save.y);
+    auto editor = owner.in([&] { return editorOf(isrn); });
+    std::shared_ptr<ProductItemRenderer> tile;
+    ASSERT_TRUE(owner.settle([&] {
+        return owner.in([&] {
+            auto window = editor->trashWindow();
+            // The tile names itself after its product.
+            const auto tiles = window ? testing::allNamed<ProductItemRenderer>(*window, "product_LAMP")
+                                      : std::vector<std::shared_ptr<ProductItemRenderer>>{};
+            tile = tiles.size() == 1 && tiles[0]->stage() && tiles[0]->width() > 0 ? tiles[0] : nullptr;
+            return tile != nullptr;
+        });
+    })) << "the trash window never showed the lamp's tile";
+
+    ASSERT_TRUE(owner.settleStill([&] { return Pointer::middleOf(*tile); })) << "the window kept moving";
+    const auto at = owner.in([&] { return Pointer::middleOf(*tile); });
+    pointer.rest(at.x, at.y, World2RoomEditorMediator::TRASH_TILE_BUBBLE_DELAY_MS - 50);
+    auto bubbles = owner.in([&] { return roomModel(isrn)->hloBubbleManager(); });
+    ASSERT_TRUE(bubbles);
+    EXPECT_FALSE(owner.in([&] { return bubbles->currentMediator(); })) << "before the delay";
+    std::shared_ptr<HLOEnableBubbleMediator> shown;
+    ASSERT_TRUE(owner.settle([&] {
+        shown =
+            owner.in([&] { return std::dynamic_pointer_cast<HLOEnableBubbleMediator>(bubbles->currentMediator()); });
+        return shown != nullptr;
+    })) << "no bubble at the tile";
+    owner.in([&] {
+        ASSERT_TRUE(shown->content());
+        EXPECT_EQ(shown->content()->sku(), Text("LAMP"));
+        EXPECT_TRUE(shown->content()->stage()) << "the bubble is not on screen";
+        EXPECT_TRUE(shown->isOthers());
+    });
+    pointer.rest(at.x, at.y - 300, 20);
+    EXPECT_FALSE(owner.in([&] { return bubbles->currentMediator(); })) << "the bubble stayed";
 }
 
 }  // namespace

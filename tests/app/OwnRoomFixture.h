@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
@@ -20,6 +21,8 @@
 #include "module/world2/room/room/view/World2UserRoomPanel.h"
 #include "module/world2/room/view/World2RoomContainer.h"
 #include "module/world2/room/view/World2RoomMediator.h"
+#include "module/world2/room/view/editor/RoomItemTrash.h"
+#include "module/world2/room/view/editor/World2RoomEditorMediator.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
@@ -142,21 +145,22 @@ protected:
                           (c ? " lamp " + std::to_string(c->objects() ? c->objects()->length() : 0) : " no lamp");
                });
     }
-    static std::shared_ptr<World2ObjectContainer> lamp(const std::string& isrn) {
+    static std::shared_ptr<World2ObjectContainer> lamp(const std::string& isrn, std::string_view uid = "L1") {
         auto room = roomModel(isrn);
         if (!room) return nullptr;
         // Placed, or pending while it is moved.
         for (const auto& list : {room->objects(), room->pendingObjectCollection()})
             for (const Value& item : list ? list->items() : ValueList())
-                if (auto c = item.as<World2ObjectContainer>(); c && c->uid().view() == "L1") return c;
+                if (auto c = item.as<World2ObjectContainer>(); c && c->uid().view() == uid) return c;
         return nullptr;
     }
-    static std::shared_ptr<World2ObjectSprite> lampView(const std::string& isrn) {
-        auto c = lamp(isrn);
+    static std::shared_ptr<World2ObjectSprite> lampView(const std::string& isrn, std::string_view uid = "L1") {
+        auto c = lamp(isrn, uid);
         if (!c || !c->objects() || c->objects()->length() == 0) return nullptr;
         auto object = c->objects()->getItemAt(0).as<World2Object>();
         if (!object) return nullptr;
-        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::L1_" + object->uid().str());
+        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::" + std::string(uid) + "_" +
+                                           object->uid().str());
         auto mediator =
             context
                 ? std::dynamic_pointer_cast<World2ObjectMediator>(context->facade()->retrieveMediator(Text("Mediator")))
@@ -171,14 +175,36 @@ protected:
             std::dynamic_pointer_cast<World2RoomMediator>(roomContext(isrn)->retrieveMediator(Text("Mediator")));
         return view->container()->layer(World2RoomContainer::ROOM_CONTENT)->localToGlobal({x, y});
     }
-    static std::shared_ptr<World2ObjectContainerEditingMediator> editingOf(const std::string& isrn) {
-        auto context = Contexts::available(roomContext(isrn)->getContextUri().str() + "::L1_Editor");
+    static std::shared_ptr<World2ObjectContainerEditingMediator> editingOf(const std::string& isrn,
+                                                                           std::string_view uid = "L1") {
+        auto context =
+            Contexts::available(roomContext(isrn)->getContextUri().str() + "::" + std::string(uid) + "_Editor");
         return context ? std::dynamic_pointer_cast<World2ObjectContainerEditingMediator>(
                              context->facade()->retrieveMediator(Text(World2ObjectContainerEditingMediator::NAME)))
                        : nullptr;
     }
-    static bool menuShown(const std::string& isrn) {
-        auto m = editingOf(isrn);
+    static std::shared_ptr<World2RoomEditorMediator> editorOf(const std::string& isrn) {
+        return std::dynamic_pointer_cast<World2RoomEditorMediator>(
+            roomContext(isrn)->retrieveMediator(Text(World2RoomEditorMediator::NAME)));
+    }
+    // In edit mode: picks the item up with the pointer, drags it onto the trash bin and lets go.
+    static void dropOnBin(WorldClient& client, Pointer& pointer, const std::string& isrn, std::string_view uid) {
+        const auto at = client.in([&] { return Pointer::middleOf(*lampView(isrn, uid)); });
+        pointer.rest(at.x, at.y, World2ObjectContainerEditingMediator::SHOW_DELAY_MS);
+        ASSERT_TRUE(client.in([&] { return menuShown(isrn, uid); }));
+        auto editor = client.in([&] { return editorOf(isrn); });
+        ASSERT_TRUE(editor && client.in([&] { return editor->trashBin() && editor->trashBin()->stage(); }));
+        const auto bin = client.in([&] { return Pointer::middleOf(*editor->trashBin()); });
+        pointer.press(at.x, at.y);
+        ASSERT_TRUE(client.in([&] { return editingOf(isrn, uid)->isDragging(); }));
+        pointer.drag(at.x, at.y, bin.x, bin.y);
+        client.advance(World2ObjectContainerEditingMediator::VALIDATION_INTERVAL_MS);
+        pointer.release(bin.x, bin.y);
+        ASSERT_TRUE(client.settle([&] { return client.in([&] { return lamp(isrn, uid) == nullptr; }); }))
+            << "the bin did not take the item";
+    }
+    static bool menuShown(const std::string& isrn, std::string_view uid = "L1") {
+        auto m = editingOf(isrn, uid);
         return m && m->menu() && m->menu()->stage();
     }
     static std::string tintOf(const std::string& isrn) {

@@ -401,7 +401,7 @@ TEST_F(PersistedStateEndToEndTest, OneSaveDeclaresEachKindAndTheServersStateCome
     auto third = enteredAgain(owner, again);
     ASSERT_TRUE(third) << owner.roomStatus();
     owner.in([&] {
-        // As the room editor deletes an item: out of the room's objects, then its owned item.
+        // As the room editor deletes an item: out of the room's objects, which hands back its owned item.
         auto counter = containerOf(*third, kCounterItem);
         ASSERT_TRUE(counter);
         for (std::size_t i = 0; i < third->objects()->length(); ++i)
@@ -409,7 +409,6 @@ TEST_F(PersistedStateEndToEndTest, OneSaveDeclaresEachKindAndTheServersStateCome
                 third->objects()->removeItemAt(i);
                 break;
             }
-        third->removeLineItem(kCounterItem);
         third->commitChanges();
     });
     ASSERT_TRUE(owner.settle([&] { return rooms.userRoomUpdates().size() == 3; }));

@@ -17,9 +17,14 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
+#include "framework/bubbles/HLOEnableBubbleMediator.h"
+#include "framework/bubbles/HLOStatusBubble.h"
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "module/guimanager/controller/GuiManager.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/WorldModelMember.h"
+#include "module/world2/hlo/hlo/HloServices.h"
 #include "module/world2/objects/objects/World2ObjectMediator.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
 #include "module/world2/objects/objects/editors/ActionTextEditor.h"
@@ -39,6 +44,7 @@
 #include "support/world/RoomDescription.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
+#include "support/world/services/FunctionalItemShop.h"
 #include "support/world/services/RepositoryService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/RoomService.h"
@@ -386,6 +392,77 @@ TEST_F(OwnRoomEndToEndTest, AMovedChestIsShownTintedThenFadesOutAndLeavesTheRoom
         EXPECT_EQ(hex(roomPixel(*shot, *roomView(SmallWorld::kUserRoom), moved.x, moved.y - moved.height / 2.0)),
                   hex(kLeftTile));
     });
+}
+
+// A functional item the server moved to the garden: its row in the moved-items window shows the
+// shop's tile of the item, and the pointer resting on the tile shows the item's bubble after
+// 300 ms, which goes when the pointer leaves.
+TEST_F(OwnRoomEndToEndTest, PointingAtAMovedFunctionalItemsTileShowsItsBubble) {
+    auto& items = small.functionalItemShop();
+    items.setDescriptor("FI_PLANT", {{"water", 2}}, {{"server.inputs", "8"}});
+    items.addProduct({.sku = "FI_PLANT", .tags = {"type:hlo"}});
+    items.addProduct({.sku = "water", .tags = {"type:fi"}});
+    shop.addProduct({.id = 90, .sku = "FI_PLANT", .tags = {"type:hlo"}});
+    small.roomManagementService().setMovedItems(1, {{"FI_PLANT", kGarden, kMovedItem}});
+    WorldClient client(small, "a");
+    const RoomDescription room = ownRoom();
+    enterOwnRoom(client, {room.objects[0], room.objects[1]});
+    int ready = 0;
+    client.in([&] {
+        for (const auto name : {contexts::HLOUtil, contexts::HLONeedsPool, contexts::HLOFIProductCache,
+                                contexts::FunctionalItemInventory})
+            hlo::onContext(name, [&](const std::shared_ptr<CallProxy>&) { ++ready; });
+    });
+    ASSERT_TRUE(client.settle([&] { return ready == 4; })) << "the functional items' contexts never loaded";
+    // The item stood in the room: its descriptor came with the room's functional items.
+    client.in([&] {
+        auto skus = std::make_shared<Array>();
+        skus->push(Value(Text("FI_PLANT")));
+        Contexts::available(contexts::HLONeedsPool)
+            ->as<IHLONeedsPool>()
+            .loadHLObjectDescriptors(skus, Text(SmallWorld::kUserRoom));
+    });
+    ASSERT_TRUE(client.settle([&] { return items.descriptorRequests().size() == 1; }));
+    auto model = client.in([] { return roomModel(SmallWorld::kUserRoom); });
+    ASSERT_TRUE(model);
+    client.in([&] { model->commitChanges(); });
+    std::shared_ptr<ProductItemRenderer> tile;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto window = model->lineItemMoveInfoWindow();
+            // The tile names itself after its product.
+            const auto tiles = window ? testing::allNamed<ProductItemRenderer>(*window, "product_FI_PLANT")
+                                      : std::vector<std::shared_ptr<ProductItemRenderer>>{};
+            tile = tiles.size() == 1 && tiles[0]->stage() && tiles[0]->width() > 0 ? tiles[0] : nullptr;
+            return tile && tile->product() && tile->product()->sku().view() == "FI_PLANT";
+        });
+    })) << "the moved item's tile never showed";
+
+    const auto middle = [&] {
+        const auto b = tile->getBounds(client.stage().get());
+        return platform::Point{b.x + b.width / 2, b.y + b.height / 2};
+    };
+    ASSERT_TRUE(client.settleStill(middle)) << "the window kept moving";
+    const auto at = client.in(middle);
+    client.in([&] { client.stage()->mouseMove(at.x, at.y); });
+    client.advance(250);
+    EXPECT_FALSE(client.in([&] { return model->hloBubbleManager()->currentMediator(); })) << "before the delay";
+    std::shared_ptr<HLOEnableBubbleMediator> shown;
+    ASSERT_TRUE(client.settle([&] {
+        shown = client.in([&] {
+            return std::dynamic_pointer_cast<HLOEnableBubbleMediator>(model->hloBubbleManager()->currentMediator());
+        });
+        return shown != nullptr;
+    })) << "no bubble at the tile";
+    client.in([&] {
+        ASSERT_TRUE(shown->content());
+        EXPECT_EQ(shown->content()->sku(), Text("FI_PLANT"));
+        EXPECT_TRUE(shown->content()->stage()) << "the bubble is not on screen";
+    });
+    // The pointer leaves the tile.
+    client.in([&] { client.stage()->mouseMove(at.x, at.y - 300); });
+    client.advance(20);
+    EXPECT_FALSE(client.in([&] { return model->hloBubbleManager()->currentMediator(); })) << "the bubble stayed";
 }
 
 // Where a room picture's area starts along one axis: centred on the own avatar, kept inside the

@@ -49,6 +49,7 @@
 #include "module/shopFurniture/queue/ShopFurnitureItemQueueMediator.h"
 #include "module/shopFurniture/queue/ShopItemQueueCanvas.h"
 #include "module/shopRoom/ShopRoomController.h"
+#include "module/stageView2/StageViewData.h"
 #include "module/user/UserController.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
 #include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
@@ -728,6 +729,17 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
                 return waiting && waiting->product() && waiting->product()->sku() == WorldShops::kRoomTemplate;
             });
         }));
+        // The house shows the bought template as the room waiting to be built.
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([] {
+                auto stage = Contexts::available(contexts::StageView);
+                auto data = stage ? std::dynamic_pointer_cast<IOwnStageViewData>(
+                                        stage->facade()->retrieveProxy(Text(OtherStageViewProxy::NAME)))
+                                  : nullptr;
+                auto waiting = data ? data->waitingRoomDescription() : nullptr;
+                return waiting && waiting->sku() == WorldShops::kRoomTemplate;
+            });
+        })) << "the bought room template never showed as the waiting room";
         return;
     }
     std::shared_ptr<ShopRoomController> controller;

@@ -141,6 +141,12 @@ void OtherStageViewController::log(const char* level, std::string_view text,
 void OtherStageViewController::initialize() {
     log("debug", "initialize");
     service();
+    // The declaration adds the house's data before this member; a house opened in code hands it in.
+    if (!data_)
+        if (auto context = facade())
+            if (auto data = std::dynamic_pointer_cast<IOtherStageViewData>(
+                    context->retrieveProxy(Text(OtherStageViewProxy::NAME))))
+                setStageViewData(data);
     takeOwnerProfile();
 }
 

@@ -46,7 +46,7 @@ public:
     void initialize() override;
     void dispose() override;
 
-    // Set by the context's declaration before the member joins; a pending icon request is sent then.
+    // Taken from the context at start when not handed in before; a pending icon request is sent then.
     const std::shared_ptr<IOtherStageViewData>& stageViewData() const { return data_; }
     void setStageViewData(std::shared_ptr<IOtherStageViewData> data);
 

@@ -62,6 +62,17 @@ void OtherStageViewMeditor::initialize() {
     log("initialize");
     if (!authUser_)
         if (auto user = Contexts::available(contexts::User)) authUser_ = user->as<IUserHost>().authUser();
+    // The declaration adds the data and the controller before this member; a house opened in
+    // code hands them in.
+    if (auto context = facade()) {
+        if (!data_)
+            if (auto data = std::dynamic_pointer_cast<IOtherStageViewData>(
+                    context->retrieveProxy(Text(OtherStageViewProxy::NAME))))
+                setStageViewData(data);
+        if (!controller_)
+            setModelController(std::dynamic_pointer_cast<IOtherStageViewController>(
+                context->retrieveMediator(Text(OtherStageViewController::NAME))));
+    }
     window_ = std::make_shared<StageViewWindow>();
     viewComponent_ = Value(window_);
     listen("close", weakly(&OtherStageViewMeditor::closeStageView), windowEvents_);

@@ -38,7 +38,7 @@ public:
     void openStageViewWindow(bool addingBelow, bool closeButtonEnabled) override;
     void closeStageView() override;
 
-    // Set by the context's declaration before the member joins.
+    // Taken from the context at start when not handed in before.
     void setStageViewData(std::shared_ptr<IOtherStageViewData> data);
     const std::shared_ptr<IOtherStageViewData>& stageViewData() const { return data_; }
     void setModelController(std::shared_ptr<IOtherStageViewController> controller) {

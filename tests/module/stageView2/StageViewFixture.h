@@ -173,9 +173,6 @@ protected:
             .context(contexts::World, world_ = part("World", &IWorldController::desc))
             .context(contexts::Alert, alert)
             .context(contexts::FenloTracker, part("FenloTracker", &IFenloTracker::desc));
-        ownController->setStageViewData(ownData);
-        ownMediator->setStageViewData(ownData);
-        ownMediator->setModelController(ownController);
         client.context(kOwnContext, ownData, ownController, ownMediator);
     }
     ~StageViewTest() override {

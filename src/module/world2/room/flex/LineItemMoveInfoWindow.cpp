@@ -36,19 +36,19 @@ LineItemMoveInfoWithLineItemRenderer::LineItemMoveInfoWithLineItemRenderer(
     setHeight(LineItemMoveInfoWindow::ROW_HEIGHT);
 }
 
-// The labels join once the row is owned (children are attached through it), as the list makes it.
+// The parts join once the row is owned (children are attached through it), as the list makes it.
 void LineItemMoveInfoWithLineItemRenderer::createChildren() {
     platform::HBox::createChildren();
-    product_ = std::make_shared<platform::Label>();
-    product_->setName(Text("productLabel"));
-    const auto& product = row_->lineItem() ? row_->lineItem()->product() : nullptr;
-    product_->setText(product ? product->sku() : row_->lineItemMoveInfo()->sku());
-    product_->setWidth(140);
+    // The shop's tile of the item, which raises the roll-overs the window's owner shows bubbles for.
+    tile_ = std::make_shared<ProductItemRenderer>();
+    tile_->suppressPromoIcon = true;
+    tile_->hideDeleteButton = true;
+    if (const auto& lineItem = row_->lineItem()) tile_->setData(Value(std::static_pointer_cast<Object>(lineItem)));
     room_ = std::make_shared<platform::Label>();
     room_->setName(Text("roomLabel"));
     room_->setPercentWidth(100);
     room_->setText(row_->roomName());
-    addChild(product_);
+    addChild(tile_);
     addChild(room_);
     std::weak_ptr<platform::Label> label = room_;
     std::weak_ptr<LineItemMoveInfoWithLineItem> weakRow = row_;

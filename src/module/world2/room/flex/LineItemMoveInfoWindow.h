@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "module/world2/room/flex/ProductsBySku.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/ui/containers/Box.h"
@@ -36,17 +37,18 @@ private:
     Text roomName_;
 };
 
-// The view of one row: the item's product and the name of the room it went to.
+// The view of one row: the shop's tile of the item and the name of the room it went to.
 class LineItemMoveInfoWithLineItemRenderer : public platform::HBox {
 public:
     explicit LineItemMoveInfoWithLineItemRenderer(std::shared_ptr<LineItemMoveInfoWithLineItem> row);
+    const std::shared_ptr<ProductItemRenderer>& tile() const { return tile_; }
 
 protected:
     void createChildren() override;
 
 private:
     std::shared_ptr<LineItemMoveInfoWithLineItem> row_;
-    std::shared_ptr<platform::Label> product_;
+    std::shared_ptr<ProductItemRenderer> tile_;
     std::shared_ptr<platform::Label> room_;
     Subscription nameChanged_;
 };
@@ -57,7 +59,7 @@ private:
 class LineItemMoveInfoWindow : public KalvoWindow {
 public:
     static constexpr int MAX_ROWS = 4;
-    static constexpr double ROW_HEIGHT = 30;
+    static constexpr double ROW_HEIGHT = ProductItemRenderer::HEIGHT;
 
     LineItemMoveInfoWindow();
     static const ClassInfo& classInfoStatic();

@@ -20,6 +20,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
@@ -242,6 +243,9 @@ void World2RoomImpl::containerRemoved(const Value& item) {
         if (held && held->asObject().get() == container.get()) children()->members().remove(uid.view());
     }
     if (const int32_t lineItem = lineItemOf(*container); lineItem != 0) {
+        // The owned item goes back to the owner's items; after its map entry has gone, so that
+        // the room no longer counts as holding it.
+        if (!isrn().empty() && !keepingLineItems_) removeLineItem(lineItem);
         removedUidsByLineItemId_[lineItem] = uid;
         if (!isrn().empty() && persistenceUtil_) {
             ValueList persistables;
@@ -250,6 +254,12 @@ void World2RoomImpl::containerRemoved(const Value& item) {
             persistenceUtil_->removePersistables(persistables);
         }
     }
+}
+
+void World2RoomImpl::takeOutKeepingLineItem(std::size_t index) {
+    const bool was = std::exchange(keepingLineItems_, true);
+    objects()->removeItemAt(index);
+    keepingLineItems_ = was;
 }
 
 Text World2RoomImpl::removedUidFor(int32_t lineItemId) const {
@@ -320,6 +330,9 @@ void World2RoomImpl::avatarsChanged(const Event& event) {
         for (const auto& item : change.items()) {
             auto avatar = item.as<WorldBaseAvatar>();
             if (!avatar) continue;
+            // A pet the owner takes out while editing goes back to the owner's items.
+            if (auto pet = std::dynamic_pointer_cast<World2PetAvatarImplImpl>(avatar); pet && isEditing())
+                removePetLineItem(pet);
             if (auto* index = avatarIndex()) index->members().remove(avatarKey(*avatar).view());
         }
     }
@@ -613,6 +626,9 @@ void World2RoomImpl::dispose() {
     }
     chatTimeout_.reset();
     if (discardOnDispose_) discardRoomChanges(false);
+    // Only this model's listener could take the dialog away once it is gone.
+    closeRoomNotValid();
+    if (const auto bubbles = std::exchange(hloBubbleManager_, nullptr)) bubbles->dispose();
     removeLeaveWindow();
     setAvatars(nullptr);
     setBackgrounds(nullptr);

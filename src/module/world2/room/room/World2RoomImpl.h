@@ -43,6 +43,7 @@ class World2Tile;
 class LineItemMoveInfoWindow;
 class RoomSaveButNotValidReminder;
 class UserRoomUpdateForm;
+class HLOBubbleManager;
 class PersistenceUtil;
 class PropertyState;
 class RoomSaveReminder;
@@ -276,6 +277,10 @@ public:
     const ValueList& pendingLineItemMoveInfos() const { return pendingLineItemMoveInfos_; }
     bool saving() const { return saving_; }
     const std::shared_ptr<LineItemMoveInfoWindow>& lineItemMoveInfoWindow() const { return lineItemMoveInfoWindow_; }
+    // The room context's bubble manager for the functional items at the tiles of its windows (the
+    // moved items, the editor's trash); made when the model joins its context.
+    const std::shared_ptr<HLOBubbleManager>& hloBubbleManager() const { return hloBubbleManager_; }
+    static constexpr uint32_t MOVED_ITEM_BUBBLE_DELAY_MS = 300;
 
     void dispose() override;
 
@@ -326,6 +331,8 @@ private:
     void afterTrash(ValueList moved);
     void showLineItemMoveInfoWindow(ValueList moved);
     void lineItemMoveInfoWindowClosed();
+    void movedItemPointedAt(Event& e);
+    void movedItemLeft(Event& e);
     void highlightRetaggedObjectContainers(const ValueList& moved);
     void onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2ObjectContainer>> taken);
     void onSendCycleMessageFault(const Value& fault);
@@ -394,12 +401,15 @@ private:
     // The places each persistable had marked as changed when the save declared them.
     std::vector<std::pair<Value, std::vector<Text>>> declaredMarks_;
     void removeRefusedContainers();
+    // Takes the container at index out of objects without handing its owned item back.
+    void takeOutKeepingLineItem(std::size_t index);
     void rememberDeclaredMarks(const ValueList& persistables);
     void clearDeclaredMarks();
     std::shared_ptr<RoomSaveReminder> saveReminder_;
     std::vector<Subscription> reminderAnswers_;
     // --- saving
     std::shared_ptr<UserRoomUpdateForm> userRoomForm_;
+    std::shared_ptr<HLOBubbleManager> hloBubbleManager_;
     std::shared_ptr<RoomSaveButNotValidReminder> roomNotValidDialog_;
     Subscription roomNotValidClose_;
     std::shared_ptr<ArrayCollection> inventoryInfosToDelete_;
@@ -425,6 +435,9 @@ private:
     bool immutable_ = false;
     bool isReplacing_ = false;
     bool discardOnDispose_ = false;
+    // Set while the model itself takes containers out (a refresh, items the server moved or
+    // refused): their owned items stay where the server has them.
+    bool keepingLineItems_ = false;
     bool wasValid_ = true;
     PendingTimer chatTimeout_{};
     PendingTimers deferredSteps_;  // the save steps and the checks after loading

@@ -13,6 +13,7 @@
 #include "core/mapping/Mapping.h"
 #include "core/persistence/PersistenceUtil.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/forms/Forms.gen.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
@@ -286,7 +287,10 @@ void World2RoomImpl::removeLeaveWindow() {
 
 void World2RoomImpl::discardRoomChanges(bool reload) {
     if (shopService_) shopService_->clearEditTags(ignoring());
-    if (hasChanges()) {
+    // A rename lives in the form alone; the discarded form goes, so that no later save sends it.
+    const bool formChanged = userRoomForm_ && !userRoomForm_->changedPropertyNames().empty();
+    if (formChanged) userRoomForm_.reset();
+    if (hasChanges() || formChanged) {
         auto bus = availableContext(contexts::WorldBus);
         if (facade() && reload && bus) bus->as<IWorldController>().requestRoomChange(isrn(), true, true, false, true);
     } else if (facade()) {

@@ -17,6 +17,7 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -392,6 +393,7 @@ void World2RoomImpl::announceNoMetadataRetry() {
 }
 
 void World2RoomImpl::initialize() {
+    if (facade() && !hloBubbleManager_) hloBubbleManager_ = std::make_shared<HLOBubbleManager>(facade());
     if (!placeableArea() && walkableArea()) {
         const Value copy =
             ObjectUtil::getInstance().copyObject(Value(std::static_pointer_cast<Object>(walkableArea())));
@@ -464,7 +466,7 @@ void World2RoomImpl::compactAnswered(const ItemPendingError& pending,
                                    return info.asObject().get() == container->inventoryInfo().get();
                                });
             if (holds)
-                objects()->removeItemAt(i);
+                takeOutKeepingLineItem(i);
             else
                 ++i;
         }
@@ -484,9 +486,9 @@ void World2RoomImpl::refreshRoom() {
     // arrivals name their configurations only weakly.
     if (auto roomCfg = std::dynamic_pointer_cast<World2RoomCfg>(fresh)) setConfig(roomCfg);
     // One at a time, so the room's remove handling runs for each. The containers come back from
-    // the configuration: their persisted properties are not taken out.
+    // the configuration: their persisted properties and their owned items are not taken out.
     auto persistence = std::move(persistenceUtil_);
-    while (objects() && objects()->length() > 0) objects()->removeItemAt(0);
+    while (objects() && objects()->length() > 0) takeOutKeepingLineItem(0);
     persistenceUtil_ = std::move(persistence);
     while (backgrounds() && backgrounds()->length() > 0) backgrounds()->removeItemAt(0);
     ValueList infos;

@@ -38,7 +38,7 @@ void World2RoomImpl::removeRefusedContainers() {
         const auto& items = objects()->items();
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].asObject().get() == container.get()) {
-                objects()->removeItemAt(i);
+                takeOutKeepingLineItem(i);
                 break;
             }
     }

@@ -332,7 +332,8 @@ void World2RoomImpl::addFromRepo(std::shared_ptr<ObjectRef> ref, bool keepPositi
 }
 
 void World2RoomImpl::removeLineItem(int32_t lineItemId) {
-    setConfig(std::static_pointer_cast<World2RoomCfg>(getConfig(nullptr)));
+    // The record is made from the children, backgrounds included; a room without them keeps its record.
+    if (backgrounds()) setConfig(std::static_pointer_cast<World2RoomCfg>(getConfig(nullptr)));
     bool held = false;
     for (const auto& item : inventoryInfosIn(Value(shared_from_this()))) {
         auto info = item.as<InventoryInfo>();

@@ -14,6 +14,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "core/features/FeatureHost.h"
 #include "core/mapping/Mapping.h"
 #include "core/or/ObjectPublisher.h"
 #include "core/or/ObjectStoreDescription.h"
@@ -36,6 +37,7 @@
 #include "domain/room/RoomUpdates.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/World2.texts.h"
 #include "module/world2/objects/objects/World2PersistableObjectImpl.h"
@@ -43,6 +45,7 @@
 #include "module/world2/room/flex/LineItemMoveInfoWindow.h"
 #include "module/world2/room/flex/RoomSaveReminder.h"
 #include "module/world2/room/room/RoomViewMembers.h"
+#include "module/world2/room/room/ShopTileOf.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/Event.h"
@@ -580,14 +583,29 @@ void World2RoomImpl::showLineItemMoveInfoWindow(ValueList moved) {
     lineItemMoveInfoWindow_ = window;
     windowListeners_.push_back(
         window->addEventListener(Text("close"), weakly(this, &World2RoomImpl::lineItemMoveInfoWindowClosed)));
-    for (const char* type : {"shopItemRollOver", "shopItemRollOut"}) {
-        windowListeners_.push_back(window->addEventListener(Text(type), [](Event& e) { e.stopPropagation(); }));
-    }
+    windowListeners_.push_back(window->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER),
+                                                        weakly(this, &World2RoomImpl::movedItemPointedAt)));
+    windowListeners_.push_back(window->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT),
+                                                        weakly(this, &World2RoomImpl::movedItemLeft)));
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(window);
+}
+
+void World2RoomImpl::movedItemPointedAt(Event& e) {
+    e.stopPropagation();
+    const ShopTileOf shown(e);
+    if (!hloBubbleManager_ || !shown.tile || !shown.product) return;
+    hloBubbleManager_->showBubbleIfHLO(shown.tile, shown.product, MOVED_ITEM_BUBBLE_DELAY_MS,
+                                       Text(features::on(features::mobile) ? "bubbleNoPointer" : "auto"));
+}
+
+void World2RoomImpl::movedItemLeft(Event& e) {
+    e.stopPropagation();
+    if (hloBubbleManager_) hloBubbleManager_->removeBubble();
 }
 
 void World2RoomImpl::lineItemMoveInfoWindowClosed() {
     windowListeners_.clear();
+    if (hloBubbleManager_) hloBubbleManager_->removeBubble();
     const auto window = std::exchange(lineItemMoveInfoWindow_, nullptr);
     if (!window) return;
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
@@ -632,7 +650,8 @@ void World2RoomImpl::onHighlightAndRemoveDone(std::vector<std::shared_ptr<World2
         const auto& items = objects()->items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].asObject().get() == container.get()) {
-                objects()->removeItemAt(i);
+                // The server has moved the item to another room already.
+                takeOutKeepingLineItem(i);
                 break;
             }
         }

@@ -874,6 +874,48 @@ TEST_F(RoomSavingTest, TheCycleMessageReachesTheRoomThenTheInterruptedChangeGoes
     }
 }
 
+// The not-valid dialog is a window of its own that only the model takes away: a room left
+// while it shows takes it along.
+TEST_F(RoomSavingTest, LeavingTheRoomClosesTheNotValidDialog) {
+    enter(containers(1));
+    room->pendingObjectCollection()->addItem(Value(std::static_pointer_cast<Object>(container("MOVE", 9, "X"))));
+    room->commitChanges();
+    ASSERT_TRUE(room->roomNotValidDialog());
+    gui->calls.clear();
+    leave();
+    EXPECT_TRUE(gui->has("removeWindow")) << "the dialog stayed on screen";
+    settle();
+}
+
+// A rename is a change of the form alone: discarding it loads the stored room again, and the
+// discarded name is in no later save.
+TEST_F(RoomSavingTest, ADiscardedRenameReloadsTheRoomAndIsNotSavedLater) {
+    const struct {
+        const char* what;
+        bool renamed;
+    } rows[] = {{"renamed", true}, {"unchanged", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        bus->changes.clear();
+        enter(containers(1));
+        auto form = std::make_shared<UserRoomUpdateForm>();
+        form->initForm(Text(), nullptr, nullptr, nullptr, nullptr, nullptr, Text(), 0, Text("n"), Text("d"), nullptr);
+        if (row.renamed) form->setName(Text("discarded"));
+        room->setUserRoomForm(form);
+        room->discardRoomChanges();
+        if (row.renamed) {
+            EXPECT_EQ(bus->changes, std::vector<std::string>{"0-42-1 ignoreWalkLock forceCycle fromController"});
+            EXPECT_EQ(room->userRoomForm(), nullptr) << "the discarded form would be saved later";
+        } else {
+            EXPECT_TRUE(bus->changes.empty());
+            EXPECT_EQ(room->userRoomForm(), form);
+        }
+        EXPECT_FALSE(room->hasChanges());
+        settle();
+        leave();
+    }
+}
+
 TEST_F(RoomSavingTest, ARoomLeftDuringTheSaveStillDeletesTheTrashButSendsNoCycleMessage) {
     world.script("RoomManagementService", "updateUserRoom", 1, WorldReply::asUsual().held("answer"));
     enter(containers(1));
@@ -1074,7 +1116,6 @@ TEST_F(RoomFurnishingTest, ADroppedProductKeepsItsPointAndOverrideTransientsGoTo
     // A container taken out and put back gets its earlier uid.
     added->setUid(Text("MINE0001"));
     room->objects()->removeItemAt(0);
-    room->removeLineItem(9);
     room->addLineItem(lineItem(9, product("UR_SHELF")));
     EXPECT_EQ(room->objects()->getItemAt(0).as<World2ObjectContainer>()->uid().str(), "MINE0001");
     // Without the own avatar the spot is about the room's centre.
@@ -1125,7 +1166,14 @@ TEST_F(RoomFurnishingTest, PetsRespectTheLimitAndAPetAddedAndRemovedInOneEditing
     auto pet = room->avatarsById()->members().find("Pet42-7")->as<World2PetAvatar>();
     ASSERT_TRUE(pet);
     EXPECT_EQ(room->persistenceUtil()->petDeclarations()->add()->length(), 1u);
-    room->removePetLineItem(pet);
+    // The owner takes the pet out again while editing: it goes back to the owner's items.
+    room->facade()->setCurrentState(Text("editing"));
+    room->removeAvatar(pet);
+    ASSERT_TRUE(saveUntil([&] {
+        const auto tags = shop.editTags();
+        return std::find(tags.begin(), tags.end(),
+                         testing::ShopService::EditTag{"R" + std::string(kIsrn), 7, "room"}) != tags.end();
+    })) << "the pet was not handed back";
     EXPECT_EQ(room->persistenceUtil()->petDeclarations()->add()->length(), 0u);
     EXPECT_EQ(room->persistenceUtil()->petDeclarations()->remove()->length(), 0u);
     room->commitChanges();
@@ -1208,14 +1256,19 @@ TEST_F(RoomSavingTest, TheMovedItemsWindowMakesOneRowPerReportAndNamesTheRoomsOn
             EXPECT_EQ(made[i]->lineItem()->product() != nullptr, expected[i].hasProduct);
             EXPECT_EQ(made[i]->roomName().str(), row.names ? expected[i].room : "");
         }
-        // One row view each on the shown window, with the product and the room's name.
+        // One row view each on the shown window, with the shop's tile of the item (no promotion
+        // icon, no delete button) and the room's name.
         const auto rowBox = testing::named<platform::VBox>(*window, "rowBox");
         ASSERT_EQ(rowBox->numChildren(), 3);
         for (int i = 0; i < 3; ++i) {
             auto view = std::dynamic_pointer_cast<LineItemMoveInfoWithLineItemRenderer>(rowBox->getChildAt(i));
             ASSERT_TRUE(view);
-            EXPECT_EQ(testing::named<platform::Label>(*view, "productLabel")->text().str(),
-                      i < 2 ? "UR_SOFA" : "UR_GONE");
+            const auto& tile = view->tile();
+            ASSERT_TRUE(tile);
+            EXPECT_EQ(tile->productItem(), made[i]->lineItem());
+            EXPECT_EQ(tile->product() ? tile->product()->sku().str() : "", i < 2 ? "UR_SOFA" : "");
+            EXPECT_TRUE(tile->suppressPromoIcon);
+            EXPECT_TRUE(tile->hideDeleteButton);
             EXPECT_EQ(testing::named<platform::Label>(*view, "roomLabel")->text().str(),
                       row.names ? expected[i].room : "");
         }

@@ -17,6 +17,7 @@
 #include "core/scripting/ScriptHost.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/ProductImpl.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/builtin/BusMediator.h"
@@ -843,8 +844,9 @@ TEST_F(RoomEditorTest, EnteringClearsTheEditTagsAndTheWindowShowsOneTileForEachT
     for (const auto& v : roommodel::itemsOf(asked[0].args.at(0))) skus.push_back(v.asText().str());
     EXPECT_EQ(skus, (std::vector<std::string>{"sofa", "lamp"}));
     auto products = makeArray();
+    // As the answer decodes: the client's product class.
     for (const char* sku : {"lamp", "sofa"}) {
-        auto p = std::make_shared<Product>();
+        auto p = std::make_shared<ProductImpl>();
         p->setSku(Text(sku));
         products->push(Value(std::static_pointer_cast<Object>(p)));
     }

@@ -82,7 +82,7 @@ void RoomItemTrashBin::rollOut() {
 // --- a tile of the window
 
 RoomItemTrashTile::RoomItemTrashTile(std::shared_ptr<LineItem> lineItem) : lineItem_(std::move(lineItem)) {
-    setWidth(80);
+    setWidth(ProductItemRenderer::WIDTH + 6);
 }
 
 std::shared_ptr<IProduct> RoomItemTrashTile::product() const {
@@ -91,11 +91,12 @@ std::shared_ptr<IProduct> RoomItemTrashTile::product() const {
 
 void RoomItemTrashTile::createChildren() {
     VBox::createChildren();
-    name_ = std::make_shared<platform::Label>();
-    const auto shown = product();
-    name_->setText(shown ? shown->sku() : Text());
-    name_->setPercentWidth(100);
-    addChild(name_);
+    // The shop's tile of the item: its roll-overs carry the product for the editor's bubble.
+    productTile_ = std::make_shared<ProductItemRenderer>();
+    productTile_->suppressPromoIcon = true;
+    productTile_->hideDeleteButton = true;
+    if (lineItem_) productTile_->setData(Value(std::static_pointer_cast<Object>(lineItem_)));
+    addChild(productTile_);
     remove_ = std::make_shared<platform::Button>();
     remove_->setLabel(Text("x"));
     remove_->setName(Text("removeButton"));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "module/world2/room/flex/ProductsBySku.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
@@ -47,15 +48,17 @@ private:
     std::vector<Subscription> pointer_;
 };
 
-// One trashed item in the trash window: its product's name and a control that asks for the item
-// to be taken off the trash list. Raises "rollOver" and "rollOut" (as the pointer comes and goes)
-// and "removeInventoryLineItem" (the remove control).
+// One trashed item in the trash window: the shop's tile of its product and a control that asks for
+// the item to be taken off the trash list. The tile raises the shop's "shopItemRollOver" and
+// "shopItemRollOut" (as the pointer comes and goes, with the product and the tile); the remove
+// control raises "removeInventoryLineItem".
 class RoomItemTrashTile : public platform::VBox {
 public:
     static constexpr const char* REMOVE_REQUEST = "removeInventoryLineItem";
     explicit RoomItemTrashTile(std::shared_ptr<LineItem> lineItem);
     const std::shared_ptr<LineItem>& lineItem() const { return lineItem_; }
     std::shared_ptr<IProduct> product() const;
+    const std::shared_ptr<ProductItemRenderer>& productTile() const { return productTile_; }
 
 protected:
     void createChildren() override;
@@ -65,7 +68,7 @@ private:
     void removeClicked(Event& e);
 
     std::shared_ptr<LineItem> lineItem_;
-    std::shared_ptr<platform::Label> name_;
+    std::shared_ptr<ProductItemRenderer> productTile_;
     std::shared_ptr<platform::Button> remove_;
     Subscription removeClick_;
 };

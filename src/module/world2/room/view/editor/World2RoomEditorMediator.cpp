@@ -387,7 +387,10 @@ void World2RoomEditorMediator::setObjectContainerPending(const std::shared_ptr<I
     if (pending && !indexOf(*pending, container.get())) pending->addItem(valueOf(container));
 }
 
-bool World2RoomEditorMediator::commitOne(const std::shared_ptr<World2ObjectContainer>& container, bool dropped) {
+bool World2RoomEditorMediator::commitOne(const std::shared_ptr<World2ObjectContainer>& item, bool dropped) {
+    // Its own hold: trashing the item ends its editing context, whose member may own the pointer
+    // passed in.
+    const auto container = item;
     const auto& pending = room_ ? room_->pendingObjectCollection() : nullptr;
     if (!pending || !container) return false;
     const bool toTrash = dropped && validateTrashBin(container);

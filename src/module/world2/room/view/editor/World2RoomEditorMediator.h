@@ -142,6 +142,7 @@ public:
     const std::shared_ptr<ArrayCollection>& inventoryInfosToDelete() const { return inventoryInfosToDelete_; }
     const std::shared_ptr<RoomItemTrashBin>& trashBin() const { return trashBin_; }
     const std::shared_ptr<RoomItemTrashWindow>& trashWindow() const { return trashWindow_; }
+    static constexpr uint32_t TRASH_TILE_BUBBLE_DELAY_MS = 300;
     bool isTrashing() const { return isTrashing_; }
     uint32_t queuedItemsHeight() const { return queuedItemsHeight_; }
     uint32_t toolbarHeight() const { return toolbarHeight_; }
@@ -180,6 +181,8 @@ private:
     void highlightBin(bool on);
     void trashWindowAnswered(const std::shared_ptr<platform::Event>& e);
     void removeTrashWindow();
+    void trashTilePointedAt(Event& e);
+    void trashTileLeft(Event& e);
     void updateBinFull();
     void setTrashList(std::shared_ptr<ArrayCollection> list);
     void shopFactoryResolved(const std::vector<Value>& proxies);

@@ -6,7 +6,9 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/bubbles/HLOBubbleManager.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/room/room/ShopTileOf.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/view/editor/RoomItemTrash.h"
 #include "module/world2/room/view/editor/RoomItemTrashEvent.h"
@@ -190,6 +192,10 @@ bool World2RoomEditorMediator::showTrashPopupIfTrashItems(bool confirmMode) {
              {RoomItemTrashEvent::ROOM_ITEM_TRASH_CONFIRMED, RoomItemTrashEvent::ROOM_ITEM_TRASH_DENIED})
             windowListeners_.push_back(
                 trashWindow_->addEventListener(Text(type), weakly(&World2RoomEditorMediator::trashWindowEvent)));
+        windowListeners_.push_back(trashWindow_->addEventListener(
+            Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), weakly(&World2RoomEditorMediator::trashTilePointedAt)));
+        windowListeners_.push_back(trashWindow_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT),
+                                                                  weakly(&World2RoomEditorMediator::trashTileLeft)));
         if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(trashWindow_);
     }
     return true;
@@ -203,8 +209,24 @@ void World2RoomEditorMediator::trashWindowAnswered(const std::shared_ptr<platfor
     events_->dispatchEvent(copy);
 }
 
+void World2RoomEditorMediator::trashTilePointedAt(Event& e) {
+    e.stopPropagation();
+    const ShopTileOf shown(e);
+    // The room context's one bubble manager, which the room model keeps.
+    const auto bubbles = room_ ? room_->hloBubbleManager() : nullptr;
+    if (!bubbles || !shown.tile || !shown.product) return;
+    // The items are the owner's, named to others in the bubble as they will see them.
+    bubbles->showBubbleIfHLO(shown.tile, shown.product, TRASH_TILE_BUBBLE_DELAY_MS, Text("auto"), true);
+}
+
+void World2RoomEditorMediator::trashTileLeft(Event& e) {
+    e.stopPropagation();
+    if (const auto bubbles = room_ ? room_->hloBubbleManager() : nullptr) bubbles->removeBubble();
+}
+
 void World2RoomEditorMediator::removeTrashWindow() {
     windowListeners_.clear();
+    if (const auto bubbles = room_ ? room_->hloBubbleManager() : nullptr) bubbles->removeBubble();
     if (!trashWindow_) return;
     auto window = std::move(trashWindow_);
     trashWindow_.reset();
