@@ -4,6 +4,7 @@
 // room.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "core/mapping/Mapping.h"
 #include "module/logindialog/view/LoginDialog.h"
 #include "module/logindialog/view/SSOView.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/render/PngCodec.h"
 #include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/AvatarShop.h"
@@ -60,6 +63,17 @@ protected:
             << name << " was covered by " << ancestry(hit.get());
     }
     std::vector<std::string> steps() { return small.signOnService().registrationSteps(); }
+    // The screen now, into the folder KALVO_TEST_SCREENSHOTS names, when it names one.
+    static void screenshot(WorldClient& client, const char* name) {
+        const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS");
+        if (!dir) return;
+        client.in([&] {
+            platform::BitmapData picture(client.stage()->stageWidth(), client.stage()->stageHeight(), false,
+                                         0xFF000000);
+            picture.draw(*client.stage());
+            platform::PngCodec::writeFile(picture, std::string(dir) + "/" + name + ".png");
+        });
+    }
 
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
@@ -69,6 +83,7 @@ TEST_F(RegistrationTest, ANewUserAcceptsTheTermsGoesThroughTheStepsAndEntersTheS
     WorldClient client(small, "newcomer", kRegistrationToken);
     // The terms come first, in place of the registration's steps.
     ASSERT_TRUE(client.settle([&] { return onScreen(client, "SSOTosPopup"); }));
+    screenshot(client, "registration-terms");
     press(client, "tosEmailEnabled");
     press(client, "acceptButton");
     ASSERT_TRUE(client.settle([&] { return !onScreen(client, "SSOTosPopup") && onScreen(client, "SSOView"); }));
@@ -89,6 +104,7 @@ TEST_F(RegistrationTest, ANewUserAcceptsTheTermsGoesThroughTheStepsAndEntersTheS
                client.in([&] { return first->label() == AvatarShop::kFemaleDefault; });
     }));
     press(client, "avatarChoice0");
+    screenshot(client, "registration-avatar");
     press(client, "avatarsContinue");
     ASSERT_TRUE(client.settle([&] { return steps().size() == 2; }));
     EXPECT_EQ(steps()[1], "sex=FEMALE avatar=0");
@@ -103,9 +119,11 @@ TEST_F(RegistrationTest, ANewUserAcceptsTheTermsGoesThroughTheStepsAndEntersTheS
     client.typeLine(client.in([&] { return shown<KalvoTextInputMX>(client, "field_dateOfBirth")->textField(); }),
                     "31.02.2001", false);
     press(client, "birthdayContinue");
+    screenshot(client, "registration-birthday");
     EXPECT_EQ(steps().size(), 2u);
     EXPECT_EQ(client.in([&] { return shown<KalvoTextInputMX>(client, "field_dateOfBirth")->errorString().str(); }),
               "Please enter your birthday as DD.MM.YYYY.");
+    EXPECT_TRUE(onScreen(client, "stepError"));
     // Ctrl+A in the focused field, and the right day typed over it.
     client.in([&] {
         client.stage()->keyDown(65, 0, {.ctrl = true});

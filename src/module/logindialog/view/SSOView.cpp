@@ -68,6 +68,15 @@ void show(platform::UIComponent* part, bool shown) {
     part->setIncludeInLayout(shown);
 }
 
+// A kit button whose label stays on one line, however long the language makes it: the button
+// centres its label itself, and a centred text field would wrap at its first width.
+std::shared_ptr<uikit::Button> button(const char* name) {
+    auto b = std::make_shared<uikit::Button>();
+    b->setName(Text(name));
+    b->setStyle(Text("textAlign"), Value(Text("left")));
+    return b;
+}
+
 Text trimmed(const Text& t) {
     if (t.isNull()) return Text();
     std::string_view v = t.view();
@@ -128,8 +137,7 @@ void SSOView::createChildren() {
     sexRow->addChild(label(texts::auth::sso_chooseGender));
     auto sexButtons = std::make_shared<platform::HBox>();
     for (const bool female : {true, false}) {
-        auto b = std::make_shared<uikit::Button>();
-        b->setName(Text(female ? "sexFemale" : "sexMale"));
+        auto b = button(female ? "sexFemale" : "sexMale");
         b->setLabel(female ? texts::auth::sso_female : texts::auth::sso_male);
         b->setToggle(true);
         clicks_.push_back(b->addEventListener(Text(MouseEvent::CLICK), weakly(this, &SSOView::chooseSex, female)));
@@ -150,8 +158,7 @@ void SSOView::createChildren() {
     emailRow->addChild(email_);
     avatarStep->addChild(emailRow);
     emailRow_ = emailRow;
-    auto avatarsContinue = std::make_shared<uikit::Button>();
-    avatarsContinue->setName(Text("avatarsContinue"));
+    auto avatarsContinue = button("avatarsContinue");
     avatarsContinue->setLabel(texts::auth::sso_continue);
     clicks_.push_back(
         avatarsContinue->addEventListener(Text(MouseEvent::CLICK), weakly(this, &SSOView::finishAvatars)));
@@ -173,8 +180,7 @@ void SSOView::createChildren() {
     birthdayRow->addChild(dateOfBirth_);
     birthdayStep->addChild(birthdayRow);
     birthdayRow_ = birthdayRow;
-    auto birthdayContinue = std::make_shared<uikit::Button>();
-    birthdayContinue->setName(Text("birthdayContinue"));
+    auto birthdayContinue = button("birthdayContinue");
     birthdayContinue->setLabel(texts::auth::sso_continue);
     clicks_.push_back(
         birthdayContinue->addEventListener(Text(MouseEvent::CLICK), weakly(this, &SSOView::finishBirthday)));
@@ -184,8 +190,7 @@ void SSOView::createChildren() {
 
     error_ = errorLabel();
     body->addChild(error_);
-    auto existing = std::make_shared<uikit::Button>();
-    existing->setName(Text("existingAccount"));
+    auto existing = button("existingAccount");
     existing->setStyleName(Text("linkButton"));
     existing->setLabel(texts::auth::sso_externalizeText);
     clicks_.push_back(existing->addEventListener(Text(MouseEvent::CLICK), weakly(this, &SSOView::openLogin)));
@@ -251,8 +256,7 @@ void SSOView::buildAvatarButtons() {
         avatarButtons_.clear();
         avatarClicks_.clear();
         for (std::size_t i = 0; i < shownTemplates_.size() && row; ++i) {
-            auto b = std::make_shared<uikit::Button>();
-            b->setName(Text("avatarChoice" + std::to_string(i)));
+            auto b = button(("avatarChoice" + std::to_string(i)).c_str());
             b->setLabel(shownTemplates_[i]);
             b->setToggle(true);
             avatarClicks_.push_back(
@@ -306,7 +310,7 @@ void SSOView::finishAvatars() {
     if (offer && offer->changeEmail()) {
         const Text email = trimmed(email_->text());
         if (email.empty() || email.view().find('@') == std::string_view::npos) {
-            markField(*email_, texts::auth::sso_ErrNoEmail());
+            refuse(*email_, texts::auth::sso_ErrNoEmail());
             return;
         }
         clearField(*email_);
@@ -317,6 +321,11 @@ void SSOView::finishAvatars() {
     if (chosenAvatar_ < shownTemplates_.size())
         Mapping::getInstance().setSsoAvatarTemplateName(shownTemplates_[chosenAvatar_]);
     sendStep(form, SSOEvent::FINISHED_AVATARS);
+}
+
+void SSOView::refuse(KalvoTextInputMX& field, const Text& message) {
+    markField(field, message);
+    showStepError(message);
 }
 
 double SSOView::parseBirthday(std::string_view text, double nowMs) {
@@ -347,7 +356,7 @@ void SSOView::finishBirthday() {
     if (offer && offer->chooseNickName()) {
         const Text nick = trimmed(nickName_->text());
         if (nick.empty()) {
-            markField(*nickName_, texts::auth::sso_ErrNoNickname());
+            refuse(*nickName_, texts::auth::sso_ErrNoNickname());
             complete = false;
         } else {
             clearField(*nickName_);
@@ -358,7 +367,7 @@ void SSOView::finishBirthday() {
         const double born =
             parseBirthday(trimmed(dateOfBirth_->text()).view(), platform::EventLoop::current().wallTimeMs());
         if (std::isnan(born)) {
-            markField(*dateOfBirth_, texts::auth::sso_ErrNoBirthday());
+            refuse(*dateOfBirth_, texts::auth::sso_ErrNoBirthday());
             complete = false;
         } else {
             clearField(*dateOfBirth_);
@@ -445,15 +454,14 @@ void SSOLoginPopup::createChildren() {
     body->addChild(label(texts::auth::ssoLoginPassword));
     body->addChild(password_);
     auto buttons = std::make_shared<platform::HBox>();
-    auto button = [&](const char* name, texts::TextRef<0> text, void (SSOLoginPopup::*action)()) {
-        auto b = std::make_shared<uikit::Button>();
-        b->setName(Text(name));
+    auto add = [&](const char* name, texts::TextRef<0> text, void (SSOLoginPopup::*action)()) {
+        auto b = button(name);
         b->setLabel(text);
         clicks_.push_back(b->addEventListener(Text(MouseEvent::CLICK), weakly(this, action)));
         buttons->addChild(b);
     };
-    button("loginButton", texts::auth::ssoLoginButton, &SSOLoginPopup::login);
-    button("backButton", texts::auth::ssoLoginBack, &SSOLoginPopup::back);
+    add("loginButton", texts::auth::ssoLoginButton, &SSOLoginPopup::login);
+    add("backButton", texts::auth::ssoLoginBack, &SSOLoginPopup::back);
     body->addChild(buttons);
     addChild(body);
 }
@@ -491,15 +499,13 @@ void SSOTosPopup::createChildren() {
     copy->setPercentWidth(100);
     copy->setText(texts::auth::ssoTosText);
     body->addChild(copy);
-    emailToggle_ = std::make_shared<uikit::Button>();
-    emailToggle_->setName(Text("tosEmailEnabled"));
+    emailToggle_ = button("tosEmailEnabled");
     emailToggle_->setToggle(true);
     emailToggle_->setLabel(texts::auth::ssoTosEmail);
     body->addChild(emailToggle_);
     error_ = errorLabel();
     body->addChild(error_);
-    acceptButton_ = std::make_shared<uikit::Button>();
-    acceptButton_->setName(Text("acceptButton"));
+    acceptButton_ = button("acceptButton");
     acceptButton_->setLabel(texts::auth::ssoTosAccept);
     clicks_.push_back(acceptButton_->addEventListener(Text(MouseEvent::CLICK), weakly(this, &SSOTosPopup::accept)));
     body->addChild(acceptButton_);
@@ -553,8 +559,7 @@ void UserImportDescriptionTestTool::createChildren() {
     KalvoWindow::createChildren();
     auto body = column();
     for (const Preset& preset : PRESETS) {
-        auto b = std::make_shared<uikit::Button>();
-        b->setName(Text(preset.name));
+        auto b = button(preset.name);
         b->setLabel(Text(preset.label));
         clicks_.push_back(b->addEventListener(Text(MouseEvent::CLICK),
                                               weakly(this, &UserImportDescriptionTestTool::select, std::cref(preset))));

@@ -130,6 +130,8 @@ private:
     void showTemplates(const Value& pool);
     void buildAvatarButtons();
     void showStepError(const Text& text);
+    // A value of the view's own checks is missing or wrong: the field and the step say so.
+    void refuse(KalvoTextInputMX& field, const Text& message);
     std::shared_ptr<UserdataUpdateForm> stepForm() const;
     void sendStep(const std::shared_ptr<UserdataUpdateForm>& form, const char* finished);
 
