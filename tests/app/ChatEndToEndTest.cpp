@@ -30,6 +30,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/resources/ResourceBundle.h"
@@ -701,7 +702,20 @@ TEST_F(ChatEndToEndTest, TheBubbleSwitchIsKeptInTheChatStore) {
     EXPECT_TRUE(stored().isBool() && stored().asBool());
     type(ann, "shown");
     ASSERT_TRUE(ann.settle([&] { return bubbles(ann, kAnn).size() == 1; }, 20000));
+    // The chat's switch is observable: each change raises one property change with both values.
+    std::vector<std::string> changes;
+    auto watch = [&](WorldClient& client) {
+        return client.in([&] {
+            return chat(client)->events().addEventListener(Text("propertyChange"), [&](Event& e) {
+                auto& change = static_cast<platform::PropertyChangeEvent&>(e);
+                changes.push_back(change.property().str() + " " + (change.oldValue().asBool() ? "on" : "off") + ">" +
+                                  (change.newValue().asBool() ? "on" : "off"));
+            });
+        });
+    };
+    auto watching = watch(ann);
     ann.in([&] { chat(ann)->panel()->setShowBubbleChat(false); });
+    EXPECT_EQ(changes, std::vector<std::string>{"showBubbleChat on>off"});
     EXPECT_FALSE(ann.in([&] { return chat(ann)->showBubbleChat(); }));
     EXPECT_TRUE(bubbles(ann, kAnn).empty());
     EXPECT_TRUE(stored().isBool() && !stored().asBool());
@@ -715,7 +729,10 @@ TEST_F(ChatEndToEndTest, TheBubbleSwitchIsKeptInTheChatStore) {
     ann.advance(2000);
     EXPECT_TRUE(bubbles(ann, kAnn).empty());
     // Writing the switch through the chat changes the store but not the panel's switch.
+    watching = watch(ann);
+    changes.clear();
     ann.in([&] { chat(ann)->setShowBubbleChat(true); });
+    EXPECT_EQ(changes, std::vector<std::string>{"showBubbleChat off>on"});
     EXPECT_TRUE(stored().asBool());
     EXPECT_FALSE(ann.in([&] { return chat(ann)->panel()->showBubbleChat(); }));
 }

@@ -238,6 +238,9 @@ const std::vector<OpenWindow>& windowsOfTheRun() {
              return std::vector<Shown>{
                  {panel->headline()->text().str(), texts::groups::GroupInfo_Right_Headline},
                  {panel->leftBoxIn()->rankText()->toolTip().str(), texts::groups::GroupInfo_Left_RankToolTip},
+                 {panel->leftBoxIn()->globalRankCaption()->text().str(), texts::groups::GroupInfo_Left_GlobalRank},
+                 {panel->leftBoxIn()->globalRankCaption()->toolTip().str(),
+                  texts::groups::GroupInfo_Left_GlobalRankToolTip},
                  {panel->leftBoxIn()->leaveGroupButton()->label().str(), texts::groups::GroupInfo_Left_LeaveButton}};
          }},
         // The invitation panel of the share context; untitled.

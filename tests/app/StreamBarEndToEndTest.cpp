@@ -3,6 +3,7 @@
 // service proposes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -164,6 +165,19 @@ TEST_F(StreamBarEndToEndTest, TheActivationOpensTheBarAtOnceAndTheMatchesShowTen
     // A pool of 90: no second request.
     smalla.advance(1000);
     EXPECT_EQ(small.searchService().tokens(), std::vector<std::string>{""});
+}
+
+// The run's second user signs on beside the proposed users: her side bar proposes the others,
+// never herself.
+TEST_F(StreamBarEndToEndTest, NobodyIsProposedToHerself) {
+    small.plantSecondUser();
+    small.searchService().setMatches({1003, SmallWorld::kSecondUserId, 1005});
+    WorldClient dora(small, "dora", SmallWorld::kSecondSignOnToken);
+    ASSERT_TRUE(dora.settle([&] { return dora.roomStatus() == "roomEntered"; })) << dora.roomStatus();
+    ASSERT_TRUE(dora.settle([&] { return dora.in([] { return shownMatches().size() == 2; }); }));
+    auto shown = dora.in([] { return shownMatches(); });
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int32_t>{1003, 1005}));
 }
 
 // As the run shows it: Bobba, her friend, visited her room; Carl is proposed. The bar stands at the

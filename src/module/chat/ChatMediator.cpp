@@ -39,6 +39,7 @@
 #include "module/chat/PublicChatMavMessageImpl.h"
 #include "module/chat/PublicChatObjectMessageImpl.h"
 #include "module/chat/PublicChatPurchaseMessageImpl.h"
+#include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
 #include "platform/log/Swallow.h"
 #include "platform/loop/EventLoop.h"
@@ -818,7 +819,11 @@ void ChatMediator::receivePetSpeech(const std::shared_ptr<Object>& body) {
 // --- bubbles
 
 void ChatMediator::setShowBubbleChat(bool value) {
+    const bool old = showBubbleChat_;
     showBubbleChat_ = value;
+    if (old != value)
+        events_->dispatchEvent(
+            platform::PropertyChangeEvent::createUpdateEvent(this, Text("showBubbleChat"), Value(old), Value(value)));
     if (chatSharedObject_) {
         const Value stored = chatSharedObject_->get(STORE_KEY);
         if (!stored.isBool() || stored.asBool() != value) {

@@ -10,6 +10,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -72,6 +73,9 @@ public:
     void avatarLeft(std::shared_ptr<Array> avatarIds) override;
     std::shared_ptr<ArrayCollection> getChatEntries() override;
     bool showBubbleChat() override { return showBubbleChat_; }
+    // Where the chat's observable switch raises its property change ("showBubbleChat"), for the
+    // views that bind to it.
+    platform::EventDispatcher& events() { return *events_; }
     void setShowBubbleChat(bool value) override;
     void expandChat() override;
     bool chatIsExpanded() override;
@@ -159,6 +163,7 @@ private:
     bool roomChangeInProgress_ = false;
     bool wasExpanded_ = false;
     bool showBubbleChat_ = true;
+    std::shared_ptr<platform::EventDispatcher> events_ = std::make_shared<platform::EventDispatcher>();
     bool relaysRegistered_ = false;
     bool currentRoomInfoRegistered_ = false;
     bool disposed_ = false;

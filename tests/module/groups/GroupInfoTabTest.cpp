@@ -196,6 +196,17 @@ TEST_F(GroupInfoTabTest, AVisitorLeadingAnotherGroupGetsNoEditPictureOrDeleteCon
     EXPECT_TRUE(box->groupImageView()->imageButtonsEnabled());
 }
 
+// The rank line holds the "GLOBAL:" caption and the rank, each with its own tooltip; the score
+// line carries none of them.
+TEST_F(GroupInfoTabTest, EachRankTooltipSitsOnItsOwnText) {
+    InfoLeftBoxIn box;
+    EXPECT_EQ(box.globalRankCaption()->text(), "GLOBAL:");
+    EXPECT_EQ(box.globalRankCaption()->toolTip(), "Your rank on the global highscore list");
+    EXPECT_EQ(box.rankText()->toolTip(), "Your rank on the highscore list");
+    EXPECT_TRUE(box.scoreText()->toolTip().isNull() || box.scoreText()->toolTip().empty());
+    EXPECT_EQ(box.globalRankCaption()->parent(), box.rankText()->parent());
+}
+
 TEST_F(GroupInfoTabTest, TheLeagueBarCountsFromTheLeagueReachedToTheNext) {
     InfoLeftBoxIn box;
     struct Case {

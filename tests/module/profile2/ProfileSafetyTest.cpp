@@ -95,6 +95,9 @@ TEST_F(ProfileSafetyTest, ADeletedUsersProfileOffersToEndAFriendship) {
         presetProfile(id, "", 30);  // a nameless profile is a deleted user
         log->clear();
         auto window = open(id);
+        // The warning goes on screen at the view's next update.
+        EXPECT_TRUE(log->of("addWindowLocalModalDialog").empty());
+        client.loop().runFrames(1);
         EXPECT_EQ(
             log->of("addWindowLocalModalDialog").front(),
             "addWindowLocalModalDialog [object platform::IFlexDisplayObject] [object platform::IFlexDisplayObject] "
@@ -110,6 +113,42 @@ TEST_F(ProfileSafetyTest, ADeletedUsersProfileOffersToEndAFriendship) {
             EXPECT_EQ(dialog->buttons()->size(), 2u);
         }
     }
+}
+
+// A blacklisted minor who blocks an adult viewer: the build opens the blacklisting dialog and the
+// age warning, and the blocked-by-user warning comes over them at the view's next update. When
+// the user stops blocking, the warning leaves the window, also from beneath a dialog opened over
+// it, so nothing stale covers the window once that dialog closes.
+TEST_F(ProfileSafetyTest, TheBlockedWarningComesOverTheBuildsDialogsAndLeavesWhenTheBlockEnds) {
+    const int32_t id = 4001;
+    presetProfile(id, "Kid", 16);
+    auto base = std::dynamic_pointer_cast<BaseProfileInfo>(cache->getBaseProfileInfo(id));
+    ASSERT_TRUE(base);
+    base->setIsBlockingMe(true);
+    viewer->own->blacklistedProfileIds()->addItem(Value(id));
+    // The field raises "isBlockingMeChanged" itself, as when the server's update arrives.
+    auto block = [&](bool on) { base->setIsBlockingMe(on); };
+    auto removals = [&] { return log->of("removeWindowLocalModalDialog").size(); };
+
+    auto window = open(id);
+    client.loop().runFrames(1);
+    ASSERT_TRUE(current<BlockedByUserModalDialog>(*window));
+    // The block ends while the warning is the current dialog.
+    auto before = removals();
+    block(false);
+    EXPECT_FALSE(window->currentModalDialog());
+    EXPECT_EQ(removals(), before + 1);
+
+    // Blocked again, and the blacklisting dialog opened over the warning.
+    block(true);
+    ASSERT_TRUE(current<BlockedByUserModalDialog>(*window));
+    window->view()->dispatchEvent(std::make_shared<Event>(Text("changeBlacklistStatus")));
+    auto blacklisting = current<BlacklistingModalDialogComponent>(*window);
+    ASSERT_TRUE(blacklisting);
+    before = removals();
+    block(false);
+    EXPECT_EQ(removals(), before + 1) << "the warning beneath leaves as well";
+    EXPECT_EQ(window->currentModalDialog(), blacklisting);
 }
 
 TEST_F(ProfileSafetyTest, ABlacklistRefusalIsShownByItsKind) {

@@ -72,6 +72,7 @@ InfoLeftBoxIn::InfoLeftBoxIn()
       saveButton_(button("saveButton", "profileEditSaveButton")),
       cancelButton_(button("cancelButton", "profileEditCancelButton")),
       groupImageView_(std::make_shared<GroupImageView>()),
+      globalRankCaption_(std::make_shared<platform::Label>()),
       rankText_(std::make_shared<platform::Label>()),
       scoreText_(std::make_shared<platform::Label>()),
       membersText_(std::make_shared<platform::Label>()),
@@ -93,10 +94,12 @@ InfoLeftBoxIn::InfoLeftBoxIn()
     groupNameInput_->setStyle(Text("backgroundAlpha"), Value(0.0));
     groupImageView_->setActualWidth(PICTURE_SIZE);
     groupImageView_->setActualHeight(PICTURE_SIZE);
+    globalRankCaption_->setStyleName(Text("whiteFontBold14"));
+    globalRankCaption_->setText(texts::groups::GroupInfo_Left_GlobalRank);
+    globalRankCaption_->setToolTip(texts::groups::GroupInfo_Left_GlobalRankToolTip);
     rankText_->setStyleName(Text("whiteFontBold14"));
     rankText_->setToolTip(texts::groups::GroupInfo_Left_RankToolTip);
     scoreText_->setStyleName(Text("whiteFont14"));
-    scoreText_->setToolTip(texts::groups::GroupInfo_Left_GlobalRankToolTip);
     membersText_->setStyleName(Text("whiteFont14"));
     bar_->setWidth(BAR_WIDTH);
     nextLeagueIcon_->setWidth(30);
@@ -165,7 +168,10 @@ void InfoLeftBoxIn::createChildren() {
     nameRow->addChild(cancelButton_);
     addChild(nameRow);
     addChild(groupImageView_);
-    addChild(rankText_);
+    auto rankRow = std::make_shared<platform::HBox>();
+    rankRow->addChild(globalRankCaption_);
+    rankRow->addChild(rankText_);
+    addChild(rankRow);
     addChild(scoreText_);
     addChild(membersText_);
     barContainer_->addChild(bar_);

@@ -81,6 +81,8 @@ public:
     const std::shared_ptr<platform::Button>& saverButton() const { return saveButton_; }
     const std::shared_ptr<platform::Button>& cancelButton() const { return cancelButton_; }
     const std::shared_ptr<GroupImageView>& groupImageView() const { return groupImageView_; }
+    // The rank line: the "GLOBAL:" caption with its tooltip, then the rank with its own.
+    const std::shared_ptr<platform::Label>& globalRankCaption() const { return globalRankCaption_; }
     const std::shared_ptr<platform::Label>& rankText() const { return rankText_; }
     const std::shared_ptr<platform::Label>& scoreText() const { return scoreText_; }
     const std::shared_ptr<platform::Label>& membersText() const { return membersText_; }
@@ -119,7 +121,7 @@ private:
     std::shared_ptr<KalvoTextInputMX> groupNameInput_;
     std::shared_ptr<platform::Button> editButton_, saveButton_, cancelButton_;
     std::shared_ptr<GroupImageView> groupImageView_;
-    std::shared_ptr<platform::Label> rankText_, scoreText_, membersText_;
+    std::shared_ptr<platform::Label> globalRankCaption_, rankText_, scoreText_, membersText_;
     std::shared_ptr<platform::Canvas> barContainer_;
     std::shared_ptr<ContributionBar> bar_;
     std::shared_ptr<platform::CachedImage> nextLeagueIcon_;

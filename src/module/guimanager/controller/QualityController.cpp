@@ -10,17 +10,24 @@
 #include "core/features/FeatureHost.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/UserTask.gen.h"
+#include "module/guimanager/GuiManager.texts.h"
 #include "module/guimanager/controller/GuiManager.h"
+#include "module/guimanager/view/Toolbar.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/store/LocalStores.h"
+#include "platform/ui/containers/Box.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/controls/Button.h"
 #include "uikit/view/toolbar/IToolBar.h"
 
 namespace kalvo {
@@ -109,16 +116,45 @@ Text FramerateAnalytic::getLastValues(size_t count) const {
 // --- suggestion window
 
 QualitySuggestionWindow::QualitySuggestionWindow() {
-    setTitle(Text("Drawing quality"));
+    setAutomationName(Text("qualitySuggestionWindow"));
+    setTitle(texts::toolbar::qualitySuggestionTitle);
     setShowCloseButton(true);
+    setWidth(WIDTH);
+}
+
+void QualitySuggestionWindow::createChildren() {
+    KalvoWindow::createChildren();
+    clicks_.push_back(addEventListener(Text(KalvoWindow::CLOSE), weakly(this, &QualitySuggestionWindow::cancel)));
+    auto column = std::make_shared<platform::VBox>();
+    column->setPercentWidth(100);
+    column->setStyle(Text("horizontalAlign"), Value(Text("center")));
+    auto copy = std::make_shared<platform::TextControl>();
+    copy->setName(Text("suggestionText"));
+    copy->setPercentWidth(100);
+    copy->setText(texts::toolbar::qualitySuggestionText);
+    column->addChild(copy);
+    auto buttons = std::make_shared<platform::HBox>();
+    auto button = [&](const char* name, texts::TextRef<0> label, void (QualitySuggestionWindow::*answer)()) {
+        auto b = std::make_shared<uikit::Button>();
+        b->setName(Text(name));
+        // The button centres its label itself; a centred text field would wrap a long one.
+        b->setStyle(Text("textAlign"), Value(Text("left")));
+        b->setLabel(label);
+        clicks_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, answer)));
+        buttons->addChild(b);
+    };
+    button("confirmButton", texts::toolbar::qualitySuggestionConfirm, &QualitySuggestionWindow::confirm);
+    button("cancelButton", texts::toolbar::qualitySuggestionCancel, &QualitySuggestionWindow::cancel);
+    column->addChild(buttons);
+    addChild(column);
 }
 
 void QualitySuggestionWindow::confirm() {
-    dispatchEvent(std::make_shared<platform::Event>(Text("confirm")));
+    dispatchEvent(std::make_shared<platform::Event>(Text(CONFIRM)));
 }
 
 void QualitySuggestionWindow::cancel() {
-    dispatchEvent(std::make_shared<platform::Event>(Text("cancel")));
+    dispatchEvent(std::make_shared<platform::Event>(Text(CANCEL)));
 }
 
 // --- controller
@@ -151,7 +187,7 @@ std::shared_ptr<platform::Stage> QualityController::stage() const {
 void QualityController::initialize() {
     // 1. The toolbar's quality icon switches between high and low.
     if (auto toolbar = std::dynamic_pointer_cast<platform::EventDispatcher>(toolbarOf())) {
-        toolbarSub_ = toolbar->addEventListener(Text("changeQualityEvent"), [this](platform::Event& e) {
+        toolbarSub_ = toolbar->addEventListener(Text(Toolbar::CHANGE_QUALITY), [this](platform::Event& e) {
             e.stopPropagation();
             if (current_ == "high") {
                 setQuality(Text("low"));
@@ -301,19 +337,17 @@ void QualityController::report(const std::shared_ptr<TrackUserActionType>& kind)
 void QualityController::onDropped() {
     if (!showSuggestionWindow() || window_) return;
     window_ = std::make_shared<QualitySuggestionWindow>();
-    windowSubs_.push_back(window_->addEventListener(Text("confirm"), [this](platform::Event&) {
+    windowSubs_.push_back(window_->addEventListener(Text(QualitySuggestionWindow::CONFIRM), [this](platform::Event&) {
         setQuality(Text("low"));
         removeWindow();
         trackPage("/Client/framerate/dialog/confirm");
     }));
-    windowSubs_.push_back(window_->addEventListener(Text("cancel"), [this](platform::Event&) {
+    windowSubs_.push_back(window_->addEventListener(Text(QualitySuggestionWindow::CANCEL), [this](platform::Event&) {
         setQuality(Text("high"));
         removeWindow();
         trackPage("/Client/framerate/dialog/cancel");
     }));
-    // The window goes on the GUI manager's window layers: the modal dialog stack does not take
-    // windows of the kit yet.
-    Contexts::get(contexts::GuiManager)->as<IGuiManager>().addWindow(window_);
+    Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(window_);
     report(TrackUserActionType::FRAMERATE_TRIGGER);
 }
 
@@ -322,7 +356,7 @@ void QualityController::removeWindow() {
     auto window = window_;
     window_.reset();
     windowSubs_.clear();
-    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(window, false);
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(window);
 }
 
 }  // namespace kalvo

@@ -50,12 +50,23 @@ private:
     Subscription frameSub_;
 };
 
-// The window that suggests low quality; "confirm" switches to low, "cancel" keeps high.
+// The window that suggests low quality; "confirm" switches to low, "cancel" keeps high. Its
+// close button keeps high as well: the user turned the suggestion down.
 class QualitySuggestionWindow : public KalvoWindow {
 public:
+    static constexpr const char* CONFIRM = "confirm";
+    static constexpr const char* CANCEL = "cancel";
+    static constexpr double WIDTH = 360;
+
     QualitySuggestionWindow();
     void confirm();
     void cancel();
+
+protected:
+    void createChildren() override;
+
+private:
+    std::vector<Subscription> clicks_;
 };
 
 // The stage's drawing quality: the user's stored choice, the toolbar's switch, a suggestion

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "module/guimanager/GuiManager.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/ClassInfoFor.h"
@@ -32,10 +33,10 @@ Toolbar::Toolbar() {
     setHeight(HEIGHT);
 }
 
-std::shared_ptr<platform::Button> Toolbar::makeButton(const char* name, const char* label, const char* eventType) {
+std::shared_ptr<platform::Button> Toolbar::makeButton(const char* name, const Text& label, const char* eventType) {
     auto button = std::make_shared<platform::Button>();
     button->setName(Text(name));
-    button->setLabel(Text(label));
+    button->setLabel(label);
     button->setHeight(kButtonHeight);
     button
         ->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &Toolbar::relayClick, Text(eventType)),
@@ -57,9 +58,11 @@ void Toolbar::createChildren() {
     chatArea_->setClipContent(false);
     setClipContent(false);
     addChild(chatArea_);
-    inviteIcon_ = makeButton("inviteIcon", "Invite", OPEN_INVITE);
-    vipIcon_ = makeButton("vipIcon", "VIP", OPEN_VIP);
-    promotionIcon_ = makeButton("promotionIcon", "Promotion", OPEN_PROMOTION);
+    inviteIcon_ = makeButton("inviteIcon", Text("Invite"), OPEN_INVITE);
+    vipIcon_ = makeButton("vipIcon", Text("VIP"), OPEN_VIP);
+    promotionIcon_ = makeButton("promotionIcon", Text("Promotion"), OPEN_PROMOTION);
+    qualityIcon_ = makeButton("qualityIcon", Text(), CHANGE_QUALITY);
+    showQuality();
     fullscreenIcon();
     bubbles_ = std::make_shared<Canvas>();
     bubbles_->setName(Text("bubbles"));
@@ -109,7 +112,7 @@ void Toolbar::layoutButtons(double w, double h, double entriesRight) {
         double width;
     };
     std::vector<Placed> shown;
-    for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_, fullscreenIcon_}) {
+    for (const auto& button : {promotionIcon_, vipIcon_, inviteIcon_, qualityIcon_, fullscreenIcon_}) {
         // A button taken out of the layout (the promotion while there is none) leaves no gap.
         if (!button || !button->includeInLayout()) continue;
         // As wide as its label needs, so a long label never runs past the bar's right edge.
@@ -140,6 +143,19 @@ void Toolbar::layoutButtons(double w, double h, double entriesRight) {
             shown[i + 1].button->move(right, h - kStackGap - kButtonHeight);
         }
     }
+}
+
+void Toolbar::setIsHighQuality(bool v) {
+    highQuality_ = v;
+    showQuality();
+}
+
+void Toolbar::showQuality() {
+    if (!qualityIcon_) return;
+    qualityIcon_->setLabel(highQuality_ ? texts::toolbar::qualityHigh() : texts::toolbar::qualityLow());
+    qualityIcon_->setToolTip(highQuality_ ? texts::toolbar::qualityToLow() : texts::toolbar::qualityToHigh());
+    // A wider label moves the buttons.
+    invalidateDisplayList();
 }
 
 void Toolbar::addToolbarItemAt(const std::shared_ptr<ToolbarItem>& item, int32_t position) {

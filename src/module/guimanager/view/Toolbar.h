@@ -13,7 +13,8 @@ class KalvoWindow;
 class ToolbarItem;
 
 // The toolbar along the bottom of the screen: entries by slot, the invite, VIP and promotion
-// buttons (which dispatch "openInvite", "openVIP" and "openPromotion"), the docked public chat,
+// buttons (which dispatch "openInvite", "openVIP" and "openPromotion"), the quality switch
+// (which dispatches "changeQualityEvent" and shows the quality in force), the docked public chat,
 // a cover shown over it while a room is edited and an area for its bubbles.
 class Toolbar : public Canvas, public IToolBar {
 public:
@@ -21,6 +22,7 @@ public:
     static constexpr const char* OPEN_INVITE = "openInvite";
     static constexpr const char* OPEN_VIP = "openVIP";
     static constexpr const char* OPEN_PROMOTION = "openPromotion";
+    static constexpr const char* CHANGE_QUALITY = "changeQualityEvent";
 
     Toolbar();
     static const ClassInfo& classInfoStatic();
@@ -36,6 +38,8 @@ public:
     // The full-screen button: on the bar only once full screen is available; its owner (the
     // full-screen controller) listens for its clicks.
     std::shared_ptr<platform::Button> fullscreenIcon();
+    // The switch between high and low drawing quality; its label names the quality in force.
+    std::shared_ptr<platform::Button> getQualityIcon() const { return qualityIcon_; }
 
     // The public chat window docked into the bar's area, or let go.
     void dockChat(const std::shared_ptr<KalvoWindow>& window);
@@ -50,7 +54,7 @@ public:
     std::shared_ptr<platform::UIComponent> getPromotionIcon() override { return promotionIcon_; }
     platform::Rectangle getShoppingCartBounds(const platform::DisplayObject& space) override;
     bool isHighQuality() const override { return highQuality_; }
-    void setIsHighQuality(bool v) override { highQuality_ = v; }
+    void setIsHighQuality(bool v) override;
     void updateFullscreenAvailable(bool available) override;
     bool fullscreenAvailable() const { return fullscreenAvailable_; }
 
@@ -63,10 +67,11 @@ private:
     // The shell's buttons at the bar's right end; entriesRight is where the entries end.
     void layoutButtons(double w, double h, double entriesRight);
     std::shared_ptr<ToolbarItem> itemInSlot(int32_t slot) const;
-    std::shared_ptr<platform::Button> makeButton(const char* name, const char* label, const char* eventType);
+    std::shared_ptr<platform::Button> makeButton(const char* name, const Text& label, const char* eventType);
+    void showQuality();
 
     std::vector<std::shared_ptr<ToolbarItem>> items_;
-    std::shared_ptr<platform::Button> inviteIcon_, vipIcon_, promotionIcon_, fullscreenIcon_;
+    std::shared_ptr<platform::Button> inviteIcon_, vipIcon_, promotionIcon_, qualityIcon_, fullscreenIcon_;
     std::shared_ptr<Canvas> cover_, bubbles_, chatArea_;
     bool highQuality_ = true;
     bool fullscreenAvailable_ = false;

@@ -40,24 +40,10 @@ namespace kalvo {
 
 namespace {
 
-using Handler = std::function<void(const Value&)>;
+using sessionstart::readStored;
 
 const Logger& logger() {
     return *Log::instance().getLogger("com.kalvo.module.logindialog.AvatarSetupMediator");
-}
-
-// Reads a stored object now, or when it arrives while it loads. A read that fails in any
-// other way counts as a failed load.
-void read(const std::shared_ptr<ObjectRefImpl>& ref, const Handler& arrived, const Handler& failed) {
-    Value data;
-    try {
-        if (!readOrRetry([&] { data = ref->getData(); }, withResult(arrived), failed)) return;
-    } catch (const std::exception& e) {
-        platform::trace(Text("AvatarSetup: " + ref->uri().str() + " not read: " + e.what()));
-        failed(Value());
-        return;
-    }
-    arrived(data);
 }
 
 std::shared_ptr<IKalvoRPCManager> kalvoRpcManager() {
@@ -158,7 +144,7 @@ void AvatarSetupMediator::showView() {
     auto pool = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
     std::weak_ptr<AvatarSetupView> view = view_;
     const bool female = female_;
-    read(
+    readStored(
         pool,
         [view, female](const Value& value) {
             auto shown = view.lock();
@@ -194,7 +180,7 @@ void AvatarSetupMediator::followOrientation() {
 
 void AvatarSetupMediator::loadTemplateConfig() {
     configRef_ = std::make_shared<ObjectRefImpl>(Text("object:" + std::string(UPLOAD_BASE_URL) + templateName_.str()));
-    read(configRef_, weakly(&AvatarSetupMediator::configArrived), weakly(&AvatarSetupMediator::configFailed));
+    readStored(configRef_, weakly(&AvatarSetupMediator::configArrived), weakly(&AvatarSetupMediator::configFailed));
 }
 
 void AvatarSetupMediator::configArrived(const Value& value) {

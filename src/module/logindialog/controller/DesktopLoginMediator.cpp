@@ -22,6 +22,10 @@ void DesktopLoginMediator::setTokenRequest(TokenRequest request) {
     tokenState().request = std::move(request);
 }
 
+void DesktopLoginMediator::ssoSignOn(bool existingAccount) {
+    if (existingAccount) loginUser();
+}
+
 void DesktopLoginMediator::restartSignOn() {
     // Once: a start whose fresh token fails as well stays where it is.
     if (restarted_) {

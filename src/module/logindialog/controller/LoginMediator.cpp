@@ -424,6 +424,8 @@ void LoginMediator::handlePwdChanged() {
     auto dialog = changePassword;
     if (!dialog) return;
     auto profile = dialog->myProfileInfo();
+    // The change is done: the dialog leaves the screen before the session starts behind it.
+    if (guiManager) guiManager->as<IGuiManager>().removeModalDialog(dialog);
     handOn(profile);
     dialog->setMyProfileInfo(nullptr);
     changePassword.reset();

@@ -214,7 +214,7 @@ void SSOMediator::tosAccepted(Event& e) {
 
 void SSOMediator::acceptTosAutomatically() {
     form_ = std::make_shared<UserdataUpdateForm>();
-    form_->initForm(offer_, Text(), std::nan(""), false, false, 0);
+    form_->initForm(offer_, Text(), std::nan(""), false, false, 0, Text());
     form_->setHasAcceptedTOS(true);
     formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITED), weakly(&SSOMediator::tosStored)));
     formListeners_.push_back(form_->addEventListener(Text(FormEvent::COMMITFAULT), weakly(&SSOMediator::tosNotStored)));

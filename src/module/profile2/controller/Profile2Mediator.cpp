@@ -23,6 +23,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
+#include "domain/support/WireEventSource.h"
 #include "module/profile2/controller/ChatProfileModulMediator.h"
 #include "module/profile2/controller/MiniProfileModuleMediator.h"
 #include "module/profile2/controller/ProfileMenuMediator.h"
@@ -152,11 +153,17 @@ void Profile2Mediator::build() {
     data.userData = authUser_;
     view_->setIsMoveable(true);
     if (auto base = readOr([&] { return bundle_->baseProfileInfo(); }, nullptr)) {
-        if (base->isDeleted() && !hasPrivilege("ADMIN_TOOL_ACCESS")) illegalUserWarning();
-        isBlockingMeWarning();
+        // The warnings go on screen at the view's next update, once the build is over: the
+        // blacklisting dialog and the age warning the build opens give way to them, so a warning
+        // is the window's current dialog and leaves it when its reason goes.
+        view_->callLater(weakly(&Profile2Mediator::showBuildWarnings));
+        // A base profile of the wire raises its field events through its own source.
         if (auto object = std::dynamic_pointer_cast<EventDispatcher>(base))
             listeners_.push_back(
                 object->addEventListener(Text("isBlockingMeChanged"), weakly(&Profile2Mediator::isBlockingMeWarning)));
+        else if (auto source = std::dynamic_pointer_cast<WireEventSource>(base))
+            listeners_.push_back(
+                source->addEventListener(Text("isBlockingMeChanged"), weakly(&Profile2Mediator::isBlockingMeWarning)));
     }
     // Orientation only matters on phones and tablets.
     if (features::on(features::mobile))
@@ -639,6 +646,13 @@ void Profile2Mediator::closeMinimize() {
     if (minimizedItem_ && minimizedItem_->parent())
         if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeMinimizedItem(minimizedItem_);
     if (auto context = facade()) context->deleteContext();
+}
+
+void Profile2Mediator::showBuildWarnings() {
+    auto base = bundle_ ? readOr([&] { return bundle_->baseProfileInfo(); }, nullptr) : nullptr;
+    if (!base || !view_) return;
+    if (base->isDeleted() && !hasPrivilege("ADMIN_TOOL_ACCESS")) illegalUserWarning();
+    isBlockingMeWarning();
 }
 
 void Profile2Mediator::changeRoom(Text, Text) {

@@ -169,6 +169,8 @@ private:
     void directPurchaseFailed();
     void illegalUserWarning();
     void isBlockingMeWarning();
+    // The build's two warnings, at the view's next update.
+    void showBuildWarnings();
     void initializeAgeWarning();
     void addClosable(const std::shared_ptr<platform::UIComponent>& dialog);
     void removeModal(const std::shared_ptr<platform::UIComponent>& dialog);

@@ -252,8 +252,14 @@ void Profile2Mediator::isBlockingMeWarning() {
     auto base = readOr([&] { return bundle_->baseProfileInfo(); }, nullptr);
     const bool warn = base && base->isBlockingMe() && !hasPrivilege("ADMIN_TOOL_ACCESS") && !hasPrivilege("MUTE");
     if (!warn) {
-        if (userBlocksMeDialog_ && userBlocksMeDialog_ == currentModalDialog_)
+        if (!userBlocksMeDialog_) return;
+        if (userBlocksMeDialog_ == currentModalDialog_) {
             removeModalProfileDialog(userBlocksMeDialog_);
+        } else if (auto gui = available<IGuiManager>(contexts::GuiManager)) {
+            // Beneath a dialog that opened over it (it has no close of its own): it goes all the
+            // same, or it would cover the window once that dialog closes.
+            gui->removeWindowLocalModalDialog(userBlocksMeDialog_, view_);
+        }
         return;
     }
     if (!userBlocksMeDialog_) {

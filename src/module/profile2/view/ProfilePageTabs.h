@@ -9,9 +9,9 @@
 
 namespace kalvo {
 
-// The tabs whose contents come with their own features: each shows its titled page under its tab
-// name, so the window's tab rules hold whatever a tab later shows, with the buttons of the
-// window's own requests that belong there.
+// The tabs whose contents come with their own features. The two photo albums show the album view
+// with its folder listing; the styles, settings and administration tabs show a page under their tab
+// name with the buttons of the window's own requests that belong there.
 class PhotoAlbumModuleMediator final : public ProfileModuleMediator {
 public:
     PhotoAlbumModuleMediator();

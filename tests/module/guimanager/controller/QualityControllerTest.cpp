@@ -14,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/store/LocalStores.h"
 #include "support/ui/GuiManagerFixture.h"
+#include "support/ui/Named.h"
 
 namespace kalvo::testing {
 namespace {
@@ -73,6 +74,13 @@ protected:
         for (int i = 0; i < FramerateAnalytic::kDropWindow; ++i) controller->analytic()->addValue(4);
     }
     void clickToolbar() { toolbar().dispatchEvent(std::make_shared<platform::Event>(Text("changeQualityEvent"))); }
+    // A pointer click in the middle of what the stage shows of o.
+    void press(const platform::DisplayObject& o) {
+        const platform::Rectangle box = o.getBounds(ui.stagePtr().get());
+        ASSERT_GT(box.width, 0) << o.name().str() << " is not on the screen";
+        ui.click(box.x + box.width / 2, box.y + box.height / 2);
+        ui.runFrames(2);
+    }
 
     std::shared_ptr<RecordingAnalytics> analytics;
     std::shared_ptr<QualityController> controller;
@@ -178,6 +186,64 @@ TEST_F(QualityControllerTest, ToolbarClickWhileRenderingAppliesAfterDiscard) {
     EXPECT_EQ(analytics->log.back(), "/Client/framerate/icon/toHigh");
     EXPECT_EQ(stored().asText(), "high");
 }
+
+// The toolbar's quality switch, pressed by pointer, goes from high to low and back; its label
+// names the quality in force.
+TEST_F(QualityControllerTest, TheToolbarsQualitySwitchTogglesBetweenHighAndLow) {
+    startWith(nullptr);
+    auto icon = toolbar().getQualityIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->label(), "HQ");
+    press(*icon);
+    EXPECT_EQ(stageQuality(), platform::StageQuality::Low);
+    EXPECT_EQ(stored().asText(), "low");
+    EXPECT_EQ(analytics->log.back(), "/Client/framerate/icon/toLow");
+    EXPECT_EQ(icon->label(), "LQ");
+    press(*icon);
+    EXPECT_EQ(stageQuality(), platform::StageQuality::High);
+    EXPECT_EQ(stored().asText(), "high");
+    EXPECT_EQ(analytics->log.back(), "/Client/framerate/icon/toHigh");
+    EXPECT_EQ(icon->label(), "HQ");
+}
+
+struct AnswerCase {
+    const char* control;  // null: the window's close button
+    platform::StageQuality stage;
+    const char* stored;
+    const char* page;
+};
+
+class QualitySuggestionAnswerTest : public QualityControllerTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Each way out of the suggestion window, pressed by pointer: its buttons and its close button.
+// Every one takes the window away and stores the answer, so it never comes back by itself.
+TEST_P(QualitySuggestionAnswerTest, EachAnswerTakesTheWindowAwayAndIsStored) {
+    const AnswerCase& c = GetParam();
+    startWith(nullptr);
+    drop();
+    auto window = controller->suggestionWindow();
+    ASSERT_TRUE(window);
+    ui.runFrames(3);
+    EXPECT_TRUE(gui->hasModalDialog());
+    if (c.control)
+        press(*testing::named<platform::DisplayObject>(*window, c.control));
+    else
+        press(*window->closeButton());
+    EXPECT_FALSE(controller->suggestionWindow());
+    EXPECT_FALSE(window->parent());
+    EXPECT_FALSE(gui->hasModalDialog());
+    EXPECT_EQ(stageQuality(), c.stage);
+    EXPECT_EQ(stored().asText(), c.stored);
+    EXPECT_EQ(analytics->log.back(), c.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, QualitySuggestionAnswerTest,
+                         ::testing::Values(AnswerCase{"confirmButton", platform::StageQuality::Low, "low",
+                                                      "/Client/framerate/dialog/confirm"},
+                                           AnswerCase{"cancelButton", platform::StageQuality::High, "high",
+                                                      "/Client/framerate/dialog/cancel"},
+                                           AnswerCase{nullptr, platform::StageQuality::High, "high",
+                                                      "/Client/framerate/dialog/cancel"}));
 
 TEST_F(QualityControllerTest, FrameRateIsMeasuredOnTheLoopClockAndLogged) {
     startWith(nullptr);

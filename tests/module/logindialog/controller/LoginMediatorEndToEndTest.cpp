@@ -259,6 +259,8 @@ TEST_F(LoginWorldTest, ADemandedPasswordChangeComesBeforeTheSessionStartAndNoSec
         EXPECT_EQ(str(named<KalvoTextInputMX>(*dialog, "field_passwordConfirm")->text()), "");
         EXPECT_EQ(RememberedLogin::read().password, newPassword.c_str());
         EXPECT_FALSE(c.manager->changePassword);
+        // Done, it leaves the screen: nothing of it covers the client that starts behind it.
+        EXPECT_FALSE(c.modal->top<ChangePasswordDialog>());
     });
     ASSERT_TRUE(c.settle([&] { return c.handedOn() == 1; })) << diag();
     EXPECT_EQ(c.startedId(), 4711u);

@@ -103,9 +103,13 @@ SearchService::SearchService(TestWorld& world) {
         std::size_t page = 0;
         if (token.rfind("page", 0) == 0) page = static_cast<std::size_t>(std::max(0, std::atoi(token.c_str() + 4)));
         const std::size_t per = static_cast<std::size_t>(std::max(0, size));
+        // Nobody is proposed to herself.
+        std::vector<int32_t> proposed;
+        for (int32_t id : state->ids)
+            if (id != call.caller()) proposed.push_back(id);
         ValueList ids;
-        for (std::size_t i = page * per; i < state->ids.size() && i < (page + 1) * per; ++i)
-            ids.push_back(Value(state->ids[i]));
+        for (std::size_t i = page * per; i < proposed.size() && i < (page + 1) * per; ++i)
+            ids.push_back(Value(proposed[i]));
         return WorldReply::ok(
             typedObject("com.kalvo.domain.ProfileMatchResult",
                         {{"nextToken", Value(Text("page" + std::to_string(page + 1)))},

@@ -14,8 +14,8 @@ namespace kalvo::testing {
 // The destination "SearchService", as far as the side bar's matches ask it: "getProfileMatches"
 // (token, pool size) answers a ProfileMatchResult {nextToken, profileIds} with the next page of
 // the ids set here: the token "" is the first page, the nextToken of a page ("page1", "page2",
-// ...) the one after it; past the end the list is empty. The tokens asked are recorded; the
-// service can be set to fail every request ("Server.Error").
+// ...) the one after it; past the end the list is empty. The caller is never among them. The
+// tokens asked are recorded; the service can be set to fail every request ("Server.Error").
 //
 // The member search: "searchProfiles" (a ProfileSearchRequest, page from 0, page size) answers a Page
 // of compact profiles {profileId, name, city, age, sex, vipStatus, pictureVersion} of the members
