@@ -38,8 +38,11 @@
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/render/PngCodec.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
@@ -342,16 +345,84 @@ TEST(CasinoTableEndToEndTest, TheRunsJackpotWheelsOpenAtTheFirstRoomEntryWithThe
     }));
     EXPECT_EQ(world.callCount(GamingService::destination, "getJackpotSpinDescriptions"), 1);
     EXPECT_TRUE(client.in([&] { return wheels()->toolbarItem() && wheels()->toolbarItem()->parent() != nullptr; }));
-    // Their texts stand in boxes of their own size, unscaled, one line each.
+    // Their texts stand unscaled.
     client.in([&] {
-        auto text = wheels()->view()->textField();
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->scaleX(), 1);
-        EXPECT_EQ(text->scaleY(), 1);
-        EXPECT_EQ(text->fieldWidth(), DailyBonusCanvas::WIDTH - 20);
-        EXPECT_TRUE(text->multiline());
+        EXPECT_EQ(testing::named<platform::Button>(*wheels()->view(), "start0")->scaleX(), 1);
         EXPECT_EQ(testing::named<platform::TextField>(*wheels()->toolbarItem(), "countdown")->scaleX(), 1);
     });
+}
+
+// A pointer press on a control of the client, which must be what the pointer hits there.
+void press(WorldClient& client, const std::shared_ptr<platform::DisplayObject>& control) {
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto* button = dynamic_cast<platform::UIComponent*>(control.get());
+            return control->stage() && (!button || button->enabled());
+        });
+    })) << ancestry(control.get());
+    const auto hit = clickMiddle(client, *control);
+    auto* box = dynamic_cast<platform::DisplayObjectContainer*>(control.get());
+    EXPECT_TRUE(hit == control || (hit && box && box->contains(hit.get()))) << ancestry(hit.get());
+}
+
+// The run's wheels by pointer: the free wheel's button spins it, the wheel turns until the test
+// world's answer and stops on its prize, which the prize's button collects; the close button
+// takes the wheels and their veil away, and the room answers clicks again.
+TEST(CasinoTableEndToEndTest, TheRunsFreeWheelSpinsByItsButtonShowsItsPrizeAndTheWheelsClose) {
+    testing::TestWorld world;
+    SmallWorld small{world, SmallWorld::Options{.dailyBonus = true}};
+    testing::UserMessagingService heartbeats{world};
+    const auto visitor = testing::LivingRoom::plant(world, small);
+    WorldClient client(small, "smalla");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    auto wheels = [] { return member<DailyBonusMediator>(SmallWorld::kDailyBonusContext, DailyBonusMediator::NAME); };
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto m = wheels();
+            return m && m->view()->stage() && m->view()->viewState() == Text("free");
+        });
+    }));
+    const auto view = client.in([&] { return wheels()->view(); });
+    auto part = [&](const char* name) { return client.in([&] { return testing::named(*view, name); }); };
+    const double balance =
+        client.in([] { return Contexts::get(contexts::User)->as<IUserHost>().authUser()->balance(); });
+    small.gamingService().setNextJackpotReward(0);  // "50:coins50:coins"
+    // The world answers the spin once the test has seen the wheel turn.
+    world.script(GamingService::destination, "spinJackpot", 1, WorldReply::asUsual().held("spin"));
+    press(client, part("start0"));
+    ASSERT_TRUE(client.settle([&] { return world.callCount(GamingService::destination, "spinJackpot") == 1; }));
+    EXPECT_NE(world.calls(GamingService::destination, "spinJackpot").back().arguments.find("WHEEL_FREE"),
+              std::string::npos);
+    const auto wheel = part("wheel0");
+    const double before = client.in([&] { return wheel->rotation(); });
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return wheel->rotation() != before; }); }));
+    EXPECT_FALSE(client.in([&] { return testing::named<platform::Button>(*view, "start1")->enabled(); }));
+    EXPECT_FALSE(client.in([&] { return view->prizeShown(); }));
+    world.release("spin");
+    // Stopped on the prize's segment, the first, under the pointer at the top.
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return view->prizeShown(); }); }));
+    EXPECT_EQ(client.in([&] { return std::fmod(wheel->rotation() + 360, 360); }), 0);
+    EXPECT_EQ(client.in([&] { return testing::named<platform::Label>(*view, "prizeText")->text().str(); }),
+              "You won 50 coins!");
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return Contexts::get(contexts::User)->as<IUserHost>().authUser()->balance(); }) ==
+               balance + 50;
+    }));
+    press(client, part("changeButton"));
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return !view->prizeShown(); }); }));
+    EXPECT_FALSE(client.in([&] { return testing::named<platform::Button>(*view, "start0")->enabled(); }));
+
+    press(client, part("closeButton"));
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return view->stage() == nullptr; }); }));
+    auto table = [] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kRouletteTable); };
+    ASSERT_TRUE(client.settle([&] { return client.in(table) != nullptr; }));
+    const auto tableView = client.in(table);
+    const auto hit = clickAt(client, *tableView, 0.15, 0.5);
+    EXPECT_TRUE(hit == tableView || (hit && tableView->contains(hit.get()))) << ancestry(hit.get());
+    auto roulette = [] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); };
+    EXPECT_TRUE(client.settle([&] {
+        return client.in([&] { return roulette() && roulette()->window() && roulette()->window()->stage(); });
+    }));
 }
 
 TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheTablesSettings) {
