@@ -42,7 +42,6 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/render/PngCodec.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Label.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
@@ -70,6 +69,29 @@ std::shared_ptr<M> member(const char* context, std::string_view name) {
     auto c = Contexts::available(context);
     auto facade = c ? c->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<M>(facade->retrieveMediator(Text(name))) : nullptr;
+}
+
+// The client's screen now, also written to KALVO_TEST_SCREENSHOTS when that is set.
+std::shared_ptr<platform::BitmapData> screen(WorldClient& client, const std::string& name) {
+    auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
+                                                       false, 0xFF000000);
+    shot->draw(*client.stage());
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+    return shot;
+}
+
+// A pointer press on a control of the client, which must be what the pointer hits there.
+void press(WorldClient& client, const std::shared_ptr<platform::DisplayObject>& control) {
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto* button = dynamic_cast<platform::UIComponent*>(control.get());
+            return control->stage() && (!button || button->enabled());
+        });
+    })) << ancestry(control.get());
+    const auto hit = clickMiddle(client, *control);
+    auto* box = dynamic_cast<platform::DisplayObjectContainer*>(control.get());
+    EXPECT_TRUE(hit == control || (hit && box && box->contains(hit.get()))) << ancestry(hit.get());
 }
 
 // Smalla's client in the start room with coins of the test world's booking; the casino contexts
@@ -200,6 +222,54 @@ TEST_F(CasinoEndToEndTest, ASlotSpinShowsItsBalanceAtTheLastReelAndAnnouncesABig
         return false;
     }));
     EXPECT_EQ(world.callCount(GamingService::destination, "pullCherryRedLever"), 1);
+}
+
+// PAY TABLE by pointer lays the pay table over the machine, with what each line pays for one, two
+// and three coins; a second press takes it away.
+TEST_F(CasinoEndToEndTest, PayTableShowsTheMachinesPayLinesOverTheMachineUntilPressedAgain) {
+    enter();
+    coins(100);
+    openSlot();
+    const auto window = client->in([&] { return slot()->window(); });
+    const auto button = client->in([&] { return testing::named(*window, "payTableButton"); });
+    const auto board = client->in([&] { return testing::named(*window, "payTableBoard"); });
+    auto shown = [&] {
+        return client->in([&] {
+            for (auto at = board.get(); at; at = at->parent().get())
+                if (!at->visible()) return false;
+            return board->stage() != nullptr;
+        });
+    };
+    EXPECT_FALSE(shown());
+    press(*client, button);
+    ASSERT_TRUE(client->settle(shown));
+    client->advance(200);
+    client->in([&] { screen(*client, "slot-machine-pay-table"); });
+    EXPECT_EQ(client->in([&] { return window->viewState().str(); }), SlotMachineWindow::PAY_TABLE_STATE);
+    client->in([&] {
+        for (std::size_t r = 0; r < SlotMachineWindow::PAY_TABLE.size(); ++r)
+            EXPECT_EQ(testing::named<platform::TextField>(*window, "payout" + std::to_string(r))->text().str(),
+                      std::to_string(SlotMachineWindow::PAY_TABLE[r].perCoin));
+    });
+    press(*client, button);
+    ASSERT_TRUE(client->settle([&] { return !shown(); }));
+    EXPECT_TRUE(client->in([&] { return window->viewState().empty(); }));
+}
+
+// The advert banner stands beside the machine, not over its right side: BET MAX and the spin
+// button take the pointer, and the spin goes out with the bet chosen.
+TEST_F(CasinoEndToEndTest, BetMaxAndTheSpinButtonTakeThePointerBesideTheBanner) {
+    enter();
+    coins(100);
+    small.gamingService().setNextSpins({{"BAR", "SEVEN", "BELL", 0}});
+    openSlot();
+    const auto window = client->in([&] { return slot()->window(); });
+    press(*client, client->in([&] { return testing::named(*window, "betMaxButton"); }));
+    EXPECT_EQ(client->in([&] { return window->bet(); }), 3);
+    press(*client, client->in([&] { return testing::named(*window, "spinButtonImage"); }));
+    ASSERT_TRUE(client->settle([&] { return world.callCount(GamingService::destination, "pullCherryRedLever") == 1; }));
+    EXPECT_NE(world.calls(GamingService::destination, "pullCherryRedLever").back().arguments.find('3'),
+              std::string::npos);
 }
 
 TEST_F(CasinoEndToEndTest, ALostSpinReplyReachedTheWorldOnceAndIsNeverSentAgain) {
@@ -352,19 +422,6 @@ TEST(CasinoTableEndToEndTest, TheRunsJackpotWheelsOpenAtTheFirstRoomEntryWithThe
     });
 }
 
-// A pointer press on a control of the client, which must be what the pointer hits there.
-void press(WorldClient& client, const std::shared_ptr<platform::DisplayObject>& control) {
-    ASSERT_TRUE(client.settle([&] {
-        return client.in([&] {
-            auto* button = dynamic_cast<platform::UIComponent*>(control.get());
-            return control->stage() && (!button || button->enabled());
-        });
-    })) << ancestry(control.get());
-    const auto hit = clickMiddle(client, *control);
-    auto* box = dynamic_cast<platform::DisplayObjectContainer*>(control.get());
-    EXPECT_TRUE(hit == control || (hit && box && box->contains(hit.get()))) << ancestry(hit.get());
-}
-
 // The run's wheels by pointer: the free wheel's button spins it, the wheel turns until the test
 // world's answer and stops on its prize, which the prize's button collects; the close button
 // takes the wheels and their veil away, and the room answers clicks again.
@@ -402,12 +459,13 @@ TEST(CasinoTableEndToEndTest, TheRunsFreeWheelSpinsByItsButtonShowsItsPrizeAndTh
     // Stopped on the prize's segment, the first, under the pointer at the top.
     ASSERT_TRUE(client.settle([&] { return client.in([&] { return view->prizeShown(); }); }));
     EXPECT_EQ(client.in([&] { return std::fmod(wheel->rotation() + 360, 360); }), 0);
-    EXPECT_EQ(client.in([&] { return testing::named<platform::Label>(*view, "prizeText")->text().str(); }),
+    EXPECT_EQ(client.in([&] { return testing::named<platform::TextField>(*view, "prizeText")->text().str(); }),
               "You won 50 coins!");
     ASSERT_TRUE(client.settle([&] {
         return client.in([] { return Contexts::get(contexts::User)->as<IUserHost>().authUser()->balance(); }) ==
                balance + 50;
     }));
+    client.in([&] { screen(client, "jackpot-wheels-prize"); });
     press(client, part("changeButton"));
     ASSERT_TRUE(client.settle([&] { return client.in([&] { return !view->prizeShown(); }); }));
     EXPECT_FALSE(client.in([&] { return testing::named<platform::Button>(*view, "start0")->enabled(); }));
@@ -485,16 +543,6 @@ std::shared_ptr<T> findIn(const std::shared_ptr<platform::DisplayObject>& root) 
     for (int i = 0; box && i < box->numChildren(); ++i)
         if (auto hit = findIn<T>(box->getChildAt(i))) return hit;
     return nullptr;
-}
-
-// The client's screen now, also written to KALVO_TEST_SCREENSHOTS when that is set.
-std::shared_ptr<platform::BitmapData> screen(WorldClient& client, const std::string& name) {
-    auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                       false, 0xFF000000);
-    shot->draw(*client.stage());
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
-    return shot;
 }
 
 // Pixels within box whose channels each lie within 16 of rgb's: a fading clip blends its colour a little.

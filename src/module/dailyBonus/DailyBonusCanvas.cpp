@@ -46,6 +46,24 @@ std::string clock(uint32_t seconds) {
     return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
 }
 
+// A line of text that shows a change at once, without waiting for a validation pass.
+std::shared_ptr<platform::TextField> line(double size, bool bold, double x, double y, double w) {
+    auto field = std::make_shared<platform::TextField>();
+    field->setSelectable(false);
+    field->setMouseEnabled(false);
+    platform::TextFormat format;
+    format.font = Text("DejaVu Sans");
+    format.size = size;
+    format.bold = bold;
+    format.color = 0xFFFFFF;
+    format.align = platform::TextFormatAlign::Center;
+    field->setDefaultTextFormat(format);
+    field->setX(x);
+    field->setY(y);
+    field->setFieldSize(w, size + 10);
+    return field;
+}
+
 std::shared_ptr<platform::Label> label(double size, bool bold, const char* align) {
     auto l = std::make_shared<platform::Label>();
     l->setStyle(Text("color"), Value(0xFFFFFF));
@@ -299,27 +317,21 @@ void DailyBonusCanvas::createChildren() {
     skipButton_->setLabel(texts::dailyBonus::skipByVideo);
     addChild(skipButton_);
 
-    status_ = label(12, false, "center");
-    status_->setX(wheelX(1) - 60);
-    status_->setY(HEIGHT - 30);
-    status_->setWidth(WIDTH - wheelX(1) - 20);
-    status_->setHeight(20);
+    status_ = line(12, false, wheelX(1) - 60, HEIGHT - 30, WIDTH - wheelX(1) - 20);
+    status_->setName(Text("status"));
     addChild(status_);
 
     // The prize of the last spin, over the wheels until its button leads back to them.
-    prize_ = std::make_shared<platform::Sprite>();
+    // A component, so that its label is laid out again when its text changes.
+    prize_ = std::make_shared<platform::UIComponent>();
     prize_->setName(Text("prize"));
     auto& p = prize_->graphics();
     p.lineStyle(3, 0xFFD700);
     p.beginFill(0x2A1B5E, 0.97);
     p.drawRoundRect(WIDTH / 2 - 170, 90, 340, 150, 20);
     p.endFill();
-    prizeText_ = label(20, true, "center");
+    prizeText_ = line(20, true, WIDTH / 2 - 160, 120, 320);
     prizeText_->setName(Text("prizeText"));
-    prizeText_->setX(WIDTH / 2 - 160);
-    prizeText_->setY(120);
-    prizeText_->setWidth(320);
-    prizeText_->setHeight(32);
     prize_->addChild(prizeText_);
     changeButton_ = button("changeButton", WIDTH / 2 - 60, 190, 120, weakly(this, &DailyBonusCanvas::pressChange));
     changeButton_->setLabel(texts::dailyBonus::collect);

@@ -121,11 +121,11 @@ private:
     std::array<std::shared_ptr<platform::Button>, SLOT_COUNT> startButtons_{};
     std::shared_ptr<platform::Shape> pointers_;
     std::shared_ptr<platform::Label> title_;
-    std::shared_ptr<platform::Label> status_;
+    std::shared_ptr<platform::TextField> status_;
     std::shared_ptr<platform::Button> closeButton_;
     std::shared_ptr<platform::Button> skipButton_;
-    std::shared_ptr<platform::Sprite> prize_;
-    std::shared_ptr<platform::Label> prizeText_;
+    std::shared_ptr<platform::UIComponent> prize_;
+    std::shared_ptr<platform::TextField> prizeText_;
     std::shared_ptr<platform::Button> changeButton_;
     std::vector<Subscription> controls_;
 };
