@@ -42,6 +42,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/render/PngCodec.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextInput.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
@@ -55,6 +56,7 @@
 #include "support/world/services/RouletteService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserMessagingService.h"
+#include "uikit/view/controls/CheckBox.h"
 
 namespace kalvo::app {
 namespace {
@@ -366,6 +368,47 @@ TEST_F(CasinoEndToEndTest, OnlyADeveloperOrAdministratorGetsTheTestFieldOfATestM
         EXPECT_EQ(small.rouletteService().staked(SmallWorld::kStartRoom, SmallWorld::kUserId), 10);
         EXPECT_EQ(world.callCount(RouletteService::destination, "add"), adds + 1);
     }
+}
+
+// A developer at a test-mode table types a stake and its fields into the test field and presses
+// "set": the world books what was typed. Checking "Use last round roundID:" sends the bet for the
+// round before, which the world refuses; the box is cleared afterwards.
+TEST_F(CasinoEndToEndTest, TheTestFieldBetsWhatWasTypedAndTheLastRoundBoxAsksForTheRoundBefore) {
+    asDeveloper();
+    enter();
+    coins(1000);
+    openTable();
+    const auto f = field();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(client->settle([&] { return client->in([&] { return f->stage() != nullptr; }); }));
+    auto input = [&](const char* name) {
+        return client->in([&] { return testing::named<platform::TextInput>(*f, name)->textField(); });
+    };
+    client->typeLine(input("betAmountInput"), "25", false);
+    client->typeLine(input("betFieldsInput"), "3, 17", false);
+    client->advance(100);
+    client->in([&] { screen(*client, "roulette-test-field"); });
+    const int adds = world.callCount(RouletteService::destination, "add");
+    press(*client, client->in([&] { return testing::named(*f, "set"); }));
+    ASSERT_TRUE(client->settle([&] { return world.callCount(RouletteService::destination, "add") == adds + 1; }));
+    ASSERT_TRUE(client->settle([&] { return shownBalance() == 975; })) << shownBalance();
+    EXPECT_EQ(small.rouletteService().staked(SmallWorld::kStartRoom, SmallWorld::kUserId), 25);
+    const std::string sent = world.calls(RouletteService::destination, "add").back().arguments;
+    EXPECT_NE(sent.find("3"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("17"), std::string::npos) << sent;
+    // The inputs are emptied for the next bet.
+    EXPECT_TRUE(client->in([&] { return input("betAmountInput")->text().empty(); }));
+
+    const auto box = client->in([&] { return testing::named<CheckBox>(*f, "useLastRoundIdCheckBox"); });
+    press(*client, box);
+    EXPECT_TRUE(client->in([&] { return box->selected(); }));
+    client->typeLine(input("betAmountInput"), "10", false);
+    client->typeLine(input("betFieldsInput"), "5", false);
+    press(*client, client->in([&] { return testing::named(*f, "set"); }));
+    ASSERT_TRUE(client->settle([&] { return client->in([&] { return f->shown("bet denied: ") == "1001"; }); }))
+        << client->in([&] { return f->shown("bet denied: "); });
+    EXPECT_EQ(small.rouletteService().staked(SmallWorld::kStartRoom, SmallWorld::kUserId), 25);
+    EXPECT_FALSE(client->in([&] { return box->selected(); }));
 }
 
 TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAndALostReplyIsNotRepeated) {
