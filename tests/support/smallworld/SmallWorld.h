@@ -63,8 +63,6 @@ public:
     static constexpr const char* kHost = "s1.kalvo.test";
     static constexpr const char* kVersion = "v7";
     static constexpr const char* kManifest = "versions.txt";
-    // The factors of the happy hour that runs all day: social points and home value doubled.
-    static constexpr const char* kRunHappyHour = "sp:2,homevalue:2";
     static constexpr const char* kMainContext = contexts::Main.data();
     // The small world's user: signed on with the token, or logged in with e-mail and password.
     static constexpr const char* kSignOnToken = "small-world-sign-on-token";
