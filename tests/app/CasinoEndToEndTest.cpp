@@ -38,8 +38,11 @@
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/render/PngCodec.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextInput.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
@@ -53,6 +56,7 @@
 #include "support/world/services/RouletteService.h"
 #include "support/world/services/SignOnService.h"
 #include "support/world/services/UserMessagingService.h"
+#include "uikit/view/controls/CheckBox.h"
 
 namespace kalvo::app {
 namespace {
@@ -67,6 +71,29 @@ std::shared_ptr<M> member(const char* context, std::string_view name) {
     auto c = Contexts::available(context);
     auto facade = c ? c->facade() : nullptr;
     return facade ? std::dynamic_pointer_cast<M>(facade->retrieveMediator(Text(name))) : nullptr;
+}
+
+// The client's screen now, also written to KALVO_TEST_SCREENSHOTS when that is set.
+std::shared_ptr<platform::BitmapData> screen(WorldClient& client, const std::string& name) {
+    auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
+                                                       false, 0xFF000000);
+    shot->draw(*client.stage());
+    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
+        platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
+    return shot;
+}
+
+// A pointer press on a control of the client, which must be what the pointer hits there.
+void press(WorldClient& client, const std::shared_ptr<platform::DisplayObject>& control) {
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto* button = dynamic_cast<platform::UIComponent*>(control.get());
+            return control->stage() && (!button || button->enabled());
+        });
+    })) << ancestry(control.get());
+    const auto hit = clickMiddle(client, *control);
+    auto* box = dynamic_cast<platform::DisplayObjectContainer*>(control.get());
+    EXPECT_TRUE(hit == control || (hit && box && box->contains(hit.get()))) << ancestry(hit.get());
 }
 
 // Smalla's client in the start room with coins of the test world's booking; the casino contexts
@@ -199,6 +226,54 @@ TEST_F(CasinoEndToEndTest, ASlotSpinShowsItsBalanceAtTheLastReelAndAnnouncesABig
     EXPECT_EQ(world.callCount(GamingService::destination, "pullCherryRedLever"), 1);
 }
 
+// PAY TABLE by pointer lays the pay table over the machine, with what each line pays for one, two
+// and three coins; a second press takes it away.
+TEST_F(CasinoEndToEndTest, PayTableShowsTheMachinesPayLinesOverTheMachineUntilPressedAgain) {
+    enter();
+    coins(100);
+    openSlot();
+    const auto window = client->in([&] { return slot()->window(); });
+    const auto button = client->in([&] { return testing::named(*window, "payTableButton"); });
+    const auto board = client->in([&] { return testing::named(*window, "payTableBoard"); });
+    auto shown = [&] {
+        return client->in([&] {
+            for (auto at = board.get(); at; at = at->parent().get())
+                if (!at->visible()) return false;
+            return board->stage() != nullptr;
+        });
+    };
+    EXPECT_FALSE(shown());
+    press(*client, button);
+    ASSERT_TRUE(client->settle(shown));
+    client->advance(200);
+    client->in([&] { screen(*client, "slot-machine-pay-table"); });
+    EXPECT_EQ(client->in([&] { return window->viewState().str(); }), SlotMachineWindow::PAY_TABLE_STATE);
+    client->in([&] {
+        for (std::size_t r = 0; r < SlotMachineWindow::PAY_TABLE.size(); ++r)
+            EXPECT_EQ(testing::named<platform::TextField>(*window, "payout" + std::to_string(r))->text().str(),
+                      std::to_string(SlotMachineWindow::PAY_TABLE[r].perCoin));
+    });
+    press(*client, button);
+    ASSERT_TRUE(client->settle([&] { return !shown(); }));
+    EXPECT_TRUE(client->in([&] { return window->viewState().empty(); }));
+}
+
+// The advert banner stands beside the machine, not over its right side: BET MAX and the spin
+// button take the pointer, and the spin goes out with the bet chosen.
+TEST_F(CasinoEndToEndTest, BetMaxAndTheSpinButtonTakeThePointerBesideTheBanner) {
+    enter();
+    coins(100);
+    small.gamingService().setNextSpins({{"BAR", "SEVEN", "BELL", 0}});
+    openSlot();
+    const auto window = client->in([&] { return slot()->window(); });
+    press(*client, client->in([&] { return testing::named(*window, "betMaxButton"); }));
+    EXPECT_EQ(client->in([&] { return window->bet(); }), 3);
+    press(*client, client->in([&] { return testing::named(*window, "spinButtonImage"); }));
+    ASSERT_TRUE(client->settle([&] { return world.callCount(GamingService::destination, "pullCherryRedLever") == 1; }));
+    EXPECT_NE(world.calls(GamingService::destination, "pullCherryRedLever").back().arguments.find('3'),
+              std::string::npos);
+}
+
 TEST_F(CasinoEndToEndTest, ALostSpinReplyReachedTheWorldOnceAndIsNeverSentAgain) {
     enter();
     coins(100);
@@ -295,6 +370,47 @@ TEST_F(CasinoEndToEndTest, OnlyADeveloperOrAdministratorGetsTheTestFieldOfATestM
     }
 }
 
+// A developer at a test-mode table types a stake and its fields into the test field and presses
+// "set": the world books what was typed. Checking "Use last round roundID:" sends the bet for the
+// round before, which the world refuses; the box is cleared afterwards.
+TEST_F(CasinoEndToEndTest, TheTestFieldBetsWhatWasTypedAndTheLastRoundBoxAsksForTheRoundBefore) {
+    asDeveloper();
+    enter();
+    coins(1000);
+    openTable();
+    const auto f = field();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(client->settle([&] { return client->in([&] { return f->stage() != nullptr; }); }));
+    auto input = [&](const char* name) {
+        return client->in([&] { return testing::named<platform::TextInput>(*f, name)->textField(); });
+    };
+    client->typeLine(input("betAmountInput"), "25", false);
+    client->typeLine(input("betFieldsInput"), "3, 17", false);
+    client->advance(100);
+    client->in([&] { screen(*client, "roulette-test-field"); });
+    const int adds = world.callCount(RouletteService::destination, "add");
+    press(*client, client->in([&] { return testing::named(*f, "set"); }));
+    ASSERT_TRUE(client->settle([&] { return world.callCount(RouletteService::destination, "add") == adds + 1; }));
+    ASSERT_TRUE(client->settle([&] { return shownBalance() == 975; })) << shownBalance();
+    EXPECT_EQ(small.rouletteService().staked(SmallWorld::kStartRoom, SmallWorld::kUserId), 25);
+    const std::string sent = world.calls(RouletteService::destination, "add").back().arguments;
+    EXPECT_NE(sent.find("3"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("17"), std::string::npos) << sent;
+    // The inputs are emptied for the next bet.
+    EXPECT_TRUE(client->in([&] { return input("betAmountInput")->text().empty(); }));
+
+    const auto box = client->in([&] { return testing::named<CheckBox>(*f, "useLastRoundIdCheckBox"); });
+    press(*client, box);
+    EXPECT_TRUE(client->in([&] { return box->selected(); }));
+    client->typeLine(input("betAmountInput"), "10", false);
+    client->typeLine(input("betFieldsInput"), "5", false);
+    press(*client, client->in([&] { return testing::named(*f, "set"); }));
+    ASSERT_TRUE(client->settle([&] { return client->in([&] { return f->shown("bet denied: ") == "1001"; }); }))
+        << client->in([&] { return f->shown("bet denied: "); });
+    EXPECT_EQ(small.rouletteService().staked(SmallWorld::kStartRoom, SmallWorld::kUserId), 25);
+    EXPECT_FALSE(client->in([&] { return box->selected(); }));
+}
+
 TEST_F(CasinoEndToEndTest, AFreeJackpotSpinDeliversItsPrizeOnceTheWheelStoppedAndALostReplyIsNotRepeated) {
     enter();
     coins(100);
@@ -342,16 +458,72 @@ TEST(CasinoTableEndToEndTest, TheRunsJackpotWheelsOpenAtTheFirstRoomEntryWithThe
     }));
     EXPECT_EQ(world.callCount(GamingService::destination, "getJackpotSpinDescriptions"), 1);
     EXPECT_TRUE(client.in([&] { return wheels()->toolbarItem() && wheels()->toolbarItem()->parent() != nullptr; }));
-    // Their texts stand in boxes of their own size, unscaled, one line each.
+    // Their texts stand unscaled.
     client.in([&] {
-        auto text = wheels()->view()->textField();
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->scaleX(), 1);
-        EXPECT_EQ(text->scaleY(), 1);
-        EXPECT_EQ(text->fieldWidth(), DailyBonusCanvas::WIDTH - 20);
-        EXPECT_TRUE(text->multiline());
+        EXPECT_EQ(testing::named<platform::Button>(*wheels()->view(), "start0")->scaleX(), 1);
         EXPECT_EQ(testing::named<platform::TextField>(*wheels()->toolbarItem(), "countdown")->scaleX(), 1);
     });
+}
+
+// The run's wheels by pointer: the free wheel's button spins it, the wheel turns until the test
+// world's answer and stops on its prize, which the prize's button collects; the close button
+// takes the wheels and their veil away, and the room answers clicks again.
+TEST(CasinoTableEndToEndTest, TheRunsFreeWheelSpinsByItsButtonShowsItsPrizeAndTheWheelsClose) {
+    testing::TestWorld world;
+    SmallWorld small{world, SmallWorld::Options{.dailyBonus = true}};
+    testing::UserMessagingService heartbeats{world};
+    const auto visitor = testing::LivingRoom::plant(world, small);
+    WorldClient client(small, "smalla");
+    ASSERT_TRUE(client.settle([&] { return client.roomStatus() == "roomEntered"; })) << client.roomStatus();
+    auto wheels = [] { return member<DailyBonusMediator>(SmallWorld::kDailyBonusContext, DailyBonusMediator::NAME); };
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto m = wheels();
+            return m && m->view()->stage() && m->view()->viewState() == Text("free");
+        });
+    }));
+    const auto view = client.in([&] { return wheels()->view(); });
+    auto part = [&](const char* name) { return client.in([&] { return testing::named(*view, name); }); };
+    const double balance =
+        client.in([] { return Contexts::get(contexts::User)->as<IUserHost>().authUser()->balance(); });
+    small.gamingService().setNextJackpotReward(0);  // "50:coins50:coins"
+    // The world answers the spin once the test has seen the wheel turn.
+    world.script(GamingService::destination, "spinJackpot", 1, WorldReply::asUsual().held("spin"));
+    press(client, part("start0"));
+    ASSERT_TRUE(client.settle([&] { return world.callCount(GamingService::destination, "spinJackpot") == 1; }));
+    EXPECT_NE(world.calls(GamingService::destination, "spinJackpot").back().arguments.find("WHEEL_FREE"),
+              std::string::npos);
+    const auto wheel = part("wheel0");
+    const double before = client.in([&] { return wheel->rotation(); });
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return wheel->rotation() != before; }); }));
+    EXPECT_FALSE(client.in([&] { return testing::named<platform::Button>(*view, "start1")->enabled(); }));
+    EXPECT_FALSE(client.in([&] { return view->prizeShown(); }));
+    world.release("spin");
+    // Stopped on the prize's segment, the first, under the pointer at the top.
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return view->prizeShown(); }); }));
+    EXPECT_EQ(client.in([&] { return std::fmod(wheel->rotation() + 360, 360); }), 0);
+    EXPECT_EQ(client.in([&] { return testing::named<platform::TextField>(*view, "prizeText")->text().str(); }),
+              "You won 50 coins!");
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([] { return Contexts::get(contexts::User)->as<IUserHost>().authUser()->balance(); }) ==
+               balance + 50;
+    }));
+    client.in([&] { screen(client, "jackpot-wheels-prize"); });
+    press(client, part("changeButton"));
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return !view->prizeShown(); }); }));
+    EXPECT_FALSE(client.in([&] { return testing::named<platform::Button>(*view, "start0")->enabled(); }));
+
+    press(client, part("closeButton"));
+    ASSERT_TRUE(client.settle([&] { return client.in([&] { return view->stage() == nullptr; }); }));
+    auto table = [] { return drawnRoomObject(SmallWorld::kStartRoom, SmallWorld::kRouletteTable); };
+    ASSERT_TRUE(client.settle([&] { return client.in(table) != nullptr; }));
+    const auto tableView = client.in(table);
+    const auto hit = clickAt(client, *tableView, 0.15, 0.5);
+    EXPECT_TRUE(hit == tableView || (hit && tableView->contains(hit.get()))) << ancestry(hit.get());
+    auto roulette = [] { return member<RouletteMediator>(SmallWorld::kRouletteContext, RouletteMediator::NAME); };
+    EXPECT_TRUE(client.settle([&] {
+        return client.in([&] { return roulette() && roulette()->window() && roulette()->window()->stage(); });
+    }));
 }
 
 TEST(CasinoTableEndToEndTest, AClickOnTheRoomsRouletteTableOpensItsFieldWithTheTablesSettings) {
@@ -414,16 +586,6 @@ std::shared_ptr<T> findIn(const std::shared_ptr<platform::DisplayObject>& root) 
     for (int i = 0; box && i < box->numChildren(); ++i)
         if (auto hit = findIn<T>(box->getChildAt(i))) return hit;
     return nullptr;
-}
-
-// The client's screen now, also written to KALVO_TEST_SCREENSHOTS when that is set.
-std::shared_ptr<platform::BitmapData> screen(WorldClient& client, const std::string& name) {
-    auto shot = std::make_shared<platform::BitmapData>(client.stage()->stageWidth(), client.stage()->stageHeight(),
-                                                       false, 0xFF000000);
-    shot->draw(*client.stage());
-    if (const char* dir = std::getenv("KALVO_TEST_SCREENSHOTS"))
-        platform::PngCodec::writeFile(*shot, std::string(dir) + "/" + name + ".png");
-    return shot;
 }
 
 // Pixels within box whose channels each lie within 16 of rgb's: a fading clip blends its colour a little.

@@ -88,6 +88,7 @@
 #include "support/world/services/SignOnService.h"
 #include "uikit/model/AbstractPageableData.h"
 #include "uikit/view/controls/BackgroundContainer.h"
+#include "uikit/view/controls/HomeValueComponent.h"
 #include "uikit/view/images/LazyImage.h"
 #include "uikit/view/toolbar/AvatarShopToolbarItem.h"
 #include "uikit/view/toolbar/ToolbarItem.h"
@@ -307,6 +308,30 @@ TEST_F(WorldShopsEndToEndTest, TheToolbarOpensOneShopInTheOwnRoomAndClosingRemov
         EXPECT_NE(room->retrieveProxy(Text("Model")), nullptr);
         EXPECT_NE(room->retrieveMediator(Text("RoomEditorMediator")), nullptr);
     });
+}
+
+// The first HomeValueComponent below root, on the stage.
+std::shared_ptr<HomeValueComponent> homeValueIn(const platform::DisplayObjectPtr& root) {
+    if (auto hit = std::dynamic_pointer_cast<HomeValueComponent>(root)) return hit;
+    auto box = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root);
+    for (int i = 0; box && i < box->numChildren(); ++i)
+        if (auto hit = homeValueIn(box->getChildAt(i))) return hit;
+    return nullptr;
+}
+
+// The world's happy hour of the day doubles the home value: the furniture shop shows its factor
+// beside the room's home value.
+TEST_F(WorldShopsEndToEndTest, TheFurnitureShopShowsTheHappyHoursHomeValueFactor) {
+    WorldClient client(small, "a");
+    ASSERT_TRUE(client.settle([&] { return inRoom(client, SmallWorld::kStartRoom); })) << client.roomStatus();
+    ASSERT_NE(openFurnitureShop(client), nullptr);
+    std::shared_ptr<HomeValueComponent> shown;
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            shown = homeValueIn(client.stage());
+            return shown && shown->factorLabel()->visible() && shown->factorLabel()->textField()->text().str() == "x2";
+        });
+    })) << (shown ? shown->factorLabel()->textField()->text().str() : "no home value shown");
 }
 
 // In the own room the owned-items lists leave out what was just placed in this room and take in

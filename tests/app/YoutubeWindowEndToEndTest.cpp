@@ -147,6 +147,28 @@ protected:
     std::atomic<int64_t> worldMs{1000000};
 };
 
+// Ann left her window open: signed on again, it is open at once, joins the room's screen, and the
+// video Bob sets plays in it.
+TEST_F(YoutubeWindowEndToEndTest, AWindowLeftOpenPlaysTheRoomsVideoAfterTheNextSignOn) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    clickButton(ann);
+    ASSERT_TRUE(settleAll({&ann}, [&] { return joined() == std::set<int32_t>{kAnn}; }));
+    ann.restart();
+    enter(ann);
+    EXPECT_TRUE(ann.in([&] { return mediator(ann)->view()->stage() != nullptr; }));
+    ASSERT_TRUE(settleAll({&ann}, [&] { return joined().count(kAnn) == 1; }));
+
+    WorldClient bob(small, "bob", kBobToken);
+    enter(bob);
+    clickButton(bob);
+    ASSERT_TRUE(settleAll({&ann, &bob}, [&] { return joined() == std::set<int32_t>{kAnn, kBob}; }));
+    ASSERT_TRUE(bob.settle([&] { return bob.in([&] { return mediator(bob)->view()->enableControls(); }); }));
+    paste(bob, kLink);
+    ASSERT_TRUE(settleAll({&ann, &bob}, [&] { return playing(ann) && playing(bob); }));
+    EXPECT_EQ(ann.in([&] { return player(ann)->videoId().str(); }), SmallWorld::kKnownVideo);
+}
+
 TEST_F(YoutubeWindowEndToEndTest, APastedLinkPlaysForTheRoomLateJoinersFollowAndAPauseLeavesUntilTheEnd) {
     WorldClient ann(small, "ann");
     enter(ann);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/UIComponent.h"
@@ -14,12 +16,18 @@
 
 namespace kalvo {
 
+namespace platform {
+class Button;
+class Label;
+}  // namespace platform
+
 // The four daily jackpot wheels, "slot0" (the free wheel) to "slot3". Its mediator gives it each
 // wheel's price and rewards, the free wheel's remaining seconds and the user's level, and puts it
 // into "load", "free" or "pay". Each reward handed over reports "rewardUiDone" once drawn; a
-// spin ("start" with the slot, asked by the user) turns the wheel of rewardFor until reward is
-// set, then runs out onto it and reports "complete". "close", "change" and "skipByVideo" come
-// from its controls.
+// spin ("start" with the slot, asked by the user with the wheel's button) turns the wheel of
+// rewardFor until reward is set, then runs out onto it, shows the prize and reports "complete".
+// The prize's button sends "change" (back to the wheels), the close button "close" and, while
+// the free wheel cools down, its video button "skipByVideo".
 class DailyBonusCanvas : public platform::UIComponent {
 public:
     static constexpr const char* LOAD = "load";
@@ -34,8 +42,9 @@ public:
     // How long a wheel runs out onto its reward.
     static constexpr int64_t RUN_OUT_MS = 3000;
     static constexpr int SLOT_COUNT = 4;
-    static constexpr double WIDTH = 640;
-    static constexpr double HEIGHT = 300;
+    static constexpr double WIDTH = 680;
+    static constexpr double HEIGHT = 360;
+    static constexpr double WHEEL_RADIUS = 76;
 
     DailyBonusCanvas();
     ~DailyBonusCanvas() override;
@@ -44,6 +53,8 @@ public:
 
     // The slot of a slot name ("slot2": 2), -1 for any other.
     static int slotIndex(std::string_view slot);
+    // What a wheel's segment says of a reward "<amount>:<name>:<currency>": "50 coins".
+    static std::string rewardLabel(std::string_view reward);
 
     double price(std::string_view slot) const;
     void setPrice(std::string_view slot, double price);
@@ -68,14 +79,14 @@ public:
     // The wheel's angle of a slot, in degrees.
     double angle(int slot) const { return angles_[static_cast<std::size_t>(slot)]; }
 
-    // The user's controls.
+    // What the controls send.
     void pressStart(std::string_view slot);
     void pressClose();
     void pressChange();
     void pressSkipByVideo();
 
-    // The level, countdown and prices line, once the children exist.
-    const std::shared_ptr<platform::TextField>& textField() const { return text_; }
+    // Whether the prize of the last spin is shown over the wheels.
+    bool prizeShown() const { return prizeShown_; }
 
 protected:
     void createChildren() override;
@@ -85,6 +96,10 @@ private:
     void frame();
     void finishSpin();
     void refresh();
+    void drawWheel(int slot);
+    void turnWheels();
+    double rewardAngle(int slot, const Text& reward) const;
+    int spinningSlot() const;
 
     std::array<double, SLOT_COUNT> prices_{};
     std::array<std::shared_ptr<Array>, SLOT_COUNT> rewards_{};
@@ -95,9 +110,24 @@ private:
     Text rewardFor_;
     Text reward_;
     bool spinning_ = false;
+    bool prizeShown_ = false;
+    // The run-out onto the reward: from this angle to that one, started at this time.
+    double runOutFrom_ = 0, runOutTo_ = 0;
+    int32_t runOutStart_ = 0;
     Subscription frames_;
     platform::PendingTimer runOut_;
-    std::shared_ptr<platform::TextField> text_;
+    std::array<std::shared_ptr<platform::Sprite>, SLOT_COUNT> wheels_{};
+    std::array<std::shared_ptr<platform::Label>, SLOT_COUNT> names_{};
+    std::array<std::shared_ptr<platform::Button>, SLOT_COUNT> startButtons_{};
+    std::shared_ptr<platform::Shape> pointers_;
+    std::shared_ptr<platform::Label> title_;
+    std::shared_ptr<platform::TextField> status_;
+    std::shared_ptr<platform::Button> closeButton_;
+    std::shared_ptr<platform::Button> skipButton_;
+    std::shared_ptr<platform::UIComponent> prize_;
+    std::shared_ptr<platform::TextField> prizeText_;
+    std::shared_ptr<platform::Button> changeButton_;
+    std::vector<Subscription> controls_;
 };
 
 }  // namespace kalvo

@@ -166,6 +166,11 @@ void DailyBonusMediator::enterRoom(Text) {
 void DailyBonusMediator::prepare() {
     // A spin still running is completed first: its prize and messages are the user's.
     if (pendingResult_) complete(true);
+    // A start that waited for the billing screen ends with the reload.
+    if (!spinRunning_ && !pendingResult_) {
+        ++billingRequest_;
+        view_->setRewardFor(Text());
+    }
     if (!toolbarItem_) {
         toolbarItem_ = std::make_shared<DailyBonusToolbarItem>();
         toolbarClick_ = toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK),
@@ -296,39 +301,47 @@ Text DailyBonusMediator::freeOrPay() const {
 
 void DailyBonusMediator::onStart(Text slot) {
     if (!view_ || slot.isNull() || DailyBonusCanvas::slotIndex(slot.view()) < 0) return;
-    // One spin at a time: a second start would charge and spin twice.
-    if (spinRunning_ || pendingResult_ || !view_->rewardFor().isNull()) return;
+    // One spin at a time: a second start would charge and spin twice. A start that waits for the
+    // billing screen is no spin: the user may pick another wheel meanwhile.
+    if (spinRunning_ || pendingResult_ || view_->spinning()) return;
     if (slot == Text(kFreeSlot) && remainingSeconds_ > 0) return;
     view_->setRewardFor(slot);
+    const uint32_t request = ++billingRequest_;
     if (slot != Text(kFreeSlot) && authUser_ && view_->price(slot.view()) > authUser_->balance()) {
-        if (features::on(features::billing)) {
-            auto self = weakSelf<DailyBonusMediator>();
-            Contexts::resolve({Text(contexts::Billing)}, [self](const std::vector<Value>& proxies) {
-                auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-                auto s = self.lock();
-                if (!billing || !s) return;
-                billing->as<IBilling>().showBillingScreen(std::make_shared<Function>([self](Args) {
-                                                              if (auto m = self.lock(); m && m->inContext()) m->spin();
-                                                              return Value();
-                                                          }),
-                                                          std::make_shared<Function>([self](Args) {
-                                                              if (auto m = self.lock(); m && m->inContext())
-                                                                  m->abortBilling();
-                                                              return Value();
-                                                          }));
-            });
+        if (!features::on(features::billing)) {
+            // Nothing will ever answer for this wheel.
+            view_->setRewardFor(Text());
+            return;
         }
+        // Only the billing screen of the latest start may spin or abort it.
+        auto latest = [request](DailyBonusMediator& m) { return m.billingRequest_ == request && m.inContext(); };
+        auto onCharge = platform::weaklyGuarded(weakSelf<DailyBonusMediator>(), latest, &DailyBonusMediator::spin);
+        auto onClose =
+            platform::weaklyGuarded(weakSelf<DailyBonusMediator>(), latest, &DailyBonusMediator::abortBilling);
+        Contexts::resolve({Text(contexts::Billing)}, [onCharge, onClose](const std::vector<Value>& proxies) mutable {
+            auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+            if (!billing) return;
+            billing->as<IBilling>().showBillingScreen(std::make_shared<Function>([onCharge](Args) mutable {
+                                                          onCharge();
+                                                          return Value();
+                                                      }),
+                                                      std::make_shared<Function>([onClose](Args) mutable {
+                                                          onClose();
+                                                          return Value();
+                                                      }));
+        });
         return;
     }
     spin();
 }
 
 void DailyBonusMediator::abortBilling() {
-    if (view_ && !spinRunning_) view_->setRewardFor(Text());
+    if (view_ && !spinRunning_ && !pendingResult_) view_->setRewardFor(Text());
 }
 
 void DailyBonusMediator::spin() {
-    if (!view_ || view_->rewardFor().isNull() || spinRunning_) return;
+    if (!view_ || view_->rewardFor().isNull() || spinRunning_ || pendingResult_) return;
+    ++billingRequest_;
     const Text slot = view_->rewardFor();
     auto service = remote<GamingService>();
     if (!service) {
@@ -371,6 +384,12 @@ void DailyBonusMediator::onSpinResult(const Value& answer) {
         return;
     }
     charged_ = 0;
+    if (!view_->spinning()) {
+        // The wheel was stopped meanwhile (the wheels were reopened): nothing will run out onto
+        // the prize, so it is the user's at once.
+        complete(true);
+        return;
+    }
     auto rewards = view_->rewards(spunSlot_.view());
     const auto index = static_cast<std::size_t>(result->rewardIndex());
     view_->setReward(rewards && index < rewards->length() ? Text(textOf(rewards->items()[index])) : Text());

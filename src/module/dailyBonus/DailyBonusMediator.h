@@ -104,6 +104,8 @@ private:
     Text spunSlot_;
     int32_t charged_ = 0;
     bool spinRunning_ = false;
+    // Counts starts and reloads, so that a late billing callback of an earlier start does nothing.
+    uint32_t billingRequest_ = 0;
     int32_t rewardsToReport_ = 0;
     platform::PendingTimer leaveLoad_;
     std::shared_ptr<IUserData> authUser_;

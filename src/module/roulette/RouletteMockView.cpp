@@ -8,10 +8,13 @@
 #include "module/roulette/Bet.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextFormat.h"
 #include "platform/events/Event.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextInput.h"
 #include "platform/util/WeakSelf.h"
+#include "uikit/view/controls/CheckBox.h"
 
 namespace kalvo {
 
@@ -137,68 +140,174 @@ bool RouletteMockView::useLastRoundId(Action action) const {
 
 void RouletteMockView::setUseLastRoundId(Action action, bool on) {
     useLast_[static_cast<std::size_t>(action)] = on;
+    showInputs();
 }
 
 void RouletteMockView::setBetInput(const std::string& amount, const std::string& fields) {
     betAmount_ = amount;
     betFields_ = fields;
+    showInputs();
 }
 
 void RouletteMockView::setRemoveInput(const std::string& amount, const std::string& fields) {
     removeAmount_ = amount;
     removeFields_ = fields;
+    showInputs();
+}
+
+void RouletteMockView::useLastChanged(Action action) {
+    const auto& box = useLastBoxes_[static_cast<std::size_t>(action)];
+    if (box) useLast_[static_cast<std::size_t>(action)] = box->selected();
+}
+
+void RouletteMockView::readInputs() {
+    auto read = [](const std::shared_ptr<platform::TextInput>& input, std::string& into) {
+        if (input) into = input->text().isNull() ? std::string() : input->text().str();
+    };
+    read(betAmountInput_, betAmount_);
+    read(betFieldsInput_, betFields_);
+    read(removeAmountInput_, removeAmount_);
+    read(removeFieldsInput_, removeFields_);
+    for (std::size_t i = 0; i < useLastBoxes_.size(); ++i)
+        if (useLastBoxes_[i]) useLast_[i] = useLastBoxes_[i]->selected();
+}
+
+void RouletteMockView::showInputs() {
+    auto show = [](const std::shared_ptr<platform::TextInput>& input, const std::string& text) {
+        if (input && input->text().str() != text) input->setText(Text(text));
+    };
+    show(betAmountInput_, betAmount_);
+    show(betFieldsInput_, betFields_);
+    show(removeAmountInput_, removeAmount_);
+    show(removeFieldsInput_, removeFields_);
+    for (std::size_t i = 0; i < useLastBoxes_.size(); ++i)
+        if (useLastBoxes_[i]) useLastBoxes_[i]->setSelected(useLast_[i]);
 }
 
 void RouletteMockView::pressSet() {
+    readInputs();
     lastAdd_ = std::make_shared<roulette::Bet>(nextBetId_++, static_cast<uint32_t>(std::max(0, integerOf(betAmount_))),
                                                fieldList(betFields_));
     betAmount_.clear();
     betFields_.clear();
+    showInputs();
     dispatchEvent(std::make_shared<platform::Event>(Text(BET_ADD)));
     setUseLastRoundId(Action::Add, false);
     refresh();
 }
 
 void RouletteMockView::pressRemove() {
+    readInputs();
     lastDelete_ = std::make_shared<roulette::Bet>(
         nextRemovalId_++, static_cast<uint32_t>(std::max(0, integerOf(removeAmount_))), fieldList(removeFields_));
     removeAmount_.clear();
     removeFields_.clear();
+    showInputs();
     dispatchEvent(std::make_shared<platform::Event>(Text(BET_DELETE)));
     setUseLastRoundId(Action::Remove, false);
     refresh();
 }
 
 void RouletteMockView::pressClearAll() {
+    readInputs();
     dispatchEvent(std::make_shared<platform::Event>(Text(CLEAR)));
     setUseLastRoundId(Action::Clear, false);
 }
 
+namespace {
+
+constexpr double kFormLeft = 196;
+
+std::shared_ptr<platform::TextField> textAt(double x, double y, double w, double h, bool bold = false) {
+    auto field = std::make_shared<platform::TextField>();
+    field->setSelectable(false);
+    field->setMouseEnabled(false);
+    platform::TextFormat format;
+    format.font = Text("DejaVu Sans");
+    format.size = 10;
+    format.bold = bold;
+    format.color = 0xFFFFFF;
+    field->setDefaultTextFormat(format);
+    field->setMultiline(true);
+    field->setX(x);
+    field->setY(y);
+    field->setFieldSize(w, h);
+    return field;
+}
+
+}  // namespace
+
 void RouletteMockView::createChildren() {
     UIComponent::createChildren();
-    text_ = std::make_shared<platform::Label>();
-    text_->setX(8);
-    text_->setY(6);
-    text_->setWidth(384);
-    text_->setHeight(250);
+    // The values, left; the forms, right.
+    text_ = textAt(6, 4, kFormLeft - 10, 292);
     addChild(text_);
-    const std::pair<const char*, void (RouletteMockView::*)()> buttons[] = {
-        {"set", &RouletteMockView::pressSet},
-        {"remove", &RouletteMockView::pressRemove},
-        {"clearAll", &RouletteMockView::pressClearAll}};
-    double x = 8;
-    for (const auto& [label, press] : buttons) {
-        auto button = std::make_shared<platform::Button>();
-        button->setLabel(Text(label));
-        button->setX(x);
-        button->setY(264);
-        button->setWidth(80);
-        button->setHeight(24);
-        listening_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, press)));
-        addChild(button);
-        buttons_.push_back(std::move(button));
-        x += 92;
-    }
+    auto caption = [this](const char* t, double x, double y, double w, bool bold = false) {
+        auto field = textAt(x, y, w, 16, bold);
+        field->setText(Text(t));
+        addChild(field);
+        return field;
+    };
+    auto input = [this](const char* name, double x, double y, double w) {
+        auto in = std::make_shared<platform::TextInput>();
+        in->setName(Text(name));
+        in->setX(x);
+        in->setY(y);
+        in->setWidth(w);
+        in->setHeight(18);
+        // What the user types is read when a button is pressed.
+        addChild(in);
+        return in;
+    };
+    auto check = [this](const char* name, double x, double y, Action action) {
+        auto box = std::make_shared<CheckBox>();
+        box->setName(Text(name));
+        box->setX(x);
+        box->setY(y);
+        listening_.push_back(box->addEventListener(Text(platform::Event::CHANGE),
+                                                   weakly(this, &RouletteMockView::useLastChanged, action)));
+        addChild(box);
+        useLastBoxes_[static_cast<std::size_t>(action)] = box;
+        return box;
+    };
+    auto button = [this](const char* label, double x, double y, void (RouletteMockView::*press)()) {
+        auto b = std::make_shared<platform::Button>();
+        b->setName(Text(label));
+        b->setLabel(Text(label));
+        b->setX(x);
+        b->setY(y);
+        b->setWidth(60);
+        b->setHeight(20);
+        b->setStyle(Text("fontFamily"), Value(Text("DejaVu Sans")));
+        b->setStyle(Text("fontSize"), Value(10));
+        listening_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, press)));
+        addChild(b);
+        buttons_.push_back(b);
+    };
+    const double x = kFormLeft, right = 392;
+    caption("Set chips", x, 2, 120, true);
+    betId_ = caption("ID:", x, 18, 120);
+    caption("Amount:", x, 36, 60);
+    betAmountInput_ = input("betAmountInput", x + 60, 34, right - x - 60);
+    caption("Fields (comma seperated):", x, 54, right - x);
+    betFieldsInput_ = input("betFieldsInput", x, 70, right - x);
+    caption("Use last round roundID:", x, 92, 120);
+    check("useLastRoundIdCheckBox", x + 120, 94, Action::Add);
+    button("set", right - 60, 110, &RouletteMockView::pressSet);
+
+    caption("Remove chips", x, 134, 120, true);
+    removalId_ = caption("ID:", x, 150, 120);
+    caption("Amount:", x, 168, 60);
+    removeAmountInput_ = input("removeAmountInput", x + 60, 166, right - x - 60);
+    caption("Fields (comma seperated):", x, 186, right - x);
+    removeFieldsInput_ = input("removeFieldsInput", x, 202, right - x);
+    caption("Use last round roundID:", x, 224, 120);
+    check("useLastRoundIdRemoveCheckBox", x + 120, 226, Action::Remove);
+    button("remove", right - 60, 244, &RouletteMockView::pressRemove);
+    caption("Use last round roundID:", x, 270, 120);
+    check("useLastRoundIdClearCheckBox", x + 120, 272, Action::Clear);
+    button("clearAll", right - 60, 272, &RouletteMockView::pressClearAll);
+    showInputs();
     refresh();
 }
 
@@ -209,8 +318,9 @@ void RouletteMockView::refresh() {
         if (i == 8) text += "\n";
         text += rows_[i].first + rows_[i].second + "\n";
     }
-    text += "Set chips ID: " + std::to_string(nextBetId_) + "   Remove chips ID: " + std::to_string(nextRemovalId_);
     text_->setText(Text(text));
+    betId_->setText(Text("ID: " + std::to_string(nextBetId_)));
+    removalId_->setText(Text("ID: " + std::to_string(nextRemovalId_)));
 }
 
 void RouletteMockView::measure() {

@@ -16,7 +16,7 @@ namespace kalvo {
 class CheckBox;
 namespace platform {
 class Button;
-class Label;
+class TextField;
 class TextInput;
 }  // namespace platform
 
@@ -61,7 +61,7 @@ public:
     bool useLastRoundId(Action action) const;
     void setUseLastRoundId(Action action, bool on);
 
-    // The forms as the user fills them in and presses their buttons.
+    // The forms' inputs, as if typed into them, and their buttons.
     void setBetInput(const std::string& amount, const std::string& fields);
     void setRemoveInput(const std::string& amount, const std::string& fields);
     void pressSet();
@@ -81,6 +81,10 @@ protected:
 
 private:
     void show(const std::string& caption, std::string value);
+    // The inputs' texts and check boxes as the user left them.
+    void readInputs();
+    void useLastChanged(Action action);
+    void showInputs();
     void startCountdown(int32_t seconds);
     void tick();
     void refresh();
@@ -96,7 +100,10 @@ private:
     std::array<bool, 3> useLast_{};
     std::string betAmount_, betFields_, removeAmount_, removeFields_;
     platform::PendingTimer countdown_;
-    std::shared_ptr<platform::Label> text_;
+    std::shared_ptr<platform::TextField> text_;
+    std::shared_ptr<platform::TextField> betId_, removalId_;
+    std::shared_ptr<platform::TextInput> betAmountInput_, betFieldsInput_, removeAmountInput_, removeFieldsInput_;
+    std::array<std::shared_ptr<CheckBox>, 3> useLastBoxes_{};
     std::vector<std::shared_ptr<platform::Button>> buttons_;
     std::vector<Subscription> listening_;
 };

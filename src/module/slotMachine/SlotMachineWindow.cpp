@@ -8,8 +8,11 @@
 #include "module/slotMachine/SlotMachineCoinsDisplay.h"
 #include "module/slotMachine/SlotMachineRow.h"
 #include "module/slotMachine/SlotWinningEffect.h"
+#include "module/slotMachine/SymbolComponent.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextFormat.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/WeakSelf.h"
@@ -44,7 +47,6 @@ uint32_t spinColourOf(std::string_view picture) {
 SlotMachineWindow::SlotMachineWindow() {
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    setWidth(MACHINE_WIDTH);
     listening_.push_back(
         addEventListener(Text(platform::Event::ADDED_TO_STAGE), on(this, &SlotMachineWindow::onAddedToStage)));
 }
@@ -138,6 +140,7 @@ void SlotMachineWindow::createChildren() {
     backpicPT->graphics().drawRect(0, 0, MACHINE_WIDTH, MACHINE_HEIGHT);
     backpicPT->graphics().endFill();
     payTable_->addChild(backpicPT);
+    drawPayTable();
     payTable_->setVisible(false);
     payTable_->setMouseEnabled(false);
     payTable_->setMouseChildren(false);
@@ -146,10 +149,68 @@ void SlotMachineWindow::createChildren() {
     onCreationComplete();
 }
 
+void SlotMachineWindow::drawPayTable() {
+    constexpr double kLeft = 24, kTop = 10, kWidth = MACHINE_WIDTH - 48, kRow = 24, kSymbol = 20;
+    constexpr double kHeight = 44 + kRow * PAY_TABLE.size();
+    auto board = std::make_shared<platform::Shape>();
+    board->setName(Text("payTableBoard"));
+    auto& g = board->graphics();
+    g.lineStyle(3, 0xE8C21A);
+    g.beginFill(0x1A0505, 0.95);
+    g.drawRoundRect(kLeft, kTop, kWidth, kHeight, 16);
+    g.endFill();
+    payTable_->addChild(board);
+    auto text = [&](const std::string& t, double x, double y, double w, double size, const char* name = nullptr) {
+        auto field = std::make_shared<platform::TextField>();
+        if (name) field->setName(Text(name));
+        field->setSelectable(false);
+        platform::TextFormat format;
+        format.font = Text("DejaVu Sans");
+        format.size = size;
+        format.bold = true;
+        format.color = 0xFFE9A0;
+        format.align = platform::TextFormatAlign::Center;
+        field->setDefaultTextFormat(format);
+        field->setFieldSize(w, size + 8);
+        field->setText(Text(t));
+        field->setX(x);
+        field->setY(y);
+        payTable_->addChild(field);
+    };
+    text("PAY TABLE", kLeft, kTop + 4, 150, 13);
+    const double columns = kLeft + 170;
+    const char* heads[] = {"1 COIN", "2 COINS", "3 COINS"};
+    for (int c = 0; c < 3; ++c) text(heads[c], columns + c * 56, kTop + 6, 56, 10);
+    for (std::size_t r = 0; r < PAY_TABLE.size(); ++r) {
+        const auto& line = PAY_TABLE[r];
+        const double y = kTop + 34 + kRow * static_cast<double>(r);
+        const std::string_view symbols[] = {line.left, line.middle, line.right};
+        for (int k = 0; k < 3; ++k) {
+            if (symbols[k].empty()) {
+                text("any", kLeft + 16 + k * 46, y + 2, kSymbol + 16, 9);
+                continue;
+            }
+            auto picture = std::make_shared<platform::Shape>();
+            SymbolComponent::drawSymbol(picture->graphics(), symbols[k]);
+            picture->setScaleX(kSymbol / SymbolComponent::PICTURE_SIZE);
+            picture->setScaleY(kSymbol / SymbolComponent::PICTURE_SIZE);
+            picture->setX(kLeft + 24 + k * 46);
+            picture->setY(y);
+            payTable_->addChild(picture);
+        }
+        for (int c = 0; c < 3; ++c)
+            text(std::to_string(line.perCoin * (c + 1)), columns + c * 56, y + 2, 56, 11,
+                 c == 0 ? ("payout" + std::to_string(r)).c_str() : nullptr);
+    }
+}
+
 void SlotMachineWindow::measure() {
     CanvasSurroundedByAdverts::measure();
-    setMeasuredWidth(std::max(measuredWidth(), MACHINE_WIDTH));
-    setMeasuredHeight(std::max(measuredHeight(), MACHINE_HEIGHT + (banner() && !hideBanners() ? BANNER_HEIGHT : 0)));
+    // The banner stands beside the machine or below it, never over its buttons: the size is the
+    // machine's and the banner's, not the machine's alone.
+    const bool banner = this->banner() && !hideBanners();
+    setMeasuredWidth(std::max(measuredWidth(), MACHINE_WIDTH + (banner && bannerBeside() ? BANNER_WIDTH : 0)));
+    setMeasuredHeight(std::max(measuredHeight(), MACHINE_HEIGHT + (banner && !bannerBeside() ? BANNER_HEIGHT : 0)));
 }
 
 void SlotMachineWindow::drawMachine() {

@@ -35,6 +35,20 @@ public:
     static constexpr const char* PAY_TABLE_STATE = "payTable";
     static constexpr double MACHINE_WIDTH = 400;
     static constexpr double MACHINE_HEIGHT = 330;
+    // The pay table's rows, as the machine's picture prints them: three symbols ("" for any
+    // symbol) and the coins paid for each coin bet.
+    struct PayLine {
+        std::string_view left, middle, right;
+        int32_t perCoin;
+    };
+    static constexpr std::array<PayLine, 8> PAY_TABLE = {{{"SEVEN", "SEVEN", "SEVEN", 100},
+                                                          {"BAR", "BAR", "BAR", 50},
+                                                          {"BELL", "BELL", "BELL", 20},
+                                                          {"CHERRY", "CHERRY", "CHERRY", 15},
+                                                          {"ORANGE", "ORANGE", "ORANGE", 10},
+                                                          {"PLUM", "PLUM", "PLUM", 5},
+                                                          {"CHERRY", "CHERRY", "", 3},
+                                                          {"CHERRY", "", "", 1}}};
     static constexpr int32_t MAX_BET = 3;
 
     SlotMachineWindow();
@@ -110,6 +124,7 @@ private:
 
     std::shared_ptr<platform::Shape> backpic_;
     std::shared_ptr<platform::Sprite> payTable_;
+    void drawPayTable();
     std::array<std::shared_ptr<SlotMachineRow>, 3> rows_;
     std::shared_ptr<FadeableButtonImage> spinButtonImage_;
     std::shared_ptr<platform::Shape> spinFace_;

@@ -16,7 +16,9 @@ uint32_t colourOf(std::string_view symbol) {
     return 0xE8C21A;  // BELL
 }
 
-void draw(platform::Graphics& g, std::string_view symbol) {
+}  // namespace
+
+void SymbolComponent::drawSymbol(platform::Graphics& g, std::string_view symbol) {
     const double s = SymbolComponent::PICTURE_SIZE;
     g.clear();
     g.beginFill(colourOf(symbol));
@@ -36,8 +38,6 @@ void draw(platform::Graphics& g, std::string_view symbol) {
     g.endFill();
 }
 
-}  // namespace
-
 SymbolComponent::SymbolComponent() {
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -48,7 +48,7 @@ void SymbolComponent::createChildren() {
     for (std::size_t i = 0; i < PICTURES.size(); ++i) {
         auto picture = std::make_shared<platform::Shape>();
         picture->setName(Text(PICTURES[i].name));
-        draw(picture->graphics(), PICTURES[i].symbol);
+        drawSymbol(picture->graphics(), PICTURES[i].symbol);
         picture->setX(13);
         picture->setY(PICTURES[i].offset);
         addChild(picture);

@@ -34,6 +34,10 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
+    // Draws the picture of a symbol ("BAR" ... "BELL") into g, PICTURE_SIZE square; the pay table
+    // shows the same pictures.
+    static void drawSymbol(platform::Graphics& g, std::string_view symbol);
+
     // The pictures, made once with the strip's children, top down.
     const std::array<std::shared_ptr<platform::Shape>, 9>& pictures() const { return pictures_; }
 

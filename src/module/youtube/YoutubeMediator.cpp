@@ -96,7 +96,7 @@ void YoutubeMediator::initialize() {
     view_->isMobile = mobile;
     view_->isAir = features::on(features::isAir);
     // A view already made gives the controller its player at once; the controller joins the context.
-    if (view_->initialized()) controller_->setScreen(view_->getVideoScreen());
+    givePlayer();
     if (auto context = facade()) context->registerMediator(controller_);
     // A click on a name in the window shows that profile.
     listening_.push_back(view_->addEventListener(Text(YoutubePanel::SHOW_PROFILE), [this](platform::Event& e) {
@@ -152,6 +152,9 @@ void YoutubeMediator::initialize() {
         SelfChange mark(selfChange_);
         gui->addWindow(view_);
     }
+    // Adding the window made its view: the controller takes its player now, or every video the
+    // room sets would wait for a player for the whole session.
+    givePlayer();
     // The window's own events and the application's size.
     listening_.push_back(
         view_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&YoutubeMediator::minimizeWindow)));
@@ -252,6 +255,7 @@ void YoutubeMediator::openWindow() {
         SelfChange mark(selfChange_);
         gui->addWindow(view_);
     }
+    givePlayer();
     view_->addedManually();
     writeOpen(true);
     controller_->connectAtEnterRoom = true;
@@ -344,6 +348,7 @@ void YoutubeMediator::toggleMuteExternally(bool mute) {
 void YoutubeMediator::enterRoom(Text roomId) {
     unregisterCurrentRoomInfo();
     if (view_ && view_->initialized()) {
+        givePlayer();
         handleRoomInfoDelivered();
     } else if (view_ && !waitingForView_) {
         waitingForView_ = true;
@@ -355,11 +360,17 @@ void YoutubeMediator::enterRoom(Text roomId) {
     if (controller_) controller_->roomEntered(roomId);
 }
 
+void YoutubeMediator::givePlayer() {
+    if (playerGiven_ || !view_ || !controller_ || !view_->initialized()) return;
+    playerGiven_ = true;
+    controller_->setScreen(view_->getVideoScreen());
+}
+
 void YoutubeMediator::viewCreated() {
     created_.reset();
     waitingForView_ = false;
     handleRoomInfoDelivered();
-    controller_->setScreen(view_->getVideoScreen());
+    givePlayer();
     if (controller_->connectAtEnterRoom) controller_->reconnect(false);
 }
 

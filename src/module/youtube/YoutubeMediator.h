@@ -92,6 +92,8 @@ private:
     void closeWindow();
     void minimizeWindow();
     void viewCreated();
+    // Hands the view's player to the controller once the view is made.
+    void givePlayer();
     void scaleExpanded();
     void resized();
     bool onScreen() const;
@@ -114,6 +116,8 @@ private:
     bool expanded_ = false;
     bool currentRoomInfoRegistered_ = false;
     bool waitingForView_ = false;
+    // Whether the controller has the view's player.
+    bool playerGiven_ = false;
     bool rescalePending_ = false;
     double widthBefore_ = 0, heightBefore_ = 0, xBefore_ = 0, yBefore_ = 0;
     std::vector<Value> hideHolders_;

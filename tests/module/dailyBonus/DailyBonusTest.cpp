@@ -233,6 +233,55 @@ TEST_F(DailyBonusTest, TooFewCoinsOpenTheBillingWhoseChargeSpinsAndWhoseCloseDoe
     EXPECT_EQ(user->shownBalance(), 49);
 }
 
+// A start the billing screen never answers (billing off, the payment wall, a billing context
+// that fails to load) leaves every wheel spinnable, and a late answer to it spins nothing.
+TEST_F(DailyBonusTest, AnUnansweredBillingScreenLeavesTheWheelsSpinnable) {
+    for (const bool billingOn : {false, true}) {
+        SCOPED_TRACE(billingOn ? "billing on" : "billing off");
+        if (billingOn)
+            features::enable(features::billing);
+        else
+            features::disable(features::billing);
+        mediator = std::make_shared<DailyBonusMediator>();
+        rpc->calls->calls.clear();
+        billing->shown = 0;
+        prepared(0, 51);
+        view()->pressStart("slot1");
+        EXPECT_EQ(billing->shown, billingOn ? 1 : 0);
+        EXPECT_TRUE(rpc->of("spinJackpot").empty());
+        view()->pressStart("slot0");
+        ASSERT_EQ(rpc->of("spinJackpot").size(), 1u);
+        EXPECT_EQ(rpc->of("spinJackpot")[0].args.at(0).asText().str(), "WHEEL_FREE");
+        if (billingOn) {
+            // The first start's billing screen closes with a charge only now: no second spin.
+            user->record->setBalance(100);
+            billing->charge->call(Args());
+            billing->close->call(Args());
+            EXPECT_EQ(rpc->of("spinJackpot").size(), 1u);
+            EXPECT_EQ(view()->rewardFor().str(), "slot0");
+        }
+        facade->deleteContext(Text(kContext));
+    }
+}
+
+// The reply of a spin whose wheel a toolbar click stopped still delivers its prize and cool-down,
+// and the wheels spin again afterwards.
+TEST_F(DailyBonusTest, AToolbarClickBeforeTheSpinsReplyDeliversTheReplyWhenItComes) {
+    prepared(0, 20);
+    view()->pressStart("slot0");
+    mediator->toolbarItem()->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+    EXPECT_FALSE(view()->spinning());
+    spinResult(1, {message("a.Prize")}, 7200);
+    EXPECT_EQ(rpc->delivered.size(), 1u);
+    EXPECT_EQ(mediator->remainingSeconds(), 7200u);
+    EXPECT_FALSE(mediator->hasPendingResult());
+    EXPECT_TRUE(view()->rewardFor().isNull());
+    describe(7200, 20);
+    loop->advance(DailyBonusMediator::LEAVE_LOAD_MS);
+    view()->pressStart("slot1");
+    EXPECT_EQ(rpc->of("spinJackpot").size(), 2u);
+}
+
 TEST_F(DailyBonusTest, AToolbarClickDuringASpinCompletesItFirst) {
     prepared(0, 20);
     view()->pressStart("slot0");

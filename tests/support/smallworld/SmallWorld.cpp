@@ -178,9 +178,10 @@ SmallWorld::SmallWorld(TestWorld& world, bool roomChat, std::string looksFolder,
     // service addresses and split a client's session between two brokers.
     avatars_ = std::make_unique<AvatarFiles>(world_, world_.hosts().front());
     profiles_ = std::make_unique<ProfileService>(world_);
-    // A happy hour of social points running now by the world's clock (for a day), so a run of the
-    // client meets one; a case that sets its own happy hours replaces it.
-    profiles_->setHappyHours({{world_.clockMs() - 3600000.0, world_.clockMs() + 86400000.0, "sp:2"}});
+    // A happy hour running now by the world's clock (for a day), so a run of the client meets one:
+    // social points, and the home value that the furniture shop shows with its factor; a case that
+    // sets its own happy hours replaces it.
+    profiles_->setHappyHours({{world_.clockMs() - 3600000.0, world_.clockMs() + 86400000.0, "sp:2,homevalue:2"}});
     // The functional item a group challenge may ask the members to collect.
     shop_->addProduct({.id = kGroupChallengeItemId, .sku = kGroupChallengeItemSku});
     // The chest a group wins in the weekly challenge.

@@ -553,15 +553,31 @@ void WorldController::closeAdultLayer() {
 void WorldController::addAdultWarningLayer(std::shared_ptr<Function> onConfirm) {
     auto layer = std::make_shared<ConfirmAdultWarningInfoLayer>();
     layer->setInfoType(Text(ConfirmAdultWarningInfoLayer::INFO_TYPE_CONFIRM_BEFORE_START));
-    auto sub =
+    std::vector<Subscription> subs;
+    subs.push_back(
         layer->addEventListener(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM), [onConfirm](Event& event) {
             if (!onConfirm) return;
             const Value arg(event.shared_from_this());
             onConfirm->call(Args(&arg, 1));
-        });
-    adultConfirmLayers_.emplace_back(layer, std::move(sub));
+        }));
+    // The layer goes once answered: declined, nothing starts; confirmed, it goes even when the
+    // caller is gone meanwhile and cannot remove it.
+    for (const char* answer :
+         {ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM, ConfirmAdultWarningInfoLayer::CLICK_EVENT_CANCEL})
+        subs.push_back(layer->addEventListener(Text(answer),
+                                               weakly(&WorldController::closeAdultWarningLayer,
+                                                      static_cast<const ConfirmAdultWarningInfoLayer*>(layer.get()))));
+    adultConfirmLayers_.emplace_back(layer, std::move(subs));
     auto gui = guiManager_ ? guiManager_ : availableContext(contexts::GuiManager);
     if (gui) gui->as<IGuiManager>().addModalDialog(layer);
+}
+
+void WorldController::closeAdultWarningLayer(const ConfirmAdultWarningInfoLayer* layer) {
+    for (const auto& [shown, subs] : adultConfirmLayers_)
+        if (shown.get() == layer) {
+            removeAdultWarningLayer(shown);
+            return;
+        }
 }
 
 void WorldController::removeAdultWarningLayer(std::shared_ptr<platform::IFlexDisplayObject> layer) {

@@ -217,6 +217,8 @@ private:
     void removeController(const Text& isrn, bool dropEntry, bool logErrors);
     void showAdultLayer(std::shared_ptr<RoomInfo> info);
     void closeAdultLayer();
+    // Takes an answered warning before a start off the screen.
+    void closeAdultWarningLayer(const ConfirmAdultWarningInfoLayer* layer);
     void applyRoomName(RoomInfo& info);
     bool holdsPrivilege(const RoomInfo& info, std::string_view name) const;
     void sendRoomEnteredNotice(const RoomInfo& info);
@@ -263,7 +265,8 @@ private:
     std::shared_ptr<ArrayCollection> historyData_;
     std::shared_ptr<ConfirmAdultWarningInfoLayer> adultLayer_;
     std::vector<Subscription> adultLayerListeners_;
-    std::vector<std::pair<std::shared_ptr<ConfirmAdultWarningInfoLayer>, Subscription>> adultConfirmLayers_;
+    std::vector<std::pair<std::shared_ptr<ConfirmAdultWarningInfoLayer>, std::vector<Subscription>>>
+        adultConfirmLayers_;
 
     // --- client id, content gate, timers
     bool needUCT_ = false;

@@ -45,6 +45,7 @@
 #include "module/world2/room/flex/RoomSaveReminder.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
@@ -58,6 +59,7 @@
 #include "support/client/LogTestSupport.h"
 #include "support/client/RecordingRPCManager.h"
 #include "support/client/SessionNeighbours.h"
+#include "support/ui/Named.h"
 #include "uikit/ClientTypeBridges.h"
 
 namespace kalvo {
@@ -1376,6 +1378,31 @@ TEST_F(WorldControllerTest, TheAdultWarningBeforeAStartIsAModalWhoseConfirmation
     confirmedWith = Value();
     layer->dispatchEvent(std::make_shared<Event>(Text(ConfirmAdultWarningInfoLayer::CLICK_EVENT_CONFIRM)));
     EXPECT_TRUE(confirmedWith.isUndefined());
+}
+
+// Cancel takes the warning away and starts nothing; a confirmation whose caller is gone (the link
+// window closed meanwhile) takes it away as well.
+TEST_F(WorldControllerTest, TheAdultWarningBeforeAStartGoesWhenDeclinedOrConfirmedWithoutItsCaller) {
+    start();
+    int confirmed = 0;
+    const std::pair<const char*, int> answers[] = {{"cancelButton", 0}, {"confirmButton", 1}};
+    for (const auto& [button, confirms] : answers) {
+        SCOPED_TRACE(button);
+        confirmed = 0;
+        // A caller that does not remove the layer itself.
+        world->addAdultWarningLayer(std::make_shared<Function>([&](Args) {
+            ++confirmed;
+            return Value();
+        }));
+        ASSERT_EQ(gui->modals.size(), 1u);
+        auto layer = std::dynamic_pointer_cast<ConfirmAdultWarningInfoLayer>(gui->modals[0]);
+        ASSERT_TRUE(layer);
+        layer->validateNow();
+        testing::named(*layer, button)
+            ->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
+        EXPECT_EQ(confirmed, confirms);
+        EXPECT_TRUE(gui->modals.empty());
+    }
 }
 
 // The room's path mediator, drawing nothing but saying what it was asked.
