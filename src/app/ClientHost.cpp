@@ -228,8 +228,14 @@ void ClientHost::watchContexts() {
     const Text main(options_.mainContext);
     if (manager.contextExistsInitialized(main.view())) return;
     manager.watchContextInitialization(main, self_.weakly(&ClientHost::settle, Outcome::Reached, std::string()),
-                                       self_.weakly(&ClientHost::settle, Outcome::Failed,
-                                                    "the main context " + options_.mainContext + " failed to load"));
+                                       self_.weakly(&ClientHost::mainContextFailed));
+}
+
+void ClientHost::mainContextFailed() {
+    // Said in the view as the start's other failures are, and on the terminal.
+    const std::string text = "the main context " + options_.mainContext + " failed to load";
+    application_->addText(Text(text));
+    settle(Outcome::Failed, text);
 }
 
 void ClientHost::contextUp() {
