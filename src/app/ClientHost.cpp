@@ -146,6 +146,8 @@ ClientHost::ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, 
         stage, std::map<std::string, std::string>(options_.launchParameters.begin(), options_.launchParameters.end()),
         std::move(page));
     application_->setUrls(options_.clientBase + "kalvo", options_.clientBase + "kalvo");
+    // This host is the installed desktop application, not a page of a web browser.
+    application_->setInstalled(true);
     const Text locale = application_->parameter("locale");
     screen_ = StartupScreen::create(EventLoop::of(runtime), stage, locale.isNull() ? std::string() : locale.str());
     preloader_ = std::make_shared<FrameworkPreloader>();
