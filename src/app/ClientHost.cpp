@@ -146,6 +146,8 @@ ClientHost::ClientHost(const AppOptions& options, std::shared_ptr<Stage> stage, 
         stage, std::map<std::string, std::string>(options_.launchParameters.begin(), options_.launchParameters.end()),
         std::move(page));
     application_->setUrls(options_.clientBase + "kalvo", options_.clientBase + "kalvo");
+    // This host is the installed desktop application, not a page of a web browser.
+    application_->setInstalled(true);
     const Text locale = application_->parameter("locale");
     screen_ = StartupScreen::create(EventLoop::of(runtime), stage, locale.isNull() ? std::string() : locale.str());
     preloader_ = std::make_shared<FrameworkPreloader>();
@@ -228,8 +230,14 @@ void ClientHost::watchContexts() {
     const Text main(options_.mainContext);
     if (manager.contextExistsInitialized(main.view())) return;
     manager.watchContextInitialization(main, self_.weakly(&ClientHost::settle, Outcome::Reached, std::string()),
-                                       self_.weakly(&ClientHost::settle, Outcome::Failed,
-                                                    "the main context " + options_.mainContext + " failed to load"));
+                                       self_.weakly(&ClientHost::mainContextFailed));
+}
+
+void ClientHost::mainContextFailed() {
+    // Said in the view as the start's other failures are, and on the terminal.
+    const std::string text = "the main context " + options_.mainContext + " failed to load";
+    application_->addText(Text(text));
+    settle(Outcome::Failed, text);
 }
 
 void ClientHost::contextUp() {

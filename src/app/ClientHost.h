@@ -54,6 +54,7 @@ private:
     void step(std::string what);
     void settle(Outcome outcome, std::string failure = {});
     void contextUp();
+    void mainContextFailed();
     void announceSettled();
 
     AppOptions options_;

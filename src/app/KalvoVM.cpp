@@ -549,8 +549,11 @@ std::shared_ptr<RPCManagerBase> KalvoVM::createRPCManager(const Text& urls, std:
 
 std::shared_ptr<KalvoFacade> KalvoVM::createKalvoFacade(uint32_t defaultLogLevel) {
     const auto& stage = application_->stage();
-    return std::make_shared<KalvoFacade>(application_, stage ? Value(std::static_pointer_cast<Object>(stage)) : Value(),
-                                         defaultLogLevel);
+    auto facade = std::make_shared<KalvoFacade>(
+        application_, stage ? Value(std::static_pointer_cast<Object>(stage)) : Value(), defaultLogLevel);
+    // The installed application runs in the application sandbox: the desktop application.
+    facade->setDesktopApplication(application_->installed());
+    return facade;
 }
 
 void KalvoVM::bootstrapBuiltinContexts(std::shared_ptr<RPCManagerBase> rpcManager,

@@ -9,7 +9,9 @@ namespace kalvo {
 inline constexpr std::string_view kSilentCallNames[] = {
     "baseProfileUpdated", "avatarEntered", "avatarLeft", "onlineStatusUpdated", "topUpForIncentivation", "setCallInfos",
     // The user data's notice of a changed friendship, for whoever follows the friends.
-    "friendshipStatusChange"};
+    "friendshipStatusChange",
+    // The heartbeat's notice after every beat, followed only where a roulette table stands.
+    "updateOnlineStateCalled"};
 
 bool isSilentCallName(std::string_view name);
 

@@ -599,6 +599,19 @@ TEST(RunCommandTest, TheClientStartsAgainstTheRunsWorldWithoutAWarning) {
     }
 }
 
+// A main context that no declaration has fails the start: the run waiting for the settled screen
+// ends with its name and exit status 1.
+TEST_F(SmallWorldRunTest, AnUndeclaredMainContextFailsTheStartWithItsName) {
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()),
+                   {"--main-context", "com.kalvo::NoSuchMain"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("kalvo: start-up failed: the main context com.kalvo::NoSuchMain failed to load"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("is up"), std::string::npos) << run.out;
+}
+
 // Headless, a failed start ends the run at once with the error on the terminal.
 TEST_F(SmallWorldRunTest, AFailedStartExitsNonZeroWithTheError) {
     world.addFile(std::string("/client/") + testing::SmallWorld::kVersion + "/bootstrap.ctz", "not a declaration file");

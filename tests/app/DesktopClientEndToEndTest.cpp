@@ -5,14 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "core/features/FeatureHost.h"
+#include "core/scripting/Script.h"
+#include "core/scripting/ScriptHost.h"
 #include "platform/value/Runtime.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/WorldClient.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
 #include "support/world/services/RoomManagementService.h"
+#include "uikit/controller/ScaledPopUpManager.h"
 #include "uikit/view/controls/KalvoRichTextEditor.h"
 
 namespace kalvo::app {
@@ -64,6 +69,13 @@ TEST(DesktopClient, TheSmallWorldsFeatureSwitchMakesADesktopClientOrOnRequestAMo
             editor->applyFocus();
             EXPECT_EQ(editor->softKeyboardRequests(), c.softKeyboardRequests);
             editor->destroy();
+            // Phone, tablet and desktop alike the client is the installed application, whose
+            // declaration scripts know it and whose pop-ups are scaled to the screen.
+            auto scope = Contexts::get(contexts::User)->facade();
+            EXPECT_TRUE(ScriptHost::getInstance()
+                            .interpret(scope, ScriptChain{Script::parse("(isDesktopApplication)")})
+                            .asBool());
+            EXPECT_NE(ScaledPopUpManagerImpl::getInstance(), nullptr);
         });
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,9 +196,12 @@ TEST_F(FunctionalItemTileEndToEndTest, ATilesBubbleComesFromThePoolTheCachesAndT
         const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             SCOPED_TRACE(i);
+            // On the screen's scale: the desktop client scales its pop-ups, the bubble among them,
+            // so the picture's first and last whole columns are read.
             const auto at = pictures[i]->localToGlobal({0, 0});
-            const int x = static_cast<int>(at.x), y = static_cast<int>(at.y) + 10;
-            const int w = static_cast<int>(pictures[i]->width());
+            const auto end = pictures[i]->localToGlobal({pictures[i]->width(), 0});
+            const int x = static_cast<int>(std::ceil(at.x)), y = static_cast<int>(at.y) + 10;
+            const int w = static_cast<int>(std::floor(end.x)) - x;
             EXPECT_EQ(shot->getPixel(x, y) & 0xFFFFFF, colours[i]);
             EXPECT_EQ(shot->getPixel(x + w - 1, y) & 0xFFFFFF, colours[i]);
             for (const uint32_t c : colours) EXPECT_NE(shot->getPixel(x + w + 2, y) & 0xFFFFFF, c);

@@ -98,6 +98,7 @@ TEST_F(CallProxyTest, UnregisteredNamesWarnOnceExceptTheSilentOnes) {
     auto proxy = context({receiver("M1")});
     proxy->call("avatarEntered", {});
     proxy->call("setCallInfos", {Value(1)});
+    proxy->call("updateOnlineStateCalled", {Value(Text("1-22-0"))});  // after every heartbeat
     EXPECT_TRUE(traces.empty());
     EXPECT_TRUE(proxy->call("nobodyAnswers", {}).isUndefined());
     EXPECT_EQ(traces,

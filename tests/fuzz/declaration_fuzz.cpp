@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as the declaration file: inflate, decode, then the definitions a context
-// manager makes of it and each declared context's chain of bases. Anything may be refused with an
+// manager makes of it, each declared context's chain of bases, and each declared context brought
+// up (its dependencies with it, cycles among them included). Anything may be refused with an
 // Error, but nothing may crash, hang or take memory beyond the inflate cap. What reads must write
 // and read back to the same declarations.
 //
@@ -20,6 +21,7 @@
 #include "callproxy/ProxyRepository.h"
 #include "platform/amf/Amf3Writer.h"
 #include "platform/amf/Zlib.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/ContextDeclarationFile.h"
@@ -35,11 +37,11 @@ public:
     Text parameter(std::string_view) const override { return Text(); }
 };
 
-// One client runtime for every input; each input gets a context manager of its own.
+// One client runtime for every input; each input gets a client facade, and with it a context
+// manager, of its own.
 struct Client {
     Runtime runtime;
     ProxyRepository repository{&GeneratedCallProxy::make};
-    KalvoFacade facade{std::make_shared<NoParameters>(), Value(), 0};
     Client() { registerDeclarationClasses(runtime.classes()); }
 };
 
@@ -97,12 +99,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < file.declarations.size(); ++i)
         if (!sameDeclaration(*file.declarations[i], *again.declarations[i], classes)) std::abort();
 
-    ContextManager manager(client.facade, Value(), 0);
+    KalvoFacade facade(std::make_shared<NoParameters>(), Value(), 0);
+    ContextManager& manager = facade.getContextManager();
     manager.attachContextDeclarationCache(input);
     for (const auto& d : file.declarations) {
         const auto chain = manager.getContextsChain(d->name);
         if (!d->name.empty() && chain.empty()) std::abort();
     }
+    for (const auto& d : file.declarations) {
+        try {
+            manager.loadAndInstantiateContext(d->name);
+        } catch (const Error&) {
+            // Refused: the next declaration all the same.
+        }
+    }
+    // Names that no declaration has fail on the next turn.
+    platform::EventLoop::current().runOnce();
     return 0;
 }
 

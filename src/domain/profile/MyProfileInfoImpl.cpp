@@ -339,6 +339,22 @@ const ListCollectionViewPtr& MyProfileInfoImpl::achievedBadgesView() {
     return achievedView_;
 }
 
+const std::shared_ptr<ArrayCollection>& MyProfileInfoImpl::achievedBadges() const {
+    if (achievedList_) return achievedList_;
+    // Reading builds the view on first use, as reading the view itself does.
+    const auto& view = const_cast<MyProfileInfoImpl*>(this)->achievedBadgesView();
+    if (!view) return achievedList_;
+    achievedList_ = std::make_shared<ArrayCollection>(view->toArray());
+    // Every change of the view (an added, removed or updated badge) gives the list its items anew.
+    achievedFollowing_ = view->addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                weakly(this, &MyProfileInfoImpl::followAchievedView));
+    return achievedList_;
+}
+
+void MyProfileInfoImpl::followAchievedView() const {
+    if (achievedList_ && achievedView_) achievedList_->setSource(makeArray(achievedView_->toArray()));
+}
+
 // --- friends
 
 void MyProfileInfoImpl::setSocialNetworkFriendInfos(std::shared_ptr<ArrayCollection> value) {

@@ -60,6 +60,10 @@ public:
     // The achieved badges over the same items, built on the first read once the open badges
     // exist and kept for the object's life.
     const ListCollectionViewPtr& achievedBadgesView();
+    // The achieved badges as the profile's list: what the achieved view shows, in its order, kept
+    // up with it; none before the open badges exist. A list written to the record is not it.
+    const std::shared_ptr<ArrayCollection>& achievedBadges() const override;
+    void followAchievedView() const;
     static bool filterOpenBadges(const DetailedBadge& badge);
     static bool filterAchievedBadges(const DetailedBadge& badge);
     static int compareOpenBadges(const DetailedBadge& a, const DetailedBadge& b);
@@ -98,6 +102,10 @@ private:
     Membership vip_;
     ListCollectionViewPtr openView_;
     ListCollectionViewPtr achievedView_;
+    // The list that achievedBadges() hands out, and its following of the achieved view; made on
+    // the first read, as the view is.
+    mutable std::shared_ptr<ArrayCollection> achievedList_;
+    mutable Subscription achievedFollowing_;
     int32_t kalvoFriendsCount_ = 0;
     int32_t pendingDimesDelta_ = 0;
     Subscription ownFriendListEvent_;

@@ -14,7 +14,10 @@ namespace kalvo {
 class BaseShopAvatarProxy;
 class ConfirmInfoLayer;
 class ILocalModalDialogContainer;
+namespace platform {
 class IResponder;
+}  // namespace platform
+using platform::IResponder;
 class ObjectRefImpl;
 namespace platform {
 class CollectionEvent;

@@ -12,7 +12,10 @@
 namespace kalvo {
 
 class CallProxy;
+namespace platform {
 class Function;
+}  // namespace platform
+using platform::Function;
 class IProduct;
 class IUserData;
 class MinimizedItem;

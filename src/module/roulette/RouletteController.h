@@ -10,8 +10,10 @@
 
 namespace kalvo {
 
-class ArrayCollection;
+namespace platform {
 class IResponder;
+}  // namespace platform
+using platform::IResponder;
 class RouletteProxy;
 class RouletteService;
 namespace platform {

@@ -75,8 +75,8 @@ SnapshotAvatarControlls::SnapshotAvatarControlls()
     parts_.push_back(
         closeButton_->addEventListener(Text(MouseEvent::CLICK), [this](platform::Event&) { send(CLOSE); }));
     for (const auto& [arrow, type] : {std::pair{leftArrow_, ROTATE_LEFT}, std::pair{rightArrow_, ROTATE_RIGHT}}) {
-        parts_.push_back(
-            arrow->addEventListener(Text(MouseEvent::MOUSE_DOWN), [this, type](platform::Event&) { send(type); }));
+        parts_.push_back(arrow->addEventListener(Text(MouseEvent::MOUSE_DOWN),
+                                                 [this, type = type](platform::Event&) { send(type); }));
         for (const char* end : {MouseEvent::MOUSE_UP, MouseEvent::ROLL_OUT})
             parts_.push_back(arrow->addEventListener(Text(end), [this](platform::Event&) { send(ROTATE_STOP); }));
     }

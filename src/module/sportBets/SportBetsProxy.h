@@ -12,7 +12,10 @@
 
 namespace kalvo {
 
+namespace platform {
 class IResponder;
+}  // namespace platform
+using platform::IResponder;
 class IUserData;
 class Match;
 class SportBetService;

@@ -1,22 +1,21 @@
 #include "module/user/HelpsTimer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/utils/TickEvent.h"
 #include "core/utils/TickProvider.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
-#include "platform/log/Log.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 
 namespace kalvo {
 
 namespace {
-
-const Logger& logger() {
-    return *Log::instance().getLogger("com.kalvo.module.user.HelpsTimer");
-}
 
 // The tick provider; none while its context is not there (before start-up has made it, or
 // after shutdown has removed it, when no countdown of it is left either).
@@ -59,16 +58,35 @@ void HelpsTimer::start() {
     }
     const double seconds = HelpConfig::INCREMENT_INTERVAL - info_->lastIncrementDelta();
     info_->setClientSecondsTillNextIncrement(seconds);
+    startedAt_ = EventLoop::current().getTimer();
+    countDown();
+}
+
+void HelpsTimer::countDown() {
     auto ticks = tickProvider();
     if (!ticks) {
-        logger().warn("no tick provider: the help counter does not count between server reports");
+        // The sign-on may come before start-up has brought the tick provider up: the countdown
+        // starts when it is there, unless this run was stopped meanwhile.
+        Contexts::watch(TickProvider::CONTEXT,
+                        weaklyGuarded(
+                            weakOf(this), [run = run_](const HelpsTimer& t) { return t.info_ && t.run_ == run; },
+                            &HelpsTimer::providerUp));
         return;
     }
-    auto state = ITickProvider::Stub(ticks).registerTargetTimer(Value(shared_from_this()), seconds, 0);
+    auto state = ITickProvider::Stub(ticks).registerTargetTimer(Value(shared_from_this()),
+                                                                info_->clientSecondsTillNextIncrement(), 0);
     if (state) follow(state);
 }
 
+void HelpsTimer::providerUp() {
+    // The seconds waited for the provider have passed on the way to the next increment.
+    const double waited = std::floor((EventLoop::current().getTimer() - startedAt_) / 1000.0);
+    info_->setClientSecondsTillNextIncrement(std::max(0.0, info_->clientSecondsTillNextIncrement() - waited));
+    countDown();
+}
+
 void HelpsTimer::stop() {
+    ++run_;
     if (auto ticks = tickProvider())
         ITickProvider::Stub(ticks).unregisterAllStatesByRegistee(Value(shared_from_this()));
     info_->setClientSecondsTillNextIncrement(0);

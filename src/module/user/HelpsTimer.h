@@ -37,6 +37,8 @@ private:
     void stateEvent(StateHandler handler, const std::weak_ptr<ITickState>& state);
     void start();
     void stop();
+    void countDown();
+    void providerUp();
     void follow(const std::shared_ptr<ITickState>& state);
     void onTick(const std::shared_ptr<ITickState>& state);
     void onDone(const std::shared_ptr<ITickState>& state);
@@ -45,6 +47,8 @@ private:
     std::shared_ptr<HelpInfo> info_;
     std::shared_ptr<ITickState> state_;  // the countdown followed, if any
     Subscription tick_, done_, unregistered_;
+    int32_t startedAt_ = 0;  // client time of the start, in milliseconds
+    int run_ = 0;            // counts the stops: a wait for the provider serves its own run only
 };
 
 }  // namespace kalvo

@@ -426,24 +426,29 @@ void UserController::openShopFromPopup(std::string_view page, MouseEvent& click,
     isLoadingShop_ = true;
     const bool editor = editorMode(click);
     auto done = weakly(&UserController::shopLoaded);
+    const std::string_view shop = which == 2 ? contexts::AvatarShop : contexts::ShopOpener;
     if (which == 2) {
-        resolveContext(contexts::AvatarShop, [done, editor](CallProxy& p) mutable {
+        resolveContext(shop, [done, editor](CallProxy& p) mutable {
             done();
             if (editor)
                 p.as<IShopContentEditor>().openShopAsContentEditor();
             else
                 p.as<IShop>().openShop();
         });
-        return;
+    } else {
+        resolveContext(shop, [done, editor, which](CallProxy& p) mutable {
+            done();
+            auto opener = p.as<IShopOpener>();
+            if (which == 0)
+                editor ? opener.shopOpenerOpenRoomShopForContentEditor() : opener.shopOpenerOpenRoomShop();
+            else
+                editor ? opener.shopOpenerOpenFurnitureShopForContentEditor() : opener.shopOpenerOpenFurnitureShop();
+        });
     }
-    resolveContext(contexts::ShopOpener, [done, editor, which](CallProxy& p) mutable {
-        done();
-        auto opener = p.as<IShopOpener>();
-        if (which == 0)
-            editor ? opener.shopOpenerOpenRoomShopForContentEditor() : opener.shopOpenerOpenRoomShop();
-        else
-            editor ? opener.shopOpenerOpenFurnitureShopForContentEditor() : opener.shopOpenerOpenFurnitureShop();
-    });
+    // A shop that cannot be brought up never calls back: a later click tries again.
+    if (isLoadingShop_)
+        Contexts::watch(
+            shop, [](const EventPtr&) {}, weakly(&UserController::shopLoaded));
 }
 
 void UserController::shopLoaded() {

@@ -11,7 +11,10 @@
 
 namespace kalvo {
 
+namespace platform {
 class Function;
+}  // namespace platform
+using platform::Function;
 class IUserData;
 class MinimizedItem;
 class ToolbarItem;

@@ -140,7 +140,25 @@ void ContextManager::attachContextDeclarationCache(std::span<const uint8_t> byte
 }
 
 void ContextManager::produceDefinition(ContextLoader& loader) {
-    if (definitionSource_) definitionSource_(loader);
+    if (definitionSource_) {
+        definitionSource_(loader);
+        return;
+    }
+    // No declaration has the name. The loader fails on a later turn, once whoever asked for it
+    // listens; a definition made meanwhile (createContext) stands instead.
+    std::weak_ptr<ContextLoader> asked = std::static_pointer_cast<ContextLoader>(loader.shared_from_this());
+    platform::EventLoop::current().later(self_.weakly(&ContextManager::failUndeclared, std::move(asked)));
+}
+
+void ContextManager::failUndeclared(const std::weak_ptr<ContextLoader>& asked) {
+    auto loader = asked.lock();
+    if (!loader) return;
+    const Text name = loader->contextName();
+    if (definitionLoader(name.view()) != loader) return;
+    // The name is free again: a later request asks anew and fails anew.
+    definitions_.erase(name.str());
+    logger().error("no declaration for context " + name.str());
+    loader->fail();
 }
 
 void ContextManager::addContextDefinition(const std::shared_ptr<Context>& context) {
@@ -188,11 +206,20 @@ void ContextManager::ensureFacade(Context& context) {
 bool ContextManager::instantiateContext(const Text& name) {
     auto c = definitionContext(name.view());
     if (!c || c->inactive) return false;
+    // Needed again while it is being brought up: it depends on itself, through its own or its
+    // bases' dependencies. It waits for its own initialization, which the cycle never gives.
+    if (!c->isInitialized() && isBringingUp(name.view())) {
+        reportCycle(name.view());
+        return false;
+    }
     if (!contextMap_.count(name.view())) mapOrder_.push_back(name.str());
     contextMap_[name.str()] = c;
     c->contextManager = self_.get();
     ensureFacade(*c);
-    bootstrapContext(*c);
+    {
+        BringingUp marked(bringingUp_, name.str());
+        bootstrapContext(*c);
+    }
     if (!c->isInitialized()) return false;
     if (auto loader = std::move(c->contextLoader)) {
         c->contextLoader.reset();
@@ -201,6 +228,19 @@ bool ContextManager::instantiateContext(const Text& name) {
     }
     notifyWatchers(name);
     return true;
+}
+
+bool ContextManager::isBringingUp(std::string_view name) const {
+    return std::find(bringingUp_.begin(), bringingUp_.end(), name) != bringingUp_.end();
+}
+
+void ContextManager::reportCycle(std::string_view name) const {
+    // Each context on the stack is being brought up for the one before it.
+    auto first = std::find(bringingUp_.begin(), bringingUp_.end(), name);
+    std::string cycle;
+    for (auto it = first; it != bringingUp_.end(); ++it) cycle += *it + " -> ";
+    cycle += name;
+    logger().error("dependency cycle " + cycle + ": these contexts wait for each other and never come up");
 }
 
 void ContextManager::notifyWatchers(const Text& name) {

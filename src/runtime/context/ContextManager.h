@@ -50,7 +50,7 @@ public:
 
     // Where a loader with a manager takes the definition of a name that has none. The source
     // hands the context over with addContextDefinition (at once or on a later turn) or calls
-    // fail() on the loader. Without a source, such a name stays loading.
+    // fail() on the loader. Without a source no declaration has the name, and its loader fails.
     using DefinitionSource = std::function<void(ContextLoader& loader)>;
     void setDefinitionSource(DefinitionSource source) { definitionSource_ = std::move(source); }
     void produceDefinition(ContextLoader& loader);
@@ -112,6 +112,19 @@ private:
     std::shared_ptr<Context> definitionContext(std::string_view name) const;
     std::shared_ptr<ContextLoader> definitionLoader(std::string_view name) const;
     void ensureFacade(Context& context);
+    void failUndeclared(const std::weak_ptr<ContextLoader>& asked);
+    bool isBringingUp(std::string_view name) const;
+    void reportCycle(std::string_view name) const;
+    // Marks a context as being brought up for as long as its bootstrap pass runs.
+    struct BringingUp {
+        BringingUp(std::vector<std::string>& stack, std::string name) : stack_(stack) {
+            stack_.push_back(std::move(name));
+        }
+        ~BringingUp() { stack_.pop_back(); }
+        BringingUp(const BringingUp&) = delete;
+        BringingUp& operator=(const BringingUp&) = delete;
+        std::vector<std::string>& stack_;
+    };
     void notifyWatchers(const Text& name);
 
     IFacade& clientFacade_;
@@ -122,6 +135,8 @@ private:
     std::vector<std::string> mapOrder_;
     NameMap<Definition> definitions_;
     NameMap<std::vector<Watcher>> watchers_;
+    // The contexts whose bootstrap pass is running, the outermost first.
+    std::vector<std::string> bringingUp_;
     DefinitionSource definitionSource_;
     NameMap<int32_t> timerByContextName_;
     ScriptRunner scriptRunner_;

@@ -378,6 +378,31 @@ TEST_F(MyProfileInfoImplTest, OpenAndAchievedBadgesAreTwoOrderedViewsOverTheSame
     EXPECT_EQ(me->achievedBadgesView(), achieved);
 }
 
+// What callers read as the own achieved badges (the tasks window's badges page): the achieved
+// view's items in its order, following it, never a list written to the record.
+TEST_F(MyProfileInfoImplTest, TheAchievedBadgesReadAreTheAchievedViewsItemsAndFollowIt) {
+    me->setAchievedBadges(std::make_shared<ArrayCollection>(ValueList{Value(badge("W", "ONEOFF", "GOLD"))}));
+    EXPECT_EQ(me->achievedBadges(), nullptr);  // before the open badges exist
+    auto b = badge("B", "PROGRESSABLE", "STARTED", 8, 10, 100, 1000);
+    me->setOpenBadges(std::make_shared<ArrayCollection>(ValueList{
+        Value(badge("E", "PROGRESSABLE", "INITIAL")), Value(badge("C", "PROGRESSABLE", "SILVER", 50, 0, 0, 100)),
+        Value(b), Value(badge("A", "PROGRESSABLE", "BRONZE", 40, 0, 50, 0))}));
+    auto titlesOf = [](const std::shared_ptr<ArrayCollection>& list) {
+        std::string out;
+        for (const Value& v : list->items()) out += v.as<DetailedBadge>()->title().str();
+        return out;
+    };
+    const auto achieved = me->achievedBadges();
+    ASSERT_TRUE(achieved);
+    EXPECT_EQ(titlesOf(achieved), "CA");
+    EXPECT_EQ(me->achievedBadges(), achieved);
+    const IMyProfileInfo& asRead = *me;  // through the accessor interface callers hold
+    EXPECT_EQ(asRead.achievedBadges(), achieved);
+    b->setStatus(BadgeStatus::BRONZE);
+    me->openBadgesView()->itemUpdated(Value(b), "status");
+    EXPECT_EQ(titlesOf(achieved), "CAB");
+}
+
 TEST_F(MyProfileInfoImplTest, AchievedBadgesGoManualThenProgressableByStepThenOneOff) {
     me->setOpenBadges(std::make_shared<ArrayCollection>(
         ValueList{Value(badge("O", "ONEOFF", "BRONZE")), Value(badge("Z", "PROGRESSABLE", "BRONZE")),

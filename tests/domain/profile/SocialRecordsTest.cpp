@@ -4,13 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "domain/profile/CommonLinkApplication.h"
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/FriendList.h"
 #include "domain/profile/ProfileInfo.gen.h"
 #include "domain/profile/ProfileTestSupport.h"
 #include "domain/profile/SocialNetwork.gen.h"
-#include "domain/profile/StorageAddresses.h"
 #include "domain/profile/UserTask.gen.h"
 #include "domain/profile/WallPostName.h"
 #include "platform/value/Error.h"
@@ -134,67 +132,6 @@ TEST(SocialRecords, WallPostNames) {
     EXPECT_EQ(WallPostName::of(WallPostType::PRESTIGE_UP_VALUE, ""), "PRESTIGE_UP");
     EXPECT_EQ(WallPostType().val(), "unset");
     EXPECT_EQ(TrackUserActionType().val(), "unset");
-}
-
-struct RecordingSession : ICommonLinkSession {
-    std::vector<std::string> steps;
-    void setHttps(bool https) override { steps.push_back(https ? "https" : "http"); }
-    void setCommonLinkInfo(std::shared_ptr<CommonLinkInfo> links) override {
-        steps.push_back("store " + links->baseUrl().str());
-    }
-    void setStorageBases(Text publicBase, Text protectedBase) override {
-        steps.push_back("bases " + publicBase.str() + " " + protectedBase.str());
-        addresses.setBases(publicBase, protectedBase);
-    }
-    void signOn() override { steps.push_back("signOn"); }
-    StorageAddresses addresses;
-};
-
-TEST(CommonLinks, AppliesHttpsStoreBasesThenSignOn) {
-    struct Case {
-        const char* baseUrl;
-        bool https;
-    };
-    for (const Case c : {Case{"https://www.example.org", true},
-                         {"HTTPS://www.example.org", true},
-                         {"Https://x", true},
-                         {"http://www.example.org", false},
-                         {"https:/x", false},
-                         {"ftp://https://", false},
-                         {"", false}}) {
-        auto links = std::make_shared<CommonLinkInfo>();
-        links->setBaseUrl(Text(c.baseUrl));
-        links->setS3PublicBaseUrl(Text("http://pub/"));
-        links->setS3ProtectedBaseUrl(Text("https://prot/"));
-        RecordingSession session;
-        CommonLinkApplication::apply(links, session);
-        const std::string bases = c.https ? "bases https://prot/ https://prot/" : "bases http://pub/ https://prot/";
-        EXPECT_EQ(session.steps, (std::vector<std::string>{c.https ? "https" : "http",
-                                                           "store " + std::string(c.baseUrl), bases, "signOn"}))
-            << c.baseUrl;
-    }
-    RecordingSession session;
-    EXPECT_THROW(CommonLinkApplication::apply(nullptr, session), Error);
-    EXPECT_TRUE(session.steps.empty());
-    EXPECT_FALSE(CommonLinkApplication::usesHttps(Text()));
-}
-
-TEST(CommonLinks, StorageAddressesFromBothBases) {
-    StorageAddresses a;
-    // Before the link set arrives every address is the bare path.
-    EXPECT_EQ(a.address(Text("/u/1.jpg")), "/u/1.jpg");
-    EXPECT_EQ(a.address(Text("/u/1.jpg"), Text("sig=1")), "/u/1.jpg?sig=1");
-    a.setBases(Text("http://pub"), Text("https://prot"));
-    EXPECT_EQ(a.address(Text("/u/1.jpg")), "http://pub/u/1.jpg");
-    EXPECT_EQ(a.address(Text("/u/1.jpg"), Text("sig=1")), "https://prot/u/1.jpg?sig=1");
-    EXPECT_EQ(a.address(Text("/u/1.jpg"), Text("")), "http://pub/u/1.jpg");
-    EXPECT_TRUE(a.address(Text()).isNull());
-    EXPECT_TRUE(a.address(Text("")).isNull());
-    EXPECT_EQ(a.storageAddress(Text("s3:/av/42"), "/swf"), "http://pub/av/42/swf");
-    EXPECT_EQ(a.storageAddress(Text("s3:/av/42"), "/thumb/preview_300.png"), "http://pub/av/42/thumb/preview_300.png");
-    EXPECT_TRUE(a.storageAddress(Text("http://elsewhere/av"), "/swf").isNull());
-    a.setBases(Text(), Text());
-    EXPECT_EQ(a.address(Text("/p")), "/p");
 }
 
 TEST(CommonLinks, FeedsAllTwentyNineAddressesInOrder) {

@@ -273,6 +273,36 @@ TEST_F(FriendSyncTest, NetworkFriendsInTheWorldWhoAreNotFriendsYetAreOfferedAllT
     EXPECT_EQ(calls->count("taskCompleted"), 0u);
 }
 
+// A ticked friend without a profile gets no request, only a record to the server; that record goes
+// through the manager's interceptable call, so after a logout it is refused like any other call.
+class FriendWithoutProfileTest : public FriendSyncTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FriendWithoutProfileTest, IsRecordedAndTheRecordIsRefusedAfterALogout) {
+    const bool loggedOut = GetParam();
+    world.setHandler("EmailService", "log",
+                     [](const kalvo::testing::WorldCall&) { return kalvo::testing::WorldReply::ok(); });
+    addFriend(21, false, true);
+    Mapping::getInstance().setSocialNetworkFriendInfosLoaded(true);
+    startSync();
+    ASSERT_TRUE(wait([&] { return calls->count("addModalDialog") == 1; }));
+    auto list = sync->panel()->friendsList()->dataProvider();
+    ASSERT_EQ(list->items().size(), 1u);
+    auto entry = list->items()[0].as<SocialNetworkFriendInfo>();
+    entry->setProfileId(0);  // the network friend's profile went meanwhile
+    if (loggedOut) manager->disableRPC();
+    sync->panel()->confirm();
+    settle();
+    EXPECT_EQ(world.callCount("ProfileService", "requestFriendship"), 0);
+    const auto records = world.calls("EmailService", "log");
+    ASSERT_EQ(records.size(), loggedOut ? 0u : 1u);
+    if (loggedOut) return;
+    EXPECT_NE(records[0].arguments.find("Calling requestFriendship without profileId"), std::string::npos)
+        << records[0].arguments;
+    EXPECT_NE(records[0].arguments.find("IllegalState.missingProfileId"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignedOnOrLoggedOut, FriendWithoutProfileTest, ::testing::Bool());
+
 TEST_F(FriendSyncTest, ItWaitsForTheImportAndEndsAtOnceWithNobodyToOffer) {
     addFriend(22, true, true);
     startSync();

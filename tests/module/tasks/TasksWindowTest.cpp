@@ -190,12 +190,16 @@ TEST_F(TasksWindowTest, WithoutTheTasksViewNoWindowEverShows) {
 }
 
 TEST_F(TasksWindowTest, TabsSwitchAsTheUsersClickWould) {
-    auto badge = std::make_shared<Badge>();
-    badge->setTitle(Text("Chatterbox"));
-    badge->setStatus(BadgeStatus::GOLD);
+    // The own badges as the profile window fetches them: the page shows the achieved ones.
     auto badges = std::make_shared<ArrayCollection>();
-    badges->addItem(Value(std::static_pointer_cast<Object>(badge)));
-    profile->setAchievedBadges(badges);
+    for (const auto& [title, status] :
+         {std::pair{"Chatterbox", BadgeStatus::GOLD}, std::pair{"Newcomer", BadgeStatus::INITIAL}}) {
+        auto badge = std::make_shared<DetailedBadge>();
+        badge->setTitle(Text(title));
+        badge->setStatus(status);
+        badges->addItem(Value(std::static_pointer_cast<Object>(badge)));
+    }
+    profile->setOpenBadges(badges);
     add({.id = 1, .trigger = "a"});
 
     // Through the context, as the toolbar's badges entry and the badge alert call it.

@@ -122,5 +122,28 @@ TEST_F(HelpsTimerTest, WithoutATickProviderTheCounterFollowsTheServerAndDisposal
     EXPECT_NO_THROW(late->dispose());
 }
 
+// At sign-on the tick provider may not be up yet: the countdown starts when it comes, less the
+// seconds waited; a timer stopped or restarted meanwhile counts down once, or not at all.
+TEST_F(HelpsTimerTest, ATimerStartedBeforeTheTickProviderCountsDownOnceItIsUp) {
+    facade->deleteContext(Text(TickProvider::CONTEXT));
+    auto info = help(3, 5, 100);
+    auto timer = HelpsTimer::create(info);
+    auto restarted = HelpsTimer::create(help(1, 5, 0));
+    restarted->restartByUpdatedHelpInfo();
+    auto disposed = HelpsTimer::create(help(1, 5, 0));
+    disposed->dispose();
+    loop->advance(5 * kSecond);
+
+    provider = std::make_shared<TickProvider>();
+    facade->createContext(Text(TickProvider::CONTEXT), Text(), {}, {provider});
+    EXPECT_EQ(countdowns(timer), 1u);
+    EXPECT_EQ(countdowns(restarted), 1u);
+    EXPECT_EQ(countdowns(disposed), 0u);
+    EXPECT_EQ(info->clientSecondsTillNextIncrement(), kInterval - 105);
+    loop->advance((kInterval - 105) * kSecond);
+    EXPECT_EQ(info->clientCount(), 4);
+    EXPECT_EQ(info->clientSecondsTillNextIncrement(), kInterval);
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -171,6 +171,8 @@ protected:
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     // Declares name as a context that starts only once kAssets has arrived, with member in it.
     void declareLoading(const char* name, std::shared_ptr<IControllerMediator> member) {
+        // The shop's assets come from a source that answers when the test says (assetsArrive).
+        client.facade().getContextManager().setDefinitionSource([](ContextLoader&) {});
         auto declaration = std::make_shared<ContextDeclaration>();
         declaration->name = Text(name);
         declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("assets"), Text(kAssets)}}}});
@@ -406,6 +408,29 @@ TEST_F(UserToolbarTest, AnAvatarShopThatFailsToStartLetsALaterClickTryAgain) {
     clickOn(*avatar);
     EXPECT_TRUE(controller->isLoadingShop());
     EXPECT_TRUE(avatar->loader());
+}
+
+// As the client runs, with no source of definitions: a shop no declaration has fails on the next
+// turn, from the avatar entry and from the shops' pop-up alike, and the next click tries again.
+TEST_F(UserToolbarTest, AShopNoDeclarationHasLetsTheNextClickTryAgain) {
+    reachLevel(5);
+    addAll();
+    const auto& avatar = entries().avatar;
+    clickOn(*avatar);
+    ui.runFrames(1);
+    EXPECT_EQ(avatar->loader(), nullptr);
+    EXPECT_FALSE(controller->isLoadingShop());
+
+    for (std::size_t entry : {0u, 1u, 2u}) {  // room, furniture and avatar shop
+        clickOn(*entries().shops);
+        auto popup = controller->shopsPopup();
+        ASSERT_TRUE(popup);
+        ui.runFrames(2);
+        ASSERT_GT(popup->toolbarItems().size(), entry);
+        clickOn(*popup->toolbarItems()[entry]);
+        ui.runFrames(1);
+        EXPECT_FALSE(controller->isLoadingShop()) << entry;
+    }
 }
 
 TEST_F(UserToolbarTest, TheSearchArrowFollowsTheOpenTask) {

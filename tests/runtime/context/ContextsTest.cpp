@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/fixtures/members.gen.h"
+#include "platform/log/Log.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/value/Error.h"
 #include "runtime/context/ContextResolver.h"
 #include "runtime/events/KalvoVMEvent.h"
@@ -211,6 +213,105 @@ TEST_F(ContextsTest, SingletonsArePerRuntime) {
         EXPECT_TRUE(Contexts::has("t::OnlyHere"));
     }
     EXPECT_FALSE(Contexts::has("t::OnlyHere"));
+}
+
+// The client as it runs: no definition source, so a name is declared or it is not.
+class ContextManagerTest : public CoreTest {
+protected:
+    struct Errors : LogTarget {
+        std::vector<std::string> lines;
+        void logEvent(const platform::LogEntry& e) override { lines.push_back(e.message.str()); }
+    };
+    ContextManagerTest() {
+        errors->setLevel(LogEventLevel::ERROR);
+        Log::instance().addTarget(errors);
+    }
+    // name depends on each of deps in "initialized"; base is the declaration it extends.
+    void declare(const char* name, std::vector<const char*> deps, const char* base = "") {
+        auto d = std::make_shared<ContextDeclaration>();
+        d->name = Text(name);
+        d->extendedName = Text(base);
+        ContextStateRecord initialized;
+        for (const char* dep : deps) initialized.dependencies.push_back({Text(dep), Text(dep)});
+        d->states.push_back({Text("initialized"), std::move(initialized)});
+        manager().addContextDefinition(std::make_shared<Context>(d->name, d->extendedName, d));
+    }
+    bool logged(const std::string& line) const {
+        return std::find(errors->lines.begin(), errors->lines.end(), line) != errors->lines.end();
+    }
+    std::shared_ptr<Errors> errors = std::make_shared<Errors>();
+};
+
+TEST_F(ContextManagerTest, ADependencyCycleWaitsAndIsNamedWhileOtherContextsComeUp) {
+    declare("t::Self", {"t::Self"});
+    declare("t::A", {"t::B"});
+    declare("t::B", {"t::A"});
+    declare("t::Base", {"t::Gui"});
+    declare("t::Gui", {}, "t::Base");
+    declare("t::Free", {});
+    struct Case {
+        const char* load;
+        std::vector<const char*> waiting;
+        const char* cycle;
+    };
+    const Case cases[] = {
+        {"t::Self", {"t::Self"}, "t::Self -> t::Self"},
+        {"t::A", {"t::A", "t::B"}, "t::A -> t::B -> t::A"},
+        // The base's dependency, through the chain of the context that extends it.
+        {"t::Gui", {"t::Gui"}, "t::Gui -> t::Gui"},
+        {"t::Base", {"t::Base", "t::Gui"}, "t::Gui -> t::Gui"},
+    };
+    for (const Case& c : cases) {
+        errors->lines.clear();
+        int completed = 0;
+        Contexts::resolve({Text(c.load)}, [&](const std::vector<Value>&) { ++completed; });
+        EXPECT_EQ(completed, 0) << c.load;
+        for (const char* name : c.waiting) {
+            EXPECT_NE(Contexts::get(name), nullptr) << c.load << ": " << name << " is waiting";
+            EXPECT_FALSE(Contexts::has(name)) << c.load << ": " << name;
+        }
+        EXPECT_TRUE(logged(std::string("dependency cycle ") + c.cycle +
+                           ": these contexts wait for each other and never come up"))
+            << c.load << ": " << (errors->lines.empty() ? "nothing logged" : errors->lines.front());
+        platform::EventLoop::current().runOnce();
+        EXPECT_EQ(completed, 0) << c.load;
+    }
+    EXPECT_TRUE(Contexts::load("t::Free"));
+}
+
+TEST_F(ContextManagerTest, AnUndeclaredNameFailsItsLoaderAndEveryWatcherEachTimeItIsAsked) {
+    std::vector<std::string> faults;
+    auto fault = [&](const EventPtr& e) {
+        auto* k = dynamic_cast<KalvoVMEvent*>(e.get());
+        faults.push_back(e->type().str() + ":" + (k ? k->trgName.str() : ""));
+    };
+    int completed = 0;
+    Contexts::watch(
+        "t::Nowhere", [&](const EventPtr&) { ++completed; }, fault);
+    EXPECT_FALSE(Contexts::load("t::Nowhere"));
+    Contexts::resolve({Text("t::Nowhere")}, [&](const std::vector<Value>&) { ++completed; });
+    manager().watchContextInitialization(Text("t::Nowhere"), nullptr, fault);
+    EXPECT_TRUE(faults.empty());  // whoever asks listens first
+    platform::EventLoop::current().runOnce();
+    EXPECT_EQ(faults, (std::vector<std::string>{"contextFailed:t::Nowhere", "contextFailed:t::Nowhere"}));
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(logged("no declaration for context t::Nowhere"));
+
+    // Asked again, it fails again.
+    faults.clear();
+    EXPECT_FALSE(Contexts::load("t::Nowhere"));
+    manager().watchContextInitialization(Text("t::Nowhere"), nullptr, fault);
+    platform::EventLoop::current().runOnce();
+    EXPECT_EQ(faults, std::vector<std::string>{"contextFailed:t::Nowhere"});
+
+    // A name that code creates before the failure's turn stands.
+    faults.clear();
+    EXPECT_FALSE(Contexts::load("t::MadeByCode"));
+    manager().watchContextInitialization(Text("t::MadeByCode"), nullptr, fault);
+    facade->createContext(Text("t::MadeByCode"));
+    platform::EventLoop::current().runOnce();
+    EXPECT_TRUE(faults.empty());
+    EXPECT_TRUE(Contexts::has("t::MadeByCode"));
 }
 
 }  // namespace

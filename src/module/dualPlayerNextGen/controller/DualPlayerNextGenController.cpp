@@ -536,9 +536,7 @@ void DualPlayerNextGenController::closeGame() {
 void DualPlayerNextGenController::processDummyControl(std::string_view type) {
     auto master = std::dynamic_pointer_cast<MasterController>(host());
     if (!master) return;
-    const auto roundId = [this] {
-        return Text("Round" + platform::toDisplayText(Value(loop().random().next())).str());
-    };
+    const auto roundId = [] { return Text("Round" + platform::toDisplayText(Value(loop().random().next())).str()); };
     const auto report = [weak = weakSelf<DualPlayerNextGenController>()](const std::string& text) {
         auto self = weak.lock();
         if (!self) return;

@@ -5,7 +5,10 @@
 #include "platform/value/Value.h"
 
 namespace kalvo {
+namespace platform {
 class Object;
+}  // namespace platform
+using platform::Object;
 namespace platform {
 class DisplayObjectContainer;
 class Image;

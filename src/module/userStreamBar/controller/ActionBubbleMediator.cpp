@@ -18,6 +18,7 @@
 #include "platform/ui/managers/PopUpManager.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
+#include "uikit/controller/ScaledPopUpManager.h"
 
 namespace kalvo {
 
@@ -83,6 +84,9 @@ void ActionBubbleMediator::showActionBubble(std::shared_ptr<UserStreamBarItemWra
                                             std::shared_ptr<platform::DisplayObject> renderer) {
     if (!itemWrapper) return;
     if (!bubble_) {
+        // Where pop-ups are scaled to the screen, the action bubble has a magnification of its own.
+        if (auto* scaled = ScaledPopUpManagerImpl::getInstance())
+            scaled->setPopUpKind(ActionBubble::classInfoStatic(), ScaledPopUpManagerImpl::PopUpKind::ActionBubble);
         bubble_ = std::make_shared<ActionBubble>();
         closeListener_ =
             bubble_->addEventListener(Text(ActionBubble::CLOSE), weakly(&ActionBubbleMediator::hideActionBubble));

@@ -173,11 +173,16 @@ void MatchesController::removeItemWrapperFromList(const std::shared_ptr<UserStre
 }
 
 void MatchesController::enterRoom(Text) {
-    // A new room is a fresh start for a request that kept failing.
+    // A new room is a fresh start for a request that kept failing; one that gave up asks again,
+    // or the empty list would wait for "More".
+    const bool gaveUp = retries_ >= MAX_RETRIES && !retryTimer_.pending();
     if (!retryTimer_.pending()) retries_ = 0;
     if (!data_ || !data_->data()) return;
     const auto& shown = data_->data()->shownMatchesCollection();
-    if (shown->length() == 0) return;
+    if (shown->length() == 0) {
+        if (gaveUp) load(true);
+        return;
+    }
     shown->removeItemAt(shown->length() - 1);
     fill(false);
 }

@@ -14,7 +14,6 @@
 
 namespace kalvo {
 
-class ArrayCollection;
 class MatchesDataProxy;
 class SearchService;
 class UserStreamBarItemWrapper;

@@ -5,6 +5,7 @@
 #include "core/builder/PathBuilder.h"
 #include "core/mapping/Mapping.h"
 #include "core/rpc/KalvoAccessCode.h"
+#include "domain/profile/CommonLinkInfo.api.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/logindialog/LoginFixture.h"
 #include "module/logindialog/view/AvatarSetupView.h"
@@ -74,6 +75,27 @@ TEST_F(LoginWorldTest, APlainBaseKeepsThePublicBucket) {
         EXPECT_EQ(PathBuilder::s3PublicBase(), "http://public.kalvo.test");
         EXPECT_EQ(PathBuilder::s3ProtectedBase(), "https://protected.kalvo.test");
     });
+}
+
+// Only a base beginning exactly "https://" makes the session HTTPS; capitals keep it plain.
+class CapitalSchemeLoginTest : public LoginWorldTest {
+protected:
+    CapitalSchemeLoginTest() : LoginWorldTest("HTTPS://www.kalvo.test") {}
+};
+
+TEST_F(CapitalSchemeLoginTest, ASchemeInCapitalsKeepsThePlainSessionAndThePublicBucket) {
+    signOn.setReply(kToken, WorldReply::ok(SignOnService::profile(4711, "Ada")));
+    auto& c = makeClient();
+    c.start();
+    ASSERT_TRUE(c.settle([&] { return c.handedOn() == 1; })) << diag();
+    c.in([&] {
+        EXPECT_FALSE(Mapping::getInstance().isHttps);
+        EXPECT_EQ(PathBuilder::s3PublicBase(), "http://public.kalvo.test");
+        EXPECT_EQ(PathBuilder::s3ProtectedBase(), "https://protected.kalvo.test");
+        ASSERT_TRUE(c.record->commonLinkInfo());
+        EXPECT_EQ(c.record->commonLinkInfo()->baseUrl(), "HTTPS://www.kalvo.test");
+    });
+    EXPECT_EQ(c.startedId(), 4711u);
 }
 
 // The profile a real sign-on answers starts the session: an ordinary start, or the first

@@ -249,5 +249,23 @@ TEST_F(MatchesControllerTest, AFailingServerIsAskedAgainWithGrowingPausesFiveTim
     EXPECT_EQ(shown().size(), 10u);
 }
 
+// With nothing shown, a room entry after the retries gave up asks the server again by itself.
+TEST_F(MatchesControllerTest, TheFirstRoomEntryAfterTheRetriesGaveUpAsksAgain) {
+    start();
+    fail(0);
+    for (std::size_t attempt = 1; attempt <= 5; ++attempt) {
+        loop->advance(300000);
+        ASSERT_EQ(rpc->calls.size(), attempt + 1);
+        fail(attempt);
+    }
+    loop->advance(3600 * 1000);
+    ASSERT_EQ(rpc->calls.size(), 6u);
+    ASSERT_TRUE(shown().empty());
+    controller->enterRoom(Text("1-2"));
+    ASSERT_EQ(rpc->calls.size(), 7u);
+    answer(6, range(1, 30));
+    EXPECT_EQ(shown().size(), 10u);
+}
+
 }  // namespace
 }  // namespace kalvo::testing

@@ -128,7 +128,7 @@ public:
     void hidePlaceableArea() override;
     void analyzeHLOs() override;
     void logHLOs() override;
-    void setGiftsDelay(uint32_t milliseconds) override { giftsDelay_ = milliseconds; }
+    void setGiftsDelay(uint32_t milliseconds) override;
     std::shared_ptr<ArrayCollection> getHistory() override;
     void addAvatar(Text roomId, std::shared_ptr<IWorldBaseAvatar> avatar) override;
     std::shared_ptr<Array> getUserInfosOfCurrentRoom() override;
@@ -278,6 +278,7 @@ private:
     int64_t inited_ = 0;
     int64_t lastLog_ = -1;
     platform::PendingTimer alertSync_;
+    int32_t alertSyncStarted_ = 0;  // client time of the first accepted room change
 
     // --- neighbours taken at start
     std::shared_ptr<IUserData> authUser_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -279,7 +280,17 @@ void WorldController::enterStartRoom() {
 }
 
 void WorldController::startAlertSync() {
+    alertSyncStarted_ = loop().getTimer();
     alertSync_ = loop().setTimeout(giftsDelay_, weakly(&WorldController::syncAlerts));
+}
+
+void WorldController::setGiftsDelay(uint32_t milliseconds) {
+    giftsDelay_ = milliseconds;
+    // The session start tells a first session's delay once the world is up, and the world's start
+    // may already have entered the start room: the delay still counts from that first change.
+    if (!alertSync_.pending()) return;
+    const int64_t left = static_cast<int64_t>(milliseconds) - (loop().getTimer() - alertSyncStarted_);
+    alertSync_ = loop().setTimeout(std::max<int64_t>(left, 0), weakly(&WorldController::syncAlerts));
 }
 
 void WorldController::syncAlerts() {

@@ -1188,17 +1188,24 @@ TEST_F(WorldControllerTest, RequestsBeforeTheWorldStartedWaitAndOnlyTheLastIsCar
 TEST_F(WorldControllerTest, TheStoredNotificationsAreLoadedOnceAfterTheDelayFromTheFirstAcceptedRequest) {
     struct Case {
         uint32_t delay;  // 0: the default
+        int64_t toldAt;  // ms after the first request that the delay is told; -1: before it
         int64_t expectedMs;
     };
-    for (const Case c : {Case{0, 5000}, Case{240000, 240000}}) {
-        SCOPED_TRACE(c.expectedMs);
+    // A first session's delay may come once the world's start has entered the start room.
+    for (const Case c : {Case{0, -1, 5000}, Case{240000, -1, 240000}, Case{240000, 1000, 240000}}) {
+        SCOPED_TRACE(std::to_string(c.expectedMs) + " told at " + std::to_string(c.toldAt));
         if (world) facade->deleteContext(Text(WorldController::CONTEXT));
         start();
-        if (c.delay) world->setGiftsDelay(c.delay);
+        if (c.delay && c.toldAt < 0) world->setGiftsDelay(c.delay);
         world->requestRoomChange(Text("1-1-0"), true);
         world->cancelRoomChange(Text("1-1-0"), true);
         world->requestRoomChange(Text("1-2-0"), true);
-        loop->advance(c.expectedMs - 1);
+        if (c.toldAt >= 0) {
+            loop->advance(c.toldAt);
+            world->setGiftsDelay(c.delay);
+            loop->runOnce();
+        }
+        loop->advance(c.expectedMs - std::max<int64_t>(c.toldAt, 0) - 1);
         EXPECT_EQ(countOf(log, "syncMessages"), 0);
         loop->advance(1);
         loop->runOnce();
