@@ -40,6 +40,7 @@
 #include "platform/ui/controls/TextInput.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/GiftShops.h"
 #include "support/world/TestWorld.h"
@@ -113,8 +114,12 @@ std::shared_ptr<ProductItemRenderer> tileOf(const std::shared_ptr<GiftShopCanvas
     return nullptr;
 }
 
-void pick(const std::shared_ptr<ProductItemRenderer>& tile) {
-    tile->dispatchEvent(std::make_shared<AddProductEvent>(Text(AddProductEvent::ADD_PRODUCT), tile->product()));
+// The user's press on the product's tile, through the stage: the tile list turns it into the
+// add-product event that the window hears.
+void pick(WorldClient& client, const std::shared_ptr<GiftShopCanvas>& canvas, const std::string& sku) {
+    auto tile = client.in([&] { return tileOf(canvas, sku); });
+    ASSERT_TRUE(tile) << "no tile of " << sku;
+    clickMiddle(client, *tile);
 }
 
 void click(const std::shared_ptr<platform::DisplayObject>& target) {
@@ -193,7 +198,7 @@ protected:
     // profile may still be on its way): the message layer shows, or the tile carries a refusal.
     static bool pickAndWait(WorldClient& client, const std::shared_ptr<GiftShopCanvas>& canvas,
                             const std::string& sku) {
-        client.in([&] { pick(tileOf(canvas, sku)); });
+        pick(client, canvas, sku);
         return client.settle([&] {
             return client.in([&] {
                 auto tile = tileOf(canvas, sku);
@@ -255,18 +260,15 @@ TEST_F(GiftShopEndToEndTest, AnnSendsBobARoseWithAMessageAndBobTakesItIntoHisInv
     });
     EXPECT_GT(rosePixels, 200) << "the rose's picture shows in the window";
 
-    ann.in([&] {
-        pick(tileOf(canvas, GiftShops::kRose));
-        auto field = canvas->giftShopAlertPreview()->messageField();
-        field->setFocus();
-    });
+    pick(ann, canvas, GiftShops::kRose);
+    ann.in([&] { canvas->giftShopAlertPreview()->messageField()->setFocus(); });
     ann.settle([&] { return ann.in([&] { return canvas->messageDialogShown(); }); });
     ann.in([&] {
         auto field = canvas->giftShopAlertPreview()->messageField();
         field->dispatchEvent(std::make_shared<platform::FocusEvent>(Text(platform::FocusEvent::FOCUS_IN)));
     });
     typeMessage(ann, canvas, "Happy new year, Bobba!");
-    ann.in([&] { click(canvas->send()); });
+    clickMiddle(ann, *canvas->send());
     ASSERT_TRUE(ann.settle(
         [&] { return ann.in([&] { return text(canvas->currentState()) == GiftShopCanvas::CONFIRMATION_STATE; }); }));
     const auto sent = gifts->giftService().sent();
@@ -708,7 +710,7 @@ TEST_F(GiftShopEndToEndTest, ThePetShopAsksForThePetsTypeOnEveryPageAndKeepsSend
     ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return tileOf(canvas, GiftShops::kBall) != nullptr; }); }));
     world.script("GiftService", "sendGift", 1, WorldReply::asUsual().held("pet-gift"));
     ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kBall));
-    ann.in([&] { click(canvas->send()); });
+    clickMiddle(ann, *canvas->send());
     ASSERT_TRUE(ann.settle([&] { return world.waitingCount("pet-gift") == 1; }));
     EXPECT_FALSE(ann.in([&] { return canvas->send()->enabled(); }));
     world.release("pet-gift");
