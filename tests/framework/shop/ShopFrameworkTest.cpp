@@ -256,6 +256,33 @@ TEST_F(ShopFrameworkTest, OpeningShowsTheStateSubviewsOnceAndClosingLeavesNoneOf
     EXPECT_FALSE(manager().contextExists(kShop));
 }
 
+// Each opening shows what it asks for, whatever an earlier opening of the run asked: the state
+// asked for is kept for the whole program, so a plain opening after one on the owned items must
+// put the catalogue back.
+TEST_F(ShopFrameworkTest, EachOpeningShowsTheStateItAsksForWhateverCameBefore) {
+    openCatalogue();
+    enum class Opening { Plain, Inventory };
+    const struct {
+        Opening opening;
+        std::string_view shown;
+    } sequence[] = {{Opening::Inventory, ShopState::STATE_INVENTORY}, {Opening::Plain, ShopState::STATE_CATALOG},
+                    {Opening::Plain, ShopState::STATE_CATALOG},       {Opening::Inventory, ShopState::STATE_INVENTORY},
+                    {Opening::Inventory, ShopState::STATE_INVENTORY}, {Opening::Plain, ShopState::STATE_CATALOG}};
+    for (std::size_t i = 0; i < std::size(sequence); ++i) {
+        SCOPED_TRACE(i);
+        if (sequence[i].opening == Opening::Plain)
+            mediator->openShop();
+        else
+            mediator->openShopWithInventory(true);
+        EXPECT_EQ(mediator->currentState().view(), sequence[i].shown);
+        EXPECT_EQ(ShopProxy::preselectedShopState().view(), sequence[i].shown) << "a cancelled subview returns here";
+    }
+    // Tags asked for by a plain opening after the owned items were shown: the catalogue, with them.
+    mediator->openShopWithInventory(true);
+    mediator->openShop(makeArray({Value(Text("type:lamps"))}), true);
+    EXPECT_EQ(mediator->currentState(), ShopState::STATE_CATALOG);
+}
+
 TEST_F(ShopFrameworkTest, AControllerThatDoesNotAnswerKeepsTheShopOpen) {
     openCatalogue();
     controller->allowClose = false;
