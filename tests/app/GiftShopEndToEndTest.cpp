@@ -379,6 +379,40 @@ TEST_F(GiftShopEndToEndTest, TheShopLoadsTheResourceCacheAndPrimesItsCategoriesT
               (std::vector<std::string>{GiftShops::kHeartTag, GiftShops::kFoodTag, GiftShops::kClothingTag}));
 }
 
+// The resource cache cannot be loaded (its module is not to be had): the shop shows its
+// categories with the texts the configuration gave them, as it did before it asked for the cache,
+// and a gift can still be picked; so does the next shop, which asks for the cache again.
+TEST_F(GiftShopEndToEndTest, ACacheThatFailsToLoadLeavesTheCategoriesTheirOwnTexts) {
+    const auto bytes =
+        SmallWorld::declarationFile(SmallWorld::defaultMembers(), {}, false,
+                                    {.contextsWithoutTheirModule = {std::string(contexts::ManageabaleResourceCache)}});
+    world.addFile(std::string("/client/") + SmallWorld::kVersion + "/bootstrap.ctz",
+                  std::string(bytes.begin(), bytes.end()));
+    WorldClient ann(small, "ann");
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
+    // The loader shown while a module loads would close the shop, as it closes every window that
+    // is modal on pop-up focus.
+    ann.in([] { features::disable(features::popupFocus); });
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto canvas = openForBobba(ann);
+
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(tabLabels(canvas), (std::vector<std::string>{"buttonBarGiftHeart", "buttonBarGiftFoodsAndDrinks",
+                                                               "buttonBarGiftAvatar", "giftGrantTooltip"}));
+        ann.in([&] {
+            EXPECT_EQ(text(canvas->tabConfigs()->getItemAt(0).as<TabConfig>()->toolTip), "")
+                << "the configuration's tag, unprimed";
+        });
+        EXPECT_FALSE(ann.hasContext(std::string(contexts::ManageabaleResourceCache)));
+        EXPECT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
+        EXPECT_TRUE(ann.in([&] { return canvas->messageDialogShown(); }));
+        ann.in([&] { giftShop()->flexView()->dispatchEvent(std::make_shared<Event>(Text("close"))); });
+        ASSERT_TRUE(ann.settle([&] { return !ann.hasContext(kGiftShop); }));
+    }
+    EXPECT_TRUE(small.manageableResourceService().primes().empty());
+}
+
 TEST_F(GiftShopEndToEndTest, TheShopIsForUsersFromLevelThirty) {
     struct Case {
         int32_t level;

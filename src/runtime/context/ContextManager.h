@@ -113,6 +113,9 @@ private:
     std::shared_ptr<ContextLoader> definitionLoader(std::string_view name) const;
     void ensureFacade(Context& context);
     void notifyWatchers(const Text& name);
+    // What the context waited for failed: its loader and watchers hear it, and a later load of
+    // the name starts over.
+    void contextFailed(const Text& name);
 
     IFacade& clientFacade_;
     Value stage_;
