@@ -40,6 +40,7 @@
 #include "platform/ui/controls/TextInput.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/smallworld/GiftShops.h"
 #include "support/world/TestWorld.h"
@@ -113,8 +114,12 @@ std::shared_ptr<ProductItemRenderer> tileOf(const std::shared_ptr<GiftShopCanvas
     return nullptr;
 }
 
-void pick(const std::shared_ptr<ProductItemRenderer>& tile) {
-    tile->dispatchEvent(std::make_shared<AddProductEvent>(Text(AddProductEvent::ADD_PRODUCT), tile->product()));
+// The user's press on the product's tile, through the stage: the tile list turns it into the
+// add-product event that the window hears.
+void pick(WorldClient& client, const std::shared_ptr<GiftShopCanvas>& canvas, const std::string& sku) {
+    auto tile = client.in([&] { return tileOf(canvas, sku); });
+    ASSERT_TRUE(tile) << "no tile of " << sku;
+    clickMiddle(client, *tile);
 }
 
 void click(const std::shared_ptr<platform::DisplayObject>& target) {
@@ -193,7 +198,7 @@ protected:
     // profile may still be on its way): the message layer shows, or the tile carries a refusal.
     static bool pickAndWait(WorldClient& client, const std::shared_ptr<GiftShopCanvas>& canvas,
                             const std::string& sku) {
-        client.in([&] { pick(tileOf(canvas, sku)); });
+        pick(client, canvas, sku);
         return client.settle([&] {
             return client.in([&] {
                 auto tile = tileOf(canvas, sku);
@@ -255,18 +260,15 @@ TEST_F(GiftShopEndToEndTest, AnnSendsBobARoseWithAMessageAndBobTakesItIntoHisInv
     });
     EXPECT_GT(rosePixels, 200) << "the rose's picture shows in the window";
 
-    ann.in([&] {
-        pick(tileOf(canvas, GiftShops::kRose));
-        auto field = canvas->giftShopAlertPreview()->messageField();
-        field->setFocus();
-    });
+    pick(ann, canvas, GiftShops::kRose);
+    ann.in([&] { canvas->giftShopAlertPreview()->messageField()->setFocus(); });
     ann.settle([&] { return ann.in([&] { return canvas->messageDialogShown(); }); });
     ann.in([&] {
         auto field = canvas->giftShopAlertPreview()->messageField();
         field->dispatchEvent(std::make_shared<platform::FocusEvent>(Text(platform::FocusEvent::FOCUS_IN)));
     });
     typeMessage(ann, canvas, "Happy new year, Bobba!");
-    ann.in([&] { click(canvas->send()); });
+    clickMiddle(ann, *canvas->send());
     ASSERT_TRUE(ann.settle(
         [&] { return ann.in([&] { return text(canvas->currentState()) == GiftShopCanvas::CONFIRMATION_STATE; }); }));
     const auto sent = gifts->giftService().sent();
@@ -375,6 +377,40 @@ TEST_F(GiftShopEndToEndTest, TheShopLoadsTheResourceCacheAndPrimesItsCategoriesT
     ASSERT_EQ(primes.size(), 1u);
     EXPECT_EQ(primes[0].identifiers,
               (std::vector<std::string>{GiftShops::kHeartTag, GiftShops::kFoodTag, GiftShops::kClothingTag}));
+}
+
+// The resource cache cannot be loaded (its module is not to be had): the shop shows its
+// categories with the texts the configuration gave them, as it did before it asked for the cache,
+// and a gift can still be picked; so does the next shop, which asks for the cache again.
+TEST_F(GiftShopEndToEndTest, ACacheThatFailsToLoadLeavesTheCategoriesTheirOwnTexts) {
+    const auto bytes =
+        SmallWorld::declarationFile(SmallWorld::defaultMembers(), {}, false,
+                                    {.contextsWithoutTheirModule = {std::string(contexts::ManageabaleResourceCache)}});
+    world.addFile(std::string("/client/") + SmallWorld::kVersion + "/bootstrap.ctz",
+                  std::string(bytes.begin(), bytes.end()));
+    WorldClient ann(small, "ann");
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
+    // The loader shown while a module loads would close the shop, as it closes every window that
+    // is modal on pop-up focus.
+    ann.in([] { features::disable(features::popupFocus); });
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto canvas = openForBobba(ann);
+
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(tabLabels(canvas), (std::vector<std::string>{"buttonBarGiftHeart", "buttonBarGiftFoodsAndDrinks",
+                                                               "buttonBarGiftAvatar", "giftGrantTooltip"}));
+        ann.in([&] {
+            EXPECT_EQ(text(canvas->tabConfigs()->getItemAt(0).as<TabConfig>()->toolTip), "")
+                << "the configuration's tag, unprimed";
+        });
+        EXPECT_FALSE(ann.hasContext(std::string(contexts::ManageabaleResourceCache)));
+        EXPECT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
+        EXPECT_TRUE(ann.in([&] { return canvas->messageDialogShown(); }));
+        ann.in([&] { giftShop()->flexView()->dispatchEvent(std::make_shared<Event>(Text("close"))); });
+        ASSERT_TRUE(ann.settle([&] { return !ann.hasContext(kGiftShop); }));
+    }
+    EXPECT_TRUE(small.manageableResourceService().primes().empty());
 }
 
 TEST_F(GiftShopEndToEndTest, TheShopIsForUsersFromLevelThirty) {
@@ -708,7 +744,7 @@ TEST_F(GiftShopEndToEndTest, ThePetShopAsksForThePetsTypeOnEveryPageAndKeepsSend
     ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return tileOf(canvas, GiftShops::kBall) != nullptr; }); }));
     world.script("GiftService", "sendGift", 1, WorldReply::asUsual().held("pet-gift"));
     ASSERT_TRUE(pickAndWait(ann, canvas, GiftShops::kBall));
-    ann.in([&] { click(canvas->send()); });
+    clickMiddle(ann, *canvas->send());
     ASSERT_TRUE(ann.settle([&] { return world.waitingCount("pet-gift") == 1; }));
     EXPECT_FALSE(ann.in([&] { return canvas->send()->enabled(); }));
     world.release("pet-gift");

@@ -24,6 +24,8 @@
 #include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
 #include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/model/ShopProxy.h"
+#include "framework/shop/view/IShopProductsTile.h"
+#include "framework/shop/view/ProductItemRenderer.h"
 #include "framework/shopWorld/WorldShopAssembler.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
@@ -51,6 +53,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/avatars/AvatarFiles.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/ShopPages.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
@@ -70,6 +73,7 @@
 #include "uikit/view/controls/ColorProgressBar.h"
 #include "uikit/view/controls/EditTextValueButton.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
+#include "uikit/view/controls/PageableDataPager.h"
 
 namespace kalvo::app {
 namespace {
@@ -355,6 +359,54 @@ TEST_F(PetProfileEndToEndTest, FeedingWaitsForTheLimitThenFeedsTheChosenFood) {
     const auto fed = pets.calls("feed");
     ASSERT_EQ(fed.size(), 2u) << "the refused one and this one";
     EXPECT_EQ(fed[1].arguments, (std::vector<std::string>{PetWindows::kRex, "PETFOOD-1"}));
+}
+
+// The food grid shows the page the server sent and follows the pager. A press on a food's tile
+// chooses and marks it, and "feed now" feeds Rex that food, also after paging on.
+TEST_F(PetProfileEndToEndTest, TheFoodGridShowsEachPageAndThePressedFoodIsFed) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    auto w = openRex(*ann);
+    ASSERT_TRUE(w);
+    pets.setFeedLimit(PetWindows::kRex, 0);
+    clickMiddle(*ann, *ann->in([&] { return w->petProfileUI()->feedButton(); }));
+    ASSERT_TRUE(ann->settle([&] { return inState(*ann, PetProfileWindow::FEED_STATE); }));
+    auto shop = w->foodShop();
+    auto tiles = [&] {
+        return ann->in([&] {
+            std::vector<std::shared_ptr<ProductItemRenderer>> shown;
+            auto grid = shop->shopTile();
+            for (int i = 0; grid && i < grid->tileCount(); ++i)
+                if (auto tile = std::dynamic_pointer_cast<ProductItemRenderer>(grid->tileAt(i));
+                    tile && tile->visible() && tile->product())
+                    shown.push_back(tile);
+            return shown;
+        });
+    };
+    auto skus = [&] {
+        std::vector<std::string> out;
+        for (const auto& tile : tiles()) out.push_back(ann->in([&] { return tile->product()->sku().str(); }));
+        return out;
+    };
+    const std::vector<std::string> firstPage{"PETFOOD-1", "PETFOOD-2", "PETFOOD-3", "PETFOOD-4",
+                                             "PETFOOD-5", "PETFOOD-6", "PETFOOD-7", "PETFOOD-8"};
+    ASSERT_TRUE(ann->settle([&] { return skus() == firstPage; })) << ::testing::PrintToString(skus());
+    ASSERT_TRUE(ann->settle([&] { return coins(*ann) == kAnnsCoins; })) << coins(*ann);
+
+    const auto cheapest = tiles().front();
+    clickMiddle(*ann, *cheapest);
+    ann->in([&] {
+        ASSERT_TRUE(shop->selectedProduct());
+        EXPECT_EQ(shop->selectedProduct()->sku().str(), "PETFOOD-1");
+        EXPECT_TRUE(cheapest->isSelected());
+    });
+    clickMiddle(*ann, *ann->in([&] { return shop->pager()->nextPageLink(); }));
+    ASSERT_TRUE(ann->settle([&] { return skus() == std::vector<std::string>{"PETFOOD-9"}; }))
+        << ::testing::PrintToString(skus());
+    EXPECT_FALSE(ann->in([&] { return tiles().front()->isSelected(); })) << "the chosen food is not on this page";
+    clickMiddle(*ann, *ann->in([&] { return shop->feedNowButton(); }));
+    ASSERT_TRUE(ann->settle([&] { return !pets.calls("feed").empty(); })) << "no feeding";
+    EXPECT_EQ(pets.calls("feed").front().arguments, (std::vector<std::string>{PetWindows::kRex, "PETFOOD-1"}));
 }
 
 TEST_F(PetProfileEndToEndTest, TheOwnersNewNameIsStoredAndToldToTheRoom) {

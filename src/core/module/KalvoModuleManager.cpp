@@ -75,11 +75,11 @@ const ModuleCatalog::Factory* ModuleCatalog::find(std::string_view fileName) con
 }
 
 ContextWait KalvoModule::collector() {
-    return [weak = weakOf(this)](std::function<void()> done) {
+    return [weak = weakOf(this)](std::function<void(bool)> done) {
         auto self = weak.lock();
         if (!self) return;
         if (self->ready()) {
-            done();
+            done(true);
             return;
         }
         self->waiting_.push_back(std::move(done));
@@ -89,7 +89,13 @@ ContextWait KalvoModule::collector() {
 void KalvoModule::complete() {
     auto waiting = std::move(waiting_);
     waiting_.clear();
-    for (auto& done : waiting) done();
+    for (auto& done : waiting) done(true);
+}
+
+void KalvoModule::fail() {
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& done : waiting) done(false);
 }
 
 KalvoModuleManager::KalvoModuleManager() : queue_(std::make_shared<Queue>(1)) {
@@ -150,9 +156,17 @@ void KalvoModuleManager::moduleArrived(const Text& arrived) {
 }
 
 void KalvoModuleManager::moduleFailed(const Text& name, const Text& reason) {
-    // Contexts that need the module keep waiting; say why, and stop showing it as loading.
     logger().error("module " + name.str() + " could not be loaded: " + reason.str());
     showLoader(name, false);
+    // The module is forgotten, so that a later need of it loads it again; the contexts waiting
+    // for it fail, and whoever resolves them hears of it.
+    auto failed = module(name.view());
+    if (!failed) return;
+    modules_.erase(name.str());
+    std::erase(order_, name.str());
+    std::erase_if(list_, [&](const ModuleDescriptor& d) { return d.module == failed; });
+    callbacks_.erase(name.str());
+    failed->fail();
 }
 
 void KalvoModuleManager::registerModule(std::shared_ptr<IKalvoModule> entry, const Text& name) {
@@ -227,7 +241,7 @@ void KalvoModuleManager::attachTo(ContextManager& manager) {
                              [weak](const Text& file) -> ContextWait {
                                  // A gone manager answers with a wait that never ends, not an empty one.
                                  if (auto self = weak.lock()) return self->loadModule(file);
-                                 return [](std::function<void()>) {};
+                                 return [](std::function<void(bool)>) {};
                              }});
 }
 

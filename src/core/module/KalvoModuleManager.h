@@ -42,16 +42,17 @@ public:
     const std::shared_ptr<IKalvoModule>& entry() const { return entry_; }
     void attach(std::shared_ptr<IKalvoModule> entry) { entry_ = std::move(entry); }
 
-    // Completes once the module is registered: what contexts that need it wait on. A wait
-    // started after the module is gone never completes.
+    // Completes once the module is registered, or fails with it: what contexts that need it
+    // wait on. A wait started after the module is gone never completes.
     ContextWait collector();
     void complete();
+    void fail();
 
 private:
     Text name_;
     Text url_;
     std::shared_ptr<IKalvoModule> entry_;
-    std::vector<std::function<void()>> waiting_;
+    std::vector<std::function<void(bool)>> waiting_;
 };
 
 struct ModuleDescriptor {

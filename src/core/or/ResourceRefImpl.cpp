@@ -150,6 +150,9 @@ std::shared_ptr<ResourceAttachmentImpl> ResourceRefImpl::createResourceAttachmen
     }
     attachment->setName(fileName);
 
+    // What the reference was before this upload: a failed store puts it back.
+    uriBeforeUpload_ = uri();
+    changesBeforeUpload_ = hasChanges_;
     std::string newUri = "resource:" + path.str();
     if (!fileName.empty()) {
         newUri += "/" + fileName.str();
@@ -173,7 +176,12 @@ void ResourceRefImpl::commitUpload() {
 
 void ResourceRefImpl::rollbackUpload() {
     attachment_.reset();
-    hasChanges_ = false;
+    // Nothing was stored: the reference keeps the uri and the unsaved mark it had before, so the
+    // next store uploads its content again rather than naming a file the repository never got.
+    if (uploadPending_) {
+        setUri(uriBeforeUpload_);
+        hasChanges_ = changesBeforeUpload_;
+    }
     uploadPending_ = false;
 }
 

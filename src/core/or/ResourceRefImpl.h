@@ -89,6 +89,8 @@ public:
     std::shared_ptr<ResourceAttachmentImpl> createResourceAttachment(const Text& path, bool randomize = true,
                                                                      const Text& name = {});
     void commitUpload();
+    // The store failed: the reference is as before the upload (uri and unsaved mark); the
+    // attachment bytes stay for the next store.
     void rollbackUpload();
     void detachAttachment();
 
@@ -198,6 +200,8 @@ private:
     bool isAbsolute_ = false;
     bool hasChanges_ = false;
     bool uploadPending_ = false;
+    Text uriBeforeUpload_;
+    bool changesBeforeUpload_ = false;
     std::shared_ptr<ByteArray> attachmentData_;
     std::shared_ptr<ResourceAttachmentImpl> attachment_;
     mutable Text versioned_;

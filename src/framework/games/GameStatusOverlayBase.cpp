@@ -86,6 +86,16 @@ void GameStatusOverlayBase::slideInEnded() {
 }
 
 void GameStatusOverlayBase::removeFromParent() {
+    if (!slideStarted_) {
+        // Not shown yet (its slide-in waits for the first property pass): it goes at once, and no
+        // slide-in follows. A slide-out started now would be cut short by that slide-in, and the
+        // overlay would stay over the game.
+        if (auto holder = parent()) {
+            slideStarted_ = true;
+            holder->removeChild(std::static_pointer_cast<GameStatusOverlayBase>(shared_from_this()));
+        }
+        return;
+    }
     if (slidingIn_) {
         removalRequested_ = true;
         return;

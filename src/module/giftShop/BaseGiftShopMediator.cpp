@@ -102,8 +102,11 @@ void BaseGiftShopMediator::initialize() {
 
 void BaseGiftShopMediator::loadShopConfiguration() {
     // The cache is loaded when it does not run yet; the tags wait for it.
-    if (!manageableResourceManager_)
-        Contexts::resolve({Text(contexts::ManageabaleResourceCache)}, weakly(&BaseGiftShopMediator::cacheResolved));
+    if (!manageableResourceManager_) {
+        cacheFailed_ = false;
+        Contexts::resolve({Text(contexts::ManageabaleResourceCache)}, weakly(&BaseGiftShopMediator::cacheResolved),
+                          weakly(&BaseGiftShopMediator::cacheFailed));
+    }
     if (getProductTagNodes()) return initIfCreatedAndProductTagNodesAvailable();
     // One load at a time: a second receiver while the first load runs waits for it.
     if (loader_) return;
@@ -148,8 +151,23 @@ void BaseGiftShopMediator::cacheResolved(const std::vector<Value>& proxies) {
     primeTags();
 }
 
+void BaseGiftShopMediator::cacheFailed() {
+    log().warn("the resource cache could not be loaded: the gift shop's categories keep their own texts");
+    cacheFailed_ = true;
+    primeTags();
+}
+
 void BaseGiftShopMediator::primeTags() {
-    if (!manageableResourceManager_ || !tagsToPrime_ || !nodesToPrime_) return;
+    if (!tagsToPrime_ || !nodesToPrime_) return;
+    if (!manageableResourceManager_) {
+        if (!cacheFailed_) return;
+        // Without the cache the categories show with the texts they came with, in this window
+        // only: they stay out of the category cache, so the next shop asks the cache again.
+        tagsToPrime_.reset();
+        unprimedNodes_ = std::move(nodesToPrime_);
+        initIfCreatedAndProductTagNodesAvailable();
+        return;
+    }
     auto tags = std::move(tagsToPrime_);
     auto nodes = std::move(nodesToPrime_);
     std::weak_ptr<BaseGiftShopMediator> weak = weakSelf<BaseGiftShopMediator>();
@@ -197,6 +215,7 @@ void BaseGiftShopMediator::primeResult(const Value& answer, const std::shared_pt
 
 void BaseGiftShopMediator::initIfCreatedAndProductTagNodesAvailable() {
     auto nodes = getProductTagNodes();
+    if (!nodes) nodes = unprimedNodes_;
     if (!panel_ || !panel_->giftShopCanvas() || !panel_->giftShopCanvas()->parent() || !nodes || isInitialized_) return;
     isInitialized_ = true;
     auto tabs = createTabConfigs(*nodes);
@@ -433,6 +452,7 @@ void BaseGiftShopMediator::dispose() {
     manageableResourceManager_.reset();
     tagsToPrime_.reset();
     nodesToPrime_.reset();
+    unprimedNodes_.reset();
     if (loader_) loader_->dispose();
     loader_.reset();
     if (panel_ && panel_->parent())

@@ -111,6 +111,7 @@ private:
     void configurationFailed();
     void primeFailed();
     void cacheResolved(const std::vector<Value>& proxies);
+    void cacheFailed();
     // Primes the category tags through the cache once it is there.
     void primeTags();
     void onSendGift(Event& event);
@@ -127,6 +128,9 @@ private:
     // The category tags read from the configuration, waiting for the cache to prime them.
     std::shared_ptr<Array> tagsToPrime_;
     std::shared_ptr<Nodes> nodesToPrime_;
+    // The categories of this window when the cache could not be loaded, with their own texts.
+    std::shared_ptr<Nodes> unprimedNodes_;
+    bool cacheFailed_ = false;
     std::shared_ptr<ShopConfigurationLoader> loader_;
     Subscription sendGiftListener_;
     std::vector<Subscription> formListeners_;

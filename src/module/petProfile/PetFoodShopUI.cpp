@@ -192,9 +192,8 @@ void PetFoodShopUI::showProducts() {
         shopTile_->setItemList(pageableProductData_->data());
         pager_->setPageableData(pageableProductData_);
         const auto weak = platform::weakOf(this);
-        // A new page brings new tiles: the chosen product stays marked wherever it shows.
         tileChanges_ =
-            pageableProductData_->addEventListener(Text("change"), weakly(weak, &PetFoodShopUI::markSelection));
+            pageableProductData_->addEventListener(Text("change"), weakly(weak, &PetFoodShopUI::pageChanged));
     }
     const auto weak = platform::weakOf(this);
     tileChoice_ = list.addEventListener(Text(AddProductEvent::ADD_PRODUCT), [weak](platform::Event& e) {
@@ -209,6 +208,16 @@ void PetFoodShopUI::showProducts() {
 
 void PetFoodShopUI::chooseProduct(const std::shared_ptr<IProduct>& product) {
     selectedProduct_ = product;
+    markSelection();
+}
+
+void PetFoodShopUI::pageChanged() {
+    if (!shopTile_ || !pageableProductData_) return;
+    // A page that arrives brings a list of its own, not new items in the old one: the tiles
+    // follow it, and the chosen product stays marked wherever it shows.
+    auto items = pageableProductData_->data();
+    shopTile_->setItemList(items ? items : std::make_shared<ArrayCollection>());
+    shopTile_->component().validateNow();
     markSelection();
 }
 

@@ -65,6 +65,7 @@ private:
     void start();
     void readConfiguration();
     void showProducts();
+    void pageChanged();
     void markSelection();
 
     Text petName_ = Text("JOHN DOE");

@@ -159,8 +159,10 @@ void ShopFurnitureController::productIdWithCountRemoved(std::shared_ptr<ProductI
     // Every entry of that product leaves the queue bar too, while there is one.
     auto factory = Contexts::available(contexts::WorldShopFactory);
     if (!factory || !productIdWithCount || !IShopFurnitureFactory::Stub(factory).furnitureQueueIsUsed()) return;
-    const Value sku = productIdWithCount->get("sku");
-    if (sku.isText()) IShopItemQueue::Stub(factory).removeItemFromQueueBySku(sku.asText());
+    // The entry carries its product; the sku is the product's.
+    auto product = productIdWithCount->product();
+    const Text sku = product ? product->sku() : Text();
+    if (!sku.isNull()) IShopItemQueue::Stub(factory).removeItemFromQueueBySku(sku);
 }
 
 }  // namespace kalvo

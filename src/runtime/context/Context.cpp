@@ -1,6 +1,7 @@
 #include "runtime/context/Context.h"
 
 #include <chrono>
+#include <utility>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
@@ -116,10 +117,10 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
             if (Contexts::getInstance().hasContext(dependency.view())) continue;
             if (manager->loadAndInstantiateContext(dependency)) continue;
             Text name = dependency;
-            waits.push_back([weak = contextManager, name](std::function<void()> done) {
+            waits.push_back([weak = contextManager, name](std::function<void(bool)> done) {
                 if (auto m = weak.lock())
                     m->watchContextInitialization(
-                        name, [done](const EventPtr&) { done(); }, nullptr);
+                        name, [done](const EventPtr&) { done(true); }, [done](const EventPtr&) { done(false); });
             });
         }
         // The state's locale bundles are asked for; the context comes up without waiting for them.
@@ -132,13 +133,13 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
                     properties->call("ensureBundle", {Value(bundle)});
                 } catch (const ItemPendingError& pending) {
                     auto state = pending.state();
-                    waits.push_back([state](std::function<void()> done) {
+                    waits.push_back([state](std::function<void(bool)> done) {
                         // Once answered, the bundle is there or failed: either way the wait is over.
                         auto answered = std::make_shared<bool>(false);
                         auto finish = [done, answered](const Value&) {
                             if (!*answered) {
                                 *answered = true;
-                                done();
+                                done(true);
                             }
                         };
                         state->responders.push_back(makeResponder(finish, finish));
@@ -221,7 +222,7 @@ void Context::uninitalize() {
     chain_.clear();
 }
 
-void whenAllDone(std::vector<ContextWait> waits, std::function<void()> target) {
+void whenAllDone(std::vector<ContextWait> waits, std::function<void()> target, std::function<void()> failed) {
     if (waits.empty()) {
         target();
         return;
@@ -229,14 +230,23 @@ void whenAllDone(std::vector<ContextWait> waits, std::function<void()> target) {
     struct Counter {
         std::size_t open;
         std::function<void()> target;
+        std::function<void()> failed;
     };
-    auto counter = std::make_shared<Counter>(Counter{waits.size(), std::move(target)});
+    auto counter = std::make_shared<Counter>(Counter{waits.size(), std::move(target), std::move(failed)});
     for (auto& wait : waits) {
-        wait([counter] {
+        wait([counter](bool loaded) {
             if (counter->open == 0) return;
+            if (!loaded) {
+                // One failure ends the whole wait: the target can never run.
+                counter->open = 0;
+                counter->target = nullptr;
+                if (auto f = std::exchange(counter->failed, nullptr)) f();
+                return;
+            }
             if (--counter->open == 0) {
                 auto t = std::move(counter->target);
                 counter->target = nullptr;
+                counter->failed = nullptr;
                 if (t) t();
             }
         });

@@ -16,8 +16,9 @@ class ContextLoader;
 class ContextManager;
 
 // Something a context waits for before it can enter a state: start it with the callback to run
-// once it is done.
-using ContextWait = std::function<void(std::function<void()> done)>;
+// once it is over, with true when what it waited for is there and false when it failed (a module
+// that could not be loaded, a context that failed).
+using ContextWait = std::function<void(std::function<void(bool loaded)> done)>;
 
 // One named context: its declaration and chain of bases, its members, its facade, its state.
 class Context : public std::enable_shared_from_this<Context> {
@@ -74,7 +75,8 @@ private:
     Subscription relay_;
 };
 
-// Calls target once every wait has reported done (at once for none).
-void whenAllDone(std::vector<ContextWait> waits, std::function<void()> target);
+// Calls target once every wait has reported done (at once for none). When one of them fails,
+// target is never called; failed is, once, at the first failure.
+void whenAllDone(std::vector<ContextWait> waits, std::function<void()> target, std::function<void()> failed = nullptr);
 
 }  // namespace kalvo

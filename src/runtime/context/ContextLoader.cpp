@@ -9,6 +9,7 @@ void ContextLoader::loadContext() {
     auto manager = manager_.lock();
     if (started_ || !manager) return;
     started_ = true;
+    failed_ = false;
     loading_ = true;
     manager->produceDefinition(*this);
     loading_ = false;
@@ -33,6 +34,8 @@ void ContextLoader::whenDefinitionArrives(std::function<void()> fn) {
 
 void ContextLoader::fail() {
     onArrival_.clear();
+    started_ = false;
+    failed_ = true;
     dispatchEvent(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_FAILED, name_));
 }
 

@@ -11,8 +11,10 @@ namespace kalvo {
 class ContextManager;
 
 // What waiting parties listen on while a context is brought up: "contextComplete" when it is
-// initialized, "contextFailed" when no definition could be produced. A loader with a manager
-// produces the definition of a name that has none; one without is a mere completion signal.
+// initialized, "contextFailed" when no definition could be produced or the context could not be
+// brought up (a module it needs failed). A loader with a manager produces the definition of a
+// name that has none; one without is a mere completion signal. A failed loader starts again when
+// it is asked to load once more: a later attempt may succeed.
 class ContextLoader : public EventDispatcher {
 public:
     ContextLoader(std::weak_ptr<ContextManager> manager, Text name)
@@ -26,8 +28,10 @@ public:
     ContextManager* contextManager() const { return manager_.lock().get(); }
     void setContextManager(std::weak_ptr<ContextManager> m) { manager_ = std::move(m); }
 
-    // Starts producing the definition (once).
+    // Starts producing the definition (once, until it fails).
     void loadContext();
+    // The last attempt failed and none has started since.
+    bool hasFailed() const { return failed_; }
     bool loaderFinishedSyncronous() const { return finishedSync_; }
     bool definitionArrived() const { return arrived_; }
 
@@ -45,6 +49,7 @@ private:
     bool loading_ = false;
     bool finishedSync_ = false;
     bool arrived_ = false;
+    bool failed_ = false;
     std::vector<std::function<void()>> onArrival_;
 };
 

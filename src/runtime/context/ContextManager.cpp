@@ -263,7 +263,24 @@ void ContextManager::bootstrapContext(Context& context) {
         return;
     }
     Text name = context.contextName();
-    whenAllDone(std::move(waits), weakly(self_.get(), &ContextManager::instantiateContext, name));
+    whenAllDone(std::move(waits), weakly(self_.get(), &ContextManager::instantiateContext, name),
+                weakly(self_.get(), &ContextManager::contextFailed, name));
+}
+
+void ContextManager::contextFailed(const Text& name) {
+    auto c = definitionContext(name.view());
+    if (!c || c->isInitialized()) return;
+    logger().warn("context " + name.str() + " could not be brought up");
+    if (auto it = watchers_.find(name.view()); it != watchers_.end()) {
+        auto list = std::move(it->second);
+        watchers_.erase(it);
+        for (auto& w : list)
+            if (w.fault) w.fault(std::make_shared<KalvoVMEvent>(KalvoVMEvent::CONTEXT_FAILED, name));
+    }
+    if (auto loader = std::move(c->contextLoader)) {
+        c->contextLoader.reset();
+        loader->fail();
+    }
 }
 
 std::shared_ptr<Context> ContextManager::createContext(

@@ -126,6 +126,9 @@ private:
         std::vector<std::string>& stack_;
     };
     void notifyWatchers(const Text& name);
+    // What the context waited for failed: its loader and watchers hear it, and a later load of
+    // the name starts over.
+    void contextFailed(const Text& name);
 
     IFacade& clientFacade_;
     Value stage_;

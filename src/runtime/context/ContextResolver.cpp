@@ -1,6 +1,7 @@
 #include "runtime/context/ContextResolver.h"
 
 #include <chrono>
+#include <utility>
 
 #include "callproxy/CallProxy.h"
 #include "platform/log/Log.h"
@@ -25,8 +26,13 @@ int64_t clientMillis() {
 
 }  // namespace
 
-ContextResolver::ContextResolver(Contexts::ResolveCallback callback, std::vector<Value> arguments)
-    : callback_(std::move(callback)), arguments_(std::move(arguments)) {}
+ContextResolver::ContextResolver(Contexts::ResolveCallback callback, std::vector<Value> arguments,
+                                 Contexts::ResolveFault fault, std::vector<Text> failed)
+    : callback_(std::move(callback)),
+      arguments_(std::move(arguments)),
+      fault_(std::move(fault)),
+      failedNames_(std::move(failed)),
+      failed_(static_cast<int>(failedNames_.size())) {}
 
 void ContextResolver::listenTo(const std::shared_ptr<ContextLoader>& loader) {
     ++open_;
@@ -74,6 +80,7 @@ void ContextResolver::contextFailed(const Text& name, const ContextLoader* loade
     stopListening(loader);
     --open_;
     ++failed_;
+    failedNames_.push_back(name);
     logger().debug("contextResolver received fault when receiving context " + name.str());
     if (open_ == 0) finish();
 }
@@ -81,9 +88,12 @@ void ContextResolver::contextFailed(const Text& name, const ContextLoader* loade
 void ContextResolver::finish() {
     auto callback = std::move(callback_);
     callback_ = nullptr;
+    auto fault = std::move(fault_);
+    fault_ = nullptr;
     if (failed_ > 0 || !callback) {
         logger().debug("not executing closure because i could not resolve" + std::to_string(failed_) + " contexts ");
         arguments_.clear();
+        if (failed_ > 0 && fault) fault(std::exchange(failedNames_, {}));
         return;
     }
     try {

@@ -39,8 +39,8 @@ bool Contexts::load(std::string_view name) {
 void Contexts::watch(std::string_view name, ContextCallback success, ContextCallback fault) {
     getInstance().watchContext(name, std::move(success), std::move(fault));
 }
-void Contexts::resolve(const std::vector<Text>& names, ResolveCallback callback) {
-    getInstance().resolveContexts(names, std::move(callback));
+void Contexts::resolve(const std::vector<Text>& names, ResolveCallback callback, ResolveFault fault) {
+    getInstance().resolveContexts(names, std::move(callback), std::move(fault));
 }
 
 std::shared_ptr<CallProxy> Contexts::getContext(std::string_view name) {
@@ -74,10 +74,11 @@ void Contexts::watchContext(std::string_view name, ContextCallback success, Cont
     manager_.watchContextInitialization(Text(name), std::move(success), std::move(fault));
 }
 
-void Contexts::resolveContexts(const std::vector<Text>& names, ResolveCallback callback) {
+void Contexts::resolveContexts(const std::vector<Text>& names, ResolveCallback callback, ResolveFault fault) {
     std::vector<Value> arguments;
     arguments.reserve(names.size());
     std::vector<std::shared_ptr<ContextLoader>> loaders;
+    std::vector<Text> failed;
     for (const auto& name : names) {
         if (auto p = availableContext(name.view())) {
             arguments.emplace_back(p);
@@ -88,13 +89,22 @@ void Contexts::resolveContexts(const std::vector<Text>& names, ResolveCallback c
             continue;
         }
         arguments.emplace_back(name);
-        loaders.push_back(manager_.loadContext(name));
+        auto loader = manager_.loadContext(name);
+        // A load that failed while it was asked for has nothing more to say.
+        if (loader->hasFailed())
+            failed.push_back(name);
+        else
+            loaders.push_back(std::move(loader));
     }
     if (loaders.empty()) {
-        callback(arguments);
+        if (failed.empty())
+            callback(arguments);
+        else if (fault)
+            fault(failed);
         return;
     }
-    auto resolver = std::make_shared<ContextResolver>(std::move(callback), std::move(arguments));
+    auto resolver = std::make_shared<ContextResolver>(std::move(callback), std::move(arguments), std::move(fault),
+                                                      std::move(failed));
     for (const auto& loader : loaders) resolver->listenTo(loader);
 }
 

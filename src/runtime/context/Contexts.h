@@ -30,16 +30,19 @@ public:
     static bool load(std::string_view name);
     static void watch(std::string_view name, ContextCallback success, ContextCallback fault = nullptr);
     // The callback gets the proxies in the order of the names, at once when all are ready,
-    // else once the last one completes; never when one of them fails.
+    // else once the last one completes. When one of them fails to load, the callback is never
+    // called: the fault gets the names that failed, once every name has answered. A caller that
+    // waits on the contexts (a flag, a queue, a window in its loading state) passes a fault.
     using ResolveCallback = std::function<void(const std::vector<Value>& proxies)>;
-    static void resolve(const std::vector<Text>& names, ResolveCallback callback);
+    using ResolveFault = std::function<void(const std::vector<Text>& failed)>;
+    static void resolve(const std::vector<Text>& names, ResolveCallback callback, ResolveFault fault = nullptr);
 
     std::shared_ptr<CallProxy> getContext(std::string_view name);
     std::shared_ptr<CallProxy> availableContext(std::string_view name);
     bool hasContext(std::string_view name);
     bool loadContext(std::string_view name);
     void watchContext(std::string_view name, ContextCallback success, ContextCallback fault);
-    void resolveContexts(const std::vector<Text>& names, ResolveCallback callback);
+    void resolveContexts(const std::vector<Text>& names, ResolveCallback callback, ResolveFault fault = nullptr);
 
     ContextManager& manager() const { return manager_; }
 

@@ -8,6 +8,7 @@
 #include "domain/catalogue/IProduct.h"
 #include "domain/services/CallerServices.gen.h"
 #include "platform/log/Log.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
@@ -130,7 +131,9 @@ void ShopProductInfoOpener::openProductEditor(platform::Event& event) {
     catalogue->getProductsById(responder(this, &ShopProductInfoOpener::editFetched, nullptr), ids);
 }
 
-void ShopProductInfoOpener::editFetched(const Value& result) {
+void ShopProductInfoOpener::editFetched(const Value& answer) {
+    // The remote-call manager answers with a result event; the list is its result.
+    const Value result = resultOf(answer);
     std::shared_ptr<IProduct> product;
     if (auto list = result.as<ArrayCollection>(); list && list->length() > 0)
         product = list->getItemAt(0).as<IProduct>();

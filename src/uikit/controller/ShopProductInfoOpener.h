@@ -59,7 +59,7 @@ private:
     void informationComplete(const std::string& name);
     // The window's context could not be made: the product may be asked for again.
     void informationFailed(const std::string& name);
-    void editFetched(const Value& result);
+    void editFetched(const Value& answer);
     Text childName(const IContextFacade& facade, const IProduct& product) const;
 
     std::weak_ptr<IContextFacade> facade_;

@@ -88,13 +88,50 @@ TEST_F(ModuleManagerTest, ModulesAreFetchedFromTheirLocation) {
     EXPECT_EQ(modules().module("chat.swf")->url(), "https://cdn.example/client/1234/chat.swf");
 }
 
-TEST_F(ModuleManagerTest, AModuleThisClientDoesNotCarryLeavesItsContextsWaiting) {
+// A module that cannot be had fails its waits, and the contexts that need it fail to whoever
+// resolves them; the module is forgotten, so a later need asks for it once more and may get it.
+TEST_F(ModuleManagerTest, AModuleThisClientDoesNotCarryFailsItsContextsAndIsAskedForAgain) {
     auto wait = modules().loadModule(Text("missing.swf"));
-    bool done = false;
-    wait([&] { done = true; });
+    std::vector<bool> reported;
+    wait([&](bool loaded) { reported.push_back(loaded); });
     drain();
-    EXPECT_FALSE(done);
+    EXPECT_EQ(reported, std::vector<bool>{false});
     EXPECT_FALSE(modules().getModuleStatus("missing.swf"));
+    EXPECT_EQ(modules().module("missing.swf"), nullptr);
+
+    DeclarationFile file;
+    auto d = std::make_shared<ContextDeclaration>();
+    d->name = Text("t::Late");
+    d->modules = {Text("late")};
+    d->states.push_back({Text("initialized"), {}});
+    d->states.back().second.handlers.push_back(
+        {Text("contextComplete"), Script::parse("(add \"test.chat::ChatMediator\")")->tree()});
+    file.declarations.push_back(d);
+    registerDeclarationClasses(runtime.classes());
+    manager().attachContextDeclarationCache(writeDeclarationFile(file, runtime.classes()));
+    std::vector<std::string> heard;
+    auto resolve = [&] {
+        Contexts::resolve(
+            {Text("t::Late")}, [&](const std::vector<Value>&) { heard.push_back("resolved"); },
+            [&](const std::vector<Text>& failed) {
+                for (const auto& name : failed) heard.push_back("failed " + name.str());
+            });
+    };
+    resolve();
+    resolve();  // a second caller while the first waits
+    drain();
+    EXPECT_EQ(heard, (std::vector<std::string>{"failed t::Late", "failed t::Late"}));
+    EXPECT_FALSE(Contexts::has("t::Late"));
+
+    // Once the module can be had, the next attempt brings the context up.
+    ModuleCatalog::instance().add(Text("late.swf"), [] {
+        return std::make_shared<ClassListModule>(std::vector<const ClassInfo*>{&ModuleMember::classInfoStatic()});
+    });
+    heard.clear();
+    resolve();
+    loop().runUntil([&] { return !heard.empty(); }, 2000);
+    EXPECT_EQ(heard, std::vector<std::string>{"resolved"});
+    EXPECT_TRUE(Contexts::has("t::Late"));
 }
 
 // The module manager made by the test, so that it can go before the context manager.
@@ -112,9 +149,9 @@ TEST_F(ModuleOwnerTest, CallbacksAfterTheModuleManagerIsGoneDoNothing) {
     const auto queue = modules->queue();                // someone else still holds the queue
     modules.reset();
     bool done = false;
-    wait([&] { done = true; });
+    wait([&](bool) { done = true; });
     EXPECT_FALSE(manager().moduleLoader().ready(Text("chat.swf")));
-    manager().moduleLoader().load(Text("chat.swf"))([&] { done = true; });
+    manager().moduleLoader().load(Text("chat.swf"))([&](bool) { done = true; });
     platform::EventLoop::of(runtime).runUntil([] { return false; }, 50);
     EXPECT_FALSE(done);
     EXPECT_EQ(made, 0);

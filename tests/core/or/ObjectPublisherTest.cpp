@@ -110,9 +110,43 @@ TEST_F(ObjectPublisherTest, AFaultRollsBackAndKeepsTheBytes) {
         Value(std::static_pointer_cast<Object>(std::make_shared<FaultEvent>(fault, nullptr, nullptr))));
     EXPECT_EQ(answers, std::vector<std::string>{"fault"});
     EXPECT_FALSE(pic->isUploadPending());
-    EXPECT_FALSE(pic->hasChanges());
+    EXPECT_TRUE(pic->hasChanges()) << "the picture is still unsaved";
     EXPECT_TRUE(pic->hasAttachmentData());
-    EXPECT_EQ(pic->uri().str(), "resource:/Rooms/1/Thumb/snap.jpg");
+    EXPECT_EQ(pic->uri().str(), "resource:/NEW") << "the repository never got the new name";
+}
+
+// A store that fails leaves the changed inner picture unsaved: the next store of the same object
+// uploads it again instead of naming a file the repository never got. A picture that was
+// unchanged before stays so.
+TEST_F(ObjectPublisherTest, AFailedStoreUploadsTheChangedPictureAgainNextTime) {
+    auto changed = localPicture("pic.png");
+    auto unchanged = std::make_shared<ResourceRefImpl>("resource:/Kept");
+    unchanged->setPublicUrl("http://cdn.kalvo.test/kept.png");
+    auto config = std::make_shared<ArrayCollection>(ValueList{obj(changed), obj(unchanged)});
+    auto store = [&] {
+        auto d = std::make_shared<ObjectStoreDescription>("/User/Avatar_1/AvatarConfig", obj(config), true);
+        ObjectPublisher::publish({d}, manager, responder());
+    };
+    store();
+    ASSERT_EQ(manager->calls.size(), 1u);
+    const auto first = manager->uris(0);
+    ASSERT_EQ(first.size(), 2u);
+    auto fault = std::make_shared<platform::Fault>(Text("Server.Processing"), Text("nope"));
+    manager->calls[0].responder->fault(
+        Value(std::static_pointer_cast<Object>(std::make_shared<FaultEvent>(fault, nullptr, nullptr))));
+    EXPECT_EQ(changed->uri().str(), "resource:/NEW");
+    EXPECT_EQ(unchanged->uri().str(), "resource:/Kept");
+    EXPECT_FALSE(unchanged->hasChanges());
+
+    store();
+    ASSERT_EQ(manager->calls.size(), 2u);
+    const auto second = manager->uris(1);
+    ASSERT_EQ(second.size(), 2u) << "the picture goes with the object again";
+    EXPECT_EQ(second[0].rfind("resource:/User/Avatar_1/AvatarConfig/pic.png_", 0), 0u) << second[0];
+    EXPECT_EQ(second[1], "object:/User/Avatar_1/AvatarConfig");
+    manager->calls[1].responder->result(Value());
+    EXPECT_EQ(changed->uri().str(), second[0]);
+    EXPECT_FALSE(changed->hasChanges());
 }
 
 TEST_F(ObjectPublisherTest, RefusedDescriptionsSendNothingAndLeaveNothingPending) {

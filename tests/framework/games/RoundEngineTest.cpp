@@ -479,6 +479,39 @@ TEST_F(StatusOverlayTest, ARemovalDuringTheSlideInWaitsAndASecondRemovalDoesNoth
     EXPECT_FALSE(loose->slidingOut());
 }
 
+// The game runs as its window opens: the wait overlay is removed before its first property pass.
+// It goes at once, no slide-in follows, and a press on the game under it reaches the game.
+TEST_F(StatusOverlayTest, ARemovalBeforeTheSlideInTakesTheOverlayAwayAtOnce) {
+    area->setWidth(500);
+    area->setHeight(400);
+    auto pick = std::make_shared<platform::Button>();
+    pick->setLabel(Text("rock"));
+    pick->move(200, 180);
+    pick->setWidth(100);
+    pick->setHeight(40);
+    area->addChild(pick);
+    int picks = 0;
+    auto clicks = pick->addEventListener(Text(platform::MouseEvent::CLICK), [&](platform::Event&) { ++picks; });
+    auto overlay = std::make_shared<GameStatusOverlayBase>(500);
+    area->addChild(overlay);
+    overlay->removeFromParent();
+    EXPECT_EQ(overlay->parent(), nullptr);
+    ui.runFrames(1);
+    ui.loop().advance(1100);
+    ui.runFrames(1);
+    EXPECT_EQ(overlay->parent(), nullptr);
+    EXPECT_FALSE(overlay->slidingIn());
+    ui.click(250, 200);
+    EXPECT_EQ(picks, 1) << "the press reaches the game";
+    // Shown once the pass has run, a removal slides out as usual.
+    auto later = shown(500);
+    ui.loop().advance(600);
+    later->removeFromParent();
+    EXPECT_TRUE(later->slidingOut());
+    ui.loop().advance(600);
+    EXPECT_EQ(later->parent(), nullptr);
+}
+
 TEST_F(StatusOverlayTest, TheBeginnerTextFollowsIsBeginnerWithoutANewSlide) {
     auto overlay = std::make_shared<BeginnerIsGameStatusOverlay>(500);
     overlay->setResourceBundleName(Text("world"));

@@ -33,6 +33,8 @@
 #include "platform/value/ArrayCollection.h"
 #include "runtime/context/Context.h"
 #include "runtime/context/ContextDeclaration.h"
+#include "runtime/context/ContextLoader.h"
+#include "runtime/context/ContextManager.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/shops/ShopClient.h"
@@ -231,6 +233,38 @@ TEST_F(ShopFrameworkTest, ThemeTagsArePrimedThroughTheResourceCacheOnceItHasStar
     EXPECT_TRUE(answered.empty()) << "only the cache answers the responder";
 }
 
+// A resource cache that cannot be brought up is the priming's fault: the caller hears it (its
+// tags keep their own texts), and the next priming asks for the cache again.
+TEST_F(ShopFrameworkTest, ACacheThatFailsToLoadFaultsThePrimingAndIsAskedForAgain) {
+    constexpr const char* kCache = contexts::ManageabaleResourceCache.data();
+    constexpr const char* kCacheReady = "com.kalvo.test::CacheReady";
+    assemble();
+    auto& contextManager = client.facade().getContextManager();
+    std::vector<ContextLoader*> loads;
+    contextManager.setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    auto declaration = std::make_shared<ContextDeclaration>();
+    declaration->name = Text(kCache);
+    declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("ready"), Text(kCacheReady)}}}});
+    contextManager.addContextDefinition(std::make_shared<Context>(Text(kCache), Text(), declaration));
+    auto tag = std::make_shared<ProductTag>();
+    tag->setIdentifier(Text("theme:red"));
+    std::vector<std::string> answered;
+    auto prime = [&] {
+        controller->primeProductTags({tag}, PrimeType::LOCALIZED,
+                                     makeResponder([&](const Value&) { answered.push_back("result"); },
+                                                   [&](const Value&) { answered.push_back("fault"); }));
+    };
+    prime();
+    ASSERT_EQ(loads.size(), 1u) << "the cache waits for what it needs";
+    loads[0]->fail();
+    EXPECT_EQ(answered, std::vector<std::string>{"fault"});
+    EXPECT_FALSE(Contexts::has(kCache));
+
+    loads.clear();
+    prime();
+    EXPECT_EQ(loads.size(), 1u) << "asked for again";
+}
+
 TEST_F(ShopFrameworkTest, AFailedConfigurationLeavesTheShopUnusable) {
     assemble();
     call("getShopConfiguration").responder->fault(faultOf("Server.Error"));
@@ -254,6 +288,33 @@ TEST_F(ShopFrameworkTest, OpeningShowsTheStateSubviewsOnceAndClosingLeavesNoneOf
 
     mediator->requestClose();
     EXPECT_FALSE(manager().contextExists(kShop));
+}
+
+// Each opening shows what it asks for, whatever an earlier opening of the run asked: the state
+// asked for is kept for the whole program, so a plain opening after one on the owned items must
+// put the catalogue back.
+TEST_F(ShopFrameworkTest, EachOpeningShowsTheStateItAsksForWhateverCameBefore) {
+    openCatalogue();
+    enum class Opening { Plain, Inventory };
+    const struct {
+        Opening opening;
+        std::string_view shown;
+    } sequence[] = {{Opening::Inventory, ShopState::STATE_INVENTORY}, {Opening::Plain, ShopState::STATE_CATALOG},
+                    {Opening::Plain, ShopState::STATE_CATALOG},       {Opening::Inventory, ShopState::STATE_INVENTORY},
+                    {Opening::Inventory, ShopState::STATE_INVENTORY}, {Opening::Plain, ShopState::STATE_CATALOG}};
+    for (std::size_t i = 0; i < std::size(sequence); ++i) {
+        SCOPED_TRACE(i);
+        if (sequence[i].opening == Opening::Plain)
+            mediator->openShop();
+        else
+            mediator->openShopWithInventory(true);
+        EXPECT_EQ(mediator->currentState().view(), sequence[i].shown);
+        EXPECT_EQ(ShopProxy::preselectedShopState().view(), sequence[i].shown) << "a cancelled subview returns here";
+    }
+    // Tags asked for by a plain opening after the owned items were shown: the catalogue, with them.
+    mediator->openShopWithInventory(true);
+    mediator->openShop(makeArray({Value(Text("type:lamps"))}), true);
+    EXPECT_EQ(mediator->currentState(), ShopState::STATE_CATALOG);
 }
 
 TEST_F(ShopFrameworkTest, AControllerThatDoesNotAnswerKeepsTheShopOpen) {

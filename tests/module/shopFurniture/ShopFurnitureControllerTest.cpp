@@ -4,10 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "callproxy/CallLog.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/shop/Shop.rec.h"
+#include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ProductImpl.h"
 #include "module/shopFurniture/ShopFurnitureController.h"
 #include "platform/value/Runtime.h"
+#include "support/client/CoreTest.h"
 
 namespace kalvo {
 namespace {
@@ -61,6 +66,56 @@ TEST(ShopFurnitureControllerTest, TheHomeValueRewardNeedsABoughtNonPetWithAValue
             << c.flag << " " << (c.type ? c.type : "none") << " " << c.attributes.size();
     }
     EXPECT_FALSE(ShopFurnitureController::throwsHomeValue(true, nullptr));
+}
+
+// The world shops' factory as the furniture controller reaches it: the queue of bought furniture
+// and whether it is in use, recorded.
+class RecordingQueueFactory final : public ControllerMediator,
+                                    public Recording<IShopItemQueue>,
+                                    public Recording<IShopFurnitureFactory> {
+public:
+    explicit RecordingQueueFactory(const std::shared_ptr<CallLog>& log)
+        : Recording<IShopItemQueue>(log), Recording<IShopFurnitureFactory>(log) {}
+    Text getMediatorName() const override { return Text("WorldShopFactory"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override {
+        return {&IShopItemQueue::desc, &IShopFurnitureFactory::desc};
+    }
+};
+
+class ShopFurnitureQueueTest : public testing::CoreTest {
+protected:
+    ShopFurnitureQueueTest() {
+        facade->createContext(contexts::WorldShopFactory, Text(), {}, {std::make_shared<RecordingQueueFactory>(log)});
+    }
+    static std::shared_ptr<ProductIdWithCount> entryOf(const char* sku) {
+        auto product = std::make_shared<ProductImpl>();
+        if (sku) product->setSku(Text(sku));
+        auto entry = std::make_shared<ProductIdWithCount>();
+        entry->setProduct(product);
+        entry->setTag(Text("room"));
+        entry->setCount(3);
+        return entry;
+    }
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    std::shared_ptr<ShopFurnitureController> controller = std::make_shared<ShopFurnitureController>();
+};
+
+// The deletion of all owned items of a product takes every entry of its sku off the queue bar,
+// while the bar is in use; an entry without a product's sku, or an unused bar, is left alone.
+TEST_F(ShopFurnitureQueueTest, AProductsDeletedItemsLeaveTheQueueBySku) {
+    log->answer("furnitureQueueIsUsed", Value(true));
+    controller->productIdWithCountRemoved(entryOf("LAMP"), {501, 502, 503});
+    EXPECT_EQ(log->of("removeItemFromQueueBySku"), std::vector<std::string>{"removeItemFromQueueBySku LAMP"});
+
+    controller->productIdWithCountRemoved(entryOf(nullptr), {504});
+    controller->productIdWithCountRemoved(nullptr, {});
+    EXPECT_EQ(log->count("removeItemFromQueueBySku"), 1u);
+
+    log->answer("furnitureQueueIsUsed", Value(false));
+    controller->productIdWithCountRemoved(entryOf("CHAIR"), {505});
+    EXPECT_EQ(log->count("removeItemFromQueueBySku"), 1u) << "no bar, nothing to take off it";
 }
 
 }  // namespace

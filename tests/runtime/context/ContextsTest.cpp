@@ -22,8 +22,10 @@ protected:
         manager().setDefinitionSource([this](ContextLoader& loader) { requested.push_back(&loader); });
     }
     void answer(std::string_view name) {
-        for (auto* loader : requested) {
-            if (loader->contextName() == name) {
+        for (auto it = requested.begin(); it != requested.end(); ++it) {
+            if ((*it)->contextName() == name) {
+                // The hand-over may release the loader.
+                requested.erase(it);
                 manager().addContextDefinition(std::make_shared<Context>(Text(name), Text(), nullptr));
                 return;
             }
@@ -101,6 +103,64 @@ TEST_F(ContextsTest, ResolveOfAFailingContextNeverCallsBack) {
     Contexts::resolve({Text("t::Broken")}, [&](const std::vector<Value>&) { ++calls; });
     failLoad("t::Broken");
     EXPECT_EQ(calls, 0);
+}
+
+// A resolve that waits on a failing context hears of it through its fault, once every name has
+// answered, with the names that failed; the callback never runs. A later resolve asks again.
+TEST_F(ContextsTest, ResolveTellsItsFaultWhichContextsFailedAndALaterOneAsksAgain) {
+    facade->createContext(Text("t::Ready"));
+    std::vector<std::string> heard;
+    auto resolve = [&] {
+        Contexts::resolve(
+            {Text("t::Ready"), Text("t::Broken"), Text("t::Slow"), Text("t::Lost")},
+            [&](const std::vector<Value>& p) { heard.push_back("resolved " + std::to_string(p.size())); },
+            [&](const std::vector<Text>& failed) {
+                std::string line = "failed";
+                for (const auto& name : failed) line += " " + name.str();
+                heard.push_back(line);
+            });
+    };
+    resolve();
+    failLoad("t::Broken");
+    failLoad("t::Lost");
+    EXPECT_TRUE(heard.empty()) << "t::Slow has not answered yet";
+    answer("t::Slow");
+    EXPECT_EQ(heard, std::vector<std::string>{"failed t::Broken t::Lost"});
+
+    heard.clear();
+    requested.clear();
+    resolve();
+    ASSERT_EQ(requested.size(), 2u) << "the failed names are asked for again";
+    answer("t::Broken");
+    answer("t::Lost");
+    EXPECT_EQ(heard, std::vector<std::string>{"resolved 4"});
+}
+
+// A source that fails at once, while the resolve asks: the fault comes before resolve returns.
+TEST_F(ContextsTest, ALoadThatFailsWhileAskedReachesTheFaultAtOnce) {
+    manager().setDefinitionSource([](ContextLoader& loader) { loader.fail(); });
+    std::vector<Text> failed;
+    int calls = 0;
+    Contexts::resolve(
+        {Text("t::Gone")}, [&](const std::vector<Value>&) { ++calls; },
+        [&](const std::vector<Text>& names) { failed = names; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(failed, std::vector<Text>{Text("t::Gone")});
+}
+
+// A context whose dependency fails fails too, and its resolver hears of it.
+TEST_F(ContextsTest, AContextWhoseDependencyFailsFailsItsResolve) {
+    auto declaration = std::make_shared<ContextDeclaration>();
+    declaration->name = Text("t::Waiting");
+    declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("dep"), Text("t::Dep")}}}});
+    manager().addContextDefinition(std::make_shared<Context>(Text("t::Waiting"), Text(), declaration));
+    std::vector<Text> failed;
+    Contexts::resolve(
+        {Text("t::Waiting")}, [](const std::vector<Value>&) { FAIL() << "nothing to resolve"; },
+        [&](const std::vector<Text>& names) { failed = names; });
+    failLoad("t::Dep");
+    EXPECT_EQ(failed, std::vector<Text>{Text("t::Waiting")});
+    EXPECT_FALSE(Contexts::has("t::Waiting"));
 }
 
 TEST_F(ContextsTest, ADeferredCallbackThatThrowsIsCalledOnceMoreThenLoggedAndRaised) {

@@ -52,6 +52,9 @@ struct SmallWorldOptions {
     // The daily jackpot wheels start with the world, and the user comes for her third session, so
     // they open at her first room entry.
     bool dailyBonus = false;
+    // These contexts need a module the client does not carry: loading one fails, as when its
+    // module cannot be fetched.
+    std::vector<std::string> contextsWithoutTheirModule{};
 };
 
 // A small world in the test world: what the client needs to start and enter its first room. The

@@ -138,6 +138,8 @@ std::vector<uint8_t> SmallWorld::declarationFile(const std::map<std::string, std
         const std::string name(named);
         auto d = std::make_shared<ContextDeclaration>();
         d->name = Text(name);
+        const auto& unshipped = options.contextsWithoutTheirModule;
+        if (std::find(unshipped.begin(), unshipped.end(), name) != unshipped.end()) d->modules = {Text("unshipped")};
         if (auto it = members.find(name); it != members.end()) {
             // One or more class names, separated by spaces: one add each, in that order.
             std::string adds;

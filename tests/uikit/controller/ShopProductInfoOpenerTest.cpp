@@ -10,6 +10,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "platform/display/Sprite.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/ContextFacade.h"
@@ -186,9 +187,11 @@ TEST_F(ShopProductInfoOpenerTest, TheEditorGetsTheProductFetchedAfreshAndDetache
         fresh->setProductImpl(impl);
         if (c.fault)
             call.responder->fault(Value(Text("Call.Failed")));
-        else
-            call.responder->result(Value(std::make_shared<ArrayCollection>(
-                c.empty ? ValueList{} : ValueList{Value(std::static_pointer_cast<Object>(fresh))})));
+        else  // as the remote-call manager answers: a result event carrying the list
+            call.responder->result(Value(std::make_shared<platform::ResultEvent>(
+                Value(std::make_shared<ArrayCollection>(
+                    c.empty ? ValueList{} : ValueList{Value(std::static_pointer_cast<Object>(fresh))})),
+                nullptr, nullptr)));
         ASSERT_EQ(editor->edited.size(), c.edits ? 1u : 0u) << c.what;
         if (!c.edits) continue;
         EXPECT_EQ(editor->edited[0].asObject().get(), fresh.get()) << "the server's product, not the event's";

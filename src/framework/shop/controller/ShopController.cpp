@@ -143,9 +143,16 @@ void ShopController::primeProductTags(std::vector<std::shared_ptr<ProductTag>> t
                                       std::shared_ptr<PrimeType> primeType, std::shared_ptr<IResponder> responder) {
     auto list = makeArray();
     for (auto& tag : tags) list->push(Value(tag));
-    // The cache is loaded when it does not run yet; the tags are primed once it is there.
+    // The cache is loaded when it does not run yet; the tags are primed once it is there. A cache
+    // that cannot be loaded is the priming's fault: the caller's tags keep their own texts.
     Contexts::resolve({Text(contexts::ManageabaleResourceCache)},
-                      weakly(&ShopController::primeThroughCache, list, std::move(primeType), std::move(responder)));
+                      weakly(&ShopController::primeThroughCache, list, std::move(primeType), responder),
+                      weakly(&ShopController::cacheFailed, responder));
+}
+
+void ShopController::cacheFailed(const std::shared_ptr<IResponder>& responder) {
+    log().warn("the resource cache could not be loaded: the tags are not primed");
+    if (responder) responder->fault(Value(Text("the resource cache could not be loaded")));
 }
 
 void ShopController::primeThroughCache(const std::shared_ptr<Array>& tags, const std::shared_ptr<PrimeType>& primeType,

@@ -115,6 +115,7 @@ private:
     void configurationFault(const Value& fault);
     void primeThroughCache(const std::shared_ptr<Array>& tags, const std::shared_ptr<PrimeType>& primeType,
                            const std::shared_ptr<IResponder>& responder, const std::vector<Value>& proxies);
+    void cacheFailed(const std::shared_ptr<IResponder>& responder);
 
     std::shared_ptr<ShopType> shopType_;
     std::shared_ptr<GiftCategory> giftCategory_;

@@ -161,10 +161,10 @@ void ShopMediator::openShop(std::shared_ptr<Array> tags, bool flag) {
     }
     openInventoryFlag_ = false;
     openFunctionalItemsInventoryFlag_ = false;
-    const bool preselected = preselectionCatalogProxy_ && !preselectionCatalogProxy_->isEmpty();
-    const Text asked = ShopProxy::preselectedShopState();
-    const bool inventoryAsked = !preselected && asked.view() == ShopState::STATE_INVENTORY;
-    showShop(inventoryAsked ? ShopState::STATE_INVENTORY : ShopState::STATE_CATALOG);
+    // The state asked for is the program's one record of it: an earlier opening on the owned
+    // items, of this shop or another, must not turn this opening into one.
+    ShopProxy::setPreselectedShopState(Text(ShopState::STATE_CATALOG));
+    showShop(ShopState::STATE_CATALOG);
 }
 
 void ShopMediator::openShopWithInventory(bool flag) {

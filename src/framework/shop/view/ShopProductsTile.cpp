@@ -17,7 +17,7 @@ ShopProductsTile::ShopProductsTile() {
     choices_ = addEventListener(Text(ShopItemEvent::SHOP_ITEM_MOUSE_DOWN), [this](platform::Event& event) {
         auto* press = dynamic_cast<ShopItemEvent*>(&event);
         if (auto product = press ? press->product.as<IProduct>() : nullptr)
-            dispatchEvent(std::make_shared<AddProductEvent>(Text(AddProductEvent::ADD_PRODUCT), product, false));
+            dispatchEvent(std::make_shared<AddProductEvent>(Text(AddProductEvent::ADD_PRODUCT), product, true));
     });
 }
 

@@ -12,7 +12,8 @@ namespace kalvo {
 // "horizontalGap" and "verticalGap", renderers from ShopItemRenderers (or the one given), reused
 // as the list changes. Each tile keeps its own size at the top left of its cell, so the gaps lie
 // between the tiles rather than inside them. A press on a tile of a catalogue product chooses
-// it: the list raises AddProductEvent (not bubbling) with the product.
+// it: the list raises AddProductEvent with the product, bubbling, so the window that holds the
+// list hears the pick.
 class ShopProductsTile : public TileList, public IShopProductsTile {
 public:
     static constexpr double DEFAULT_GAP = 4;

@@ -152,7 +152,9 @@ void DimesManager::loadExchange() {
     if (exchangeLoading_) return;               // the window is on its way already
     if (bundleWindow_) closeBundleWindow();
     exchangeLoading_ = true;
-    Contexts::resolve({Text(contexts::FunctionalItemInventory)}, live(&DimesManager::waitForInventory));
+    // An inventory that cannot be loaded ends this attempt: the next request tries again.
+    Contexts::resolve({Text(contexts::FunctionalItemInventory)}, live(&DimesManager::waitForInventory),
+                      live(&DimesManager::exchangeLoadFailed));
 }
 
 void DimesManager::waitForInventory() {

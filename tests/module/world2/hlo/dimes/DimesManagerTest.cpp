@@ -20,6 +20,11 @@
 #include "platform/events/Event.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Context.h"
+#include "runtime/context/ContextDeclaration.h"
+#include "runtime/context/ContextLoader.h"
+#include "runtime/context/ContextManager.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/RecordingMember.h"
 
 namespace kalvo::worldservices {
@@ -200,6 +205,39 @@ TEST_F(DimesManagerTest, TheExchangeOpensOnceTheMenuTheInventoryAndTheRatesAreTh
     dimes().aquireDimes();
     ASSERT_EQ(callsOf("getFIExchangeRates").size(), 2u);
     EXPECT_EQ(coerceText(callsOf("getFIExchangeRates")[1]->args.at(0)), "coffee");
+}
+
+// A functional-item inventory that cannot be loaded ends the attempt without a window; the next
+// request tries again and opens the exchange once the inventory comes up.
+TEST_F(DimesManagerTest, AnInventoryThatFailsToLoadLetsTheNextRequestTryAgain) {
+    auto& contextManager = client.facade().getContextManager();
+    std::vector<ContextLoader*> loads;
+    contextManager.setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    contextManager.deleteContext(Text(contexts::FunctionalItemInventory));
+    ASSERT_FALSE(Contexts::has(contexts::FunctionalItemInventory));
+    dimes().aquireDimes();
+    ASSERT_EQ(callsOf("getFIExchangeRates").size(), 1u);
+    answer(*callsOf("getFIExchangeRates")[0], menu({{"coffee", 2}, {"cake", 5}}));
+    ASSERT_EQ(loads.size(), 1u) << "the inventory is loaded";
+    loads[0]->fail();
+    EXPECT_EQ(manager->exchangeWindow(), nullptr);
+    EXPECT_TRUE(gui->log.empty());
+
+    // Asked again, the inventory comes up once its own dependency is there.
+    constexpr const char* kReady = "com.kalvo.test::InventoryReady";
+    auto declaration = std::make_shared<ContextDeclaration>();
+    declaration->name = Text(contexts::FunctionalItemInventory);
+    declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("ready"), Text(kReady)}}}});
+    loads.clear();
+    dimes().aquireDimes();
+    ASSERT_EQ(loads.size(), 1u) << "the next request asks for the inventory again";
+    contextManager.addContextDefinition(
+        std::make_shared<Context>(Text(contexts::FunctionalItemInventory), Text(), declaration));
+    Contexts::get(contexts::FunctionalItemInventory)->facade()->registerMediator(inventory);
+    EXPECT_EQ(manager->exchangeWindow(), nullptr);
+    contextManager.addContextDefinition(std::make_shared<Context>(Text(kReady), Text(), nullptr));
+    ASSERT_NE(manager->exchangeWindow(), nullptr);
+    EXPECT_EQ(gui->log, (std::vector<std::string>{"add DimesExchangeWindow"}));
 }
 
 TEST_F(DimesManagerTest, AnExchangeSendsTheAmountAtTheWindowsRateAndShowsTheAnswer) {
