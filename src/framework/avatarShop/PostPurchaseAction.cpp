@@ -19,6 +19,7 @@
 #include "platform/events/ProgressEvent.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
@@ -87,22 +88,16 @@ void PostPurchaseAction::startRendering() {
         return;
     }
     std::weak_ptr<PostPurchaseAction> weak = std::static_pointer_cast<PostPurchaseAction>(shared_from_this());
-    auto on = [&](const char* type, auto handler) {
+    auto on = [&](const char* type, auto method) {
         // Ahead of the shop's preview, which disposes this action on a failed save: the action
         // answers the shop first, or the purchase would never end.
-        listeners_.push_back(job_->addEventListener(
-            Text(type),
-            [weak, handler](platform::Event& event) {
-                // The handler is the caller's lambda, no method weakly could bind.
-                if (auto self = weak.lock()) handler(*self, event);
-            },
-            LISTENER_PRIORITY));
+        listeners_.push_back(job_->addEventListener(Text(type), weakly(weak, method), LISTENER_PRIORITY));
     };
-    on(kRenderProgress, [](PostPurchaseAction& a, platform::Event& e) { a.onProgress(e); });
-    on(kUploadOperationFailed, [](PostPurchaseAction& a, platform::Event&) { a.onUploadOperationFailed(); });
-    on(kUploadComplete, [](PostPurchaseAction& a, platform::Event& e) { a.onUploadComplete(e); });
-    on(kRenderingComplete, [](PostPurchaseAction& a, platform::Event&) { a.onRenderingComplete(); });
-    on(kUploadFailed, [](PostPurchaseAction& a, platform::Event& e) { a.onUploadFailed(e); });
+    on(kRenderProgress, &PostPurchaseAction::onProgress);
+    on(kUploadOperationFailed, &PostPurchaseAction::onUploadOperationFailed);
+    on(kUploadComplete, &PostPurchaseAction::onUploadComplete);
+    on(kRenderingComplete, &PostPurchaseAction::onRenderingComplete);
+    on(kUploadFailed, &PostPurchaseAction::onUploadFailed);
     job_->render();
     job_->upload();
     trackPage(renderStartPage());
