@@ -35,6 +35,7 @@
 #include "platform/value/XmlDocument.h"
 #include "runtime/context/Context.h"
 #include "runtime/context/ContextDeclaration.h"
+#include "runtime/context/ContextLoader.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/proxy/ObjectPoolManager.h"
 #include "support/client/CoreTest.h"
@@ -299,6 +300,8 @@ TEST_F(ResourceResolversTest, CallersWaitingForTheCacheContextAreAnsweredInOrder
     declaration->name = Text(kCache);
     declaration->states.push_back({Text("initialized"), ContextStateRecord{{{Text("ready"), Text(kCacheReady)}}}});
     facade->getContextManager().addContextDefinition(std::make_shared<Context>(Text(kCache), Text(), declaration));
+    // The dependency's definition comes later, as a loaded module's does: its loader waits for it.
+    facade->getContextManager().setDefinitionSource([](ContextLoader&) {});
     auto resolver = open<WorldGenericResourceResolveMediator>();
     ASSERT_FALSE(Contexts::has(kCache));
     Contexts::get(kCache)->facade()->registerMediator(cache);
