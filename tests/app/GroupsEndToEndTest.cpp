@@ -506,6 +506,13 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
     smalla.typeLine(box->groupNameInput()->textField(), "Smalla Fans", false);
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return box->createGroupButton()->enabled(); }); }));
     EXPECT_EQ(smalla.in([&] { return box->groupNameInput()->text().str(); }), "Smalla Fans");
+    // Her coins arrive with her user channel, beside all of the above: she pays once she has them.
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([] {
+            auto user = Contexts::get(contexts::User)->as<IUserHost>().authUser();
+            return user && user->balance() == SmallWorld::kUserCoins;
+        });
+    }));
     clickMiddle(smalla, *box->createGroupButton());
     std::shared_ptr<groups::ConfirmWarningLayer> layer;
     ASSERT_TRUE(smalla.settle([&] {
