@@ -126,8 +126,38 @@ protected:
         return nullptr;
     }
 
+    // The creation box of the window, once it offers its controls with the product known.
+    static std::shared_ptr<groups::InfoBoxCreateGroup> readyCreationBox(WorldClient& client, const std::string& id) {
+        std::shared_ptr<groups::InfoBoxCreateGroup> box;
+        const bool ready = client.settle([&] {
+            return client.in([&] {
+                auto m = mediator(id);
+                box = m && !m->loadingOverlay() ? m->creationBox() : nullptr;
+                return box && box->product() && box->groupImageView()->imageButtonsEnabled() &&
+                       box->groupImageView()->width() > 0;
+            });
+        });
+        EXPECT_TRUE(ready) << "no creation box ready in " << id;
+        return ready ? box : nullptr;
+    }
+    // A click on the picture's left half, whose file chooser hands over bytes; true once the
+    // chosen picture shows.
+    bool choosePicture(WorldClient& client, groups::GroupImageView& picture, std::vector<uint8_t> bytes) {
+        chooser->bytes = std::move(bytes);
+        const int before = chooser->handedOver;
+        clickAt(client, picture, 0.25, 0.5);
+        return client.settle([&] { return chooser->handedOver > before; }) &&
+               client.settle([&] { return client.in([&] { return !picture.showsPlaceholder(); }); });
+    }
+    // A click on the picture's right half; true once the placeholder shows.
+    static bool dropPicture(WorldClient& client, groups::GroupImageView& picture) {
+        clickAt(client, picture, 0.75, 0.5);
+        return client.settle([&] { return client.in([&] { return picture.showsPlaceholder(); }); });
+    }
+
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
+    std::shared_ptr<testing::RecordingFileChooser> chooser = std::make_shared<testing::RecordingFileChooser>();
 };
 
 TEST_F(GroupsEndToEndTest, TheToolbarEntryOpensTheOwnGroupAndASecondClickReloadsItsFirstTab) {
@@ -451,7 +481,6 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
                  testing::WorldReply::ok(testing::AccountingService::transientBalance(SmallWorld::kUserCoins, 0, 1)));
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    auto chooser = std::make_shared<testing::RecordingFileChooser>();
     smalla.in([&] { LocalFileRetriever::setInstance(chooser); });
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
@@ -471,32 +500,14 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
 
     // The toolbar entry now opens the creation view, priced from the shop.
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
-    std::shared_ptr<groups::InfoBoxCreateGroup> box;
-    ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([&] {
-            auto m = mediator("newgroup");
-            box = m && !m->loadingOverlay() ? m->creationBox() : nullptr;
-            return box && box->product() && box->groupImageView()->imageButtonsEnabled() &&
-                   box->groupImageView()->width() > 0;
-        });
-    }));
+    const auto box = readyCreationBox(smalla, "newgroup");
+    ASSERT_TRUE(box);
     auto picture = box->groupImageView();
-    // A click on the picture's left half chooses a file, on its right half drops the choice.
-    const auto choose = [&](std::vector<uint8_t> bytes) {
-        chooser->bytes = std::move(bytes);
-        const int before = chooser->handedOver;
-        clickAt(smalla, *picture, 0.25, 0.5);
-        ASSERT_TRUE(smalla.settle([&] { return chooser->handedOver > before; })) << "the chooser was not opened";
-        ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return !picture->showsPlaceholder(); }); }));
-    };
-    choose(testing::makeJpeg(200, 200, 0x336699));
-    if (HasFatalFailure()) return;
-    clickAt(smalla, *picture, 0.75, 0.5);
-    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return picture->showsPlaceholder(); }); }));
+    // A first choice, dropped again, then a picture of her own, wider than high.
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(200, 200, 0x336699)));
+    ASSERT_TRUE(dropPicture(smalla, *picture));
     EXPECT_EQ(smalla.in([&] { return picture->imageSource(); }), nullptr);
-    // A picture of her own, wider than high.
-    choose(testing::makeJpeg(300, 150, 0x20A040));
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(300, 150, 0x20A040)));
     EXPECT_EQ(world.callCount(GroupService::destination, "setPicture"), 0) << "no group to give it to yet";
     EXPECT_EQ(world.callCount(GroupService::destination, "deletePicture"), 0);
 
@@ -543,6 +554,27 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
         EXPECT_EQ(rows("newgroup"), std::vector<std::string>{"Smalla LEADER"});
         EXPECT_FALSE(mediator("newgroup")->creationBox());
     });
+}
+
+// The creation view also shows when her own group cannot be fetched, though she leads one: the
+// picture chosen or dropped there is not her group's, whose picture stays as it is.
+TEST_F(GroupsEndToEndTest, APictureChosenAndDroppedWhereHerGroupCouldNotBeFetchedLeavesItsPicture) {
+    const std::string image = small.groupService().group(SmallWorld::kGroupId).image;
+    world.script(GroupService::destination, "getOwnGroup", 0, testing::WorldReply::failure("Server.Error", "down"));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    smalla.in([&] { LocalFileRetriever::setInstance(chooser); });
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    const auto box = readyCreationBox(smalla, SmallWorld::kGroupId);
+    ASSERT_TRUE(box);
+    auto picture = box->groupImageView();
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(120, 120, 0xC04020)));
+    ASSERT_TRUE(dropPicture(smalla, *picture));
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(80, 60, 0x2040C0)));
+    EXPECT_EQ(world.callCount(GroupService::destination, "setPicture"), 0);
+    EXPECT_EQ(world.callCount(GroupService::destination, "deletePicture"), 0);
+    EXPECT_EQ(small.groupService().group(SmallWorld::kGroupId).image, image);
+    EXPECT_TRUE(small.groupService().pictures().empty());
 }
 
 }  // namespace
