@@ -17,7 +17,6 @@
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/model/GroupMemberData.h"
-#include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/ChallengeStatusView.h"
 #include "module/groups/view/ConfirmWarningLayer.h"
 #include "module/groups/view/ContributionBar.h"
@@ -45,7 +44,10 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/RemoteService.h"
+#include "support/PictureBytes.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/RecordingFileChooser.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
@@ -53,6 +55,7 @@
 #include "support/world/services/GroupService.h"
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
 
 namespace kalvo::app {
@@ -123,8 +126,38 @@ protected:
         return nullptr;
     }
 
+    // The creation box of the window, once it offers its controls with the product known.
+    static std::shared_ptr<groups::InfoBoxCreateGroup> readyCreationBox(WorldClient& client, const std::string& id) {
+        std::shared_ptr<groups::InfoBoxCreateGroup> box;
+        const bool ready = client.settle([&] {
+            return client.in([&] {
+                auto m = mediator(id);
+                box = m && !m->loadingOverlay() ? m->creationBox() : nullptr;
+                return box && box->product() && box->groupImageView()->imageButtonsEnabled() &&
+                       box->groupImageView()->width() > 0;
+            });
+        });
+        EXPECT_TRUE(ready) << "no creation box ready in " << id;
+        return ready ? box : nullptr;
+    }
+    // A click on the picture's left half, whose file chooser hands over bytes; true once the
+    // chosen picture shows.
+    bool choosePicture(WorldClient& client, groups::GroupImageView& picture, std::vector<uint8_t> bytes) {
+        chooser->bytes = std::move(bytes);
+        const int before = chooser->handedOver;
+        clickAt(client, picture, 0.25, 0.5);
+        return client.settle([&] { return chooser->handedOver > before; }) &&
+               client.settle([&] { return client.in([&] { return !picture.showsPlaceholder(); }); });
+    }
+    // A click on the picture's right half; true once the placeholder shows.
+    static bool dropPicture(WorldClient& client, groups::GroupImageView& picture) {
+        clickAt(client, picture, 0.75, 0.5);
+        return client.settle([&] { return client.in([&] { return picture.showsPlaceholder(); }); });
+    }
+
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
+    std::shared_ptr<testing::RecordingFileChooser> chooser = std::make_shared<testing::RecordingFileChooser>();
 };
 
 TEST_F(GroupsEndToEndTest, TheToolbarEntryOpensTheOwnGroupAndASecondClickReloadsItsFirstTab) {
@@ -441,11 +474,14 @@ TEST_F(GroupsEndToEndTest, AClickOnALeagueRowOpensThatGroupsWindow) {
     EXPECT_FALSE(smalla.in([] { return mediator(SmallWorld::kRivalsGroupId)->flexView()->isUserGroup(); }));
 }
 
+// Her balance is fetched again whenever her user channel reconnects, which a loaded machine
+// brings about: every fetch answers her coins, so that no later one leaves her unable to pay.
 TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
-    world.script("AccountingService", "getTransientBalance", 1,
+    world.script("AccountingService", "getTransientBalance", 0,
                  testing::WorldReply::ok(testing::AccountingService::transientBalance(SmallWorld::kUserCoins, 0, 1)));
     WorldClient smalla(small, "smalla");
     enter(smalla);
+    smalla.in([&] { LocalFileRetriever::setInstance(chooser); });
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
 
@@ -464,39 +500,48 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
 
     // The toolbar entry now opens the creation view, priced from the shop.
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    const auto box = readyCreationBox(smalla, "newgroup");
+    ASSERT_TRUE(box);
+    auto picture = box->groupImageView();
+    // A first choice, dropped again, then a picture of her own, wider than high.
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(200, 200, 0x336699)));
+    ASSERT_TRUE(dropPicture(smalla, *picture));
+    EXPECT_EQ(smalla.in([&] { return picture->imageSource(); }), nullptr);
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(300, 150, 0x20A040)));
+    EXPECT_EQ(world.callCount(GroupService::destination, "setPicture"), 0) << "no group to give it to yet";
+    EXPECT_EQ(world.callCount(GroupService::destination, "deletePicture"), 0);
+
+    // The first click into the name takes the placeholder away.
+    clickMiddle(smalla, *box->groupNameInput());
+    EXPECT_EQ(smalla.in([&] { return box->groupNameInput()->text().str(); }), "");
+    smalla.typeLine(box->groupNameInput()->textField(), "Smalla Fans", false);
+    ASSERT_TRUE(smalla.settle([&] { return smalla.in([&] { return box->createGroupButton()->enabled(); }); }));
+    EXPECT_EQ(smalla.in([&] { return box->groupNameInput()->text().str(); }), "Smalla Fans");
+    // Her coins arrive with her user channel, beside all of the above: she pays once she has them.
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
-            auto m = mediator("newgroup");
-            return m && m->creationBox() && m->creationBox()->product() && !m->loadingOverlay();
+            auto user = Contexts::get(contexts::User)->as<IUserHost>().authUser();
+            return user && user->balance() == SmallWorld::kUserCoins;
         });
     }));
-    std::shared_ptr<groups::InfoBoxCreateGroup> box;
-    smalla.in([&] {
-        box = mediator("newgroup")->creationBox();
-        // A picture of her own, wider than high.
-        auto picture = std::make_shared<platform::BitmapData>(300, 150, false, 0xFF20A040);
-        box->groupImageView()->setImageSource(
-            std::make_shared<platform::ByteArray>(groups::GroupUtils::resizeAndCompress(picture, 300, 300)));
-        box->groupNameInput()->setText(Text(""));
-    });
-    // The enabled input takes keys once its frame has validated it.
-    smalla.advance(100);
-    smalla.typeLine(box->groupNameInput()->textField(), "Smalla Fans", false);
-    smalla.in([&] {
-        EXPECT_EQ(box->groupNameInput()->text(), "Smalla Fans");
-        EXPECT_TRUE(box->createGroupButton()->enabled());
-        box->createGroupButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
-    });
-    ASSERT_TRUE(
-        smalla.settle([&] { return smalla.in([] { return mediator("newgroup")->confirmLayer() != nullptr; }); }));
-    smalla.in([] {
-        auto layer = mediator("newgroup")->confirmLayer();
-        EXPECT_NE(layer->text().str().find("500"), std::string::npos) << layer->text().str();
-        layer->confirmButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
-    });
+    clickMiddle(smalla, *box->createGroupButton());
+    std::shared_ptr<groups::ConfirmWarningLayer> layer;
+    ASSERT_TRUE(smalla.settle([&] {
+        layer = smalla.in([] { return mediator("newgroup")->confirmLayer(); });
+        return layer != nullptr;
+    }));
+    EXPECT_NE(smalla.in([&] { return layer->text().str(); }).find("500"), std::string::npos);
+    clickMiddle(smalla, *layer->confirmButton());
+
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown("newgroup"); }) == "Smalla Fans"; }));
     EXPECT_EQ(world.callCount("ShopService", "buyAndCreateGroup"), 1);
-    EXPECT_EQ(world.callCount(GroupService::destination, "setPicture"), 1);
+    // The picture goes up once, to the group just founded.
+    std::vector<std::string> order;
+    for (const auto& call : world.calls())
+        if (call.operation == "buyAndCreateGroup" || call.operation == "setPicture" ||
+            call.operation == "deletePicture")
+            order.push_back(call.operation);
+    EXPECT_EQ(order, (std::vector<std::string>{"buyAndCreateGroup", "setPicture"}));
     ASSERT_FALSE(small.groupService().pictures().empty());
     EXPECT_EQ(small.groupService().pictures().back(), "40x20 109x54 150x75");
     EXPECT_EQ(small.shopService().lineItemPurchases().coins(SmallWorld::kUserId),
@@ -504,10 +549,32 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
     const std::string founded = small.groupService().groupOf(SmallWorld::kUserId);
     ASSERT_FALSE(founded.empty());
     EXPECT_EQ(small.groupService().group(founded).name, "Smalla Fans");
+    EXPECT_EQ(small.groupService().group(founded).image, std::string(GroupService::kPictureBase) + founded + ".jpg");
     smalla.in([] {
         EXPECT_EQ(rows("newgroup"), std::vector<std::string>{"Smalla LEADER"});
         EXPECT_FALSE(mediator("newgroup")->creationBox());
     });
+}
+
+// The creation view also shows when her own group cannot be fetched, though she leads one: the
+// picture chosen or dropped there is not her group's, whose picture stays as it is.
+TEST_F(GroupsEndToEndTest, APictureChosenAndDroppedWhereHerGroupCouldNotBeFetchedLeavesItsPicture) {
+    const std::string image = small.groupService().group(SmallWorld::kGroupId).image;
+    world.script(GroupService::destination, "getOwnGroup", 0, testing::WorldReply::failure("Server.Error", "down"));
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    smalla.in([&] { LocalFileRetriever::setInstance(chooser); });
+    withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
+    const auto box = readyCreationBox(smalla, SmallWorld::kGroupId);
+    ASSERT_TRUE(box);
+    auto picture = box->groupImageView();
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(120, 120, 0xC04020)));
+    ASSERT_TRUE(dropPicture(smalla, *picture));
+    ASSERT_TRUE(choosePicture(smalla, *picture, testing::makeJpeg(80, 60, 0x2040C0)));
+    EXPECT_EQ(world.callCount(GroupService::destination, "setPicture"), 0);
+    EXPECT_EQ(world.callCount(GroupService::destination, "deletePicture"), 0);
+    EXPECT_EQ(small.groupService().group(SmallWorld::kGroupId).image, image);
+    EXPECT_TRUE(small.groupService().pictures().empty());
 }
 
 }  // namespace

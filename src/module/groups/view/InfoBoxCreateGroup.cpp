@@ -74,6 +74,10 @@ InfoBoxCreateGroup::InfoBoxCreateGroup()
     groupImageView_->setActualWidth(PICTURE_SIZE);
     groupImageView_->setActualHeight(PICTURE_SIZE);
     groupImageView_->setImageButtonsEnabled(false);
+    // The group does not exist yet: the chosen picture travels with the creation request, and
+    // nothing here may touch the picture of a group the server may still hold for the user.
+    groupImageView_->setIsPreSettingPictureBeforeCreateGroup(true);
+    groupImageView_->setDeleteOnlyRemoves(true);
     SoftKeyboardUtil::watch(*groupNameInput_);
 }
 
