@@ -644,8 +644,9 @@ class SittingAvatar : public WorldBaseAvatar, public WorldModelMember, public IA
 public:
     void doActionQueue() override {}
     void setOwnActionQueue(const std::shared_ptr<ArrayCollection>& actions) override { sent.push_back(actions); }
-    void applyActionQueue(const std::shared_ptr<ArrayCollection>&) override {}
-    std::vector<std::shared_ptr<ArrayCollection>> sent;
+    void applyActionQueue(const std::shared_ptr<ArrayCollection>& actions) override { applied.push_back(actions); }
+    std::vector<std::shared_ptr<ArrayCollection>> sent;     // lists made for the own avatar and sent
+    std::vector<std::shared_ptr<ArrayCollection>> applied;  // lists run here only
 };
 
 // The clip, showing one animation.
@@ -832,10 +833,10 @@ TEST_F(SeatTest, StandingUpSendsTheOwnAvatarsActionAndChangesOthersHereOnly) {
         sitter->setCurrentAction(sitting);
         chair->setSitter(sitter);
         seat->doStandUp();
-        std::shared_ptr<ArrayCollection> list =
-            k.own ? (sitter->sent.size() == 1 ? sitter->sent[0] : nullptr) : sitter->actionQueue();
-        ASSERT_TRUE(list);
-        EXPECT_EQ(k.own ? sitter->actionQueue() == nullptr : sitter->sent.empty(), true) << "one way only";
+        const auto& made = k.own ? sitter->sent : sitter->applied;
+        ASSERT_EQ(made.size(), 1u) << (k.own ? "sent" : "run at once, not only stored");
+        std::shared_ptr<ArrayCollection> list = made[0];
+        EXPECT_TRUE((k.own ? sitter->applied : sitter->sent).empty()) << "one way only";
         ASSERT_EQ(list->length(), 1);
         auto action = list->getItemAt(0).as<AvatarPositionAction>();
         ASSERT_TRUE(action);
@@ -863,8 +864,8 @@ TEST_F(SeatTest, MovingTurningOrDeletingAnItemStandsItsSitterUpFirst) {
         ASSERT_TRUE(m->menu());
         hover(120, 120);  // a move starts from the menu under the pointer
         m->menu()->changeEditingMode(Text(mode));
-        ASSERT_TRUE(sitter->actionQueue());
-        EXPECT_EQ(sitter->actionQueue()->length(), 1);
+        ASSERT_EQ(sitter->applied.size(), 1u) << "the stand-up runs before the item changes";
+        EXPECT_EQ(sitter->applied[0]->length(), 1);
         ui.release(120, 120);
         ui.moveTo(790, 590);
         clearRoom();
