@@ -11,6 +11,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "framework/creatorAvatar/utils/swf/IDisplayMovie.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/avatar/avatar/AvatarDirectionFiles.h"
 #include "module/world2/avatar/avatar/AvatarMouseEvent.h"
 #include "module/world2/avatar/avatar/BaseAvatarManipulationContainer.h"
 #include "module/world2/avatar/avatar/SWFHeaderReader.h"
@@ -58,6 +59,10 @@ struct SeparateDirectionDirs {
 
 std::set<std::string>& BaseAvatarMC::avatarDirsWithSeparateDirectionFiles() {
     return platform::perRuntime<SeparateDirectionDirs>().dirs;
+}
+
+bool avatarDirHasSeparateDirectionFiles(std::string_view avatarDir) {
+    return BaseAvatarMC::avatarDirsWithSeparateDirectionFiles().count(std::string(avatarDir)) > 0;
 }
 
 BaseAvatarMC::BaseAvatarMC(std::shared_ptr<IDepthSortable> host, std::shared_ptr<Queue> loadingQueue)

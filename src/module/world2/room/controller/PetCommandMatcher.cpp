@@ -1,12 +1,11 @@
 #include "module/world2/room/controller/PetCommandMatcher.h"
 
+#include "platform/text/CaseFold.h"
+
 namespace kalvo {
 
 std::string PetCommandMatcher::lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return platform::foldCase(text);
 }
 
 void PetCommandMatcher::rebuild(const std::vector<std::string>& petNames,

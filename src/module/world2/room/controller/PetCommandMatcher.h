@@ -28,7 +28,8 @@ public:
     std::optional<Match> match(std::string_view line) const;
     bool empty() const { return names_.empty(); }
 
-    // ASCII letters lower-cased; all other bytes unchanged.
+    // The case fold of the text (every letter with a case, not only ASCII), the one form in which
+    // names, tricks and chat lines are kept and compared.
     static std::string lower(std::string_view text);
 
 private:

@@ -70,10 +70,9 @@ bool isSleeping(const World2PetAvatar& pet) {
     return t == "SLEEP" || t == "PET_CHAIR_SLEEP";
 }
 
+// Own-pet names are keyed in the matcher's fold, so a chat line's name part finds its pets.
 std::string lowerCased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
+    return PetCommandMatcher::lower(text);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/room/Avatars.gen.h"
@@ -17,6 +19,7 @@
 #include "domain/room/RoomContextNames.h"
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/avatar/avatar/AvatarDirectionFiles.h"
 #include "module/world2/avatar/avatar/IRouletteOverlay.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
@@ -42,6 +45,7 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Dictionary.h"
+#include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Runtime.h"
 #include "runtime/events/KalvoVMEvent.h"
@@ -74,6 +78,24 @@ std::shared_ptr<P2D> copyOf(const std::shared_ptr<P2D>& p) {
 std::shared_ptr<IUserData> signedOnUser() {
     auto user = availableContext(contexts::User);
     return user ? user->as<IUserHost>().authUser() : nullptr;
+}
+
+// Whether the look of the user's avatar has one animation file per direction; none while its
+// compact profile is still loading (the cache fetches it meanwhile).
+std::optional<bool> lookHasSeparateDirectionFiles(int32_t profileId) {
+    auto cache = availableContext(contexts::ProfileManager);
+    if (!cache) return false;
+    std::shared_ptr<IBaseProfileInfo> profile;
+    if (!readIfLoaded([&] { profile = cache->as<IProfileHost>().getBaseProfileInfo(profileId); })) return std::nullopt;
+    return profile && avatarDirHasSeparateDirectionFiles(profile->avatarDir().view());
+}
+
+// Standing idle an avatar can face any way; dancing and waving only when its look has a file for
+// each direction, since a single file shows one side whatever the facing.
+bool turnsWhile(std::string_view actionType, bool separateDirectionFiles) {
+    if (actionType == AvatarActionType::IDLE_VALUE) return true;
+    return separateDirectionFiles &&
+           (actionType == AvatarActionType::DANCE_VALUE || actionType == AvatarActionType::WAVE_VALUE);
 }
 
 bool startsWith(const Text& text, std::string_view prefix) {
@@ -676,12 +698,14 @@ void World2RoomMediator::onKeyUp(KeyboardEvent& e) {
         if (auto names = overlay->getChildByName("namesContainer")) overlay->removeChild(names);
     // Left and right turn the own avatar.
     if (key != KEY_LEFT && key != KEY_RIGHT) return;
-    // Only while it stands idle.
     auto user = signedOnUser();
+    if (!user) return;
+    const auto separate = lookHasSeparateDirectionFiles(user->profileId());
+    if (!separate) return;
     auto avatar = std::dynamic_pointer_cast<World2AvatarImpl>(avatarByKey(ownAvatarKey_.view()));
-    if (!avatar || !user || avatar->id() != user->profileId()) return;
+    if (!avatar || avatar->id() != user->profileId()) return;
     auto* current = dynamic_cast<IAvatarAction*>(avatar->currentAction().get());
-    if (!current || !current->type() || current->type()->val() != AvatarActionType::IDLE_VALUE) return;
+    if (!current || !current->type() || !turnsWhile(current->type()->val().view(), *separate)) return;
     // It turns one step where it stands, played here and sent to the room.
     auto attitude = std::make_shared<Attitude>();
     attitude->setRoll(turnedRoll(avatar->attitude() ? avatar->attitude()->roll() : 0, key == KEY_LEFT));

@@ -13,6 +13,7 @@
 #include "module/world2/objects/objects/InvalidationEvent.h"
 #include "module/world2/objects/objects/RoomObjectEvents.h"
 #include "module/world2/objects/objects/World2InteractiveObjectImpl.h"
+#include "module/world2/objects/objects/World2InteractivePartImpl.h"
 #include "module/world2/objects/objects/World2ObjectContainerContextMenu.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/objects/World2ObjectImpl.h"
@@ -389,33 +390,38 @@ TEST_F(ContainerEditingTest, AMoveCommandsUndoPutsTheItemBackAsANewPointAndItsOb
     EXPECT_EQ(c->position()->x(), 100);
 }
 
+// What takes the clicks in an item: the item itself, or a part of a plain item.
+enum class Content { Plain, InteractiveObject, InteractivePart };
+
+// The object of an item; an interactive part comes once it is placed (addInteractivePart).
+std::shared_ptr<World2Object> itemWith(Content content) {
+    if (content == Content::InteractiveObject) return std::make_shared<World2InteractiveObjectImpl>();
+    return std::make_shared<World2ObjectImpl>();
+}
+
 TEST_F(ContainerEditingTest, LockedItemsHaveAMenuOnlyForUsersWithEditRooms) {
     struct Case {
         const char* what;
         bool locked;
         bool editRooms;
-        bool interactive;
+        Content content;
         bool menu;
         bool viewTakesMouse;  // as one piece, its parts not
     };
     const Case cases[] = {
-        {"free item, owner", false, false, false, true, true},
-        {"locked item, owner", true, false, false, false, false},
-        {"locked item, EDIT_ROOMS", true, true, false, true, true},
+        {"free item, owner", false, false, Content::Plain, true, true},
+        {"locked item, owner", true, false, Content::Plain, false, false},
+        {"locked item, EDIT_ROOMS", true, true, Content::Plain, true, true},
         // Its content would take the clicks: the view ignores the mouse altogether.
-        {"locked interactive item, owner", true, false, true, false, false},
-        {"locked interactive item, EDIT_ROOMS", true, true, true, true, true},
+        {"locked interactive item, owner", true, false, Content::InteractiveObject, false, false},
+        {"locked interactive item, EDIT_ROOMS", true, true, Content::InteractiveObject, true, true},
     };
     int n = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         users->user->editRooms = k.editRooms;
         const std::string uid = "L" + std::to_string(n++);
-        std::vector<std::shared_ptr<World2Object>> objects;
-        if (k.interactive)
-            objects.push_back(std::make_shared<World2InteractiveObjectImpl>());
-        else
-            objects.push_back(std::make_shared<World2ObjectImpl>());
+        std::vector<std::shared_ptr<World2Object>> objects{itemWith(k.content)};
         auto c = place(uid, 100, 100, objects);
         c->setLocked(k.locked);
         auto m = edit(c);
@@ -501,17 +507,39 @@ TEST_F(ContainerEditingTest, AnItemJustBoughtIsDraggedOnceOnArrivalAndLeavesNoSq
 }
 
 TEST_F(ContainerEditingTest, AQuickClickOnAnItemWithInteractiveContentShowsTheHintOnce) {
-    std::vector<std::shared_ptr<World2Object>> objects{std::make_shared<World2InteractiveObjectImpl>()};
-    auto c = place("TV", 100, 100, objects);
     auto bundle = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("toolbar"));
     bundle->set(Text("RoomEditorHelp"), Value(Text("Drag me")));
     platform::ResourceManager::getInstance().addResourceBundle(bundle);
-    auto m = edit(c);
-    ui.click(120, 120);
-    EXPECT_EQ(bubbles->asked, (std::vector<std::string>{"5 auto Drag me closeable visible-only"}));
-    EXPECT_TRUE(m->wasHintBubbleShown());
-    ui.click(120, 120);
-    EXPECT_EQ(bubbles->asked.size(), 1u);
+    struct Case {
+        const char* uid;
+        Content content;
+        bool hint;
+    };
+    for (const Case& k : {Case{"Box", Content::InteractivePart, true}, Case{"TV", Content::InteractiveObject, true},
+                          Case{"Vase", Content::Plain, false}}) {
+        SCOPED_TRACE(k.uid);
+        bubbles->asked.clear();
+        const auto item = itemWith(k.content);
+        auto c = place(k.uid, 100, 100, {item});
+        if (k.content == Content::InteractivePart) {
+            auto part = std::make_shared<World2InteractivePartImpl>();
+            part->initDefaults();
+            item->children()->addItem(Value(std::static_pointer_cast<Object>(part)));
+            ASSERT_TRUE(viewOf(item)->visible());
+        }
+        auto m = edit(c);
+        ui.click(120, 120);
+        if (k.hint) {
+            EXPECT_EQ(bubbles->asked, (std::vector<std::string>{"5 auto Drag me closeable visible-only"}));
+        } else {
+            EXPECT_TRUE(bubbles->asked.empty());
+        }
+        EXPECT_EQ(m->wasHintBubbleShown(), k.hint);
+        ui.click(120, 120);
+        EXPECT_EQ(bubbles->asked.size(), k.hint ? 1u : 0u) << "once";
+        ui.moveTo(790, 590);
+        clearRoom();
+    }
 }
 
 TEST_F(ContainerEditingTest, TheWatcherTellsTheObjectWhenTheRoomEntersAndLeavesEditMode) {
@@ -644,8 +672,9 @@ class SittingAvatar : public WorldBaseAvatar, public WorldModelMember, public IA
 public:
     void doActionQueue() override {}
     void setOwnActionQueue(const std::shared_ptr<ArrayCollection>& actions) override { sent.push_back(actions); }
-    void applyActionQueue(const std::shared_ptr<ArrayCollection>&) override {}
-    std::vector<std::shared_ptr<ArrayCollection>> sent;
+    void applyActionQueue(const std::shared_ptr<ArrayCollection>& actions) override { applied.push_back(actions); }
+    std::vector<std::shared_ptr<ArrayCollection>> sent;     // lists made for the own avatar and sent
+    std::vector<std::shared_ptr<ArrayCollection>> applied;  // lists run here only
 };
 
 // The clip, showing one animation.
@@ -832,10 +861,10 @@ TEST_F(SeatTest, StandingUpSendsTheOwnAvatarsActionAndChangesOthersHereOnly) {
         sitter->setCurrentAction(sitting);
         chair->setSitter(sitter);
         seat->doStandUp();
-        std::shared_ptr<ArrayCollection> list =
-            k.own ? (sitter->sent.size() == 1 ? sitter->sent[0] : nullptr) : sitter->actionQueue();
-        ASSERT_TRUE(list);
-        EXPECT_EQ(k.own ? sitter->actionQueue() == nullptr : sitter->sent.empty(), true) << "one way only";
+        const auto& made = k.own ? sitter->sent : sitter->applied;
+        ASSERT_EQ(made.size(), 1u) << (k.own ? "sent" : "run at once, not only stored");
+        std::shared_ptr<ArrayCollection> list = made[0];
+        EXPECT_TRUE((k.own ? sitter->applied : sitter->sent).empty()) << "one way only";
         ASSERT_EQ(list->length(), 1);
         auto action = list->getItemAt(0).as<AvatarPositionAction>();
         ASSERT_TRUE(action);
@@ -863,8 +892,8 @@ TEST_F(SeatTest, MovingTurningOrDeletingAnItemStandsItsSitterUpFirst) {
         ASSERT_TRUE(m->menu());
         hover(120, 120);  // a move starts from the menu under the pointer
         m->menu()->changeEditingMode(Text(mode));
-        ASSERT_TRUE(sitter->actionQueue());
-        EXPECT_EQ(sitter->actionQueue()->length(), 1);
+        ASSERT_EQ(sitter->applied.size(), 1u) << "the stand-up runs before the item changes";
+        EXPECT_EQ(sitter->applied[0]->length(), 1);
         ui.release(120, 120);
         ui.moveTo(790, 590);
         clearRoom();

@@ -85,8 +85,9 @@ public:
     std::vector<std::shared_ptr<Function>> listeners;
 };
 
+// Two names carry letters beyond ASCII, as the national editions' bundles do.
 const char* kTrickNames[] = {"down",        "sit",  "walk", "come here", "play dead", "follow me",
-                             "dont follow", "jump", "beg",  "speak",     "basket",    "dance"};
+                             "dont follow", "jump", "beg",  "Straße",    "KÖRBCHEN",  "dance"};
 
 class PetTricksTest : public testing::World2Test {
 protected:
@@ -195,20 +196,41 @@ TEST_F(PetTricksTest, ChatLinesCommandOwnPetsByNameAndTrick) {
     ownPet("1001-8", "Mr.X");
     ownPet("1001-9", "a{2}");
     ownPet("1001-10", "x(");
+    ownPet("1001-11", "Ödi");
+    ownPet("1001-12", "Émile");
     struct Case {
         const char* line;
         const char* sent;  // null: no command
     };
     const Case cases[] = {
-        {"rex sit", "1001-7 1"},     {"Rex sit", "1001-7 1"},
-        {"REX SIT", "1001-7 1"},     {"rex sit down", "1001-7 1"},
-        {"rex sits", "1001-7 1"},    {"rex come here", "1001-7 3"},
-        {"rex  sit", nullptr},       {" rex sit", nullptr},
-        {"my rex sit", nullptr},     {"rex", nullptr},
-        {"rexsit", nullptr},         {"rex fly", nullptr},
-        {"mr.x sit", "1001-8 1"},    {"mrax sit", nullptr},
-        {"a{2} dance", "1001-9 11"}, {"aa dance", nullptr},
-        {"x( jump", "1001-10 7"},    {"x jump", nullptr},
+        {"rex sit", "1001-7 1"},
+        {"Rex sit", "1001-7 1"},
+        {"REX SIT", "1001-7 1"},
+        {"rex sit down", "1001-7 1"},
+        {"rex sits", "1001-7 1"},
+        {"rex come here", "1001-7 3"},
+        {"rex  sit", nullptr},
+        {" rex sit", nullptr},
+        {"my rex sit", nullptr},
+        {"rex", nullptr},
+        {"rexsit", nullptr},
+        {"rex fly", nullptr},
+        {"mr.x sit", "1001-8 1"},
+        {"mrax sit", nullptr},
+        {"a{2} dance", "1001-9 11"},
+        {"aa dance", nullptr},
+        {"x( jump", "1001-10 7"},
+        {"x jump", nullptr},
+        {"ödi sit", "1001-11 1"},
+        {"ÖDI SIT", "1001-11 1"},
+        {"émile sit", "1001-12 1"},
+        {"ÉMILE SIT", "1001-12 1"},
+        {"ödi straße", "1001-11 9"},
+        {"ÖDI STRASSE", "1001-11 9"},
+        {"Ödi körbchen", "1001-11 10"},
+        {"émile KÖRBCHEN", "1001-12 10"},
+        {"odi sit", nullptr},
+        {"emile körbchen", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

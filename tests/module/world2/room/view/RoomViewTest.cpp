@@ -14,11 +14,13 @@
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "core/features/FeatureHost.h"
 #include "domain/DomainTypeBridges.h"
+#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/builtin/BusMediator.h"
+#include "module/world2/avatar/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/objects/objects/World2ObjectContainerImpl.h"
 #include "module/world2/objects/objects/World2ObjectImpl.h"
@@ -34,6 +36,7 @@
 #include "platform/display/TextField.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ByteArray.h"
+#include "platform/value/ItemPendingError.h"
 #include "runtime/context/Context.h"
 #include "runtime/context/ContextManager.h"
 #include "runtime/events/KalvoVMEvent.h"
@@ -70,6 +73,20 @@ public:
     UserHost() : LambdaMediator(Text("UserHost"), {&IUserHost::desc}) {}
     std::shared_ptr<IUserData> authUser() override { return user; }
     std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
+};
+
+// The profile cache with the own compact profile, or still loading it (no profile).
+class OwnLookCache : public testing::LambdaMediator, public Recording<IProfileHost> {
+public:
+    OwnLookCache() : LambdaMediator(Text("ProfileHost"), {&IProfileHost::desc}) {}
+    std::shared_ptr<IBaseProfileInfo> getBaseProfileInfo(int32_t id, bool, bool) override {
+        asked.push_back(id);
+        if (!profile) throw ItemPendingError(pending);
+        return profile;
+    }
+    std::shared_ptr<BaseProfileInfo> profile;
+    std::shared_ptr<PendingState> pending = std::make_shared<PendingState>();
+    std::vector<int32_t> asked;
 };
 
 // The sound context without an audio device: what it was asked to do.
@@ -474,6 +491,51 @@ TEST_F(RoomViewTest, TheLeftArrowHandsTheOwnAvatarOnePositionActionWithTheNextSe
     current->setType(std::make_shared<AvatarActionType>(Text("MOVE")));
     press(World2RoomMediator::KEY_LEFT);
     EXPECT_EQ(turned(), nullptr);
+}
+
+// Dancing and waving turn only a look whose animation files come one per direction; while the
+// own compact profile is still loading, the key turns nothing at all.
+TEST_F(RoomViewTest, TheLeftArrowTurnsADancingOrWavingAvatarOnlyWhereItsLookHasAFilePerDirection) {
+    auto cache = std::make_shared<OwnLookCache>();
+    client.context(contexts::ProfileManager, cache);
+    BaseAvatarMC::avatarDirsWithSeparateDirectionFiles().insert("looks/generated");
+    auto own = std::make_shared<World2AvatarImpl>();
+    own->setId(kUser);
+    own->setProfileId(Text(std::to_string(kUser)));
+    own->setType(Text("Avatar"));
+    start("1-3100-0");
+    fill();
+    room->avatars()->addItem(Value(std::static_pointer_cast<Object>(own)));
+    struct Case {
+        const char* type;
+        const char* dir;  // null: the compact profile is still loading
+        bool turns;
+    };
+    const Case cases[] = {
+        {"IDLE", "looks/plain", true},      {"DANCE", "looks/generated", true}, {"WAVE", "looks/generated", true},
+        {"DANCE", "looks/plain", false},    {"WAVE", "looks/plain", false},     {"SIT", "looks/generated", false},
+        {"MOVE", "looks/generated", false}, {"IDLE", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + (c.dir ? c.dir : "loading"));
+        cache->profile = nullptr;
+        if (c.dir) {
+            cache->profile = std::make_shared<BaseProfileInfo>();
+            cache->profile->setAvatarDir(Text(c.dir));
+        }
+        cache->asked.clear();
+        auto current = std::make_shared<AvatarPositionAction>();
+        current->setSequenceId(3);
+        current->setType(std::make_shared<AvatarActionType>(Text(c.type)));
+        own->setCurrentAction(current);
+        ui.key(World2RoomMediator::KEY_LEFT);
+        auto now = std::dynamic_pointer_cast<AvatarPositionAction>(own->currentAction());
+        EXPECT_EQ(now != current, c.turns);
+        if (c.turns) {
+            EXPECT_EQ(now->type()->val(), c.type) << "it goes on as it was, facing the new way";
+        }
+        EXPECT_EQ(cache->asked, std::vector<int32_t>{kUser}) << "the look is asked of the cache, which loads it";
+    }
 }
 
 TEST_F(RoomViewTest, SnapshotsHaveTheirSizesTheFillWhereTheRoomEndsAndNoOverlay) {

@@ -198,6 +198,12 @@ void SeatMediator::doStandUp() {
         executor->setOwnActionQueue(list);
         return;
     }
+    // Another user's avatar stands up here only, and at once: the seat may be moved, turned or
+    // deleted right after, and a list merely stored would wait for the next one from the network.
+    if (executor) {
+        executor->applyActionQueue(list);
+        return;
+    }
     sitter->setActionQueue(list);
 }
 

@@ -14,6 +14,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/room/room/InventoryInfoImpl.h"
 #include "module/world2/room/room/World2RoomImpl.h"
 #include "module/world2/room/room/view/DirectPurchaseEvent.h"
@@ -378,7 +379,10 @@ void World2UserRoomPanel::createChildren() {
     // The owner's controls share the second row with the direct purchase, so a minimised panel
     // (the header and the row of links) hides them too.
     auto owner = purchase;
-    editButton_ = makeButton("Edit", "editButton", &World2UserRoomPanel::clickEdit);
+    editButton_ = makeButton("", "editButton", &World2UserRoomPanel::clickEdit);
+    editLabel_ = platform::BoundText(texts::world::RoomMenuEditButton, [this](const Text& text) {
+        editButton_->setLabel(editButtonLabel(text, mobile_));
+    });
     padLockButton_ = makeButton("Friends only", "padLockButton", &World2UserRoomPanel::clickPadLock);
     catalogButton_ = makeButton("Catalog", "catalogButton", &World2UserRoomPanel::clickCatalog);
     inventoryButton_ = makeButton("Inventory", "inventoryButton", &World2UserRoomPanel::clickInventory);

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
+#include "platform/ui/resources/BoundText.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "uikit/view/windows/KalvoWindow.h"
@@ -154,6 +155,8 @@ private:
     std::shared_ptr<platform::Label> directPurchaseText_;
     std::shared_ptr<platform::Button> directPurchaseButton_;
     std::shared_ptr<platform::Button> editButton_, padLockButton_, catalogButton_, inventoryButton_;
+    // The edit button follows the user's language.
+    platform::BoundText editLabel_;
     std::shared_ptr<platform::Label> roomNameLabel_;
     std::shared_ptr<platform::TextInput> fieldName_;
     std::shared_ptr<platform::Button> discardButton_, saveButton_;

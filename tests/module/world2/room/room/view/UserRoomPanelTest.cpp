@@ -473,6 +473,36 @@ TEST_F(UserRoomPanelTest, EachChangeOfTheChangedFlagPointsTheYellowArrowAtTheSav
     EXPECT_EQ(arrows->asked.size(), 2u) << "the panel of a left room points at nothing";
 }
 
+// The edit button shows the world bundle's text, on mobile clients only the part before its first
+// "/", and follows the texts when another bundle arrives.
+TEST_F(UserRoomPanelTest, TheEditButtonShowsItsWorldTextAndOnMobileOnlyWhatComesBeforeTheFirstSlash) {
+    profiles->add(kOwner, "Owna", 7);
+    auto world = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("world"));
+    world->set(Text("RoomMenuEditButton"), Value(Text("Edit/Change your room")));
+    platform::ResourceManager::getInstance().addResourceBundle(world);
+    struct Case {
+        bool mobile;
+        const char* label;
+        const char* relabelled;  // after the bundle's text changed to "Umbauen/Raum ändern/neu"
+    };
+    for (const Case& c :
+         {Case{false, "Edit/Change your room", "Umbauen/Raum ändern/neu"}, Case{true, "Edit", "Umbauen"}}) {
+        SCOPED_TRACE(c.mobile ? "mobile" : "desktop");
+        world->set(Text("RoomMenuEditButton"), Value(Text("Edit/Change your room")));
+        if (c.mobile)
+            features::enable(features::mobile);
+        else
+            features::disable(features::mobile);
+        if (roomFacade) leave();
+        enter("0-42-0", kOwner);
+        ASSERT_TRUE(panel->editButton()->visible());
+        EXPECT_EQ(panel->editButton()->label().str(), c.label);
+        world->set(Text("RoomMenuEditButton"), Value(Text("Umbauen/Raum ändern/neu")));
+        platform::ResourceManager::getInstance().update();
+        EXPECT_EQ(panel->editButton()->label().str(), c.relabelled);
+    }
+}
+
 TEST_F(UserRoomPanelTest, TheOwnerGetsTheEditButtonAndEditModeFollowsTheRoomStateBothWays) {
     profiles->add(kOwner, "Owna", 7);
     enter("0-42-0", kOwner);
