@@ -788,6 +788,39 @@ void RoomTemplateShopTest::buyRoom(bool slotsUsedUp) {
     });
 }
 
+// The stage view cannot be loaded (its module is not to be had): the bought room stays among the
+// owned rooms, the purchase ends, and the shop's button buys again.
+TEST_F(RoomTemplateShopTest, ARoomBoughtWithoutAStageViewEndsThePurchaseAndTheShopBuysAgain) {
+    const auto bytes = SmallWorld::declarationFile(SmallWorld::defaultMembers(), {}, false,
+                                                   {.contextsWithoutTheirModule = {std::string(contexts::StageView)}});
+    world.addFile(std::string("/client/") + SmallWorld::kVersion + "/bootstrap.ctz",
+                  std::string(bytes.begin(), bytes.end()));
+    WorldClient client(small, "a");
+    auto shop = openRoomShop(client);
+    ASSERT_NE(shop, nullptr);
+    auto room = productOf(client, shop, WorldShops::kRoomTemplate);
+    ASSERT_NE(room, nullptr);
+    auto buy = [&] {
+        client.in([&] {
+            shop->shopController()->productSelected(room);
+            shop->shopMediator()->purchaseButtonPressed();
+        });
+    };
+    buy();
+    ASSERT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 1; }));
+    ASSERT_TRUE(client.settle([&] {
+        return client.in([&] {
+            auto controller = std::dynamic_pointer_cast<ShopRoomController>(shop->shopController());
+            return controller && !controller->isResolvingStageView() && !shop->shopProxy()->isTransactionInProgress();
+        });
+    })) << "the purchase never ended";
+    client.in([] { EXPECT_FALSE(Contexts::has(contexts::StageView)); });
+
+    buy();
+    EXPECT_TRUE(client.settle([&] { return world.callCount("ShopService", "purchase") == 2; }))
+        << "the shop's button no longer buys";
+}
+
 // Refused purchases of the lamp in the own room: too little credit shows the not-enough-money
 // dialog offering coins and gives the button back; an owned unique product says so; any other
 // refusal is fatal error 29, and the button stays off while the client stops. Nothing is placed.

@@ -354,6 +354,10 @@ void HighscoreWindow::generateOwnUserFakedHighscoreRank() {
     showOwnArea();
 }
 
+void HighscoreWindow::inventoryFailed() {
+    waitingForInventory_ = false;
+}
+
 void HighscoreWindow::inventoryArrived() {
     waitingForInventory_ = false;
     provideFIAmount();
@@ -373,7 +377,9 @@ void HighscoreWindow::provideFIAmount() {
     if (!inventory) {
         if (waitingForInventory_) return;
         waitingForInventory_ = true;
-        Contexts::resolve({Text(contexts::FunctionalItemInventory)}, weakly(this, &HighscoreWindow::inventoryArrived));
+        // Not loaded: the next look at the amount asks for it again.
+        Contexts::resolve({Text(contexts::FunctionalItemInventory)}, weakly(this, &HighscoreWindow::inventoryArrived),
+                          weakly(this, &HighscoreWindow::inventoryFailed));
         return;
     }
     const Text sku = texts::highscore::fiProductSku();

@@ -109,6 +109,7 @@ private:
     // The tabs follow the model, the list scrolls to the own entry.
     void followList();
     void inventoryArrived();
+    void inventoryFailed();
     void generateOwnUserFakedHighscoreRank();
     std::optional<double> ownFigure(std::string_view category) const;
     void initializeTimer();

@@ -70,7 +70,15 @@ void ShopRoomController::startPostPurchaseAction(std::shared_ptr<IResponder> res
     std::shared_ptr<ILineItem> room = lineItem;
     if (!room && shopProxy) room = shopProxy->currentLineItem();
     Contexts::resolve({Text(contexts::StageView)},
-                      weakly(&ShopRoomController::stageViewResolved, responder, room, lineItems));
+                      weakly(&ShopRoomController::stageViewResolved, responder, room, lineItems),
+                      weakly(&ShopRoomController::stageViewFailed, responder));
+}
+
+void ShopRoomController::stageViewFailed(const std::shared_ptr<IResponder>& responder) {
+    // Without a stage view the bought room stays among the owned rooms; the shop buys again.
+    isResolvingStageView_ = false;
+    setIsPurchaseEnabled(true);
+    if (responder) responder->result(Value::null());
 }
 
 void ShopRoomController::stageViewResolved(const std::shared_ptr<IResponder>& responder,

@@ -45,6 +45,7 @@ public:
     const std::shared_ptr<ConfirmInfoLayer>& roomLimitLayer() const { return roomLimitLayer_; }
 
 private:
+    void stageViewFailed(const std::shared_ptr<IResponder>& responder);
     void stageViewResolved(const std::shared_ptr<IResponder>& responder, const std::shared_ptr<ILineItem>& room,
                            const std::shared_ptr<ArrayCollection>& interior, const std::vector<Value>& proxies);
     void showRoomLimit(const std::shared_ptr<IResponder>& responder);

@@ -424,7 +424,15 @@ void OwnStageViewMediator::openRoomShop(bool inventory) {
     if (isLoadingRoomShop_ || !window_) return;
     if (auto gui = guiManager()) gui->as<IGuiManager>().removeModalDialog(window_);
     isLoadingRoomShop_ = true;
-    Contexts::resolve({Text(contexts::ShopOpener)}, weakly(&OwnStageViewMediator::shopOpenerReady, inventory));
+    Contexts::resolve({Text(contexts::ShopOpener)}, weakly(&OwnStageViewMediator::shopOpenerReady, inventory),
+                      weakly(&OwnStageViewMediator::shopOpenerFailed));
+}
+
+void OwnStageViewMediator::shopOpenerFailed() {
+    // No shop to show: the stage view comes back, and a later press tries again.
+    isLoadingRoomShop_ = false;
+    if (!window_) return;
+    if (auto gui = guiManager()) gui->as<IGuiManager>().addModalDialog(window_);
 }
 
 void OwnStageViewMediator::shopOpenerReady(bool inventory) {

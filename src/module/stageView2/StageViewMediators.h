@@ -126,6 +126,7 @@ private:
     void shareClicked();
     void acceptFailed();
     void shopOpenerReady(bool inventory);
+    void shopOpenerFailed();
 
     bool hasRoomMoved_ = false;
     bool isLoadingRoomShop_ = false;

@@ -31,6 +31,7 @@
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/ContextLoader.h"
 #include "support/client/CoreTest.h"
 #include "support/client/RecordingMember.h"
 #include "support/client/RecordingRPCManager.h"
@@ -89,6 +90,13 @@ protected:
         reply->set(Text("ownRank"), Value(rank(2, 12, score - 1)));
         reply->set(Text("previousUserRank"), Value(rank(1, 11, score)));
         if (!seconds.isUndefined()) reply->set(Text("secondsToNextUpdate"), seconds);
+        rpc->calls.at(index).responder->result(Value(std::make_shared<ResultEvent>(Value(reply), nullptr, nullptr)));
+    }
+    // Answers call `index` with a list the user is not in.
+    void answerWithoutOwnRank(std::size_t index) {
+        auto reply = makeObject();
+        reply->set(Text("top500"), Value(makeArray({Value(rank(1, 11, 100))})));
+        reply->set(Text("secondsToNextUpdate"), Value(120));
         rpc->calls.at(index).responder->result(Value(std::make_shared<ResultEvent>(Value(reply), nullptr, nullptr)));
     }
     void fail(std::size_t index) {
@@ -226,6 +234,24 @@ TEST_F(HighscoreTest, AFaultForTheSelectedPairClearsTheLoadingFlagAndKeepsTheLis
     EXPECT_FALSE(proxy->isLoadingData());
     EXPECT_EQ(shownScore(), 90);
     EXPECT_EQ(controller->loadedDataDictionary().size(), 1u);
+}
+
+// An item inventory that cannot be loaded leaves the amount unknown; the next look at the list asks again.
+TEST_F(HighscoreTest, AnItemInventoryThatFailsToLoadIsAskedForAgainOnTheNextLook) {
+    std::vector<ContextLoader*> loads;
+    facade->getContextManager().setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    answer(0, 90, Value(120));
+    highscore().openHighscore(Text("PRODUCT"), Text("ALLTIME"));
+    answerWithoutOwnRank(1);
+    ASSERT_EQ(loads.size(), 1u) << "the item inventory is loaded for the own amount";
+    loads[0]->fail();
+
+    select("FAME_POINTS", "DAILY");
+    EXPECT_EQ(loads.size(), 1u) << "only the item list needs the amount";
+    select("PRODUCT", "ALLTIME");
+    ASSERT_EQ(loads.size(), 2u) << "the next look asks for the inventory again";
+    EXPECT_EQ(rpc->calls.size(), 2u) << "both lists came from the cache";
+    loads[1]->fail();
 }
 
 TEST_F(HighscoreTest, ACloseEventIsStoppedAndTakesTheWindowOffTheModalStack) {

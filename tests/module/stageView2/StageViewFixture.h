@@ -156,7 +156,13 @@ protected:
     static constexpr int32_t kOtherId = 8;
     static constexpr const char* kOwnContext = contexts::StageView.data();
 
-    StageViewTest() : service(world) {
+    StageViewTest() : service(world) { build(); }
+    // A client on a UI test stage, where the shown windows stand and take the pointer.
+    explicit StageViewTest(testing::ClientUnderTest::OnStage screen) : client(screen), service(world) {
+        build();
+        client.ui().stage().addChild(shell_->layer);
+    }
+    void build() {
         registerServiceTypeBridges(TypeBridges::of(client.runtime()));
         client.context(contexts::ErrorManager, errors).worldRPCManager(world, user);
         client.rpcManager()->setCredentials(Text(std::to_string(kOwnId)), Text("secret"));
@@ -168,7 +174,7 @@ protected:
         }
         client.user(user)
             .context(contexts::ProfileManager, neighbours)
-            .shell(part("GuiManager", &IGuiManager::desc))
+            .shell(shell_ = part("GuiManager", &IGuiManager::desc))
             .context(contexts::WorldBus, part("Bus", &IWorldController::desc, &IRoomChooser::desc))
             .context(contexts::World, world_ = part("World", &IWorldController::desc))
             .context(contexts::Alert, alert)
@@ -232,6 +238,7 @@ protected:
     std::shared_ptr<Neighbours> alert = std::make_shared<Neighbours>(
         lines, "MessagingMediator", std::vector<const InterfaceDesc*>{&IMessagingPostOffice::desc});
     std::shared_ptr<Neighbours> world_;
+    std::shared_ptr<Neighbours> shell_;
     std::shared_ptr<rpctest::RecordingErrorManager> errors = std::make_shared<rpctest::RecordingErrorManager>();
     std::shared_ptr<OwnStageViewProxy> ownData = std::make_shared<OwnStageViewProxy>();
     std::shared_ptr<OwnStageViewController> ownController = std::make_shared<OwnStageViewController>();

@@ -5,8 +5,10 @@
 #include "domain/forms/Forms.gen.h"
 #include "module/stageView2/StageViewEvents.h"
 #include "module/stageView2/StageViewFixture.h"
+#include "runtime/context/ContextLoader.h"
 #include "runtime/context/ContextManager.h"
 #include "runtime/mvc/ContextFacade.h"
+#include "support/ui/Named.h"
 #include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo::stageviewtest {
@@ -429,6 +431,40 @@ TEST_F(StageViewEndToEndTest, AnOwnHouseWithoutRoomsBuildsTheFirstRoomAtSlotZero
     EXPECT_TRUE(has("createAndJoinUserRoom none slot 0 x 0 y 0"));
     answerBuild(0, true, resultEvent(Value(newRoom("0-7-0", "Start"))));
     EXPECT_EQ(roomNames(), std::vector<std::string>{"Start"});
+}
+
+// The own house on a screen, its buttons pressed with the pointer.
+class StageViewOnScreenTest : public StageViewTest {
+protected:
+    StageViewOnScreenTest() : StageViewTest(testing::ClientUnderTest::OnStage{1000, 700}) {}
+    void press(const char* button) {
+        client.ui().runFrames(2);
+        auto target = testing::named<platform::Button>(ownMediator->window(), button);
+        ASSERT_TRUE(target && target->enabled());
+        const auto centre = target->localToGlobal({target->width() / 2, target->height() / 2});
+        client.ui().click(centre.x, centre.y);
+    }
+};
+
+// A shop opener that cannot be loaded brings the house back, and a later press asks for it again.
+TEST_F(StageViewOnScreenTest, AShopOpenerThatFailsToLoadBringsTheHouseBackAndTheNextPressTriesAgain) {
+    openOwnHouse(House{"Villa", {room(kOwnId, 0, "Hall", 0)}});
+    std::vector<ContextLoader*> loads;
+    client.facade().getContextManager().setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    lines.clear();
+    press("addRoomButton");
+    ASSERT_EQ(loads.size(), 1u) << "the shop opener is loaded";
+    EXPECT_TRUE(shell_->shown.empty()) << "the house makes way for the shop";
+    loads[0]->fail();
+    EXPECT_EQ(lines, (Lines{"removeModalDialog", "addModalDialog"}));
+    ASSERT_EQ(shell_->shown.size(), 1u);
+    EXPECT_EQ(shell_->shown[0], std::static_pointer_cast<platform::IFlexDisplayObject>(ownMediator->window()));
+
+    press("inventoryButton");
+    ASSERT_EQ(loads.size(), 2u) << "the next press asks for the shop opener again";
+    EXPECT_TRUE(shell_->shown.empty());
+    loads[1]->fail();
+    EXPECT_EQ(shell_->shown.size(), 1u);
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ private:
     void refillEnergyDialog(const std::weak_ptr<HLOAquireEnergyDialog>& asked);
     void buyEnergy();
     void buyEnergyFrom(const std::vector<Value>& proxies);
+    void energyInventoryFailed();
     void setEnergyBuying(bool buying);
     void energyBought();
     void energyFault(const Value& info);

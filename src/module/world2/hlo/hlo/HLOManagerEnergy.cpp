@@ -129,7 +129,13 @@ void HLOManager::buyEnergy() {
         return;
     }
     setEnergyBuying(true);
-    Contexts::resolve({Text(contexts::Inventory)}, weakly(&HLOManager::buyEnergyFrom));
+    Contexts::resolve({Text(contexts::Inventory)}, weakly(&HLOManager::buyEnergyFrom),
+                      weakly(&HLOManager::energyInventoryFailed));
+}
+
+void HLOManager::energyInventoryFailed() {
+    // Nothing was bought: the dialog is ready again, so a later press tries once more.
+    setEnergyBuying(false);
 }
 
 void HLOManager::setEnergyBuying(bool buying) {

@@ -95,7 +95,8 @@ void HLOManager::aquireHelp(uint32_t amount) {
     helpDialogClose_ =
         dialog->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&HLOManager::closeHelpDialog));
     Contexts::resolve({Text(contexts::HelpProductCache)},
-                      weakly(&HLOManager::refillHelpDialog, std::weak_ptr<HLOAquireHelpDialog>(dialog)));
+                      weakly(&HLOManager::refillHelpDialog, std::weak_ptr<HLOAquireHelpDialog>(dialog)),
+                      weakly(&HLOManager::helpProductsFailed, std::weak_ptr<HLOAquireHelpDialog>(dialog)));
 }
 
 void HLOManager::helpDialogBuy(Event& e) {

@@ -28,6 +28,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/VectorObject.h"
+#include "runtime/context/ContextLoader.h"
+#include "runtime/context/ContextManager.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/RecordingPostOffice.h"
 #include "support/client/RecordingMember.h"
@@ -254,6 +256,24 @@ TEST_F(HLOHelpTest, ExtensionsMissingFromTheReplyAreAskedForOnceMoreThenTheError
         {productOf("H5", "HELP_BUNDLE", "5 helps", "50"), productOf("M1", "MAXHELP_EXTENSION", "1 more", "30")});
     EXPECT_EQ(gui->log.back(), "add HLOAquireHelpDialog");
     EXPECT_EQ(client.log()->count("showErrorText"), 1u);
+}
+
+// A help product cache that cannot be loaded drops the unshown dialog, says so, and the next call asks again.
+TEST_F(HLOHelpTest, AHelpProductCacheThatFailsToLoadDropsTheDialogAndTheNextCallAsksAgain) {
+    auto& contextManager = client.facade().getContextManager();
+    std::vector<ContextLoader*> loads;
+    contextManager.setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    contextManager.deleteContext(Text(contexts::HelpProductCache));
+    manager->aquireHelp(1);
+    ASSERT_EQ(loads.size(), 1u) << "the help product cache is loaded";
+    loads[0]->fail();
+    EXPECT_FALSE(manager->helpDialog());
+    EXPECT_EQ(std::count(gui->log.begin(), gui->log.end(), "add HLOAquireHelpDialog"), 0);
+    EXPECT_EQ(client.log()->count("showErrorText"), 1u);
+
+    manager->aquireHelp(1);
+    ASSERT_EQ(loads.size(), 2u) << "the next call asks for the cache again";
+    loads[1]->fail();
 }
 
 TEST_F(HLOHelpTest, BuyingClosesTheDialogAtOnceAndTheResultTellsTheProfileCacheWhatWasBought) {

@@ -34,6 +34,8 @@
 #include "platform/remoting/MessageEvent.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/ContextLoader.h"
+#include "runtime/context/ContextManager.h"
 #include "support/client/RecordingMember.h"
 
 namespace kalvo::worldservices {
@@ -355,6 +357,28 @@ INSTANTIATE_TEST_SUITE_P(Prices, HloEnergyPriceTest,
                                            PriceCase{"VipOneCoinShort", 20, 399, true, 400, false, 1},
                                            PriceCase{"BillingSwitchedOff", -1, 10, false, 500, false, 0}),
                          [](const ::testing::TestParamInfo<PriceCase>& info) { return std::string(info.param.name); });
+
+// An inventory that cannot be loaded buys nothing and leaves the dialog ready: the next press asks again.
+TEST_F(HloEnergyTest, AnInventoryThatFailsToLoadLeavesTheDialogReadyAndTheNextBuyTriesAgain) {
+    user->coins = 1000;
+    auto& contextManager = client.facade().getContextManager();
+    std::vector<ContextLoader*> loads;
+    contextManager.setDefinitionSource([&](ContextLoader& loader) { loads.push_back(&loader); });
+    contextManager.deleteContext(Text(contexts::Inventory));
+    manager->aquireEnergy();
+    answerEnergy("5");
+    dialog()->buy();
+    ASSERT_EQ(loads.size(), 1u) << "the inventory is loaded for the purchase";
+    EXPECT_FALSE(dialog()->isAcvtive());
+    loads[0]->fail();
+    ASSERT_TRUE(dialog());
+    EXPECT_TRUE(dialog()->isAcvtive());
+
+    dialog()->buy();
+    ASSERT_EQ(loads.size(), 2u) << "the next press asks for the inventory again";
+    loads[1]->fail();
+    EXPECT_TRUE(inventory->bought.empty());
+}
 
 TEST_F(HloEnergyTest, ThePurchasesAnswerClosesTheDialogExceptForMissingCreditWhichOpensBilling) {
     user->coins = 1000;
