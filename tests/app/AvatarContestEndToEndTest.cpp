@@ -105,6 +105,23 @@ protected:
         });
     }
 
+    // A pointer click on the window's control of that name, once it shows, can be pressed and stands still.
+    static void press(WorldClient& client, const char* name) {
+        auto control = [name] {
+            auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
+            return panel ? testing::named<platform::UIComponent>(*panel, name) : nullptr;
+        };
+        ASSERT_TRUE(client.settle([&] {
+            return client.in([&] {
+                auto c = control();
+                return c && c->stage() && c->visible() && c->enabled();
+            });
+        })) << name;
+        ASSERT_TRUE(client.settleStill([&] { return Pointer::middleOf(*control()); }));
+        const auto at = client.in([&] { return Pointer::middleOf(*control()); });
+        Pointer{client}.click(at.x, at.y);
+    }
+
     testing::TestWorld world;  // outlives every client
     SmallWorld small{world};
 };
@@ -321,10 +338,8 @@ TEST_F(AvatarContestEndToEndTest, TheEntryPanelOffersTheStyleOfADescriptionItDoe
     enter(smalla);
     openByLink(smalla, false);
     ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::VOTING; })) << state(smalla);
-    smalla.in([] {
-        mediator()->view()->dispatchEvent(
-            std::make_shared<platform::Event>(Text(AvatarContestUIEvent::SHOW_UPCOMING_CONTEST)));
-    });
+    // "Enter now".
+    press(smalla, "editOrDeleteEntryButton");
     ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::MY_ENTRY; })) << state(smalla);
     auto entry = []() -> std::shared_ptr<MyStyleEntryComponent> {
         auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
@@ -577,24 +592,9 @@ TEST_F(AvatarContestEndToEndTest, WhileTheRunningContestTakesEntriesGoBackFromTh
         });
     }));
     EXPECT_EQ(state(smalla), "");
-    auto press = [&](const char* name) {
-        auto control = [name] {
-            auto panel = std::dynamic_pointer_cast<AvatarContestPanel>(mediator()->view());
-            return panel ? testing::named<platform::UIComponent>(*panel, name) : nullptr;
-        };
-        ASSERT_TRUE(smalla.settle([&] {
-            return smalla.in([&] {
-                auto c = control();
-                return c && c->stage() && c->visible() && c->enabled();
-            });
-        })) << name;
-        ASSERT_TRUE(smalla.settleStill([&] { return Pointer::middleOf(*control()); }));
-        const auto at = smalla.in([&] { return Pointer::middleOf(*control()); });
-        Pointer{smalla}.click(at.x, at.y);
-    };
-    press("pastWinnersCanvas");
+    press(smalla, "pastWinnersCanvas");
     ASSERT_TRUE(smalla.settle([&] { return state(smalla) == AvatarContestStates::PAST_CONTEST; })) << state(smalla);
-    press("leavePastContestsStateButton");
+    press(smalla, "leavePastContestsStateButton");
     ASSERT_TRUE(smalla.settle([&] { return state(smalla).empty(); })) << "back in the base view, not " << state(smalla);
 }
 

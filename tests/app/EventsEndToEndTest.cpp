@@ -262,14 +262,14 @@ TEST_F(EventsEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneEvent
                    form->saveButton()->stage();
         });
     }));
-    // The window clips the lower part of the form (its save button lies outside the window's
-    // view): the title and the save go to the form's controls directly.
-    smalla.in([] {
-        auto form = window()->newEventCanvas();
-        form->titleInput()->setText(Text("Garden party"));
-        form->titleInput()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
-        form->save();
-    });
+    // The title is clicked and typed; the window clips the lower part of the form (its save
+    // button lies outside the window's view), so the save goes to the form directly.
+    auto title = smalla.in([] { return window()->newEventCanvas()->titleInput(); });
+    auto titleField = smalla.in([&] { return title->textField(); });
+    clickMiddle(smalla, *title);
+    smalla.typeLine(titleField, "Garden party", false);
+    ASSERT_EQ(smalla.in([&] { return title->text().str(); }), "Garden party");
+    smalla.in([] { window()->newEventCanvas()->save(); });
     ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
     // Well past any delay after which a call would be sent again.
     smalla.advance(10000);

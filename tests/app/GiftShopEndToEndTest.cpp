@@ -407,7 +407,9 @@ TEST_F(GiftShopEndToEndTest, ACacheThatFailsToLoadLeavesTheCategoriesTheirOwnTex
         EXPECT_FALSE(ann.hasContext(std::string(contexts::ManageabaleResourceCache)));
         EXPECT_TRUE(pickAndWait(ann, canvas, GiftShops::kRose));
         EXPECT_TRUE(ann.in([&] { return canvas->messageDialogShown(); }));
-        ann.in([&] { giftShop()->flexView()->dispatchEvent(std::make_shared<Event>(Text("close"))); });
+        auto* close = ann.in([] { return giftShop()->flexView()->closeButton(); });
+        ASSERT_NE(close, nullptr);
+        clickMiddle(ann, *close);
         ASSERT_TRUE(ann.settle([&] { return !ann.hasContext(kGiftShop); }));
     }
     EXPECT_TRUE(small.manageableResourceService().primes().empty());
