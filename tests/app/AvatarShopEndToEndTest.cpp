@@ -145,17 +145,18 @@ int channelDistance(uint32_t a, uint32_t b) {
     return worst;
 }
 
-// How many pixels of the preview's model, as the screen shows it, are of the colour.
+// How many pixels of the preview's model are of the colour: the model's own drawing, where the
+// screen shows it, over black, so that nothing drawn behind or over the view counts.
 int modelPixels(WorldClient& client, uint32_t rgb, int tolerance = 12) {
     auto model = shopModel();
     auto view = model && model->avatarRenderer() ? model->avatarRenderer()->getRenderView() : nullptr;
     if (!view || !view->stage()) return 0;
-    auto screen = platform::testing::drawStage(*client.stage());
-    const auto box = view->getBounds(client.stage().get());
+    const auto& stage = *client.stage();
+    auto drawn = std::make_shared<platform::BitmapData>(stage.stageWidth(), stage.stageHeight(), false, 0xFF000000);
+    drawn->draw(*view, view->concatenatedMatrix());
     int n = 0;
-    for (int y = std::max(0, int(box.y)); y < std::min(screen->height(), int(box.y + box.height)); ++y)
-        for (int x = std::max(0, int(box.x)); x < std::min(screen->width(), int(box.x + box.width)); ++x)
-            n += channelDistance(screen->getPixel(x, y), rgb) <= tolerance;
+    for (int y = 0; y < drawn->height(); ++y)
+        for (int x = 0; x < drawn->width(); ++x) n += channelDistance(drawn->getPixel(x, y), rgb) <= tolerance;
     return n;
 }
 

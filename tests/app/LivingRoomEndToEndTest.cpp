@@ -84,11 +84,12 @@ struct PlacedFurniture {
 PlacedFurniture placeFurniture(const platform::BitmapData& picture) {
     PlacedFurniture out;
     // Each item's picture: the pixels of its colour's tones in the room, above the chat panel and
-    // the toolbar, whose icons may share a tone.
+    // the toolbar and below the top bar, whose icons may share a tone (the top bar's red points
+    // icon did).
     for (const auto& f : kFurniture) {
         const auto tones = testing::RoomPictures::furnitureTones(f.rgb).all();
         out.boxes.push_back(findPixels(
-            picture, [&](uint32_t p) { return SmallWorld::nearColour(tones, p, 6); }, 0, 0, picture.width(), 480));
+            picture, [&](uint32_t p) { return SmallWorld::nearColour(tones, p, 6); }, 0, 35, picture.width(), 480));
     }
     for (std::size_t i = 0; i < out.boxes.size() && !out.whole; ++i) {
         const auto& f = kFurniture[i];

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -65,7 +66,19 @@ protected:
     explicit SmallWorldRunTest(bool roomChat = false) : small{world, roomChat} {
         std::filesystem::create_directories(dir);
     }
-    ~SmallWorldRunTest() override { std::filesystem::remove_all(dir); }
+    // A failed case keeps its screenshot beside the temporary files, named after the case, and says where.
+    ~SmallWorldRunTest() override {
+        if (HasFailure() && std::filesystem::exists(shot)) {
+            const auto kept = std::filesystem::temp_directory_path() /
+                              ("kalvo-failed-" + std::string(current()->test_suite_name()) + "." + current()->name() +
+                               "-" + std::to_string(::getpid()) + ".png");
+            std::error_code error;
+            std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing, error);
+            if (!error) std::cerr << "the failed case's screenshot: " << kept.string() << "\n";
+        }
+        std::filesystem::remove_all(dir);
+    }
+    static const ::testing::TestInfo* current() { return ::testing::UnitTest::GetInstance()->current_test_info(); }
 
     // The lines that kalvo_world writes, over the given client base and connect rules.
     std::string writeSettings(const std::string& name, const std::string& clientBase, const std::string& serviceUrl,
