@@ -800,11 +800,12 @@ void TextField::applyAutoSize() {
     // The anchored edge stays where it was; only a field without wrapping moves sideways.
     if (!wordWrap_ && autoSize_ == TextFieldAutoSize::Right) setX(x() + (oldW - newW));
     if (!wordWrap_ && autoSize_ == TextFieldAutoSize::Center) setX(x() + (oldW - newW) / 2);
-    // The box changed but the layout did not: keep the cached metrics valid, and the
-    // measurer's layout where the width does not place the text.
+    // Where the width does not place the text, the box changed but the layout did not: keep
+    // the metrics and the measurer's layout. An aligned text moves with a new width.
+    const bool placed = newW != oldW && layoutUsesWidth();
     const bool layoutKept = cachedLayoutVersion_ == layoutVersion_ && !layoutUsesWidth();
     ++layoutVersion_;
-    metricsVersion_ = layoutVersion_;
+    if (!placed) metricsVersion_ = layoutVersion_;
     if (layoutKept) cachedLayoutVersion_ = layoutVersion_;
 }
 

@@ -152,8 +152,9 @@ PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const 
     pango_font_description_set_absolute_size(desc, *def.size * PANGO_SCALE);
     pango_layout_set_font_description(l.get(), desc);
     pango_font_description_free(desc);
+    const int box = int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE);
     if (field.wordWrap()) {
-        pango_layout_set_width(l.get(), int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE));
+        pango_layout_set_width(l.get(), box);
         pango_layout_set_wrap(l.get(), PANGO_WRAP_WORD_CHAR);
     }
     const std::vector<TextField::Run> runs = field.displayedRuns();
@@ -162,8 +163,6 @@ PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const 
                                         : align == TextFormatAlign::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_LEFT);
     if (align == TextFormatAlign::Justify) pango_layout_set_justify(l.get(), TRUE);
-    if (!field.wordWrap() && align != TextFormatAlign::Left)
-        pango_layout_set_width(l.get(), int(std::max(0.0, field.fieldWidth() - 2 * TextField::kGutter) * PANGO_SCALE));
 
     PangoAttrList* attrs = pango_attr_list_new();
     auto add = [&](PangoAttribute* a, int b, int e) {
@@ -192,6 +191,15 @@ PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const 
     pango_layout_set_attributes(l.get(), attrs);
     pango_attr_list_unref(attrs);
     if (leading != 0) pango_layout_set_spacing(l.get(), int(leading * PANGO_SCALE));
+    if (!field.wordWrap() && align != TextFormatAlign::Left) {
+        // Aligning needs a width, and pango breaks lines at any width it is given: a field that
+        // does not wrap aligns in its box but never narrower than its longest line, so a box
+        // sized for an earlier, shorter text does not break the text (the line then starts at
+        // the left edge, as one wider than the box does without alignment).
+        int natural = 0;
+        pango_layout_get_size(l.get(), &natural, nullptr);
+        pango_layout_set_width(l.get(), std::max(box, natural));
+    }
     return l;
 }
 

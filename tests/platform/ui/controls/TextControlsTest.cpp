@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ControlsStage.h"
 #include "platform/display/TextEvent.h"
+#include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
@@ -179,6 +181,152 @@ TEST(TextControl, TakesItsWidthFromItsLayoutWithAPercentWidth) {
     EXPECT_GT(t->textField()->numLines(), 2);
     EXPECT_EQ(t->height(), t->measuredHeight()) << "measured again at the width it got";
     EXPECT_GE(t->measuredHeight(), t->textField()->textHeight());
+}
+
+// Texts that arrive after a window opened (names, counts, prices): a control laid out with one
+// text and given another must measure, lay out and draw as one made with the second text.
+struct TextChangeCase {
+    const char* name;
+    // The control, and what goes on the stage (the control or a container holding it).
+    std::function<std::pair<UIComponentPtr, UIComponentPtr>()> build;
+    // Whether the second text wraps (a width too narrow for it); otherwise it keeps to one line.
+    bool wraps = false;
+};
+
+void showText(UIComponent& c, const Text& t) {
+    if (auto* b = dynamic_cast<Button*>(&c)) return b->setLabel(t);
+    static_cast<Label&>(c).setText(t);
+}
+
+const TextField& fieldOf(const UIComponent& c) {
+    if (auto* b = dynamic_cast<const Button*>(&c)) return *b->textField();
+    return *static_cast<const Label&>(c).textField();
+}
+
+template <class T>
+std::pair<UIComponentPtr, UIComponentPtr> alone(std::shared_ptr<T> c) {
+    return {c, c};
+}
+
+// The box is a container: its children go into its content.
+template <class T>
+std::pair<UIComponentPtr, UIComponentPtr> inside(std::shared_ptr<Box> holder, std::shared_ptr<T> c) {
+    holder->addChild(c);
+    return {c, holder};
+}
+
+template <class T>
+std::shared_ptr<T> centred(std::shared_ptr<T> c) {
+    c->setStyle(Text("textAlign"), Value(Text("center")));
+    return c;
+}
+
+const TextChangeCase kTextChangeCases[] = {
+    {"label on the stage", [] { return alone(std::make_shared<Label>()); }},
+    {"label in a box", [] { return inside(std::make_shared<HBox>(), std::make_shared<Label>()); }},
+    {"centred label measured in a box",
+     [] { return inside(std::make_shared<VBox>(), centred(std::make_shared<Label>())); }},
+    {"centred label with a width",
+     [] {
+         auto l = centred(std::make_shared<Label>());
+         l->setWidth(360);
+         return alone(l);
+     }},
+    {"centred text at its box's width",
+     [] {
+         auto box = std::make_shared<VBox>();
+         box->setWidth(360);
+         auto t = centred(std::make_shared<TextControl>());
+         t->setPercentWidth(100);
+         return inside(box, t);
+     }},
+    {"centred text with a narrow width wraps",
+     [] {
+         auto t = centred(std::make_shared<TextControl>());
+         t->setWidth(120);
+         return alone(t);
+     },
+     true},
+    {"centred button label", [] { return alone(centred(std::make_shared<Button>())); }},
+};
+
+// The columns of the stage's drawing where the rectangle holds text (dark pixels).
+std::pair<int, int> inkColumns(const BitmapData& screen, const Rectangle& r) {
+    int first = -1, last = -1;
+    for (int x = int(r.x); x < int(r.x + r.width); ++x)
+        for (int y = int(r.y); y < int(r.y + r.height); ++y) {
+            const uint32_t c = screen.getPixel(x, y);
+            if (((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+TEST(Label, ATextChangedAfterTheFirstLayoutIsLaidOutAndDrawnAnew) {
+    const Text before("Bob");
+    const Text after("Bob the Builder has 12345 coins to spend");
+    for (const TextChangeCase& c : kTextChangeCases) {
+        SCOPED_TRACE(c.name);
+        ControlsStage ui(400, 200);
+        // One laid out with a short text; one with the long text from the start, set before it
+        // is on the stage.
+        auto [changed, changedHolder] = c.build();
+        showText(*changed, before);
+        ui.add(changedHolder);
+        auto [fresh, freshHolder] = c.build();
+        showText(*fresh, after);
+        freshHolder->move(0, 100);
+        ui.add(freshHolder);
+        ui.runFrames(3);
+        const double shortWidth = changed->width();
+        // The long text comes; one frame lays it out.
+        showText(*changed, after);
+        ui.runFrames(1);
+
+        const TextField& field = fieldOf(*changed);
+        EXPECT_EQ(field.text(), after);
+        EXPECT_EQ(changed->measuredWidth(), fresh->measuredWidth());
+        EXPECT_EQ(changed->measuredHeight(), fresh->measuredHeight());
+        EXPECT_EQ(changed->width(), fresh->width());
+        EXPECT_EQ(changed->height(), fresh->height());
+        if (c.wraps) {
+            EXPECT_GT(field.numLines(), 1) << "a narrow width still wraps";
+            EXPECT_EQ(changed->width(), 120);
+        } else {
+            EXPECT_EQ(field.numLines(), 1) << "no wrap where the text fits";
+            if (std::isnan(changed->explicitWidth()) && std::isnan(changed->percentWidth())) {
+                EXPECT_GT(changed->width(), shortWidth + 100) << "the control grows with its text";
+            }
+            EXPECT_GE(field.fieldWidth(), std::ceil(field.textWidth()) + 2 * TextField::kGutter)
+                << "the box holds the whole line";
+        }
+        if (auto* l = dynamic_cast<Label*>(changed.get())) {
+            EXPECT_FALSE(l->isTruncated());
+        }
+
+        // Drawn as the fresh one, and centred where the text is centred.
+        auto screen = ui.render();
+        const Rectangle area = changed->getBounds(&ui.stage());
+        const Rectangle freshArea = fresh->getBounds(&ui.stage());
+        ASSERT_GT(area.width, 0);
+        int differing = 0;
+        for (int y = 0; y < int(area.height); ++y)
+            for (int x = 0; x < int(area.width); ++x)
+                differing += screen->getPixel(int(area.x) + x, int(area.y) + y) !=
+                             screen->getPixel(int(freshArea.x) + x, int(freshArea.y) + y);
+        EXPECT_EQ(differing, 0) << "pixels that differ from the control made with the text";
+        const auto [first, last] = inkColumns(*screen, area);
+        ASSERT_GE(first, 0) << "the text is drawn";
+        if (!c.wraps) {
+            EXPECT_NEAR(last + 1 - first, field.textWidth(), 3) << "the whole line is drawn";
+            if (changed->getStyle("textAlign").asText() == "center") {
+                EXPECT_NEAR((first + last + 1) / 2.0, area.x + area.width / 2, 2) << "centred in the width it has";
+            }
+        }
+    }
 }
 
 TEST(Label, EventLinksDispatchALinkEventAndTakeTheSheetsColours) {
