@@ -250,8 +250,6 @@ void DailyBonusCanvas::createChildren() {
         b->setY(y);
         b->setWidth(w);
         b->setHeight(kButtonHeight);
-        // The button centres its one-line label itself; an aligned label would wrap at its old width.
-        b->setStyle(Text("textAlign"), Value(Text("left")));
         b->setStyle(Text("fontFamily"), Value(Text("DejaVu Sans")));
         b->setStyle(Text("fontWeight"), Value(Text("bold")));
         controls_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), press));

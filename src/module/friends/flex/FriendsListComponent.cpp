@@ -109,11 +109,8 @@ void FriendsListComponent::listenToParts() {
 void FriendsListComponent::setTabConfigs(std::shared_ptr<ArrayCollection> tabs) {
     tabConfigs_ = std::move(tabs);
     tabBar_->setTabConfigs(tabConfigs_);
-    // A label's text is laid out flush left, on one line: the button centres the label itself (a
-    // centred text field that does not wrap still broke its text at the field's first width, which
-    // cut the second tab's label into words). Narrow paddings keep both labels within the window.
+    // Narrow paddings keep both labels within the window.
     for (const auto& button : tabBar_->buttons()) {
-        button->setStyle(Text("textAlign"), Value(Text("left")));
         button->setStyle(Text("paddingLeft"), Value(TAB_PADDING));
         button->setStyle(Text("paddingRight"), Value(TAB_PADDING));
     }

@@ -137,8 +137,6 @@ void QualitySuggestionWindow::createChildren() {
     auto button = [&](const char* name, texts::TextRef<0> label, void (QualitySuggestionWindow::*answer)()) {
         auto b = std::make_shared<uikit::Button>();
         b->setName(Text(name));
-        // The button centres its label itself; a centred text field would wrap a long one.
-        b->setStyle(Text("textAlign"), Value(Text("left")));
         b->setLabel(label);
         clicks_.push_back(b->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, answer)));
         buttons->addChild(b);

@@ -68,12 +68,10 @@ void show(platform::UIComponent* part, bool shown) {
     part->setIncludeInLayout(shown);
 }
 
-// A kit button whose label stays on one line, however long the language makes it: the button
-// centres its label itself, and a centred text field would wrap at its first width.
+// A kit button named for the view's parts.
 std::shared_ptr<uikit::Button> button(const char* name) {
     auto b = std::make_shared<uikit::Button>();
     b->setName(Text(name));
-    b->setStyle(Text("textAlign"), Value(Text("left")));
     return b;
 }
 
