@@ -192,13 +192,13 @@ PangoTextLayout::LayoutPtr PangoTextLayout::build(const TextField& field, const 
     pango_attr_list_unref(attrs);
     if (leading != 0) pango_layout_set_spacing(l.get(), int(leading * PANGO_SCALE));
     if (!field.wordWrap() && align != TextFormatAlign::Left) {
-        // Aligning needs a width, and pango breaks lines at any width it is given: a field that
-        // does not wrap aligns in its box but never narrower than its longest line, so a box
-        // sized for an earlier, shorter text does not break the text (the line then starts at
-        // the left edge, as one wider than the box does without alignment).
+        // Aligning in the box needs its width, and pango breaks lines at any width it is given:
+        // a field that does not wrap aligns in its box only when its longest line fits, so a box
+        // sized for an earlier, shorter text never breaks the text. Without a width pango aligns
+        // the lines against the longest, which starts at the left edge.
         int natural = 0;
         pango_layout_get_size(l.get(), &natural, nullptr);
-        pango_layout_set_width(l.get(), std::max(box, natural));
+        if (natural < box) pango_layout_set_width(l.get(), box);
     }
     return l;
 }
