@@ -208,7 +208,9 @@ void World2UserRoomPanel::showStateControls() {
     show(directPurchaseText_, !editing);
     show(directPurchaseButton_, !editing);
     show(editButton_, owner && !editing);
-    show(padLockButton_, owner);
+    // The padlock is a setting of the room, not of its editing: while editing it leaves its
+    // place in the row to the name and the editing buttons, which fill the panel's width.
+    show(padLockButton_, owner && !editing);
     show(catalogButton_, owner);
     show(inventoryButton_, owner);
     show(roomNameLabel_, editing);
