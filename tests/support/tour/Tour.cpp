@@ -99,7 +99,7 @@ bool isWithin(const DisplayObject* inner, const DisplayObject* outer) {
     return false;
 }
 
-std::string quoted(std::string_view what) {
+std::string inQuotes(std::string_view what) {
     return "\"" + std::string(what) + "\"";
 }
 
@@ -127,7 +127,7 @@ Look look(Stage& stage, std::string_view what) {
     for (const auto& d : all)
         if (matches(*d, what)) candidates.push_back(d);
     if (candidates.empty()) {
-        out.unseen = "there is no control named or showing " + quoted(what) + " on the stage";
+        out.unseen = "there is no control named or showing " + inQuotes(what) + " on the stage";
         out.unpressable = out.unseen;
         return out;
     }
@@ -136,16 +136,16 @@ Look look(Stage& stage, std::string_view what) {
         if (hiddenWhy(**it).empty()) out.object = *it;
     if (!out.object) {
         out.object = candidates.back();
-        out.unseen = quoted(what) + " is on the stage, but " + hiddenWhy(*out.object);
+        out.unseen = inQuotes(what) + " is on the stage, but " + hiddenWhy(*out.object);
         out.unpressable = out.unseen;
         return out;
     }
     const auto b = out.object->getBounds(&stage);
     out.centre = {b.x + b.width / 2, b.y + b.height / 2};
     if (b.width <= 0 || b.height <= 0) {
-        out.unseen = quoted(what) + " (" + describe(*out.object) + ") has no size on the screen";
+        out.unseen = inQuotes(what) + " (" + describe(*out.object) + ") has no size on the screen";
     } else if (b.x + b.width <= 0 || b.y + b.height <= 0 || b.x >= stage.stageWidth() || b.y >= stage.stageHeight()) {
-        out.unseen = quoted(what) + " (" + describe(*out.object) + ") stands outside the screen";
+        out.unseen = inQuotes(what) + " (" + describe(*out.object) + ") stands outside the screen";
     }
     if (!out.unseen.empty()) {
         out.unpressable = out.unseen;
@@ -154,12 +154,12 @@ Look look(Stage& stage, std::string_view what) {
     // A press goes to the centre, which must be on the screen, not only a part of the control.
     if (out.centre.x < 0 || out.centre.y < 0 || out.centre.x >= stage.stageWidth() ||
         out.centre.y >= stage.stageHeight()) {
-        out.unpressable = quoted(what) + " (" + describe(*out.object) + ") has its centre outside the screen, at (" +
+        out.unpressable = inQuotes(what) + " (" + describe(*out.object) + ") has its centre outside the screen, at (" +
                           std::to_string(int(out.centre.x)) + ", " + std::to_string(int(out.centre.y)) + ")";
         return out;
     }
     if (auto why = disabledWhy(*out.object); !why.empty()) {
-        out.unpressable = quoted(what) + " is on the screen, but " + why;
+        out.unpressable = inQuotes(what) + " is on the screen, but " + why;
         return out;
     }
     const auto hit = stage.hitTarget(out.centre.x, out.centre.y);
@@ -167,8 +167,8 @@ Look look(Stage& stage, std::string_view what) {
     const bool reaches =
         target && target != &stage && (isWithin(target, out.object.get()) || isWithin(out.object.get(), target));
     if (!reaches)
-        out.unpressable = "a press at the centre of " + quoted(what) + " (" + std::to_string(int(out.centre.x)) + ", " +
-                          std::to_string(int(out.centre.y)) + ") reaches " +
+        out.unpressable = "a press at the centre of " + inQuotes(what) + " (" + std::to_string(int(out.centre.x)) +
+                          ", " + std::to_string(int(out.centre.y)) + ") reaches " +
                           (target ? describe(*target) : std::string("nothing")) + " instead of " +
                           describe(*out.object);
     return out;
@@ -254,7 +254,7 @@ Place TourClient::pressable(std::string_view what, const char* stepName) {
         return now - stillSince >= 200;
     });
     if (!ready)
-        fail(std::string(stepName) + " " + quoted(what) + ": " +
+        fail(std::string(stepName) + " " + inQuotes(what) + ": " +
              (last.unpressable.empty() ? "it never stood still" : last.unpressable));
     return last.centre;
 }
@@ -316,7 +316,7 @@ void TourClient::type(std::string_view text) {
             return "the focus is on " + describe(*focus) + ", which takes no typing";
         return {};
     });
-    if (!refusal.empty()) fail("type " + quoted(text) + ": " + refusal);
+    if (!refusal.empty()) fail("type " + inQuotes(text) + ": " + refusal);
     client_->in([&] {
         testing::UITestStage::typeOn(*client_->stage(), text);
         client_->loop().runOnce(0);
@@ -351,26 +351,26 @@ void TourClient::key(char letter, Modifiers m) {
 void TourClient::waitFor(std::string_view what, int64_t maxMs) {
     Look last;
     if (!settle([&] { return (last = look(*client_->stage(), what)).unseen.empty(); }, maxMs))
-        fail("wait for " + quoted(what) + ": " + last.unseen);
+        fail("wait for " + inQuotes(what) + ": " + last.unseen);
 }
 
 void TourClient::waitGone(std::string_view what, int64_t maxMs) {
     Look last;
     if (!settle([&] { return !(last = look(*client_->stage(), what)).unseen.empty(); }, maxMs))
-        fail("wait until " + quoted(what) + " goes: it stays on the screen (" + describe(*last.object) + ")");
+        fail("wait until " + inQuotes(what) + " goes: it stays on the screen (" + describe(*last.object) + ")");
 }
 
 void TourClient::waitForText(std::string_view text, int64_t maxMs) {
     if (!settle([&] { return holdsText(*client_->stage(), text); }, maxMs)) {
         std::string seen;
         for (const auto& t : texts()) seen += "\n    " + t;
-        fail("wait for the text " + quoted(text) + ": no text on the screen holds it; the screen shows:" + seen);
+        fail("wait for the text " + inQuotes(text) + ": no text on the screen holds it; the screen shows:" + seen);
     }
 }
 
 void TourClient::waitForTextGone(std::string_view text, int64_t maxMs) {
     if (!settle([&] { return !holdsText(*client_->stage(), text); }, maxMs))
-        fail("wait until the text " + quoted(text) + " goes: it stays on the screen");
+        fail("wait until the text " + inQuotes(text) + " goes: it stays on the screen");
 }
 
 bool TourClient::shows(std::string_view what) {
@@ -419,7 +419,7 @@ std::string TourClient::textOf(std::string_view name) {
             if (auto text = shownText(*d); text && hiddenWhy(*d).empty()) return *text;
         return std::nullopt;
     });
-    if (!found) fail("the text of " + quoted(name) + ": it is not on the screen or shows no text");
+    if (!found) fail("the text of " + inQuotes(name) + ": it is not on the screen or shows no text");
     return *found;
 }
 
@@ -438,7 +438,8 @@ Place TourClient::centreOf(std::string_view what) {
         }
         return now - stillSince >= 200;
     });
-    if (!ready) fail("where is " + quoted(what) + ": " + (last.unseen.empty() ? "it never stood still" : last.unseen));
+    if (!ready)
+        fail("where is " + inQuotes(what) + ": " + (last.unseen.empty() ? "it never stood still" : last.unseen));
     return last.centre;
 }
 
@@ -450,6 +451,23 @@ std::vector<testing::TestWorld::Recorded> TourClient::waitForCall(const std::str
         fail("wait for the server call " + destination + "." + operation + " (" + std::to_string(times) +
              " in all): the world received it " + std::to_string(world.callCount(destination, operation)) + " times");
     return world.calls(destination, operation);
+}
+
+std::vector<testing::TestWorld::Publication> TourClient::waitForPublished(const std::string& containing, int times,
+                                                                          const std::string& subtopic, int64_t maxMs) {
+    auto& world = tour_.world_;
+    const auto matching = [&] {
+        std::vector<testing::TestWorld::Publication> found;
+        for (auto& p : world.published())
+            if ((subtopic.empty() || p.subtopic == subtopic) && p.message.find(containing) != std::string::npos)
+                found.push_back(std::move(p));
+        return found;
+    };
+    if (!settle([&] { return int(matching().size()) >= times; }, maxMs))
+        fail("wait for " + std::to_string(times) + " published message(s) holding " + inQuotes(containing) +
+             (subtopic.empty() ? std::string() : " on " + subtopic) + ": the world received " +
+             std::to_string(matching().size()));
+    return matching();
 }
 
 void TourClient::restart() {

@@ -132,6 +132,12 @@ public:
     // tour meanwhile; the calls received so far, in order (their arguments as the codec prints them).
     std::vector<testing::TestWorld::Recorded> waitForCall(const std::string& destination, const std::string& operation,
                                                           int times = 1, int64_t maxMs = kWaitMs);
+    // Waits until clients published `times` messages (chat lines, emotes, moves) whose printed form
+    // holds `containing`, on subtopic when it is given, running every client meanwhile; those
+    // messages, in order of arrival.
+    std::vector<testing::TestWorld::Publication> waitForPublished(const std::string& containing, int times = 1,
+                                                                  const std::string& subtopic = {},
+                                                                  int64_t maxMs = kWaitMs);
     // Ends this run of the client and starts it again with its local stores (its settings).
     void restart();
 
