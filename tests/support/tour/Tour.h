@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/smallworld/SmallWorld.h"
+#include "support/tour/StageLook.h"
 #include "support/world/TestWorld.h"
 
 // Tours: whole clients against the small world, driven only as a user drives them.
@@ -60,12 +61,6 @@ struct Modifiers {
     bool ctrl = false;
     bool alt = false;
     bool shift = false;
-};
-
-// A point of the stage, in stage pixels.
-struct Place {
-    double x = 0;
-    double y = 0;
 };
 
 // How long a step may wait, in the client's clock: long enough for a sign-on under load, while
@@ -122,8 +117,11 @@ public:
     bool showsText(std::string_view text);
     // Every text on the screen now, top to bottom (for a check's message, or to read a number).
     std::vector<std::string> texts();
-    // The text the control with this name shows (a label, a button, a field); fails without one.
+    // The text the control with this name shows (a label, a button, a field), once it is on the
+    // screen; fails when it never is.
     std::string textOf(std::string_view name);
+    // Waits until the control with this name shows exactly this text.
+    void waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs = kWaitMs);
     // Where the control stands on the screen (its centre), once it is there and still.
     Place centreOf(std::string_view what);
 
