@@ -44,4 +44,28 @@ TEST(ChatTour, AnEmoteButtonSendsTheEmoteAndListsIt) {
     smalla.waitForText(std::string(SmallWorld::kUserName) + ": wave");
 }
 
+// Between two users in one room: Smalla's line shows in Dora's list under Smalla's name and in a
+// bubble over Smalla's figure on Dora's screen, and Dora's answer comes back the same way.
+TEST(ChatTour, TwoUsersInOneRoomSeeEachOthersLines) {
+    Tour tour;
+    tour.small().plantSecondUser();
+    TourClient& smalla = tour.signOn();
+    TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
+    dora.waitFor("avatar_" + std::to_string(SmallWorld::kUserId));
+    smalla.waitFor("avatar_" + std::to_string(SmallWorld::kSecondUserId));
+
+    smalla.press("field_textInput");
+    smalla.type("hi Dora");
+    smalla.key(Key::Enter);
+    dora.waitForText(std::string(SmallWorld::kUserName) + ": hi Dora");
+    dora.waitFor("bubbles_" + std::to_string(SmallWorld::kUserId));
+
+    dora.press("field_textInput");
+    dora.type("hi Smalla");
+    dora.key(Key::Enter);
+    smalla.waitForText(std::string(SmallWorld::kSecondUserName) + ": hi Smalla");
+    smalla.waitFor("bubbles_" + std::to_string(SmallWorld::kSecondUserId));
+    EXPECT_EQ(smalla.waitForPublished("com.kalvo.service.chat.ChatMessage", 2).size(), 2u);
+}
+
 }  // namespace kalvo::tour

@@ -175,6 +175,19 @@ std::optional<std::string> controlText(Stage& stage, std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::string> shownNames(Stage& stage) {
+    std::vector<DisplayObjectPtr> all;
+    paintOrder(std::static_pointer_cast<DisplayObject>(stage.shared_from_this()), all);
+    std::vector<std::string> out;
+    for (const auto& d : all) {
+        const std::string n = d->name().str();
+        // Unnamed displays carry their generated "instanceN" names.
+        if (n.empty() || n.rfind("instance", 0) == 0 || !hiddenWhy(*d).empty()) continue;
+        if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    }
+    return out;
+}
+
 std::vector<std::string> shownTexts(Stage& stage) {
     std::vector<DisplayObjectPtr> all;
     paintOrder(std::static_pointer_cast<DisplayObject>(stage.shared_from_this()), all);

@@ -41,6 +41,9 @@ Look look(platform::Stage& stage, std::string_view what);
 bool holdsText(platform::Stage& stage, std::string_view text);
 // Every shown, non-empty text of the stage, top to bottom, then left to right.
 std::vector<std::string> shownTexts(platform::Stage& stage);
+// The automation names of the shown displays, in the order they are painted (for a failure's
+// message: what a tour could have looked for).
+std::vector<std::string> shownNames(platform::Stage& stage);
 // The text the shown control called `name` shows; none when it is not on the screen or shows none.
 std::optional<std::string> controlText(platform::Stage& stage, std::string_view name);
 // "\"sendButton\" in \"chatPanel\" ... on the stage": a display by its names along its parents.

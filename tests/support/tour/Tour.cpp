@@ -36,7 +36,10 @@ struct TourStopped : std::runtime_error {
 
 std::string testName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("tour");
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("tour");
+    // A file name: a parameterised case's name holds "/".
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
 }
 
 }  // namespace
@@ -81,7 +84,17 @@ void TourClient::fail(const std::string& message) {
     } catch (const std::exception& e) {
         where = std::string("\n  (no screenshot: ") + e.what() + ")";
     }
-    ADD_FAILURE() << "[" << name_ << "] " << message << where;
+    std::string seen;
+    try {
+        client_->in([&] {
+            for (const auto& n : shownNames(*client_->stage())) seen += (seen.empty() ? "" : ", ") + n;
+            seen = "\n  the screen shows the controls named: " + seen + "\n  and the texts:";
+            for (const auto& t : shownTexts(*client_->stage())) seen += "\n    " + t;
+        });
+    } catch (const std::exception& e) {
+        seen = std::string("\n  (the screen could not be read: ") + e.what() + ")";
+    }
+    ADD_FAILURE() << "[" << name_ << "] " << message << seen << where;
     throw TourStopped();
 }
 
@@ -212,16 +225,20 @@ void TourClient::waitGone(std::string_view what, int64_t maxMs) {
 }
 
 void TourClient::waitForText(std::string_view text, int64_t maxMs) {
-    if (!settle([&] { return holdsText(*client_->stage(), text); }, maxMs)) {
-        std::string seen;
-        for (const auto& t : texts()) seen += "\n    " + t;
-        fail("wait for the text " + inQuotes(text) + ": no text on the screen holds it; the screen shows:" + seen);
-    }
+    if (!settle([&] { return holdsText(*client_->stage(), text); }, maxMs))
+        fail("wait for the text " + inQuotes(text) + ": no text on the screen holds it");
 }
 
 void TourClient::waitForTextGone(std::string_view text, int64_t maxMs) {
     if (!settle([&] { return !holdsText(*client_->stage(), text); }, maxMs))
         fail("wait until the text " + inQuotes(text) + " goes: it stays on the screen");
+}
+
+std::string TourClient::whyUnpressable(std::string_view what, int64_t maxMs) {
+    Look last;
+    if (!settle([&] { return (last = look(*client_->stage(), what)).unseen.empty(); }, maxMs))
+        fail("whether " + inQuotes(what) + " can be pressed: " + last.unseen);
+    return last.unpressable;
 }
 
 bool TourClient::shows(std::string_view what) {

@@ -115,6 +115,10 @@ public:
     bool shows(std::string_view what);
     // Whether a text on the screen holds this text now.
     bool showsText(std::string_view text);
+    // Why a press on the control, once it is on the screen, would not reach it (a window over it,
+    // disabled, its centre off the screen); empty when it would. For checks that something blocks
+    // the user; the press itself refuses in the same words.
+    std::string whyUnpressable(std::string_view what, int64_t maxMs = kWaitMs);
     // Every text on the screen now, top to bottom (for a check's message, or to read a number).
     std::vector<std::string> texts();
     // The text the control with this name shows (a label, a button, a field), once it is on the
