@@ -57,14 +57,16 @@ TEST(ChatTour, TwoUsersInOneRoomSeeEachOthersLines) {
     smalla.press("field_textInput");
     smalla.type("hi Dora");
     smalla.key(Key::Enter);
-    dora.waitForText(std::string(SmallWorld::kUserName) + ": hi Dora");
+    // The bubble first: it shows as the line arrives and goes after its time, while the list
+    // waits for the sender's name.
     dora.waitFor("bubbles_" + std::to_string(SmallWorld::kUserId));
+    dora.waitForText(std::string(SmallWorld::kUserName) + ": hi Dora");
 
     dora.press("field_textInput");
     dora.type("hi Smalla");
     dora.key(Key::Enter);
-    smalla.waitForText(std::string(SmallWorld::kSecondUserName) + ": hi Smalla");
     smalla.waitFor("bubbles_" + std::to_string(SmallWorld::kSecondUserId));
+    smalla.waitForText(std::string(SmallWorld::kSecondUserName) + ": hi Smalla");
     EXPECT_EQ(smalla.waitForPublished("com.kalvo.service.chat.ChatMessage", 2).size(), 2u);
 }
 

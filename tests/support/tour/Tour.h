@@ -18,17 +18,22 @@
 //     std headers; scripts/check-tours refuses anything else, and any reach into the client
 //     (member calls on its objects, dispatchEvent, Contexts::, .in( ...);
 //   - make a Tour (the test world with the small world), plant on the world side what the feature
-//     needs (rooms, items, a second user, scripted answers or faults: that is the server), then
-//     start a client with tour.start() and a second one for features between two users;
+//     needs through tour.world() and tour.small() (rooms, items, a second user with
+//     small().plantSecondUser(), scripted answers or faults: that is the server), then start a
+//     client with tour.signOn() (in the start room) or tour.start() (before the sign-on ends),
+//     and a second one for features between two users: while one client waits, the others run;
 //   - press what the user presses: press("name or visible text"), pressAt(place), type("text")
 //     into the focused input (press the field first, as the user does), key(Key::Enter),
-//     drag(...), scroll(...);
+//     key('s', {.ctrl = true}), drag(...), scroll(...), hover(...), doubleClick(...);
 //   - check what the user sees or what the server received: waitFor / waitGone / waitForText /
-//     shows, and waitForCall(destination, operation, times), whose records carry the call's
-//     arguments as the codec prints them;
+//     waitForTextOf / shows / textOf / centreOf / whyUnpressable, and waitForCall(destination,
+//     operation, times) or waitForPublished(containing, times, subtopic), whose records carry the
+//     call's arguments or the message as the codec prints them;
 //   - no step waits for a stretch of time: each waits until the screen or the world's records
-//     show what it asks for, and fails (naming what it looked for, writing the screenshot and
-//     stopping the tour) when they never do.
+//     show what it asks for, and fails (naming what it looked for, listing the controls and texts
+//     on the screen, writing the screenshot and stopping the tour) when they never do;
+//   - a user's figure is "avatar_<profile id>", a chat bubble over it "bubbles_<profile id>";
+//     other names: the message of a failed step lists those on the screen.
 // A control is found by its automation name (the display's name) or by the text it shows (a
 // label's, a button's, a text field's); a press is refused when the control is not on stage,
 // hidden along its parents, disabled, outside the screen, or when the stage's hit test at its
