@@ -31,6 +31,10 @@ TEST(SignOnTour, AnUnknownTokenAsksForTheLoginAndAWrongPasswordCanBeTypedAgain) 
     Tour tour;
     TourClient& smalla = tour.start("smalla", "a-token-the-world-does-not-know");
     smalla.waitFor("LoginWindow");
+    // The dialog says what it asks for and what each of its empty fields takes.
+    smalla.waitForText("Log in with your Kalvo account");
+    smalla.waitForText("E-mail address:");
+    smalla.waitForText("Password:");
     smalla.press("loginNick");
     smalla.type(SmallWorld::kUserEmail);
     smalla.press("loginPwd");
