@@ -32,8 +32,9 @@
 //   - no step waits for a stretch of time: each waits until the screen or the world's records
 //     show what it asks for, and fails (naming what it looked for, listing the controls and texts
 //     on the screen, writing the screenshot and stopping the tour) when they never do;
-//   - a user's figure is "avatar_<profile id>", a chat bubble over it "bubbles_<profile id>";
-//     other names: the message of a failed step lists those on the screen.
+//   - a user's figure is "avatar_<profile id>", a pet's "pet_<profile id>", a chat bubble stack
+//     over a figure "bubbles_<profile id>", a room's item "item_<its container's uid>" (the
+//     room file's "L1", say); other names: the message of a failed step lists those on the screen.
 // A control is found by its automation name (the display's name) or by the text it shows (a
 // label's, a button's, a text field's); a press is refused when the control is not on stage,
 // hidden along its parents, disabled, outside the screen, or when the stage's hit test at its
