@@ -98,13 +98,14 @@ void TourClient::fail(const std::string& message) {
     throw TourStopped();
 }
 
-Place TourClient::pressable(std::string_view what, const char* stepName) {
+Place TourClient::still(std::string_view what, bool toPress, const std::string& step) {
     std::optional<Place> before;
     int64_t stillSince = 0;
     Look last;
+    const auto why = [&] { return toPress ? last.unpressable : last.unseen; };
     const bool ready = settle([&] {
         last = look(*client_->stage(), what);
-        if (!last.unpressable.empty()) {
+        if (!why().empty()) {
             before.reset();
             return false;
         }
@@ -117,10 +118,12 @@ Place TourClient::pressable(std::string_view what, const char* stepName) {
         // Windows slide and fade in: the control stands still for a few frames before the press.
         return now - stillSince >= 200;
     });
-    if (!ready)
-        fail(std::string(stepName) + " " + inQuotes(what) + ": " +
-             (last.unpressable.empty() ? "it never stood still" : last.unpressable));
+    if (!ready) fail(step + " " + inQuotes(what) + ": " + (why().empty() ? "it never stood still" : why()));
     return last.centre;
+}
+
+Place TourClient::pressable(std::string_view what, const char* stepName) {
+    return still(what, true, stepName);
 }
 
 void TourClient::press(std::string_view what) {
@@ -268,23 +271,7 @@ void TourClient::waitForTextOf(std::string_view name, std::string_view text, int
 }
 
 Place TourClient::centreOf(std::string_view what) {
-    std::optional<Place> before;
-    int64_t stillSince = 0;
-    Look last;
-    const bool ready = settle([&] {
-        last = look(*client_->stage(), what);
-        if (!last.unseen.empty()) return false;
-        const int64_t now = client_->loop().clock().nowMs();
-        if (!before || std::abs(before->x - last.centre.x) > 0.5 || std::abs(before->y - last.centre.y) > 0.5) {
-            before = last.centre;
-            stillSince = now;
-            return false;
-        }
-        return now - stillSince >= 200;
-    });
-    if (!ready)
-        fail("where is " + inQuotes(what) + ": " + (last.unseen.empty() ? "it never stood still" : last.unseen));
-    return last.centre;
+    return still(what, false, "where is");
 }
 
 std::vector<testing::TestWorld::Recorded> TourClient::waitForCall(const std::string& destination,

@@ -158,7 +158,9 @@ private:
     struct Found;
     // Runs every client of the tour until pred holds in this one, for at most maxMs of clock.
     bool settle(const std::function<bool()>& pred, int64_t maxMs = kWaitMs);
-    // Waits until what is pressable and still; its centre. Fails otherwise.
+    // Waits until what is on the screen (toPress: pressable) and stands still; its centre. Fails,
+    // naming the step, otherwise.
+    Place still(std::string_view what, bool toPress, const std::string& step);
     Place pressable(std::string_view what, const char* step);
     [[noreturn]] void fail(const std::string& message);
     // One step of this client's loop and clock.
