@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -59,10 +60,15 @@ void TourClient::step(int64_t ms) {
 
 bool TourClient::settle(const std::function<bool()>& pred, int64_t maxMs) {
     constexpr int64_t kStepMs = 20;
-    for (int64_t t = 0; t <= maxMs; t += kStepMs) {
+    // A look walks the whole stage, which under the sanitizers is slow: it runs once a step, not
+    // after every turn of the loop, and a step that never comes to pass fails within a bounded
+    // real time as well.
+    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitRealMs);
+    for (int64_t t = 0; t <= maxMs && std::chrono::steady_clock::now() < realEnd; t += kStepMs) {
+        if (client_->in(pred)) return true;
         {
             Runtime::Scope scope(client_->runtime());
-            if (client_->loop().runUntil(pred, 10)) return true;
+            client_->loop().runUntil([] { return false; }, 10);
             client_->loop().advance(kStepMs);
         }
         // The other clients of the tour go on meanwhile: what one user does reaches the other.

@@ -72,6 +72,8 @@ struct Modifiers {
 // How long a step may wait, in the client's clock: long enough for a sign-on under load, while
 // network answers come in real time.
 inline constexpr int64_t kWaitMs = 120000;
+// And in real time, so that a step that never comes to pass fails within a minute.
+inline constexpr int64_t kWaitRealMs = 60000;
 
 class Tour;
 
