@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +69,11 @@ public:
           token_(std::move(token)),
           namesStartRoom_(namesStartRoom),
           startRoom_(std::move(startRoom)) {
-        stores_ =
-            std::filesystem::temp_directory_path() / ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised case's name holds a "/", which would name a folder below the temporary one.
+        std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(testName.begin(), testName.end(), '/', '_');
+        stores_ = std::filesystem::temp_directory_path() /
+                  ("kalvo-client-" + std::to_string(::getpid()) + "-" + name + "-" + testName);
         std::filesystem::remove_all(stores_);
         start();
     }

@@ -1,6 +1,7 @@
 #include "module/logindialog/view/LoginDialog.h"
 
 #include "core/features/FeatureHost.h"
+#include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/controller/LoginMediator.h"
 #include "module/logindialog/events/LoginEvent.h"
 #include "module/logindialog/view/RememberedLogin.h"
@@ -48,6 +49,7 @@ void LoginFormItem::setRequired(bool value) {
 
 LoginDialog::LoginDialog() {
     setAutomationName(Text("LoginWindow"));
+    setTitle(texts::auth::ssoLoginHeadline);
     setWidth(WIDTH);
     setShowCloseButton(false);
     setHorizontalScrollPolicy(ScrollPolicy::Off);
@@ -75,8 +77,16 @@ void LoginDialog::build() {
     fError_->setVisible(false);
     fiError_->addChild(fError_);
 
+    // Both fields are empty when the user meets the dialog: each row says what its field takes.
+    const auto rowLabel = [](texts::TextRef<0> text) {
+        auto label = std::make_shared<platform::Label>();
+        label->setText(text);
+        label->setWidth(LABEL_WIDTH);
+        return label;
+    };
     fiNick_ = std::make_shared<LoginFormItem>();
     fiNick_->setName(Text("fiNick"));
+    fiNick_->addChild(rowLabel(texts::auth::ssoLoginEmail));
     fNick_ = std::make_shared<EmailTextInput>();
     fNick_->setName(Text("loginNick"));
     fNick_->setText(Text(""));
@@ -84,6 +94,7 @@ void LoginDialog::build() {
 
     fiPwd_ = std::make_shared<LoginFormItem>();
     fiPwd_->setName(Text("fiPwd"));
+    fiPwd_->addChild(rowLabel(texts::auth::ssoLoginPassword));
     fPwd_ = std::make_shared<KalvoTextInputMX>();
     fPwd_->setName(Text("loginPwd"));
     fPwd_->setText(Text(""));

@@ -48,6 +48,8 @@ public:
 class LoginDialog : public KalvoWindow, public IOffsetPopup {
 public:
     static constexpr double WIDTH = 550;
+    // The labels before the e-mail and password fields.
+    static constexpr double LABEL_WIDTH = 130;
     static constexpr const char* PENDING_STATE = "pendingState";
 
     LoginDialog();

@@ -28,6 +28,9 @@ void World2AvatarMediator::initialize() {
 void World2AvatarMediator::createMC() {
     auto context = facade();
     auto clip = std::make_shared<World2AvatarMC>(avatarImpl_, context ? context->loadingQueue() : nullptr);
+    // The figure's automation name: tools and tours find a user's figure on the stage by it.
+    if (avatarImpl_ && !avatarImpl_->profileId().isNull())
+        clip->setName(Text("avatar_" + avatarImpl_->profileId().str()));
     onClipAppearance_ = clip->addEventListener(Text(BaseAvatarMC::NEW_AVATAR_DIR_OR_APPEARANCE),
                                                weakly(&World2AvatarMediator::onNewAvatarDirOrAppearance));
     setAvatarMC(std::move(clip));

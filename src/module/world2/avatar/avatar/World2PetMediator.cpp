@@ -192,6 +192,8 @@ void World2PetMediator::createMC() {
     auto context = facade();
     auto clip = std::make_shared<PetAvatarMc>(pet_, context ? context->loadingQueue() : nullptr);
     if (pet_) clip->setBaseProfileInfo(pet_->baseProfile());
+    // The pet's automation name: tools and tours find a pet on the stage by it.
+    if (pet_ && !pet_->profileId().isNull()) clip->setName(Text("pet_" + pet_->profileId().str()));
     setAvatarMC(std::move(clip));
 }
 

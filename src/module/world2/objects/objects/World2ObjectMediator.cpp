@@ -76,6 +76,10 @@ void World2ObjectMediator::initialize() {
     object_ = std::dynamic_pointer_cast<World2Object>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
     if (!object_) throw Error("the object context holds no object as \"Model\"");
     view_ = objectFactory(object_);
+    // The item's automation name, after the container the room file places: tools and tours find
+    // a room's item on the stage by it.
+    if (auto holder = object_->parent(); holder && !holder->uid().isNull() && !holder->uid().empty())
+        view_->setName(Text("item_" + holder->uid().str()));
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
     onComplete_ = view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE),
                                           weakly(&World2ObjectMediator::displayComplete));

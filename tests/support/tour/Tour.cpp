@@ -1,0 +1,339 @@
+#include "support/tour/Tour.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/render/PngCodec.h"
+#include "platform/value/Runtime.h"
+#include "support/client/WorldClient.h"
+#include "support/render/RenderSupport.h"
+#include "support/tour/Pointer.h"
+#include "support/ui/UITestStage.h"
+
+namespace kalvo::tour {
+
+namespace {
+
+using platform::TextField;
+
+std::string inQuotes(std::string_view what) {
+    return "\"" + std::string(what) + "\"";
+}
+
+// Stops the tour at the step that failed; the failure itself is already recorded with its message.
+struct TourStopped : std::runtime_error {
+    TourStopped() : std::runtime_error("the tour stopped at the failed step reported above") {}
+};
+
+std::string testName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("tour");
+    // A file name: a parameterised case's name holds "/".
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+}  // namespace
+
+TourClient::TourClient(Tour& tour, std::string name, std::string token)
+    : tour_(tour),
+      name_(std::move(name)),
+      client_(std::make_unique<app::WorldClient>(tour.small_, name_, std::move(token))) {}
+
+TourClient::~TourClient() = default;
+
+void TourClient::step(int64_t ms) {
+    Runtime::Scope scope(client_->runtime());
+    client_->loop().runOnce(0);
+    client_->loop().advance(ms);
+}
+
+bool TourClient::settle(const std::function<bool()>& pred, int64_t maxMs) {
+    constexpr int64_t kStepMs = 20;
+    // A look walks the whole stage, which under the sanitizers is slow: it runs once a step, not
+    // after every turn of the loop, and a step that never comes to pass fails within a bounded
+    // real time as well.
+    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitRealMs);
+    for (int64_t t = 0; t <= maxMs && std::chrono::steady_clock::now() < realEnd; t += kStepMs) {
+        if (client_->in(pred)) return true;
+        {
+            Runtime::Scope scope(client_->runtime());
+            client_->loop().runUntil([] { return false; }, 10);
+            client_->loop().advance(kStepMs);
+        }
+        // The other clients of the tour go on meanwhile: what one user does reaches the other.
+        for (auto& other : tour_.clients_)
+            if (other.get() != this) other->step(kStepMs);
+    }
+    return client_->in(pred);
+}
+
+void TourClient::fail(const std::string& message) {
+    const std::string label = testName() + "-" + name_ + "-" + std::to_string(++shots_);
+    std::string where;
+    try {
+        auto shot = client_->in([&] { return platform::testing::drawStage(*client_->stage()); });
+        const auto path = std::filesystem::temp_directory_path() / ("kalvo-tour-" + label + ".png");
+        platform::PngCodec::writeFile(*shot, path.string());
+        platform::testing::keepScreenshot(*shot, "tour-" + label);
+        where = "\n  the screen then: " + path.string();
+    } catch (const std::exception& e) {
+        where = std::string("\n  (no screenshot: ") + e.what() + ")";
+    }
+    std::string seen;
+    try {
+        client_->in([&] {
+            for (const auto& n : shownNames(*client_->stage())) seen += (seen.empty() ? "" : ", ") + n;
+            seen = "\n  the screen shows the controls named: " + seen + "\n  and the texts:";
+            for (const auto& t : shownTexts(*client_->stage())) seen += "\n    " + t;
+        });
+    } catch (const std::exception& e) {
+        seen = std::string("\n  (the screen could not be read: ") + e.what() + ")";
+    }
+    ADD_FAILURE() << "[" << name_ << "] " << message << seen << where;
+    throw TourStopped();
+}
+
+Place TourClient::still(std::string_view what, bool toPress, const std::string& step) {
+    std::optional<Place> before;
+    int64_t stillSince = 0;
+    Look last;
+    const auto why = [&] { return toPress ? last.unpressable : last.unseen; };
+    const bool ready = settle([&] {
+        last = look(*client_->stage(), what);
+        if (!why().empty()) {
+            before.reset();
+            return false;
+        }
+        const int64_t now = client_->loop().clock().nowMs();
+        if (!before || std::abs(before->x - last.centre.x) > 0.5 || std::abs(before->y - last.centre.y) > 0.5) {
+            before = last.centre;
+            stillSince = now;
+            return false;
+        }
+        // Windows slide and fade in: the control stands still for a few frames before the press.
+        return now - stillSince >= 200;
+    });
+    if (!ready) fail(step + " " + inQuotes(what) + ": " + (why().empty() ? "it never stood still" : why()));
+    return last.centre;
+}
+
+Place TourClient::pressable(std::string_view what, const char* stepName) {
+    return still(what, true, stepName);
+}
+
+void TourClient::press(std::string_view what) {
+    const Place at = pressable(what, "press");
+    app::Pointer{*client_}.click(at.x, at.y);
+}
+
+void TourClient::pressAt(Place at) {
+    const auto [w, h] = client_->in([&] {
+        return std::pair{client_->stage()->stageWidth(), client_->stage()->stageHeight()};
+    });
+    if (at.x < 0 || at.y < 0 || at.x >= w || at.y >= h)
+        fail("press at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + "): outside the screen");
+    app::Pointer{*client_}.click(at.x, at.y);
+}
+
+void TourClient::doubleClick(std::string_view what) {
+    const Place at = pressable(what, "double-click");
+    app::Pointer pointer{*client_};
+    pointer.click(at.x, at.y);
+    pointer.press(at.x, at.y);
+    pointer.release(at.x, at.y);
+    client_->advance(20);
+}
+
+void TourClient::hover(std::string_view what) {
+    const Place at = pressable(what, "hover over");
+    app::Pointer{*client_}.moveTo(at.x, at.y);
+}
+
+void TourClient::drag(std::string_view from, std::string_view to) {
+    const Place start = pressable(from, "drag");
+    const Place end = centreOf(to);
+    drag(start, end);
+}
+
+void TourClient::drag(Place from, Place to) {
+    app::Pointer pointer{*client_};
+    pointer.moveTo(from.x, from.y);
+    pointer.press(from.x, from.y);
+    pointer.drag(from.x, from.y, to.x, to.y);
+    pointer.release(to.x, to.y);
+    client_->advance(20);
+}
+
+void TourClient::scroll(std::string_view what, int delta) {
+    const Place at = pressable(what, "scroll");
+    app::Pointer{*client_}.wheel(at.x, at.y, delta);
+}
+
+void TourClient::type(std::string_view text) {
+    const std::string refusal = client_->in([&]() -> std::string {
+        auto* focus = client_->stage()->focus();
+        if (!focus) return "nothing has the focus";
+        const auto* field = dynamic_cast<const TextField*>(focus);
+        if (!field || field->type() != platform::TextFieldType::Input)
+            return "the focus is on " + describe(*focus) + ", which takes no typing";
+        return {};
+    });
+    if (!refusal.empty()) fail("type " + inQuotes(text) + ": " + refusal);
+    client_->in([&] {
+        testing::UITestStage::typeOn(*client_->stage(), text);
+        client_->loop().runOnce(0);
+    });
+}
+
+void TourClient::key(Key key, Modifiers m) {
+    const auto code = uint32_t(key);
+    // The editing keys carry their character, as the host gives them.
+    const bool hasChar =
+        key == Key::Backspace || key == Key::Tab || key == Key::Enter || key == Key::Escape || key == Key::Space;
+    const uint32_t charCode = hasChar ? code : 0;
+    client_->in([&] {
+        client_->stage()->keyDown(code, charCode, {m.ctrl, m.alt, m.shift});
+        client_->stage()->keyUp(code, charCode, {m.ctrl, m.alt, m.shift});
+        client_->loop().runOnce(0);
+    });
+    client_->advance(20);
+}
+
+void TourClient::key(char letter, Modifiers m) {
+    const auto code = uint32_t(std::toupper(static_cast<unsigned char>(letter)));
+    const auto charCode = uint32_t(static_cast<unsigned char>(m.shift ? std::toupper(letter) : std::tolower(letter)));
+    client_->in([&] {
+        client_->stage()->keyDown(code, charCode, {m.ctrl, m.alt, m.shift});
+        client_->stage()->keyUp(code, charCode, {m.ctrl, m.alt, m.shift});
+        client_->loop().runOnce(0);
+    });
+    client_->advance(20);
+}
+
+void TourClient::waitFor(std::string_view what, int64_t maxMs) {
+    Look last;
+    if (!settle([&] { return (last = look(*client_->stage(), what)).unseen.empty(); }, maxMs))
+        fail("wait for " + inQuotes(what) + ": " + last.unseen);
+}
+
+void TourClient::waitGone(std::string_view what, int64_t maxMs) {
+    Look last;
+    if (!settle([&] { return !(last = look(*client_->stage(), what)).unseen.empty(); }, maxMs))
+        fail("wait until " + inQuotes(what) + " goes: it stays on the screen (" + describe(*last.object) + ")");
+}
+
+void TourClient::waitForText(std::string_view text, int64_t maxMs) {
+    if (!settle([&] { return holdsText(*client_->stage(), text); }, maxMs))
+        fail("wait for the text " + inQuotes(text) + ": no text on the screen holds it");
+}
+
+void TourClient::waitForTextGone(std::string_view text, int64_t maxMs) {
+    if (!settle([&] { return !holdsText(*client_->stage(), text); }, maxMs))
+        fail("wait until the text " + inQuotes(text) + " goes: it stays on the screen");
+}
+
+std::string TourClient::whyUnpressable(std::string_view what, int64_t maxMs) {
+    Look last;
+    if (!settle([&] { return (last = look(*client_->stage(), what)).unseen.empty(); }, maxMs))
+        fail("whether " + inQuotes(what) + " can be pressed: " + last.unseen);
+    return last.unpressable;
+}
+
+bool TourClient::shows(std::string_view what) {
+    return client_->in([&] { return look(*client_->stage(), what).unseen.empty(); });
+}
+
+bool TourClient::showsText(std::string_view text) {
+    return client_->in([&] { return holdsText(*client_->stage(), text); });
+}
+
+std::vector<std::string> TourClient::texts() {
+    return client_->in([&] { return shownTexts(*client_->stage()); });
+}
+
+std::string TourClient::textOf(std::string_view name) {
+    std::optional<std::string> found;
+    if (!settle([&] { return (found = controlText(*client_->stage(), name)).has_value(); }))
+        fail("the text of " + inQuotes(name) + ": it is not on the screen or shows no text");
+    return *found;
+}
+
+void TourClient::waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs) {
+    std::optional<std::string> found;
+    if (!settle([&] { return (found = controlText(*client_->stage(), name)) == std::string(text); }, maxMs))
+        fail("wait until " + inQuotes(name) + " shows " + inQuotes(text) + ": " +
+             (found ? "it shows " + inQuotes(*found) : std::string("it is not on the screen or shows no text")));
+}
+
+Place TourClient::centreOf(std::string_view what) {
+    return still(what, false, "where is");
+}
+
+std::vector<testing::TestWorld::Recorded> TourClient::waitForCall(const std::string& destination,
+                                                                  const std::string& operation, int times,
+                                                                  int64_t maxMs) {
+    auto& world = tour_.world_;
+    if (!settle([&] { return world.callCount(destination, operation) >= times; }, maxMs))
+        fail("wait for the server call " + destination + "." + operation + " (" + std::to_string(times) +
+             " in all): the world received it " + std::to_string(world.callCount(destination, operation)) + " times");
+    return world.calls(destination, operation);
+}
+
+std::vector<testing::TestWorld::Publication> TourClient::waitForPublished(const std::string& containing, int times,
+                                                                          const std::string& subtopic, int64_t maxMs) {
+    auto& world = tour_.world_;
+    const auto matching = [&] {
+        std::vector<testing::TestWorld::Publication> found;
+        for (auto& p : world.published())
+            if ((subtopic.empty() || p.subtopic == subtopic) && p.message.find(containing) != std::string::npos)
+                found.push_back(std::move(p));
+        return found;
+    };
+    if (!settle([&] { return int(matching().size()) >= times; }, maxMs))
+        fail("wait for " + std::to_string(times) + " published message(s) holding " + inQuotes(containing) +
+             (subtopic.empty() ? std::string() : " on " + subtopic) + ": the world received " +
+             std::to_string(matching().size()));
+    return matching();
+}
+
+void TourClient::restart() {
+    client_->restart();
+}
+
+void TourClient::keepScreenshot(const std::string& label) {
+    auto shot = client_->in([&] { return platform::testing::drawStage(*client_->stage()); });
+    platform::testing::keepScreenshot(*shot, "tour-" + testName() + "-" + name_ + "-" + label);
+}
+
+Tour::Tour(testing::SmallWorldOptions options)
+    : small_(world_, /*roomChat=*/true, testing::SmallWorld::savedLooksFolder(), options) {}
+
+Tour::~Tour() {
+    // Newest first: a second user's client goes before the first's.
+    while (!clients_.empty()) clients_.pop_back();
+}
+
+TourClient& Tour::start(std::string name, std::string token) {
+    clients_.push_back(std::unique_ptr<TourClient>(new TourClient(*this, std::move(name), std::move(token))));
+    return *clients_.back();
+}
+
+TourClient& Tour::signOn(std::string name, std::string token) {
+    TourClient& client = start(std::move(name), std::move(token));
+    client.waitFor("toolbar");
+    client.waitFor("roomName");
+    return client;
+}
+
+}  // namespace kalvo::tour

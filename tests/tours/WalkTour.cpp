@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/smallworld/SmallWorld.h"
+#include "support/tour/Tour.h"
+
+namespace kalvo::tour {
+
+using testing::SmallWorld;
+
+// A press on the room's floor walks Smalla's figure there: the walk goes to the room, the figure
+// stands below the pressed place once it arrived, and a second press moves it by just the step
+// between the two places.
+TEST(WalkTour, APressOnTheFloorWalksTheFigureThere) {
+    Tour tour;
+    TourClient& smalla = tour.signOn();
+    const std::string figure = "avatar_" + std::to_string(SmallWorld::kUserId);
+    const Place start = smalla.centreOf(figure);
+    const Place first{start.x - 150, start.y + 60};
+    smalla.pressAt(first);
+    const auto walks = smalla.waitForPublished("\"WALK\"", 1, "room." + std::string(SmallWorld::kStartRoom));
+    EXPECT_NE(walks.front().message.find("MovementMessage"), std::string::npos) << walks.front().message;
+    smalla.waitFor(figure);
+    const Place there = smalla.centreOf(figure);
+    // The feet stand on the pressed place: the figure's middle is straight above it.
+    EXPECT_NEAR(there.x, first.x, 2);
+    EXPECT_LT(there.y, first.y);
+
+    const Place second{first.x + 60, first.y + 40};
+    smalla.pressAt(second);
+    smalla.waitForPublished("\"WALK\"", 2, "room." + std::string(SmallWorld::kStartRoom));
+    const Place after = smalla.centreOf(figure);
+    EXPECT_NEAR(after.x - there.x, 60, 2);
+    EXPECT_NEAR(after.y - there.y, 40, 2);
+}
+
+}  // namespace kalvo::tour
