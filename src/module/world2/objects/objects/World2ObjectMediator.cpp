@@ -76,6 +76,8 @@ void World2ObjectMediator::initialize() {
     object_ = std::dynamic_pointer_cast<World2Object>(context->retrieveProxy(Text(WorldModelMember::MODEL_NAME)));
     if (!object_) throw Error("the object context holds no object as \"Model\"");
     view_ = objectFactory(object_);
+    // The item's automation name: tools and tours find an item of the room on the stage by it.
+    if (auto item = object_->parent(); item && !item->uid().isNull()) view_->setName(Text("item_" + item->uid().str()));
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
     onComplete_ = view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE),
                                           weakly(&World2ObjectMediator::displayComplete));
