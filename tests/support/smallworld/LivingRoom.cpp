@@ -29,7 +29,7 @@ std::unique_ptr<RoomVisitor> LivingRoom::plant(TestWorld& world, SmallWorld& sma
          small.coinMachine(), small.skillGameMachine(), small.slotMachine(), small.rouletteTable(),
          // The photo booth, which opens the booth for Smalla.
          small.photoBooth()},
-        RoomBuilder::rectangle(kFloorLeft, kFloorTop, kFloorWidth, kFloorHeight));
+        floor());
     small.addUser(kVisitorId, kVisitorName);
     // What the visitor's profile window shows: an age, the three texts of the mini profile, badges
     // of each kind and a group.
@@ -53,6 +53,15 @@ void LivingRoom::paintWallsAndFloor(RepositoryService& repository) {
     own.info.isrn = SmallWorld::kUserRoom;
     own.tiles = SmallWorld::userRoomTiles();
     RoomPictures::putRoomTiles(repository, own, ownRoomLook());
+}
+
+ValueList LivingRoom::floor() {
+    const double right = kFloorLeft + kFloorWidth, bottom = kFloorTop + kFloorHeight;
+    const double pathLeft = kDoorX - kPathWidth / 2, pathRight = kDoorX + kPathWidth / 2;
+    return {RoomBuilder::point(kFloorLeft, kFloorTop), RoomBuilder::point(pathLeft, kFloorTop),
+            RoomBuilder::point(pathLeft, kDoorY),      RoomBuilder::point(pathRight, kDoorY),
+            RoomBuilder::point(pathRight, kFloorTop),  RoomBuilder::point(right, kFloorTop),
+            RoomBuilder::point(right, bottom),         RoomBuilder::point(kFloorLeft, bottom)};
 }
 
 std::pair<double, double> LivingRoom::nextSpot(const RoomVisitor& visitor) {

@@ -20,10 +20,15 @@ struct LivingRoom {
     // The floor is a band in front of the furniture, (240, 230) to (560, 330), around the own
     // avatar's first place (400, 300): wherever its first walk leads, the view need not scroll,
     // and it stands in front of no item.
+    // A path as wide as the door leads from the band up to the door's foot, so that a press on the
+    // door walks the figure onto its doorstep.
     static constexpr double kFloorLeft = 240, kFloorTop = 230, kFloorWidth = 320, kFloorHeight = 100;
     static constexpr double kChairX = 150, kChairY = 200;
     static constexpr double kLampX = 650, kLampY = 200;
     static constexpr double kDoorX = 400, kDoorY = 70;
+    static constexpr double kPathWidth = 60;
+    // The walkable floor: the band and the path to the door.
+    static ValueList floor();
     static constexpr int32_t kVisitorId = 1002;
     static constexpr const char* kVisitorName = "Bobba";
     // Where the visitor stands at first, and where its walks lead it in turn: either side of the

@@ -62,7 +62,9 @@ std::string FurnitureProducts::plantDoor(RepositoryService& repository, const pl
          {"position", RoomBuilder::point(0, 0)},
          {"children", RoomBuilder::list({picturePart(repository, "Door", "N", kDoorWidth, kDoorHeight, kDoorColour,
                                                      RoomPictures::Shape::Door)})},
-         {"area", RoomBuilder::list({corner(-half, -h), corner(half, -h), corner(half, 0), corner(-half, 0)})},
+         // The picture and its doorstep, as deep as the door is high: the item's own footprint
+         // covers its foot, so a figure comes to stand on the step in front of it.
+         {"area", RoomBuilder::list({corner(-half, -h), corner(half, -h), corner(half, h), corner(-half, h)})},
          {"frontier", RoomBuilder::list({corner(-half, 0), corner(half, 0)})}});
     door.facings.push_back({"N", {object}, 0, 0});
     plantProduct(repository, classes, door);

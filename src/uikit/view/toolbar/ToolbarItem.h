@@ -46,9 +46,13 @@ public:
     void setCurrentLevel(uint32_t v);
     bool locked() const { return currentLevel_ < levelBorder_; }
     int32_t slot = ToolbarSlotPosition::NONE;
-    // The name test automation finds the entry by (several entries may share one).
+    // The name test automation finds the entry by (several entries may share one); the entry's
+    // display carries it too, so that what finds controls on the screen finds the entry.
     const Text& automationName() const { return automationName_; }
-    void setAutomationName(const Text& t) { automationName_ = t; }
+    void setAutomationName(const Text& t) {
+        automationName_ = t;
+        setName(t);
+    }
     // The tooltip text of the unlocked entry.
     const Text& label() const { return label_; }
     void setLabel(const Text& t) { label_ = t; }

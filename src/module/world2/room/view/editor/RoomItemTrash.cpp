@@ -129,7 +129,9 @@ void RoomItemTrashWindow::createChildren() {
     KalvoWindow::createChildren();
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
-    auto message = std::make_shared<platform::Label>();
+    // The message wraps at the window's width: on one line it would push the buttons out of view.
+    auto message = std::make_shared<platform::TextControl>();
+    message->setPercentWidth(100);
     message->setText(Text("These items will be deleted for good when the room is saved:"));
     column->addChild(message);
     rows_ = std::make_shared<platform::VBox>();

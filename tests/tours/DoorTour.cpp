@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/smallworld/LivingRoom.h"
+#include "support/smallworld/SmallWorld.h"
+#include "support/tour/Tour.h"
+#include "support/world/RoomVisitor.h"
+
+namespace kalvo::tour {
+
+using testing::LivingRoom;
+using testing::SmallWorld;
+
+// The run's square: its door "D1" at the back leads into Smalla's own room.
+class DoorTour : public ::testing::Test {
+protected:
+    Tour tour;
+    std::unique_ptr<testing::RoomVisitor> visitor = LivingRoom::plant(tour.world(), tour.small());
+    const std::string figure = "avatar_" + std::to_string(SmallWorld::kUserId);
+};
+
+// A press on the door walks Smalla's figure onto its doorstep, and she arrives in her own room,
+// under its name.
+TEST_F(DoorTour, APressOnTheDoorWalksThereAndLeadsIntoTheOwnRoom) {
+    TourClient& smalla = tour.signOn();
+    smalla.waitForText(SmallWorld::kWelcomeLine);
+    smalla.centreOf(figure);
+    smalla.press("item_D1");
+    smalla.waitForPublished("\"WALK\"", 1, "room." + std::string(SmallWorld::kStartRoom));
+    const auto infos = smalla.waitForCall("RoomManagementService", "getRoomInfo", 2);
+    EXPECT_NE(infos.back().arguments.find(SmallWorld::kUserRoom), std::string::npos) << infos.back().arguments;
+    smalla.waitFor("Smalla's room");
+    EXPECT_EQ(smalla.textOf("roomName"), "Smalla's room");
+    smalla.waitFor(figure);
+}
+
+}  // namespace kalvo::tour
