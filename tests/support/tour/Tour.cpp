@@ -405,8 +405,8 @@ std::vector<std::string> TourClient::texts() {
     });
 }
 
-std::string TourClient::textOf(std::string_view name) {
-    const auto found = client_->in([&]() -> std::optional<std::string> {
+std::optional<std::string> TourClient::shownTextOf(std::string_view name) {
+    return client_->in([&]() -> std::optional<std::string> {
         const Look l = look(*client_->stage(), name);
         if (!l.object || !l.unseen.empty()) return std::nullopt;
         if (auto text = shownText(*l.object)) return *text;
@@ -419,8 +419,19 @@ std::string TourClient::textOf(std::string_view name) {
             if (auto text = shownText(*d); text && hiddenWhy(*d).empty()) return *text;
         return std::nullopt;
     });
+}
+
+std::string TourClient::textOf(std::string_view name) {
+    const auto found = shownTextOf(name);
     if (!found) fail("the text of " + inQuotes(name) + ": it is not on the screen or shows no text");
     return *found;
+}
+
+void TourClient::waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs) {
+    std::optional<std::string> last;
+    if (!settle([&] { return (last = shownTextOf(name)) && *last == text; }, maxMs))
+        fail("wait for " + inQuotes(name) + " to show " + inQuotes(text) + ": it shows " +
+             (last ? inQuotes(*last) : std::string("nothing")));
 }
 
 Place TourClient::centreOf(std::string_view what) {
@@ -451,6 +462,13 @@ std::vector<testing::TestWorld::Recorded> TourClient::waitForCall(const std::str
         fail("wait for the server call " + destination + "." + operation + " (" + std::to_string(times) +
              " in all): the world received it " + std::to_string(world.callCount(destination, operation)) + " times");
     return world.calls(destination, operation);
+}
+
+void TourClient::waitForFile(const std::string& host, const std::string& path, int times, int64_t maxMs) {
+    auto& world = tour_.world_;
+    if (!settle([&] { return world.requestCount(host, path) >= times; }, maxMs))
+        fail("wait for " + std::to_string(times) + " request(s) of the file " + host + path + ": the world received " +
+             std::to_string(world.requestCount(host, path)));
 }
 
 std::vector<testing::TestWorld::Publication> TourClient::waitForPublished(const std::string& containing, int times,

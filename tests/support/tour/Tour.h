@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,8 @@ public:
     std::vector<std::string> texts();
     // The text the control with this name shows (a label, a button, a field); fails without one.
     std::string textOf(std::string_view name);
+    // Waits until the control with this name shows exactly this text (a number that arrives late).
+    void waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs = kWaitMs);
     // Where the control stands on the screen (its centre), once it is there and still.
     Place centreOf(std::string_view what);
 
@@ -138,6 +141,9 @@ public:
     std::vector<testing::TestWorld::Publication> waitForPublished(const std::string& containing, int times = 1,
                                                                   const std::string& subtopic = {},
                                                                   int64_t maxMs = kWaitMs);
+    // Waits until the world's file host received `times` GET requests in all for path at host (a
+    // picture or a look a client fetched), running every client meanwhile.
+    void waitForFile(const std::string& host, const std::string& path, int times = 1, int64_t maxMs = kWaitMs);
     // Ends this run of the client and starts it again with its local stores (its settings).
     void restart();
 
@@ -153,6 +159,8 @@ private:
     // Waits until what is pressable and still; its centre. Fails otherwise.
     Place pressable(std::string_view what, const char* step);
     [[noreturn]] void fail(const std::string& message);
+    // The text the control with this name shows, if it is on the screen and shows one.
+    std::optional<std::string> shownTextOf(std::string_view name);
     // One step of this client's loop and clock.
     void step(int64_t ms);
 
@@ -178,11 +186,20 @@ public:
     TourClient& start(std::string name = "smalla", std::string token = testing::SmallWorld::kSignOnToken);
     // Starts Smalla's client and waits until her start room shows with the toolbar.
     TourClient& signOn(std::string name = "smalla", std::string token = testing::SmallWorld::kSignOnToken);
+    // A further service of the world (the storage, say), made on it and kept until the clients
+    // have ended, so that no call of theirs reaches a service that is gone.
+    template <class Service>
+    Service& addService() {
+        auto service = std::make_shared<Service>(world_);
+        services_.push_back(service);
+        return *service;
+    }
 
 private:
     friend class TourClient;
     testing::TestWorld world_;
     testing::SmallWorld small_;
+    std::vector<std::shared_ptr<void>> services_;
     std::vector<std::unique_ptr<TourClient>> clients_;
 };
 
