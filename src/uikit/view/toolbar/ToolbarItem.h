@@ -46,9 +46,13 @@ public:
     void setCurrentLevel(uint32_t v);
     bool locked() const { return currentLevel_ < levelBorder_; }
     int32_t slot = ToolbarSlotPosition::NONE;
-    // The name test automation finds the entry by (several entries may share one).
+    // The name test automation finds the entry by (several entries may share one); it is the
+    // display's name too, unless the entry was given one of its own, so the entry is found on the stage.
     const Text& automationName() const { return automationName_; }
-    void setAutomationName(const Text& t) { automationName_ = t; }
+    void setAutomationName(const Text& t) {
+        automationName_ = t;
+        if (name().empty()) setName(t);
+    }
     // The tooltip text of the unlocked entry.
     const Text& label() const { return label_; }
     void setLabel(const Text& t) { label_ = t; }
