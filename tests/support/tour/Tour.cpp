@@ -290,6 +290,13 @@ std::vector<testing::TestWorld::Recorded> TourClient::waitForCall(const std::str
     return world.calls(destination, operation);
 }
 
+void TourClient::waitForFile(const std::string& host, const std::string& path, int times, int64_t maxMs) {
+    auto& world = tour_.world_;
+    if (!settle([&] { return world.requestCount(host, path) >= times; }, maxMs))
+        fail("wait for " + std::to_string(times) + " request(s) of the file " + host + path + ": the world received " +
+             std::to_string(world.requestCount(host, path)));
+}
+
 std::vector<testing::TestWorld::Publication> TourClient::waitForPublished(const std::string& containing, int times,
                                                                           const std::string& subtopic, int64_t maxMs) {
     auto& world = tour_.world_;

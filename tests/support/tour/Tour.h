@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,9 @@ public:
     std::vector<testing::TestWorld::Publication> waitForPublished(const std::string& containing, int times = 1,
                                                                   const std::string& subtopic = {},
                                                                   int64_t maxMs = kWaitMs);
+    // Waits until the world's file host received `times` GET requests in all for path at host (a
+    // picture or a look a client fetched), running every client meanwhile.
+    void waitForFile(const std::string& host, const std::string& path, int times = 1, int64_t maxMs = kWaitMs);
     // Ends this run of the client and starts it again with its local stores (its settings).
     void restart();
 
@@ -190,11 +194,20 @@ public:
     TourClient& start(std::string name = "smalla", std::string token = testing::SmallWorld::kSignOnToken);
     // Starts Smalla's client and waits until her start room shows with the toolbar.
     TourClient& signOn(std::string name = "smalla", std::string token = testing::SmallWorld::kSignOnToken);
+    // A further service of the world (the storage, say), made on it and kept until the clients
+    // have ended, so that no call of theirs reaches a service that is gone.
+    template <class Service>
+    Service& addService() {
+        auto service = std::make_shared<Service>(world_);
+        services_.push_back(service);
+        return *service;
+    }
 
 private:
     friend class TourClient;
     testing::TestWorld world_;
     testing::SmallWorld small_;
+    std::vector<std::shared_ptr<void>> services_;
     std::vector<std::unique_ptr<TourClient>> clients_;
 };
 

@@ -48,6 +48,15 @@ void ShopWindow::createChildren() {
     }));
 }
 
+void ShopWindow::updateDisplayList(double w, double h) {
+    KalvoWindow::updateDisplayList(w, h);
+    // Outside the layout, the overlay area would stay without a size, and what it holds (the
+    // undress panel) could be neither seen nor pressed: it covers the columns.
+    if (!overlayArea_ || !columns_) return;
+    overlayArea_->move(columns_->x(), columns_->y());
+    overlayArea_->setActualSize(columns_->width(), columns_->height());
+}
+
 void ShopWindow::setPurchaseEnabled(bool enabled) {
     if (!purchaseButton_) initialize();
     purchaseButton_->setEnabled(enabled);

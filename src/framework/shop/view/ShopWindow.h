@@ -40,6 +40,7 @@ public:
 
 protected:
     void createChildren() override;
+    void updateDisplayList(double w, double h) override;
 
 private:
     std::shared_ptr<platform::HBox> columns_;

@@ -71,9 +71,11 @@ void TopBar::createChildren() {
         roomLabel_->setName(Text("roomName"));
         addChild(roomLabel_);
     }
+    // Each amount is named after its property, so a skin (or a tour) finds the coins among the numbers.
     for (auto& label : labels_) {
         if (label) continue;
         label = std::make_shared<platform::Label>();
+        label->setName(Text(std::string(kProperties[&label - labels_].name)));
         addChild(label);
         if (&label == &labels_[1])
             aquireEnergy_ = addAquire("aquireEnergy", [](IHLOManager::Stub& manager) { manager.aquireEnergy(); });

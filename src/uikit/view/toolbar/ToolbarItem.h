@@ -46,12 +46,12 @@ public:
     void setCurrentLevel(uint32_t v);
     bool locked() const { return currentLevel_ < levelBorder_; }
     int32_t slot = ToolbarSlotPosition::NONE;
-    // The name test automation finds the entry by (several entries may share one); the entry's
-    // display carries it too, so that what finds controls on the screen finds the entry.
+    // The name test automation finds the entry by (several entries may share one); it is the
+    // display's name too, unless the entry was given one of its own, so the entry is found on the stage.
     const Text& automationName() const { return automationName_; }
     void setAutomationName(const Text& t) {
         automationName_ = t;
-        setName(t);
+        if (name().empty()) setName(t);
     }
     // The tooltip text of the unlocked entry.
     const Text& label() const { return label_; }

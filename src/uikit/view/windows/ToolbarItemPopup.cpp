@@ -17,6 +17,10 @@ ToolbarItemPopup::ToolbarItemPopup() {
 void ToolbarItemPopup::createChildren() {
     uikit::Canvas::createChildren();
     buttonBox_ = std::make_shared<platform::VBox>();
+    // Entries 55 high follow each other every 40 pixels (their pictures leave the rest empty), so
+    // three fit the pop-up's 143 and two its 103 with the style's padding; a later entry's empty top
+    // lies over the one before, whose centre stays free.
+    buttonBox_->setStyle(Text("verticalGap"), Value(ENTRY_GAP));
     addChild(buttonBox_);
     auto self = weakOf(this);
     rollOut_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self](Event& e) {

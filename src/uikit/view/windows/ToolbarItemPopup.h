@@ -17,6 +17,7 @@ class ToolbarItem;
 class ToolbarItemPopup : public uikit::Canvas {
 public:
     static constexpr int CLOSE_DELAY_MS = 250;
+    static constexpr double ENTRY_GAP = -15;
 
     ToolbarItemPopup();
     static const ClassInfo& classInfoStatic();
