@@ -83,6 +83,8 @@ void UserController::setUpEntry(const std::shared_ptr<ToolbarItem>& item, std::s
     if (!disabled.empty()) item->setToolbarIconDisabled(picture(disabled));
     item->slot = slot;
     item->setAutomationName(Text(automationName));
+    // An icon without text: the display carries the automation name, so a press can find it.
+    item->setName(Text(automationName));
     labels_.push_back({item, bundle, key});
     item->setLabel(texts::resources().getString(Text(bundle), Text(key)));
     if (!toolbarLocale_.active()) {
@@ -152,6 +154,8 @@ void UserController::addHighscoreToToolbar() {
     // The automation name is the search entry's: test scripts have always found it so.
     setUpEntry(entries_.achievements, "ToolbarIconTasksBadgesAndHighscore", {}, ToolbarSlotPosition::HIGHSCORE,
                "toolbarUserSearch", kToolbarBundle, "achievementMenu", &UserController::achievementsClicked);
+    // The display's own name tells it from the search entry that shares its automation name.
+    entries_.achievements->setName(Text("toolbarAchievements"));
     putOnToolbar(entries_.achievements);
 }
 
