@@ -83,8 +83,6 @@ void UserController::setUpEntry(const std::shared_ptr<ToolbarItem>& item, std::s
     if (!disabled.empty()) item->setToolbarIconDisabled(picture(disabled));
     item->slot = slot;
     item->setAutomationName(Text(automationName));
-    // An icon without text: the display carries the automation name, so a press can find it.
-    item->setName(Text(automationName));
     labels_.push_back({item, bundle, key});
     item->setLabel(texts::resources().getString(Text(bundle), Text(key)));
     if (!toolbarLocale_.active()) {

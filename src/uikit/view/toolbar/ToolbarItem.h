@@ -48,7 +48,11 @@ public:
     int32_t slot = ToolbarSlotPosition::NONE;
     // The name test automation finds the entry by (several entries may share one).
     const Text& automationName() const { return automationName_; }
-    void setAutomationName(const Text& t) { automationName_ = t; }
+    // An entry shows a picture, no text: the display carries the name too, so a press finds it.
+    void setAutomationName(const Text& t) {
+        automationName_ = t;
+        setName(t);
+    }
     // The tooltip text of the unlocked entry.
     const Text& label() const { return label_; }
     void setLabel(const Text& t) { label_ = t; }
