@@ -152,6 +152,8 @@ void UserController::addHighscoreToToolbar() {
     // The automation name is the search entry's: test scripts have always found it so.
     setUpEntry(entries_.achievements, "ToolbarIconTasksBadgesAndHighscore", {}, ToolbarSlotPosition::HIGHSCORE,
                "toolbarUserSearch", kToolbarBundle, "achievementMenu", &UserController::achievementsClicked);
+    // The display's own name tells it from the search entry that shares its automation name.
+    entries_.achievements->setName(Text("toolbarAchievements"));
     putOnToolbar(entries_.achievements);
 }
 

@@ -129,6 +129,10 @@ void GuiManager::addWindow(std::shared_ptr<KalvoWindow> window, bool animate) {
     }
     double w = window->width();
     double h = window->height();
+    // A layer not laid out since the screen got its size has none yet: the layout runs first, so
+    // the window is centred on the screen rather than pushed off its left edge.
+    if (WindowsCanvasPtr target = layerOfWindow(*window); target->width() <= 0 || target->height() <= 0)
+        guiContainer_->validateNow();
     // Its layer; in the focus mode a modal window is scaled to fit it, and room objects and pointing arrow hide.
     WindowsCanvasPtr layer = layerOfWindow(*window);
     if (features::on(features::popupFocus) && window->isModalOnPopupFocus()) {

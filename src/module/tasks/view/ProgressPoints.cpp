@@ -38,7 +38,12 @@ protected:
 
 }  // namespace
 
-ProgressPoints::ProgressPoints(Kind kind) : kind_(kind) {}
+ProgressPoints::ProgressPoints(Kind kind) : kind_(kind) {
+    // An icon and a number: the name is what a press finds the display by.
+    setName(Text(kind == Kind::Fame     ? "famePointsDisplay"
+                 : kind == Kind::Social ? "socialPointsDisplay"
+                                        : "helpsDisplay"));
+}
 
 void ProgressPoints::setPoints(double points) {
     if (points == points_) return;

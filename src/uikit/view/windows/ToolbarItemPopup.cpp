@@ -1,5 +1,8 @@
 #include "uikit/view/windows/ToolbarItemPopup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/managers/PopUpManager.h"
@@ -12,15 +15,14 @@ namespace kalvo {
 
 ToolbarItemPopup::ToolbarItemPopup() {
     setStyleName(Text("toolbarItemPopupS"));
+    // The entries are always fitted in: a scroll bar would cover them.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
 }
 
 void ToolbarItemPopup::createChildren() {
     uikit::Canvas::createChildren();
     buttonBox_ = std::make_shared<platform::VBox>();
-    // Entries 55 high follow each other every 40 pixels (their pictures leave the rest empty), so
-    // three fit the pop-up's 143 and two its 103 with the style's padding; a later entry's empty top
-    // lies over the one before, whose centre stays free.
-    buttonBox_->setStyle(Text("verticalGap"), Value(ENTRY_GAP));
     addChild(buttonBox_);
     auto self = weakOf(this);
     rollOut_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self](Event& e) {
@@ -44,6 +46,22 @@ void ToolbarItemPopup::commitProperties() {
     itemsChanged_ = false;
     buttonBox_->removeAllChildren();
     for (const auto& item : items_) buttonBox_->addChild(item);
+}
+
+void ToolbarItemPopup::updateDisplayList(double w, double h) {
+    fitItems(h);
+    uikit::Canvas::updateDisplayList(w, h);
+}
+
+void ToolbarItemPopup::fitItems(double h) {
+    if (!buttonBox_ || items_.size() < 2) return;
+    const double padTop = getStyleNumber("paddingTop", 0), padBottom = getStyleNumber("paddingBottom", 0);
+    double items = 0;
+    for (const auto& item : items_) items += item->getExplicitOrMeasuredHeight();
+    const double room = h - padTop - padBottom;
+    const double gap = std::min(0.0, std::floor((room - items) / double(items_.size() - 1)));
+    buttonBox_->move(getStyleNumber("paddingLeft", 0), padTop);
+    if (buttonBox_->getStyleNumber("verticalGap", 0) != gap) buttonBox_->setStyle(Text("verticalGap"), Value(gap));
 }
 
 void ToolbarItemPopup::removeOnTimeout(Event*) {

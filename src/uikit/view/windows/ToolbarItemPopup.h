@@ -17,7 +17,6 @@ class ToolbarItem;
 class ToolbarItemPopup : public uikit::Canvas {
 public:
     static constexpr int CLOSE_DELAY_MS = 250;
-    static constexpr double ENTRY_GAP = -15;
 
     ToolbarItemPopup();
     static const ClassInfo& classInfoStatic();
@@ -35,8 +34,12 @@ public:
 protected:
     void createChildren() override;
     void commitProperties() override;
+    void updateDisplayList(double w, double h) override;
 
 private:
+    // The column's gap that fits every entry into the pop-up's height (the entries' transparent
+    // margins overlap when it is short), so that no entry is scrolled out of reach.
+    void fitItems(double h);
     void closeNow();
 
     std::shared_ptr<platform::VBox> buttonBox_;

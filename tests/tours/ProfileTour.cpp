@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/smallworld/LivingRoom.h"
+#include "support/smallworld/SmallWorld.h"
+#include "support/tour/Tour.h"
+#include "support/world/WorldReply.h"
+#include "support/world/WorldValues.h"
+#include "support/world/services/ProfileService.h"
+#include "support/world/services/SignOnService.h"
+
+namespace kalvo::tour {
+
+using testing::SmallWorld;
+
+// A press on Bobba's figure opens his profile window on his mini profile; its badges tab shows the
+// badges the world holds for him.
+TEST(ProfileTour, BobbasFigureOpensHisWindowAndItsBadgesTabHisBadges) {
+    Tour tour;
+    auto visitor = testing::LivingRoom::plant(tour.world(), tour.small());
+    // Smalla is an adult, as Bobba is: his window opens without the age warning.
+    tour.small().signOnService().setReply(
+        SmallWorld::kSignOnToken,
+        testing::WorldReply::ok(
+            testing::withMembers(SmallWorld::ownProfile(tour.small().profileService().ownProfile(SmallWorld::kUserId)),
+                                 {{"age", Value(30)}})));
+    TourClient& smalla = tour.signOn();
+    const std::string bobba = "avatar_" + std::to_string(SmallWorld::kBobbaId);
+    smalla.press(bobba);
+    smalla.waitFor("profileWindow");
+    smalla.waitForText("Hi, I am");
+    smalla.press("Badges");
+    smalla.waitForText("Chatter");
+    smalla.waitForText("Dancer");
+    smalla.waitForText("Founder");
+}
+
+}  // namespace kalvo::tour
