@@ -29,6 +29,7 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "support/client/Pointer.h"
 #include "support/client/WorldClient.h"
 #include "support/world/FurnitureProducts.h"
 #include "support/world/PlantedProduct.h"
@@ -78,41 +79,6 @@ inline void plantOwnRoom(testing::TestWorld& world, SmallWorld& small) {
         world, small,
         RoomBuilder::containerCfg("L1", "N", RoomBuilder::inventoryInfo("LAMP", kProduct, 77), kItemX, kItemY));
 }
-
-// The pointer through the client's stage, on its clock.
-struct Pointer {
-    WorldClient& client;
-    void moveTo(double x, double y) {
-        client.in([&] { client.stage()->mouseMove(x, y); });
-        client.advance(20);
-    }
-    void press(double x, double y) {
-        client.in([&] { client.stage()->mouseDown(x, y, double(client.loop().clock().nowMs())); });
-    }
-    void release(double x, double y) {
-        client.in([&] { client.stage()->mouseUp(x, y, double(client.loop().clock().nowMs())); });
-    }
-    // Moves there and keeps still for ms.
-    void rest(double x, double y, int64_t ms) {
-        client.in([&] { client.stage()->mouseMove(x, y); });
-        client.advance(ms);
-    }
-    // Moves in four steps, a frame apart.
-    void drag(double x0, double y0, double x1, double y1) {
-        for (int i = 1; i <= 4; ++i) moveTo(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
-    }
-    void click(double x, double y) {
-        moveTo(x, y);
-        press(x, y);
-        release(x, y);
-        client.advance(20);
-    }
-    // The middle of a display on the stage.
-    static platform::Point middleOf(const platform::DisplayObject& d) {
-        const auto b = d.getBounds(d.stage());
-        return {b.x + b.width / 2, b.y + b.height / 2};
-    }
-};
 
 class OwnRoomEditEndToEndTest : public ::testing::Test {
 protected:
