@@ -200,18 +200,26 @@ std::string meshFile(const AvatarProducts::Item& item, std::string_view figureIt
     return writeFigure(options);
 }
 
-// A product's texture picture: at the main texture's size, as the client lays each texture into it
-// unscaled; opaque over the bands of the items the product dresses and transparent elsewhere, so
-// the garments below it show there. A product without meshes colours the whole picture.
-std::string texturePicture(const AvatarProducts::Item& item) {
-    constexpr int kSize = 512;
+// The figure items a product dresses, each once, in the order of its meshes.
+std::vector<std::string> dressedItems(const AvatarProducts::Item& item) {
     std::vector<std::string> dressed;
     for (const auto& [key, figureItem] : item.meshes)
         for (auto& name : figureItems(figureItem))
             if (std::find(dressed.begin(), dressed.end(), name) == dressed.end()) dressed.push_back(std::move(name));
+    return dressed;
+}
+
+constexpr int kTextureSize = 512;
+
+// A product's texture picture: at the main texture's size, as the client lays each texture into it
+// unscaled; opaque over the bands of the items the product dresses and transparent elsewhere, so
+// the garments below it show there. A product without meshes colours the whole picture.
+std::string texturePicture(const AvatarProducts::Item& item) {
+    const auto dressed = dressedItems(item);
     const auto png = dressed.empty()
-                         ? makePng(kSize, kSize, std::vector<uint32_t>(kSize * kSize, 0xFF000000u | item.rgb))
-                         : writeBandPicture(kSize, dressed, item.rgb);
+                         ? makePng(kTextureSize, kTextureSize,
+                                   std::vector<uint32_t>(kTextureSize * kTextureSize, 0xFF000000u | item.rgb))
+                         : writeBandPicture(kTextureSize, dressed, item.rgb);
     return std::string(png.begin(), png.end());
 }
 
@@ -293,7 +301,8 @@ std::string AvatarProducts::figureData() {
         if (item.action) add(item.action);
         if (item.effect) add(item.effect);
         for (const auto& [key, figureItem] : item.meshes) add(std::string(key) + " " + meshFile(item, figureItem));
-        if (!item.effect) add(texturePicture(item));
+        // What the texture picture is made of (encoding it would cost every process that asks).
+        for (const auto& name : dressedItems(item)) add("band " + name + " of " + std::to_string(kTextureSize));
     }
     return out;
 }

@@ -46,8 +46,9 @@ public:
 
     // Puts every product into the shop and its data into the repository.
     static void plant(TestWorld& world, RepositoryService& repository, ShopService& shop);
-    // What a figure dressed in the products is made of (each product's fields, mesh files and
-    // texture pictures as planted): the key of a cache of figures made from them changes with it.
+    // What a figure dressed in the products is made of (each product's fields, its mesh files as
+    // planted and the bands its texture picture colours): the key of a cache of figures made from
+    // them changes with it.
     static std::string figureData();
     // Puts one more product of this form into the shop and its data into the repository.
     static void plantItem(TestWorld& world, RepositoryService& repository, ShopService& shop, const Item& item);
