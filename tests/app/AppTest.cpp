@@ -25,6 +25,7 @@
 #include "platform/render/PngCodec.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
+#include "support/render/PixelBox.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/RoomDescription.h"
 #include "support/world/services/ProfileService.h"
@@ -426,6 +427,39 @@ TEST_F(SmallWorldRunTest, TheScreenshotShowsTheStartRoomsTilesAndTheOwnAvatarsLo
     // and no more than one.
     EXPECT_GE(figure, 2000);
     EXPECT_LE(figure, 100 * 300);
+}
+
+// The own figure on the run's screen has the saved look's build: its head on top, its shirt
+// below the head and below the shirt its trousers, longer than the shirt. The head and trousers
+// are looked for in the shirt's column, where they are the own figure's (every figure has the
+// same head).
+TEST_F(SmallWorldRunTest, TheOwnFigureShowsItsHeadAboveItsShirtAboveItsTrousers) {
+    using platform::testing::findPixels;
+    const ProgramRun run =
+        runSettled(writeSettings("world.settings", small.clientBase(), small.serviceUrl(), small.connectRules()));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto picture = PngCodec::readFile(shot.string());
+    ASSERT_NE(picture, nullptr);
+    const auto parts = testing::SmallWorld::lookParts(testing::SmallWorld::kUserId);
+    auto in = [](uint32_t colour) {
+        return [colour](uint32_t p) { return testing::SmallWorld::nearColour({colour}, p & 0xFFFFFF); };
+    };
+    const auto shirt = findPixels(*picture, in(parts.shirt), 0, 30, picture->width(), 640);
+    ASSERT_GE(shirt.count, 1000) << "no shirt\n" << run.out;
+    const int x0 = std::max(0, shirt.left - 20), x1 = std::min(picture->width(), shirt.right + 21);
+    const auto head = findPixels(*picture, in(parts.head), x0, 30, x1, shirt.bottom + 1);
+    const auto legs = findPixels(*picture, in(parts.trousers), x0, shirt.top, x1, 640);
+    ASSERT_GE(head.count, 300) << "no head above the shirt";
+    ASSERT_GE(legs.count, 600) << "no trousers below the shirt";
+    EXPECT_LT(head.top, shirt.top);
+    // Turned aside, the camera's tilt slants the joins; they stay above and below the shirt's middle.
+    const int shirtMiddle = (shirt.top + shirt.bottom) / 2;
+    EXPECT_LT(head.bottom, shirtMiddle) << "the head reaches into the shirt";
+    EXPECT_GT(legs.bottom, shirt.bottom);
+    EXPECT_GT(legs.top, shirtMiddle) << "the trousers reach up into the shirt";
+    // Legs longer than the shirt and no wider than it with its sleeves: a figure, not one block.
+    EXPECT_LE(legs.width(), shirt.width() + 2);
+    EXPECT_GE(legs.height(), shirt.height());
 }
 
 // A planted start room with two overlapping objects, in either order of the room's list: the

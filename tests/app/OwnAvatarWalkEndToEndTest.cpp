@@ -36,6 +36,7 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/client/LogTestSupport.h"
+#include "support/client/Pointer.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/SeatRoom.h"
@@ -791,6 +792,116 @@ TEST_F(OwnAvatarWalkTest, TheWalkInOfAUsersRoomStaysWithinFiftyPixels) {
         }
     }
     EXPECT_GT(farthest, 0);
+}
+
+// The figure as the screen shows it: the stage's pixels at the clip's own points (90 × 120 room
+// pixels around its feet, one apart), so one pose gives one picture wherever the figure stands.
+std::vector<uint32_t> figurePicture(WorldClient& client, const std::shared_ptr<BaseAvatarMC>& clip) {
+    const auto picture = drawStage(client);
+    return client.in([&] {
+        std::vector<uint32_t> out;
+        for (int y = -115; y < 5; ++y)
+            for (int x = -45; x < 45; ++x) {
+                const Point at = clip->localToGlobal(Point{double(x), double(y)});
+                const bool inside = at.x >= 0 && at.y >= 0 && at.x < picture->width() && at.y < picture->height();
+                out.push_back(inside ? picture->getPixel(int(at.x), int(at.y)) & 0xFFFFFF : 0);
+            }
+        return out;
+    });
+}
+
+// The own figure walks where the user clicks and turns to its way: while it walks, the steps
+// change its picture within the walk's direction; standing after a walk the other way, it shows
+// another direction's file and picture, and facing the screen it stands on two legs. Every picture
+// is the saved look's (its shirt shows).
+TEST_F(OwnAvatarWalkTest, TheOwnFigureStepsAsItWalksAndShowsAnotherDirectionWhenItTurns) {
+    WorldClient first(small, "a");
+    ASSERT_TRUE(settledIn(first)) << first.roomStatus();
+    const auto shirt = SmallWorld::lookParts(SmallWorld::kUserId).shirt;
+    auto clip = first.in([&] { return view(first, kWalker)->avatarMC(); });
+    auto showsShirt = [&](const std::vector<uint32_t>& picture) {
+        return std::count_if(picture.begin(), picture.end(),
+                             [&](uint32_t p) { return SmallWorld::nearColour({shirt}, p); }) > 200;
+    };
+    Pointer pointer{first};
+    // Walks to a point of the room's content layer, clicked through the stage; gives the pictures
+    // and the files shown at each walking frame once the walk's file is in, and the standing one
+    // at the end.
+    struct Walk {
+        std::vector<std::vector<uint32_t>> steps;
+        std::set<std::string> stepFiles;
+        std::vector<uint32_t> standing;
+        std::string standingFile;
+    };
+    auto walkTo = [&](double x, double y) {
+        Walk walk;
+        const Point at = first.in([&] {
+            auto own = std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(first, kWalker));
+            return own->contentLayer()->localToGlobal(Point{x, y});
+        });
+        first.advance(600);  // past the click debounce of the walk before
+        pointer.click(at.x, at.y);
+        // Off the way and the stop, so no pointer over the figure lights it up.
+        pointer.moveTo(at.x, at.y + 100);
+        EXPECT_TRUE(first.settle([&] { return type(first, kWalker) == "WALK"; })) << "no walk to " << x << ", " << y;
+        // A walk of a few hundred pixels at its pace lasts a few seconds of clock time.
+        // A frame shows a file once it has arrived and the frame before asked for it too.
+        std::string before;
+        for (int frame = 0; frame < 500 && type(first, kWalker) == "WALK"; ++frame) {
+            const std::string file = first.in([&] { return clip->getFileWithDirection().str(); });
+            if (!first.in([&] { return clip->isLoaded(file); })) {
+                first.settle([&] { return first.in([&] { return clip->isLoaded(file); }); });
+            } else if (file == before) {
+                walk.steps.push_back(figurePicture(first, clip));
+                walk.stepFiles.insert(file);
+            }
+            before = file;
+            first.advance(40);
+        }
+        EXPECT_TRUE(first.settle([&] {
+            walk.standingFile = first.in([&] { return clip->getFileWithDirection().str(); });
+            return type(first, kWalker) == "IDLE" && first.in([&] { return clip->isLoaded(walk.standingFile); });
+        }));
+        first.advance(100);
+        EXPECT_EQ(first.in([&] { return clip->getFileWithDirection().str(); }), walk.standingFile);
+        walk.standing = figurePicture(first, clip);
+        return walk;
+    };
+    const auto start = first.in([&] {
+        auto a = avatar(first, kWalker);
+        return std::pair{a->screenPosition()->x(), a->screenPosition()->y()};
+    });
+    // To the right, then down the room: the walk turns the figure from one direction to another.
+    const Walk right = walkTo(start.first + 150, start.second);
+    const Walk down = walkTo(start.first + 150, start.second + 100);
+
+    for (const Walk* walk : {&right, &down}) {
+        SCOPED_TRACE(walk == &down ? "walking down" : "walking right");
+        ASSERT_GT(walk->steps.size(), 5u);
+        const std::set<std::vector<uint32_t>> distinct(walk->steps.begin(), walk->steps.end());
+        EXPECT_GE(distinct.size(), 2u) << "the steps never change the figure's picture";
+        EXPECT_TRUE(std::all_of(walk->steps.begin(), walk->steps.end(), showsShirt));
+        EXPECT_TRUE(showsShirt(walk->standing));
+        EXPECT_EQ(walk->standingFile.find("walk"), std::string::npos) << walk->standingFile;
+    }
+    // Seen from the front the figure stands on two legs: a row across its shins crosses the
+    // trousers twice, with the room between them.
+    const auto trousers = SmallWorld::lookParts(SmallWorld::kUserId).trousers;
+    auto legsApart = [&](const std::vector<uint32_t>& picture) {
+        constexpr int kWidth = 90, kShins = 115 - 25;  // the row 25 room pixels above the feet
+        int runs = 0;
+        bool inRun = false;
+        for (int x = 0; x < kWidth; ++x) {
+            const bool on = SmallWorld::nearColour({trousers}, picture[std::size_t(kShins * kWidth + x)]);
+            runs += on && !inRun;
+            inRun = on;
+        }
+        return runs == 2;
+    };
+    EXPECT_TRUE(legsApart(down.standing) || legsApart(right.standing)) << "no direction shows two legs";
+    EXPECT_NE(down.standingFile, right.standingFile) << "the turn kept the direction";
+    EXPECT_NE(down.standing, right.standing) << "the turn kept the picture";
+    EXPECT_NE(down.stepFiles, right.stepFiles);
 }
 
 }  // namespace

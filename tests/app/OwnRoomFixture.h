@@ -29,6 +29,7 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "support/client/Pointer.h"
 #include "support/client/WorldClient.h"
 #include "support/tour/Pointer.h"
 #include "support/world/FurnitureProducts.h"

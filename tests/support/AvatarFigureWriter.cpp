@@ -55,7 +55,20 @@ std::string joined(const std::vector<std::string>& parts, const char* gap = " ")
     return out;
 }
 
-std::string geometry(const FigureItem& item) {
+constexpr int kBands = 4;
+
+// The picture's corners for the faces (s t per corner, t = 1 at the top): the whole picture, or
+// the item's band kept a texel or two inside its edges, so no face samples the band beside.
+std::string uvs(const FigureItem& item, FigureTexture texture) {
+    const int band = figureBand(item.name);
+    if (texture == FigureTexture::Whole || band < 0) return "0 0 1 0 1 1 0 1";
+    constexpr double inset = 1.0 / 128;
+    const double top = 1 - double(band) / kBands - inset, bottom = 1 - double(band + 1) / kBands + inset;
+    const std::string t = numberText(top), b = numberText(bottom);
+    return "0 " + b + " 1 " + b + " 1 " + t + " 0 " + t;
+}
+
+std::string geometry(const FigureItem& item, FigureTexture texture) {
     const std::string g = item.name;
     std::vector<std::string> positions, corners;
     for (std::size_t b = 0; b < item.boxes.size(); ++b) {
@@ -75,8 +88,8 @@ std::string geometry(const FigureItem& item) {
            "-positions-array\" count=\"" + std::to_string(positions.size() / 3) +
            "\" stride=\"3\"><param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" "
            "type=\"float\"/></accessor></technique_common></source>\n" +
-           "   <source id=\"" + g + "-uvs\"><float_array id=\"" + g +
-           "-uvs-array\" count=\"8\">0 0 1 0 1 1 0 1</float_array>\n    <technique_common><accessor source=\"#" + g +
+           "   <source id=\"" + g + "-uvs\"><float_array id=\"" + g + "-uvs-array\" count=\"8\">" + uvs(item, texture) +
+           "</float_array>\n    <technique_common><accessor source=\"#" + g +
            "-uvs-array\" count=\"4\" stride=\"2\"><param name=\"S\" type=\"float\"/><param name=\"T\" "
            "type=\"float\"/></accessor></technique_common></source>\n" +
            "   <vertices id=\"" + g + "-vertices\"><input semantic=\"POSITION\" source=\"#" + g +
@@ -188,7 +201,7 @@ std::string writeFigure(const FigureOptions& options) {
         " <library_materials><material id=\"Material__2986-material\" name=\"Material__2986\"><instance_effect "
         "url=\"#figure-effect\"/></material></library_materials>\n"
         " <library_geometries>\n";
-    for (const auto& item : items) out += geometry(item);
+    for (const auto& item : items) out += geometry(item, options.texture);
     out += " </library_geometries>\n <library_controllers>\n";
     for (const auto& item : items) out += controller(item, skeleton);
     out += " </library_controllers>\n";
@@ -210,12 +223,32 @@ std::string writeFigure(const FigureOptions& options) {
     return out;
 }
 
-std::string writeFigureItem(const std::string& item, NodeNaming naming, bool pet) {
+std::string writeFigureItem(const std::string& item, NodeNaming naming, bool pet, FigureTexture texture) {
     FigureOptions options;
     options.naming = naming;
     options.pet = pet;
     options.items = {item};
+    options.texture = texture;
     return writeFigure(options);
+}
+
+int figureBand(const std::string& item) {
+    const auto items = avatarItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].name == item) return int(i);
+    return -1;
+}
+
+std::vector<uint8_t> writeBandPicture(int size, const std::vector<std::string>& items, uint32_t rgb) {
+    std::vector<uint32_t> argb(std::size_t(size) * std::size_t(size), 0);
+    for (const auto& item : items) {
+        const int band = figureBand(item);
+        if (band < 0) throw std::runtime_error("figure: no item " + item);
+        const auto first = std::size_t(band * size / kBands) * std::size_t(size);
+        const auto last = std::size_t((band + 1) * size / kBands) * std::size_t(size);
+        std::fill(argb.begin() + std::ptrdiff_t(first), argb.begin() + std::ptrdiff_t(last), 0xFF000000u | rgb);
+    }
+    return makePng(size, size, argb);
 }
 
 std::string writeAnimationFile(int keyCount, NodeNaming naming, const std::optional<TableElement>& table, bool pet) {

@@ -43,8 +43,13 @@ std::vector<FigureItem> petItems();
 const Skeleton& avatarSkeleton();
 const Skeleton& petSkeleton();
 
+// How an item's faces map the texture: each face over the whole of it, or over the item's own
+// band (figureBand), so one merged texture gives every item a colour of its own.
+enum class FigureTexture { Whole, Bands };
+
 struct FigureOptions {
     NodeNaming naming = NodeNaming::Plain;
+    FigureTexture texture = FigureTexture::Whole;
     bool pet = false;
     // The items in the file; empty: all of the kind.
     std::vector<std::string> items;
@@ -56,7 +61,16 @@ struct FigureOptions {
 // A COLLADA file of the figure: the joints, one skinned mesh per item and the animations.
 std::string writeFigure(const FigureOptions& options = {});
 // The mesh resource of one item: a figure file of that item alone.
-std::string writeFigureItem(const std::string& item, NodeNaming naming = NodeNaming::Plain, bool pet = false);
+std::string writeFigureItem(const std::string& item, NodeNaming naming = NodeNaming::Plain, bool pet = false,
+                            FigureTexture texture = FigureTexture::Whole);
+
+// The texture's band that an item maps under FigureTexture::Bands: one of four horizontal bands of
+// equal height, in the order of avatarItems() from the top ("body" 0, "head" 1, "arms" 2, "legs"
+// 3); -1 for a name that is no item.
+int figureBand(const std::string& item);
+// A size × size picture (PNG) opaque in the colour 0xRRGGBB over the bands of the items given and
+// transparent elsewhere: a garment's texture that colours its own items alone.
+std::vector<uint8_t> writeBandPicture(int size, const std::vector<std::string>& items, uint32_t rgb);
 
 // An animation file of the avatar skeleton with keyCount keys (any count, one per second): key
 // k turns the arms by 10 k degrees; with a table element when one is given.

@@ -1,11 +1,13 @@
 #include "support/smallworld/AvatarProducts.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
 #include "platform/amf/Amf3Writer.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/AvatarFigureWriter.h"
+#include "support/PictureBytes.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
@@ -15,7 +17,8 @@ namespace kalvo::testing {
 
 namespace {
 
-// Every mesh key of the medium male figure: each up-cut, at the chest sizes the shops use.
+// Every mesh key of the medium male figure: each up-cut, at the chest sizes the shops use. A
+// figure item of "body+arms" is one mesh file of both (a shirt with its sleeves).
 std::vector<std::pair<const char*, const char*>> maleKeys(const char* figureItem) {
     return {{"MALE_M_M_UPCUT1", figureItem}, {"MALE_M_M_UPCUT2", figureItem}, {"MALE_M_M_UPCUT3", figureItem}};
 }
@@ -29,7 +32,7 @@ const std::vector<AvatarProducts::Item>& table() {
          .type = "MALE_TORSO",
          .z = 10,
          .rgb = 0x3050C0,
-         .meshes = maleKeys("body"),
+         .meshes = maleKeys("body+arms"),
          .upcut = 1},
         {.sku = "av-legs",
          .id = 5103,
@@ -44,7 +47,7 @@ const std::vector<AvatarProducts::Item>& table() {
          .type = "MALE_TORSO",
          .z = 10,
          .rgb = 0x00C820,
-         .meshes = maleKeys("body"),
+         .meshes = maleKeys("body+arms"),
          .colors = {0x2040FF, 0xFF4020},
          .upcut = 1},
         {.sku = "av-shirt-long",
@@ -52,14 +55,14 @@ const std::vector<AvatarProducts::Item>& table() {
          .type = "MALE_TORSO",
          .z = 10,
          .rgb = 0xC02020,
-         .meshes = maleKeys("body"),
+         .meshes = maleKeys("body+arms"),
          .upcut = 2},
         {.sku = "av-shirt-print",
          .id = 5113,
          .type = "MALE_TORSO",
          .z = 11,
          .rgb = 0xFFFFFF,
-         .meshes = maleKeys("body"),
+         .meshes = maleKeys("body+arms"),
          .upcut = 1,
          .overlay = 0x101010},
         {.sku = "av-hat-hidden", .id = 5114, .type = "MALE_HAT", .z = -1, .rgb = 0xFF00FF, .meshes = maleKeys("head")},
@@ -76,7 +79,7 @@ const std::vector<AvatarProducts::Item>& table() {
          .type = "MALE_TORSO",
          .z = 10,
          .rgb = 0x20C0C0,
-         .meshes = {{"MALE_S_S_UPCUT1", "body"}},
+         .meshes = {{"MALE_S_S_UPCUT1", "body+arms"}},
          .upcut = 1},
         // The second user's orange shirt, of the default up-cut: a whole figure of its own colour.
         {.sku = "av-shirt-orange",
@@ -84,8 +87,28 @@ const std::vector<AvatarProducts::Item>& table() {
          .type = "MALE_TORSO",
          .z = 10,
          .rgb = 0xF08C1E,
-         .meshes = maleKeys("body"),
+         .meshes = maleKeys("body+arms"),
          .upcut = 1},
+        // Trousers of the users' looks, each in a colour no other look and nothing else in a room
+        // shows, so a figure is told from the others from its shirt down to its feet.
+        {.sku = "av-trousers-moss",
+         .id = 5118,
+         .type = "MALE_TROUSER",
+         .z = 4,
+         .rgb = 0x1E6E3C,
+         .meshes = maleKeys("legs")},
+        {.sku = "av-trousers-plum",
+         .id = 5119,
+         .type = "MALE_TROUSER",
+         .z = 4,
+         .rgb = 0x6A2A8E,
+         .meshes = maleKeys("legs")},
+        {.sku = "av-trousers-berry",
+         .id = 5120,
+         .type = "MALE_TROUSER",
+         .z = 4,
+         .rgb = 0xB02870,
+         .meshes = maleKeys("legs")},
         // Moves.
         {.sku = "av-dance", .id = 5121, .type = "AVATAR_ANIMATION", .action = "DANCE"},
         {.sku = "av-idle-a", .id = 5122, .type = "AVATAR_ANIMATION", .action = "IDLE1"},
@@ -129,6 +152,17 @@ bool isPet(const AvatarProducts::Item& item) {
     return std::string_view(item.type).substr(0, 4) == "PET_";
 }
 
+// The figure items a mesh file holds: "body+arms" gives both.
+std::vector<std::string> figureItems(std::string_view joined) {
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at <= joined.size();) {
+        const std::size_t plus = std::min(joined.find('+', at), joined.size());
+        items.emplace_back(joined.substr(at, plus - at));
+        at = plus + 1;
+    }
+    return items;
+}
+
 }  // namespace
 
 const std::vector<AvatarProducts::Item>& AvatarProducts::items() {
@@ -155,6 +189,40 @@ std::string AvatarProducts::meshFileUri(const std::string& sku, const std::strin
 
 namespace {
 
+// A product's mesh file for one figure item ("body+arms": one file of both). Each item maps its
+// own band of the figure's merged texture, so every garment colours the items it dresses and the
+// figure shows its head, shirt and trousers apart.
+std::string meshFile(const AvatarProducts::Item& item, std::string_view figureItem) {
+    FigureOptions options;
+    options.pet = isPet(item);
+    options.items = figureItems(figureItem);
+    options.texture = FigureTexture::Bands;
+    return writeFigure(options);
+}
+
+// The figure items a product dresses, each once, in the order of its meshes.
+std::vector<std::string> dressedItems(const AvatarProducts::Item& item) {
+    std::vector<std::string> dressed;
+    for (const auto& [key, figureItem] : item.meshes)
+        for (auto& name : figureItems(figureItem))
+            if (std::find(dressed.begin(), dressed.end(), name) == dressed.end()) dressed.push_back(std::move(name));
+    return dressed;
+}
+
+constexpr int kTextureSize = 512;
+
+// A product's texture picture: at the main texture's size, as the client lays each texture into it
+// unscaled; opaque over the bands of the items the product dresses and transparent elsewhere, so
+// the garments below it show there. A product without meshes colours the whole picture.
+std::string texturePicture(const AvatarProducts::Item& item) {
+    const auto dressed = dressedItems(item);
+    const auto png = dressed.empty()
+                         ? makePng(kTextureSize, kTextureSize,
+                                   std::vector<uint32_t>(kTextureSize * kTextureSize, 0xFF000000u | item.rgb))
+                         : writeBandPicture(kTextureSize, dressed, item.rgb);
+    return std::string(png.begin(), png.end());
+}
+
 // Puts one product into the shop and its data into the repository; figures holds the mesh files
 // written so far (each figure item is written once).
 void plantOne(TestWorld& world, RepositoryService& repository, ShopService& shop, const AvatarProducts::Item& item,
@@ -174,8 +242,7 @@ void plantOne(TestWorld& world, RepositoryService& repository, ShopService& shop
         const std::string file = AvatarProducts::meshFileUri(sku, key);
         const std::string kind = std::string(isPet(item) ? "pet-" : "") + figureItem;
         auto written = figures.find(kind);
-        if (written == figures.end())
-            written = figures.emplace(kind, writeFigureItem(figureItem, NodeNaming::Plain, isPet(item))).first;
+        if (written == figures.end()) written = figures.emplace(kind, meshFile(item, figureItem)).first;
         repository.put(file, written->second);
         resources->set(Text(key), resource(file));
     }
@@ -187,9 +254,7 @@ void plantOne(TestWorld& world, RepositoryService& repository, ShopService& shop
 
     // The texture, with its overlay.
     const std::string picture = "resource:/Catalog/textures/" + sku + ".png";
-    // At the main texture's size: the client lays each texture into it unscaled, and the
-    // figures map their faces over the whole of it.
-    repository.putPicture(picture, 512, 512, item.rgb);
+    repository.put(picture, texturePicture(item));
     std::vector<std::pair<const char*, Value>> texture{
         {"z", Value(item.z)}, {"file", resource(picture)}, {"useSeperate", Value(item.separate)}};
     if (item.overlay != 0) {
@@ -224,6 +289,22 @@ void plantOne(TestWorld& world, RepositoryService& repository, ShopService& shop
 void AvatarProducts::plant(TestWorld& world, RepositoryService& repository, ShopService& shop) {
     std::map<std::string, std::string> figures;
     for (const Item& item : table()) plantOne(world, repository, shop, item, figures);
+}
+
+std::string AvatarProducts::figureData() {
+    std::string out;
+    auto add = [&](const std::string& part) { out += part + '\n'; };
+    for (const Item& item : table()) {
+        add(std::string(item.sku) + " " + item.type + " " + std::to_string(item.z) + " " + std::to_string(item.rgb) +
+            " " + std::to_string(item.upcut) + " " + std::to_string(item.overlay) + (item.separate ? " separate" : ""));
+        for (int32_t c : item.colors) add(std::to_string(c));
+        if (item.action) add(item.action);
+        if (item.effect) add(item.effect);
+        for (const auto& [key, figureItem] : item.meshes) add(std::string(key) + " " + meshFile(item, figureItem));
+        // What the texture picture is made of (encoding it would cost every process that asks).
+        for (const auto& name : dressedItems(item)) add("band " + name + " of " + std::to_string(kTextureSize));
+    }
+    return out;
 }
 
 void AvatarProducts::plantItem(TestWorld& world, RepositoryService& repository, ShopService& shop, const Item& item) {

@@ -24,7 +24,8 @@ public:
         const char* type;  // the component type, or "AVATAR_APPEARANCE" for an effect
         int32_t z = 0;
         uint32_t rgb = 0x808080;  // the texture's colour
-        // Mesh key -> figure item ("body", "head", "arms", "legs"); none: no mesh.
+        // Mesh key -> figure items ("body", "head", "arms", "legs", or several joined by "+": one
+        // mesh file of them all); none: no mesh.
         std::vector<std::pair<const char*, const char*>> meshes = {};
         std::vector<int32_t> colors = {};  // a colourable component's colours
         bool separate = false;
@@ -45,6 +46,10 @@ public:
 
     // Puts every product into the shop and its data into the repository.
     static void plant(TestWorld& world, RepositoryService& repository, ShopService& shop);
+    // What a figure dressed in the products is made of (each product's fields, its mesh files as
+    // planted and the bands its texture picture colours): the key of a cache of figures made from
+    // them changes with it.
+    static std::string figureData();
     // Puts one more product of this form into the shop and its data into the repository.
     static void plantItem(TestWorld& world, RepositoryService& repository, ShopService& shop, const Item& item);
 };

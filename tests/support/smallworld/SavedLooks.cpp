@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/smallworld/AvatarProducts.h"
 #include "support/smallworld/SmallWorld.h"
 
 extern char** environ;
@@ -43,7 +44,7 @@ struct Checksum {
 };
 
 // What a saved look depends on besides the client: the declaration file the saving client starts
-// with and the looks themselves.
+// with, the looks themselves and the figures their products dress.
 std::string looksKey() {
     Checksum sum;
     const auto declaration = SmallWorld::declarationFile(SmallWorld::defaultMembers());
@@ -54,6 +55,7 @@ std::string looksKey() {
         sum.add(look.name);
         for (const auto& garment : look.garments) sum.add(garment);
     }
+    sum.add(AvatarProducts::figureData());
     return sum.hex();
 }
 

@@ -346,9 +346,18 @@ public:
     // them, under a lock that programs running side by side share; throws with the end of its log
     // when the save fails.
     static std::string savedLooksFolder();
-    // The colours of a user's saved look: those of the opaque pixels of its largest thumbnail
-    // ("thumb/preview_300.png"). Throws when the look is not saved.
+    // The colours of a user's saved look that tell it from the others: the main colours of its
+    // largest thumbnail ("thumb/preview_300.png"; each over at least a hundredth of its opaque
+    // pixels, so no blend of two items' edges) that no other look's thumbnail shows: its shirt and
+    // trousers, from its neck to its feet (every figure has the same head). Throws when a look is
+    // not saved.
     static std::vector<uint32_t> lookColours(int32_t userId);
+    // The colours of a saved look's parts from the top down, read down the middle of its largest
+    // thumbnail: its head, its shirt and its trousers.
+    struct LookParts {
+        uint32_t head = 0, shirt = 0, trousers = 0;
+    };
+    static LookParts lookParts(int32_t userId);
     // Whether rgb lies within tolerance per channel of one of the colours: rooms draw a look's
     // frames JPEG-coded and scaled.
     static bool nearColour(const std::vector<uint32_t>& colours, uint32_t rgb, int tolerance = 24);

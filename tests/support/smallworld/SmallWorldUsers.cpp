@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "platform/display/BitmapData.h"
 #include "platform/render/PngCodec.h"
 #include "runtime/context/Contexts.h"
 #include "support/avatars/AvatarFiles.h"
@@ -32,22 +34,77 @@ std::string SmallWorld::avatarPath(int32_t userId) {
 }
 
 const std::vector<SmallWorld::Look>& SmallWorld::looks() {
-    static const std::vector<Look> all{{kUserId, kUserName, {"av-shirt-green"}},
-                                       {1002, "Bobba", {"av-shirt-print"}},
-                                       {kSecondUserId, kSecondUserName, {"av-shirt-orange"}}};
+    static const std::vector<Look> all{{kUserId, kUserName, {"av-shirt-green", "av-trousers-moss"}},
+                                       {1002, "Bobba", {"av-shirt-print", "av-trousers-plum"}},
+                                       {kSecondUserId, kSecondUserName, {"av-shirt-orange", "av-trousers-berry"}}};
     return all;
 }
 
-std::vector<uint32_t> SmallWorld::lookColours(int32_t userId) {
-    const std::filesystem::path file =
-        std::filesystem::path(savedLooksFolder()) / avatarPath(userId).substr(1) / "thumb" / "preview_300.png";
-    const auto picture = std::filesystem::is_regular_file(file) ? PngCodec::readFile(file.string()) : nullptr;
+namespace {
+
+std::shared_ptr<BitmapData> savedThumbnail(int32_t userId) {
+    const std::filesystem::path file = std::filesystem::path(SmallWorld::savedLooksFolder()) /
+                                       SmallWorld::avatarPath(userId).substr(1) / "thumb" / "preview_300.png";
+    auto picture = std::filesystem::is_regular_file(file) ? PngCodec::readFile(file.string()) : nullptr;
     if (!picture) throw std::runtime_error("small world: no saved thumbnail " + file.string());
-    std::set<uint32_t> colours;
+    return picture;
+}
+
+// The colours over at least a hundredth of the thumbnail's opaque pixels.
+std::vector<uint32_t> mainColours(int32_t userId) {
+    const auto picture = savedThumbnail(userId);
+    std::map<uint32_t, int> counts;
+    int opaque = 0;
     for (int y = 0; y < picture->height(); ++y)
         for (int x = 0; x < picture->width(); ++x)
-            if (const uint32_t p = picture->getPixel32(x, y); p >> 24 == 0xFF) colours.insert(p & 0xFFFFFF);
-    return {colours.begin(), colours.end()};
+            if (const uint32_t p = picture->getPixel32(x, y); p >> 24 == 0xFF) {
+                ++counts[p & 0xFFFFFF];
+                ++opaque;
+            }
+    std::vector<uint32_t> out;
+    for (const auto& [colour, count] : counts)
+        if (count * 100 >= opaque) out.push_back(colour);
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint32_t> SmallWorld::lookColours(int32_t userId) {
+    std::vector<uint32_t> others;
+    for (const auto& look : looks())
+        if (look.userId != userId)
+            for (uint32_t c : mainColours(look.userId)) others.push_back(c);
+    std::vector<uint32_t> own;
+    for (uint32_t c : mainColours(userId))
+        if (!nearColour(others, c, 40)) own.push_back(c);
+    return own;
+}
+
+SmallWorld::LookParts SmallWorld::lookParts(int32_t userId) {
+    const auto picture = savedThumbnail(userId);
+    const auto main = mainColours(userId);
+    // The runs of main colours down the middle column, each at least a twentieth of the height.
+    std::vector<uint32_t> runs;
+    uint32_t current = 0;
+    int length = 0;
+    auto endRun = [&] {
+        if (length * 20 >= picture->height() && (runs.empty() || runs.back() != current)) runs.push_back(current);
+        length = 0;
+    };
+    for (int y = 0; y < picture->height(); ++y) {
+        const uint32_t p = picture->getPixel32(picture->width() / 2, y);
+        const bool counted = p >> 24 == 0xFF && std::find(main.begin(), main.end(), p & 0xFFFFFF) != main.end();
+        if (!counted || (p & 0xFFFFFF) != current) endRun();
+        if (counted) {
+            current = p & 0xFFFFFF;
+            ++length;
+        }
+    }
+    endRun();
+    if (runs.size() != 3)
+        throw std::runtime_error("small world: the saved look of user " + std::to_string(userId) + " shows " +
+                                 std::to_string(runs.size()) + " parts down its middle, not head, shirt and trousers");
+    return {runs[0], runs[1], runs[2]};
 }
 
 bool SmallWorld::nearColour(const std::vector<uint32_t>& colours, uint32_t rgb, int tolerance) {
