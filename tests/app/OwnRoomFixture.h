@@ -31,7 +31,6 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/Pointer.h"
 #include "support/client/WorldClient.h"
-#include "support/tour/Pointer.h"
 #include "support/world/FurnitureProducts.h"
 #include "support/world/PlantedProduct.h"
 #include "support/world/PlantedRoom.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
@@ -7,7 +9,8 @@
 
 namespace kalvo::app {
 
-// The pointer through the client's stage, on its clock.
+// The pointer through the client's stage, on its clock: the stage's own input entry points, which
+// the desktop host feeds from the window, so the stage's hit test and bubbling decide who gets it.
 struct Pointer {
     WorldClient& client;
     void moveTo(double x, double y) {
@@ -33,6 +36,12 @@ struct Pointer {
         moveTo(x, y);
         press(x, y);
         release(x, y);
+        client.advance(20);
+    }
+    // The wheel over a point, as the host gives a notch: delta lines, positive away from the user.
+    void wheel(double x, double y, int delta) {
+        moveTo(x, y);
+        client.in([&] { client.stage()->mouseWheel(x, y, delta); });
         client.advance(20);
     }
     // The middle of a display on the stage.

@@ -17,7 +17,7 @@
 #include "platform/value/Runtime.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
-#include "support/tour/Pointer.h"
+#include "support/client/Pointer.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::tour {
