@@ -262,14 +262,14 @@ TEST_F(EventsEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneEvent
                    form->saveButton()->stage();
         });
     }));
-    // The title is clicked and typed; the window clips the lower part of the form (its save
-    // button lies outside the window's view), so the save goes to the form directly.
+    // The title is clicked and typed, then the save button pressed.
     auto title = smalla.in([] { return window()->newEventCanvas()->titleInput(); });
     auto titleField = smalla.in([&] { return title->textField(); });
     clickMiddle(smalla, *title);
     smalla.typeLine(titleField, "Garden party", false);
     ASSERT_EQ(smalla.in([&] { return title->text().str(); }), "Garden party");
-    smalla.in([] { window()->newEventCanvas()->save(); });
+    pressMiddle(
+        smalla, [] { return window()->newEventCanvas()->saveButton(); }, "the save button");
     ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
     // Well past any delay after which a call would be sent again.
     smalla.advance(10000);
