@@ -34,6 +34,7 @@
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
 #include "module/groups/view/InfoBoxCreateGroup.h"
+#include "module/groups/view/InfoLeftBoxIn.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
@@ -486,14 +487,20 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
 
     // Leaving, after the question: the window goes and the membership with it.
-    smalla.in([] {
-        auto m = mediator(SmallWorld::kGroupId);
-        m->flexView()->dispatchEvent(
-            std::make_shared<groups::GroupsViewEvent>(Text(groups::GroupsViewEvent::LEAVE_GROUP), Value::null(), true));
-        ASSERT_TRUE(m->confirmLayer());
-        m->confirmLayer()->confirmButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
-    });
+    pressMiddle(
+        smalla,
+        [] { return mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->leftBoxIn()->leaveGroupButton(); },
+        "Leave");
+    pressMiddle(
+        smalla,
+        [] {
+            auto m = mediator(SmallWorld::kGroupId);
+            auto layer = m ? m->confirmLayer() : nullptr;
+            return layer ? layer->confirmButton() : nullptr;
+        },
+        "the confirmation of leaving");
     ASSERT_TRUE(smalla.settle([&] { return !smalla.hasContext(windowName(SmallWorld::kGroupId)); }));
+    EXPECT_EQ(world.callCount(GroupService::destination, "leave"), 1);
     EXPECT_EQ(small.groupService().groupOf(SmallWorld::kUserId), "");
     // The closed window fades out before the next one opens.
     smalla.advance(1000);

@@ -135,6 +135,8 @@ inline std::shared_ptr<platform::InteractiveObject> pressMiddle(
     };
     EXPECT_TRUE(client.settleStill(middle)) << what << " never stood still";
     const auto at = client.in(middle);
+    // The control pressed, kept: the press may take its window away.
+    const auto pressed = client.in(control);
     client.in([&] { client.stage()->mouseMove(at.x, at.y); });
     client.advance(20);
     auto hit = client.in([&] { return client.stage()->hitTarget(at.x, at.y); });
@@ -144,12 +146,9 @@ inline std::shared_ptr<platform::InteractiveObject> pressMiddle(
         client.stage()->mouseUp(at.x, at.y, now);
     });
     client.advance(20);
-    client.in([&] {
-        auto c = control();
-        auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(c.get());
-        EXPECT_TRUE(hit && (hit.get() == c.get() || (container && container->contains(hit.get()))))
-            << "the press at " << what << " hit " << ancestry(hit.get());
-    });
+    auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(pressed.get());
+    EXPECT_TRUE(hit && (hit.get() == pressed.get() || (container && container->contains(hit.get()))))
+        << "the press at " << what << " hit " << client.in([&] { return ancestry(hit.get()); });
     return hit;
 }
 
