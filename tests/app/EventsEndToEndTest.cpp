@@ -103,7 +103,8 @@ protected:
     // A pointer press on the toolbar's events entry; it joins the toolbar once its module is up,
     // which may be after the room.
     static void clickToolbar(WorldClient& client) {
-        pressMiddle(client, [&client] { return entryOn(client.stage()); }, "the events entry");
+        pressMiddle(
+            client, [&client] { return entryOn(client.stage()); }, "the events entry");
     }
     static std::shared_ptr<ToolbarItem> entryOn(const platform::DisplayObjectPtr& stage) {
         auto bar = toolbarOn(stage);
@@ -128,15 +129,17 @@ protected:
         ASSERT_TRUE(client.settle([&] {
             return client.in([] {
                 auto form = window()->newEventCanvas();
-                return window()->currentState() == "newEvent" && window()->rooms() != nullptr && form &&
-                       form->form() && form->titleInput()->stage();
+                return window()->currentState() == "newEvent" && window()->rooms() != nullptr && form && form->form() &&
+                       form->titleInput()->stage();
             });
         }));
         auto titleInput = client.in([] { return window()->newEventCanvas()->titleInput(); });
-        pressMiddle(client, [&] { return titleInput; }, "the title");
+        pressMiddle(
+            client, [&] { return titleInput; }, "the title");
         client.typeLine(client.in([&] { return titleInput->textField(); }), title, false);
         ASSERT_EQ(client.in([&] { return titleInput->text().str(); }), title);
-        pressMiddle(client, [] { return window()->newEventCanvas()->saveButton(); }, "the save button");
+        pressMiddle(
+            client, [] { return window()->newEventCanvas()->saveButton(); }, "the save button");
     }
     // The toolbar's events entry once it is on the stage, for a pointer press.
     static std::shared_ptr<ToolbarItem> toolbarEntry(WorldClient& client) {
@@ -299,10 +302,12 @@ TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimCon
     enter(smalla);
     ASSERT_NO_FATAL_FAILURE(openOwnEventDetails(smalla));
     EXPECT_TRUE(smalla.in([] { return window()->eventDescriptionCanvas()->isOwnEvent(); }));
-    pressMiddle(smalla, [] { return window()->eventDescriptionCanvas()->inviteButton(); }, "the invite button");
+    pressMiddle(
+        smalla, [] { return window()->eventDescriptionCanvas()->inviteButton(); }, "the invite button");
     EXPECT_EQ(smalla.in([] { return window()->currentState().str(); }), "eventInvitation");
     auto search = smalla.in([] { return window()->eventInvitationCanvas()->kalvoUserName(); });
-    pressMiddle(smalla, [&] { return search->textInput(); }, "the member search");
+    pressMiddle(
+        smalla, [&] { return search->textInput(); }, "the member search");
     smalla.typeLine(smalla.in([&] { return search->textInput()->textField(); }), std::to_string(SmallWorld::kBobbaId),
                     false);
     auto bobbaFound = [&] {
@@ -325,8 +330,10 @@ TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimCon
             return list && list->stage() ? list->indexToItemRenderer(at) : nullptr;
         },
         "Bobba in the search's drop-down");
-    pressMiddle(smalla, [] { return window()->eventInvitationCanvas()->addMemberButton(); }, "the add button");
-    pressMiddle(smalla, [] { return window()->eventInvitationCanvas()->inviteButton(); }, "the invite button");
+    pressMiddle(
+        smalla, [] { return window()->eventInvitationCanvas()->addMemberButton(); }, "the add button");
+    pressMiddle(
+        smalla, [] { return window()->eventInvitationCanvas()->inviteButton(); }, "the invite button");
     auto guestStatus = [&](int32_t profileId) {
         for (const auto& g : small.eventService().guests(SmallWorld::kUserEvent))
             if (g.profileId == profileId) return g.status;
@@ -388,7 +395,8 @@ TEST_F(EventsEndToEndTest, ACancellationRunByTheServerWhoseAnswerFailedIsNotSent
     pressMiddle(
         smalla, [] { return window()->eventDescriptionCanvas()->cancelEventButton(); }, "the cancel-event button");
     ASSERT_EQ(smalla.in([] { return window()->currentState().str(); }), "cancelEvent");
-    pressMiddle(smalla, [] { return window()->eventCancelCanvas()->cancelButton(); }, "the cancellation's yes");
+    pressMiddle(
+        smalla, [] { return window()->eventCancelCanvas()->cancelButton(); }, "the cancellation's yes");
     ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
     // Well past any delay after which a call would be sent again.
     smalla.advance(10000);

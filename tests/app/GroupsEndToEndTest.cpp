@@ -493,8 +493,9 @@ TEST_F(GroupsEndToEndTest, AClickOnALeagueRowOpensThatGroupsWindow) {
         });
     }));
     pressTab(smalla, SmallWorld::kGroupId, 4, /*leagues=*/true);  // SILVER
-    ASSERT_EQ(smalla.in([] { return mediator(SmallWorld::kGroupId)->flexView()->highScorePanel()->currentLeagueIndex(); }),
-              4u);
+    ASSERT_EQ(
+        smalla.in([] { return mediator(SmallWorld::kGroupId)->flexView()->highScorePanel()->currentLeagueIndex(); }),
+        4u);
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
             auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
