@@ -37,6 +37,7 @@
 #include "support/client/ErrorDialogs.h"
 #include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
+#include "support/ui/Named.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldReply.h"
 #include "support/world/WorldValues.h"
@@ -99,26 +100,46 @@ protected:
         auto m = mediator();
         return m ? m->window() : nullptr;
     }
+    // A pointer press on the toolbar's events entry; it joins the toolbar once its module is up,
+    // which may be after the room.
     static void clickToolbar(WorldClient& client) {
-        // The events entry joins the toolbar once its module is up, which may be after the room.
+        pressMiddle(
+            client, [&client] { return entryOn(client.stage()); }, "the events entry");
+    }
+    static std::shared_ptr<ToolbarItem> entryOn(const platform::DisplayObjectPtr& stage) {
+        auto bar = toolbarOn(stage);
+        for (const auto& item : bar ? bar->items() : std::vector<std::shared_ptr<ToolbarItem>>{})
+            if (item->slot == ToolbarSlotPosition::EVENTS && item->stage()) return item;
+        return nullptr;
+    }
+    // A pointer press on the window's tab of that index.
+    static void pressTab(WorldClient& client, int index) {
+        pressMiddle(
+            client,
+            [index]() -> platform::DisplayObjectPtr {
+                auto w = window();
+                if (!w || w->toggleButtonBar()->buttons().size() <= std::size_t(index)) return nullptr;
+                return w->toggleButtonBar()->buttons()[index];
+            },
+            "tab " + std::to_string(index));
+    }
+    // The title typed into the form reached by the create tab, then save pressed.
+    static void createByForm(WorldClient& client, const std::string& title) {
+        pressTab(client, EventPanel::NEW_EVENT_VIEW);
         ASSERT_TRUE(client.settle([&] {
-            return client.in([&] {
-                auto bar = toolbarOn(client.stage());
-                if (!bar) return false;
-                for (const auto& item : bar->items())
-                    if (item->slot == ToolbarSlotPosition::EVENTS) return true;
-                return false;
+            return client.in([] {
+                auto form = window()->newEventCanvas();
+                return window()->currentState() == "newEvent" && window()->rooms() != nullptr && form && form->form() &&
+                       form->titleInput()->stage();
             });
         }));
-        client.in([&] {
-            auto bar = toolbarOn(client.stage());
-            ASSERT_NE(bar, nullptr);
-            std::shared_ptr<ToolbarItem> entry;
-            for (const auto& item : bar->items())
-                if (item->slot == ToolbarSlotPosition::EVENTS) entry = item;
-            ASSERT_NE(entry, nullptr);
-            entry->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
-        });
+        auto titleInput = client.in([] { return window()->newEventCanvas()->titleInput(); });
+        pressMiddle(
+            client, [&] { return titleInput; }, "the title");
+        client.typeLine(client.in([&] { return titleInput->textField(); }), title, false);
+        ASSERT_EQ(client.in([&] { return titleInput->text().str(); }), title);
+        pressMiddle(
+            client, [] { return window()->newEventCanvas()->saveButton(); }, "the save button");
     }
     // The toolbar's events entry once it is on the stage, for a pointer press.
     static std::shared_ptr<ToolbarItem> toolbarEntry(WorldClient& client) {
@@ -201,25 +222,12 @@ TEST_F(EventsEndToEndTest, TheToolbarOpensTheWindowAndTheDetailsOfAGoneEventSayI
 TEST_F(EventsEndToEndTest, AnEventCreatedByOneClientIsListedByTheOther) {
     WorldClient smalla(small, "smalla");
     enter(smalla);
-    withEvents(smalla, [](IEvents::Stub events) { events.openEvents(); });
-    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window() != nullptr; }); }));
-    smalla.in([] { window()->handleViewChange(EventPanel::NEW_EVENT_VIEW); });
-    // The own room comes first in the form's rooms.
-    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->rooms() != nullptr; }); }));
-    smalla.in([] {
-        auto form = window()->newEventCanvas();
-        ASSERT_NE(form, nullptr);
-        ASSERT_NE(form->form(), nullptr);
-        auto creation = std::dynamic_pointer_cast<EventCreationForm>(form->form());
-        EXPECT_EQ(creation->isrn(), SmallWorld::kUserRoom);
-        form->titleInput()->setText(Text("Garden party"));
-        form->titleInput()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::Event::CHANGE)));
-        form->save();
-    });
+    clickToolbar(smalla);
+    ASSERT_NO_FATAL_FAILURE(createByForm(smalla, "Garden party"));
     ASSERT_TRUE(smalla.settle([&] { return small.eventService().events().size() == 4; }));
     const auto created = small.eventService().events().back();
     EXPECT_EQ(created.name, "Garden party");
-    EXPECT_EQ(created.isrn, SmallWorld::kUserRoom);
+    EXPECT_EQ(created.isrn, SmallWorld::kUserRoom) << "the own room comes first in the form's rooms";
     EXPECT_EQ(created.ownerProfileId, SmallWorld::kUserId);
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return mediator()->commitManager() == nullptr; }); }));
 
@@ -242,34 +250,8 @@ TEST_F(EventsEndToEndTest, ACreationRunByTheServerWhoseAnswerFailedMakesOneEvent
     WorldClient smalla(small, "smalla");
     enter(smalla);
     const std::size_t before = small.eventService().events().size();
-    auto entry = toolbarEntry(smalla);
-    ASSERT_NE(entry, nullptr);
-    clickMiddle(smalla, *entry);
-    ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([] {
-            return window() && window()->stage() && window()->toggleButtonBar()->buttons().size() > 2u &&
-                   window()->toggleButtonBar()->buttons()[EventPanel::NEW_EVENT_VIEW]->stage();
-        });
-    }));
-    auto tab = smalla.in([] { return window()->toggleButtonBar()->buttons()[EventPanel::NEW_EVENT_VIEW]; });
-    const auto tabHit = clickMiddle(smalla, *tab);
-    ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return window()->currentState() == "newEvent"; }); }, 5000))
-        << ancestry(tabHit.get());
-    ASSERT_TRUE(smalla.settle([&] {
-        return smalla.in([] {
-            auto form = window()->newEventCanvas();
-            return window()->rooms() != nullptr && form && form->form() && form->titleInput()->stage() &&
-                   form->saveButton()->stage();
-        });
-    }));
-    // The title is clicked and typed; the window clips the lower part of the form (its save
-    // button lies outside the window's view), so the save goes to the form directly.
-    auto title = smalla.in([] { return window()->newEventCanvas()->titleInput(); });
-    auto titleField = smalla.in([&] { return title->textField(); });
-    clickMiddle(smalla, *title);
-    smalla.typeLine(titleField, "Garden party", false);
-    ASSERT_EQ(smalla.in([&] { return title->text().str(); }), "Garden party");
-    smalla.in([] { window()->newEventCanvas()->save(); });
+    clickToolbar(smalla);
+    ASSERT_NO_FATAL_FAILURE(createByForm(smalla, "Garden party"));
     ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
     // Well past any delay after which a call would be sent again.
     smalla.advance(10000);
@@ -319,16 +301,15 @@ TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimCon
     WorldClient smalla(small, "smalla");
     enter(smalla);
     ASSERT_NO_FATAL_FAILURE(openOwnEventDetails(smalla));
-    smalla.in([] {
-        auto details = window()->eventDescriptionCanvas();
-        EXPECT_TRUE(details->isOwnEvent());
-        details->inviteButton()->dispatchEvent(
-            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
-        EXPECT_EQ(window()->currentState(), "eventInvitation");
-        auto page = window()->eventInvitationCanvas();
-        page->kalvoUserName()->setText(Text(std::to_string(SmallWorld::kBobbaId)));
-        page->keyTyped();
-    });
+    EXPECT_TRUE(smalla.in([] { return window()->eventDescriptionCanvas()->isOwnEvent(); }));
+    pressMiddle(
+        smalla, [] { return window()->eventDescriptionCanvas()->inviteButton(); }, "the invite button");
+    EXPECT_EQ(smalla.in([] { return window()->currentState().str(); }), "eventInvitation");
+    auto search = smalla.in([] { return window()->eventInvitationCanvas()->kalvoUserName(); });
+    pressMiddle(
+        smalla, [&] { return search->textInput(); }, "the member search");
+    smalla.typeLine(smalla.in([&] { return search->textInput()->textField(); }), std::to_string(SmallWorld::kBobbaId),
+                    false);
     auto bobbaFound = [&] {
         return smalla.in([] {
             auto found = window()->eventInvitationCanvas()->userSearchResult();
@@ -340,13 +321,19 @@ TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimCon
         });
     };
     ASSERT_TRUE(smalla.settle([&] { return bobbaFound() >= 0; }));
+    // Bobba's entry in the search's drop-down, then add and invite.
     const int at = bobbaFound();
-    smalla.in([at] {
-        auto page = window()->eventInvitationCanvas();
-        page->kalvoUserName()->setSelectedIndex(at);
-        page->addMember();
-        page->invite();
-    });
+    pressMiddle(
+        smalla,
+        [&]() -> platform::DisplayObjectPtr {
+            auto list = search->dropdown();
+            return list && list->stage() ? list->indexToItemRenderer(at) : nullptr;
+        },
+        "Bobba in the search's drop-down");
+    pressMiddle(
+        smalla, [] { return window()->eventInvitationCanvas()->addMemberButton(); }, "the add button");
+    pressMiddle(
+        smalla, [] { return window()->eventInvitationCanvas()->inviteButton(); }, "the invite button");
     auto guestStatus = [&](int32_t profileId) {
         for (const auto& g : small.eventService().guests(SmallWorld::kUserEvent))
             if (g.profileId == profileId) return g.status;
@@ -368,11 +355,17 @@ TEST_F(EventsEndToEndTest, AGuestInvitedBySearchAnswersAndTheOrganiserSeesHimCon
         auto details = window()->eventDescriptionCanvas();
         EXPECT_FALSE(details->isOwnEvent());
         EXPECT_FALSE(details->inviteButton()->visible());
-        auto& box = *details->participation();
-        EXPECT_TRUE(box.selectedValue().isNull()) << "not answered yet";
-        box.choose(0);
-        box.send();
+        EXPECT_TRUE(details->participation()->selectedValue().isNull()) << "not answered yet";
     });
+    pressMiddle(
+        bobba, [] { return window()->eventDescriptionCanvas()->participation()->radioButtons().at(0); }, "yes");
+    pressMiddle(
+        bobba,
+        [] {
+            return testing::named<platform::Button>(*window()->eventDescriptionCanvas()->participation(),
+                                                    "answerButton");
+        },
+        "the send button");
     ASSERT_TRUE(bobba.settle([&] { return guestStatus(SmallWorld::kBobbaId) == "YES"; }));
 
     withEvents(smalla, [](IEvents::Stub events) { events.openEventDetails(SmallWorld::kUserEvent); });
@@ -399,13 +392,11 @@ TEST_F(EventsEndToEndTest, ACancellationRunByTheServerWhoseAnswerFailedIsNotSent
     WorldClient smalla(small, "smalla");
     enter(smalla);
     ASSERT_NO_FATAL_FAILURE(openOwnEventDetails(smalla));
-    smalla.in([] {
-        window()->eventDescriptionCanvas()->cancelEventButton()->dispatchEvent(
-            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
-        ASSERT_EQ(window()->currentState(), "cancelEvent");
-        window()->eventCancelCanvas()->cancelButton()->dispatchEvent(
-            std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
-    });
+    pressMiddle(
+        smalla, [] { return window()->eventDescriptionCanvas()->cancelEventButton(); }, "the cancel-event button");
+    ASSERT_EQ(smalla.in([] { return window()->currentState().str(); }), "cancelEvent");
+    pressMiddle(
+        smalla, [] { return window()->eventCancelCanvas()->cancelButton(); }, "the cancellation's yes");
     ASSERT_TRUE(smalla.settle([&] { return !smalla.in(errorTexts).empty(); }));
     // Well past any delay after which a call would be sent again.
     smalla.advance(10000);

@@ -34,6 +34,7 @@
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
 #include "module/groups/view/InfoBoxCreateGroup.h"
+#include "module/groups/view/InfoLeftBoxIn.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
@@ -56,6 +57,7 @@
 #include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 #include "uikit/controller/LocalFileRetriever.h"
+#include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
 
 namespace kalvo::app {
@@ -126,6 +128,39 @@ protected:
         return nullptr;
     }
 
+    // A pointer press on a button of a tab bar of the window of group id.
+    static void pressTab(WorldClient& client, const std::string& id, std::size_t index, bool leagues = false) {
+        pressMiddle(
+            client,
+            [&]() -> platform::DisplayObjectPtr {
+                auto m = mediator(id);
+                auto w = m ? m->flexView() : nullptr;
+                if (!w) return nullptr;
+                std::shared_ptr<IconToggleButtonBar> bar = w->toggleButtonBar();
+                if (leagues) bar = w->highScorePanel() ? w->highScorePanel()->toggleButtonBar() : nullptr;
+                return bar && bar->buttons().size() > index ? bar->buttons()[index] : nullptr;
+            },
+            (leagues ? "league " : "tab ") + std::to_string(index));
+    }
+    // A pointer press on the member row of that name, which opens its action menu.
+    static void pressRow(WorldClient& client, const char* name) {
+        pressMiddle(
+            client,
+            [name]() -> platform::DisplayObjectPtr {
+                auto list = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->groupMemberList()->list();
+                for (const auto& r : list->visibleRenderers())
+                    if (auto row = std::dynamic_pointer_cast<groups::GroupMemberItemRenderer>(r);
+                        row && row->member() && row->member()->name() == name)
+                        return row;
+                return nullptr;
+            },
+            std::string("the row of ") + name);
+    }
+    static std::vector<std::string> menuLabels() {
+        auto menu = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->groupMemberList()->menu();
+        return menu && menu->stage() ? menu->labels() : std::vector<std::string>{};
+    }
+
     // The creation box of the window, once it offers its controls with the product known.
     static std::shared_ptr<groups::InfoBoxCreateGroup> readyCreationBox(WorldClient& client, const std::string& id) {
         std::shared_ptr<groups::InfoBoxCreateGroup> box;
@@ -184,8 +219,14 @@ TEST_F(GroupsEndToEndTest, TheToolbarEntryOpensTheOwnGroupAndASecondClickReloads
         entry.openOwnView();
     });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown("newgroup"); }) == "Kalvo Crew"; }));
-    smalla.in(
-        [] { mediator("newgroup")->flexView()->dispatchEvent(std::make_shared<platform::Event>(Text("close"))); });
+    pressMiddle(
+        smalla,
+        []() -> platform::DisplayObjectPtr {
+            auto m = mediator("newgroup");
+            auto* close = m ? m->flexView()->closeButton() : nullptr;
+            return close ? std::dynamic_pointer_cast<platform::DisplayObject>(close->shared_from_this()) : nullptr;
+        },
+        "the close button");
     ASSERT_TRUE(smalla.settle([&] { return !smalla.hasContext(windowName("newgroup")); }));
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     smalla.advance(1000);
@@ -344,13 +385,17 @@ TEST_F(GroupsEndToEndTest, SmallaPromotesBobbaWhoseReloadedWindowOffersKickOnCar
     enter(smalla);
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
-    smalla.in([] {
-        auto table = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->groupMemberList();
-        table->openMenuFor(row(SmallWorld::kGroupId, "Bobba"), 10, 60);
-        EXPECT_EQ(table->menu()->labels(), (std::vector<std::string>{"Chat", "Promote", "Kick"}));
-        for (const auto& entry : table->menu()->rows())
-            if (entry->shownLabel() == "Promote") entry->data()->callbackFunction()(*entry->data());
-    });
+    pressRow(smalla, "Bobba");
+    ASSERT_EQ(smalla.in(menuLabels), (std::vector<std::string>{"Chat", "Promote", "Kick"}));
+    pressMiddle(
+        smalla,
+        []() -> platform::DisplayObjectPtr {
+            auto menu = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->groupMemberList()->menu();
+            for (const auto& entry : menu ? menu->rows() : decltype(menu->rows()){})
+                if (entry->shownLabel() == "Promote") return entry;
+            return nullptr;
+        },
+        "Promote");
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] { return row(SmallWorld::kGroupId, "Bobba")->rank()->role()->val() == "OFFICER"; });
     }));
@@ -361,14 +406,13 @@ TEST_F(GroupsEndToEndTest, SmallaPromotesBobbaWhoseReloadedWindowOffersKickOnCar
     withEntry(bobba, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     ASSERT_TRUE(bobba.settle([&] { return bobba.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
     bobba.in([] {
-        auto table = mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->groupMemberList();
         EXPECT_EQ(rows(SmallWorld::kGroupId),
                   (std::vector<std::string>{"Smalla LEADER", "Bobba OFFICER", "Carl MEMBER"}));
-        table->openMenuFor(row(SmallWorld::kGroupId, "Carl"), 10, 60);
-        EXPECT_EQ(table->menu()->labels(), (std::vector<std::string>{"Chat", "Kick"}));
-        table->openMenuFor(row(SmallWorld::kGroupId, "Smalla"), 10, 60);
-        EXPECT_EQ(table->menu()->labels(), (std::vector<std::string>{"Chat"}));
     });
+    pressRow(bobba, "Carl");
+    EXPECT_EQ(bobba.in(menuLabels), (std::vector<std::string>{"Chat", "Kick"}));
+    pressRow(bobba, "Smalla");
+    EXPECT_EQ(bobba.in(menuLabels), (std::vector<std::string>{"Chat"}));
 }
 
 TEST_F(GroupsEndToEndTest, SmallasChallengeShowsTheChestHerHistoryAndHerGroupInGold) {
@@ -388,8 +432,8 @@ TEST_F(GroupsEndToEndTest, SmallasChallengeShowsTheChestHerHistoryAndHerGroupInG
         EXPECT_EQ(box->challengeTextValue().str(), "Hammer hunt");
         EXPECT_EQ(box->statusOwnText()->text().str(), "1.200");
         EXPECT_TRUE(box->countdownTicking());
-        mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(1);
     });
+    pressTab(smalla, SmallWorld::kGroupId, 1);
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
             auto panel = mediator(SmallWorld::kGroupId)->flexView()->challengeHistoryPanel();
@@ -400,8 +444,8 @@ TEST_F(GroupsEndToEndTest, SmallasChallengeShowsTheChestHerHistoryAndHerGroupInG
         const auto& rows = mediator(SmallWorld::kGroupId)->flexView()->challengeHistoryPanel()->historyList()->rows();
         EXPECT_EQ(rows[0]->resultKey().str(), "Group_Challenge_History_Result_Draw") << "newest first";
         EXPECT_EQ(rows[1]->resultKey().str(), "Group_Challenge_History_Result_AutoWin");
-        mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(2);
     });
+    pressTab(smalla, SmallWorld::kGroupId, 2);
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
             auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
@@ -441,17 +485,17 @@ TEST_F(GroupsEndToEndTest, AClickOnALeagueRowOpensThatGroupsWindow) {
     enter(smalla);
     withEntry(smalla, [](IGroupsController::Stub entry) { entry.openOwnView(); });
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
-    smalla.in([] { mediator(SmallWorld::kGroupId)->flexView()->handleViewChange(2); });
+    pressTab(smalla, SmallWorld::kGroupId, 2);
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
             auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
             return panel && panel->highscoreDataByLeague() != nullptr;
         });
     }));
-    smalla.in([] {
-        auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
-        panel->setCurrentLeagueIndex(4);  // SILVER
-    });
+    pressTab(smalla, SmallWorld::kGroupId, 4, /*leagues=*/true);  // SILVER
+    ASSERT_EQ(
+        smalla.in([] { return mediator(SmallWorld::kGroupId)->flexView()->highScorePanel()->currentLeagueIndex(); }),
+        4u);
     ASSERT_TRUE(smalla.settle([&] {
         return smalla.in([] {
             auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
@@ -462,14 +506,17 @@ TEST_F(GroupsEndToEndTest, AClickOnALeagueRowOpensThatGroupsWindow) {
             return false;
         });
     }));
-    smalla.in([] {
-        auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
-        for (const auto& r : panel->list()->list()->visibleRenderers()) {
-            auto* row = dynamic_cast<groups::GroupHighScoreListRenderer*>(r.get());
-            if (row && row->nameLabel()->text() == "Rivals")
-                row->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK)));
-        }
-    });
+    pressMiddle(
+        smalla,
+        []() -> platform::DisplayObjectPtr {
+            auto panel = mediator(SmallWorld::kGroupId)->flexView()->highScorePanel();
+            for (const auto& r : panel->list()->list()->visibleRenderers())
+                if (auto row = std::dynamic_pointer_cast<groups::GroupHighScoreListRenderer>(r);
+                    row && row->nameLabel()->text() == "Rivals")
+                    return row;
+            return nullptr;
+        },
+        "the row of Rivals");
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kRivalsGroupId); }) == "Rivals"; }));
     EXPECT_FALSE(smalla.in([] { return mediator(SmallWorld::kRivalsGroupId)->flexView()->isUserGroup(); }));
 }
@@ -486,14 +533,20 @@ TEST_F(GroupsEndToEndTest, SmallaLeavesHerGroupAndFoundsANewOneWithItsPicture) {
     ASSERT_TRUE(smalla.settle([&] { return smalla.in([] { return shown(SmallWorld::kGroupId); }) == "Kalvo Crew"; }));
 
     // Leaving, after the question: the window goes and the membership with it.
-    smalla.in([] {
-        auto m = mediator(SmallWorld::kGroupId);
-        m->flexView()->dispatchEvent(
-            std::make_shared<groups::GroupsViewEvent>(Text(groups::GroupsViewEvent::LEAVE_GROUP), Value::null(), true));
-        ASSERT_TRUE(m->confirmLayer());
-        m->confirmLayer()->confirmButton()->dispatchEvent(std::make_shared<platform::Event>(Text("click")));
-    });
+    pressMiddle(
+        smalla,
+        [] { return mediator(SmallWorld::kGroupId)->flexView()->groupsInfoPanel()->leftBoxIn()->leaveGroupButton(); },
+        "Leave");
+    pressMiddle(
+        smalla,
+        [] {
+            auto m = mediator(SmallWorld::kGroupId);
+            auto layer = m ? m->confirmLayer() : nullptr;
+            return layer ? layer->confirmButton() : nullptr;
+        },
+        "the confirmation of leaving");
     ASSERT_TRUE(smalla.settle([&] { return !smalla.hasContext(windowName(SmallWorld::kGroupId)); }));
+    EXPECT_EQ(world.callCount(GroupService::destination, "leave"), 1);
     EXPECT_EQ(small.groupService().groupOf(SmallWorld::kUserId), "");
     // The closed window fades out before the next one opens.
     smalla.advance(1000);

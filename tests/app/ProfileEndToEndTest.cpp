@@ -44,15 +44,19 @@
 #include "platform/display/BitmapData.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/remoting/AsyncMessage.h"
+#include "platform/ui/controls/RichTextControls.h"
+#include "platform/ui/controls/RichTextEditor.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/PictureBytes.h"
+#include "support/client/RoomObjectClick.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/smallworld/LivingRoom.h"
+#include "support/ui/Named.h"
 #include "support/world/PlantedRoom.h"
 #include "support/world/RoomBuilder.h"
 #include "support/world/TestWorld.h"
@@ -61,6 +65,8 @@
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/RoomManagementService.h"
 #include "support/world/services/SignOnService.h"
+#include "uikit/controller/ScaledPopUpManager.h"
+#include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/KalvoRichTextEditor.h"
 
 namespace kalvo::app {
@@ -559,6 +565,72 @@ TEST_F(ProfileEndToEndTest, TheOwnWindowStoresTheTextAndTheBackgroundAtTheServer
             return full && full->bgPictureVersion() == 1;
         });
     }));
+}
+
+// Ann edits her "about me" with the pointer: the colour picker's swatch panel shows magnified as
+// the client's other pop-ups, a press on a swatch chooses that swatch's colour, and the text typed
+// then reaches the server in it.
+TEST_F(ProfileEndToEndTest, TheAboutMeColourIsChosenByAPressOnItsMagnifiedSwatch) {
+    WorldClient ann(small, "ann");
+    enter(ann);
+    ann.in([] { showProfile(0); });
+    std::shared_ptr<MiniProfileEntryEditableRichText> entry;
+    ASSERT_TRUE(ann.settle([&] {
+        return ann.in([&] {
+            auto w = window(kAnn);
+            entry = w ? findIn<MiniProfileEntryEditableRichText>(
+                            w->view()->componentData.moduleViewComponent,
+                            [](const auto& e) { return e.displayedProperty().view() == "aboutMe"; })
+                      : nullptr;
+            return entry && entry->hasEditingRights() && entry->stage();
+        });
+    }));
+    pressMiddle(
+        ann, [&] { return entry->editButton(); }, "the edit button");
+    auto picker = [&] { return entry->editor() ? entry->editor()->colorPicker() : nullptr; };
+    pressMiddle(
+        ann, [&] { return picker() ? picker()->downArrowButton() : nullptr; }, "the colour picker's arrow");
+    auto panel = [&] { return picker() ? picker()->swatchPanel() : nullptr; };
+    // The swatch of the fourth row's sixth colour.
+    constexpr std::size_t kRow = 3, kColumn = 5;
+    const uint32_t chosen = ColorPicker::swatchColors()[kRow * 12 + kColumn];
+    auto swatch = [&]() -> platform::DisplayObjectPtr {
+        auto p = panel();
+        if (!p || p->contentChildren().size() <= kRow) return nullptr;
+        auto row = std::dynamic_pointer_cast<platform::Container>(p->contentChildren()[kRow]);
+        return row && row->contentChildren().size() > kColumn ? row->contentChildren()[kColumn] : nullptr;
+    };
+    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return swatch() && swatch()->stage(); }); }));
+    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return panel()->scaleX() != 1; }); }))
+        << "the panel keeps scale 1 where the client's pop-ups are scaled";
+    ann.in([&] {
+        EXPECT_DOUBLE_EQ(panel()->scaleX(), ScaledPopUpManagerImpl::swatchPanelScale);
+        EXPECT_DOUBLE_EQ(panel()->scaleY(), ScaledPopUpManagerImpl::swatchPanelScale);
+        // On the screen: the layer of pop-ups holding the panel may be scaled itself.
+        const auto& layer = *panel()->parent();
+        const double layerScale = layer.localToGlobal({1, 0}).x - layer.localToGlobal({0, 0}).x;
+        const double shown = swatch()->getBounds(swatch()->stage()).width;
+        EXPECT_NEAR(shown, ColorPicker::SWATCH_SIZE * ScaledPopUpManagerImpl::swatchPanelScale * layerScale, 0.01);
+    });
+    pressMiddle(ann, swatch, "the swatch");
+    ASSERT_TRUE(ann.settle([&] { return ann.in([&] { return panel() == nullptr; }); })) << "the press closes the panel";
+    ASSERT_EQ(ann.in([&] { return picker()->selectedColor(); }), chosen);
+
+    // Typed after the choice, the text takes the colour.
+    auto area = ann.in([&] { return entry->editor()->textArea(); });
+    pressMiddle(
+        ann, [&] { return area; }, "the text");
+    ann.typeLine(ann.in([&] { return area->textField(); }), "Green days", false);
+    pressMiddle(
+        ann, [&] { return testing::named<platform::DisplayObject>(*entry, "ownProfileaboutMeEditorSaveButton"); },
+        "the save button");
+    ASSERT_TRUE(ann.settle([&] { return !profiles.requests("updateProfile").empty(); }));
+    const auto saved = profiles.requests("updateProfile").front();
+    ASSERT_EQ(saved.size(), 1u);
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06X", chosen);
+    EXPECT_NE(saved[0].find(colour), std::string::npos) << saved[0];
+    EXPECT_NE(saved[0].find("Green days"), std::string::npos) << saved[0];
 }
 
 // Every caller that opens profiles opens a real window: the click on another user's avatar, the

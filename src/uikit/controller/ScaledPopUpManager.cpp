@@ -6,6 +6,7 @@
 #include "core/features/FeatureHost.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/controls/List.h"
+#include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/managers/Singleton.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/bubbles/ISimpleBubble.h"
@@ -117,8 +118,8 @@ double ScaledPopUpManagerImpl::magnification(const DisplayObject& popUp, bool is
         if (!popUp.classInfo().isSubclassOf(*k.cls)) continue;
         if (k.kind == PopUpKind::ActionBubble)
             return isLandscape ? actionBubbleLandscapeScale : actionBubblePortraitScale;
-        return swatchPanelScale;
     }
+    if (dynamic_cast<const platform::SwatchPanel*>(&popUp)) return swatchPanelScale;
     return 1;
 }
 

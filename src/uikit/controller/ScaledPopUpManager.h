@@ -70,7 +70,7 @@ public:
 
     // Kinds of pop-up magnified on mobile that the kit itself does not define; the feature
     // that defines such a class names it here.
-    enum class PopUpKind { ActionBubble, SwatchPanel };
+    enum class PopUpKind { ActionBubble };
 
     explicit ScaledPopUpManagerImpl(platform::Runtime& runtime);
     ~ScaledPopUpManagerImpl() override;

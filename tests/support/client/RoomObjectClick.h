@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"
+#include "platform/ui/UIComponent.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/client/WorldClient.h"
@@ -100,6 +102,54 @@ inline std::string ancestry(const platform::DisplayObject* object) {
         at = parent.get();
     }
     return out;
+}
+
+// Whether the user can see and press o: it is on the stage, it and each of its containers are
+// shown, and, as a component, it takes input.
+inline bool pressable(const platform::DisplayObject& o) {
+    if (!o.stage()) return false;
+    if (auto* c = dynamic_cast<const platform::UIComponent*>(&o); c && !c->enabled()) return false;
+    for (const platform::DisplayObject* at = &o; at; at = at->parentRaw())
+        if (!at->visible()) return false;
+    return true;
+}
+
+// A pointer click at the middle of a control, as the user presses it: once control() answers one
+// that can be pressed and it stands still, the move there, the press and the release through the
+// stage. The click must land on the control (not on something lying over it). Answers what the
+// pointer hit, null when no pressable control came.
+inline std::shared_ptr<platform::InteractiveObject> pressMiddle(
+    WorldClient& client, const std::function<platform::DisplayObjectPtr()>& control, const std::string& what) {
+    const bool ready = client.settle([&] {
+        return client.in([&] {
+            auto c = control();
+            return c && pressable(*c);
+        });
+    });
+    EXPECT_TRUE(ready) << what << " never showed to be pressed";
+    if (!ready) return nullptr;
+    const auto middle = [&] {
+        auto c = control();
+        const auto b = c->getBounds(c->stage());
+        return platform::Point{b.x + b.width / 2, b.y + b.height / 2};
+    };
+    EXPECT_TRUE(client.settleStill(middle)) << what << " never stood still";
+    const auto at = client.in(middle);
+    // The control pressed, kept: the press may take its window away.
+    const auto pressed = client.in(control);
+    client.in([&] { client.stage()->mouseMove(at.x, at.y); });
+    client.advance(20);
+    auto hit = client.in([&] { return client.stage()->hitTarget(at.x, at.y); });
+    client.in([&] {
+        const double now = double(client.loop().clock().nowMs());
+        client.stage()->mouseDown(at.x, at.y, now);
+        client.stage()->mouseUp(at.x, at.y, now);
+    });
+    client.advance(20);
+    auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(pressed.get());
+    EXPECT_TRUE(hit && (hit.get() == pressed.get() || (container && container->contains(hit.get()))))
+        << "the press at " << what << " hit " << client.in([&] { return ancestry(hit.get()); });
+    return hit;
 }
 
 inline std::shared_ptr<platform::InteractiveObject> clickMiddle(WorldClient& client,

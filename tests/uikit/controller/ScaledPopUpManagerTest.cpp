@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/features/FeatureHost.h"
+#include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/bubbles/ISimpleBubble.h"
@@ -149,6 +150,14 @@ TEST(ScaledPopUpManager, PopUpsAreScaledToTheScreen) {
          NaN, NaN},
         {"action bubble, landscape", 1920, 1080, true, [] { return std::make_shared<ActionBubble>(); }, 1.5, NaN, NaN},
         {"action bubble, portrait", 1080, 1920, false, [] { return std::make_shared<ActionBubble>(); }, 1.25, NaN, NaN},
+        {"colour picker's swatch panel", 1080, 1920, true,
+         [] {
+             auto panel = std::make_shared<SwatchPanel>();
+             panel->setWidth(150);
+             panel->setHeight(80);
+             return panel;
+         },
+         1.5, NaN, NaN},
         {"too wide", 320, 480, true, [] { return std::make_shared<Plain>(400, 100); }, 0.8, NaN, NaN},
         {"too wide and too high", 320, 480, true, [] { return std::make_shared<Plain>(400, 800); }, 0.6, NaN, NaN},
         {"a dialog magnified past the screen", 320, 480, true, dialog(NaN), 320.0 / 300, NaN, NaN},

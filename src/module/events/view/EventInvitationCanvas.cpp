@@ -207,17 +207,21 @@ void EventInvitationCanvas::search() {
     request->setWithPicOnly(false);
     request->setSex(std::make_shared<Sex>(Text(Sex::UNKNOWN_VALUE)));
     lastRequest_ = request;
+    profileFirst_.reset();
+    profileFirstFor_ = Text();
     // A failed search leaves the results shown.
     dispatchEvent(std::make_shared<ProfileSearchEvent>(
         request, SEARCH_COUNT, platform::responder(this, &EventInvitationCanvas::searchResult, nullptr, nickname)));
     if (StringUtils::isNumString(nickname)) putProfileFirst(nickname);
 }
 
-void EventInvitationCanvas::searchResult(const Text&, const Value& answer) {
+void EventInvitationCanvas::searchResult(const Text& nickname, const Value& answer) {
     auto page = resultOf(answer).as<Page>();
     if (!page) return;
-    setUserSearchResult(page->items() ? std::make_shared<ArrayCollection>(page->items()->items())
-                                      : std::make_shared<ArrayCollection>());
+    ValueList items = page->items() ? page->items()->items() : ValueList{};
+    // The profile of the typed id stays on top when the name search answers after it was found.
+    if (profileFirst_ && nickname == profileFirstFor_) items.insert(items.begin(), Value(profileFirst_));
+    setUserSearchResult(std::make_shared<ArrayCollection>(std::move(items)));
 }
 
 void EventInvitationCanvas::putProfileFirst(const Text& nickname) {
@@ -233,7 +237,9 @@ void EventInvitationCanvas::putProfileFirst(const Text& nickname) {
         return;
     }
     if (!profile) return;
-    ValueList items{Value(std::dynamic_pointer_cast<Object>(profile))};
+    profileFirst_ = std::dynamic_pointer_cast<Object>(profile);
+    profileFirstFor_ = nickname;
+    ValueList items{Value(profileFirst_)};
     if (userSearchResult_)
         for (const auto& v : userSearchResult_->items()) items.push_back(v);
     setUserSearchResult(std::make_shared<ArrayCollection>(std::move(items)));

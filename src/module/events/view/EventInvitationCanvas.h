@@ -122,6 +122,9 @@ private:
     std::shared_ptr<ArrayCollection> externUsers_ = std::make_shared<ArrayCollection>();
     std::shared_ptr<ArrayCollection> userSearchResult_;
     std::shared_ptr<ProfileSearchRequest> lastRequest_;
+    // The profile that a typed id found, and the text it was found for.
+    std::shared_ptr<Object> profileFirst_;
+    Text profileFirstFor_;
     bool inProgress_ = false;
     bool nameValid_ = false;
     bool emailValid_ = false;

@@ -59,6 +59,9 @@ EventPanel::EventPanel() {
     toggleButtonBar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     mainContainer_ = std::make_shared<platform::Canvas>();
     mainContainer_->setName(Text("mainContainer"));
+    // The window has no scroll bars: each view fills the content area, none scrolls out of it.
+    mainContainer_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    mainContainer_->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
 }
 
 std::shared_ptr<EventPanel> EventPanel::create() {

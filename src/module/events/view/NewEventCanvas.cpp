@@ -45,6 +45,12 @@ namespace {
 
 constexpr double kRowHeight = 28;
 constexpr double kLabelWidth = 110;
+constexpr double kTop = 5;
+// The start row's parts reach this far right of the labels.
+constexpr double kStartRowWidth = 250;
+constexpr double kMinDescriptionHeight = 30;
+// Below the description: the bar of Cancel and save.
+constexpr double kButtonBarHeight = 36;
 
 // The form's labels, each named after its text's key.
 struct FormLabel {
@@ -95,6 +101,9 @@ NewEventCanvas::NewEventCanvas()
       cancel_(std::make_shared<platform::Button>()),
       save_(std::make_shared<platform::Button>()),
       notice_(std::make_shared<platform::Canvas>()) {
+    // The form fits its rows to its size itself: no part scrolls out of view.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     title_->setName(Text("field_name"));
     title_->setStyleName(Text("formTextInput"));
     room_->setName(Text("field_isrn"));
@@ -503,11 +512,22 @@ void NewEventCanvas::createChildren() {
                                                                       : texts::events::SubmitNewEvent());
 }
 
+// The rows are laid out here at fixed heights, whatever their parts' own sizes: the form needs its
+// rows, the smallest description and the button bar, so that save never falls outside the window.
+void NewEventCanvas::measure() {
+    const double width = kLabelWidth + kStartRowWidth + 10;
+    const double height = kTop + 4 * kRowHeight + PREVIEW_SIZE + 4 + kMinDescriptionHeight + kButtonBarHeight;
+    setMeasuredWidth(width);
+    setMeasuredMinWidth(width);
+    setMeasuredHeight(height);
+    setMeasuredMinHeight(height);
+}
+
 void NewEventCanvas::updateDisplayList(double w, double h) {
     Canvas::updateDisplayList(w, h);
     const double x = kLabelWidth;
     const double field = std::max(0.0, w - x - 10);
-    double y = 5;
+    double y = kTop;
     auto row = [&](std::size_t label, platform::UIComponent& control, double width, double height = kRowHeight - 4) {
         labels_[label]->setActualSize(kLabelWidth - 10, kRowHeight - 4);
         labels_[label]->move(5, y);
@@ -541,7 +561,7 @@ void NewEventCanvas::updateDisplayList(double w, double h) {
     delete_->setActualSize(20, 20);
     delete_->move(x + 130 + PREVIEW_SIZE - 20, y + PREVIEW_SIZE - 20);
     y += PREVIEW_SIZE + 4;
-    row(5, *description_, field, std::max(30.0, h - y - 36));
+    row(5, *description_, field, std::max(kMinDescriptionHeight, h - y - kButtonBarHeight));
     cancel_->setActualSize(80, 24);
     save_->setActualSize(110, 24);
     save_->move(w - 115, h - 29);

@@ -79,6 +79,15 @@ void GroupImageView::createChildren() {
     stars_->setName(Text("stars"));
     stars_->setSource(ratingAsset_);
     addChild(stars_);
+    // Mask, frame and stars only dress the picture: a press goes through them to the view, never
+    // to them (nor, where they spill over, to what lies beside the view).
+    for (const auto& dress : {mask_, std::static_pointer_cast<platform::DisplayObject>(frame_),
+                              std::static_pointer_cast<platform::DisplayObject>(stars_)}) {
+        auto* interactive = dynamic_cast<platform::InteractiveObject*>(dress.get());
+        if (interactive) interactive->setMouseEnabled(false);
+        if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(dress.get()))
+            container->setMouseChildren(false);
+    }
     const double scale = features::on(features::lessIsMoreUI) ? 1.5 : 1;
     editButton_ = std::make_shared<platform::Button>();
     editButton_->setStyleName(Text("standardEditButton"));

@@ -124,7 +124,8 @@ void GroupsInfoPanel::createChildren() {
 
 void GroupsInfoPanel::updateDisplayList(double w, double h) {
     Canvas::updateDisplayList(w, h);
-    leftBoxIn_->setActualSize(LEFT_WIDTH, h - CHALLENGE_BOX_HEIGHT);
+    // The info box ends above the challenge box, which would otherwise cover its buttons.
+    leftBoxIn_->setActualSize(LEFT_WIDTH, std::max(0.0, h - CHALLENGE_BOX_HEIGHT - 5));
     leftBoxIn_->move(10, 10);
     headline_->setActualSize(w - LEFT_WIDTH - 30, 26);
     headline_->move(LEFT_WIDTH + 20, 6);

@@ -88,6 +88,8 @@ InfoLeftBoxIn::InfoLeftBoxIn()
     }
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
+    // The box fits above the challenge box, whose top it must leave free for the pointer.
+    setStyle(Text("verticalGap"), Value(GAP));
     nameText_->setStyleName(Text("whiteFontBold14"));
     nameText_->setStyle(Text("textAlign"), Value(Text("center")));
     groupNameInput_->setStyle(Text("borderStyle"), Value(Text("none")));
@@ -178,9 +180,16 @@ void InfoLeftBoxIn::createChildren() {
     nextLeagueIcon_->setX(BAR_WIDTH + 4);
     barContainer_->addChild(nextLeagueIcon_);
     addChild(barContainer_);
-    addChild(reportButton_);
-    addChild(leaveButton_);
-    addChild(deleteButton_);
+    // The buttons that show, side by side, each half the box's width.
+    auto buttonRow = std::make_shared<platform::HBox>();
+    buttonRow->setName(Text("buttonRow"));
+    buttonRow->setPercentWidth(100);
+    buttonRow->setStyle(Text("horizontalGap"), Value(0));
+    for (const auto& b : {reportButton_, leaveButton_, deleteButton_}) {
+        b->setPercentWidth(50);
+        buttonRow->addChild(b);
+    }
+    addChild(buttonRow);
 }
 
 void InfoLeftBoxIn::setGroupInfoData(std::shared_ptr<GroupInfoData> data) {
@@ -224,6 +233,9 @@ void InfoLeftBoxIn::refresh() {
     show(*editButton_, isLeader_ && !editing);
     // Renaming, the picture and deleting act on the user's own group only.
     groupImageView_->setImageButtonsEnabled(isLeader_);
+    // At most two buttons show at once, so that they fit in one row: a member leaves (a leader
+    // also deletes) and only someone outside the group reports it.
+    show(*reportButton_, !isMember_);
     show(*leaveButton_, isMember_);
     show(*deleteButton_, isLeader_);
     if (!groupInfoData_) return;

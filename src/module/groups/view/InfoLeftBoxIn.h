@@ -36,6 +36,7 @@ public:
     static constexpr const char* FAULT_NAME_TAKEN = "IllegalArgument.GroupAlreadyExists";
     static constexpr double PICTURE_SIZE = 139;
     static constexpr double BAR_WIDTH = 109;
+    static constexpr double GAP = 3;
 
     struct LeagueLevel {
         std::string league;

@@ -171,7 +171,7 @@ void ColorPicker::setSelectedColor(uint32_t rgb) {
 void ColorPicker::open() {
     if (panel_) return;
     swatchListeners_.clear();  // those of the swatches of the last panel
-    auto panel = std::make_shared<Box>(BoxDirection::Vertical);
+    auto panel = std::make_shared<SwatchPanel>();
     panel->setStyle(Text("verticalGap"), Value(1));
     panel->setStyle(Text("backgroundColor"), Value(0x333333));
     std::shared_ptr<HBox> row;

@@ -51,6 +51,10 @@ private:
     std::vector<Subscription> partListeners_;
 };
 
+// The panel of swatches a ColorPicker opens as a pop-up: a class of its own, so that a pop-up
+// manager that scales pop-ups to the screen can tell it apart from other boxes.
+class SwatchPanel : public VBox {};
+
 // A colour chooser: a swatch of the chosen colour and an arrow button that opens a panel of
 // swatches over everything else; picking one sets selectedColor and dispatches "change".
 class ColorPicker : public UIComponent {
@@ -69,7 +73,7 @@ public:
     const std::shared_ptr<UIComponent>& swatch() const { return swatch_; }
     const std::shared_ptr<Button>& downArrowButton() const { return arrow_; }
     // The open panel of swatches, null while closed.
-    const std::shared_ptr<UIComponent>& swatchPanel() const { return panel_; }
+    const std::shared_ptr<SwatchPanel>& swatchPanel() const { return panel_; }
     void open();
     void close();
 
@@ -82,7 +86,7 @@ private:
     uint32_t selectedColor_ = 0x000000;
     std::shared_ptr<UIComponent> swatch_;
     std::shared_ptr<Button> arrow_;
-    std::shared_ptr<UIComponent> panel_;
+    std::shared_ptr<SwatchPanel> panel_;
     // The listeners on its own parts, ended with it: a part may outlive it.
     std::vector<Subscription> partListeners_;
     // Those on the open panel's swatches, ended with the next panel or with it.
@@ -126,5 +130,6 @@ private:
 namespace kalvo {
 using platform::ColorPicker;
 using platform::ComboBox;
+using platform::SwatchPanel;
 using platform::ToggleButtonBar;
 }  // namespace kalvo

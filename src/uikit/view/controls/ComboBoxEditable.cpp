@@ -65,7 +65,19 @@ void ComboBoxEditable::setDropdownFactory(DropdownFactory factory) {
 
 void ComboBoxEditable::setItemRenderer(ItemRendererFactoryPtr factory) {
     itemRenderer_ = std::move(factory);
-    if (dropdown_) dropdown_->setItemRenderer(itemRenderer_);
+    if (!dropdown_) return;
+    dropdown_->setItemRenderer(itemRenderer_);
+    fitRowHeight();
+}
+
+// The drop-down's rows are as tall as the box's renderer: a row of one text line would cut a
+// taller renderer, showing part of it and taking no press on the rest.
+void ComboBoxEditable::fitRowHeight() {
+    auto probe = itemRenderer_ ? itemRenderer_->newInstance() : nullptr;
+    if (!probe) return;
+    probe->validateSize();
+    const double h = probe->getExplicitOrMeasuredHeight();
+    if (std::isfinite(h) && h > dropdown_->rowHeight()) dropdown_->setRowHeight(h);
 }
 
 Text ComboBoxEditable::itemToLabel(const Value& item) const {
@@ -109,6 +121,7 @@ void ComboBoxEditable::makeDropdown() {
     dropdown_ = dropdownFactory_ ? dropdownFactory_() : nullptr;
     if (!dropdown_) dropdown_ = std::make_shared<platform::List>();
     dropdown_->setItemRenderer(itemRenderer_);
+    fitRowHeight();
     dropdown_->setLabelFunction([weak = weakOf(this)](const Value& item) {
         auto self = weak.lock();
         return self ? self->itemToLabel(item) : Text("");

@@ -85,6 +85,7 @@ protected:
 
 private:
     void makeDropdown();
+    void fitRowHeight();
     void dropdownChosen();
     void typed();
 
