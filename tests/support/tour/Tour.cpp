@@ -405,20 +405,34 @@ std::vector<std::string> TourClient::texts() {
     });
 }
 
+namespace {
+
+// The text the control with this name shows, none when it is not on the screen or shows none.
+std::optional<std::string> textShownBy(Stage& stage, std::string_view name) {
+    const Look l = look(stage, name);
+    if (!l.object || !l.unseen.empty()) return std::nullopt;
+    if (auto text = shownText(*l.object)) return *text;
+    if (auto* button = dynamic_cast<const platform::Button*>(l.object.get())) return button->label().str();
+    if (auto* label = dynamic_cast<const platform::Label*>(l.object.get())) return label->text().str();
+    if (auto* input = dynamic_cast<const platform::TextInput*>(l.object.get())) return input->text().str();
+    std::vector<DisplayObjectPtr> inner;
+    paintOrder(l.object, inner);
+    for (const auto& d : inner)
+        if (auto text = shownText(*d); text && hiddenWhy(*d).empty()) return *text;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TourClient::waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs) {
+    std::optional<std::string> last;
+    if (!settle([&] { return (last = textShownBy(*client_->stage(), name)) && trimmed(*last) == text; }, maxMs))
+        fail("wait until " + inQuotes(name) + " shows " + inQuotes(text) + ": " +
+             (last ? "it shows " + inQuotes(*last) : std::string("it is not on the screen or shows no text")));
+}
+
 std::string TourClient::textOf(std::string_view name) {
-    const auto found = client_->in([&]() -> std::optional<std::string> {
-        const Look l = look(*client_->stage(), name);
-        if (!l.object || !l.unseen.empty()) return std::nullopt;
-        if (auto text = shownText(*l.object)) return *text;
-        if (auto* button = dynamic_cast<const platform::Button*>(l.object.get())) return button->label().str();
-        if (auto* label = dynamic_cast<const platform::Label*>(l.object.get())) return label->text().str();
-        if (auto* input = dynamic_cast<const platform::TextInput*>(l.object.get())) return input->text().str();
-        std::vector<DisplayObjectPtr> inner;
-        paintOrder(l.object, inner);
-        for (const auto& d : inner)
-            if (auto text = shownText(*d); text && hiddenWhy(*d).empty()) return *text;
-        return std::nullopt;
-    });
+    const auto found = client_->in([&] { return textShownBy(*client_->stage(), name); });
     if (!found) fail("the text of " + inQuotes(name) + ": it is not on the screen or shows no text");
     return *found;
 }
@@ -468,6 +482,12 @@ std::vector<testing::TestWorld::Publication> TourClient::waitForPublished(const 
              (subtopic.empty() ? std::string() : " on " + subtopic) + ": the world received " +
              std::to_string(matching().size()));
     return matching();
+}
+
+void TourClient::waitForSubscription(const std::string& destination, const std::string& subtopic, int64_t maxMs) {
+    auto& world = tour_.world_;
+    if (!settle([&] { return world.subscriberCount(destination, subtopic) > 0; }, maxMs))
+        fail("wait for a subscription to " + destination + " on " + subtopic + ": none came");
 }
 
 void TourClient::restart() {

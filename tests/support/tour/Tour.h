@@ -116,6 +116,8 @@ public:
     void waitForText(std::string_view text, int64_t maxMs = kWaitMs);
     // Waits until no text on the screen holds this text.
     void waitForTextGone(std::string_view text, int64_t maxMs = kWaitMs);
+    // Waits until the control with this name shows exactly this text (an amount, a score).
+    void waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs = kWaitMs);
     // Whether the control (by name or text) is on the screen now.
     bool shows(std::string_view what);
     // Whether a text on the screen holds this text now.
@@ -138,6 +140,9 @@ public:
     std::vector<testing::TestWorld::Publication> waitForPublished(const std::string& containing, int times = 1,
                                                                   const std::string& subtopic = {},
                                                                   int64_t maxMs = kWaitMs);
+    // Waits until a client of the tour listens on the destination's subtopic ("user.1001": the
+    // user's channel, where the server pushes balances and offers), running every client meanwhile.
+    void waitForSubscription(const std::string& destination, const std::string& subtopic, int64_t maxMs = kWaitMs);
     // Ends this run of the client and starts it again with its local stores (its settings).
     void restart();
 
