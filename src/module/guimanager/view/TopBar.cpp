@@ -71,9 +71,13 @@ void TopBar::createChildren() {
         roomLabel_->setName(Text("roomName"));
         addChild(roomLabel_);
     }
+    // The amounts' automation names, as a skin finds them: the properties they show.
+    static constexpr const char* kAmountNames[5] = {"currentBalance", "currentEnergy", "currentHelps", "currentDimes",
+                                                    "currentGroupCoins"};
     for (auto& label : labels_) {
         if (label) continue;
         label = std::make_shared<platform::Label>();
+        label->setName(Text(kAmountNames[&label - labels_]));
         addChild(label);
         if (&label == &labels_[1])
             aquireEnergy_ = addAquire("aquireEnergy", [](IHLOManager::Stub& manager) { manager.aquireEnergy(); });
