@@ -87,6 +87,9 @@ public:
     // Waits until the control is on the screen and stands still, then presses and releases the
     // pointer at its centre. Fails when it never can be pressed, saying why.
     void press(std::string_view what);
+    // Like press, at the part of the control that shows nearest its centre: a room's object that
+    // a figure stands in front of is pressed where the user sees it.
+    void pressShown(std::string_view what);
     // Presses a place of the stage (a place of the room's floor, say): whatever the hit test
     // finds there takes it.
     void pressAt(Place at);
@@ -110,6 +113,9 @@ public:
     // --- looking
     // Waits until the control (by name or text) is on the screen.
     void waitFor(std::string_view what, int64_t maxMs = kWaitMs);
+    // Waits until the control itself takes the pointer and can be pressed: a button that greys
+    // while a machine turns takes no pointer, and a press on it reaches what lies behind it.
+    void waitForPointer(std::string_view what, int64_t maxMs = kWaitMs);
     // Waits until no such control is on the screen.
     void waitGone(std::string_view what, int64_t maxMs = kWaitMs);
     // Waits until a text on the screen holds this text.
