@@ -48,7 +48,11 @@ public:
     int32_t slot = ToolbarSlotPosition::NONE;
     // The name test automation finds the entry by (several entries may share one).
     const Text& automationName() const { return automationName_; }
-    void setAutomationName(const Text& t) { automationName_ = t; }
+    // Also the display's name unless it has one: tools and tours find an icon entry by it.
+    void setAutomationName(const Text& t) {
+        automationName_ = t;
+        if (name().empty()) setName(t);
+    }
     // The tooltip text of the unlocked entry.
     const Text& label() const { return label_; }
     void setLabel(const Text& t) { label_ = t; }
