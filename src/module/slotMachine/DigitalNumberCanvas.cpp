@@ -27,8 +27,8 @@ void DigitalNumberCanvas::createChildren() {
     format.color = 0xFF3B1F;
     format.align = platform::TextFormatAlign::Center;
     digit_->setDefaultTextFormat(format);
-    digit_->setWidth(CELL_WIDTH);
-    digit_->setHeight(CELL_HEIGHT);
+    // The field's box, not a scale: scaling the default box down would shrink the digit to a speck.
+    digit_->setFieldSize(CELL_WIDTH, CELL_HEIGHT);
     addChild(digit_);
     digit_->setText(currentValue_);
 }

@@ -17,8 +17,8 @@ std::shared_ptr<platform::TextField> labelField(uint32_t colour, bool bold) {
     format.color = colour;
     format.align = platform::TextFormatAlign::Center;
     field->setDefaultTextFormat(format);
-    field->setWidth(SlotMachineButton::SIZE - 4);
-    field->setHeight(SlotMachineButton::SIZE - 12);
+    // The field's box, not a scale: scaling the default box down would shrink the label to specks.
+    field->setFieldSize(SlotMachineButton::SIZE - 4, SlotMachineButton::SIZE - 12);
     return field;
 }
 

@@ -1,5 +1,6 @@
 #include "module/slotMachine/SlotMachineMediator.h"
 
+#include <algorithm>
 #include <array>
 
 #include "callproxy/CallProxy.h"
@@ -227,7 +228,15 @@ void SlotMachineMediator::showNoMoney() {
     noMoneyButton_ = noMoneyDialog_->addEventListener(
         Text(StandardDialog::DIALOG_BUTTON_CLICKED),
         [remove = weakly(&SlotMachineMediator::removeNoMoney)](platform::Event&) { loop().later(remove); });
+    // Over the machine, at its own size: no layout of the window sizes a raw child, and at no size
+    // the dialog would clip itself away, its button out of the pointer's reach.
     window_->rawChildren().addChild(noMoneyDialog_);
+    noMoneyDialog_->validateNow();
+    const double w = noMoneyDialog_->getExplicitOrMeasuredWidth();
+    const double h = noMoneyDialog_->getExplicitOrMeasuredHeight();
+    noMoneyDialog_->setActualSize(w, h);
+    noMoneyDialog_->move(std::max(0.0, (SlotMachineWindow::MACHINE_WIDTH - w) / 2),
+                         std::max(0.0, (SlotMachineWindow::MACHINE_HEIGHT - h) / 2));
 }
 
 void SlotMachineMediator::removeNoMoney() {

@@ -148,6 +148,8 @@ void SportBetsWindow::addUpcoming(const std::shared_ptr<Match>& match) {
         auto button = std::make_shared<platform::Button>();
         const Text team = tip == Match::DRAW ? Text("X") : teamText(tip);
         button->setLabel(team);
+        // The tip's automation name: team codes repeat from match to match.
+        button->setName(Text("tip_" + std::to_string(match->id) + "_" + std::to_string(tip)));
         button->setToggle(true);
         button->setSelected(tip == tipped);
         if (tip == Match::DRAW)

@@ -54,6 +54,8 @@ std::string hiddenWhy(const DisplayObject& d) {
     return {};
 }
 
+}  // namespace
+
 std::string disabledWhy(const DisplayObject& d) {
     for (const DisplayObject* at = &d; at; at = at->parent().get())
         if (const auto* c = dynamic_cast<const platform::UIComponent*>(at); c && !c->enabled())
@@ -66,6 +68,8 @@ bool isWithin(const DisplayObject* inner, const DisplayObject* outer) {
         if (at == outer) return true;
     return false;
 }
+
+namespace {
 
 std::string inQuotes(std::string_view what) {
     return "\"" + std::string(what) + "\"";

@@ -48,5 +48,10 @@ std::vector<std::string> shownNames(platform::Stage& stage);
 std::optional<std::string> controlText(platform::Stage& stage, std::string_view name);
 // "\"sendButton\" in \"chatPanel\" ... on the stage": a display by its names along its parents.
 std::string describe(const platform::DisplayObject& d);
+// Why the user cannot press d for its state, "it is disabled (...)"; empty when nothing along its
+// parents is disabled.
+std::string disabledWhy(const platform::DisplayObject& d);
+// Whether inner is outer or one of its parts.
+bool isWithin(const platform::DisplayObject* inner, const platform::DisplayObject* outer);
 
 }  // namespace kalvo::tour

@@ -15,9 +15,9 @@
 #include "platform/display/TextField.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Runtime.h"
+#include "support/client/Pointer.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
-#include "support/client/Pointer.h"
 #include "support/ui/UITestStage.h"
 
 namespace kalvo::tour {
@@ -137,6 +137,61 @@ void TourClient::press(std::string_view what) {
     app::Pointer{*client_}.click(at.x, at.y);
 }
 
+void TourClient::pressShown(std::string_view what) {
+    std::optional<Place> before;
+    int64_t stillSince = 0;
+    Look last;
+    std::optional<Place> target;
+    const bool ready = settle([&] {
+        last = look(*client_->stage(), what);
+        target.reset();
+        const bool coveredOnly = last.unseen.empty() && disabledWhy(*last.object).empty();
+        if (!coveredOnly) {
+            before.reset();
+            return false;
+        }
+        if (last.unpressable.empty()) {
+            target = last.centre;
+        } else {
+            // The points of a grid over the control, nearest the centre first: the first the hit
+            // test gives to the control is where the user sees it.
+            auto& stage = *client_->stage();
+            const auto b = last.object->getBounds(&stage);
+            std::vector<Place> grid;
+            for (int i = 1; i < 10; ++i)
+                for (int j = 1; j < 10; ++j) grid.push_back({b.x + b.width * i / 10, b.y + b.height * j / 10});
+            std::stable_sort(grid.begin(), grid.end(), [&](const Place& p, const Place& q) {
+                return std::hypot(p.x - last.centre.x, p.y - last.centre.y) <
+                       std::hypot(q.x - last.centre.x, q.y - last.centre.y);
+            });
+            for (const auto& at : grid) {
+                if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight()) continue;
+                const auto hit = stage.hitTarget(at.x, at.y);
+                if (hit && hit.get() != &stage && isWithin(hit.get(), last.object.get())) {
+                    target = at;
+                    break;
+                }
+            }
+        }
+        if (!target) {
+            before.reset();
+            return false;
+        }
+        const int64_t now = client_->loop().clock().nowMs();
+        if (!before || std::abs(before->x - last.centre.x) > 0.5 || std::abs(before->y - last.centre.y) > 0.5) {
+            before = last.centre;
+            stillSince = now;
+            return false;
+        }
+        return now - stillSince >= 200;
+    });
+    if (!ready || !target)
+        fail("press where it shows " + inQuotes(what) + ": " +
+             (last.unpressable.empty() ? std::string("it never stood still") : last.unpressable) +
+             ", and no part of it that shows takes a press");
+    app::Pointer{*client_}.click(target->x, target->y);
+}
+
 void TourClient::pressAt(Place at) {
     const auto [w, h] = client_->in([&] {
         return std::pair{client_->stage()->stageWidth(), client_->stage()->stageHeight()};
@@ -227,6 +282,30 @@ void TourClient::waitFor(std::string_view what, int64_t maxMs) {
         fail("wait for " + inQuotes(what) + ": " + last.unseen);
 }
 
+void TourClient::waitForPointer(std::string_view what, int64_t maxMs) {
+    Look last;
+    std::string why;
+    const bool ready = settle(
+        [&] {
+            last = look(*client_->stage(), what);
+            why = last.unpressable;
+            if (!why.empty()) return false;
+            const auto* own = dynamic_cast<const platform::InteractiveObject*>(last.object.get());
+            if (own && !own->mouseEnabled()) {
+                why = inQuotes(what) + " takes no pointer";
+                return false;
+            }
+            for (const DisplayObject* at = last.object->parent().get(); at; at = at->parent().get())
+                if (const auto* box = dynamic_cast<const DisplayObjectContainer*>(at); box && !box->mouseChildren()) {
+                    why = describe(*at) + " gives the pointer to none of its children";
+                    return false;
+                }
+            return true;
+        },
+        maxMs);
+    if (!ready) fail("wait until " + inQuotes(what) + " takes the pointer: " + why);
+}
+
 void TourClient::waitGone(std::string_view what, int64_t maxMs) {
     Look last;
     if (!settle([&] { return !(last = look(*client_->stage(), what)).unseen.empty(); }, maxMs))
@@ -312,6 +391,12 @@ std::vector<testing::TestWorld::Publication> TourClient::waitForPublished(const 
              (subtopic.empty() ? std::string() : " on " + subtopic) + ": the world received " +
              std::to_string(matching().size()));
     return matching();
+}
+
+void TourClient::waitForSubscription(const std::string& destination, const std::string& subtopic, int64_t maxMs) {
+    auto& world = tour_.world_;
+    if (!settle([&] { return world.subscriberCount(destination, subtopic) > 0; }, maxMs))
+        fail("wait for a subscription to " + destination + " on " + subtopic + ": none came");
 }
 
 void TourClient::restart() {

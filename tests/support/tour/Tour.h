@@ -91,6 +91,9 @@ public:
     // Waits until the control is on the screen and stands still, then presses and releases the
     // pointer at its centre. Fails when it never can be pressed, saying why.
     void press(std::string_view what);
+    // Like press, at the part of the control that shows nearest its centre: a room's object that
+    // a figure stands in front of is pressed where the user sees it.
+    void pressShown(std::string_view what);
     // Presses a place of the stage (a place of the room's floor, say): whatever the hit test
     // finds there takes it.
     void pressAt(Place at);
@@ -114,12 +117,17 @@ public:
     // --- looking
     // Waits until the control (by name or text) is on the screen.
     void waitFor(std::string_view what, int64_t maxMs = kWaitMs);
+    // Waits until the control itself takes the pointer and can be pressed: a button that greys
+    // while a machine turns takes no pointer, and a press on it reaches what lies behind it.
+    void waitForPointer(std::string_view what, int64_t maxMs = kWaitMs);
     // Waits until no such control is on the screen.
     void waitGone(std::string_view what, int64_t maxMs = kWaitMs);
     // Waits until a text on the screen holds this text.
     void waitForText(std::string_view text, int64_t maxMs = kWaitMs);
     // Waits until no text on the screen holds this text.
     void waitForTextGone(std::string_view text, int64_t maxMs = kWaitMs);
+    // Waits until the control with this name shows exactly this text (an amount, a score).
+    void waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs = kWaitMs);
     // Whether the control (by name or text) is on the screen now.
     bool shows(std::string_view what);
     // Whether a text on the screen holds this text now.
@@ -133,8 +141,6 @@ public:
     // The text the control with this name shows (a label, a button, a field), once it is on the
     // screen; fails when it never is.
     std::string textOf(std::string_view name);
-    // Waits until the control with this name shows exactly this text.
-    void waitForTextOf(std::string_view name, std::string_view text, int64_t maxMs = kWaitMs);
     // Where the control stands on the screen (its centre), once it is there and still.
     Place centreOf(std::string_view what);
 
@@ -152,6 +158,9 @@ public:
     // Waits until the world's file host received `times` GET requests in all for path at host (a
     // picture or a look a client fetched), running every client meanwhile.
     void waitForFile(const std::string& host, const std::string& path, int times = 1, int64_t maxMs = kWaitMs);
+    // Waits until a client of the tour listens on the destination's subtopic ("user.1001": the
+    // user's channel, where the server pushes balances and offers), running every client meanwhile.
+    void waitForSubscription(const std::string& destination, const std::string& subtopic, int64_t maxMs = kWaitMs);
     // Ends this run of the client and starts it again with its local stores (its settings).
     void restart();
 
