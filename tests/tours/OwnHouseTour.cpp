@@ -26,7 +26,7 @@ TEST(OwnHouseTour, TheToolbarsHouseOpensTheHomeWithItsRoomsAndARoomLeadsThere) {
     Tour tour;
     plantHouse(tour);
     TourClient& smalla = tour.signOn();
-    smalla.press("toolbarUserRoom");
+    smalla.press("homeValueToolbarItem");
     smalla.waitFor("stageViewWindow");
     smalla.waitForCall("RoomManagementService", "getStageView");
     smalla.waitFor("Smalla's room");
@@ -35,7 +35,7 @@ TEST(OwnHouseTour, TheToolbarsHouseOpensTheHomeWithItsRoomsAndARoomLeadsThere) {
 
     smalla.press("stageViewWindowCloseButton");
     smalla.waitGone("stageViewWindow");
-    smalla.press("toolbarUserRoom");
+    smalla.press("homeValueToolbarItem");
     smalla.waitFor("Garden");
     EXPECT_EQ(tour.world().callCount("RoomManagementService", "getStageView"), 1) << "the house is held";
 
@@ -55,12 +55,12 @@ TEST(OwnHouseTour, AHouseThatCannotBeLoadedIsLoadedAgainAtTheNextPress) {
     tour.world().script("RoomManagementService", "getStageView", 1,
                         testing::WorldReply::failure("Server.Processing", "the house is not there"));
     TourClient& smalla = tour.signOn();
-    smalla.press("toolbarUserRoom");
+    smalla.press("homeValueToolbarItem");
     smalla.waitForCall("RoomManagementService", "getStageView");
     smalla.waitGone("stageViewWindow");
     EXPECT_EQ(smalla.textOf("roomName"), "Small square");
 
-    smalla.press("toolbarUserRoom");
+    smalla.press("homeValueToolbarItem");
     smalla.waitForCall("RoomManagementService", "getStageView", 2);
     smalla.waitFor("stageViewWindow");
     smalla.waitFor("Garden");

@@ -18,7 +18,7 @@ using testing::WorldReply;
 TEST(RankingsTour, TheToolbarOpensTheFameRankingAFailedListLeavesTheTabsUsable) {
     Tour tour;
     TourClient& smalla = tour.signOn();
-    smalla.press("toolbarUserSearch");
+    smalla.press("toolbarAchievements");
     smalla.press("ToolbarHighscore");
     smalla.waitFor("mainHighscoreList");
     smalla.waitForText("Bobba");

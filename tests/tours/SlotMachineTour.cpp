@@ -28,7 +28,7 @@ TEST(SlotMachineTour, ASpinWinsOnTheBalanceARefusalForWantOfCoinsSaysSoAndTheNex
     smalla.waitForTextOf("currentBalance", "100");
 
     // Bobba may stand in front of the machine: Smalla presses the part of it she sees.
-    smalla.pressShown(std::string("object_") + SmallWorld::kSlotMachine);
+    smalla.pressShown(std::string("item_") + SmallWorld::kSlotMachine);
     tour.small().gamingService().setNextSpins({{"BAR", "SEVEN", "BELL", 10}, {"BAR", "BELL", "SEVEN", 0}});
     smalla.press("betMaxButton");
     smalla.press("spinButtonImage");

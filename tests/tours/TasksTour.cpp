@@ -30,7 +30,7 @@ TEST(TasksTour, TheToolbarOpensTheTaskListAndARowItsDetail) {
     EXPECT_FALSE(smalla.showsText("Your first furnishing")) << "a hidden task stays out of the list";
     smalla.press("Visit your own room");
     smalla.waitForText("A plant");
-    EXPECT_FALSE(smalla.showsText("Say hello twice"));
+    smalla.waitForTextGone("Say hello twice");
     smalla.press("backButton");
     smalla.waitForText("Say hello twice");
     smalla.waitForText("Furnish your room");

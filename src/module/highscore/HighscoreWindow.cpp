@@ -525,6 +525,9 @@ void HighscoreWindow::showTimeLeft(int64_t seconds) {
 void HighscoreWindow::updateDisplayList(double w, double h) {
     KalvoWindow::updateDisplayList(w, h);
     const double inner = std::max(0.0, w - 2 * PAD);
+    // The category tabs share the window's width: wider labels narrow the buttons rather than
+    // push the last ones behind a scroll bar.
+    if (categoryBar_->limitWidth() != inner) categoryBar_->setLimitWidth(inner);
     const double barHeight = categoryBar_->getExplicitOrMeasuredHeight();
     categoryBar_->setActualSize(std::min(inner, categoryBar_->getExplicitOrMeasuredWidth()), barHeight);
     categoryBar_->move(PAD, 0);

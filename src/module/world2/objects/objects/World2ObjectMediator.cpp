@@ -84,9 +84,6 @@ void World2ObjectMediator::initialize() {
     onComplete_ = view_->addEventListener(Text(RoomObjectEvents::DISPLAY_COMPLETE),
                                           weakly(&World2ObjectMediator::displayComplete));
     auto container = object_->parent();
-    // The object's automation name, as tools and tours find a room's object on the stage.
-    if (container && !container->uid().isNull() && view_->name().empty())
-        view_->setName(Text("object_" + container->uid().str()));
     auto room = container ? container->parent() : nullptr;
     roomContext_ = facadeOf(room.get());
     if (!roomContext_) return;
