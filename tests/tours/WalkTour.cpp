@@ -23,16 +23,18 @@ TEST(WalkTour, APressOnTheFloorWalksTheFigureThere) {
     EXPECT_NE(walks.front().message.find("MovementMessage"), std::string::npos) << walks.front().message;
     smalla.waitFor(figure);
     const Place there = smalla.centreOf(figure);
-    // The feet stand on the pressed place: the figure's middle is straight above it.
-    EXPECT_NEAR(there.x, first.x, 2);
+    // The feet stand on the pressed place: the figure's middle is above it (as far as the picture of
+    // the way it faces is drawn round its feet).
+    EXPECT_NEAR(there.x, first.x, 8);
     EXPECT_LT(there.y, first.y);
 
     const Place second{first.x + 60, first.y + 40};
     smalla.pressAt(second);
     smalla.waitForPublished("\"WALK\"", 2, "room." + std::string(SmallWorld::kStartRoom));
     const Place after = smalla.centreOf(figure);
-    EXPECT_NEAR(after.x - there.x, 60, 2);
-    EXPECT_NEAR(after.y - there.y, 40, 2);
+    // The figure arrives facing another way, whose picture stands a few pixels higher or lower.
+    EXPECT_NEAR(after.x - there.x, 60, 10);
+    EXPECT_NEAR(after.y - there.y, 40, 10);
 }
 
 }  // namespace kalvo::tour
