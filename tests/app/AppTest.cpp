@@ -447,7 +447,9 @@ TEST_F(SmallWorldRunTest, TheOwnFigureShowsItsHeadAboveItsShirtAboveItsTrousers)
     const auto shirt = findPixels(*picture, in(parts.shirt), 0, 30, picture->width(), 640);
     ASSERT_GE(shirt.count, 1000) << "no shirt\n" << run.out;
     const int x0 = std::max(0, shirt.left - 20), x1 = std::min(picture->width(), shirt.right + 21);
-    const auto head = findPixels(*picture, in(parts.head), x0, 30, x1, shirt.bottom + 1);
+    // From the screen's top edge: where the view stops depends on when the tiles came, and the
+    // head may stand under the top bar's row (which has nothing of the head's colour there).
+    const auto head = findPixels(*picture, in(parts.head), x0, 0, x1, shirt.bottom + 1);
     const auto legs = findPixels(*picture, in(parts.trousers), x0, shirt.top, x1, 640);
     ASSERT_GE(head.count, 300) << "no head above the shirt";
     ASSERT_GE(legs.count, 600) << "no trousers below the shirt";

@@ -132,8 +132,12 @@ TEST_F(DimesEndToEndTest, TheBundleWindowReachedFromTheExchangeBuysTheBundleOnce
     ASSERT_TRUE(
         client.settle([&] { return client.in([] { return bundleWindow() && !bundleWindow()->bars().empty(); }); }));
     EXPECT_EQ(client.in([] { return exchangeWindow(); }), nullptr) << "the bundles take the exchange's place";
-    EXPECT_EQ(client.in([] { return textOf(bundleWindow()->bars().front()->captionLabel()); }),
-              "100 dimes for 450 coins");
+    // A bar's caption follows its bundle's product, which may come a turn after the bar.
+    std::string caption;
+    EXPECT_TRUE(client.settle([&] {
+        return (caption = client.in([] { return textOf(bundleWindow()->bars().front()->captionLabel()); })) ==
+               "100 dimes for 450 coins";
+    })) << caption;
 
     world.script(testing::AccountingService::destination, "buyDimes", 1, testing::WorldReply::asUsual().held("buy"));
     auto buyButton = [] { return bundleWindow()->bars().front()->button(); };
