@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "module/shopPet/ShopPetProxy.h"
 #include "module/world2/avatar/avatar/BaseAvatarMC.h"
 #include "module/world2/avatar/avatar/BaseAvatarMediator.h"
+#include "module/world2/avatar/avatar/PetAvatarMc.h"
 #include "module/world2/objects/objects/composites/SeatMediator.h"
 #include "module/world2/room/controller/PetController.h"
 #include "module/world2/room/room/World2RoomImpl.h"
@@ -224,7 +226,8 @@ TEST_F(PetProfileEndToEndTest, BothPetsOfTheRoomShowTheirLooksFromTheirOwnersFol
         })) << "the look never showed";
         ann->in([&] {
             EXPECT_EQ(clip->avatarDir().str(), host + PetWindows::lookPath(owner));
-            EXPECT_EQ(clip->mcWidth(), 40) << "the look's figure, not the placeholder";
+            EXPECT_GT(clip->mcWidth(), 0);
+            EXPECT_NE(clip->mcWidth(), PetAvatarMc::kShadowWidth) << "the look's figure, not the placeholder";
         });
     }
     // Drawn in the room in their colours, a little above their feet.
@@ -235,7 +238,45 @@ TEST_F(PetProfileEndToEndTest, BothPetsOfTheRoomShowTheirLooksFromTheirOwnersFol
          {std::pair{PetWindows::kRex, PetWindows::kRexColour}, std::pair{PetWindows::kMia, PetWindows::kMiaColour}}) {
         auto clip = petClip(*ann, petId);
         const auto at = ann->in([&] { return clip->localToGlobal({0, -14}); });
-        EXPECT_EQ(shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour & 0xFFFFFFu) << petId;
+        const uint32_t drawn = shot->getPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_TRUE(SmallWorld::nearColour({colour & 0xFFFFFFu}, drawn)) << petId << " " << std::hex << drawn;
+    }
+}
+
+// The saved looks are figures: up the middle of each pet in the room, its body in the pet's colour,
+// and above all of it the head in the head's colour.
+TEST_F(PetProfileEndToEndTest, EachPetOfTheRoomShowsAHeadAboveItsBodyInItsColours) {
+    enter(ann, "ann");
+    if (HasFatalFailure()) return;
+    for (const char* petId : {PetWindows::kRex, PetWindows::kMia})
+        ASSERT_TRUE(ann->settle([&] {
+            auto clip = petClip(*ann, petId);
+            return clip && ann->in([&] { return clip->mc() != nullptr && !clip->isShadow(); });
+        })) << petId
+            << ": the look never showed";
+    ann->advance(500);
+    auto shot = ann->in([&] { return platform::testing::drawStage(*ann->stage()); });
+    platform::testing::keepScreenshot(*shot, "pet-figures-in-room");
+    for (const auto& [petId, body, head] :
+         {std::tuple{PetWindows::kRex, PetWindows::kRexColour, PetWindows::kRexHeadColour},
+          std::tuple{PetWindows::kMia, PetWindows::kMiaColour, PetWindows::kMiaHeadColour}}) {
+        SCOPED_TRACE(petId);
+        auto clip = petClip(*ann, petId);
+        const auto [feet, top] = ann->in([&] {
+            return std::pair{clip->localToGlobal({0, 0}), clip->localToGlobal({0, -clip->mcHeight()})};
+        });
+        // Screen rows from the feet to the figure's top: the head's middle row lies above the body's
+        // (middles, so that a stray pixel of a like colour behind the pet does not decide it).
+        std::vector<int> bodyRows, headRows;
+        const int x = static_cast<int>(feet.x);
+        for (int y = static_cast<int>(feet.y); y >= static_cast<int>(top.y) && y >= 0; --y) {
+            const uint32_t p = shot->getPixel(x, y);
+            if (SmallWorld::nearColour({body & 0xFFFFFFu}, p)) bodyRows.push_back(y);
+            if (SmallWorld::nearColour({head & 0xFFFFFFu}, p)) headRows.push_back(y);
+        }
+        ASSERT_GE(bodyRows.size(), 3u) << "no body in the pet's colour";
+        ASSERT_GE(headRows.size(), 3u) << "no head in its colour";
+        EXPECT_LT(headRows[headRows.size() / 2], bodyRows[bodyRows.size() / 2]) << "the head is above the body";
     }
 }
 

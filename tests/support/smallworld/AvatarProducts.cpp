@@ -8,6 +8,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "support/AvatarFigureWriter.h"
 #include "support/PictureBytes.h"
+#include "support/smallworld/PetWindows.h"
 #include "support/world/TestWorld.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/RepositoryService.h"
@@ -129,6 +130,35 @@ const std::vector<AvatarProducts::Item>& table() {
          .type = "PET_HAT",
          .z = 12,
          .rgb = 0x8040C0,
+         .meshes = {{"PET_M_UPCUT1", "head"}, {"PET_M_UPCUT2", "head"}, {"PET_M_UPCUT3", "head"}}},
+        // The room's pets, Rex and Mia: a body with legs in the pet's colour and a head of its own.
+        {.sku = "pet-rex-body",
+         .id = 5143,
+         .type = "PET_TORSO",
+         .z = 10,
+         .rgb = PetWindows::kRexColour & 0xFFFFFFu,
+         .meshes = {{"PET_M_UPCUT1", "body+arms+legs"},
+                    {"PET_M_UPCUT2", "body+arms+legs"},
+                    {"PET_M_UPCUT3", "body+arms+legs"}}},
+        {.sku = "pet-rex-head",
+         .id = 5144,
+         .type = "PET_HAT",
+         .z = 12,
+         .rgb = PetWindows::kRexHeadColour & 0xFFFFFFu,
+         .meshes = {{"PET_M_UPCUT1", "head"}, {"PET_M_UPCUT2", "head"}, {"PET_M_UPCUT3", "head"}}},
+        {.sku = "pet-mia-body",
+         .id = 5145,
+         .type = "PET_TORSO",
+         .z = 10,
+         .rgb = PetWindows::kMiaColour & 0xFFFFFFu,
+         .meshes = {{"PET_M_UPCUT1", "body+arms+legs"},
+                    {"PET_M_UPCUT2", "body+arms+legs"},
+                    {"PET_M_UPCUT3", "body+arms+legs"}}},
+        {.sku = "pet-mia-head",
+         .id = 5146,
+         .type = "PET_HAT",
+         .z = 12,
+         .rgb = PetWindows::kMiaHeadColour & 0xFFFFFFu,
          .meshes = {{"PET_M_UPCUT1", "head"}, {"PET_M_UPCUT2", "head"}, {"PET_M_UPCUT3", "head"}}},
     };
     return items;

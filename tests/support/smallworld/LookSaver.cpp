@@ -15,11 +15,16 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/PetConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "module/shopPet/ShopPetController.h"
+#include "module/shopPet/ShopPetMediator.h"
+#include "module/shopPet/ShopPetProxy.h"
 #include "module/world2/room/flex/ProductsBySku.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
@@ -32,10 +37,14 @@
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "support/RecordingPageHost.h"
+#include "support/client/ShopPages.h"
 #include "support/smallworld/AvatarProducts.h"
+#include "support/smallworld/PetShop.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/TestWorld.h"
+#include "support/world/services/ProfileService.h"
 #include "support/world/services/S3Service.h"
+#include "support/world/services/ShopService.h"
 #include "support/world/services/SignOnService.h"
 
 namespace kalvo::app {
@@ -189,17 +198,130 @@ std::shared_ptr<AvatarConfigImpl> dress(const SmallWorld::Look& look, roommodel:
     return config;
 }
 
+std::shared_ptr<IContextFacade> petShop() {
+    auto proxy = Contexts::available(testing::PetShop::kContext);
+    return proxy ? proxy->facade() : nullptr;
+}
+
+std::shared_ptr<ShopPetMediator> petShopWindow() {
+    auto context = petShop();
+    return context ? std::dynamic_pointer_cast<ShopPetMediator>(context->retrieveMediator(Text("ShopMediator")))
+                   : nullptr;
+}
+
+std::shared_ptr<ShopPetProxy> petShopModel() {
+    auto context = petShop();
+    return context ? std::dynamic_pointer_cast<ShopPetProxy>(context->retrieveProxy(Text("ShopProxy"))) : nullptr;
+}
+
+std::shared_ptr<ShopPetController> petShopController() {
+    auto context = petShop();
+    return context ? std::dynamic_pointer_cast<ShopPetController>(context->retrieveMediator(Text("ShopController")))
+                   : nullptr;
+}
+
+// A client of the small world signed on as user, in its start room.
+void signOn(SmallWorld& small, int32_t userId, const std::string& name, const std::string& token) {
+    small.signOnService().setReply(token, testing::WorldReply::ok(testing::SignOnService::profile(userId, name)));
+}
+
+void enterRoom(LookClient& client) {
+    if (!client.settle([&] { return client.roomStatus() == "roomEntered"; }, 120000))
+        throw SaveFailed("the client did not enter the start room (room status \"" + client.roomStatus() +
+                         "\", start reached " + client.host().reached() + ")");
+}
+
 }  // namespace
+
+std::string savePetLook(testing::TestWorld& world, SmallWorld& small, const testing::PetWindows::Look& look,
+                        const std::filesystem::path& stores, int64_t maxSaveClockMs) {
+    using testing::PetShop;
+    // The owner's pet as the shop finds it, and the head it buys for it.
+    PetShop::plantCatalogue(world, small, look.type);
+    PetShop::offerAccessory(small, testing::AvatarProducts::item(look.head), look.type);
+    small.shopService().lineItemPurchases().setBalance(look.ownerId, PetShop::kCoins, 0);
+    small.profileService().setPet(
+        {.id = look.petId, .name = look.name, .room = "0-" + std::to_string(look.ownerId) + "-0", .type = look.type});
+    PetShop::storeBody(world, small, look.ownerId, look.petId, look.body);
+
+    const std::string token = "smallworld-pets-" + std::string(look.petId);
+    signOn(small, look.ownerId, look.ownerName, token);
+    LookClient client(small, token, stores);
+    enterRoom(client);
+    client.in([&] {
+        Contexts::resolve({Text(PetShop::kContext)}, [petId = look.petId](const std::vector<Value>& proxies) {
+            if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+                proxy->as<IPetShop>().openPetShopWithPetProfilId(Text(petId));
+        });
+    });
+    // Shown and built: the preview takes a try-on only once the stored configuration's parts are in.
+    if (!client.settle(
+            [&] {
+                return client.in([] {
+                    auto window = petShopWindow();
+                    auto model = petShopModel();
+                    if (!window || !window->isShown() || !model || !model->avatarConfig() || !model->petProfile())
+                        return false;
+                    auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer());
+                    return view && view->renderer() && view->avatarConfig() == model->avatarConfig() &&
+                           view->refreshFinished() && !view->renderer()->daeMap()->hasPendingDae();
+                });
+            },
+            60000))
+        throw SaveFailed("the pet shop did not show pet " + std::string(look.petId));
+    std::shared_ptr<IProduct> head;
+    if (!client.settle(
+            [&] {
+                return client.in([&] {
+                    for (const auto& p : testing::shownProducts(petShopWindow()->browseSubview()))
+                        if (p->sku().str() == look.head) head = p;
+                    return head && testing::shownTile(petShopWindow()->browseSubview(), look.head);
+                });
+            },
+            60000))
+        throw SaveFailed("the pet shop did not offer " + std::string(look.head));
+    client.in([&] {
+        petShopController()->productSelected(head, testing::shownTile(petShopWindow()->browseSubview(), look.head));
+    });
+    if (!client.settle(
+            [&] {
+                return client.in([&] {
+                    // Worn and priced: the head is the configuration's hat, its mesh in, and the
+                    // purchase costs its price.
+                    auto model = petShopModel();
+                    auto config = std::dynamic_pointer_cast<PetConfigImpl>(model->avatarConfig());
+                    auto view = std::dynamic_pointer_cast<AvatarCreatorMediator>(model->avatarRenderer());
+                    return model->purchaseAllowed() && model->currentPrice() > 0 && config && config->hat() &&
+                           config->hat()->length() == 1 && view && view->renderer() &&
+                           !view->renderer()->daeMap()->hasPendingDae();
+                });
+            },
+            60000))
+        throw SaveFailed("the pet shop did not dress pet " + std::string(look.petId) + " in " + look.head);
+    const std::size_t asked = small.profileService().requests("setPetBaseUri").size();
+    client.in([] { petShopWindow()->purchaseButtonPressed(); });
+    if (!client.settle([&] { return small.profileService().requests("setPetBaseUri").size() > asked; }, maxSaveClockMs))
+        throw SaveFailed("the pet's save did not finish within " + std::to_string(maxSaveClockMs) +
+                         " ms of clock time");
+    std::string base = small.profileService().requests("setPetBaseUri").back().at(1);
+    // The shop's final answer: the look is the pet's and stored.
+    if (!client.settle(
+            [] {
+                auto model = petShopModel();
+                return model && !model->avatarIsRendering() && !model->postPurchaseAction();
+            },
+            maxSaveClockMs))
+        throw SaveFailed("the pet shop did not finish storing the look of pet " + std::string(look.petId));
+    if (base.rfind("s3:", 0) == 0) base.erase(0, 3);
+    return base;
+}
 
 std::string saveLook(SmallWorld& small, const SmallWorld::Look& look, const std::filesystem::path& stores,
                      int64_t maxSaveClockMs) {
     const std::string token = "smallworld-avatars-" + std::to_string(look.userId);
-    small.signOnService().setReply(token,
-                                   testing::WorldReply::ok(testing::SignOnService::profile(look.userId, look.name)));
+    signOn(small, look.userId, look.name, token);
     LookClient client(small, token, stores);
-    if (!client.settle([&] { return client.roomStatus() == "roomEntered"; }, 120000))
-        throw SaveFailed("the client did not enter the start room (room status \"" + client.roomStatus() +
-                         "\", start reached " + client.host().reached() + ")");
+    enterRoom(client);
 
     // The creator view, a child context of the world as the shops make it, and the look's products.
     const std::string name = std::string(SmallWorld::kWorldContext) + "::AvatarCreator";

@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/smallworld/PetWindows.h"
 #include "support/smallworld/SmallWorld.h"
 
 namespace kalvo::testing {
 class S3Service;
-}
+class TestWorld;
+}  // namespace kalvo::testing
 
 namespace kalvo::app {
 
@@ -26,6 +28,13 @@ struct SaveFailed : std::runtime_error {
 // SaveFailed when the save fails or does not finish within maxSaveClockMs of clock time.
 std::string saveLook(testing::SmallWorld& small, const testing::SmallWorld::Look& look,
                      const std::filesystem::path& stores, int64_t maxSaveClockMs = 600000);
+
+// Saves a pet's look the way its owner does: a headless client signed on as the owner opens the
+// pet shop on the pet (stored wearing look.body), tries on look.head, buys it, and the shop renders
+// and uploads the pet's look into the world's storage. Gives the upload base path of the stored
+// folder; throws SaveFailed as saveLook does.
+std::string savePetLook(testing::TestWorld& world, testing::SmallWorld& small, const testing::PetWindows::Look& look,
+                        const std::filesystem::path& stores, int64_t maxSaveClockMs = 600000);
 
 // Writes the stored files below base into folder (emptied first), each at its place under base;
 // the number written.

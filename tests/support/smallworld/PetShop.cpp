@@ -29,11 +29,11 @@ std::string encode(TestWorld& world, const Value& v) {
 
 // A pet configuration of the small world's pet body wearing nothing, of the pet's look folder
 // (empty: none).
-Value petConfiguration(const std::string& base) {
+Value petConfiguration(const std::string& base, const std::string& bodySku = "pet-body") {
     auto body = std::make_shared<platform::ArrayCollection>();
     body->addItem(
         typedObject("com.kalvo.domain.ObjectRef",
-                    {{"uri", Value(Text(AvatarProducts::componentUri("pet-body")))}, {"isObject", Value(true)}}));
+                    {{"uri", Value(Text(AvatarProducts::componentUri(bodySku)))}, {"isObject", Value(true)}}));
     std::vector<std::pair<const char*, Value>> members{
         {"type", typedObject("com.kalvo.domain.AvatarType", {{"val", Value(Text("PET"))}})},
         {"size", typedObject("com.kalvo.domain.PetSize", {{"val", Value(Text("M"))}})},
@@ -104,9 +104,28 @@ void PetShop::storeConfiguration(TestWorld& world, SmallWorld& small, const std:
                                   encode(world, petConfiguration(look)));
 }
 
+void PetShop::storeBody(TestWorld& world, SmallWorld& small, int32_t ownerId, const std::string& petId,
+                        const std::string& body) {
+    small.repositoryService().put("object:" + S3Service::userDir(ownerId) + "/Pets/" + petId,
+                                  encode(world, petConfiguration(std::string(), body)));
+}
+
+void PetShop::offerAccessory(SmallWorld& small, const AvatarProducts::Item& item, const std::string& kind) {
+    ShopService& shop = small.shopService();
+    ShopService::Product p{.id = item.id,
+                           .sku = item.sku,
+                           .uri = AvatarProducts::componentUri(item.sku),
+                           .type2 = item.type,
+                           .attributes = {{"title", std::string("Item ") + item.sku}, {"price", "20"}},
+                           .tags = {kAccessoriesTag, "pet:" + lowerCase(kind), "virtual:coins"},
+                           .image = "resource:/Products/Pet/" + std::string(item.sku) + ".png"};
+    small.repositoryService().putPicture(p.image, 74, 94, 0x30A0F0);
+    shop.lineItemPurchases().setPrice(item.sku, 20, false);
+    shop.addCatalogProduct(std::move(p));
+}
+
 void PetShop::plantCatalogue(TestWorld& world, SmallWorld& small, const std::string& dogKind) {
     ShopService& shop = small.shopService();
-    RepositoryService& repository = small.repositoryService();
     shop.setShopConfiguration(
         "PET", {{.id = "type", .children = {{.id = kAccessoriesTag, .tag = kAccessoriesTag, .label = "Accessories"}}}});
     struct Accessory {
@@ -121,19 +140,10 @@ void PetShop::plantCatalogue(TestWorld& world, SmallWorld& small, const std::str
     for (const Accessory& a :
          {Accessory{kDogHat, 7101, "PET_HAT", dogKind.c_str()},
           Accessory{kDogCollar, 7102, "PET_EXTRA", dogKind.c_str()}, Accessory{kCatBow, 7103, "PET_HAT", "cat"}}) {
-        AvatarProducts::plantItem(
-            world, repository, shop,
-            {.sku = a.sku, .id = a.id, .type = a.type2, .z = 12, .rgb = 0x40C080, .meshes = headMeshes});
-        ShopService::Product p{.id = a.id,
-                               .sku = a.sku,
-                               .uri = AvatarProducts::componentUri(a.sku),
-                               .type2 = a.type2,
-                               .attributes = {{"title", std::string("Item ") + a.sku}, {"price", "20"}},
-                               .tags = {kAccessoriesTag, "pet:" + lowerCase(a.kind), "virtual:coins"},
-                               .image = "resource:/Products/Pet/" + std::string(a.sku) + ".png"};
-        repository.putPicture(p.image, 74, 94, 0x30A0F0);
-        shop.lineItemPurchases().setPrice(a.sku, 20, false);
-        shop.addCatalogProduct(std::move(p));
+        const AvatarProducts::Item item{
+            .sku = a.sku, .id = a.id, .type = a.type2, .z = 12, .rgb = 0x40C080, .meshes = headMeshes};
+        AvatarProducts::plantItem(world, small.repositoryService(), shop, item);
+        offerAccessory(small, item, a.kind);
     }
     shop.setStartPage("PET", {kDogHat, kDogCollar, kCatBow});
     servePetRendering(world);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "callproxy/Contexts.gen.h"
+#include "support/smallworld/AvatarProducts.h"
 
 namespace kalvo::testing {
 
@@ -43,6 +44,12 @@ struct PetShop {
     static void plantCatalogue(TestWorld& world, SmallWorld& small, const std::string& dogKind);
     // The stored configuration of Smalla's pet petId: the pet body wearing nothing, of the look
     // folder look.
+    // The stored configuration of the pet petId of the user ownerId: the pet wearing the pet torso
+    // product body, of no look folder yet.
+    static void storeBody(TestWorld& world, SmallWorld& small, int32_t ownerId, const std::string& petId,
+                          const std::string& body);
+    // Offers a planted product in the PET menu as an accessory for pets of kind, at 20 coins.
+    static void offerAccessory(SmallWorld& small, const AvatarProducts::Item& item, const std::string& kind);
     static void storeConfiguration(TestWorld& world, SmallWorld& small, const std::string& petId,
                                    const std::string& look);
 };

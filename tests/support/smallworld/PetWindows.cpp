@@ -1,11 +1,9 @@
 #include "support/smallworld/PetWindows.h"
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
-#include "platform/display/BitmapData.h"
-#include "platform/media/Loader.h"
-#include "platform/render/PngCodec.h"
-#include "support/AnimationFileWriter.h"
 #include "support/avatars/AvatarFiles.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/world/services/PetService.h"
@@ -18,35 +16,31 @@ namespace kalvo::testing {
 
 namespace {
 
-// The animations a pet in a room shows: standing, walking and its tricks.
-constexpr const char* kPetAnimations[] = {"main", "walk", "sit", "beg", "eat", "jump", "playdead", "lie", "sleep"};
-
-// A pet's look in its folder: one file per animation in its "swf" folder (where the pet renderer
-// stores them and the room's pet clip reads them), each with every direction under its label, two
-// frames of a figure of the pet's colour standing on the origin, and the preview picture that the
-// pet's card shows.
-void servePetLook(TestWorld& world, const std::string& path, uint32_t colour) {
-    AnimationFile file;
-    for (const char* direction : AvatarFiles::kDirections)
-        for (int frame = 0; frame < 2; ++frame)
-            file.images.push_back(
-                {frame == 0 ? direction : std::string(),
-                 AnimationImage{.bitmap = nullptr, .color = colour, .width = 40, .height = 28, .x = -20, .y = -28}});
-    const auto bytes = writeAnimationFile(file);
-    for (const char* animation : kPetAnimations)
-        world.addFile(path + "/swf/" + animation + ".swf", std::string(bytes.begin(), bytes.end()),
-                      platform::Loader::kMovieContentType);
-    const auto preview = platform::PngCodec::encode(platform::BitmapData(150, 150, false, colour));
-    world.addFile(path + "/thumb/preview_150.png", std::string(preview.begin(), preview.end()), "image/png");
+// A pet's saved look (PetWindows::looks(): what its owner's purchase in the pet shop rendered and
+// stored), served from the owner's folder.
+void servePetLook(SmallWorld& small, int32_t ownerId) {
+    const std::string path = PetWindows::lookPath(ownerId);
+    const std::filesystem::path folder = std::filesystem::path(SmallWorld::savedLooksFolder()) / path.substr(1);
+    if (!std::filesystem::is_regular_file(folder / "swf" / "main.swf"))
+        throw std::runtime_error("small world: no saved look of the pet of user " + std::to_string(ownerId) + " in " +
+                                 folder.string() + " (smallworld_avatars saves the looks)");
+    small.avatarFiles().serveStored(path, folder);
 }
 
 }  // namespace
+
+const std::vector<PetWindows::Look>& PetWindows::looks() {
+    static const std::vector<Look> pets{
+        {kRex, kRexName, SmallWorld::kUserId, SmallWorld::kUserName, kRexType, "pet-rex-body", "pet-rex-head"},
+        {kMia, kMiaName, SmallWorld::kBobbaId, "Bobba", "PCT1", "pet-mia-body", "pet-mia-head"}};
+    return pets;
+}
 
 std::string PetWindows::lookPath(int32_t ownerId) {
     return S3Service::userDir(ownerId) + "/Pets/" + kLookStamp;
 }
 
-void PetWindows::plant(TestWorld& world, SmallWorld& small, PetService& pets) {
+void PetWindows::plant(TestWorld&, SmallWorld& small, PetService& pets) {
     // Beside the room's default place, where the users come in.
     pets.addPet({.id = kRex,
                  .name = kRexName,
@@ -63,8 +57,7 @@ void PetWindows::plant(TestWorld& world, SmallWorld& small, PetService& pets) {
     // own pet's look elsewhere would be reset to a shadow by the owner's client).
     std::string host = small.avatarFiles().directory("");
     host.erase(host.size() - 4);  // "/swf"
-    servePetLook(world, lookPath(SmallWorld::kUserId), kRexColour);
-    servePetLook(world, lookPath(SmallWorld::kBobbaId), kMiaColour);
+    for (const auto& look : looks()) servePetLook(small, look.ownerId);
     ProfileService& profiles = small.profileService();
     auto rex = profiles.pet(kRex);
     rex.type = kRexType;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/smallworld/AvatarProducts.h"
+#include "support/smallworld/PetWindows.h"
 #include "support/smallworld/SmallWorld.h"
 
 extern char** environ;
@@ -44,7 +45,7 @@ struct Checksum {
 };
 
 // What a saved look depends on besides the client: the declaration file the saving client starts
-// with, the looks themselves and the figures their products dress.
+// with, the looks themselves, the pets' looks and the figures their products dress.
 std::string looksKey() {
     Checksum sum;
     const auto declaration = SmallWorld::declarationFile(SmallWorld::defaultMembers());
@@ -54,6 +55,11 @@ std::string looksKey() {
         sum.add(SmallWorld::avatarPath(look.userId));
         sum.add(look.name);
         for (const auto& garment : look.garments) sum.add(garment);
+    }
+    for (const auto& pet : PetWindows::looks()) {
+        sum.add(pet.petId);
+        sum.add(PetWindows::lookPath(pet.ownerId));
+        for (const char* part : {pet.name, pet.ownerName, pet.type, pet.body, pet.head}) sum.add(part);
     }
     sum.add(AvatarProducts::figureData());
     return sum.hex();
