@@ -17,6 +17,7 @@
 #include "module/world2/avatar/avatar/BaseAvatarMediator.h"
 #include "module/world2/avatar/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/avatar/World2OwnAvatarMediator.h"
+#include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/avatar/avatar/actions/AvatarActionIdle.h"
 #include "module/world2/avatar/avatar/actions/AvatarActionStrategies.h"
 #include "module/world2/avatar/avatar/actions/AvatarActionWalk.h"
@@ -134,8 +135,8 @@ TEST_F(AvatarActionTest, TheTablePicksTheStrategyByTheTypesText) {
         {"LIE", false, "AvatarActionLie"},
         {"WALK", false, "AvatarActionWalk"},
         {"WAVE", false, "AvatarActionWave", "wave"},
-        {"STAND", false, "PetActionStand"},
-        {"SLEEP", false, "PetActionSleep", "sleep"},
+        {"STAND", false, "PetActionStand", "still"},
+        {"SLEEP", false, "PetActionSleep", "lie"},  // a user's look has no "sleep": it lies
         {"PET_SIT", false, "PetActionPetSit", "sit"},
         {"PET_BEG", false, "PetActionPetBeg", "beg"},
         {"PET_EAT", false, "PetActionPetEat", "eat"},
@@ -158,6 +159,34 @@ TEST_F(AvatarActionTest, TheTablePicksTheStrategyByTheTypesText) {
             s->execute();
             EXPECT_EQ(avatar->actionDisplayData()->file().str(), c.animation) << c.type;
         }
+    }
+}
+
+// A pet's saved look holds main, walk, eat, playdead, beg, jump and dance only: every action a
+// pet is given shows one of those, so none asks for a file its look never stored.
+TEST_F(AvatarActionTest, APetShowsOnlyTheAnimationsItsLookHolds) {
+    auto pet = std::make_shared<World2PetAvatarImplImpl>();
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"STAND", "main"},
+        {"SLEEP", "playdead"},
+        {"PET_SIT", "beg"},
+        {"PET_LIE", "playdead"},
+        {"PET_CHAIR_SLEEP", "playdead"},
+        {"PET_CHAIR_LIE", "playdead"},
+        {"PRESIT", "main"},
+        {"PET_BEG", "beg"},
+        {"PET_EAT", "eat"},
+        {"PET_JUMP", "jump"},
+        {"PET_PLAYDEAD", "playdead"},
+        {"DANCE", "dance"},
+    };
+    for (const auto& [type, file] : cases) {
+        auto s = AvatarActionStrategies::create(action(type, 1), pet, manager, nullptr, false);
+        ASSERT_TRUE(s) << type;
+        s->execute();
+        ASSERT_TRUE(pet->actionDisplayData()) << type;
+        EXPECT_EQ(pet->actionDisplayData()->file().str(), file) << type;
+        s->dispose();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "module/world2/avatar/avatar/actions/AbstractAvatarOrPetAction.h"
 
 #include <cmath>
+#include <span>
 
 #include "core/avatar/AvatarViewUtils.h"
 #include "domain/room/AvatarInterfaces.h"
@@ -50,10 +51,25 @@ void AbstractAvatarOrPetAction::placeAtAction() {
     avatar_->setScreenPosition(std::move(p));
 }
 
+std::string_view AbstractAvatarOrPetAction::drawnAnimation(std::string_view wanted, bool pet) {
+    // A saved look holds only its own kind's animations (a pet's: main, walk, eat, playdead, beg,
+    // jump, dance; a user's: still, idle1, idle2, walk, sit, lie, dance, wave): a pose it lacks is
+    // shown by the nearest one it has, so that no action asks for a file that was never stored.
+    struct Nearest {
+        std::string_view wanted, drawn;
+    };
+    static constexpr Nearest kPet[] = {{"sit", "beg"},    {"lie", "playdead"}, {"sleep", "playdead"}, {"still", "main"},
+                                       {"idle1", "main"}, {"idle2", "main"},   {"wave", "dance"}};
+    static constexpr Nearest kUser[] = {{"sleep", "lie"}};
+    for (const auto& n : pet ? std::span<const Nearest>(kPet) : std::span<const Nearest>(kUser))
+        if (n.wanted == wanted) return n.drawn;
+    return wanted;
+}
+
 void AbstractAvatarOrPetAction::showAnimation(std::string_view file, uint32_t viewpoint) {
     if (disposed_ || !avatar_) return;
     auto data = std::make_shared<ActionDisplayData>();
-    data->setFile(Text(file));
+    data->setFile(Text(drawnAnimation(file, dynamic_cast<const World2PetAvatar*>(avatar_.get()) != nullptr)));
     data->setDirection(Text(AvatarViewUtils::getRenderDirection(viewpoint)));
     data->setScaleX(AvatarViewUtils::getScaleX(viewpoint));
     avatar_->setActionDisplayData(std::move(data));

@@ -48,6 +48,8 @@ protected:
     const std::shared_ptr<AvatarMovementManager>& movementManager() const { return movementManager_; }
     const std::shared_ptr<BaseAvatarMC>& avatarMC() const { return avatarMC_; }
 
+    // The animation a model of the kind shows for the one an action asks for (see the .cpp).
+    static std::string_view drawnAnimation(std::string_view wanted, bool pet);
     // Shows an animation facing a viewpoint (0 north-west, clockwise to 7 west) by the model's
     // display data: the drawn direction and the mirroring come from the viewpoint.
     void showAnimation(std::string_view file, uint32_t viewpoint);

@@ -37,8 +37,7 @@ void AvatarAnimationAction::execute() {
 
 void PetActionStand::execute() {
     placeAtAction();
-    const bool pet = dynamic_cast<const World2PetAvatar*>(avatar().get()) != nullptr;
-    showAnimation(pet ? "main" : "still", actionViewpoint());
+    showAnimation("still", actionViewpoint());  // a pet's own stance is "main"
     stepClip();
 }
 
