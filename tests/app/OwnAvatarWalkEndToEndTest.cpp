@@ -750,7 +750,8 @@ TEST_F(OwnAvatarWalkTest, TheOtherClientSeesTheAvatarBeamInAndItsLookReplaceTheS
             }
         EXPECT_EQ(grey, 0);
         const double scale = bottomRight.y - clip->localToGlobal(Point{0, -1}).y;  // screen pixels per room pixel
-        EXPECT_GE(figure, int(30 * 60 * scale * scale * 0.9));
+        // A figure 100 high standing side-on still covers 20 by 60 of it.
+        EXPECT_GE(figure, int(20 * 60 * scale * scale));
     });
     EXPECT_TRUE(tileBeforeBeam) << "the tile beside A's place before the beam";
 }

@@ -133,7 +133,8 @@ std::vector<Mat4> Model::worldMatrices() const {
 }
 
 Mat4 Model::placement() const {
-    return Mat4::translation(position) * Mat4::rotation({0, 1, 0}, rotationY) * Mat4::scaling({scale, scale, scale});
+    return Mat4::translation(position) * Mat4::rotation({0, 1, 0}, rotationY + frontTurn) *
+           Mat4::scaling({scale, scale, scale});
 }
 
 namespace {

@@ -61,6 +61,9 @@ public:
     // Placement in the scene: a turn about the vertical axis (degrees; at r the model's own +x
     // faces (cos r, 0, -sin r)), a uniform scale and a position.
     double rotationY = 0;
+    // A fixed turn added to `rotationY`, for documents whose front is not their own +x: 90 for a
+    // figure facing +z, so that its front is what faces (cos r, 0, -sin r).
+    double frontTurn = 0;
     double scale = 1;
     Vec3 position;
     bool visible = true;

@@ -83,7 +83,9 @@ std::vector<uint32_t> SmallWorld::lookColours(int32_t userId) {
 SmallWorld::LookParts SmallWorld::lookParts(int32_t userId) {
     const auto picture = savedThumbnail(userId);
     const auto main = mainColours(userId);
-    // The runs of main colours down the middle column, each at least a twentieth of the height.
+    // The runs of main colours from the top down, row by row (a row counts as its most frequent
+    // main colour: seen from the front the legs stand apart), each run at least a twentieth of the
+    // height.
     std::vector<uint32_t> runs;
     uint32_t current = 0;
     int length = 0;
@@ -92,11 +94,17 @@ SmallWorld::LookParts SmallWorld::lookParts(int32_t userId) {
         length = 0;
     };
     for (int y = 0; y < picture->height(); ++y) {
-        const uint32_t p = picture->getPixel32(picture->width() / 2, y);
-        const bool counted = p >> 24 == 0xFF && std::find(main.begin(), main.end(), p & 0xFFFFFF) != main.end();
-        if (!counted || (p & 0xFFFFFF) != current) endRun();
+        std::map<uint32_t, int> inRow;
+        for (int x = 0; x < picture->width(); ++x)
+            if (const uint32_t p = picture->getPixel32(x, y);
+                p >> 24 == 0xFF && std::find(main.begin(), main.end(), p & 0xFFFFFF) != main.end())
+                ++inRow[p & 0xFFFFFF];
+        const auto most = std::max_element(inRow.begin(), inRow.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const bool counted = most != inRow.end();
+        if (!counted || most->first != current) endRun();
         if (counted) {
-            current = p & 0xFFFFFF;
+            current = most->first;
             ++length;
         }
     }

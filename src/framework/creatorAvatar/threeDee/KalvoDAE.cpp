@@ -11,6 +11,9 @@ KalvoDAE::KalvoDAE(std::shared_ptr<platform::threed::ColladaDocument> document,
       meshType(std::move(meshType)),
       useBuiltinAnimations(useBuiltinAnimations) {
     scale = kScale;
+    // Figures, garments and the skeleton's animations are made facing +z, while the directions'
+    // turns (south 90, west 180, ...) are those of a front along the model's own +x.
+    frontTurn = 90;
     setMaterialBitmap(kMaterial, std::make_shared<BitmapData>(kTextureSize, kTextureSize, true, 0xFFFFFFFF));
 }
 

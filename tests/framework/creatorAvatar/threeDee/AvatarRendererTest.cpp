@@ -39,8 +39,8 @@ using platform::threed::Camera;
 using platform::threed::Vec3;
 using platform::threed::Viewport3D;
 
-// --- a box figure: body, head and a nose on its front (+x), each face one quadrant of the
-// texture, with one animation that lifts the body by one unit per key.
+// --- a box figure: body, head and a nose on its front (+z, as figures are made), each face one
+// quadrant of the texture, with one animation that lifts the body by one unit per key.
 
 struct Box {
     Vec3 min, max;
@@ -56,7 +56,8 @@ std::string boxFigure(const std::string& nodeId, const std::string& sid, const s
     std::ostringstream positions, triangles;
     int count = 0, corner = 0;
     auto face = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, int uv) {
-        for (const Vec3& p : {a, b, c, d}) positions << p.x << ' ' << p.y << ' ' << p.z << ' ';
+        // The boxes below are written front along +x; turned a quarter so that it faces +z.
+        for (const Vec3& p : {a, b, c, d}) positions << -p.z << ' ' << p.y << ' ' << p.x << ' ';
         const int i = corner;
         for (int k : {i, i + 1, i + 2, i, i + 2, i + 3}) triangles << k << ' ' << uv << ' ';
         corner += 4;

@@ -51,13 +51,14 @@ namespace {
 
 using testing::LambdaMediator;
 
-// A quad in the model's y-z plane (it faces the camera at rotation 90), 20 wide and 30 high,
+// A quad in the model's x-y plane (it faces the camera at rotation 90, as a figure made facing +z
+// does), 20 wide and 30 high,
 // showing the top-left 8 x 8 texels of its texture.
 const std::string kQuad = R"(<?xml version="1.0"?>
 <COLLADA version="1.4.1">
  <library_materials><material id="m" name="Material__2986"/></library_materials>
  <library_geometries><geometry id="q"><mesh>
-  <source id="p"><float_array count="12">0 0 -10 0 0 10 0 30 10 0 30 -10</float_array>
+  <source id="p"><float_array count="12">10 0 0 -10 0 0 -10 30 0 10 30 0</float_array>
    <technique_common><accessor count="4" stride="3"/></technique_common></source>
   <source id="t"><float_array count="8">0.001 0.999 0.014 0.999 0.014 0.986 0.001 0.986</float_array>
    <technique_common><accessor count="4" stride="2"/></technique_common></source>
