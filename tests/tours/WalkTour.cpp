@@ -18,7 +18,7 @@ TEST(WalkTour, APressOnTheFloorWalksTheFigureThere) {
     const std::string figure = "avatar_" + std::to_string(SmallWorld::kUserId);
     const Place start = smalla.centreOf(figure);
     const Place first{start.x - 150, start.y + 60};
-    smalla.pressAt(first);
+    smalla.pressAt(first, kFloor);
     const auto walks = smalla.waitForPublished("\"WALK\"", 1, "room." + std::string(SmallWorld::kStartRoom));
     EXPECT_NE(walks.front().message.find("MovementMessage"), std::string::npos) << walks.front().message;
     smalla.waitFor(figure);
@@ -29,7 +29,7 @@ TEST(WalkTour, APressOnTheFloorWalksTheFigureThere) {
     EXPECT_LT(there.y, first.y);
 
     const Place second{first.x + 60, first.y + 40};
-    smalla.pressAt(second);
+    smalla.pressAt(second, kFloor);
     smalla.waitForPublished("\"WALK\"", 2, "room." + std::string(SmallWorld::kStartRoom));
     const Place after = smalla.centreOf(figure);
     // The figure arrives facing another way, whose picture stands a few pixels higher or lower.

@@ -104,14 +104,15 @@ void TourClient::fail(const std::string& message) {
     throw TourStopped();
 }
 
-Place TourClient::still(std::string_view what, bool toPress, const std::string& step) {
-    std::optional<Place> before;
+Place TourClient::steady(std::string_view what, const std::function<std::optional<Place>(const Look&)>& aim,
+                         const std::function<std::string(const Look&)>& why, const std::string& step) {
+    std::optional<Place> before, target;
     int64_t stillSince = 0;
     Look last;
-    const auto why = [&] { return toPress ? last.unpressable : last.unseen; };
     const bool ready = settle([&] {
         last = look(*client_->stage(), what);
-        if (!why().empty()) {
+        target = aim(last);
+        if (!target) {
             before.reset();
             return false;
         }
@@ -124,8 +125,17 @@ Place TourClient::still(std::string_view what, bool toPress, const std::string& 
         // Windows slide and fade in: the control stands still for a few frames before the press.
         return now - stillSince >= 200;
     });
-    if (!ready) fail(step + " " + inQuotes(what) + ": " + (why().empty() ? "it never stood still" : why()));
-    return last.centre;
+    if (!ready || !target) {
+        const std::string reason = target ? std::string() : why(last);
+        fail(step + " " + inQuotes(what) + ": " + (reason.empty() ? "it never stood still" : reason));
+    }
+    return *target;
+}
+
+Place TourClient::still(std::string_view what, bool toPress, const std::string& step) {
+    const auto why = [toPress](const Look& l) { return toPress ? l.unpressable : l.unseen; };
+    return steady(
+        what, [&](const Look& l) { return why(l).empty() ? std::optional<Place>(l.centre) : std::nullopt; }, why, step);
 }
 
 Place TourClient::pressable(std::string_view what, const char* stepName) {
@@ -138,66 +148,49 @@ void TourClient::press(std::string_view what) {
 }
 
 void TourClient::pressShown(std::string_view what) {
-    std::optional<Place> before;
-    int64_t stillSince = 0;
-    Look last;
-    std::optional<Place> target;
-    const bool ready = settle([&] {
-        last = look(*client_->stage(), what);
-        target.reset();
-        const bool coveredOnly = last.unseen.empty() && disabledWhy(*last.object).empty();
-        if (!coveredOnly) {
-            before.reset();
-            return false;
+    // Where the centre is covered, the points of a grid over the control, nearest the centre
+    // first: the first the hit test gives to the control is where the user sees it.
+    const auto aim = [&](const Look& l) -> std::optional<Place> {
+        if (!l.unseen.empty() || !disabledWhy(*l.object).empty()) return std::nullopt;
+        if (l.unpressable.empty()) return l.centre;
+        auto& stage = *client_->stage();
+        const auto b = l.object->getBounds(&stage);
+        std::vector<Place> grid;
+        for (int i = 1; i < 10; ++i)
+            for (int j = 1; j < 10; ++j) grid.push_back({b.x + b.width * i / 10, b.y + b.height * j / 10});
+        std::stable_sort(grid.begin(), grid.end(), [&](const Place& p, const Place& q) {
+            return std::hypot(p.x - l.centre.x, p.y - l.centre.y) < std::hypot(q.x - l.centre.x, q.y - l.centre.y);
+        });
+        for (const auto& at : grid) {
+            if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight()) continue;
+            const auto hit = stage.hitTarget(at.x, at.y);
+            if (hit && hit.get() != &stage && isWithin(hit.get(), l.object.get())) return at;
         }
-        if (last.unpressable.empty()) {
-            target = last.centre;
-        } else {
-            // The points of a grid over the control, nearest the centre first: the first the hit
-            // test gives to the control is where the user sees it.
-            auto& stage = *client_->stage();
-            const auto b = last.object->getBounds(&stage);
-            std::vector<Place> grid;
-            for (int i = 1; i < 10; ++i)
-                for (int j = 1; j < 10; ++j) grid.push_back({b.x + b.width * i / 10, b.y + b.height * j / 10});
-            std::stable_sort(grid.begin(), grid.end(), [&](const Place& p, const Place& q) {
-                return std::hypot(p.x - last.centre.x, p.y - last.centre.y) <
-                       std::hypot(q.x - last.centre.x, q.y - last.centre.y);
-            });
-            for (const auto& at : grid) {
-                if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight()) continue;
-                const auto hit = stage.hitTarget(at.x, at.y);
-                if (hit && hit.get() != &stage && isWithin(hit.get(), last.object.get())) {
-                    target = at;
-                    break;
-                }
-            }
-        }
-        if (!target) {
-            before.reset();
-            return false;
-        }
-        const int64_t now = client_->loop().clock().nowMs();
-        if (!before || std::abs(before->x - last.centre.x) > 0.5 || std::abs(before->y - last.centre.y) > 0.5) {
-            before = last.centre;
-            stillSince = now;
-            return false;
-        }
-        return now - stillSince >= 200;
-    });
-    if (!ready || !target)
-        fail("press where it shows " + inQuotes(what) + ": " +
-             (last.unpressable.empty() ? std::string("it never stood still") : last.unpressable) +
-             ", and no part of it that shows takes a press");
-    app::Pointer{*client_}.click(target->x, target->y);
+        return std::nullopt;
+    };
+    const auto why = [](const Look& l) {
+        return (l.unpressable.empty() ? std::string("it is not shown") : l.unpressable) +
+               ", and no part of it that shows takes a press";
+    };
+    const Place at = steady(what, aim, why, "press where it shows");
+    app::Pointer{*client_}.click(at.x, at.y);
 }
 
-void TourClient::pressAt(Place at) {
-    const auto [w, h] = client_->in([&] {
-        return std::pair{client_->stage()->stageWidth(), client_->stage()->stageHeight()};
+void TourClient::pressAt(Place at, std::string_view within) {
+    const std::string where =
+        "press at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ") of " + inQuotes(within);
+    const std::string refused = client_->in([&]() -> std::string {
+        auto& stage = *client_->stage();
+        if (at.x < 0 || at.y < 0 || at.x >= stage.stageWidth() || at.y >= stage.stageHeight())
+            return "outside the screen";
+        const Look l = look(stage, within);
+        if (!l.unseen.empty()) return l.unseen;
+        const auto hit = stage.hitTarget(at.x, at.y);
+        if (!hit || hit.get() == &stage || !isWithin(hit.get(), l.object.get()))
+            return "it reaches " + (hit ? describe(*hit) : std::string("nothing")) + " instead";
+        return {};
     });
-    if (at.x < 0 || at.y < 0 || at.x >= w || at.y >= h)
-        fail("press at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + "): outside the screen");
+    if (!refused.empty()) fail(where + ": " + refused);
     app::Pointer{*client_}.click(at.x, at.y);
 }
 

@@ -23,7 +23,7 @@
 //     small().plantSecondUser(), scripted answers or faults: that is the server), then start a
 //     client with tour.signOn() (in the start room) or tour.start() (before the sign-on ends),
 //     and a second one for features between two users: while one client waits, the others run;
-//   - press what the user presses: press("name or visible text"), pressAt(place), type("text")
+//   - press what the user presses: press("name or visible text"), pressAt(place, kFloor), type("text")
 //     into the focused input (press the field first, as the user does), key(Key::Enter),
 //     key('s', {.ctrl = true}), drag(...), scroll(...), hover(...), doubleClick(...);
 //   - check what the user sees or what the server received: waitFor / waitGone / waitForText /
@@ -75,6 +75,8 @@ struct Modifiers {
 inline constexpr int64_t kWaitMs = 120000;
 // And in real time, so that a step that never comes to pass fails within a minute.
 inline constexpr int64_t kWaitRealMs = 60000;
+// The layer of the room that takes presses on its floor (its walkable tiles).
+inline constexpr std::string_view kFloor = "validation";
 
 class Tour;
 
@@ -94,9 +96,9 @@ public:
     // Like press, at the part of the control that shows nearest its centre: a room's object that
     // a figure stands in front of is pressed where the user sees it.
     void pressShown(std::string_view what);
-    // Presses a place of the stage (a place of the room's floor, say): whatever the hit test
-    // finds there takes it.
-    void pressAt(Place at);
+    // Presses a place of a control that has no names for its parts (the room's floor, say): refused
+    // unless the stage's hit test at the place reaches that control or a part of it.
+    void pressAt(Place at, std::string_view within);
     // Presses the control twice, quickly, as a double click.
     void doubleClick(std::string_view what);
     // The pointer rests over the control (roll-over, tool tips).
@@ -176,6 +178,10 @@ private:
     // Waits until what is on the screen (toPress: pressable) and stands still; its centre. Fails,
     // naming the step, otherwise.
     Place still(std::string_view what, bool toPress, const std::string& step);
+    // Waits until aim finds the place to take the control at and the control stands still; that
+    // place. Fails with why of the last look, naming the step, otherwise.
+    Place steady(std::string_view what, const std::function<std::optional<Place>(const Look&)>& aim,
+                 const std::function<std::string(const Look&)>& why, const std::string& step);
     Place pressable(std::string_view what, const char* step);
     [[noreturn]] void fail(const std::string& message);
     // One step of this client's loop and clock.
