@@ -836,11 +836,12 @@ TEST_F(OwnAvatarWalkTest, TheOwnFigureStepsAsItWalksAndShowsAnotherDirectionWhen
     };
     auto walkTo = [&](double x, double y) {
         Walk walk;
+        first.advance(600);  // past the click debounce of the walk before
+        // Where the point is on the screen now: the view may have moved after the figure meanwhile.
         const Point at = first.in([&] {
             auto own = std::dynamic_pointer_cast<World2OwnAvatarMediator>(view(first, kWalker));
             return own->contentLayer()->localToGlobal(Point{x, y});
         });
-        first.advance(600);  // past the click debounce of the walk before
         pointer.click(at.x, at.y);
         // Off the way and the stop, so no pointer over the figure lights it up.
         pointer.moveTo(at.x, at.y + 100);
