@@ -6,6 +6,8 @@
 #include "support/smallworld/SmallWorld.h"
 #include "support/tour/Tour.h"
 #include "support/world/WorldReply.h"
+#include "support/world/services/AccountingService.h"
+#include "support/world/services/PaymentService.h"
 #include "support/world/services/ProfileService.h"
 #include "support/world/services/SearchService.h"
 
@@ -14,20 +16,31 @@ namespace kalvo::tour {
 using testing::GiftShops;
 using testing::SmallWorld;
 
-// Smalla, a VIP of level 30 with her coins, is proposed Bobba and Carl in the side bar; resting on
-// Bobba's row shows his action bubble, whose "Send gift" opens the gift shop for him.
+// Smalla, a VIP of level 30 with her coins, is proposed Carl and Bobba in the side bar.
+struct GiftShopWorld {
+    GiftShopWorld() : gifts(tour.addServiceWith<GiftShops>(tour.world(), tour.small())) {
+        tour.small().profileService().setUser({.id = 1003, .name = "Carl"});
+        tour.small().searchService().setMatches({1003, SmallWorld::kBobbaId});
+    }
+    // Resting on Bobba's row shows his action bubble, whose "Send gift" opens the gift shop for him.
+    TourClient& openForBobba() {
+        TourClient& smalla = tour.signOn();
+        smalla.waitForTextOf("currentBalance", std::to_string(GiftShops::kCoins));
+        smalla.hover("Bobba");
+        smalla.press("Send gift");
+        smalla.waitForText("Your gift to Bobba");
+        return smalla;
+    }
+    Tour tour{{.streamBar = true}};
+    GiftShops& gifts;
+};
+
 TEST(GiftShopTour, ARoseForBobbaGoesOutAfterARefusalWithHerMessageAndTheCoinsGo) {
-    Tour tour({.streamBar = true});
-    GiftShops& gifts = tour.addServiceWith<GiftShops>(tour.world(), tour.small());
-    tour.small().profileService().setUser({.id = 1003, .name = "Carl"});
-    tour.small().searchService().setMatches({1003, SmallWorld::kBobbaId});
-    tour.world().script("GiftService", "sendGift", 1,
-                        testing::WorldReply::failure("IllegalState.GiftServiceDown", "down"));
-    TourClient& smalla = tour.signOn();
-    smalla.waitForTextOf("currentBalance", std::to_string(GiftShops::kCoins));
-    smalla.hover("Bobba");
-    smalla.press("Send gift");
-    smalla.waitForText("Your gift to Bobba");
+    GiftShopWorld w;
+    w.tour.world().script("GiftService", "sendGift", 1,
+                          testing::WorldReply::failure("IllegalState.GiftServiceDown", "down"));
+    TourClient& smalla = w.openForBobba();
+    GiftShops& gifts = w.gifts;
 
     // The rose's tile, pressed where it shows, takes the gift to the message.
     smalla.press(std::string("product_") + GiftShops::kRose);
@@ -55,6 +68,31 @@ TEST(GiftShopTour, ARoseForBobbaGoesOutAfterARefusalWithHerMessageAndTheCoinsGo)
     EXPECT_EQ(gift.message, "Happy new year, Bobba!");
     smalla.press("confirmationButton");
     smalla.waitForTextGone("Your gift to Bobba");
+}
+
+// The shop's last tab transfers coins. Over what the day's limit leaves, the server refuses and
+// Smalla reads what she can still transfer; within it, the coins go to Bobba.
+TEST(GiftShopTour, CoinsTransferredToBobbaWithinTheDaysLimitAfterARefusalOverIt) {
+    GiftShopWorld w;
+    w.tour.small().accountingService().setGrantLimit(SmallWorld::kUserId, 250);
+    TourClient& smalla = w.openForBobba();
+    smalla.press("Transfer Coins");
+    smalla.press("amount");
+    smalla.type("300");
+    smalla.press("Transfer");
+    smalla.waitForCall("ProfileService", "grantFromVip");
+    smalla.waitForText("You can still transfer 250 Coins today.");
+    EXPECT_EQ(smalla.textOf("currentBalance"), std::to_string(GiftShops::kCoins));
+    smalla.press("OK");
+    smalla.waitForTextGone("You can still transfer 250 Coins today.");
+    smalla.press("amount");
+    for (int i = 0; i < 3; ++i) smalla.key(Key::Backspace);
+    smalla.type("100");
+    smalla.press("Transfer");
+    smalla.waitForText("Bobba has received 100 Coins from you");
+    smalla.waitForTextOf("currentBalance", std::to_string(GiftShops::kCoins - 100));
+    EXPECT_EQ(w.tour.small().paymentService().balance(SmallWorld::kBobbaId), GiftShops::kBobbaCoins + 100);
+    EXPECT_EQ(w.tour.world().callCount("ProfileService", "grantFromVip"), 2);
 }
 
 }  // namespace kalvo::tour
