@@ -44,6 +44,9 @@ platform::State stateShowing(const char* name, const platform::DisplayObjectPtr&
 
 GiftShopCanvas::GiftShopCanvas() {
     setName(Text("giftShopCanvas"));
+    // Every page is laid out to the canvas's size: nothing in it scrolls.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     bar_ = std::make_shared<IconToggleButtonBar>();
     bar_->setName(Text("toggleButtonBar"));
     bar_->setResourceBundleName(Text("shop"));
@@ -97,6 +100,14 @@ void GiftShopCanvas::createChildren() {
                                 weakly(weak, &GiftShopCanvas::hideMessageDialog, static_cast<Event*>(nullptr))));
     listeners_.push_back(vip_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                 [](Event&) { GiftGrantCanvas::openPremiumMembershipDialog(); }));
+}
+
+void GiftShopCanvas::measure() {
+    platform::Canvas::measure();
+    // The canvas fits its children to the window it fills: the category bar's full width, or the
+    // buttons placed from the right edge the last time, would otherwise hold it wider than the
+    // window, whose edge would cut off the last tab and the send button.
+    setMeasuredMinWidth(0);
 }
 
 void GiftShopCanvas::updateDisplayList(double w, double h) {

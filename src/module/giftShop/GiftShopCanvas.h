@@ -77,6 +77,7 @@ public:
 
 protected:
     void createChildren() override;
+    void measure() override;
     void updateDisplayList(double w, double h) override;
 
 private:

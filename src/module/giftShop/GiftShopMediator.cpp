@@ -261,6 +261,11 @@ void GiftShopMediator::showLimitDialog(std::string_view key, int32_t coins) {
     auto canvas = panel_->giftShopCanvas();
     errorDialog_->setIncludeInLayout(false);
     canvas->addChild(errorDialog_);
+    // Outside the canvas's layout nothing sizes the dialog: it takes the size it measures, or it
+    // would stay without size, neither drawn nor pressable.
+    errorDialog_->validateNow();
+    errorDialog_->setActualSize(errorDialog_->getExplicitOrMeasuredWidth(),
+                                errorDialog_->getExplicitOrMeasuredHeight());
     errorDialog_->move(40, 120);
 }
 

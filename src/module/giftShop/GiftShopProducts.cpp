@@ -1,5 +1,7 @@
 #include "module/giftShop/GiftShopProducts.h"
 
+#include <algorithm>
+
 #include "framework/shop/view/ShopProductsTile.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/PageableDataPager.h"
@@ -12,6 +14,9 @@ constexpr double PAGER_HEIGHT = 26;
 
 GiftShopProducts::GiftShopProducts() {
     setName(Text("giftShopProducts"));
+    // The tiles and the pager are laid out to the page's size: the page itself never scrolls.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     tile_ = std::make_shared<ShopProductsTile>();
     tile_->setName(Text("productsTile"));
     tile_->setScrollBarsEnabled(false);
@@ -31,10 +36,12 @@ void GiftShopProducts::createChildren() {
 
 void GiftShopProducts::updateDisplayList(double w, double h) {
     platform::Canvas::updateDisplayList(w, h);
+    // The pager is as tall as its links, so that it never scrolls them.
+    const double pagerHeight = std::max(PAGER_HEIGHT, pager_->getExplicitOrMeasuredHeight());
     tile_->move(0, 0);
-    tile_->setActualSize(w, h - PAGER_HEIGHT);
-    pager_->move(0, h - PAGER_HEIGHT);
-    pager_->setActualSize(w, PAGER_HEIGHT);
+    tile_->setActualSize(w, h - pagerHeight);
+    pager_->move(0, h - pagerHeight);
+    pager_->setActualSize(w, pagerHeight);
 }
 
 void GiftShopProducts::setPageableGiftData(PageableGiftDataPtr data) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/smallworld/SmallWorld.h"
@@ -224,6 +225,16 @@ private:
     testing::SmallWorld small_;
     std::vector<std::shared_ptr<void>> services_;
     std::vector<std::unique_ptr<TourClient>> clients_;
+
+public:
+    // A further service as addService makes one, for a service made of other arguments than the
+    // world alone (the world's other services it answers with, say).
+    template <class Service, class... Args>
+    Service& addServiceWith(Args&&... args) {
+        auto service = std::make_shared<Service>(std::forward<Args>(args)...);
+        services_.push_back(service);
+        return *service;
+    }
 };
 
 }  // namespace kalvo::tour

@@ -172,6 +172,8 @@ void IconToggleButtonBar::rebuild() {
     for (std::size_t i = 0; i < count; ++i) {
         const auto tab = tabAt(static_cast<int>(i));
         auto button = std::make_shared<TabButton>();
+        // Named by its label's key, so that a tab that shows only its icon can still be found.
+        if (!tab->label.isNull() && !tab->label.empty()) button->setName(tab->label);
         button->setIcon(tab->tabIcon);
         if (const auto& icon = button->icon()) {
             if (!std::isnan(tab->tabIconWidth)) icon->setWidth(tab->tabIconWidth);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/remoting/AsyncMessage.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
 #include "support/world/services/AccountingService.h"
+#include "support/world/services/NotificationService.h"
 #include "support/world/services/PaymentService.h"
 
 namespace kalvo::testing {
@@ -44,10 +46,32 @@ void GiftService::enableSending(PaymentService& balances, AccountingService& acc
         state_->balances = &balances;
         state_->accounting = &accounting;
     }
-    world_->setHandler(destination, "sendGift", [state = state_](const WorldCall& call) { return send(*state, call); });
+    world_->setHandler(destination, "sendGift", [state = state_, world = world_](const WorldCall& call) {
+        Notice notice;
+        WorldReply reply = send(*state, call, notice);
+        // Pushed after the state is released: the push reaches the receiver's client at once.
+        if (notice.giftProjectId != 0) {
+            auto type = typedObject("com.kalvo.domain.ProductType2", {{"val", Value(Text(notice.type2))}});
+            auto gift = typedObject("com.kalvo.domain.Gift", {{"giftProjectId", Value(notice.giftProjectId)},
+                                                              {"senderProfileId", Value(notice.sender)},
+                                                              {"type", type}});
+            auto message = std::make_shared<platform::AsyncMessage>();
+            message->setHeader("KalvoType", Value("com.kalvo.service.notification.UserNotificationMessage"));
+            message->body =
+                NotificationService::envelope("GIFT_" + std::to_string(notice.giftProjectId), gift, world->clockMs());
+            world->pushTo(notice.receiver, "userMessagingDestination", "user." + std::to_string(notice.receiver),
+                          Value(std::move(message)));
+        }
+        return reply;
+    });
 }
 
-WorldReply GiftService::send(State& state, const WorldCall& call) {
+void GiftService::announceToReceivers() {
+    std::lock_guard lock(state_->mutex);
+    state_->announce = true;
+}
+
+WorldReply GiftService::send(State& state, const WorldCall& call, Notice& notice) {
     std::lock_guard lock(state.mutex);
     const Value form = call.arguments.empty() ? Value() : call.arguments[0];
     Sent gift{call.caller(), platform::toInt32(memberOf(form, "recipientProfileId")),
@@ -74,6 +98,8 @@ WorldReply GiftService::send(State& state, const WorldCall& call) {
     gift.giftProjectId = state.nextProject++;
     state.gifts[gift.giftProjectId] = {state.nextLineItem++, gift.sku, product->second.second, receiver};
     state.sent.back() = gift;
+    if (state.announce && gift.petProfileId.empty())
+        notice = {receiver, gift.sender, gift.giftProjectId, product->second.second};
     return WorldReply::ok();
 }
 

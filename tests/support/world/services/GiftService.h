@@ -55,6 +55,11 @@ public:
 
     // --- sending
     void enableSending(PaymentService& balances, AccountingService& accounting);
+    // From now on a gift taken for a user is announced to the receiver as the server does: a
+    // "com.kalvo.service.notification.UserNotificationMessage" on "user." + the receiver's id,
+    // whose envelope "GIFT_" + the gift project id holds the Gift {giftProjectId, senderProfileId,
+    // type} and carries the world's time.
+    void announceToReceivers();
     // What a gift product costs and what it becomes when accepted.
     void setGiftProduct(const std::string& sku, int32_t coins, const std::string& type2);
     void addReceiver(int32_t profileId);
@@ -87,8 +92,14 @@ private:
         std::vector<Sent> sent;
         int32_t nextProject = 700;
         int32_t nextLineItem = 9700;
+        bool announce = false;
     };
-    static WorldReply send(State& state, const WorldCall& call);
+    // A gift taken, as its receiver is told of it (giftProjectId 0: nothing to tell).
+    struct Notice {
+        int32_t receiver = 0, sender = 0, giftProjectId = 0;
+        std::string type2;
+    };
+    static WorldReply send(State& state, const WorldCall& call, Notice& notice);
     TestWorld* world_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
