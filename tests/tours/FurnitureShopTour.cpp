@@ -41,13 +41,16 @@ protected:
     Tour tour;
 };
 
-// The lamp is bought once: the top bar shows the coins the server left, and the shop's close
-// button closes the shop, leaving Smalla in her room.
+// The lamp is bought once: the top bar shows the coins the server left, the room's chat tells of
+// the purchase, and the shop's close button closes the shop, leaving Smalla in her room.
 TEST_F(FurnitureShopTour, TheLampIsBoughtForItsPriceAndTheShopCloses) {
     TourClient& smalla = openShop();
     buy(smalla, 1);
     smalla.waitForTextOf("currentBalance",
                          std::to_string(WorldShops::kCoins - WorldShops::item(WorldShops::kLamp).price));
+    // The room hears of it: the chat tells of the bought lamp.
+    smalla.waitForPublished("PurchaseNotification", 1, std::string("publicChat.") + SmallWorld::kUserRoom);
+    smalla.waitForText(std::string("bought Item ") + WorldShops::kLamp);
     smalla.press("ShopWindowCloseButton");
     smalla.waitGone("WorldShopCanvas");
     EXPECT_EQ(smalla.textOf("roomName"), "Smalla's room");
