@@ -8,6 +8,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "framework/shop/model/ShopHosts.h"
 #include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IMediator.h"
 
@@ -65,10 +66,26 @@ void ShopOpener::openFurniture(Request request) {
     if (!world) return;
     room = "0-" + std::to_string(me->profileId()) + "-0";
     const std::string context = std::string(ShopHosts::ROOM) + room;
-    Contexts::watch(context, [self = weakSelf<ShopOpener>(), request, room](const platform::EventPtr&) {
-        if (auto opener = self.lock()) opener->furnitureInRoom(request, room);
-    });
+    Contexts::watch(context, weakly(&ShopOpener::roomArrived, request, room));
     world->requestRoomChange(Text(room), true);
+}
+
+void ShopOpener::roomArrived(const Request& request, const std::string& roomId) {
+    auto room = Contexts::available(std::string(ShopHosts::ROOM) + roomId);
+    auto context = room ? room->facade() : nullptr;
+    if (!context) return;
+    if (context->retrieveMediator(Text(ROOM_PANEL))) return furnitureInRoom(request, roomId);
+    // The room's panel comes once the room is entered, as a window of its own: the shop waits for
+    // it, so that it opens through the panel and its window lies over the panel's.
+    panelWait_ = context->addEventListener(Text(KalvoVMEvent::CONTEXT_MEMBER_ADDED),
+                                           weakly(&ShopOpener::roomMemberAdded, request, roomId));
+}
+
+void ShopOpener::roomMemberAdded(const Request& request, const std::string& roomId, platform::Event& added) {
+    auto* member = dynamic_cast<KalvoVMEvent*>(&added);
+    if (!member || member->trgName.view() != ROOM_PANEL) return;
+    panelWait_.reset();
+    furnitureInRoom(request, roomId);
 }
 
 void ShopOpener::furnitureInRoom(const Request& request, const std::string& roomId) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
@@ -60,11 +61,17 @@ public:
 private:
     void openFurniture(Request request);
     void furnitureInRoom(const Request& request, const std::string& roomId);
+    // The own room the user was taken to is there; its panel, perhaps not yet.
+    void roomArrived(const Request& request, const std::string& roomId);
+    void roomMemberAdded(const Request& request, const std::string& roomId, platform::Event& added);
     void openRoomShop(Request request);
     // Registers a new world shop in the host and opens it, unless the host holds one already.
     static void openInHost(const std::shared_ptr<CallProxy>& host, const std::shared_ptr<CallProxy>& factory,
                            bool furniture, const Request& request);
     std::shared_ptr<IUserData> user() const;
+
+    // While a shop waits for the own room's panel.
+    Subscription panelWait_;
 };
 
 }  // namespace kalvo

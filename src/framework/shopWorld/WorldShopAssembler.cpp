@@ -1,10 +1,13 @@
 #include "framework/shopWorld/WorldShopAssembler.h"
 
+#include "domain/Shared.gen.h"
+#include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "framework/shop/controller/ShopController.h"
 #include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/controller/ShopTagSelectionController.h"
 #include "framework/shop/model/PreselectionProxy.h"
+#include "framework/shop/model/ShopAnswers.h"
 #include "framework/shop/model/ShopHosts.h"
 #include "framework/shop/model/ShopProxy.h"
 #include "framework/shop/model/ShopTagSelectionProxy.h"
@@ -12,6 +15,44 @@
 #include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
+
+namespace {
+
+// The world shops' catalogue: opened on no tags of its own, it shows the products under the first
+// root of the shop's menu (the furniture, the room templates), not everything the server sells.
+class WorldShopCatalogTagSelectionController : public ShopCatalogTagSelectionController {
+public:
+    void buildMenuData() override {
+        ShopCatalogTagSelectionController::buildMenuData();
+        // The menu comes after the catalogue's first selection.
+        if (nothingChosen()) resetSelectedTagsImpl();
+    }
+
+protected:
+    void resetSelectedTagsImpl() override {
+        ShopCatalogTagSelectionController::resetSelectedTagsImpl();
+        auto model = tagSelectionProxy();
+        auto root = firstRootTag();
+        if (!model || !root || !nothingChosen()) return;
+        auto tags = std::make_shared<ArrayCollection>();
+        tags->addItem(Value(root));
+        model->setSelectedTags(tags);
+    }
+
+private:
+    bool nothingChosen() const {
+        auto model = tagSelectionProxy();
+        return model && !model->lastSelectedTag() && (!model->selectedTags() || model->selectedTags()->length() == 0);
+    }
+    std::shared_ptr<ProductTag> firstRootTag() const {
+        if (!shopProxy || !shopProxy->rawMenuConfiguration()) return nullptr;
+        for (const Value& item : shopanswers::listItems(shopProxy->rawMenuConfiguration()->get("menu")))
+            if (auto node = item.as<TagNode>(); node && node->tag()) return node->tag();
+        return nullptr;
+    }
+};
+
+}  // namespace
 
 WorldShopAssembler::WorldShopAssembler() = default;
 WorldShopAssembler::~WorldShopAssembler() = default;
@@ -33,7 +74,7 @@ void WorldShopAssembler::initialize() {
 
     shopMediator_ = createShopMediator();
     shopController_ = createShopController();
-    catalogTagController_ = std::make_shared<ShopCatalogTagSelectionController>();
+    catalogTagController_ = std::make_shared<WorldShopCatalogTagSelectionController>();
     inventoryTagController_ = createInventoryTagSelectionController();
 
     shopMediator_->shopController = shopController_;

@@ -7,6 +7,8 @@ namespace kalvo {
 ShopWindow::ShopWindow() {
     setWidth(WINDOW_WIDTH);
     setHeight(WINDOW_HEIGHT);
+    // The user closes the shop by its close button; the mediator hears "close".
+    setShowCloseButton(true);
 }
 
 ShopWindow::~ShopWindow() = default;
