@@ -90,7 +90,7 @@ const std::vector<std::string>& ChatPanel::emoteNames() {
 ChatPanel::ChatPanel() {
     setName(Text("chatPanel"));
     for (const char* state : {EXPANDED, DOCKED, FLOATING, MOBILE}) addState(platform::State{Text(state), {}, {}});
-    setCurrentState(Text(DOCKED));
+    setCurrentState(Text(EXPANDED));
     chatContainer_ = std::make_shared<ChatLineList>();
     chatContainer_->setName(Text("chatContainer"));
     textInput_ = std::make_shared<TextInput>();
@@ -99,12 +99,20 @@ ChatPanel::ChatPanel() {
     // A list with a share of the height measures as nothing: the minimum keeps its lines in view.
     chatContainer_->setMinHeight(LINES_MIN_HEIGHT);
     // The raw this: the listener belongs to the panel and goes with it.
-    stateChange_ = addEventListener(Text("currentStateChange"), [this](Event&) { applyDockedWidth(); });
-    applyDockedWidth();
+    stateChange_ = addEventListener(Text("currentStateChange"), [this](Event&) { applyStateLook(); });
+    applyStateLook();
 }
 
-void ChatPanel::applyDockedWidth() {
-    setWidth(currentState() == DOCKED ? DOCKED_WIDTH : std::numeric_limits<double>::quiet_NaN());
+void ChatPanel::applyStateLook() {
+    const bool inToolbar = currentState() == DOCKED || currentState() == EXPANDED;
+    const bool compact = currentState() == DOCKED;
+    setWidth(inToolbar ? DOCKED_WIDTH : std::numeric_limits<double>::quiet_NaN());
+    chatContainer_->setVisible(!compact);
+    chatContainer_->setIncludeInLayout(!compact);
+    if (compact)
+        setStyle(Text("headerHeight"), Value(0.0));
+    else
+        clearStyle(Text("headerHeight"));
 }
 
 void ChatPanel::setChatMessages(std::shared_ptr<ArrayCollection> lines) {

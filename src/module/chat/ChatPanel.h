@@ -67,8 +67,9 @@ public:
     // How long the mobile fade-out takes.
     static constexpr int FADE_MS = 500;
     static constexpr const char* SHOW_BUBBLE_CHAT_CHANGED = "showBubbleChatChanged";
-    // Docked in the toolbar the panel is this wide, so the toolbar's entries fit beside it, and
-    // its list always shows a few lines.
+    // In the toolbar ("expanded" or "docked") the panel is this wide, so the toolbar's entries fit
+    // beside it; expanded, its list always shows a few lines; docked, it keeps to its input row,
+    // so that what lies above the toolbar's left end (the bar of bought items) can be pressed.
     static constexpr double DOCKED_WIDTH = 380;
     static constexpr double LINES_MIN_HEIGHT = 84;
     // The longest line anyone in the room will take.
@@ -128,7 +129,7 @@ protected:
     void createChildren() override;
 
 private:
-    void applyDockedWidth();
+    void applyStateLook();
 
     std::shared_ptr<ArrayCollection> chatMessages_;
     std::shared_ptr<IUserData> userData_;
