@@ -172,6 +172,8 @@ void IconToggleButtonBar::rebuild() {
     for (std::size_t i = 0; i < count; ++i) {
         const auto tab = tabAt(static_cast<int>(i));
         auto button = std::make_shared<TabButton>();
+        // An icon tab is found by its label's key, as a skin finds it.
+        if (!tab->label.isNull() && !tab->label.empty()) button->setName(tab->label);
         button->setIcon(tab->tabIcon);
         if (const auto& icon = button->icon()) {
             if (!std::isnan(tab->tabIconWidth)) icon->setWidth(tab->tabIconWidth);
