@@ -49,8 +49,11 @@ std::shared_ptr<platform::UIComponent> ProfileMenuMediator::getViewComponent() {
     view_ = std::make_shared<platform::HBox>();
     view_->setName(Text("profileMenu"));
     addAction("changeToRoom", texts::prfile::menu_changeToRoom);
-    addAction("reportProfile", texts::prfile::menu_reportProfile);
-    addAction("changeBlacklistStatus", texts::prfile::menu_changeBlacklistStatus);
+    // Nobody reports or blocks themselves.
+    if (model_ && !isOwnProfile()) {
+        addAction("reportProfile", texts::prfile::menu_reportProfile);
+        addAction("changeBlacklistStatus", texts::prfile::menu_changeBlacklistStatus);
+    }
     if (model_ && !isOwnProfile()) {
         auto friendship = std::make_shared<uikit::Button>();
         friendship->setName(Text("friendship"));

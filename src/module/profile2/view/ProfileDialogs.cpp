@@ -86,11 +86,12 @@ void BlacklistingModalDialogComponent::createChildren() {
 }
 
 void BlacklistingModalDialogComponent::answer(std::string_view type) {
-    if (type == KalvoProfileEvent::BLACKLIST || type == KalvoProfileEvent::UNBLACKLIST ||
-        type == KalvoProfileEvent::REPORT_USER)
-        dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(std::string(type))));
-    else
-        ProfileModalDialog::answer(type);
+    const bool change = type == KalvoProfileEvent::BLACKLIST || type == KalvoProfileEvent::UNBLACKLIST;
+    if (!change && type != KalvoProfileEvent::REPORT_USER) return ProfileModalDialog::answer(type);
+    dispatchEvent(std::make_shared<KalvoProfileEvent>(Text(std::string(type))));
+    // A block or unblock is asked for: the dialog goes, and the world's word of the new entry
+    // opens it again, now to unblock; a refusal is told on its own.
+    if (change) requestClose();
 }
 
 }  // namespace kalvo
