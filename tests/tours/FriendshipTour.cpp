@@ -15,20 +15,17 @@ namespace {
 
 const std::string kDoraFigure = "avatar_" + std::to_string(SmallWorld::kSecondUserId);
 
-// Smalla and Dora in the start room, strangers to each other, with the side bar; Dora listens on
-// her user channel, where offers come.
+// Smalla and Dora in the start room, strangers to each other, with the side bar.
 struct TwoStrangers {
-    explicit TwoStrangers(bool doraInAClosedDomain = false) : closedDomain(doraInAClosedDomain) {}
-    static bool plant(Tour& tour, bool closedDomain) {
+    static bool plant(Tour& tour) {
         tour.small().plantSecondUser();
         auto& friendships = tour.small().profileService().friendships();
         friendships.addUser(SmallWorld::kUserId, 1);
-        friendships.addUser(SmallWorld::kSecondUserId, 1, closedDomain);
+        friendships.addUser(SmallWorld::kSecondUserId, 1);
         return true;
     }
-    bool closedDomain;
     Tour tour{{.streamBar = true}};
-    bool planted = plant(tour, closedDomain);
+    bool planted = plant(tour);
     TourClient& smalla = tour.signOn();
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
 };
@@ -40,7 +37,7 @@ struct TwoStrangers {
 // alert says so, and each side bar lists the other, whose entry's bubble opens the other's window.
 TEST(FriendshipTour, AnOfferFromTheProfileWindowIsAcceptedAndBothSideBarsListTheFriend) {
     TwoStrangers two;
-    auto& [closed, tour, planted, smalla, dora] = two;
+    auto& [tour, planted, smalla, dora] = two;
     dora.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
     smalla.press(kDoraFigure);
     smalla.waitFor("profileWindow");

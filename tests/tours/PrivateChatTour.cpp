@@ -22,6 +22,8 @@ TEST(PrivateChatTour, ALineTypedInTheProfileWindowsChatReachesTheOtherAndTheAnsw
 
     smalla.press("avatar_" + std::to_string(SmallWorld::kSecondUserId));
     smalla.waitFor("profileWindow");
+    // Its title bar names her.
+    smalla.waitForText(SmallWorld::kSecondUserName);
     smalla.press("Chat");
     smalla.press("privateChatInput");
     smalla.type("hi Dora, nice room");
