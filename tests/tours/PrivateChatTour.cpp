@@ -19,6 +19,9 @@ TEST(PrivateChatTour, ALineTypedInTheProfileWindowsChatReachesTheOtherAndTheAnsw
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
     dora.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
     smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
+    // Each sees the other in the room: the line shows as a bubble over its sender's figure.
+    dora.waitFor("avatar_" + std::to_string(SmallWorld::kUserId));
+    smalla.waitFor("avatar_" + std::to_string(SmallWorld::kSecondUserId));
 
     smalla.press("avatar_" + std::to_string(SmallWorld::kSecondUserId));
     smalla.waitFor("profileWindow");
