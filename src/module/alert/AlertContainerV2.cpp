@@ -109,9 +109,17 @@ std::shared_ptr<platform::UIComponent> AlertContainerV2::makeAlert(
     frame->setStyle(Text("borderColor"), Value::fromUint(FRAME_BORDER_COLOR));
     frame->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     frame->setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    // The frame takes the alert's size, and at least the width of the column.
-    frame->setWidth(std::max(ALERT_WIDTH, content->width() + 2 * FRAME_PADDING + CLOSE_SIZE));
-    frame->setHeight(std::max(content->height() + 2 * FRAME_PADDING, CLOSE_SIZE + 2 * FRAME_PADDING));
+    // The frame takes the alert's size, and at least the width of the column. A component alert
+    // is measured first: unmeasured, it reads as its title alone, and the column, placed by its
+    // height from the bottom, would hang its buttons behind the toolbar.
+    double width = content->width(), height = content->height();
+    if (auto component = std::dynamic_pointer_cast<platform::UIComponent>(content)) {
+        component->validateNow();
+        width = std::max(width, component->getExplicitOrMeasuredWidth());
+        height = std::max(height, component->getExplicitOrMeasuredHeight());
+    }
+    frame->setWidth(std::max(ALERT_WIDTH, width + 2 * FRAME_PADDING + CLOSE_SIZE));
+    frame->setHeight(std::max(height + 2 * FRAME_PADDING, CLOSE_SIZE + 2 * FRAME_PADDING));
     content->setX(FRAME_PADDING);
     content->setY(FRAME_PADDING);
     frame->addChild(content);

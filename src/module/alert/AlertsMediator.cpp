@@ -8,11 +8,13 @@
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "module/alert/AlertContainerV2.h"
 #include "module/alert/MessagingData.h"
+#include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/view/controls/StreamBarSize.h"
+#include "uikit/view/toolbar/IToolBar.h"
 
 namespace kalvo {
 
@@ -64,12 +66,30 @@ void AlertsMediator::initialize() {
         if (portrait() && streamBarExists()) bottom += StreamBarSize::MOBILE_SIZE;
         container_->setStyle(Text("bottom"), Value(bottom));
         container_->setStyle(Text("left"), Value(COMPACT_LEFT));
+        if (auto alerts = data_ ? data_->alertStack() : nullptr)
+            alertsAdded_ = collectionEvents(*alerts).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                                      weakly(&AlertsMediator::alertsChanged));
     } else {
         container_->setStyle(Text("bottom"), Value(toolbar + STANDARD_BOTTOM_GAP));
         container_->setStyle(Text("right"), Value(streamBarExists() ? RIGHT_WITH_SIDE_BAR : RIGHT));
     }
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addUiInFrontOf(container_, Text("windows"));
+    if (compact()) keepClearOfDockedChat();
     busInterest(true);
+}
+
+void AlertsMediator::alertsChanged(Event&) {
+    keepClearOfDockedChat();
+}
+
+void AlertsMediator::keepClearOfDockedChat() {
+    auto gui = available<IGuiManager>(contexts::GuiManager);
+    auto toolbar = gui ? gui->getToolbar() : nullptr;
+    auto parent = container_ ? container_->parent() : nullptr;
+    if (!toolbar || !parent) return;
+    const auto chat = toolbar->getDockedChatBounds(*parent);
+    const double left = chat.width > 0 ? chat.x + chat.width + COMPACT_LEFT : COMPACT_LEFT;
+    if (container_->getStyleNumber("left", COMPACT_LEFT) != left) container_->setStyle(Text("left"), Value(left));
 }
 
 void AlertsMediator::busInterest(bool registering) {
@@ -93,6 +113,7 @@ void AlertsMediator::dispose() {
     busInterest(false);
     busInterests_.clear();
     landscape_.reset();
+    alertsAdded_.reset();
     if (container_) {
         Tweens::current().killTweensOf(container_.get());
         if (auto parent = container_->parent()) parent->removeChild(container_);

@@ -58,12 +58,17 @@ private:
     void animateBottom(double to);
     void landscapeChanged();
     void busInterest(bool registering);
+    // Compact interface: the column stands right of the chat docked at the bar's left end, which
+    // lies over that corner; placed again whenever an alert comes, since the chat docks late.
+    void keepClearOfDockedChat();
+    void alertsChanged(Event&);
 
     std::shared_ptr<AlertContainerV2> container_;
     std::shared_ptr<MessagingData> data_;
     bool isRoomEditing_ = false;
     std::vector<Text> busInterests_;
     Subscription landscape_;
+    Subscription alertsAdded_;
 };
 
 }  // namespace kalvo

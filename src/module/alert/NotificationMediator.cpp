@@ -6,6 +6,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
 #include "core/user/UserData.h"
@@ -22,6 +23,7 @@
 #include "module/alert/AlertEvent.h"
 #include "module/alert/MessagingData.h"
 #include "module/alert/NotificationPanel.h"
+#include "module/alert/providers/AlertProviders.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Coerce.h"
+#include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Runtime.h"
@@ -148,6 +151,7 @@ void NotificationMediator::initialize() {
 
     sortPanelLists();
     panel_->setAlertProxy(data_);
+    panel_->setNoticeDrawer(weakly(&NotificationMediator::drawNotice));
     if (data_) {
         dataChanges_ = data_->dispatcher()->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
                                                              weakly(&NotificationMediator::countersChanged));
@@ -597,6 +601,23 @@ void NotificationMediator::activityStreamCreated() {
 
 // --- release
 
+std::shared_ptr<platform::DisplayObject> NotificationMediator::drawNotice(
+    const std::shared_ptr<NotificationEnvelope>& envelope) {
+    auto context = facade();
+    if (!context || !envelope) return nullptr;
+    try {
+        // A notice reads as its alert; a stored message notice, which never pops up, as the
+        // alert of a message.
+        if (auto creator = IMessagingPostOffice::Stub(context->callProxy()).getAlertStrategy(envelope))
+            return creator->createAlert();
+        if (envelope->content().as<MessageNotification>())
+            return std::make_shared<MessageNotificationProvider>(envelope->content(), context)->createAlert();
+    } catch (const Error&) {
+        swallow("com.kalvo.alert.NotificationMediator", "a notice of the panel could not be drawn");
+    }
+    return nullptr;
+}
+
 void NotificationMediator::dispose() {
     countedTabs_.clear();
     hintTimer_.reset();
@@ -616,6 +637,7 @@ void NotificationMediator::dispose() {
     unreadActivity_.reset();
     blacklist_.reset();
     if (panel_) {
+        panel_->setNoticeDrawer(nullptr);
         if (isPanelOpen())
             if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeWindow(panel_, false);
         panel_->dispose();

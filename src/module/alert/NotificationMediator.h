@@ -108,6 +108,8 @@ private:
     int32_t automaticTab() const;
     void selectTab(int32_t tabId);
     void panelClosed(Event& e);
+    // A notice of the panel's lists as the user reads it; null where it has no drawing.
+    std::shared_ptr<platform::DisplayObject> drawNotice(const std::shared_ptr<NotificationEnvelope>& envelope);
 
     // Traces.
     void tracesRequested();

@@ -68,6 +68,11 @@ void NotificationListPage::setList(std::shared_ptr<ArrayCollection> list) {
     rebuild();
 }
 
+void NotificationListPage::setDrawer(Drawer drawer) {
+    drawer_ = std::move(drawer);
+    rebuild();
+}
+
 void NotificationListPage::raise(const char* type, const std::weak_ptr<NotificationEnvelope>& envelope) {
     if (auto e = envelope.lock()) dispatchEvent(std::make_shared<AlertEvent>(Text(type), e));
 }
@@ -85,11 +90,17 @@ void NotificationListPage::rebuild() {
         auto row = std::make_shared<platform::HBox>();
         row->setPercentWidth(100);
         row->setName(envelope->key());
-        auto text = label(envelopeText(*envelope), "text");
-        text->setPercentWidth(100);
-        text->setStyle(Text("fontWeight"), Value(Text(envelope->isRead() ? "normal" : "bold")));
-        row->addChild(text);
-        rowClicks_.push_back(text->addEventListener(
+        // A notice reads as its alert does, with the alert's buttons (an offer's "Accept"); a
+        // press on it marks it read.
+        std::shared_ptr<platform::DisplayObject> shown = drawer_ ? drawer_(envelope) : nullptr;
+        if (!shown) {
+            auto text = label(envelopeText(*envelope), "text");
+            text->setPercentWidth(100);
+            text->setStyle(Text("fontWeight"), Value(Text(envelope->isRead() ? "normal" : "bold")));
+            shown = text;
+        }
+        row->addChild(shown);
+        rowClicks_.push_back(shown->addEventListener(
             Text(MouseEvent::CLICK), weakly(this, &NotificationListPage::raise, AlertEvent::READ_NOTIFICATION, weak)));
         if (deleteEvent_) {
             auto remove = std::make_shared<platform::Button>();
@@ -202,6 +213,7 @@ void NotificationPanel::createChildren() {
     };
     for (const auto& [id, deleteEvent] : lists) {
         auto page = std::make_shared<NotificationListPage>(id, deleteEvent);
+        page->setDrawer(noticeDrawer_);
         listPages_[id] = page;
         pages_->addChild(page);
     }
@@ -220,6 +232,11 @@ void NotificationPanel::createChildren() {
 std::shared_ptr<NotificationListPage> NotificationPanel::listPage(int32_t tabId) const {
     auto it = listPages_.find(tabId);
     return it == listPages_.end() ? nullptr : it->second;
+}
+
+void NotificationPanel::setNoticeDrawer(NotificationListPage::Drawer drawer) {
+    noticeDrawer_ = std::move(drawer);
+    for (const auto& [id, page] : listPages_) page->setDrawer(noticeDrawer_);
 }
 
 void NotificationPanel::setAlertProxy(std::shared_ptr<MessagingData> data) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     int32_t tabId() const { return tabId_; }
     const std::shared_ptr<ArrayCollection>& list() const { return list_; }
     void setList(std::shared_ptr<ArrayCollection> list);
+    // What draws an envelope as a notice (its text and its buttons, as its alert shows them);
+    // where it draws none, the row reads the envelope's kind.
+    using Drawer =
+        std::function<std::shared_ptr<platform::DisplayObject>(const std::shared_ptr<NotificationEnvelope>&)>;
+    void setDrawer(Drawer drawer);
     // The rows shown now, in order.
     const std::vector<std::shared_ptr<platform::HBox>>& rows() const { return rows_; }
 
@@ -43,6 +49,7 @@ private:
     int32_t tabId_;
     const char* deleteEvent_;
     std::shared_ptr<ArrayCollection> list_;
+    Drawer drawer_;
     std::vector<std::shared_ptr<platform::HBox>> rows_;
     std::vector<Subscription> rowClicks_;
     Subscription listChanges_;
@@ -100,6 +107,8 @@ public:
 
     const std::shared_ptr<MessagingData>& alertProxy() const { return alertProxy_; }
     void setAlertProxy(std::shared_ptr<MessagingData> data);
+    // What draws the envelopes of the list pages.
+    void setNoticeDrawer(NotificationListPage::Drawer drawer);
     const std::shared_ptr<TabConfigCollection>& tabConfigs() const { return tabConfigs_; }
     void setTabConfigs(std::shared_ptr<TabConfigCollection> tabs);
     int32_t selectedIdOfTabNavigation() const { return selectedId_; }
@@ -134,6 +143,7 @@ private:
     void showTraces();
 
     std::shared_ptr<MessagingData> alertProxy_;
+    NotificationListPage::Drawer noticeDrawer_;
     std::shared_ptr<TabConfigCollection> tabConfigs_;
     int32_t selectedId_ = 0;
     bool userIsVip_ = false;

@@ -95,6 +95,19 @@ bool PrivateChatMessageProvider::act(std::size_t) {
     return true;
 }
 
+void MessageNotificationProvider::describe(AlertLook& look) {
+    const int32_t sender = messageAs<MessageNotification>()->profileId();
+    look.title = texts::alert::PrivateChatAlertTitle();
+    look.text = texts::alert::PrivateChatAlertText(Value(userName(sender)));
+    look.pictureProfileId = sender;
+    look.buttons = {texts::alert::AlertButtonReply()};
+}
+
+bool MessageNotificationProvider::act(std::size_t) {
+    runAction("action://chat/" + id(messageAs<MessageNotification>()->profileId()));
+    return true;
+}
+
 void InteractionReceivedMessageProvider::describe(AlertLook& look) {
     // The interaction names its user as the server sent it.
     const int32_t other = platform::toInt32(message()->get("senderId"));

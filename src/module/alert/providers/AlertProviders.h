@@ -55,6 +55,19 @@ protected:
     bool act(std::size_t index) override;
 };
 
+// Draws a stored private-message notice in the notification panel (such notices never pop up):
+// who wrote, and "Reply", which opens the chat with them.
+class MessageNotificationProvider final : public AlertProvider {
+public:
+    using AlertProvider::AlertProvider;
+    static const ClassInfo& classInfoStatic();
+    const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+protected:
+    void describe(AlertLook& look) override;
+    bool act(std::size_t index) override;
+};
+
 class InteractionReceivedMessageProvider final : public AlertProvider {
 public:
     using AlertProvider::AlertProvider;

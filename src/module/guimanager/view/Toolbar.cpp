@@ -201,6 +201,14 @@ platform::Rectangle Toolbar::getStageViewBounds(const platform::DisplayObject& s
     return item ? item->getBounds(&space) : platform::Rectangle{};
 }
 
+platform::Rectangle Toolbar::getDockedChatBounds(const platform::DisplayObject& space) {
+    for (int i = 0; chatArea_ && i < chatArea_->numChildren(); ++i) {
+        const auto& window = chatArea_->getChildAt(i);
+        if (window && window->visible()) return window->getBounds(&space);
+    }
+    return {};
+}
+
 platform::Rectangle Toolbar::getShoppingCartBounds(const platform::DisplayObject& space) {
     auto item = itemInSlot(ToolbarSlotPosition::ALL_SHOPS);
     return item ? item->getBounds(&space) : platform::Rectangle{};

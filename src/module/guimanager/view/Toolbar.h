@@ -56,6 +56,7 @@ public:
     bool isHighQuality() const override { return highQuality_; }
     void setIsHighQuality(bool v) override;
     void updateFullscreenAvailable(bool available) override;
+    platform::Rectangle getDockedChatBounds(const platform::DisplayObject& space) override;
     bool fullscreenAvailable() const { return fullscreenAvailable_; }
 
 protected:

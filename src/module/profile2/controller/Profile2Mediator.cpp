@@ -151,6 +151,8 @@ void Profile2Mediator::build() {
     data.isOwnProfile = isOwnProfile();
     data.userProfileData = bundle_;
     data.userData = authUser_;
+    // The title bar names the shown user.
+    view_->handleNameChanged();
     view_->setIsMoveable(true);
     if (auto base = readOr([&] { return bundle_->baseProfileInfo(); }, nullptr)) {
         // The warnings go on screen at the view's next update, once the build is over: the

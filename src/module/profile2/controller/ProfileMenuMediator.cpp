@@ -9,6 +9,7 @@
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/model/ProfileProxy2.h"
 #include "module/profile2/view/ProfileDialogs.h"
 #include "platform/display/MouseEvent.h"
@@ -47,13 +48,16 @@ std::shared_ptr<platform::UIComponent> ProfileMenuMediator::getViewComponent() {
     if (view_) return view_;
     view_ = std::make_shared<platform::HBox>();
     view_->setName(Text("profileMenu"));
-    addAction("changeToRoom", "changeToRoom");
-    addAction("reportProfile", "reportProfile");
-    addAction("changeBlacklistStatus", "changeBlacklistStatus");
+    addAction("changeToRoom", texts::prfile::menu_changeToRoom);
+    // Nobody reports or blocks themselves.
+    if (model_ && !isOwnProfile()) {
+        addAction("reportProfile", texts::prfile::menu_reportProfile);
+        addAction("changeBlacklistStatus", texts::prfile::menu_changeBlacklistStatus);
+    }
     if (model_ && !isOwnProfile()) {
         auto friendship = std::make_shared<uikit::Button>();
         friendship->setName(Text("friendship"));
-        friendship->setLabel(Text("friendship"));
+        friendship->setLabel(texts::prfile::menu_friendship);
         clicks_.push_back(friendship->addEventListener(Text(platform::MouseEvent::CLICK),
                                                        weakly(&ProfileMenuMediator::handleFriendship)));
         view_->addChild(friendship);
@@ -64,10 +68,10 @@ std::shared_ptr<platform::UIComponent> ProfileMenuMediator::getViewComponent() {
     return view_;
 }
 
-void ProfileMenuMediator::addAction(const char* label, const char* eventType) {
+void ProfileMenuMediator::addAction(const char* eventType, texts::TextRef<0> label) {
     auto button = std::make_shared<uikit::Button>();
-    button->setName(Text(label));
-    button->setLabel(Text(label));
+    button->setName(Text(eventType));
+    button->setLabel(label);
     // The window's mediator handles the action; the event bubbles up to the window.
     clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
                                                [weak = std::weak_ptr(button), type = std::string(eventType)](Event&) {

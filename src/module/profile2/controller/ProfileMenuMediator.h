@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/resources/TextRef.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -56,7 +57,8 @@ public:
     const std::shared_ptr<GameWatcher>& gameWatcher() const { return gameWatcher_; }
 
 private:
-    void addAction(const char* label, const char* eventType);
+    // A button named after the event it raises on the window, showing the label.
+    void addAction(const char* eventType, texts::TextRef<0> label);
     bool isOwnProfile() const;
     std::shared_ptr<IUserData> user() const;
     std::string friendshipStatus() const;

@@ -26,6 +26,7 @@ void ChatModuleComponent::createChildren() {
     lines_->setPercentWidth(100);
     lines_->setPercentHeight(100);
     input_ = std::make_shared<platform::TextInput>();
+    input_->setName(Text("privateChatInput"));
     input_->setPercentWidth(100);
     addChild(lines_);
     addChild(input_);

@@ -42,7 +42,7 @@ public:
     static constexpr const char* CLOSE = "close";
     void requestClose() { dispatchEvent(std::make_shared<Event>(Text(CLOSE))); }
     // What the user answers: raises the answer's event on the dialog.
-    void answer(std::string_view type) { dispatchEvent(std::make_shared<Event>(Text(type))); }
+    virtual void answer(std::string_view type) { dispatchEvent(std::make_shared<Event>(Text(type))); }
     // The answers the dialog offers now, in button order ("close" is always the last).
     const std::vector<std::string>& answers() const { return answers_; }
 
@@ -82,6 +82,11 @@ public:
     int32_t profileId = 0;
     bool blacklisted = false;
     bool showReportConfirmationResource = false;
+    // The block (or unblock) and the report raise their profile event.
+    void answer(std::string_view type) override;
+
+protected:
+    void createChildren() override;
 };
 
 // The report of a profile; "sendReport" carries the filled UserReportData.

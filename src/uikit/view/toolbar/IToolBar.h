@@ -29,6 +29,12 @@ public:
     virtual bool isHighQuality() const = 0;
     virtual void setIsHighQuality(bool v) = 0;
     virtual void updateFullscreenAvailable(bool available) = 0;
+    // The bounds of the chat docked at the bar's left end, in the space of the given object; empty
+    // without one. What stands at the lower left keeps clear of it.
+    virtual platform::Rectangle getDockedChatBounds(const platform::DisplayObject& space) {
+        (void)space;
+        return {};
+    }
 };
 
 }  // namespace kalvo

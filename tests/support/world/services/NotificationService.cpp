@@ -1,5 +1,6 @@
 #include "support/world/services/NotificationService.h"
 
+#include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "support/world/WorldValues.h"
@@ -33,7 +34,7 @@ WorldReply NotificationService::answer(State& state, const WorldCall& call, Valu
     return reply;
 }
 
-NotificationService::NotificationService(TestWorld& world) {
+NotificationService::NotificationService(TestWorld& world) : world_(&world) {
     world.setHandler(destination, "getNotifications", [state = state_](const WorldCall& call) {
         std::lock_guard lock(state->mutex);
         auto list = std::make_shared<ArrayCollection>(state->stored[call.caller()]);
@@ -106,6 +107,13 @@ std::vector<std::string> NotificationService::calls(int32_t userId) const {
     std::lock_guard lock(state_->mutex);
     auto it = state_->calls.find(userId);
     return it == state_->calls.end() ? std::vector<std::string>() : it->second;
+}
+
+void NotificationService::push(int32_t userId, const std::string& key, Value content, double timestamp) {
+    auto message = std::make_shared<platform::AsyncMessage>();
+    message->setHeader("KalvoType", Value(Text("com.kalvo.service.notification.UserNotificationMessage")));
+    message->body = envelope(key, std::move(content), timestamp);
+    world_->push("userMessagingDestination", "user." + std::to_string(userId), Value(std::move(message)));
 }
 
 }  // namespace kalvo::testing

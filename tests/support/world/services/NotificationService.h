@@ -52,6 +52,14 @@ private:
     // Records the call and gives the fault or the hold that applies to it.
     static WorldReply answer(State& state, const WorldCall& call, Value result = Value::null());
     std::shared_ptr<State> state_ = std::make_shared<State>();
+
+public:
+    // The server pushes a new notice: the envelope goes to the user's channel ("user.<id>" of
+    // "userMessagingDestination"), unread; nothing is stored.
+    void push(int32_t userId, const std::string& key, Value content, double timestamp);
+
+private:
+    TestWorld* world_ = nullptr;
 };
 
 }  // namespace kalvo::testing
