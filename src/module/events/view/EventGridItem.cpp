@@ -20,6 +20,8 @@ std::shared_ptr<EventGridItem> headerCell(const char* type, const char* alignmen
         cell->setWidth(width);
     label->setTruncateToFit(true);
     label->setPercentWidth(100);
+    // On the table's dark ground, as the rows' white titles.
+    label->setStyle(Text("color"), Value(static_cast<double>(0xFFFFFF)));
     if (centred) label->setStyle(Text("textAlign"), Value(Text("center")));
     cell->addChild(label);
     return cell;
