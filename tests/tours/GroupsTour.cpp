@@ -48,6 +48,8 @@ TEST(GroupsTour, SmallaLeavesFoundsAGroupWithAPictureAfterARefusalAndInvitesDora
     // Without a group the entry opens the creation view.
     smalla.press("toolbarGroups");
     smalla.waitForText("GROUP CREATION");
+    // Its explanation shows whole.
+    smalla.waitForText("add a picture and press \"Create Group\"");
     smalla.chooseFile(TourClient::pictureFile(300, 150, 0x20A040));
     // The picture's left half, where its pencil shows, opens the file dialog.
     smalla.pressAt(smalla.centreOf("groupPictureEditButton"));
