@@ -70,6 +70,8 @@ TEST(EventsTour, AnEventWithAPictureIsCreatedAfterARefusalAnsweredByTheInviteeAn
     smalla.chooseFile(TourClient::pictureFile(200, 150, 0x40A060));
     smalla.press("Upload picture");
     smalla.waitFor("preview");
+    // Its captions show whole.
+    smalla.waitForText("Choose image");
     // The world refuses the first creation: she reads why, closes the message and sends the form
     // again.
     smalla.press("Create event");
