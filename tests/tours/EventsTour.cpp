@@ -54,14 +54,17 @@ std::optional<EventService::Event> eventNamed(Tour& tour, const std::string& nam
 }  // namespace
 
 // Smalla creates an event with a picture through the toolbar's events window (the world refuses
-// her first try, saying why), invites Dora by her id; Dora, on her own client, finds the event in the list of all
-// events and says yes; Smalla cancels it and her list goes without it.
+// her first try, saying why) and invites Dora by her id; Dora, on her own client, finds the event
+// in the list of all events and says yes; Smalla sees her confirmed and cancels the event, and
+// her list goes without it.
 TEST(EventsTour, AnEventWithAPictureIsCreatedAfterARefusalAnsweredByTheInviteeAndCanceled) {
     Tour tour;
     plantOrganiser(tour);
     tour.world().script(EventService::destination, "createEvent", 1,
                         WorldReply::failure(EventService::kEventLimitExceeded, "Too many events"));
     TourClient& smalla = tour.signOn();
+    // Entering the room closes the windows open: she waits until she stands in it.
+    smalla.waitForText(SmallWorld::kWelcomeLine);
     smalla.press("toolbarEvent");
     smalla.waitForText("All Events");
     smalla.press("Create Event");
@@ -109,6 +112,7 @@ TEST(EventsTour, AnEventWithAPictureIsCreatedAfterARefusalAnsweredByTheInviteeAn
 
     // Dora finds it among all events and says yes.
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
+    dora.waitForText(SmallWorld::kWelcomeLine);
     dora.press("toolbarEvent");
     dora.press("Garden party");
     dora.press("participateYes");

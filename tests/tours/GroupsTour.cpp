@@ -35,6 +35,8 @@ TEST(GroupsTour, SmallaLeavesFoundsAGroupWithAPictureAfterARefusalAndInvitesDora
     tour.world().script("ShopService", "buyAndCreateGroup", 1,
                         WorldReply::failure("IllegalArgument.GroupAlreadyExists", "name taken"));
     TourClient& smalla = tour.signOn();
+    // Entering the room closes the windows open: she waits until she stands in it.
+    smalla.waitForText(SmallWorld::kWelcomeLine);
 
     smalla.press("toolbarGroups");
     smalla.waitForText(SmallWorld::kGroupName);
@@ -54,6 +56,7 @@ TEST(GroupsTour, SmallaLeavesFoundsAGroupWithAPictureAfterARefusalAndInvitesDora
     // The picture's left half, where its pencil shows, opens the file dialog.
     smalla.pressAt(smalla.centreOf("groupPictureEditButton"));
     smalla.waitForTextOf("UNDEFINED", "UNDEFINED");
+    EXPECT_EQ(smalla.fileDialogsOpened(), 1);
     // The first press into the name takes the placeholder away.
     smalla.press("UNDEFINED");
     smalla.type("Smalla Fans");
@@ -109,6 +112,7 @@ TEST(GroupsTour, SmallaLeavesFoundsAGroupWithAPictureAfterARefusalAndInvitesDora
     // member who may leave.
     small.groupService().setMember(SmallWorld::kSecondUserId, founded, "MEMBER");
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
+    dora.waitForText(SmallWorld::kWelcomeLine);
     dora.press("toolbarGroups");
     dora.waitForText("Smalla Fans Club");
     dora.waitForText("TEAMLEADER");
