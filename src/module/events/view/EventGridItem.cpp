@@ -72,6 +72,9 @@ void EventGridItem::updateDisplayList(double w, double h) {
 EventGridRow::EventGridRow() {
     setPercentWidth(100);
     setStyle(Text("horizontalGap"), Value(0.0));
+    // A row keeps its height: an organiser taller than it is cut by its cell, never scrolled.
+    setHorizontalScrollPolicy(ScrollPolicy::Off);
+    setVerticalScrollPolicy(ScrollPolicy::Off);
 }
 
 void EventGridRow::setRowColor(std::optional<uint32_t> c) {
