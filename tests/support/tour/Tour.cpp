@@ -13,12 +13,15 @@
 
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/loop/EventLoop.h"
 #include "platform/render/PngCodec.h"
 #include "platform/value/Runtime.h"
+#include "support/PictureBytes.h"
 #include "support/client/Pointer.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/ui/UITestStage.h"
+#include "uikit/controller/LocalFileRetriever.h"
 
 namespace kalvo::tour {
 
@@ -399,6 +402,38 @@ void TourClient::restart() {
 void TourClient::keepScreenshot(const std::string& label) {
     auto shot = client_->in([&] { return platform::testing::drawStage(*client_->stage()); });
     platform::testing::keepScreenshot(*shot, "tour-" + testName() + "-" + name_ + "-" + label);
+}
+
+// The desktop's file dialog of a tour's client: each opening hands over the file the tour chose
+// for it, in a later turn of the loop as the desktop's dialog does; with none chosen, the user
+// cancels it.
+struct TourFileDialog : LocalFileRetriever {
+    void retrieveFileLocally(Callback callback, std::vector<Filter>) override {
+        ++opened;
+        if (!next) return;
+        auto bytes = std::make_shared<ByteArray>(std::move(*next));
+        next.reset();
+        platform::EventLoop::current().later([callback = std::move(callback), bytes] {
+            if (callback) callback(bytes);
+        });
+    }
+    std::optional<std::vector<uint8_t>> next;
+    int opened = 0;
+};
+
+void TourClient::chooseFile(std::vector<uint8_t> bytes) {
+    if (!fileDialog_) fileDialog_ = std::make_shared<TourFileDialog>();
+    fileDialog_->next = std::move(bytes);
+    // Into the client's runtime each time: a restart begins a new one.
+    client_->in([&] { LocalFileRetriever::setInstance(fileDialog_); });
+}
+
+int TourClient::fileDialogsOpened() {
+    return fileDialog_ ? fileDialog_->opened : 0;
+}
+
+std::vector<uint8_t> TourClient::pictureFile(int width, int height, uint32_t rgb) {
+    return testing::makeJpeg(width, height, rgb);
 }
 
 Tour::Tour(testing::SmallWorldOptions options)

@@ -170,6 +170,16 @@ public:
     // Writes the screen as it is now (under $KALVO_TEST_SCREENSHOTS when set), for a look by eye.
     void keepScreenshot(const std::string& label);
 
+    // --- the desktop's file dialog
+    // The file the user picks in the file dialog that a press opens next (a picture to upload):
+    // the dialog hands these bytes over in a later turn, as the desktop's does. Once, then the
+    // dialog asks again.
+    void chooseFile(std::vector<uint8_t> bytes);
+    // The file dialogs this client opened so far.
+    int fileDialogsOpened();
+    // A JPEG picture of that size in one colour (0xRRGGBB), as a file the user picks.
+    static std::vector<uint8_t> pictureFile(int width, int height, uint32_t rgb);
+
 private:
     friend class Tour;
     TourClient(Tour& tour, std::string name, std::string token);
@@ -192,6 +202,7 @@ private:
     std::string name_;
     std::unique_ptr<app::WorldClient> client_;
     int shots_ = 0;
+    std::shared_ptr<struct TourFileDialog> fileDialog_;
 };
 
 // The test world with the small world, and the clients of one tour. The world outlives them.

@@ -46,6 +46,8 @@ std::shared_ptr<platform::Label> label(const Text& text, const Text& name = Text
     l->setText(text);
     l->setTruncateToFit(true);
     l->setPercentWidth(100);
+    // White on the table's dark ground, as the titles.
+    l->setStyle(Text("color"), Value(static_cast<double>(0xFFFFFF)));
     if (!name.isNull()) l->setName(name);
     return l;
 }

@@ -20,6 +20,8 @@ std::shared_ptr<EventGridItem> headerCell(const char* type, const char* alignmen
         cell->setWidth(width);
     label->setTruncateToFit(true);
     label->setPercentWidth(100);
+    // On the table's dark ground, as the rows' white titles.
+    label->setStyle(Text("color"), Value(static_cast<double>(0xFFFFFF)));
     if (centred) label->setStyle(Text("textAlign"), Value(Text("center")));
     cell->addChild(label);
     return cell;
@@ -70,6 +72,9 @@ void EventGridItem::updateDisplayList(double w, double h) {
 EventGridRow::EventGridRow() {
     setPercentWidth(100);
     setStyle(Text("horizontalGap"), Value(0.0));
+    // A row keeps its height: an organiser taller than it is cut by its cell, never scrolled.
+    setHorizontalScrollPolicy(ScrollPolicy::Off);
+    setVerticalScrollPolicy(ScrollPolicy::Off);
 }
 
 void EventGridRow::setRowColor(std::optional<uint32_t> c) {

@@ -257,6 +257,8 @@ void EventPanel::createChildren() {
     eventGrid_ = std::make_shared<EventGrid>();
     eventGrid_->setName(Text("eventGrid"));
     eventGrid_->setPercentHeight(100);
+    // The table is dark, as the top event's banner above it: its titles and room links are white.
+    eventGrid_->setStyle(Text("backgroundColor"), Value(static_cast<double>(TABLE_COLOR)));
     listView_->addChild(eventGrid_);
     for (const auto& source : {std::static_pointer_cast<platform::UIComponent>(eventGrid_),
                                std::static_pointer_cast<platform::UIComponent>(topEventCanvas_)})

@@ -45,6 +45,8 @@ public:
     static constexpr double WIDTH = 740;
     static constexpr double HEIGHT = 400;
     static constexpr double PORTRAIT_WIDTH = 475;
+    // The ground of the event table, the top event banner's blue.
+    static constexpr uint32_t TABLE_COLOR = 0x2A4A6A;
     static constexpr double PORTRAIT_HEIGHT = 520;
     static constexpr double FOOTER_HEIGHT = 40;
     static constexpr double TOP_EVENT_HEIGHT = 100;

@@ -69,7 +69,14 @@ void EventRoomItemRenderer::click(platform::Event& event) {
 
 void EventRoomItemRenderer::hover(bool over) {
     over_ = over;
+    applyColor();
     invalidateDisplayList();
+}
+
+void EventRoomItemRenderer::applyColor() {
+    // Set where the state changes: a colour set while the label is laid out is not drawn.
+    if (label_)
+        label_->setStyle(Text("color"), Value(static_cast<double>(insideListAtStart_ || over_ ? WHITE : LINK_COLOR)));
 }
 
 void EventRoomItemRenderer::createChildren() {
@@ -84,6 +91,7 @@ void EventRoomItemRenderer::createChildren() {
         addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &EventRoomItemRenderer::hover, false)));
     label_ = std::make_shared<platform::Label>();
     label_->setName(Text("roomName"));
+    applyColor();
     label_->setText(roomInfo_ && !roomInfo_->name().isNull() ? roomInfo_->name() : Text(""));
     addChild(label_);
 }
@@ -98,7 +106,6 @@ void EventRoomItemRenderer::updateDisplayList(double w, double h) {
     if (!label_) return;
     const double spacing = insideListAtStart_ ? 5 : 0;
     label_->setStyle(Text("textAlign"), Value(Text(portrait ? "right" : "left")));
-    label_->setStyle(Text("color"), Value(static_cast<double>(insideListAtStart_ || over_ ? WHITE : LINK_COLOR)));
     label_->setActualSize(std::max(0.0, w - spacing), h);
     label_->move(spacing, spacing);
     graphics().clear();

@@ -45,6 +45,8 @@ protected:
 private:
     void lookUp();
     void hover(bool over);
+    // The label's colour for the current state (in a list, or under the pointer).
+    void applyColor();
 
     Text data_;
     std::shared_ptr<BaseRoomDescription> roomInfo_;

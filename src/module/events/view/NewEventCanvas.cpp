@@ -525,11 +525,15 @@ void NewEventCanvas::measure() {
 
 void NewEventCanvas::updateDisplayList(double w, double h) {
     Canvas::updateDisplayList(w, h);
-    const double x = kLabelWidth;
+    // The captions' column is as wide as its longest caption needs, at least its usual width.
+    double labelWidth = kLabelWidth;
+    for (std::size_t i = 0; i < 6 && i < labels_.size(); ++i)
+        labelWidth = std::max(labelWidth, labels_[i]->getExplicitOrMeasuredWidth() + 15);
+    const double x = labelWidth;
     const double field = std::max(0.0, w - x - 10);
     double y = kTop;
     auto row = [&](std::size_t label, platform::UIComponent& control, double width, double height = kRowHeight - 4) {
-        labels_[label]->setActualSize(kLabelWidth - 10, kRowHeight - 4);
+        labels_[label]->setActualSize(labelWidth - 10, kRowHeight - 4);
         labels_[label]->move(5, y);
         control.setActualSize(width, height);
         control.move(x, y);
@@ -538,7 +542,7 @@ void NewEventCanvas::updateDisplayList(double w, double h) {
     row(0, *title_, field);
     row(1, *room_, field);
     // The start row: "on" date "at" hour minute.
-    labels_[2]->setActualSize(kLabelWidth - 10, kRowHeight - 4);
+    labels_[2]->setActualSize(labelWidth - 10, kRowHeight - 4);
     labels_[2]->move(5, y);
     labels_[6]->setActualSize(24, kRowHeight - 4);
     labels_[6]->move(x, y);
@@ -552,20 +556,28 @@ void NewEventCanvas::updateDisplayList(double w, double h) {
     minute_->move(x + 200, y);
     y += kRowHeight;
     row(3, *duration_, 120);
-    pictureButton_->setActualSize(120, 24);
+    // Buttons as wide as their captions need, at least their usual widths: a longer caption is
+    // never cut off.
+    const auto wide = [](platform::UIComponent& b, double least) {
+        return std::max(least, b.getExplicitOrMeasuredWidth());
+    };
+    const double pictureWidth = wide(*pictureButton_, 120);
+    pictureButton_->setActualSize(pictureWidth, 24);
     pictureButton_->move(x, y);
-    labels_[4]->setActualSize(kLabelWidth - 10, kRowHeight - 4);
+    labels_[4]->setActualSize(labelWidth - 10, kRowHeight - 4);
     labels_[4]->move(5, y);
     preview_->setActualSize(PREVIEW_SIZE, PREVIEW_SIZE);
-    preview_->move(x + 130, y);
+    const double previewX = x + pictureWidth + 10;
+    preview_->move(previewX, y);
     delete_->setActualSize(20, 20);
-    delete_->move(x + 130 + PREVIEW_SIZE - 20, y + PREVIEW_SIZE - 20);
+    delete_->move(previewX + PREVIEW_SIZE - 20, y + PREVIEW_SIZE - 20);
     y += PREVIEW_SIZE + 4;
     row(5, *description_, field, std::max(kMinDescriptionHeight, h - y - kButtonBarHeight));
-    cancel_->setActualSize(80, 24);
-    save_->setActualSize(110, 24);
-    save_->move(w - 115, h - 29);
-    cancel_->move(w - 200, h - 29);
+    const double saveWidth = wide(*save_, 110), cancelWidth = wide(*cancel_, 80);
+    cancel_->setActualSize(cancelWidth, 24);
+    save_->setActualSize(saveWidth, 24);
+    save_->move(w - 5 - saveWidth, h - 29);
+    cancel_->move(w - 10 - saveWidth - cancelWidth, h - 29);
     notice_->setActualSize(w, h);
     notice_->move(0, 0);
     notice_->graphics().clear();

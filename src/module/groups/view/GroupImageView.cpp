@@ -90,9 +90,11 @@ void GroupImageView::createChildren() {
     }
     const double scale = features::on(features::lessIsMoreUI) ? 1.5 : 1;
     editButton_ = std::make_shared<platform::Button>();
+    editButton_->setName(Text("groupPictureEditButton"));
     editButton_->setStyleName(Text("standardEditButton"));
     editButton_->setActualSize(15 * scale, 17 * scale);
     deleteButton_ = std::make_shared<platform::Button>();
+    deleteButton_->setName(Text("groupPictureDeleteButton"));
     deleteButton_->setStyleName(Text("deleteButtonTrashCan"));
     deleteButton_->setActualSize(24 * scale, 24 * scale);
     // The halves of the view take the clicks; the buttons only show where.

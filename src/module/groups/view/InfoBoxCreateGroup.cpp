@@ -55,7 +55,8 @@ std::shared_ptr<IUserData> signedOnUser() {
 
 InfoBoxCreateGroup::InfoBoxCreateGroup()
     : headlineText_(std::make_shared<platform::Label>()),
-      descriptionText_(std::make_shared<platform::Label>()),
+      // The explanation is a sentence: it wraps in the frame instead of being cut off.
+      descriptionText_(std::make_shared<platform::TextControl>()),
       groupNameInput_(std::make_shared<KalvoTextInputMX>()),
       editButton_(std::make_shared<platform::Button>()),
       createButton_(std::make_shared<platform::Button>()),
