@@ -32,11 +32,10 @@ double cellY(int32_t number) {
 PlayingField_Adapter::PlayingField_Adapter() {
     setWidth(WIDTH);
     setHeight(HEIGHT);
-    click_ = addEventListener(Text(platform::MouseEvent::CLICK), [weak = platform::weakOf(this)](platform::Event& e) {
-        auto self = weak.lock();
-        auto* mouse = dynamic_cast<platform::MouseEvent*>(&e);
-        if (self && mouse) self->click(mouse->localX, mouse->localY);
-    });
+}
+
+void PlayingField_Adapter::onClick(platform::Event& e) {
+    if (auto* mouse = dynamic_cast<platform::MouseEvent*>(&e)) click(mouse->localX, mouse->localY);
 }
 
 PlayingField_Adapter::~PlayingField_Adapter() = default;
@@ -73,10 +72,16 @@ void PlayingField_Adapter::betOn(int32_t number) {
     const int32_t stake = std::max(1, minStake_);
     uint32_t staked = 0;
     for (const auto& [id, chip] : chips_) staked += chip.amount;
-    if (static_cast<int64_t>(staked) + stake > balance_) return;
+    if (static_cast<int64_t>(staked) + stake > balance_) {
+        note_ = "Your " + std::to_string(balance_ - static_cast<int64_t>(staked)) + " " + currencyName() +
+                " do not cover a stake of " + std::to_string(stake) + ".";
+        redraw();
+        return;
+    }
     if (maxStake_ > 0 && static_cast<int64_t>(stakes()[number]) + stake > maxStake_) return;
     const uint32_t id = nextId_++;
     chips_[id] = {number, static_cast<uint32_t>(stake), false};
+    note_.clear();
     lastAdd_ = std::make_shared<roulette::Bet>(id, static_cast<uint32_t>(stake), std::vector<int32_t>{number});
     redraw();
     dispatchEvent(std::make_shared<platform::Event>(Text(BET_ADD)));
@@ -108,7 +113,12 @@ void PlayingField_Adapter::setResult(std::shared_ptr<IRouletteResult> result) {
 
 void PlayingField_Adapter::showWin() {
     wheel_.reset();
-    if (result_) shownWinNumber_ = static_cast<int32_t>(result_->field());
+    if (result_) {
+        shownWinNumber_ = static_cast<int32_t>(result_->field());
+        note_ = std::to_string(shownWinNumber_) + " wins: " +
+                (result_->amount() > 0 ? "you won " + std::to_string(result_->amount()) + " " + currencyName()
+                                       : std::string("no win for you this round"));
+    }
     // The round is over: its chips go.
     chips_.clear();
     redraw();
@@ -120,7 +130,11 @@ void PlayingField_Adapter::setAcceptBet(uint32_t id) {
 }
 
 void PlayingField_Adapter::setUndoBet(uint32_t id) {
-    chips_.erase(id);
+    if (auto it = chips_.find(id); it != chips_.end()) {
+        note_ = "Your bet of " + std::to_string(it->second.amount) + " " + currencyName() + " on " +
+                std::to_string(it->second.number) + " was not taken.";
+        chips_.erase(it);
+    }
     redraw();
 }
 
@@ -137,6 +151,9 @@ void PlayingField_Adapter::setInitAll(bool all) {
 
 void PlayingField_Adapter::createChildren() {
     UIComponent::createChildren();
+    // Listened to here, not in the constructor: there no shared_ptr owns the field yet, and a weak
+    // pointer taken then stays empty, so no click would ever reach it.
+    click_ = addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &PlayingField_Adapter::onClick));
     platform::TextFormat format;
     format.size = 11;
     format.bold = true;
@@ -149,8 +166,7 @@ void PlayingField_Adapter::createChildren() {
         label->setDefaultTextFormat(format);
         label->setX(cellX(n));
         label->setY(cellY(n) + (n == 0 ? CELL_HEIGHT : CELL_HEIGHT / 2 - 9));
-        label->setWidth(CELL_WIDTH);
-        label->setHeight(18);
+        label->setFieldSize(CELL_WIDTH, 18);
         label->setText(Text(std::to_string(n)));
         addChild(label);
         numbers_.push_back(std::move(label));
@@ -164,19 +180,66 @@ void PlayingField_Adapter::createChildren() {
     status_->setDefaultTextFormat(statusFormat);
     status_->setX(10);
     status_->setY(246);
-    status_->setWidth(280);
-    status_->setHeight(44);
+    status_->setFieldSize(280, 44);
     addChild(status_);
+    platform::TextFormat clearFormat = format;
+    clearFormat.size = 12;
+    clearLabel_ = std::make_shared<platform::TextField>();
+    clearLabel_->setSelectable(false);
+    clearLabel_->setMouseEnabled(false);
+    clearLabel_->setDefaultTextFormat(clearFormat);
+    clearLabel_->setX(300);
+    clearLabel_->setY(257);
+    clearLabel_->setFieldSize(90, 18);
+    clearLabel_->setText(Text("CLEAR"));
+    addChild(clearLabel_);
     redraw();
+}
+
+std::string PlayingField_Adapter::currencyName() const {
+    return currency_.isNull() ? std::string() : currency_.str();
 }
 
 void PlayingField_Adapter::redraw() {
     invalidateDisplayList();
     if (!status_) return;
-    std::string text = std::to_string(balance_) + " " + (currency_.isNull() ? std::string() : currency_.str());
+    std::string text = std::to_string(balance_) + " " + currencyName();
     text += allowBets_ ? "  place your bets" : "  no more bets";
-    if (shownWinNumber_ >= 0) text += "\n" + std::to_string(shownWinNumber_);
+    if (!note_.empty()) text += "\n" + note_;
     status_->setText(Text(text));
+    placeChipLabels();
+}
+
+void PlayingField_Adapter::placeChipLabels() {
+    const auto staked = stakes();
+    for (auto it = chipLabels_.begin(); it != chipLabels_.end();) {
+        if (staked.count(it->first)) {
+            ++it;
+            continue;
+        }
+        removeChild(it->second);
+        it = chipLabels_.erase(it);
+    }
+    platform::TextFormat format;
+    format.size = 8;
+    format.bold = true;
+    format.color = 0x000000;
+    format.align = platform::TextFormatAlign::Center;
+    for (const auto& [number, amount] : staked) {
+        auto& label = chipLabels_[number];
+        if (!label) {
+            label = std::make_shared<platform::TextField>();
+            label->setName(Text("chip_" + std::to_string(number)));
+            label->setSelectable(false);
+            label->setMouseEnabled(false);
+            label->setDefaultTextFormat(format);
+            label->setX(cellX(number));
+            label->setY(cellY(number) + 5);
+            label->setFieldSize(CELL_WIDTH, 14);
+            addChild(label);
+        }
+        label->setText(Text(std::to_string(amount)));
+    }
 }
 
 void PlayingField_Adapter::updateDisplayList(double w, double h) {

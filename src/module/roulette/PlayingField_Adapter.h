@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "module/roulette/IRouletteGameField.h"
@@ -16,7 +17,8 @@ namespace kalvo {
 // 0 to 36 on 400 x 300 pixels. A click on a number bets the smallest stake on it while betting
 // is open and the balance covers it; the chip shows at once, goes on a refusal and stays on an
 // acceptance. CLEAR takes every bet back. The winning number lights up once the wheel has turned
-// for winDelay seconds.
+// for winDelay seconds, with what the user won. Each chip shows its stake ("chip_<number>"); the
+// status line says when a bet was refused or the balance does not cover the stake.
 class PlayingField_Adapter : public platform::UIComponent, public IRouletteGameField {
 public:
     static constexpr double WIDTH = 400;
@@ -74,8 +76,12 @@ private:
         bool accepted;
     };
     void showWin();
+    void onClick(platform::Event& e);
     void click(double x, double y);
     void redraw();
+    // The chip labels follow the stakes on the numbers.
+    void placeChipLabels();
+    std::string currencyName() const;
 
     bool allowBets_ = false;
     bool initAll_ = false;
@@ -95,6 +101,10 @@ private:
     platform::PendingTimer wheel_;
     std::shared_ptr<platform::TextField> status_;
     std::vector<std::shared_ptr<platform::TextField>> numbers_;
+    std::map<int32_t, std::shared_ptr<platform::TextField>> chipLabels_;
+    std::shared_ptr<platform::TextField> clearLabel_;
+    // What the field last has to tell the user: a refusal, an uncovered stake, the last result.
+    std::string note_;
     Subscription click_;
 };
 

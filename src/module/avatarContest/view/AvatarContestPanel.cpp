@@ -290,6 +290,8 @@ void AvatarContestPanel::modelChanged(Event& e) {
         showSubmission();
     } else if (property == "isParticipatingInContest") {
         myRankButton_->setVisible(proxy_->isParticipatingInContest());
+    } else if (property == "voteButtonEnabled") {
+        showVoteButtons();
     }
     if (property == "actualContestInfo" || property == "upcomingContestVisible" || property == "upcomingContestInfo" ||
         property == "isShowingStatistics" || property == "currentState") {
@@ -303,6 +305,11 @@ void AvatarContestPanel::modelChanged(Event& e) {
     }
 }
 
+void AvatarContestPanel::carouselChanged(Event& e) {
+    auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+    if (change && change->property().view() == StylesPanel::VOTING_ANIMATION_RUNNING) showVoteButtons();
+}
+
 void AvatarContestPanel::showModel() {
     if (!proxy_) return;
     stylePanel_->setStyles(proxy_->avatarsToVote());
@@ -312,6 +319,7 @@ void AvatarContestPanel::showModel() {
     showWinner();
     showTopStyles();
     showSubmission();
+    showVoteButtons();
     computeReward();
     upcomingContestCanvas_->setVisible(proxy_->upcomingContestVisible() && !showsOverlay(shownState_));
     applyViewState(proxy_->currentState());
@@ -588,6 +596,15 @@ void AvatarContestPanel::raise(const char* type) {
     dispatchEvent(std::make_shared<Event>(Text(type)));
 }
 
+void AvatarContestPanel::showVoteButtons() {
+    // Grey while a vote is on its way or the carousel turns: a press then would be lost.
+    const bool open = proxy_ && proxy_->voteButtonEnabled() && !stylePanel_->isVotingAnimationRunning();
+    for (const auto& button : {votePositiveButton_, voteSkipButton_}) {
+        if (open && button->isGrey()) button->doFadeFromGrey();
+        if (!open && !button->isGrey()) button->doFadeToGrey();
+    }
+}
+
 void AvatarContestPanel::voteClicked(bool yes) {
     if (!proxy_ || !proxy_->voteButtonEnabled() || stylePanel_->isVotingAnimationRunning()) return;
     auto entry = stylePanel_->getCurrentStyleToVote();
@@ -675,6 +692,8 @@ void AvatarContestPanel::createChildren() {
             if (auto self = weak.lock()) fn(*self);
         }));
     };
+    listeners_.push_back(stylePanel_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                                       weakly(this, &AvatarContestPanel::carouselChanged)));
     on(votePositiveButton_, [](AvatarContestPanel& p) { p.voteClicked(true); });
     on(voteSkipButton_, [](AvatarContestPanel& p) { p.voteClicked(false); });
     on(myRankButton_, [](AvatarContestPanel& p) {

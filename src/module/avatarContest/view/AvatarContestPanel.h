@@ -76,6 +76,9 @@ public:
 
     // The vote buttons' clicks: act only while the model allows a vote and no movement runs.
     void voteClicked(bool yes);
+    // The vote buttons take the pointer only while a vote can be cast.
+    void showVoteButtons();
+    void carouselChanged(platform::Event& e);
     // The withdrawal confirmation's buttons.
     void deleteConfirmClicked(bool yes);
 
