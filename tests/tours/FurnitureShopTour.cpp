@@ -41,20 +41,29 @@ protected:
     Tour tour;
 };
 
-// The lamp is bought once: the top bar shows the coins the server left, the room's chat tells of
-// the purchase, and the shop's close button closes the shop, leaving Smalla in her room.
-TEST_F(FurnitureShopTour, TheLampIsBoughtForItsPriceAndTheShopCloses) {
+// The lamp is bought once: the top bar shows the coins the server left and the shop's close
+// button closes the shop, leaving Smalla in her room with the lamp in the bar of bought items;
+// its press places the lamp in the room, the chat (kept to its input row while the bar showed)
+// tells of the purchase, and the save stores the room with the lamp.
+TEST_F(FurnitureShopTour, TheLampIsBoughtForItsPricePlacedInTheRoomAndSaved) {
     TourClient& smalla = openShop();
     buy(smalla, 1);
     smalla.waitForTextOf("currentBalance",
                          std::to_string(WorldShops::kCoins - WorldShops::item(WorldShops::kLamp).price));
-    // The room hears of it: the chat tells of the bought lamp.
     smalla.waitForPublished("PurchaseNotification", 1, std::string("publicChat.") + SmallWorld::kUserRoom);
-    smalla.waitForText(std::string("bought Item ") + WorldShops::kLamp);
     smalla.press("ShopWindowCloseButton");
     smalla.waitGone("WorldShopCanvas");
     EXPECT_EQ(smalla.textOf("roomName"), "Smalla's room");
     EXPECT_EQ(tour.world().callCount("ShopService", "purchase"), 1);
+
+    smalla.press(kLampTile);
+    smalla.waitGone(kLampTile);
+    smalla.waitForText(std::string("bought Item ") + WorldShops::kLamp);
+    // The lamp hangs on the pointer until a press on the floor puts it down.
+    smalla.pressAt(smalla.centreOf(kFloor), kFloor);
+    smalla.press("saveButton");
+    const auto saved = smalla.waitForCall("RoomManagementService", "updateUserRoom");
+    EXPECT_NE(saved.back().arguments.find(WorldShops::kLamp), std::string::npos) << saved.back().arguments;
 }
 
 // The server refuses the first purchase for want of coins: Smalla reads why, closes the notice,

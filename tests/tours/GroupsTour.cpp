@@ -54,7 +54,7 @@ TEST(GroupsTour, SmallaLeavesFoundsAGroupWithAPictureAfterARefusalAndInvitesDora
     smalla.waitForText("add a picture and press \"Create Group\"");
     smalla.chooseFile(TourClient::pictureFile(300, 150, 0x20A040));
     // The picture's left half, where its pencil shows, opens the file dialog.
-    smalla.pressAt(smalla.centreOf("groupPictureEditButton"));
+    smalla.pressAt(smalla.centreOf("groupPictureEditButton"), "groupPicture");
     smalla.waitForTextOf("UNDEFINED", "UNDEFINED");
     EXPECT_EQ(smalla.fileDialogsOpened(), 1);
     // The first press into the name takes the placeholder away.

@@ -64,6 +64,7 @@ GroupImageView::~GroupImageView() = default;
 
 void GroupImageView::createChildren() {
     picture_ = std::make_shared<platform::CachedImage>();
+    picture_->setName(Text("groupPicture"));
     picture_->setCacheGroup(Text(CACHE_GROUP));
     picture_->setStyle(Text("brokenImageSkin"), placeholder());
     picture_->setSource(groupImageUrl_.isNull() || groupImageUrl_.empty() ? placeholder() : Value(groupImageUrl_));
