@@ -167,6 +167,11 @@ public:
     // Writes the screen as it is now (under $KALVO_TEST_SCREENSHOTS when set), for a look by eye.
     void keepScreenshot(const std::string& label);
 
+    // Rests the pointer over the control until a text on the screen holds text, moving it off the
+    // control and back between looks, as a user does when a roll-over's panel comes late (a
+    // figure whose name is not in yet). Fails when the text never shows.
+    void hoverUntilText(std::string_view what, std::string_view text, int64_t maxMs = kWaitMs);
+
 private:
     friend class Tour;
     TourClient(Tour& tour, std::string name, std::string token);
