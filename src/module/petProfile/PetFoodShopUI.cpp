@@ -65,6 +65,8 @@ PetFoodShopUI::PetFoodShopUI()
     tileListBackground_->setName(Text("tileListBackground"));
     pager_->setHasNumbersToPage(true);
     pager_->setHasFirstAndLastPageLink(true);
+    // The bar shares the buttons' row.
+    pager_->setLinkPadding(2, 0);
     feedNow_->setName(Text("feedNow"));
     feedNow_->setLabel(texts::petProfile::feedButton);
     backButton_->setName(Text("backButton"));
@@ -117,12 +119,24 @@ void PetFoodShopUI::updateDisplayList(double w, double h) {
         list.move(std::max(0.0, (w - LIST_WIDTH) / 2), 0);
         list.setActualSize(LIST_WIDTH, LIST_HEIGHT);
     }
-    pager_->move(std::max(0.0, (w - 200) / 2), 22 + LIST_HEIGHT);
-    pager_->setActualSize(200, 20);
-    backButton_->move(0, h - uikit::Button::HEIGHT);
-    backButton_->setActualSize(80, uikit::Button::HEIGHT);
-    feedNow_->move(w - 100, h - uikit::Button::HEIGHT);
-    feedNow_->setActualSize(100, uikit::Button::HEIGHT);
+    constexpr double gap = 4;
+    // Each button as wide as its caption: the pager shares their row.
+    const double backWidth = backButton_->getExplicitOrMeasuredWidth();
+    const double feedWidth = feedNow_->getExplicitOrMeasuredWidth();
+    const double row = h - uikit::Button::HEIGHT;
+    backButton_->move(0, row);
+    backButton_->setActualSize(backWidth, uikit::Button::HEIGHT);
+    feedNow_->move(w - feedWidth, row);
+    feedNow_->setActualSize(feedWidth, uikit::Button::HEIGHT);
+    // Under the products, as large as its links: in the window's fixed height that is the
+    // buttons' row, centred between them, where neither covers a link.
+    const double left = backWidth + gap, right = std::max(left, w - feedWidth - gap);
+    const double pagerWidth = std::min(pager_->getExplicitOrMeasuredWidth(), right - left);
+    const double pagerHeight = std::min(pager_->getExplicitOrMeasuredHeight(), uikit::Button::HEIGHT);
+    const double below = 22 + LIST_HEIGHT;
+    const double pagerTop = below + pagerHeight <= row ? below : row + (uikit::Button::HEIGHT - pagerHeight) / 2;
+    pager_->move(below + pagerHeight <= row ? (w - pagerWidth) / 2 : left + (right - left - pagerWidth) / 2, pagerTop);
+    pager_->setActualSize(pagerWidth, pagerHeight);
 }
 
 void PetFoodShopUI::start() {

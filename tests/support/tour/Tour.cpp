@@ -456,4 +456,20 @@ TourClient& Tour::signOn(std::string name, std::string token) {
     return client;
 }
 
+void TourClient::hoverUntilText(std::string_view what, std::string_view text, int64_t maxMs) {
+    const Place at = pressable(what, "hover over");
+    app::Pointer pointer{*client_};
+    pointer.moveTo(at.x, at.y);
+    if (!settle(
+            [&] {
+                if (holdsText(*client_->stage(), text)) return true;
+                pointer.moveTo(0, 0);
+                pointer.moveTo(at.x, at.y);
+                return false;
+            },
+            maxMs))
+        fail("hover over " + inQuotes(what) + " until the text " + inQuotes(text) +
+             " shows: no text on the screen holds it");
+}
+
 }  // namespace kalvo::tour

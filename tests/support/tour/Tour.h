@@ -179,6 +179,10 @@ public:
     int fileDialogsOpened();
     // A JPEG picture of that size in one colour (0xRRGGBB), as a file the user picks.
     static std::vector<uint8_t> pictureFile(int width, int height, uint32_t rgb);
+    // Rests the pointer over the control until a text on the screen holds text, moving it off the
+    // control and back between looks, as a user does when a roll-over's panel comes late (a
+    // figure whose name is not in yet). Fails when the text never shows.
+    void hoverUntilText(std::string_view what, std::string_view text, int64_t maxMs = kWaitMs);
 
 private:
     friend class Tour;

@@ -20,6 +20,11 @@ PageableDataPager::PageableDataPager() {
     previous_ = makeLink("<");
     next_ = makeLink(">");
     last_ = makeLink(">>");
+    // Named as a skin finds them: their arrows alone are no one's to tell apart.
+    first_->setName(Text("firstPageLink"));
+    previous_->setName(Text("previousPageLink"));
+    next_->setName(Text("nextPageLink"));
+    last_->setName(Text("lastPageLink"));
 }
 
 PageableDataPager::~PageableDataPager() = default;
@@ -27,6 +32,7 @@ PageableDataPager::~PageableDataPager() = default;
 ButtonPtr PageableDataPager::makeLink(const char* label) {
     auto link = std::make_shared<Button>();
     link->setLabel(Text(label));
+    if (linkPadding_) padLink(*link, *linkPadding_);
     const Button* raw = link.get();
     // The links are this bar's own children: their registrations end with the bar.
     clicks_.push_back(link->addEventListener(Text(MouseEvent::CLICK), [this, raw](Event&) { linkClicked(raw); }));
@@ -75,6 +81,20 @@ std::vector<ButtonPtr> PageableDataPager::pageLinks() const {
         if (std::find(numbers_.begin(), numbers_.end(), link) != numbers_.end()) shown.push_back(link);
     }
     return shown;
+}
+
+void PageableDataPager::setLinkPadding(double across, double down) {
+    const LinkPadding padding{across, down};
+    linkPadding_ = padding;
+    std::vector<ButtonPtr> links{first_, previous_, next_, last_};
+    links.insert(links.end(), numbers_.begin(), numbers_.end());
+    for (const auto& link : links) padLink(*link, padding);
+    invalidateSize();
+}
+
+void PageableDataPager::padLink(Button& link, const LinkPadding& padding) {
+    for (const char* side : {"paddingLeft", "paddingRight"}) link.setStyle(Text(side), Value(padding.across));
+    for (const char* side : {"paddingTop", "paddingBottom"}) link.setStyle(Text(side), Value(padding.down));
 }
 
 void PageableDataPager::createChildren() {

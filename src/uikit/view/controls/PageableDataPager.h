@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/containers/Box.h"
@@ -42,6 +43,9 @@ public:
     const platform::ButtonPtr& lastPageLink() const { return last_; }
     // The page-number links shown, in order; each one's label is its page counted from 1.
     std::vector<platform::ButtonPtr> pageLinks() const;
+    // The space left and right (across) and above and below (down) each link's caption, for a bar
+    // that shares a narrow row; until set, the buttons' own.
+    void setLinkPadding(double across, double down);
 
 protected:
     void createChildren() override;
@@ -49,6 +53,10 @@ protected:
 
 private:
     platform::ButtonPtr makeLink(const char* label);
+    struct LinkPadding {
+        double across = 0, down = 0;
+    };
+    static void padLink(platform::Button& link, const LinkPadding& padding);
     // Which page a link leads to now; -1 for none.
     int32_t targetOf(const platform::Button* link) const;
     void linkClicked(const platform::Button* link);
@@ -61,6 +69,7 @@ private:
     int32_t firstNumber_ = 0;  // the page of the first number link
     platform::ButtonPtr first_, previous_, next_, last_;
     std::vector<platform::ButtonPtr> numbers_;  // pagerPages_ of them, the unused ones hidden
+    std::optional<LinkPadding> linkPadding_;
     std::vector<Subscription> clicks_;
     Subscription changes_;
 };
