@@ -7,6 +7,7 @@
 #include "support/smallworld/SmallWorld.h"
 #include "support/tour/Tour.h"
 #include "support/world/RoomVisitor.h"
+#include "support/world/WorldReply.h"
 
 namespace kalvo::tour {
 
@@ -34,6 +35,29 @@ TEST_F(DoorTour, APressOnTheDoorWalksThereAndLeadsIntoTheOwnRoom) {
     smalla.waitFor("Smalla's room");
     EXPECT_EQ(smalla.textOf("roomName"), "Smalla's room");
     smalla.waitFor(figure);
+}
+
+// The world refuses the first entry of Smalla's own room: the change ends and she stands in the
+// square again, which shows as it did; a second press on the door leads her in.
+TEST_F(DoorTour, AnEntryTheWorldRefusesKeepsHerInTheSquareAndTheNextPressLeadsIn) {
+    // The first entry is the start room's, at the sign-on.
+    tour.world().script("RoomService", "enter", 2,
+                        testing::WorldReply::failure("Server.Processing", "the room is out of order"));
+    TourClient& smalla = tour.signOn();
+    smalla.waitForText(SmallWorld::kWelcomeLine);
+    smalla.press("item_D1");
+    smalla.waitForCall("RoomService", "enter", 2);
+    smalla.waitForTextOf("roomName", "Small square");
+    smalla.waitFor(figure);
+    smalla.waitFor("item_D1");
+    EXPECT_FALSE(smalla.showsText("Smalla's room"));
+
+    // She stands on the doorstep, in front of the door: she presses what shows of it.
+    smalla.pressShown("item_D1");
+    smalla.waitForCall("RoomService", "enter", 3);
+    smalla.waitForTextOf("roomName", "Smalla's room");
+    smalla.waitFor(figure);
+    EXPECT_FALSE(smalla.shows("item_D1")) << "the square's door is left behind";
 }
 
 }  // namespace kalvo::tour
