@@ -8,6 +8,7 @@
 #include "support/tour/Tour.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/WorldReply.h"
+#include "support/world/services/RoomManagementService.h"
 
 namespace kalvo::tour {
 
@@ -58,6 +59,28 @@ TEST_F(DoorTour, AnEntryTheWorldRefusesKeepsHerInTheSquareAndTheNextPressLeadsIn
     smalla.waitForTextOf("roomName", "Smalla's room");
     smalla.waitFor(figure);
     EXPECT_FALSE(smalla.shows("item_D1")) << "the square's door is left behind";
+}
+
+// The world finds no own room for Smalla, and making her first one fails too: she reads that her
+// room could not be made and stays in the square; once the world has her room, a second press on
+// the door leads her in.
+TEST_F(DoorTour, AnOwnRoomTheWorldCannotFindOrMakeIsReportedAndTheNextPressLeadsIn) {
+    tour.world().script("RoomManagementService", "getRoomInfo", 2,
+                        testing::WorldReply::failure(testing::RoomManagementService::kRoomNotFound, "no room yet"));
+    TourClient& smalla = tour.signOn();
+    smalla.waitForText(SmallWorld::kWelcomeLine);
+    smalla.press("item_D1");
+    smalla.waitForCall("RoomManagementService", "getRoomInfo", 2);
+    smalla.waitForText("Your room could not be made. Please try again later.");
+    smalla.press("OK");
+    smalla.waitForTextGone("Your room could not be made.");
+    EXPECT_EQ(smalla.textOf("roomName"), "Small square");
+    smalla.waitFor(figure);
+
+    smalla.pressShown("item_D1");
+    smalla.waitForCall("RoomManagementService", "getRoomInfo", 3);
+    smalla.waitForTextOf("roomName", "Smalla's room");
+    smalla.waitFor(figure);
 }
 
 }  // namespace kalvo::tour
