@@ -4,6 +4,7 @@
 
 #include "support/smallworld/SmallWorld.h"
 #include "support/tour/Tour.h"
+#include "support/world/services/ProfileService.h"
 
 namespace kalvo::tour {
 
@@ -66,6 +67,29 @@ TEST(ChatTour, TwoUsersInOneRoomSeeEachOthersLines) {
     dora.key(Key::Enter);
     smalla.waitForText(std::string(SmallWorld::kSecondUserName) + ": hi Smalla");
     EXPECT_EQ(smalla.waitForPublished("com.kalvo.service.chat.ChatMessage", 2).size(), 2u);
+}
+
+// The world's list of bad words holds "darn": a line with it goes to the room and into the list
+// with the word beeped out, and the next line goes as typed.
+TEST(ChatTour, ABadWordIsBeepedOutAndTheNextLineGoesAsTyped) {
+    Tour tour;
+    for (int32_t domain = 0; domain < 4; ++domain) tour.small().profileService().badWords().setWords(domain, {"darn"});
+    TourClient& smalla = tour.signOn();
+    smalla.waitForText(SmallWorld::kWelcomeLine);
+    smalla.press("field_textInput");
+    smalla.type("oh darn it");
+    smalla.key(Key::Enter);
+    const auto sent = smalla.waitForPublished("com.kalvo.service.chat.ChatMessage");
+    EXPECT_NE(sent.front().message.find("oh BEEP it"), std::string::npos) << sent.front().message;
+    EXPECT_EQ(sent.front().message.find("darn"), std::string::npos) << sent.front().message;
+    smalla.waitForText(std::string(SmallWorld::kUserName) + ": oh BEEP it");
+    EXPECT_FALSE(smalla.showsText("darn"));
+
+    smalla.press("field_textInput");
+    smalla.type("and this");
+    smalla.key(Key::Enter);
+    smalla.waitForPublished("com.kalvo.service.chat.ChatMessage", 2);
+    smalla.waitForText(std::string(SmallWorld::kUserName) + ": and this");
 }
 
 }  // namespace kalvo::tour

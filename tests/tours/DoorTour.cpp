@@ -7,6 +7,8 @@
 #include "support/smallworld/SmallWorld.h"
 #include "support/tour/Tour.h"
 #include "support/world/RoomVisitor.h"
+#include "support/world/WorldReply.h"
+#include "support/world/services/RoomManagementService.h"
 
 namespace kalvo::tour {
 
@@ -33,6 +35,51 @@ TEST_F(DoorTour, APressOnTheDoorWalksThereAndLeadsIntoTheOwnRoom) {
     EXPECT_NE(infos.back().arguments.find(SmallWorld::kUserRoom), std::string::npos) << infos.back().arguments;
     smalla.waitFor("Smalla's room");
     EXPECT_EQ(smalla.textOf("roomName"), "Smalla's room");
+    smalla.waitFor(figure);
+}
+
+// The world refuses the first entry of Smalla's own room: the change ends and she stands in the
+// square again, which shows as it did; a second press on the door leads her in.
+TEST_F(DoorTour, AnEntryTheWorldRefusesKeepsHerInTheSquareAndTheNextPressLeadsIn) {
+    // The first entry is the start room's, at the sign-on.
+    tour.world().script("RoomService", "enter", 2,
+                        testing::WorldReply::failure("Server.Processing", "the room is out of order"));
+    TourClient& smalla = tour.signOn();
+    smalla.waitForText(SmallWorld::kWelcomeLine);
+    smalla.press("item_D1");
+    smalla.waitForCall("RoomService", "enter", 2);
+    smalla.waitForTextOf("roomName", "Small square");
+    smalla.waitFor(figure);
+    smalla.waitFor("item_D1");
+    EXPECT_FALSE(smalla.showsText("Smalla's room"));
+
+    // She stands on the doorstep, in front of the door: she presses what shows of it.
+    smalla.pressShown("item_D1");
+    smalla.waitForCall("RoomService", "enter", 3);
+    smalla.waitForTextOf("roomName", "Smalla's room");
+    smalla.waitFor(figure);
+    EXPECT_FALSE(smalla.shows("item_D1")) << "the square's door is left behind";
+}
+
+// The world finds no own room for Smalla, and making her first one fails too: she reads that her
+// room could not be made and stays in the square; once the world has her room, a second press on
+// the door leads her in.
+TEST_F(DoorTour, AnOwnRoomTheWorldCannotFindOrMakeIsReportedAndTheNextPressLeadsIn) {
+    tour.world().script("RoomManagementService", "getRoomInfo", 2,
+                        testing::WorldReply::failure(testing::RoomManagementService::kRoomNotFound, "no room yet"));
+    TourClient& smalla = tour.signOn();
+    smalla.waitForText(SmallWorld::kWelcomeLine);
+    smalla.press("item_D1");
+    smalla.waitForCall("RoomManagementService", "getRoomInfo", 2);
+    smalla.waitForText("Your room could not be made. Please try again later.");
+    smalla.press("OK");
+    smalla.waitForTextGone("Your room could not be made.");
+    EXPECT_EQ(smalla.textOf("roomName"), "Small square");
+    smalla.waitFor(figure);
+
+    smalla.pressShown("item_D1");
+    smalla.waitForCall("RoomManagementService", "getRoomInfo", 3);
+    smalla.waitForTextOf("roomName", "Smalla's room");
     smalla.waitFor(figure);
 }
 

@@ -37,4 +37,34 @@ TEST(ProfileTour, BobbasFigureOpensHisWindowAndItsBadgesTabHisBadges) {
     smalla.waitForText("Founder");
 }
 
+// The world fails the first fetch of Bobba's badges: his badges tab shows none (the fault only
+// frees the fetch); once Smalla closes his window and opens it again, its tab asks again and
+// shows them.
+TEST(ProfileTour, BadgesTheWorldFailsToFetchShowWhenHisWindowOpensAgain) {
+    Tour tour;
+    auto visitor = testing::LivingRoom::plant(tour.world(), tour.small());
+    tour.small().signOnService().setReply(
+        SmallWorld::kSignOnToken,
+        testing::WorldReply::ok(
+            testing::withMembers(SmallWorld::ownProfile(tour.small().profileService().ownProfile(SmallWorld::kUserId)),
+                                 {{"age", Value(30)}})));
+    tour.world().script("ProfileService", "getAchievedBadges", 1,
+                        testing::WorldReply::failure("Server.Processing", "the badges are out of order"));
+    TourClient& smalla = tour.signOn();
+    smalla.press("avatar_" + std::to_string(SmallWorld::kBobbaId));
+    smalla.waitFor("profileWindow");
+    smalla.press("Badges");
+    smalla.waitForCall("ProfileService", "getAchievedBadges");
+    smalla.waitForText("No badges yet.");
+    EXPECT_FALSE(smalla.showsText("Chatter"));
+    smalla.press("profileWindowCloseButton");
+    smalla.waitGone("profileWindow");
+    smalla.press("avatar_" + std::to_string(SmallWorld::kBobbaId));
+    smalla.waitFor("profileWindow");
+    smalla.press("Badges");
+    smalla.waitForCall("ProfileService", "getAchievedBadges", 2);
+    smalla.waitForText("Chatter");
+    smalla.waitForText("Founder");
+}
+
 }  // namespace kalvo::tour

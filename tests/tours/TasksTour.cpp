@@ -4,6 +4,7 @@
 
 #include "support/smallworld/SmallWorld.h"
 #include "support/tour/Tour.h"
+#include "support/world/WorldReply.h"
 
 namespace kalvo::tour {
 
@@ -34,6 +35,20 @@ TEST(TasksTour, TheToolbarOpensTheTaskListAndARowItsDetail) {
     smalla.press("backButton");
     smalla.waitForText("Say hello twice");
     smalla.waitForText("Furnish your room");
+}
+
+// The world fails the load of Smalla's tasks at her sign-on: the client asks again, and the task
+// that asks for the window opens it with her tasks as on a load that went through.
+TEST(TasksTour, ATaskLoadTheWorldFailsIsAskedAgainAndTheTasksShow) {
+    Tour tour;
+    tour.small().plantTasks();
+    tour.world().script("UserTaskService", "getOpenTasks", 1,
+                        testing::WorldReply::failure("Server.Processing", "the tasks are out of order"));
+    TourClient& smalla = tour.signOn();
+    smalla.waitForCall("UserTaskService", "getOpenTasks", 2);
+    smalla.waitFor("openTasksWindow");
+    smalla.waitForText("Say hello twice");
+    smalla.waitForText("20 fame points");
 }
 
 }  // namespace kalvo::tour

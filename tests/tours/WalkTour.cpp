@@ -37,4 +37,28 @@ TEST(WalkTour, APressOnTheFloorWalksTheFigureThere) {
     EXPECT_NEAR(after.y - there.y, 40, 10);
 }
 
+// A press on the room's back wall, where no one can walk: the figure walks only as far as the
+// floor reaches towards it, the last walkable point on the way; the next press on the floor walks
+// it there.
+TEST(WalkTour, APressOnTheWallWalksTheFigureOnlyAsFarAsTheFloor) {
+    Tour tour;
+    TourClient& smalla = tour.signOn();
+    const std::string figure = "avatar_" + std::to_string(SmallWorld::kUserId);
+    const std::string room = "room." + std::string(SmallWorld::kStartRoom);
+    const Place start = smalla.centreOf(figure);
+    smalla.pressAt(Place{start.x, start.y - 260}, "roomBackground");
+    smalla.waitForPublished("\"WALK\"", 1, room);
+    const Place edge = smalla.centreOf(figure);
+    EXPECT_NEAR(edge.x, start.x, 8);
+    EXPECT_LT(edge.y, start.y - 150) << "the figure walked towards the wall";
+
+    const int walks = int(smalla.waitForPublished("\"WALK\"", 1, room).size());
+    const Place floor{start.x - 150, start.y + 60};
+    smalla.pressAt(floor, kFloor);
+    smalla.waitForPublished("\"WALK\"", walks + 1, room);
+    const Place there = smalla.centreOf(figure);
+    EXPECT_NEAR(there.x, floor.x, 8);
+    EXPECT_LT(there.y, floor.y);
+}
+
 }  // namespace kalvo::tour

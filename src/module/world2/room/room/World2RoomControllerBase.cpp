@@ -499,6 +499,7 @@ void World2RoomControllerBase::attachRoomContext() {
         container->setPercentWidth(100);
         container->setPercentHeight(100);
         container->setClipContent(false);
+        viewHolder_ = container;
         if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addRoom(container);
         if (auto* view =
                 dynamic_cast<IWorld2ParentableMediator*>(roomFacade_->retrieveMediator(Text("Mediator")).get()))
@@ -635,6 +636,9 @@ bool World2RoomControllerBase::isRoomChangeAccepted() const {
 }
 
 void World2RoomControllerBase::enable() {
+    // Back after a change that was cancelled: the target's holder took the room layer meanwhile.
+    if (viewHolder_ && !viewHolder_->parent())
+        if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addRoom(viewHolder_);
     if (roomFacade_)
         if (auto* view =
                 dynamic_cast<IWorld2ParentableMediator*>(roomFacade_->retrieveMediator(Text("Mediator")).get()))

@@ -30,6 +30,7 @@ class World2RoomImpl;
 class WorldBaseAvatar;
 namespace platform {
 class ArrayCollection;
+class DisplayObject;
 class Event;
 }  // namespace platform
 
@@ -164,6 +165,9 @@ private:
     std::shared_ptr<RoomState> roomState_;
     std::shared_ptr<World2RoomImpl> room_;
     std::shared_ptr<IContextFacade> roomFacade_;
+    // The holder of the room's view on the screen's room layer, which a later room's holder
+    // replaces: a room restored after a cancelled change puts it back.
+    std::shared_ptr<platform::DisplayObject> viewHolder_;
     std::shared_ptr<platform::ArrayCollection> roomUserProfileIds_;
     std::weak_ptr<IContextFacade> facade_;
     std::vector<Subscription> roomContextListeners_;
