@@ -34,14 +34,15 @@ TEST(GiftReceivedTour, DoraIsToldOfSmallasRoseAndFindsItInHerMessages) {
     ASSERT_EQ(gifts.giftService().sent().size(), 1u);
     const std::string notice = "GIFT_" + std::to_string(gifts.giftService().sent().front().giftProjectId);
 
-    // The toolbar's notifications open on her messages, where the gift stands unread; pressing it
-    // marks it read, and its notice leaves the alerts.
+    // The toolbar's notifications open on her messages, where the gift stands unread; its "Show"
+    // marks it read: the toolbar's counter of unread notices goes.
     dora.waitForText("Smalla sent you a gift!");
     dora.press("toolbarNotifications");
     dora.press("notification_messagesTabTooltip");
     dora.waitFor(notice);
-    dora.press("Gift");
-    dora.waitForTextGone("Smalla sent you a gift!");
+    dora.waitForTextOf("toolbarNotificationsCounter", "1");
+    dora.press("Show");
+    dora.waitGone("toolbarNotificationsCounter");
     dora.waitFor(notice);
 }
 

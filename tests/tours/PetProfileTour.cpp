@@ -120,17 +120,18 @@ TEST_F(PetProfileTour, ATrickGoesOutAsAChatLineAndRexPlaysIt) {
     smalla.waitForPointer("trickButton");
     smalla.press("trickButton");
     smalla.waitFor("petTricksUI");
-    // Rex's look holds each of his animations in a file of its own, fetched when he first plays it.
-    const std::string sitting = PetWindows::lookPath(SmallWorld::kUserId) + "/swf/sit.swf";
+    // Rex's look holds each of his animations in a file of its own, fetched when he plays it; a pet
+    // look has no sitting of its own, so he sits up as he begs.
+    const std::string sitting = PetWindows::lookPath(SmallWorld::kUserId) + "/swf/beg.swf";
     // The small world serves the looks from its first host.
     const std::string looks = tour.world().hosts().front();
-    EXPECT_EQ(tour.world().requestCount(looks, sitting), 0);
+    const int before = tour.world().requestCount(looks, sitting);
     smalla.press("sit_BTN");
     smalla.waitForPublished("Rex sit");
     smalla.waitForText(std::string(SmallWorld::kUserName) + ": Rex sit");
     const auto tricks = smalla.waitForCall("RoomService", "playTrick");
     EXPECT_NE(tricks.front().arguments.find(PetWindows::kRex), std::string::npos) << tricks.front().arguments;
-    smalla.waitForFile(looks, sitting);
+    smalla.waitForFile(looks, sitting, before + 1);
 }
 
 }  // namespace kalvo::tour

@@ -48,6 +48,9 @@ TEST(PetShopTour, RexsHatIsBoughtFromHisProfileAfterARefusal) {
                           testing::WorldReply::failure("IllegalState.InsufficientCredit", "not enough coins"));
     TourClient& smalla = w.tour.signOn();
     smalla.waitForTextOf("currentBalance", std::to_string(PetShopWorld::kCoins));
+    // A press on a pet whose profile has not come yet only lights it up: she points at it until
+    // its name shows.
+    smalla.hoverUntilText(std::string("pet_") + PetWindows::kRex, PetWindows::kRexName);
     smalla.pressShown(std::string("pet_") + PetWindows::kRex);
     smalla.press("shopButton");
     smalla.waitFor(std::string("product_") + PetShop::kDogCollar);
@@ -66,6 +69,9 @@ TEST(PetShopTour, RexsHatIsBoughtFromHisProfileAfterARefusal) {
     EXPECT_NE(stored.back().arguments.find(PetWindows::kRex), std::string::npos) << stored.back().arguments;
     // The shop, opened again from Rex's profile, has the hat among his own things.
     smalla.waitGone(std::string("product_") + PetShop::kDogCollar);
+    // A press on a pet whose profile has not come yet only lights it up: she points at it until
+    // its name shows.
+    smalla.hoverUntilText(std::string("pet_") + PetWindows::kRex, PetWindows::kRexName);
     smalla.pressShown(std::string("pet_") + PetWindows::kRex);
     smalla.press("shopButton");
     smalla.press("My Stuff");

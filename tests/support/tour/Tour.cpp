@@ -150,7 +150,7 @@ void TourClient::press(std::string_view what) {
     app::Pointer{*client_}.click(at.x, at.y);
 }
 
-void TourClient::pressShown(std::string_view what) {
+Place TourClient::shownPlace(std::string_view what, const std::string& step) {
     // Where the centre is covered, the points of a grid over the control, nearest the centre
     // first: the first the hit test gives to the control is where the user sees it.
     const auto aim = [&](const Look& l) -> std::optional<Place> {
@@ -175,7 +175,11 @@ void TourClient::pressShown(std::string_view what) {
         return (l.unpressable.empty() ? std::string("it is not shown") : l.unpressable) +
                ", and no part of it that shows takes a press";
     };
-    const Place at = steady(what, aim, why, "press where it shows");
+    return steady(what, aim, why, step);
+}
+
+void TourClient::pressShown(std::string_view what) {
+    const Place at = shownPlace(what, "press where it shows");
     app::Pointer{*client_}.click(at.x, at.y);
 }
 
@@ -457,7 +461,7 @@ TourClient& Tour::signOn(std::string name, std::string token) {
 }
 
 void TourClient::hoverUntilText(std::string_view what, std::string_view text, int64_t maxMs) {
-    const Place at = pressable(what, "hover over");
+    const Place at = shownPlace(what, "hover over");
     app::Pointer pointer{*client_};
     pointer.moveTo(at.x, at.y);
     if (!settle(

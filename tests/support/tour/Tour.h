@@ -195,6 +195,8 @@ private:
     Place still(std::string_view what, bool toPress, const std::string& step);
     // Waits until aim finds the place to take the control at and the control stands still; that
     // place. Fails with why of the last look, naming the step, otherwise.
+    // Where the control shows nearest its centre (see pressShown), once it stands still there.
+    Place shownPlace(std::string_view what, const std::string& step);
     Place steady(std::string_view what, const std::function<std::optional<Place>(const Look&)>& aim,
                  const std::function<std::string(const Look&)>& why, const std::string& step);
     Place pressable(std::string_view what, const char* step);

@@ -79,6 +79,8 @@ void ToolbarItemWithCounter::commitProperties() {
     badge_->setVisible(hasCounter_);
     const Text text = countText(unreadCount_);
     badgeLabel_->setText(text);
+    // Found as the entry's counter, "<entry>Counter", by a skin or a test.
+    if (!name().empty()) badgeLabel_->setName(Text(name().str() + "Counter"));
     // A pill that grows with the digits, its right edge at the entry's right edge.
     const double w = std::max(BADGE_MIN_WIDTH, 8.0 + 7.0 * static_cast<double>(text.view().size()));
     badge_->setWidth(w);
