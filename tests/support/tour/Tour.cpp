@@ -428,4 +428,44 @@ TourClient& Tour::signOn(std::string name, std::string token) {
     return client;
 }
 
+std::size_t TourClient::waitForOneOf(const std::vector<std::string>& whats, int64_t maxMs) {
+    std::size_t found = whats.size();
+    const bool shown = settle(
+        [&] {
+            for (std::size_t i = 0; i < whats.size(); ++i)
+                if (look(*client_->stage(), whats[i]).unseen.empty()) {
+                    found = i;
+                    return true;
+                }
+            return false;
+        },
+        maxMs);
+    if (!shown) {
+        std::string names;
+        for (const auto& what : whats) names += (names.empty() ? "" : " or ") + inQuotes(what);
+        fail("wait for " + names + ": none is on the screen");
+    }
+    return found;
+}
+
+void TourClient::pressWithin(std::string_view within, std::string_view what) {
+    const std::string name = std::string(within) + " / " + std::string(what);
+    std::optional<Place> before;
+    Look last;
+    // Still as press waits: the same place on two looks in a row.
+    const bool ready = settle([&] {
+        last = lookWithin(*client_->stage(), within, what);
+        if (!last.unpressable.empty()) {
+            before.reset();
+            return false;
+        }
+        const bool same = before && before->x == last.centre.x && before->y == last.centre.y;
+        before = last.centre;
+        return same;
+    });
+    if (!ready)
+        fail("press " + inQuotes(name) + ": " + (last.unpressable.empty() ? "it never stood still" : last.unpressable));
+    app::Pointer{*client_}.click(last.centre.x, last.centre.y);
+}
+
 }  // namespace kalvo::tour

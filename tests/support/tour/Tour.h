@@ -167,6 +167,14 @@ public:
     // Writes the screen as it is now (under $KALVO_TEST_SCREENSHOTS when set), for a look by eye.
     void keepScreenshot(const std::string& label);
 
+    // Waits until one of the controls (by name or text) is on the screen: where what shows
+    // depends on the other side (who begins a game, whose turn it is); the index of the first
+    // that shows.
+    std::size_t waitForOneOf(const std::vector<std::string>& whats, int64_t maxMs = kWaitMs);
+    // Like press, for the control `what` among the parts of the control `within` (a board's
+    // column "0" among the many zeros on the screen).
+    void pressWithin(std::string_view within, std::string_view what);
+
 private:
     friend class Tour;
     TourClient(Tour& tour, std::string name, std::string token);
