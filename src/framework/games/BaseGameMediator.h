@@ -108,6 +108,8 @@ private:
     std::shared_ptr<platform::Timer> gameTimer_;
     bool gameFinished_ = false;
     bool gameCanceled_ = false;
+    // The session ran before the window was built: the game starts once it is.
+    bool startOnCreation_ = false;
     std::shared_ptr<GameStatusOverlayBase> gameWaitPanel_;
     std::shared_ptr<KalvoWindow> window_;
     std::shared_ptr<platform::DisplayObjectContainer> container_;
