@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/smallworld/SmallWorld.h"
+#include "support/tour/Tour.h"
+
+namespace kalvo::tour {
+
+using testing::SmallWorld;
+
+// Smalla invites Dora to a penalty shoot-out from Dora's profile window and Dora accepts; in the
+// first round Smalla shoots left and Dora keeps the middle. Both screens show the goal, each from
+// its side, and the world carried each side's choice to the other.
+TEST(PenaltyGameTour, AnInvitationFromTheProfileAndARoundByPointer) {
+    Tour tour;
+    tour.small().plantSecondUser();
+    TourClient& smalla = tour.signOn();
+    TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
+    // Invitations and choices go over the users' channels: both listen before anything is sent.
+    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
+    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
+    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kSecondUserId));
+    smalla.waitFor("profileWindow");
+    smalla.press("gameMenu");
+    smalla.press("requestGame_PenaltyGame");
+    smalla.press("sendGameRequest");
+
+    dora.waitForText(std::string(SmallWorld::kUserName) + " invites you to Penalty shoot-out.");
+    dora.press("Play");
+    dora.waitFor("PenaltyGameWindow");
+    smalla.waitFor("PenaltyGameWindow");
+    smalla.waitGone("withdrawGameRequest");
+
+    // The inviter shoots first: left, while Dora keeps the middle.
+    smalla.waitForText("Where would you like to shoot the ball from?");
+    dora.waitForText("Where do you want to protect the goal?");
+    smalla.press("ShootLeft");
+    dora.press("CatchMiddle");
+    smalla.waitForText("Goal!");
+    dora.waitForText("Unfortunately, a goal was scored.");
+    const auto results = smalla.waitForPublished("playerResult", 2);
+    ASSERT_EQ(results.size(), 2u);
+    int toDora = 0;
+    for (const auto& r : results) toDora += r.subtopic == "user." + std::to_string(SmallWorld::kSecondUserId);
+    EXPECT_EQ(toDora, 1) << "one choice each way";
+}
+
+}  // namespace kalvo::tour
