@@ -39,11 +39,20 @@ TEST(PenaltyGameTour, AnInvitationFromTheProfileAndARoundByPointer) {
     dora.press("CatchMiddle");
     smalla.waitForText("Goal!");
     dora.waitForText("Unfortunately, a goal was scored.");
-    const auto results = smalla.waitForPublished("playerResult", 2);
-    ASSERT_EQ(results.size(), 2u);
-    int toDora = 0;
-    for (const auto& r : results) toDora += r.subtopic == "user." + std::to_string(SmallWorld::kSecondUserId);
-    EXPECT_EQ(toDora, 1) << "one choice each way";
+    // The world carried each side's choice of the first round to the other, once.
+    int toDora = 0, toSmalla = 0;
+    for (const auto& r : smalla.waitForPublished("playerResult", 2)) {
+        if (r.message.find("currentRound: 1") == std::string::npos) continue;
+        if (r.subtopic == "user." + std::to_string(SmallWorld::kSecondUserId)) {
+            ++toDora;
+            EXPECT_NE(r.message.find("opponentMove: \"ShootLeft\""), std::string::npos) << r.message;
+        } else {
+            ++toSmalla;
+            EXPECT_NE(r.message.find("opponentMove: \"CatchMiddle\""), std::string::npos) << r.message;
+        }
+    }
+    EXPECT_EQ(toDora, 1);
+    EXPECT_EQ(toSmalla, 1);
 }
 
 }  // namespace kalvo::tour

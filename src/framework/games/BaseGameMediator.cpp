@@ -118,7 +118,7 @@ void BaseGameMediator::onCreationComplete() {
     container_ = findNamed(*window_, CONTAINER_NAME);
     if (!container_) log().warn("the game window has no part named \"container\": overlays and notices stay hidden");
     showRememberedNotice();
-    if (std::exchange(startOnCreation_, false) && !gameCanceled_) startGame();
+    if (container_) containerReady();
 }
 
 void BaseGameMediator::showRememberedNotice() {
@@ -164,12 +164,6 @@ void BaseGameMediator::onStateChanged(GameWatcherEvent& event) {
     const std::string_view state = gameWatcher_->state().view();
     if (state == GameWatcherEvent::STATE_RUNNING) {
         removeWaitPanel();
-        // A session that runs before its window is built starts with the window: the game's
-        // first overlays (who begins) go into its container.
-        if (!container_ && window_ && !window_->creationCompleted()) {
-            startOnCreation_ = true;
-            return;
-        }
         startGame();
     } else if (const char* notice = noticeFor(state)) {
         // The window shows its own notice and deletes the game context when it closes.

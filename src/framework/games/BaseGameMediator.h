@@ -87,6 +87,8 @@ protected:
     virtual void handleGameCanceled() {}
     virtual void incrementBadgeCounter() {}
     virtual void setBaseProfileData(const Value& result);
+    // The window's container is there (its overlays can show): once, after the window is built.
+    virtual void containerReady() {}
 
     void setWindow(std::shared_ptr<KalvoWindow> window);
     void setGameTimer(std::shared_ptr<platform::Timer> timer) { gameTimer_ = std::move(timer); }
@@ -108,8 +110,6 @@ private:
     std::shared_ptr<platform::Timer> gameTimer_;
     bool gameFinished_ = false;
     bool gameCanceled_ = false;
-    // The session ran before the window was built: the game starts once it is.
-    bool startOnCreation_ = false;
     std::shared_ptr<GameStatusOverlayBase> gameWaitPanel_;
     std::shared_ptr<KalvoWindow> window_;
     std::shared_ptr<platform::DisplayObjectContainer> container_;
