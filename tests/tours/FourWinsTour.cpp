@@ -75,4 +75,35 @@ TEST(FourWinsTour, AnInvitationFromTheProfileAndAWholeGameByPointer) {
     }
 }
 
+// Dora declines Smalla's invitation: Smalla hears that Dora did not take it up, and her next
+// invitation reaches Dora again.
+TEST(FourWinsTour, ADeclinedInvitationIsToldAndTheNextOneGoesOut) {
+    Tour tour;
+    tour.small().plantSecondUser();
+    TourClient& smalla = tour.signOn();
+    TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
+    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
+    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
+    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kSecondUserId));
+    smalla.waitFor("profileWindow");
+    smalla.press("gameMenu");
+    smalla.press("requestGame_FourWins");
+    smalla.press("sendGameRequest");
+    const std::string invitation = std::string(SmallWorld::kUserName) + " invites you to Four in a row.";
+    dora.waitForText(invitation);
+    dora.press("No, thanks");
+    dora.waitForTextGone(invitation);
+    const std::string notTaken = std::string(SmallWorld::kSecondUserName) + " did not take up your invitation.";
+    smalla.waitForText(notTaken);
+    smalla.waitGone("withdrawGameRequest");
+    smalla.press("OK");
+    smalla.waitForTextGone(notTaken);
+
+    smalla.press("gameMenu");
+    smalla.press("requestGame_FourWins");
+    smalla.press("sendGameRequest");
+    dora.waitForText(invitation);
+    EXPECT_EQ(smalla.waitForPublished("GameOffer", 2).size(), 2u);
+}
+
 }  // namespace kalvo::tour

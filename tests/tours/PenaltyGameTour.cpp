@@ -33,10 +33,11 @@ TEST(PenaltyGameTour, AnInvitationFromTheProfileAndARoundByPointer) {
     smalla.waitGone("withdrawGameRequest");
 
     // The inviter shoots first: left, while Dora keeps the middle.
-    smalla.waitForText("Where would you like to shoot the ball from?");
+    // Each chooses as soon as the own side asks: both clocks run meanwhile.
     dora.waitForText("Where do you want to protect the goal?");
-    smalla.press("ShootLeft");
     dora.press("CatchMiddle");
+    smalla.waitForText("Where would you like to shoot the ball from?");
+    smalla.press("ShootLeft");
     smalla.waitForText("Goal!");
     dora.waitForText("Unfortunately, a goal was scored.");
     // The world carried each side's choice of the first round to the other, once.

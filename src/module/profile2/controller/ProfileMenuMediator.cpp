@@ -235,7 +235,15 @@ void ProfileMenuMediator::gameControllerResolved(const std::shared_ptr<GameReque
 
 void ProfileMenuMediator::offerAnswered(const std::shared_ptr<GameRequestModalDialog>& dialog) {
     offerState_ = {};
+    const Text state = gameWatcher_ ? gameWatcher_->state() : Text();
+    const bool taken =
+        state.view() == GameWatcherEvent::STATE_ACCEPTED || state.view() == GameWatcherEvent::STATE_RUNNING;
     closeDialog(dialog);
+    if (taken) return;
+    // Refused, paused, not answered in time or gone: the user hears it and may invite again.
+    gameWatcher_.reset();
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorText(ErrorLevel::INFO, texts::prfile::gameRequestNotTaken(dialog->username), Text());
 }
 
 void ProfileMenuMediator::withdrawGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog) {
