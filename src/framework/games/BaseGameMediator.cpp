@@ -118,6 +118,7 @@ void BaseGameMediator::onCreationComplete() {
     container_ = findNamed(*window_, CONTAINER_NAME);
     if (!container_) log().warn("the game window has no part named \"container\": overlays and notices stay hidden");
     showRememberedNotice();
+    if (container_) containerReady();
 }
 
 void BaseGameMediator::showRememberedNotice() {

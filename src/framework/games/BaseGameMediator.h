@@ -87,6 +87,8 @@ protected:
     virtual void handleGameCanceled() {}
     virtual void incrementBadgeCounter() {}
     virtual void setBaseProfileData(const Value& result);
+    // The window's container is there (its overlays can show): once, after the window is built.
+    virtual void containerReady() {}
 
     void setWindow(std::shared_ptr<KalvoWindow> window);
     void setGameTimer(std::shared_ptr<platform::Timer> timer) { gameTimer_ = std::move(timer); }

@@ -25,9 +25,11 @@
 #include "platform/remoting/AbstractMessage.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/MessageEvent.h"
+#include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
+#include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -201,8 +203,13 @@ void GameController::onOffer(platform::MessageEvent& event) {
 
 void GameController::showInvitation(int32_t requester, const Text& game) {
     Text name;
-    if (auto cache = available<IProfileHost>(contexts::ProfileManager); cache && cache->hasBaseProfileInfo(requester))
-        if (auto info = cache->getBaseProfileInfo(requester)) name = info->name();
+    // An inviter the cache does not know yet is fetched: the window names the inviter once known.
+    if (auto cache = available<IProfileHost>(contexts::ProfileManager))
+        platform::readOrRetry(
+            [&] {
+                if (auto info = cache->getBaseProfileInfo(requester)) name = info->name();
+            },
+            weakly(&GameController::requesterNameArrived, requester));
     popUp_ = std::make_shared<GameOfferPopup>(requester, game, name);
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addWindow(popUp_);
     popUpListener_ = popUp_->addEventListener(Text(GameOfferPopup::ACCEPTANCE_ANSWER), [weak = weakOf(this)](Event& e) {
@@ -212,6 +219,11 @@ void GameController::showInvitation(int32_t requester, const Text& game) {
     popUp_->setTimerTimeLeft(INVITATION_SECONDS);
     timeoutTimer_->reset();
     timeoutTimer_->start();
+}
+
+void GameController::requesterNameArrived(int32_t requester, const Value& answer) {
+    auto info = platform::resultOf(answer).as<IBaseProfileInfo>();
+    if (popUp_ && info && popUp_->requesterId == requester) popUp_->setRequesterName(info->name());
 }
 
 void GameController::onTick() {

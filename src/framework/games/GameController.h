@@ -87,6 +87,7 @@ private:
     void onAnswer(KalvoVMDataEvent& event);
     void onTick();
     void showInvitation(int32_t requester, const Text& game);
+    void requesterNameArrived(int32_t requester, const Value& answer);
     void removePopUp();
     void endSession(const Text& reason, bool tellOpponent);
     // The state a session ends in for a reason, given how far it got.

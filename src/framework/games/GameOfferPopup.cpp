@@ -83,6 +83,11 @@ void GameOfferPopup::setTimerTimeLeft(int32_t seconds) {
     if (seconds_) seconds_->setText(secondsText());
 }
 
+void GameOfferPopup::setRequesterName(Text name) {
+    requesterName_ = std::move(name);
+    if (invitation_) invitation_->setText(invitationText());
+}
+
 void GameOfferPopup::answer(const char* answer) {
     dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ACCEPTANCE_ANSWER), Value(Text(answer))));
 }

@@ -35,6 +35,8 @@ public:
 
     int32_t timerTimeLeft() const { return timerTimeLeft_; }
     void setTimerTimeLeft(int32_t seconds);
+    // The inviter's name, once the profile cache has it (until then the window names the id).
+    void setRequesterName(Text name);
     // Raises the answer as the buttons do.
     void answer(const char* answer);
     // The accept button goes with the window.

@@ -142,13 +142,7 @@ void FourWinsMediator::showWhoIsBeginner() {
     const bool self = fwProxy_->startingPlayer().view() == CurrentPlayer::SELF;
     if (self) fwProxy_->setTempSelectedRow(3);
     displayingSomething_ = true;
-    if (auto area = std::dynamic_pointer_cast<platform::UIComponent>(gameContainer())) {
-        beginnerPanel_ = std::make_shared<BeginnerIsGameStatusOverlay>(area->width());
-        beginnerPanel_->setName(Text("beginnerPanel"));
-        beginnerPanel_->setResourceBundleName(Text("world"));
-        beginnerPanel_->setIsBeginner(self);
-        area->addChild(beginnerPanel_);
-    }
+    addBeginnerPanel();
     if (timer) {
         removeTimerListener();
         timer->setDelay(BEGINNER_MS);
@@ -160,6 +154,22 @@ void FourWinsMediator::showWhoIsBeginner() {
         timer->start();
     }
     if (panel_->dropStoneAnimation()) panel_->dropStoneAnimation()->setCurrentHand(fwProxy_->startingPlayer());
+}
+
+void FourWinsMediator::addBeginnerPanel() {
+    auto area = std::dynamic_pointer_cast<platform::UIComponent>(gameContainer());
+    if (!area || beginnerPanel_) return;
+    beginnerPanel_ = std::make_shared<BeginnerIsGameStatusOverlay>(area->width());
+    beginnerPanel_->setName(Text("beginnerPanel"));
+    beginnerPanel_->setResourceBundleName(Text("world"));
+    beginnerPanel_->setIsBeginner(fwProxy_->startingPlayer().view() == CurrentPlayer::SELF);
+    area->addChild(beginnerPanel_);
+}
+
+void FourWinsMediator::containerReady() {
+    // A session that ran before the window was built announces who begins once it is, as long
+    // as the announcement lasts.
+    if (displayingSomething_ && !gameCanceled()) addBeginnerPanel();
 }
 
 void FourWinsMediator::finallyBeginnGame() {

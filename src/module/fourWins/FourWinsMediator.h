@@ -71,9 +71,11 @@ protected:
     void handleGameCanceled() override;
     void incrementBadgeCounter() override;
     void setBaseProfileData(const Value& result) override;
+    void containerReady() override;
 
 private:
     void showWhoIsBeginner();
+    void addBeginnerPanel();
     void finallyBeginnGame();
     void startCountdown(double tickMs, bool own);
     void handleCountdownTick();

@@ -213,6 +213,9 @@ void DropStoneAnimation::createChildren() {
     addChild(stone_);
     ownHand_ = FourWinsHandClip::make(true);
     opponentHand_ = FourWinsHandClip::make(false);
+    // Whose hand hangs over the board tells whose turn it is.
+    ownHand_->setName(Text("OwnHandAni"));
+    opponentHand_->setName(Text("OpponentHandAni"));
     handFinished_ = hand_->addEventListener(Text(HandAnimation::ANIMATION_FINISHED), [this](platform::Event&) {
         if (dropping_) startFall();
     });

@@ -21,7 +21,9 @@ MessageDisplayContainer::MessageDisplayContainer() {
 void MessageDisplayContainer::createChildren() {
     platform::Canvas::createChildren();
     addChild(penaltyPicture("PenaltyGameMessageDisplayPanel"));
-    messageText_ = std::make_shared<platform::Label>();
+    // Wrapped: the explanations are wider than the 350 pixels at this size, and one line would
+    // cut them short.
+    messageText_ = std::make_shared<platform::TextControl>();
     messageText_->setName(Text("message"));
     messageText_->setWidth(350);
     messageText_->setStyle(Text("left"), Value(0));

@@ -442,8 +442,9 @@ public:
     VideoRoomService& videoRoomService() { return *videoRooms_; }
     VideoDataService& videoDataService() { return *videoData_; }
     // A user the profile service knows, with its saved look on the avatar file host (one of
-    // looks()); throws when the looks' folder holds none for the user.
-    void addUser(int32_t userId, const std::string& name);
+    // looks()), online in the room given (offline without one); throws when the looks' folder
+    // holds none for the user.
+    void addUser(int32_t userId, const std::string& name, const std::string& room = {});
     // The functional items' descriptors, products and counts (no items, no counts at first).
     FunctionalItemShop& functionalItemShop();
     // The events and their guests.

@@ -135,12 +135,13 @@ void SmallWorld::putFriendList() {
 }
 
 void SmallWorld::plantSecondUser() {
-    addUser(kSecondUserId, kSecondUserName);
+    // Her client enters the start room: that is where the world says she is online.
+    addUser(kSecondUserId, kSecondUserName, kStartRoom);
     signOn_->setReply(kSecondSignOnToken, WorldReply::ok(profiles_->ownProfile(kSecondUserId)));
 }
 
-void SmallWorld::addUser(int32_t userId, const std::string& name) {
-    ProfileService::User user{.id = userId, .name = name};
+void SmallWorld::addUser(int32_t userId, const std::string& name, const std::string& room) {
+    ProfileService::User user{.id = userId, .name = name, .room = room};
     if (!looksFolder_.empty()) {
         const std::string path = avatarPath(userId);
         const std::filesystem::path folder = std::filesystem::path(looksFolder_) / path.substr(1);

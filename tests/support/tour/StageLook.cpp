@@ -99,13 +99,11 @@ std::string describe(const DisplayObject& d) {
 
 // Why the user cannot see d, empty when every display on its way to the stage shows.
 
-Look look(Stage& stage, std::string_view what) {
+namespace {
+
+// The topmost shown one of the candidates (in paint order), and whether a press reaches it.
+Look lookAmong(Stage& stage, const std::vector<DisplayObjectPtr>& candidates, std::string_view what) {
     Look out;
-    std::vector<DisplayObjectPtr> all;
-    paintOrder(std::static_pointer_cast<DisplayObject>(stage.shared_from_this()), all);
-    std::vector<DisplayObjectPtr> candidates;
-    for (const auto& d : all)
-        if (matches(*d, what)) candidates.push_back(d);
     if (candidates.empty()) {
         out.unseen = "there is no control named or showing " + inQuotes(what) + " on the stage";
         out.unpressable = out.unseen;
@@ -152,6 +150,17 @@ Look look(Stage& stage, std::string_view what) {
                           (target ? describe(*target) : std::string("nothing")) + " instead of " +
                           describe(*out.object);
     return out;
+}
+
+}  // namespace
+
+Look look(Stage& stage, std::string_view what) {
+    std::vector<DisplayObjectPtr> all;
+    paintOrder(std::static_pointer_cast<DisplayObject>(stage.shared_from_this()), all);
+    std::vector<DisplayObjectPtr> candidates;
+    for (const auto& d : all)
+        if (matches(*d, what)) candidates.push_back(d);
+    return lookAmong(stage, candidates, what);
 }
 
 bool holdsText(Stage& stage, std::string_view text) {
@@ -210,6 +219,25 @@ std::vector<std::string> shownTexts(Stage& stage) {
                      [](const Shown& a, const Shown& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     std::vector<std::string> out;
     for (auto& s : shown) out.push_back(std::move(s.text));
+    return out;
+}
+
+Look lookWithin(Stage& stage, std::string_view within, std::string_view what) {
+    const Look outer = look(stage, within);
+    if (!outer.unseen.empty()) {
+        Look out;
+        out.unseen = out.unpressable = outer.unseen;
+        return out;
+    }
+    std::vector<DisplayObjectPtr> all;
+    paintOrder(std::static_pointer_cast<DisplayObject>(stage.shared_from_this()), all);
+    std::vector<DisplayObjectPtr> candidates;
+    for (const auto& d : all)
+        if (d != outer.object && isWithin(d.get(), outer.object.get()) && matches(*d, what)) candidates.push_back(d);
+    Look out = lookAmong(stage, candidates, what);
+    if (candidates.empty())
+        out.unseen = out.unpressable =
+            "there is no control named or showing " + inQuotes(what) + " in " + describe(*outer.object);
     return out;
 }
 

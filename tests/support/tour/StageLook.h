@@ -54,4 +54,8 @@ std::string disabledWhy(const platform::DisplayObject& d);
 // Whether inner is outer or one of its parts.
 bool isWithin(const platform::DisplayObject* inner, const platform::DisplayObject* outer);
 
+// Like look, among the parts of the control `within` (found as look finds it): a control named
+// by a bare digit or word that other controls on the screen show as their text.
+Look lookWithin(platform::Stage& stage, std::string_view within, std::string_view what);
+
 }  // namespace kalvo::tour

@@ -183,6 +183,13 @@ public:
     // control and back between looks, as a user does when a roll-over's panel comes late (a
     // figure whose name is not in yet). Fails when the text never shows.
     void hoverUntilText(std::string_view what, std::string_view text, int64_t maxMs = kWaitMs);
+    // Waits until one of the controls (by name or text) is on the screen: where what shows
+    // depends on the other side (who begins a game, whose turn it is); the index of the first
+    // that shows.
+    std::size_t waitForOneOf(const std::vector<std::string>& whats, int64_t maxMs = kWaitMs);
+    // Like press, for the control `what` among the parts of the control `within` (a board's
+    // column "0" among the many zeros on the screen).
+    void pressWithin(std::string_view within, std::string_view what);
 
 private:
     friend class Tour;
@@ -193,12 +200,14 @@ private:
     // Waits until what is on the screen (toPress: pressable) and stands still; its centre. Fails,
     // naming the step, otherwise.
     Place still(std::string_view what, bool toPress, const std::string& step);
-    // Waits until aim finds the place to take the control at and the control stands still; that
-    // place. Fails with why of the last look, naming the step, otherwise.
     // Where the control shows nearest its centre (see pressShown), once it stands still there.
     Place shownPlace(std::string_view what, const std::string& step);
+    // Waits until aim finds the place to take the control at and the control stands still; that
+    // place. Fails with why of the last look, naming the step, otherwise. find looks for the
+    // control (by default: what on the stage).
     Place steady(std::string_view what, const std::function<std::optional<Place>(const Look&)>& aim,
-                 const std::function<std::string(const Look&)>& why, const std::string& step);
+                 const std::function<std::string(const Look&)>& why, const std::string& step,
+                 const std::function<Look()>& find = {});
     Place pressable(std::string_view what, const char* step);
     [[noreturn]] void fail(const std::string& message);
     // One step of this client's loop and clock.

@@ -9,6 +9,8 @@
 #include "core/profile/UserProfileData.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/ProfileInfo.gen.h"
+#include "framework/games/GameWatcher.h"
+#include "framework/games/GameWatcherEvent.h"
 #include "module/profile2/Profile2.texts.h"
 #include "module/profile2/model/ProfileProxy2.h"
 #include "module/profile2/view/ProfileDialogs.h"
@@ -19,13 +21,21 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "texts/Texts.gen.h"
 #include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo {
 
 namespace {
 
 constexpr const char* DIALOG_STYLE = "blackBackgroundWithAlphaDialog";
+
+// The game's name ("game_" + its id), or the id itself when no bundle names it.
+Text gameName(const std::string& gameId) {
+    const Text name = findText(texts::world::BUNDLE, "game_" + gameId);
+    return name.empty() ? Text(gameId) : name;
+}
 
 }  // namespace
 
@@ -39,32 +49,47 @@ void ProfileMenuMediator::initialize() {
 void ProfileMenuMediator::dispose() {
     clicks_.clear();
     dialogListeners_.clear();
+    gameMenuClicks_.clear();
+    if (gameMenu_ && gameMenu_->parent()) gameMenu_->parent()->removeChild(gameMenu_);
+    gameMenu_.reset();
     subMenuTarget_.reset();
+    offerState_ = {};
     gameWatcher_.reset();
     model_.reset();
 }
 
 std::shared_ptr<platform::UIComponent> ProfileMenuMediator::getViewComponent() {
     if (view_) return view_;
-    view_ = std::make_shared<platform::HBox>();
+    // Two rows: all the entries side by side are wider than the window.
+    view_ = std::make_shared<platform::VBox>();
     view_->setName(Text("profileMenu"));
+    actions_ = std::make_shared<platform::HBox>();
+    view_->addChild(actions_);
     addAction("changeToRoom", texts::prfile::menu_changeToRoom);
     // Nobody reports or blocks themselves.
     if (model_ && !isOwnProfile()) {
         addAction("reportProfile", texts::prfile::menu_reportProfile);
         addAction("changeBlacklistStatus", texts::prfile::menu_changeBlacklistStatus);
     }
+    auto social = std::make_shared<platform::HBox>();
+    view_->addChild(social);
     if (model_ && !isOwnProfile()) {
         auto friendship = std::make_shared<uikit::Button>();
         friendship->setName(Text("friendship"));
         friendship->setLabel(texts::prfile::menu_friendship);
         clicks_.push_back(friendship->addEventListener(Text(platform::MouseEvent::CLICK),
                                                        weakly(&ProfileMenuMediator::handleFriendship)));
-        view_->addChild(friendship);
+        social->addChild(friendship);
+        auto games = std::make_shared<uikit::Button>();
+        games->setName(Text("gameMenu"));
+        games->setLabel(texts::prfile::gameMenuLabel());
+        clicks_.push_back(
+            games->addEventListener(Text(platform::MouseEvent::CLICK), weakly(&ProfileMenuMediator::toggleGameMenu)));
+        social->addChild(games);
     }
     group_ = std::make_shared<platform::Label>();
     group_->setName(Text("groupEntry"));
-    view_->addChild(group_);
+    social->addChild(group_);
     return view_;
 }
 
@@ -78,7 +103,7 @@ void ProfileMenuMediator::addAction(const char* eventType, texts::TextRef<0> lab
                                                    if (auto b = weak.lock())
                                                        b->dispatchEvent(std::make_shared<Event>(Text(type), true));
                                                }));
-    view_->addChild(button);
+    actions_->addChild(button);
 }
 
 void ProfileMenuMediator::setSubMenuTarget(std::shared_ptr<platform::Container> target) {
@@ -204,14 +229,62 @@ void ProfileMenuMediator::gameControllerResolved(const std::shared_ptr<GameReque
         return;
     }
     dialog->setSent();
+    // Once the other answers (or the offer ends) there is nothing left to withdraw: the dialog goes,
+    // and an accepted game shows in its own window.
+    if (gameWatcher_)
+        offerState_ = gameWatcher_->addEventListener(Text(GameWatcherEvent::GAME_STATE_CHANGED),
+                                                     weakly(&ProfileMenuMediator::offerAnswered, dialog));
+}
+
+void ProfileMenuMediator::offerAnswered(const std::shared_ptr<GameRequestModalDialog>& dialog) {
+    offerState_ = {};
+    const Text state = gameWatcher_ ? gameWatcher_->state() : Text();
+    const bool taken =
+        state.view() == GameWatcherEvent::STATE_ACCEPTED || state.view() == GameWatcherEvent::STATE_RUNNING;
+    closeDialog(dialog);
+    if (taken) return;
+    // Refused, paused, not answered in time or gone: the user hears it and may invite again.
+    gameWatcher_.reset();
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorText(ErrorLevel::INFO, texts::prfile::gameRequestNotTaken(dialog->username), Text());
 }
 
 void ProfileMenuMediator::withdrawGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog) {
     // Only the own offer, and only while it waits for its answer: the controller checks both.
     auto offer = std::exchange(gameWatcher_, nullptr);
+    offerState_ = {};
     if (dialog->sent())
         if (auto games = available<IGameController>(contexts::GameController)) games->withdraw(std::move(offer));
     closeDialog(dialog);
+}
+
+void ProfileMenuMediator::toggleGameMenu() {
+    if (gameMenu_) {
+        if (gameMenu_->parent()) gameMenu_->parent()->removeChild(gameMenu_);
+        gameMenu_.reset();
+        gameMenuClicks_.clear();
+        return;
+    }
+    if (!subMenuTarget_) return;
+    // One game a line: their names side by side are wider than the window.
+    auto list = std::make_shared<platform::VBox>();
+    list->setName(Text("gameMenuList"));
+    for (const char* game : GAMES) {
+        auto button = std::make_shared<uikit::Button>();
+        button->setName(Text(std::string("requestGame_") + game));
+        button->setLabel(gameName(game));
+        gameMenuClicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                           weakly(&ProfileMenuMediator::chooseGame, Text(game))));
+        list->addChild(button);
+    }
+    gameMenu_ = list;
+    subMenuTarget_->addChild(list);
+}
+
+void ProfileMenuMediator::chooseGame(const Text& gameId) {
+    // The chosen game's request dialog takes the list's place.
+    toggleGameMenu();
+    handleGameByType(gameId);
 }
 
 // --- group entries

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,19 +20,24 @@ class ProfileProxy2;
 namespace platform {
 class Container;
 class HBox;
+class VBox;
 class Label;
 class UIComponent;
 }  // namespace platform
 
 // The menu of a profile window: the actions on the shown user as buttons, each raising its event
 // on the window (report, blacklist, the user's room), the friendship with the user and the
-// invitation to a game, each in a dialog of the window's modal slot, and the group entries the
-// window hands over once it knows the memberships.
+// invitation to a game (chosen from the game menu, which opens below the menu), each in a dialog
+// of the window's modal slot, and the group entries the window hands over once it knows the
+// memberships.
 class ProfileMenuMediator final : public ControllerMediator {
 public:
     static constexpr std::string_view NAME = "ProfileMenuMediator";
     // Loadable games ask for this runtime version at least, like the built-in ones.
     static constexpr int32_t MINIMUM_PLAYER_VERSION = 9;
+    // The built-in games the game menu offers, in the stream bar's order.
+    static constexpr std::array<const char*, 5> GAMES = {"RockPaperScissors", "FourWins", "FlirtGame", "Memory",
+                                                         "PenaltyGame"};
 
     explicit ProfileMenuMediator(std::shared_ptr<ProfileProxy2> model);
     ~ProfileMenuMediator() override;
@@ -70,12 +76,20 @@ private:
     void gameControllerResolved(const std::shared_ptr<GameRequestModalDialog>& dialog,
                                 const std::vector<Value>& proxies);
     void withdrawGameRequest(const std::shared_ptr<GameRequestModalDialog>& dialog);
+    void offerAnswered(const std::shared_ptr<GameRequestModalDialog>& dialog);
+    // Opens or closes the list of games in the sub-menu target.
+    void toggleGameMenu();
+    void chooseGame(const Text& gameId);
 
     std::shared_ptr<ProfileProxy2> model_;
-    std::shared_ptr<platform::HBox> view_;
+    std::shared_ptr<platform::VBox> view_;
+    std::shared_ptr<platform::HBox> actions_;
     std::shared_ptr<platform::Label> group_;
     std::shared_ptr<platform::Container> subMenuTarget_;
+    std::shared_ptr<platform::UIComponent> gameMenu_;
+    std::vector<Subscription> gameMenuClicks_;
     std::shared_ptr<GameWatcher> gameWatcher_;
+    Subscription offerState_;
     std::vector<Subscription> clicks_;
     std::vector<Subscription> dialogListeners_;
 };
