@@ -108,7 +108,8 @@ void TourClient::fail(const std::string& message) {
 }
 
 Place TourClient::steady(std::string_view what, const std::function<std::optional<Place>(const Look&)>& aim,
-                         const std::function<std::string(const Look&)>& why, const std::string& step) {
+                         const std::function<std::string(const Look&)>& why, const std::string& step,
+                         const std::function<Look()>& find) {
     std::optional<Place> before, target;
     int64_t stillSince = 0;
     Look last;
@@ -474,33 +475,35 @@ void TourClient::hoverUntilText(std::string_view what, std::string_view text, in
             maxMs))
         fail("hover over " + inQuotes(what) + " until the text " + inQuotes(text) +
              " shows: no text on the screen holds it");
-    std::size_t TourClient::waitForOneOf(const std::vector<std::string>& whats, int64_t maxMs) {
-        std::size_t found = whats.size();
-        const bool shown = settle(
-            [&] {
-                for (std::size_t i = 0; i < whats.size(); ++i)
-                    if (look(*client_->stage(), whats[i]).unseen.empty()) {
-                        found = i;
-                        return true;
-                    }
-                return false;
-            },
-            maxMs);
-        if (!shown) {
-            std::string names;
-            for (const auto& what : whats) names += (names.empty() ? "" : " or ") + inQuotes(what);
-            fail("wait for " + names + ": none is on the screen");
-        }
-        return found;
-    }
+}
 
-    void TourClient::pressWithin(std::string_view within, std::string_view what) {
-        const std::string name = std::string(within) + " / " + std::string(what);
-        const auto why = [](const Look& l) { return l.unpressable; };
-        const Place at = steady(
-            name, [&](const Look& l) { return why(l).empty() ? std::optional<Place>(l.centre) : std::nullopt; }, why,
-            "press", [&] { return lookWithin(*client_->stage(), within, what); });
-        app::Pointer{*client_}.click(at.x, at.y);
+std::size_t TourClient::waitForOneOf(const std::vector<std::string>& whats, int64_t maxMs) {
+    std::size_t found = whats.size();
+    const bool shown = settle(
+        [&] {
+            for (std::size_t i = 0; i < whats.size(); ++i)
+                if (look(*client_->stage(), whats[i]).unseen.empty()) {
+                    found = i;
+                    return true;
+                }
+            return false;
+        },
+        maxMs);
+    if (!shown) {
+        std::string names;
+        for (const auto& what : whats) names += (names.empty() ? "" : " or ") + inQuotes(what);
+        fail("wait for " + names + ": none is on the screen");
     }
+    return found;
+}
+
+void TourClient::pressWithin(std::string_view within, std::string_view what) {
+    const std::string name = std::string(within) + " / " + std::string(what);
+    const auto why = [](const Look& l) { return l.unpressable; };
+    const Place at = steady(
+        name, [&](const Look& l) { return why(l).empty() ? std::optional<Place>(l.centre) : std::nullopt; }, why,
+        "press", [&] { return lookWithin(*client_->stage(), within, what); });
+    app::Pointer{*client_}.click(at.x, at.y);
+}
 
 }  // namespace kalvo::tour
