@@ -32,6 +32,7 @@ using testing::FurnitureProducts;
 using testing::LivingRoom;
 using testing::SmallWorld;
 using Box = platform::testing::PixelBox;
+using platform::testing::findLargestRegion;
 using platform::testing::findPixels;
 
 // The room is drawn at zoom 1.5.
@@ -88,7 +89,8 @@ PlacedFurniture placeFurniture(const platform::BitmapData& picture) {
     // icon did).
     for (const auto& f : kFurniture) {
         const auto tones = testing::RoomPictures::furnitureTones(f.rgb).all();
-        out.boxes.push_back(findPixels(
+        // The largest group of them: the "You are here" bubble's rim shares the chair's tones.
+        out.boxes.push_back(findLargestRegion(
             picture, [&](uint32_t p) { return SmallWorld::nearColour(tones, p, 6); }, 0, 35, picture.width(), 480));
     }
     for (std::size_t i = 0; i < out.boxes.size() && !out.whole; ++i) {
