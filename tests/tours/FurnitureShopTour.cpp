@@ -60,7 +60,7 @@ TEST_F(FurnitureShopTour, TheLampIsBoughtForItsPricePlacedInTheRoomAndSaved) {
     smalla.waitGone(kLampTile);
     smalla.waitForText(std::string("bought Item ") + WorldShops::kLamp);
     // The lamp hangs on the pointer until a press on the floor puts it down.
-    smalla.pressAt(smalla.centreOf(kFloor), kFloor);
+    smalla.pressShown(kFloor);
     smalla.press("saveButton");
     const auto saved = smalla.waitForCall("RoomManagementService", "updateUserRoom");
     EXPECT_NE(saved.back().arguments.find(WorldShops::kLamp), std::string::npos) << saved.back().arguments;
