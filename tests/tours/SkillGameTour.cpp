@@ -13,10 +13,10 @@ using testing::SmallWorld;
 
 // A press on the purple machine asks the world for game g1's high score and opens its entry
 // window: Smalla's best, the day's list (Bobba's 700, 1003's 400), the week's (Bobba's 900) and
-// the points the wheel needs, read whole. The desktop runs no game page, so the window shows the
-// notice in place of the start. A fault the world answers on the high score leaves the window
-// without lists and without a message (the window only ends its loading); the user closes it and
-// the next press on the machine brings the lists.
+// the points the wheel needs, read whole; pointing at a tile names its user. The desktop runs no
+// game page, so the window shows the notice in place of the start. A fault the world answers on
+// the high score leaves the window without lists and without a message (the window only ends its
+// loading); the user closes it and the next press on the machine brings the lists.
 TEST(SkillGameTour, TheMachineOpensTheEntryWindowWithTheWorldsListsAndAFaultedListLetsTheUserTryAgain) {
     Tour tour;
     tour.small().plantStartRoom({tour.small().skillGameMachine()});
@@ -48,6 +48,8 @@ TEST(SkillGameTour, TheMachineOpensTheEntryWindowWithTheWorldsListsAndAFaultedLi
     smalla.waitForTextGone("400");
     smalla.press("Today's high score");
     smalla.waitForText("400");
+    smalla.hover("700");
+    smalla.waitForText("Bobba, (");
     smalla.press("SkillBasedGamesViewCloseButton");
     smalla.waitGone("SkillBasedGamesView");
     EXPECT_EQ(tour.world().callCount(GamingService::destination, "getHighScore"), 2);
