@@ -99,6 +99,8 @@ SkillBasedGamesView::SkillBasedGamesView()
     setShowCloseButton(true);
     setShowMinimizeButton(false);
     setResizable(false);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setIsSticky(true);
     setIsModalOnPopupFocus(true);
     setLayout(platform::PanelLayout::Absolute);
@@ -355,13 +357,18 @@ void SkillBasedGamesView::updateDisplayList(double w, double h) {
     const double startHeight = startButton_->getExplicitOrMeasuredHeight();
     // The text ends before whichever of the button and the notice holds the shared place.
     const double placeWidth = noGameEntry_->visible() ? 160.0 : startWidth;
-    entryText_->setActualSize(std::max(0.0, inner - 40 - placeWidth - GAP), 34);
+    // The row grows to the wrapped text and the two-line notice, so neither is cut at its foot.
+    const double textWidth = std::max(0.0, inner - 40 - placeWidth - GAP);
+    if (entryText_->explicitWidth() != textWidth) entryText_->setWidth(textWidth);
+    const double textHeight = std::max(34.0, entryText_->getExplicitOrMeasuredHeight());
+    const double noticeHeight = std::max(34.0, noGameEntry_->getExplicitOrMeasuredHeight());
+    entryText_->setActualSize(textWidth, textHeight);
     entryText_->move(PAD + 40, y);
     startButton_->setActualSize(startWidth, startHeight);
     startButton_->move(w - PAD - startWidth, y);
-    noGameEntry_->setActualSize(160, 34);
+    noGameEntry_->setActualSize(160, noticeHeight);
     noGameEntry_->move(w - PAD - 160, y);
-    y += std::max(34.0, startHeight) + GAP;
+    y += std::max({textHeight, noticeHeight, startHeight}) + GAP;
     developerRow_->setActualSize(inner, developerRow_->getExplicitOrMeasuredHeight());
     developerRow_->move(PAD, y);
     y += developerRow_->getExplicitOrMeasuredHeight() + GAP;
