@@ -45,6 +45,15 @@ std::shared_ptr<platform::Label> label(const char* name, const Text& text = Text
     return l;
 }
 
+// The entry text wraps within its row: cut to one line, the user would never read how many
+// points the wheel needs.
+std::shared_ptr<platform::Label> wrapping(const char* name) {
+    auto l = std::make_shared<platform::TextControl>();
+    l->setName(Text(name));
+    l->setSelectable(false);
+    return l;
+}
+
 std::shared_ptr<platform::Button> button(const char* name, const Text& text) {
     auto b = std::make_shared<uikit::Button>();
     b->setName(Text(name));
@@ -71,7 +80,7 @@ SkillBasedGamesView::SkillBasedGamesView()
       scoreList_(std::make_shared<UserScoreList>()),
       inviteTile_(std::make_shared<UserScoreItemRenderer>()),
       entryPicture_(std::make_shared<platform::Shape>()),
-      entryText_(label("entryText")),
+      entryText_(wrapping("entryText")),
       startButton_(button("startButton", Text(""))),
       noGameEntry_(label("noGameEntry")),
       developerRow_(std::make_shared<platform::HBox>()),
@@ -90,6 +99,8 @@ SkillBasedGamesView::SkillBasedGamesView()
     setShowCloseButton(true);
     setShowMinimizeButton(false);
     setResizable(false);
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setIsSticky(true);
     setIsModalOnPopupFocus(true);
     setLayout(platform::PanelLayout::Absolute);
@@ -344,13 +355,20 @@ void SkillBasedGamesView::updateDisplayList(double w, double h) {
     entryPicture_->setY(y);
     const double startWidth = startButton_->getExplicitOrMeasuredWidth();
     const double startHeight = startButton_->getExplicitOrMeasuredHeight();
-    entryText_->setActualSize(std::max(0.0, inner - 40 - startWidth - GAP), 34);
+    // The text ends before whichever of the button and the notice holds the shared place.
+    const double placeWidth = noGameEntry_->visible() ? 160.0 : startWidth;
+    // The row grows to the wrapped text and the two-line notice, so neither is cut at its foot.
+    const double textWidth = std::max(0.0, inner - 40 - placeWidth - GAP);
+    if (entryText_->explicitWidth() != textWidth) entryText_->setWidth(textWidth);
+    const double textHeight = std::max(34.0, entryText_->getExplicitOrMeasuredHeight());
+    const double noticeHeight = std::max(34.0, noGameEntry_->getExplicitOrMeasuredHeight());
+    entryText_->setActualSize(textWidth, textHeight);
     entryText_->move(PAD + 40, y);
     startButton_->setActualSize(startWidth, startHeight);
     startButton_->move(w - PAD - startWidth, y);
-    noGameEntry_->setActualSize(160, 34);
+    noGameEntry_->setActualSize(160, noticeHeight);
     noGameEntry_->move(w - PAD - 160, y);
-    y += std::max(34.0, startHeight) + GAP;
+    y += std::max({textHeight, noticeHeight, startHeight}) + GAP;
     developerRow_->setActualSize(inner, developerRow_->getExplicitOrMeasuredHeight());
     developerRow_->move(PAD, y);
     y += developerRow_->getExplicitOrMeasuredHeight() + GAP;

@@ -31,7 +31,8 @@ public:
     static constexpr const char* LOADING_STATE = "loadingHighScore";
     static constexpr const char* DAILY = "daily";
     static constexpr const char* WEEKLY = "weekly";
-    static constexpr double WIDTH = 470;
+    // Wide enough for a page of five tiles with its arrows and the invite tile beside it.
+    static constexpr double WIDTH = 520;
     static constexpr double HEIGHT = 430;
     static constexpr double HEADER_HEIGHT = 70;
 

@@ -265,6 +265,8 @@ void UserController::showSoundPicture() {
     auto volume = sound ? sound->as<ISoundManager>().ambientSoundVolumeObject() : nullptr;
     const bool silent = volume && volume->volume() <= 0;
     entries_.sound->setToolbarIcon(picture(silent ? "Lautstaerke3" : "Lautstaerke1"));
+    // Named by the state it pictures, as a skin finds the picture in force.
+    entries_.sound->itemIcon()->setName(Text(silent ? "soundOff" : "soundOn"));
 }
 
 void UserController::applyLandscapeRule() {
