@@ -39,8 +39,9 @@ TEST(PetGiftShopTour, AToyMouseForBobbasCatGoesOutFromHerProfile) {
 
     TourClient& smalla = tour.signOn();
     smalla.waitForTextOf("currentBalance", std::to_string(GiftShops::kCoins));
-    // A press on a pet whose profile has not come yet only lights it up: she points at it until
-    // its name shows.
+    // Her figure may have come in in front of the pet: she steps behind it. A press on a pet whose
+    // profile has not come yet only lights it up: she points at it until its name shows.
+    smalla.stepBehind(std::string("pet_") + PetWindows::kMia);
     smalla.hoverUntilText(std::string("pet_") + PetWindows::kMia, PetWindows::kMiaName);
     smalla.pressShown(std::string("pet_") + PetWindows::kMia);
     smalla.press("shopButton");

@@ -48,8 +48,9 @@ TEST(PetShopTour, RexsHatIsBoughtFromHisProfileAfterARefusal) {
                           testing::WorldReply::failure("IllegalState.InsufficientCredit", "not enough coins"));
     TourClient& smalla = w.tour.signOn();
     smalla.waitForTextOf("currentBalance", std::to_string(PetShopWorld::kCoins));
-    // A press on a pet whose profile has not come yet only lights it up: she points at it until
-    // its name shows.
+    // Her figure may have come in in front of the pet: she steps behind it. A press on a pet whose
+    // profile has not come yet only lights it up: she points at it until its name shows.
+    smalla.stepBehind(std::string("pet_") + PetWindows::kRex);
     smalla.hoverUntilText(std::string("pet_") + PetWindows::kRex, PetWindows::kRexName);
     smalla.pressShown(std::string("pet_") + PetWindows::kRex);
     smalla.press("shopButton");
@@ -69,8 +70,6 @@ TEST(PetShopTour, RexsHatIsBoughtFromHisProfileAfterARefusal) {
     EXPECT_NE(stored.back().arguments.find(PetWindows::kRex), std::string::npos) << stored.back().arguments;
     // The shop, opened again from Rex's profile, has the hat among his own things.
     smalla.waitGone(std::string("product_") + PetShop::kDogCollar);
-    // A press on a pet whose profile has not come yet only lights it up: she points at it until
-    // its name shows.
     smalla.hoverUntilText(std::string("pet_") + PetWindows::kRex, PetWindows::kRexName);
     smalla.pressShown(std::string("pet_") + PetWindows::kRex);
     smalla.press("shopButton");

@@ -477,6 +477,11 @@ void TourClient::hoverUntilText(std::string_view what, std::string_view text, in
              " shows: no text on the screen holds it");
 }
 
+void TourClient::stepBehind(std::string_view what) {
+    const Place at = centreOf(what);
+    pressAt({at.x, at.y - 180}, kFloor);
+}
+
 std::size_t TourClient::waitForOneOf(const std::vector<std::string>& whats, int64_t maxMs) {
     std::size_t found = whats.size();
     const bool shown = settle(

@@ -183,6 +183,10 @@ public:
     // control and back between looks, as a user does when a roll-over's panel comes late (a
     // figure whose name is not in yet). Fails when the text never shows.
     void hoverUntilText(std::string_view what, std::string_view text, int64_t maxMs = kWaitMs);
+    // Steps the own figure aside, as a user does when it stands in front of what she wants to
+    // press (a pet it hides): a press on the floor a little behind the control, where the figure
+    // walks and no longer covers it.
+    void stepBehind(std::string_view what);
     // Waits until one of the controls (by name or text) is on the screen: where what shows
     // depends on the other side (who begins a game, whose turn it is); the index of the first
     // that shows.
