@@ -288,7 +288,10 @@ TEST_F(StreamBarEndToEndTest, BobsVisitOfAnnsEmptyRoomTopsHerTickerNewAndInView)
         auto row = tickerList()->indexToItemRenderer(0);
         const auto rowCorner = row->localToGlobal({0, 0});
         const auto corner = bubble->localToGlobal({0, 0});
-        EXPECT_DOUBLE_EQ(corner.x + bubble->width(), std::floor(rowCorner.x)) << "left of the row";
+        // At the size it shows: the pop-up layer magnifies the bubble.
+        const double shownWidth = bubble->width() * bubble->scaleX();
+        // Its place is cut to whole pixels.
+        EXPECT_NEAR(corner.x + shownWidth, std::floor(rowCorner.x), 1) << "left of the row";
         EXPECT_DOUBLE_EQ(corner.y, std::floor(rowCorner.y)) << "level with it";
         EXPECT_EQ(bubble->bubbleDescription()->profileId(), kBob);
         EXPECT_NE(testing::named<platform::Label>(*bubble, "nameText")->htmlText().str().find("Bob"),
@@ -297,7 +300,7 @@ TEST_F(StreamBarEndToEndTest, BobsVisitOfAnnsEmptyRoomTopsHerTickerNewAndInView)
         shot.draw(*ann.stage());
         platform::testing::keepScreenshot(shot, "stream-bar-bubble");
         // The bubble's card is drawn where it stands: its middle is no longer the room.
-        const auto middle = shot.getPixel(static_cast<int>(corner.x + bubble->width() / 2),
+        const auto middle = shot.getPixel(static_cast<int>(corner.x + shownWidth / 2),
                                           static_cast<int>(corner.y + bubble->height() / 2));
         const auto room = shot.getPixel(static_cast<int>(corner.x) - 40, static_cast<int>(corner.y + 20));
         EXPECT_NE(middle, room);

@@ -95,4 +95,17 @@ TEST(GiftShopTour, CoinsTransferredToBobbaWithinTheDaysLimitAfterARefusalOverIt)
     EXPECT_EQ(w.tour.world().callCount("ProfileService", "grantFromVip"), 2);
 }
 
+// Bobba's action bubble stands left of his row, inside the screen: each of its entries shows whole
+// and takes a press.
+TEST(GiftShopTour, EveryEntryOfBobbasActionBubbleShowsWholeAndCanBePressed) {
+    GiftShopWorld w;
+    TourClient& smalla = w.tour.signOn();
+    smalla.hover("Bobba");
+    smalla.waitFor("actionBubble");
+    for (const char* entry : {"View profile", "Send Message", "Send gift", "Play Now"}) {
+        smalla.waitForWholeText(entry);
+        EXPECT_EQ(smalla.whyUnpressable(entry), "") << entry;
+    }
+}
+
 }  // namespace kalvo::tour

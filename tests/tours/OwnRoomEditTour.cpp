@@ -107,4 +107,24 @@ TEST_F(OwnRoomEditTour, ARefusedSaveKeepsTheEditsForTheNextSave) {
     smalla.waitFor("editButton");
 }
 
+// Smalla drags the lamp out of the placeable area and saves: the dialog says why the room is not
+// saved, its whole sentence wrapped inside it, and OK takes it away; nothing went to the server.
+TEST_F(OwnRoomEditTour, ASaveWithTheLampOutsideTheRoomIsRefusedAndSaysWhy) {
+    TourClient& smalla = enterOwnRoom();
+    smalla.press("editButton");
+    smalla.waitFor("saveButton");
+    const Place before = smalla.centreOf("item_L1");
+    smalla.hover("item_L1");
+    smalla.waitFor("rotateRight");
+    // Above the placeable area's top edge.
+    smalla.drag(before, {before.x, before.y - 250});
+    smalla.press("saveButton");
+    smalla.waitFor("roomSaveButNotValidReminder");
+    smalla.waitForWholeText("Some items are not placed inside the room yet. Place them, then save again.");
+    smalla.press("OK");
+    smalla.waitGone("roomSaveButNotValidReminder");
+    smalla.waitFor("saveButton");
+    EXPECT_TRUE(rooms().userRoomUpdates().empty());
+}
+
 }  // namespace kalvo::tour

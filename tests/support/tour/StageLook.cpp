@@ -241,4 +241,34 @@ Look lookWithin(Stage& stage, std::string_view within, std::string_view what) {
     return out;
 }
 
+bool holdsWholeText(Stage& stage, std::string_view text) {
+    std::vector<DisplayObjectPtr> all;
+    paintOrder(std::static_pointer_cast<DisplayObject>(stage.shared_from_this()), all);
+    // A pixel's slack for rounding.
+    constexpr double kSlack = 1;
+    const auto whole = [&](const TextField& field) {
+        if (field.textWidth() > field.width() + kSlack) return false;
+        const auto b = field.getBounds(&stage);
+        if (b.x < -kSlack || b.y < -kSlack || b.x + b.width > stage.stageWidth() + kSlack ||
+            b.y + b.height > stage.stageHeight() + kSlack)
+            return false;
+        for (const DisplayObject* at = field.parentRaw(); at; at = at->parentRaw()) {
+            const auto& shown = at->scrollRect();
+            if (!shown) continue;
+            const auto topLeft = at->localToGlobal({shown->x, shown->y});
+            const auto bottomRight = at->localToGlobal({shown->x + shown->width, shown->y + shown->height});
+            if (b.x < topLeft.x - kSlack || b.y < topLeft.y - kSlack || b.x + b.width > bottomRight.x + kSlack ||
+                b.y + b.height > bottomRight.y + kSlack)
+                return false;
+        }
+        return true;
+    };
+    for (const auto& d : all) {
+        const auto* field = dynamic_cast<const TextField*>(d.get());
+        if (field && field->text().str().find(text) != std::string::npos && hiddenWhy(*d).empty() && whole(*field))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace kalvo::tour

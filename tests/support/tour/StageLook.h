@@ -58,4 +58,8 @@ bool isWithin(const platform::DisplayObject* inner, const platform::DisplayObjec
 // by a bare digit or word that other controls on the screen show as their text.
 Look lookWithin(platform::Stage& stage, std::string_view within, std::string_view what);
 
+// Like holdsText, for a text that shows whole: its field is as wide as its text, and the field
+// lies inside every pane that scrolls it and inside the screen.
+bool holdsWholeText(platform::Stage& stage, std::string_view text);
+
 }  // namespace kalvo::tour

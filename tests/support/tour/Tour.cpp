@@ -511,4 +511,11 @@ void TourClient::pressWithin(std::string_view within, std::string_view what) {
     app::Pointer{*client_}.click(at.x, at.y);
 }
 
+void TourClient::waitForWholeText(std::string_view text, int64_t maxMs) {
+    if (!settle([&] { return holdsWholeText(*client_->stage(), text); }, maxMs))
+        fail("wait for the whole text " + inQuotes(text) +
+             ": no text on the screen holds it, or it is cut off (at its field's width, by a scrolled pane or the "
+             "screen's edge)");
+}
+
 }  // namespace kalvo::tour

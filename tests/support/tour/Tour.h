@@ -194,6 +194,9 @@ public:
     // Like press, for the control `what` among the parts of the control `within` (a board's
     // column "0" among the many zeros on the screen).
     void pressWithin(std::string_view within, std::string_view what);
+    // Waits until a text on the screen holds this text and shows whole: not cut at its field's
+    // width, nor by a pane that scrolls it, nor by the screen's edge.
+    void waitForWholeText(std::string_view text, int64_t maxMs = kWaitMs);
 
 private:
     friend class Tour;

@@ -135,8 +135,16 @@ void GuiContainer::handleScreenOrientationChanged() {
     invalidateDisplayList();
 }
 
+void GuiContainer::keepMinibarClearOfDockedChat() {
+    if (!minibar || !toolbar || !cockpit) return;
+    const auto chat = toolbar->getDockedChatBounds(*cockpit);
+    const double left = chat.width > 0 && chat.y < toolbar->y() ? chat.x + chat.width : 0;
+    if (minibar->getStyleNumber("left", 0) != left) minibar->setStyle(Text("left"), Value(left));
+}
+
 void GuiContainer::updateDisplayList(double w, double h) {
     Canvas::updateDisplayList(w, h);
+    keepMinibarClearOfDockedChat();
     // The raw children stay above the content pane and any chrome.
     if (rawLayer_ && rawLayer_->parentRaw() == this)
         rawChildren().setChildIndex(rawLayer_, rawChildren().numChildren() - 1);

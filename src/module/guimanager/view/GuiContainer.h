@@ -61,6 +61,9 @@ public:
     void chatFadedIn(platform::Event& e) const { chatFadeInListeners_.notify(e); }
     // Lays the container out anew for the current orientation.
     void handleScreenOrientationChanged();
+    // While the docked chat rises above the toolbar, the minimise bar's entries start right of
+    // it, so that none lies under the chat's lines.
+    void keepMinibarClearOfDockedChat();
 
     // The part of that name (one of the names above); null for any other name.
     platform::DisplayObjectPtr part(std::string_view name) const;

@@ -76,6 +76,7 @@ void GuiManager::maximizeFromToolBar(std::shared_ptr<KalvoWindow> window, std::s
 }
 
 void GuiManager::addMinimizedItem(std::shared_ptr<MinimizedItem> item) {
+    guiContainer_->keepMinibarClearOfDockedChat();
     guiContainer_->minibar->addMinimizedItem(item);
 }
 

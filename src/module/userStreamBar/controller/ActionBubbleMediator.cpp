@@ -126,10 +126,13 @@ void ActionBubbleMediator::place(const std::shared_ptr<platform::DisplayObject>&
     const auto corner = renderer->localToGlobal({0, 0});
     placedAt_ = corner;
     placedSize_ = {bubble_->width(), bubble_->height()};
-    double x = corner.x - bubble_->width();
+    // Its size as it shows: the pop-up layer may scale it.
+    const double shownWidth = bubble_->width() * bubble_->scaleX();
+    const double shownHeight = bubble_->height() * bubble_->scaleY();
+    double x = corner.x - shownWidth;
     double y = corner.y;
     if (const auto* stage = renderer->stage()) {
-        y = std::min(y, stage->stageHeight() - bubble_->height());
+        y = std::min(y, stage->stageHeight() - shownHeight);
     }
     bubble_->move(std::max(0.0, x), std::max(0.0, y));
 }

@@ -22,6 +22,9 @@ MinimizedItem::MinimizedItem() {
     setStyleName(Text(STYLE));
     setStyle(Text("backgroundAlpha"), Value(0));
     setStyle(Text("borderAlpha"), Value(0.25));
+    // It cuts its label to its width itself: no scroll bar may cover the entry.
+    setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     rollOver_ = addEventListener(Text(MouseEvent::ROLL_OVER), [this](Event&) { rolledOver(); });
     rollOut_ = addEventListener(Text(MouseEvent::ROLL_OUT), [this](Event&) { rolledOut(); });
     click_ = addEventListener(Text(MouseEvent::CLICK), [this](Event& e) { clicked(e); });

@@ -47,7 +47,9 @@ void RoomSaveReminder::createChildren() {
     KalvoWindow::createChildren();
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
-    message_ = std::make_shared<platform::Label>();
+    // Wraps at the dialog's width, so the whole question shows.
+    message_ = std::make_shared<platform::TextControl>();
+    message_->setPercentWidth(100);
     message_->setText(Text("This room has changes that are not saved yet. Save them before you leave?"));
     column->addChild(message_);
     auto row = std::make_shared<platform::HBox>();
@@ -74,7 +76,8 @@ void RoomSaveButNotValidReminder::createChildren() {
     KalvoWindow::createChildren();
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
-    auto message = std::make_shared<platform::Label>();
+    auto message = std::make_shared<platform::TextControl>();
+    message->setPercentWidth(100);
     message->setText(Text("Some items are not placed inside the room yet. Place them, then save again."));
     column->addChild(message);
     okButton_ = std::make_shared<platform::Button>();

@@ -53,7 +53,7 @@ private:
     ValueList params_;
     bool suppressRoomStatus_ = false;
     std::shared_ptr<Function> callbackSaveStarted_;
-    std::shared_ptr<platform::Label> message_;
+    std::shared_ptr<platform::TextControl> message_;
     std::shared_ptr<platform::Button> cancelButton_;
     std::shared_ptr<platform::Button> noSaveButton_;
     std::shared_ptr<platform::Button> saveButton_;
