@@ -102,8 +102,10 @@ void GuiContainer::createChildren() {
 
     for (const auto& child :
          {platform::DisplayObjectPtr(room), platform::DisplayObjectPtr(links), platform::DisplayObjectPtr(guide),
-          platform::DisplayObjectPtr(windows), platform::DisplayObjectPtr(videoWindow),
-          platform::DisplayObjectPtr(cockpit), platform::DisplayObjectPtr(chatFadeOutButton),
+          // Windows stand in front of the cockpit: a window the user opened is not covered by the
+          // chat docked in the toolbar, whose lines rise above it, nor by the minimise bar.
+          platform::DisplayObjectPtr(cockpit), platform::DisplayObjectPtr(windows),
+          platform::DisplayObjectPtr(videoWindow), platform::DisplayObjectPtr(chatFadeOutButton),
           platform::DisplayObjectPtr(youtubeButton), platform::DisplayObjectPtr(newsButton),
           platform::DisplayObjectPtr(vipButton), platform::DisplayObjectPtr(videoToCoinsButton),
           platform::DisplayObjectPtr(sidebarContainer), platform::DisplayObjectPtr(bubbles),
