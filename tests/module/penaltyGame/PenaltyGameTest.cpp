@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/games/GameResult.h"
+#include "framework/games/GameStatusOverlayBase.h"
 #include "module/penaltyGame/KalvoModulePenaltyGame.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameMediator.h"
@@ -202,6 +203,31 @@ TEST_F(PenaltyGameTest, TheWindowOpensWithTheRoleOfRoundOneAndTheCounterAtEight)
     EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeft(), 10);
     EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeftColor(),
               MessageDisplayContainer::WHITE);
+}
+
+// Before the game runs the waiting overlay lies over the buttons: a pointer there reaches the
+// overlay, not a move that the first round's start would throw away.
+TEST_F(PenaltyGameTest, WhileWaitingTheOverlayCoversTheButtonsAndTheRoundUncoversThem) {
+    const auto reached = [&](const char* move) {
+        auto button = row(true).button(move);
+        const auto centre = button->localToGlobal(platform::Point{button->width() / 2, button->height() / 2});
+        for (std::shared_ptr<platform::DisplayObject> at = ui.stage().hitTarget(centre.x, centre.y); at;
+             at = at->parent()) {
+            if (at.get() == button.get()) return std::string("button");
+            if (at.get() == static_cast<platform::DisplayObject*>(mediator->gameWaitPanel().get()))
+                return std::string("overlay");
+        }
+        return std::string("nothing");
+    };
+    ASSERT_TRUE(mediator->gameWaitPanel());
+    for (const char* move : {M::SHOOT_LEFT, M::SHOOT_MIDDLE, M::SHOOT_RIGHT})
+        EXPECT_EQ(reached(move), "overlay") << move;
+    run();
+    // The overlay slides out (half a second in, half out) before the buttons are free.
+    ui.loop().advance(1100);
+    ui.runFrames(2);
+    for (const char* move : {M::SHOOT_LEFT, M::SHOOT_MIDDLE, M::SHOOT_RIGHT})
+        EXPECT_EQ(reached(move), "button") << move;
 }
 
 TEST_F(PenaltyGameTest, TheCatchRowMarksThePickAndTheShotRowOnlyDisablesTheOthers) {
