@@ -327,6 +327,20 @@ TEST_F(PenaltyGameTest, WithoutAClickTheTimeoutTextComesAndTheMoveASecondLater) 
     EXPECT_EQ(log->count("timeout"), 0u);
 }
 
+// The opponent was ready, so the automatic move went out as the round's result; a click that
+// still reaches a button in that round is not sent as a second result of the round.
+TEST_F(PenaltyGameTest, AClickAfterTheAutomaticMoveSendsNoSecondResult) {
+    run();
+    receive("playerReady");
+    ui.loop().advance(11100);
+    ASSERT_EQ(controller->sent.size(), 1u);
+    const std::string automatic = controller->sent.front();
+    const std::string chosen = platform::toDisplayText(proxy().currentSelection()).str();
+    click(chosen == M::SHOOT_LEFT ? M::SHOOT_RIGHT : M::SHOOT_LEFT);
+    EXPECT_EQ(controller->sent, (std::vector<std::string>{automatic}));
+    EXPECT_EQ(platform::toDisplayText(proxy().currentSelection()).str(), chosen);
+}
+
 TEST_F(PenaltyGameTest, ACancelAfterTheCountdownSendsNoAutomaticMove) {
     run();
     ui.loop().advance(10050);
