@@ -220,6 +220,9 @@ void BaseGameMediator::addWaitPanel() {
     if (!gameWatcher_ || gameWatcher_->state().view() == GameWatcherEvent::STATE_RUNNING) return;
     auto area = std::dynamic_pointer_cast<platform::UIComponent>(container_);
     gameWaitPanel_ = std::make_shared<GameStatusOverlayBase>(area ? area->width() : 0);
+    // As tall as the game area, so that no move can be pressed before the game runs: a move
+    // chosen then is lost at the first round's start and the round is played for the user.
+    if (area) gameWaitPanel_->setHeight(area->height());
     gameWaitPanel_->setName(Text("gameWaitPanel"));
     gameWaitPanel_->setResourceBundleName(Text(kWorld));
     gameWaitPanel_->setResourceName(Text("game_waitForOpponent"));

@@ -154,7 +154,8 @@ void ThreeChoicesGameBaseMediator::handleMoveDecision(MoveChoosenEvent& event) {
 void ThreeChoicesGameBaseMediator::setMoveDecision(const Value& move) {
     detachCountdown();
     if (auto timer = gameTimer()) timer->stop();
-    if (gameCanceled() || !baseProxy) return;
+    // One move a round: a second one (a click beside the automatic move) would be sent as well.
+    if (gameCanceled() || !baseProxy || baseProxy->hasSelection()) return;
     baseProxy->setCurrentSelection(move);
     if (!baseProxy->opponentReady()) {
         auto body = makeObject();

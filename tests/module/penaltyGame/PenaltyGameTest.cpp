@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/games/GameResult.h"
+#include "framework/games/GameStatusOverlayBase.h"
 #include "module/penaltyGame/KalvoModulePenaltyGame.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameMediator.h"
@@ -204,6 +205,31 @@ TEST_F(PenaltyGameTest, TheWindowOpensWithTheRoleOfRoundOneAndTheCounterAtEight)
               MessageDisplayContainer::WHITE);
 }
 
+// Before the game runs the waiting overlay lies over the buttons: a pointer there reaches the
+// overlay, not a move that the first round's start would throw away.
+TEST_F(PenaltyGameTest, WhileWaitingTheOverlayCoversTheButtonsAndTheRoundUncoversThem) {
+    const auto reached = [&](const char* move) {
+        auto button = row(true).button(move);
+        const auto centre = button->localToGlobal(platform::Point{button->width() / 2, button->height() / 2});
+        for (std::shared_ptr<platform::DisplayObject> at = ui.stage().hitTarget(centre.x, centre.y); at;
+             at = at->parent()) {
+            if (at.get() == button.get()) return std::string("button");
+            if (at.get() == static_cast<platform::DisplayObject*>(mediator->gameWaitPanel().get()))
+                return std::string("overlay");
+        }
+        return std::string("nothing");
+    };
+    ASSERT_TRUE(mediator->gameWaitPanel());
+    for (const char* move : {M::SHOOT_LEFT, M::SHOOT_MIDDLE, M::SHOOT_RIGHT})
+        EXPECT_EQ(reached(move), "overlay") << move;
+    run();
+    // The overlay slides out (half a second in, half out) before the buttons are free.
+    ui.loop().advance(1100);
+    ui.runFrames(2);
+    for (const char* move : {M::SHOOT_LEFT, M::SHOOT_MIDDLE, M::SHOOT_RIGHT})
+        EXPECT_EQ(reached(move), "button") << move;
+}
+
 TEST_F(PenaltyGameTest, TheCatchRowMarksThePickAndTheShotRowOnlyDisablesTheOthers) {
     run();
     click(M::SHOOT_RIGHT);
@@ -299,6 +325,20 @@ TEST_F(PenaltyGameTest, WithoutAClickTheTimeoutTextComesAndTheMoveASecondLater) 
     EXPECT_EQ(platform::toDisplayText(proxy().currentSelection()).str(), expected);
     EXPECT_EQ(log->count("playSound"), 0u);
     EXPECT_EQ(log->count("timeout"), 0u);
+}
+
+// The opponent was ready, so the automatic move went out as the round's result; a click that
+// still reaches a button in that round is not sent as a second result of the round.
+TEST_F(PenaltyGameTest, AClickAfterTheAutomaticMoveSendsNoSecondResult) {
+    run();
+    receive("playerReady");
+    ui.loop().advance(11100);
+    ASSERT_EQ(controller->sent.size(), 1u);
+    const std::string automatic = controller->sent.front();
+    const std::string chosen = platform::toDisplayText(proxy().currentSelection()).str();
+    click(chosen == M::SHOOT_LEFT ? M::SHOOT_RIGHT : M::SHOOT_LEFT);
+    EXPECT_EQ(controller->sent, (std::vector<std::string>{automatic}));
+    EXPECT_EQ(platform::toDisplayText(proxy().currentSelection()).str(), chosen);
 }
 
 TEST_F(PenaltyGameTest, ACancelAfterTheCountdownSendsNoAutomaticMove) {
