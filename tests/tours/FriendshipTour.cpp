@@ -39,7 +39,7 @@ TEST(FriendshipTour, AnOfferFromTheProfileWindowIsAcceptedAndBothSideBarsListThe
     TwoStrangers two;
     auto& [tour, planted, smalla, dora] = two;
     dora.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
-    smalla.press(kDoraFigure);
+    smalla.pressShown(kDoraFigure);
     smalla.waitFor("profileWindow");
     smalla.press("Friendship");
     smalla.press("Ask to be friends");

@@ -23,7 +23,7 @@ TEST(PrivateChatTour, ALineTypedInTheProfileWindowsChatReachesTheOtherAndTheAnsw
     dora.waitFor("avatar_" + std::to_string(SmallWorld::kUserId));
     smalla.waitFor("avatar_" + std::to_string(SmallWorld::kSecondUserId));
 
-    smalla.press("avatar_" + std::to_string(SmallWorld::kSecondUserId));
+    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kSecondUserId));
     smalla.waitFor("profileWindow");
     // Its title bar names her.
     smalla.waitForText(SmallWorld::kSecondUserName);

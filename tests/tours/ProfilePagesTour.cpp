@@ -33,7 +33,7 @@ TEST(ProfilePagesTour, ABlockFromTheWindowIsRefusedOnceThenHeldAndUndone) {
     smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
     const auto& profiles = tour.small().profileService();
 
-    smalla.press(kDoraFigure);
+    smalla.pressShown(kDoraFigure);
     smalla.waitFor("profileWindow");
     smalla.press("changeBlacklistStatus");
     smalla.press("blacklist");
@@ -73,7 +73,7 @@ TEST(ProfilePagesTour, TheOwnWindowsTabsShowHerFriendsAndHerAlbum) {
         0);
     TourClient& smalla = tour.signOn();
     smalla.waitForCall("NotificationService", "getNotifications");
-    smalla.press("avatar_" + std::to_string(SmallWorld::kUserId));
+    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kUserId));
     smalla.waitFor("profileWindow");
     smalla.waitFor("changeToRoom");
     EXPECT_FALSE(smalla.shows("reportProfile"));

@@ -28,7 +28,7 @@ TEST(ProfileTour, BobbasFigureOpensHisWindowAndItsBadgesTabHisBadges) {
                                  {{"age", Value(30)}})));
     TourClient& smalla = tour.signOn();
     const std::string bobba = "avatar_" + std::to_string(SmallWorld::kBobbaId);
-    smalla.press(bobba);
+    smalla.pressShown(bobba);
     smalla.waitFor("profileWindow");
     smalla.waitForText("Hi, I am");
     smalla.press("Badges");
@@ -51,7 +51,7 @@ TEST(ProfileTour, BadgesTheWorldFailsToFetchShowWhenHisWindowOpensAgain) {
     tour.world().script("ProfileService", "getAchievedBadges", 1,
                         testing::WorldReply::failure("Server.Processing", "the badges are out of order"));
     TourClient& smalla = tour.signOn();
-    smalla.press("avatar_" + std::to_string(SmallWorld::kBobbaId));
+    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kBobbaId));
     smalla.waitFor("profileWindow");
     smalla.press("Badges");
     smalla.waitForCall("ProfileService", "getAchievedBadges");
@@ -59,7 +59,7 @@ TEST(ProfileTour, BadgesTheWorldFailsToFetchShowWhenHisWindowOpensAgain) {
     EXPECT_FALSE(smalla.showsText("Chatter"));
     smalla.press("profileWindowCloseButton");
     smalla.waitGone("profileWindow");
-    smalla.press("avatar_" + std::to_string(SmallWorld::kBobbaId));
+    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kBobbaId));
     smalla.waitFor("profileWindow");
     smalla.press("Badges");
     smalla.waitForCall("ProfileService", "getAchievedBadges", 2);
