@@ -6,12 +6,14 @@
 #include "support/smallworld/LivingRoom.h"
 #include "support/smallworld/SmallWorld.h"
 #include "support/tour/Tour.h"
+#include "support/world/FurnitureProducts.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/WorldReply.h"
 #include "support/world/services/RoomManagementService.h"
 
 namespace kalvo::tour {
 
+using testing::FurnitureProducts;
 using testing::LivingRoom;
 using testing::SmallWorld;
 
@@ -35,6 +37,30 @@ TEST_F(DoorTour, APressOnTheDoorWalksThereAndLeadsIntoTheOwnRoom) {
     EXPECT_NE(infos.back().arguments.find(SmallWorld::kUserRoom), std::string::npos) << infos.back().arguments;
     smalla.waitFor("Smalla's room");
     EXPECT_EQ(smalla.textOf("roomName"), "Smalla's room");
+    smalla.waitFor(figure);
+}
+
+// Smalla first walks to the back of the square, well to the left of the door; from there too a
+// press on the door walks her onto its doorstep and leads into her own room.
+TEST_F(DoorTour, APressOnTheDoorFromTheSideOfTheSquareLeadsInAsWell) {
+    TourClient& smalla = tour.signOn();
+    smalla.waitForText(SmallWorld::kWelcomeLine);
+    smalla.centreOf(figure);
+    // The floor's place (320, 240), found by the door's and the lamp's pictures, whose middles stand
+    // as high above their feet: the room is shown zoomed.
+    const Place door = smalla.centreOf("item_D1");
+    const Place lamp = smalla.centreOf("item_L1");
+    const double zoom = (lamp.x - door.x) / (LivingRoom::kLampX - LivingRoom::kDoorX);
+    const double doorMiddleY = LivingRoom::kDoorY - FurnitureProducts::kDoorHeight / 2.0;
+    const Place side{door.x + (320 - LivingRoom::kDoorX) * zoom, door.y + (240 - doorMiddleY) * zoom};
+    smalla.pressAt(side, kFloor);
+    const std::string room = "room." + std::string(SmallWorld::kStartRoom);
+    smalla.waitForPublished("\"WALK\"", 1, room);
+    smalla.centreOf(figure);
+    smalla.press("item_D1");
+    smalla.waitForPublished("\"WALK\"", 2, room);
+    smalla.waitForCall("RoomManagementService", "getRoomInfo", 2);
+    smalla.waitForTextOf("roomName", "Smalla's room");
     smalla.waitFor(figure);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/smallworld/SmallWorld.h"
+#include "support/world/FurnitureProducts.h"
 #include "support/world/RoomPictures.h"
 #include "support/world/RoomVisitor.h"
 #include "support/world/TestWorld.h"
@@ -20,13 +21,14 @@ struct LivingRoom {
     // The floor is a band in front of the furniture, (240, 230) to (560, 330), around the own
     // avatar's first place (400, 300): wherever its first walk leads, the view need not scroll,
     // and it stands in front of no item.
-    // A path as wide as the door leads from the band up to the door's foot, so that a press on the
-    // door walks the figure onto its doorstep.
+    // A path as wide as the doorstep leads from the band up to the door's foot, so that a press on
+    // the door walks the figure onto its doorstep from anywhere on the band: the walk ends a fifth
+    // of the way from the door back to the figure, which lies on the step wherever she stands.
     static constexpr double kFloorLeft = 240, kFloorTop = 230, kFloorWidth = 320, kFloorHeight = 100;
     static constexpr double kChairX = 150, kChairY = 200;
     static constexpr double kLampX = 650, kLampY = 200;
     static constexpr double kDoorX = 400, kDoorY = 70;
-    static constexpr double kPathWidth = 60;
+    static constexpr double kPathWidth = FurnitureProducts::kDoorstepWidth;
     // The walkable floor: the band and the path to the door.
     static ValueList floor();
     static constexpr int32_t kVisitorId = 1002;

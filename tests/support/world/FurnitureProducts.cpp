@@ -52,7 +52,7 @@ std::string FurnitureProducts::plantDoor(RepositoryService& repository, const pl
                                          const std::string& destination) {
     PlantedProduct door;
     door.uri = kDoor;
-    constexpr double half = kDoorWidth / 2.0, h = kDoorHeight;
+    constexpr double half = kDoorWidth / 2.0, h = kDoorHeight, step = kDoorstepWidth / 2.0;
     auto corner = [](double x, double y) { return RoomBuilder::point(x, y); };
     Value object = typedObject(
         "com.kalvo.domain.World2LinkObject",
@@ -62,11 +62,13 @@ std::string FurnitureProducts::plantDoor(RepositoryService& repository, const pl
          {"position", RoomBuilder::point(0, 0)},
          {"children", RoomBuilder::list({picturePart(repository, "Door", "N", kDoorWidth, kDoorHeight, kDoorColour,
                                                      RoomPictures::Shape::Door)})},
-         // The picture and its doorstep, as deep as the door is high: the item's own footprint
-         // covers its foot, so a figure comes to stand on the step in front of it.
-         {"area", RoomBuilder::list({corner(-half, -h), corner(half, -h), corner(half, h), corner(-half, h)})},
+         // The picture and its doorstep in front of it, as deep as the door is high and a little
+         // wider, so that a press on the door from anywhere in front ends on the step.
+         {"area", RoomBuilder::list({corner(-half, -h), corner(half, -h), corner(half, 0), corner(step, 0),
+                                     corner(step, h), corner(-step, h), corner(-step, 0), corner(-half, 0)})},
          {"frontier", RoomBuilder::list({corner(-half, 0), corner(half, 0)})}});
-    door.facings.push_back({"N", {object}, 0, 0});
+    // The door stands against the wall: its footprint lies behind its foot and leaves the step free.
+    door.facings.push_back({"N", {object}, 0, 0, RoomBuilder::rectangle(-20, -20, 40, 20)});
     plantProduct(repository, classes, door);
     return door.uri;
 }

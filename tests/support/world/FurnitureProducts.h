@@ -27,10 +27,11 @@ struct FurnitureProducts {
     static std::string plantLamp(RepositoryService& repository, const platform::ClassRegistry& classes);
 
     // The door: facing "N" of one link object "D" leading to destination, a 60 x 40 picture whose
-    // walk-in area covers the picture and the doorstep in front of it (40 deep).
+    // walk-in area covers the picture and the doorstep in front of it (80 wide, 40 deep).
     static constexpr const char* kDoor = "object:/Products/Door";
     static constexpr uint32_t kDoorColour = 0x885522;
     static constexpr int kDoorWidth = 60, kDoorHeight = 40;
+    static constexpr int kDoorstepWidth = 80;
     static std::string plantDoor(RepositoryService& repository, const platform::ClassRegistry& classes,
                                  const std::string& destination);
 

@@ -53,13 +53,14 @@ void plantProduct(RepositoryService& repository, const platform::ClassRegistry& 
     for (const auto& facing : product.facings) {
         const std::string uri = product.facingUri(facing.name);
         references->set(Text(facing.name), typedObject("com.kalvo.domain.ObjectRef", {{"uri", Value(Text(uri))}}));
-        const Value container =
-            typedObject("com.kalvo.domain.World2ObjectContainer",
-                        {{"uid", Value(Text(facing.name + "X"))},
-                         {"attitude", Value(Text(facing.name))},
-                         {"objects", RoomBuilder::list(facing.objects)},
-                         {"boundary", RoomBuilder::list(RoomBuilder::rectangle(-20, -20, 40, 40))},
-                         {"contextMenuAnchor", RoomBuilder::point(facing.anchorX, facing.anchorY)}});
+        const Value container = typedObject(
+            "com.kalvo.domain.World2ObjectContainer",
+            {{"uid", Value(Text(facing.name + "X"))},
+             {"attitude", Value(Text(facing.name))},
+             {"objects", RoomBuilder::list(facing.objects)},
+             {"boundary",
+              RoomBuilder::list(facing.boundary.empty() ? RoomBuilder::rectangle(-20, -20, 40, 40) : facing.boundary)},
+             {"contextMenuAnchor", RoomBuilder::point(facing.anchorX, facing.anchorY)}});
         if (facing.name == product.failingFacing) {
             repository.putFailing(uri);
             continue;

@@ -25,6 +25,8 @@ struct PlantedProduct {
         ValueList objects;
         double anchorX = 0;
         double anchorY = 0;
+        // The container's footprint, which the floor loses; none: a 40 x 40 square round its place.
+        ValueList boundary = {};
     };
 
     std::string uri = "object:/Products/Lamp";
