@@ -31,7 +31,7 @@ TEST_F(DoorTour, APressOnTheDoorWalksThereAndLeadsIntoTheOwnRoom) {
     TourClient& smalla = tour.signOn();
     smalla.waitForText(SmallWorld::kWelcomeLine);
     smalla.centreOf(figure);
-    smalla.press("item_D1");
+    smalla.pressShown("item_D1");
     smalla.waitForPublished("\"WALK\"", 1, "room." + std::string(SmallWorld::kStartRoom));
     const auto infos = smalla.waitForCall("RoomManagementService", "getRoomInfo", 2);
     EXPECT_NE(infos.back().arguments.find(SmallWorld::kUserRoom), std::string::npos) << infos.back().arguments;
@@ -57,7 +57,7 @@ TEST_F(DoorTour, APressOnTheDoorFromTheSideOfTheSquareLeadsInAsWell) {
     const std::string room = "room." + std::string(SmallWorld::kStartRoom);
     smalla.waitForPublished("\"WALK\"", 1, room);
     smalla.centreOf(figure);
-    smalla.press("item_D1");
+    smalla.pressShown("item_D1");
     smalla.waitForPublished("\"WALK\"", 2, room);
     smalla.waitForCall("RoomManagementService", "getRoomInfo", 2);
     smalla.waitForTextOf("roomName", "Smalla's room");
@@ -72,7 +72,7 @@ TEST_F(DoorTour, AnEntryTheWorldRefusesKeepsHerInTheSquareAndTheNextPressLeadsIn
                         testing::WorldReply::failure("Server.Processing", "the room is out of order"));
     TourClient& smalla = tour.signOn();
     smalla.waitForText(SmallWorld::kWelcomeLine);
-    smalla.press("item_D1");
+    smalla.pressShown("item_D1");
     smalla.waitForCall("RoomService", "enter", 2);
     smalla.waitForTextOf("roomName", "Small square");
     smalla.waitFor(figure);
@@ -95,7 +95,7 @@ TEST_F(DoorTour, AnOwnRoomTheWorldCannotFindOrMakeIsReportedAndTheNextPressLeads
                         testing::WorldReply::failure(testing::RoomManagementService::kRoomNotFound, "no room yet"));
     TourClient& smalla = tour.signOn();
     smalla.waitForText(SmallWorld::kWelcomeLine);
-    smalla.press("item_D1");
+    smalla.pressShown("item_D1");
     smalla.waitForCall("RoomManagementService", "getRoomInfo", 2);
     smalla.waitForText("Your room could not be made. Please try again later.");
     smalla.press("OK");

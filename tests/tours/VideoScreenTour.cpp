@@ -21,7 +21,7 @@ protected:
     TourClient& intoOwnRoom() {
         TourClient& smalla = tour.signOn();
         smalla.waitForText(SmallWorld::kWelcomeLine);
-        smalla.press("item_D1");
+        smalla.pressShown("item_D1");
         smalla.waitForTextOf("roomName", "Smalla's room");
         // The own room's panel opens over the top of the room, where the screen's controls stand:
         // Smalla folds it up.

@@ -51,7 +51,7 @@ protected:
         TourClient& smalla = tour.signOn();
         befriendBobba(smalla);
         smalla.waitForText(SmallWorld::kWelcomeLine);
-        smalla.press("item_D1");
+        smalla.pressShown("item_D1");
         smalla.waitForTextOf("roomName", "Smalla's room");
         return smalla;
     }
