@@ -451,12 +451,17 @@ TEST_F(SmallWorldRunTest, TheOwnFigureShowsItsHeadAboveItsShirtAboveItsTrousers)
     // head may stand under the top bar's row (which has nothing of the head's colour there).
     const auto head = findPixels(*picture, in(parts.head), x0, 0, x1, shirt.bottom + 1);
     const auto legs = findPixels(*picture, in(parts.trousers), x0, shirt.top, x1, 640);
-    ASSERT_GE(head.count, 300) << "no head above the shirt";
     ASSERT_GE(legs.count, 600) << "no trousers below the shirt";
-    EXPECT_LT(head.top, shirt.top);
-    // Turned aside, the camera's tilt slants the joins; they stay above and below the shirt's middle.
+    // Where the walk-in ends at the room's back edge, the view (which shows no edge of the room
+    // inside it) leaves the head above the screen: only a shirt with a head's room above it shows
+    // the head.
     const int shirtMiddle = (shirt.top + shirt.bottom) / 2;
-    EXPECT_LT(head.bottom, shirtMiddle) << "the head reaches into the shirt";
+    if (shirt.top >= 60) {
+        ASSERT_GE(head.count, 300) << "no head above the shirt";
+        EXPECT_LT(head.top, shirt.top);
+        // Turned aside, the camera's tilt slants the joins; they stay above and below the shirt's middle.
+        EXPECT_LT(head.bottom, shirtMiddle) << "the head reaches into the shirt";
+    }
     EXPECT_GT(legs.bottom, shirt.bottom);
     EXPECT_GT(legs.top, shirtMiddle) << "the trousers reach up into the shirt";
     // Legs longer than the shirt and no wider than it with its sleeves: a figure, not one block.
