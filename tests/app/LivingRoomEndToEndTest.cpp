@@ -53,10 +53,11 @@ std::vector<uint32_t> ownColours(int32_t user, int32_t other) {
     return out;
 }
 
-// Where the room's pixels are that show a figure of the look: the screen above the chat panel and
-// the toolbar, below the top buttons.
+// Where the room's pixels are that show a figure of the look: the largest patch of its colours on
+// the screen above the chat panel and the toolbar, below the top buttons (a machine of the
+// trousers' colour elsewhere in the room is no part of the figure).
 Box figure(const platform::BitmapData& picture, const std::vector<uint32_t>& colours) {
-    return findPixels(
+    return findLargestRegion(
         picture, [&](uint32_t p) { return SmallWorld::nearColour(colours, p); }, 0, 35, picture.width(), 480);
 }
 
