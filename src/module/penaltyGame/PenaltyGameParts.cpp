@@ -46,6 +46,12 @@ void MessageDisplayContainer::createChildren() {
 
 void MessageDisplayContainer::setMessage(const Text& v) {
     message_ = v;
+    messageRef_.reset();
+    invalidateProperties();
+}
+
+void MessageDisplayContainer::setMessage(texts::TextRef<0> v) {
+    messageRef_ = v;
     invalidateProperties();
 }
 
@@ -62,7 +68,10 @@ void MessageDisplayContainer::setTimeLeft(int32_t v) {
 void MessageDisplayContainer::commitProperties() {
     platform::Canvas::commitProperties();
     if (!messageText_) return;
-    messageText_->setText(message_);
+    if (messageRef_)
+        messageText_->setText(*messageRef_);
+    else
+        messageText_->setText(message_);
     counter_->setText(Text(std::to_string(timeLeft_)));
     counter_->setStyle(Text("color"), Value(static_cast<double>(timeLeftColor_)));
 }

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/Bitmap.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/resources/TextRef.h"
 #include "platform/util/Subscription.h"
 #include "uikit/view/controls/Button.h"
 
@@ -26,8 +28,11 @@ public:
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
-    const Text& message() const { return message_; }
+    // The text shown: a declared text is looked up again when the texts change, so that an
+    // explanation set before the game's bundle arrived shows once it does.
+    Text message() const { return messageRef_ ? (*messageRef_)() : message_; }
     void setMessage(const Text& v);
+    void setMessage(texts::TextRef<0> v);
     int32_t timeLeft() const { return timeLeft_; }
     void setTimeLeft(int32_t v);
     uint32_t timeLeftColor() const { return timeLeftColor_; }
@@ -40,6 +45,7 @@ protected:
 
 private:
     Text message_;
+    std::optional<texts::TextRef<0>> messageRef_;
     int32_t timeLeft_ = 0;
     uint32_t timeLeftColor_ = WHITE;
     std::shared_ptr<platform::Label> messageText_;

@@ -171,8 +171,8 @@ void PenaltyGameUI::applyRole() {
     shooterButtons_->resetButtons();
     idleKeeper_->setVisible(true);
     messagePanel_->setVisible(true);
-    messagePanel_->setMessage(shooting ? texts::penaltyGame::shootingExplanationText()
-                                       : texts::penaltyGame::goalKeepingExplanationText());
+    messagePanel_->setMessage(shooting ? texts::penaltyGame::shootingExplanationText
+                                       : texts::penaltyGame::goalKeepingExplanationText);
 }
 
 void PenaltyGameUI::playAnimation(const Text& name) {
@@ -227,7 +227,7 @@ void PenaltyGameUI::removeResultText() {
 void PenaltyGameUI::showTimeoutText() {
     if (!messagePanel_) return;
     messagePanel_->setVisible(true);
-    messagePanel_->setMessage(texts::penaltyGame::timeOutAutomaticMoveText());
+    messagePanel_->setMessage(texts::penaltyGame::timeOutAutomaticMoveText);
     keeperButtons_->setVisible(false);
     shooterButtons_->setVisible(false);
 }

@@ -11,6 +11,7 @@
 #include "framework/games/GameResult.h"
 #include "framework/games/GameStatusOverlayBase.h"
 #include "module/penaltyGame/KalvoModulePenaltyGame.h"
+#include "module/penaltyGame/PenaltyGame.texts.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameMediator.h"
 #include "module/penaltyGame/PenaltyGameMove.h"
@@ -203,6 +204,25 @@ TEST_F(PenaltyGameTest, TheWindowOpensWithTheRoleOfRoundOneAndTheCounterAtEight)
     EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeft(), 10);
     EXPECT_EQ(testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel")->timeLeftColor(),
               MessageDisplayContainer::WHITE);
+}
+
+// The game's texts may arrive after its window opened: the role's explanation, set while the
+// bundle was missing, shows once the bundle comes, not only from the next round on.
+TEST_F(PenaltyGameTest, TheExplanationSetBeforeTheTextsArrivedShowsOnceTheyDo) {
+    auto& resources = platform::ResourceManager::getInstance();
+    resources.removeResourceBundle(Text("en_US"), Text("penaltyGame"));
+    resources.update();
+    auto panel = testing::named<penaltyGame::MessageDisplayContainer>(window(), "messagePanel");
+    panel->setMessage(texts::penaltyGame::shootingExplanationText);
+    ui.runFrames(1);
+    EXPECT_NE(panel->messageText()->text().str(), "Where would you like to shoot the ball from?");
+    auto texts = std::make_shared<platform::ResourceBundle>(Text("en_US"), Text("penaltyGame"));
+    texts->set(Text("shootingExplanationText"), Value(Text("Where would you like to shoot the ball from?")));
+    resources.addResourceBundle(texts);
+    resources.update();
+    ui.runFrames(1);
+    EXPECT_EQ(panel->messageText()->text().str(), "Where would you like to shoot the ball from?");
+    EXPECT_EQ(panel->message().str(), "Where would you like to shoot the ball from?");
 }
 
 // Before the game runs the waiting overlay lies over the buttons: a pointer there reaches the
