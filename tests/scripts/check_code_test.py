@@ -198,6 +198,12 @@ FAULTS = {
         "void M::answered(std::weak_ptr<Object> weakOwner) {\n"
         "    auto self = std::dynamic_pointer_cast<M>(weakOwner.lock());\n    if (self) self->g();\n}\n",
         2, "weak-guard"),
+    "weak lock with its type spelled out": (
+        "void M::f() {\n    on([weak] {\n        std::shared_ptr<M> self = weak.lock();\n        if (self) self->g();\n"
+        "    });\n}\n", 3, "weak-guard"),
+    "a lambda made to lock for the guards after it": (
+        "void M::f(std::weak_ptr<M> weak) {\n    auto self = [weak] { return weak.lock(); };\n"
+        "    load([self] { if (auto s = self()) s->g(); });\n}\n", 2, "weak-guard"),
     "context lookup in a view's method": (
         "class Tile : public Canvas {\n    void open();\n};\nvoid Tile::open() {\n"
         "    if (auto gui = Contexts::available(contexts::GuiManager)) gui->show();\n}\n", 5, "view-context"),
