@@ -76,6 +76,8 @@ CASES = {
          "framework/shop/IShop.h, but kalvo_world2_objects does not link kalvo_framework_shop")],
     "platform-dependency": [("src/platform/value/Widgets.h:1", "platform-dependency",
                              "kalvo_platform_value includes platform/ui/Widget.h of kalvo_platform_ui, not among its DEPS")],
+    "platform-undeclared": [("src/platform/extra/Extra.h:1", "platform-undeclared",
+                             "folder platform/extra holds code, but no kalvo_library")],
     # texts/ is built into the runtime.
     "texts-tier": [("src/platform/value/Texts.h:1", "layer-order", "platform includes runtime (texts/Texts.gen.h)")],
     "unknown-area": [
