@@ -1,10 +1,12 @@
 """Tests of scripts/check-code on small trees: a clean one, and files that each plant one fault."""
 
+import importlib.machinery
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -67,14 +69,15 @@ void Sample::run() {
     // 25,25,25.
     const char* step = "// 7.";
     use(day, step);
-    on([weak](Event& e) {
-        // The dialog may outlive the window it closes: only a live one is closed; the event stops either way.
-        if (auto self = weak.lock()) self->close();
+    on(weakly(weak, [](Sample* self, Event& e) {
+        self->close();
         e.stopPropagation();
-    });
-    on([weak] {
-        if (auto self = weak.lock()) self->again();  // a guard over two calls reads the owner once
-    });
+    }));
+    on(weaklyGuarded(weak, [transaction](Sample& s) { return s.transaction_ == transaction; }, &Sample::again));
+    // A loop over weak observers calls no one back; a member's collaborator is locked for the one call.
+    for (const auto& watcher : watchers_)
+        if (auto live = watcher.lock()) live->changed();
+    if (auto rpc = rpc_.lock()) rpc->flush();
     // if (auto self = weak.lock()) in a comment counts for nothing, nor remote<Shop>() here.
     const char* call = "if (auto self = weak.lock()) remoteService<Shop>(\"Shop\")";
     use(call);
@@ -82,6 +85,10 @@ void Sample::run() {
 
 void Sample::load() {
     if (auto shop = remote<ShopService>()) shop->getProducts(responder(&Sample::loaded, nullptr));
+    // A member looks contexts up and sets the texts it declared; its sentences for the log stay.
+    if (auto gui = Contexts::available(contexts::GuiManager)) gui->show(available<IUserHost>(contexts::User));
+    title_->setText(texts::profile::blockedUsers());
+    failed(Text("The profile could not be loaded."));
 }
 
 // Telling kinds of a held error apart drops nothing: it is still held.
@@ -114,6 +121,14 @@ CLEAN_TREE = {
     "src/module/groups/utils/GroupImageLoader.cpp": "void Loader::load() {\n    auto s = remoteService<Shop>(\"Shop\");\n}\n",
     # A non-view class on the allowed list makes its own server calls.
     "src/app/KalvoVM.cpp": "void KalvoVM::onClientShutdown() {\n    rpc_->getRemoteService(Text(\"Auth\"));\n}\n",
+    # A view is handed what it draws; it names a lookup's type, logs in sentences and shows declared texts with
+    # their English stand-in; the platform, below the texts, labels its own controls.
+    "src/core/Panel.h": "#pragma once\n\nclass DisplayObject {};\nclass Canvas : public DisplayObject {};\n"
+                        "class Panel : public Canvas {\n    Contexts::ResolveCallback done_;\n"
+                        "    void show(const Text& name) {\n        log().info(\"Panel shown for good\");\n"
+                        "        label_->setText(orEnglish(texts::profile::unblock(), \"Unblock\"));\n"
+                        "        name_->setText(name);\n        setStyleName(\"Title\");\n    }\n};\n",
+    "src/platform/ui/Alert.cpp": "void Alert::build() {\n    ok_->setLabel(\"OK\");\n}\n",
 }
 
 # planted fault -> (file text, the line and rule it must give)
@@ -165,6 +180,43 @@ FAULTS = {
         "class RepositoryFolders : public ITreeDataDescriptor {\n    void list() { remote<S>(); }\n};\n"
         "class ORTree : public Tree {\n    void f() { remote<S>(); }\n};\n",
         5, "view-remote", "src/uikit/view/controls/ORTree.cpp"),
+    # Every spelling of a weak guard: if-init with a test, a statement then a test, other names, a cast.
+    "weak guard in the if-init form with a guard": (
+        "void M::f() {\n    load([weak, transaction](Answer a) {\n"
+        "        if (auto self = weak.lock(); self && self->transaction_ == transaction) self->done(a);\n    });\n}\n",
+        3, "weak-guard"),
+    "weak guard as a statement then a test": (
+        "void M::f() {\n    on([weak = weak_from_this()](Event&) {\n        auto self = weak.lock();\n"
+        "        if (!self) return;\n        self->g();\n    });\n}\n", 3, "weak-guard"),
+    "weak lock of another name in a lambda": (
+        "void M::f() {\n    on([held = std::weak_ptr<View>(view_)]() mutable -> bool {\n"
+        "        if (const auto& shown = held.lock()) return shown->hide();\n        return false;\n    });\n}\n",
+        3, "weak-guard"),
+    "weak lock of a member in a lambda": (
+        "void M::f() {\n    later([this] { auto owner = owner_.lock(); });\n}\n", 2, "weak-guard"),
+    "weak guard through a cast in a method": (
+        "void M::answered(std::weak_ptr<Object> weakOwner) {\n"
+        "    auto self = std::dynamic_pointer_cast<M>(weakOwner.lock());\n    if (self) self->g();\n}\n",
+        2, "weak-guard"),
+    "weak lock with its type spelled out": (
+        "void M::f() {\n    on([weak] {\n        std::shared_ptr<M> self = weak.lock();\n        if (self) self->g();\n"
+        "    });\n}\n", 3, "weak-guard"),
+    "a lambda made to lock for the guards after it": (
+        "void M::f(std::weak_ptr<M> weak) {\n    auto self = [weak] { return weak.lock(); };\n"
+        "    load([self] { if (auto s = self()) s->g(); });\n}\n", 2, "weak-guard"),
+    "context lookup in a view's method": (
+        "class Tile : public Canvas {\n    void open();\n};\nvoid Tile::open() {\n"
+        "    if (auto gui = Contexts::available(contexts::GuiManager)) gui->show();\n}\n", 5, "view-context"),
+    "context lookup in a view's inline method": (
+        "class Tile : public Panel {\n    void load() {\n        Contexts::resolve({Text(contexts::Shop)}, done_);\n"
+        "    }\n};\n", 3, "view-context", "src/core/Tile.h"),
+    "English label handed to a button": ("void Dialog::build() {\n    button_->setLabel(Text(\"Unblock\"));\n}\n",
+                                          2, "literal-text"),
+    "English title handed as a plain literal": ("void Dialog::build() {\n    setTitle(\"OK\");\n}\n",
+                                                2, "literal-text"),
+    "English sentence in a view": (
+        "class Blocked : public Canvas {\n    void empty() { addLine(\"Nobody is blocked.\"); }\n};\n",
+        2, "literal-text"),
     "bare step in a test": ("TEST(A, B) {\n    // 2. and 3.\n    g();\n}\n", 2, "bare-step",
                             "tests/core/FaultTest.cpp"),
 }
@@ -204,6 +256,27 @@ class CheckCodeTest(unittest.TestCase):
         self.assertEqual(self.run_script(self.tree({**CLEAN_TREE, listed: text}))[0], 0)
         code, lines = self.run_script(self.tree({**CLEAN_TREE, neighbour: text}))
         self.assertEqual((code, [l.split(": ")[:2] for l in lines[:-1]]), (1, [[f"{neighbour}:3", "view-remote"]]))
+
+    def test_a_listed_weak_lock_passes_and_the_one_beside_it_does_not(self):
+        loader = importlib.machinery.SourceFileLoader("check_code", SCRIPT)
+        check = types.ModuleType(loader.name)
+        loader.exec_module(check)
+        path = "src/core/Watchers.cpp"
+        text = ("void Watchers::each() {\n    auto first = weakFirst_.lock();\n    if (first) first->g();\n"
+                "    auto last = weakLast_.lock();\n}\n")
+        check.WEAK_LOCK_ALLOWED = {path: {"auto first = weakFirst_.lock()": "the first watcher, read in order"}}
+        self.assertEqual([(line, rule) for line, rule, _ in check.check_source(path, text)], [(4, "weak-guard")])
+
+    def test_all_and_count_report_what_the_to_convert_lists_skip(self):
+        # src/uikit waits for its weak guards to be converted; the allow-lists still hold with --all.
+        planted = "src/uikit/view/Late.cpp"
+        root = self.tree({**CLEAN_TREE, planted: FAULTS["weak guard as a statement then a test"][0]})
+        files = len(CLEAN_TREE) + 1
+        self.assertEqual(self.run_script(root), (0, [f"code check: clean ({files} files)"]))
+        code, lines = self.run_script(root, "--all")
+        self.assertEqual((code, [l.split(": ")[:2] for l in lines[:-1]]), (1, [[f"{planted}:3", "weak-guard"]]))
+        self.assertEqual(self.run_script(root, "--count"),
+                         (0, ["weak-guard: 1 (files: 1)", f"code check, the to-convert lists ignored: 1 findings ({files} files)"]))
 
     @unittest.skipUnless(shutil.which("clang-format"), "clang-format is not installed")
     def test_format_finds_the_first_line_that_differs_in_every_checked_folder(self):

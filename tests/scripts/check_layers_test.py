@@ -63,6 +63,23 @@ CASES = {
     "test-fixture": [
         ("tests/module/chat/ChatTest.cpp:1", "test-fixture", "includes tests/core/CoreHelper.h of another test folder"),
         ("tests/support/client/Stand.h:3", "test-fixture", "Stand.h includes tests/core/CoreHelper.h")],
+    # Angle brackets and a .wire file's import read like a quoted include.
+    "angle-include": [("src/module/chat/AngleMemory.h:2", "feature-include",
+                       "module/chat includes module/memory/IMemory.h of feature module/memory")],
+    "wire-import": [("src/module/chat/Chat.wire:2", "feature-include",
+                     "module/chat includes module/memory/MemoryWindow.h of feature module/memory")],
+    # A face, even an interface, of a library that the feature's (or the area's) target does not link.
+    "framework-link": [
+        ("src/module/chat/GameLink.h:1", "framework-link",
+         "framework/games/GameWindow.h, but kalvo_module_chat does not link kalvo_framework_games"),
+        (W2 + "objects/ObjectShop.h:1", "framework-link",
+         "framework/shop/IShop.h, but kalvo_world2_objects does not link kalvo_framework_shop")],
+    "platform-dependency": [("src/platform/value/Widgets.h:1", "platform-dependency",
+                             "kalvo_platform_value includes platform/ui/Widget.h of kalvo_platform_ui, not among its DEPS")],
+    "platform-undeclared": [("src/platform/extra/Extra.h:1", "platform-undeclared",
+                             "folder platform/extra holds code, but no kalvo_library")],
+    # texts/ is built into the runtime.
+    "texts-tier": [("src/platform/value/Texts.h:1", "layer-order", "platform includes runtime (texts/Texts.gen.h)")],
     "unknown-area": [
         (W2 + "CMakeLists.txt:10", "area-declaration", "unknown area persistance"),
         (W2 + "persistence/hlo/HloManager.h:1", "area-dependency", "area hlo includes")],
@@ -84,7 +101,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_clean_tree_passes(self):
         code, lines = self.run_script(self.tree())
-        self.assertEqual((code, lines), (0, ["layer check: clean (31 files)"]))
+        self.assertEqual((code, lines), (0, ["layer check: clean (36 files)"]))
 
     def test_each_planted_fault_is_found_at_its_line(self):
         for overlay, expected in CASES.items():
