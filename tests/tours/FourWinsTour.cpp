@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/smallworld/SmallWorld.h"
+#include "support/tour/GameInvitation.h"
 #include "support/tour/Tour.h"
 
 namespace kalvo::tour {
@@ -19,21 +20,9 @@ TEST(FourWinsTour, AnInvitationFromTheProfileAndAWholeGameByPointer) {
     tour.small().plantSecondUser();
     TourClient& smalla = tour.signOn();
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
-    // Invitations and moves go over the users' channels: both listen before anything is sent.
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
-    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kSecondUserId));
-    smalla.waitFor("profileWindow");
-    smalla.press("gameMenu");
-    smalla.press("requestGame_FourWins");
-    smalla.press("sendGameRequest");
-
-    dora.waitForText(std::string(SmallWorld::kUserName) + " invites you to Four in a row.");
-    dora.press("Play");
-    dora.waitFor("fourWinsWindow");
-    smalla.waitFor("fourWinsWindow");
-    // The answered invitation leaves nothing to withdraw on Smalla's side.
-    smalla.waitGone("withdrawGameRequest");
+    openSecondUsersProfile(smalla);
+    requestGame(smalla, "FourWins");
+    acceptGame(smalla, dora, "Four in a row", "fourWinsWindow");
 
     // Who begins is drawn: the beginner's own hand hangs over the board, the other's the
     // opponent's; the board takes the first stone once the announcement over it has gone (it
@@ -82,14 +71,9 @@ TEST(FourWinsTour, ADeclinedInvitationIsToldAndTheNextOneGoesOut) {
     tour.small().plantSecondUser();
     TourClient& smalla = tour.signOn();
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
-    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kSecondUserId));
-    smalla.waitFor("profileWindow");
-    smalla.press("gameMenu");
-    smalla.press("requestGame_FourWins");
-    smalla.press("sendGameRequest");
-    const std::string invitation = std::string(SmallWorld::kUserName) + " invites you to Four in a row.";
+    openSecondUsersProfile(smalla);
+    requestGame(smalla, "FourWins");
+    const std::string invitation = gameInvitation("Four in a row");
     dora.waitForText(invitation);
     dora.press("No, thanks");
     dora.waitForTextGone(invitation);
@@ -99,9 +83,7 @@ TEST(FourWinsTour, ADeclinedInvitationIsToldAndTheNextOneGoesOut) {
     smalla.press("OK");
     smalla.waitForTextGone(notTaken);
 
-    smalla.press("gameMenu");
-    smalla.press("requestGame_FourWins");
-    smalla.press("sendGameRequest");
+    requestGame(smalla, "FourWins");
     dora.waitForText(invitation);
     EXPECT_EQ(smalla.waitForPublished("GameOffer", 2).size(), 2u);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/smallworld/SmallWorld.h"
+#include "support/tour/GameInvitation.h"
 #include "support/tour/Tour.h"
 
 namespace kalvo::tour {
@@ -17,20 +18,9 @@ TEST(PenaltyGameTour, AnInvitationFromTheProfileAndARoundByPointer) {
     tour.small().plantSecondUser();
     TourClient& smalla = tour.signOn();
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
-    // Invitations and choices go over the users' channels: both listen before anything is sent.
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
-    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kSecondUserId));
-    smalla.waitFor("profileWindow");
-    smalla.press("gameMenu");
-    smalla.press("requestGame_PenaltyGame");
-    smalla.press("sendGameRequest");
-
-    dora.waitForText(std::string(SmallWorld::kUserName) + " invites you to Penalty shoot-out.");
-    dora.press("Play");
-    dora.waitFor("PenaltyGameWindow");
-    smalla.waitFor("PenaltyGameWindow");
-    smalla.waitGone("withdrawGameRequest");
+    openSecondUsersProfile(smalla);
+    requestGame(smalla, "PenaltyGame");
+    acceptGame(smalla, dora, "Penalty shoot-out", "PenaltyGameWindow");
 
     // The inviter shoots first: left, while Dora keeps the middle. Each chooses as soon as the
     // own buttons are free: the waiting overlay lies over them until the own side runs, and from

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/smallworld/SmallWorld.h"
+#include "support/tour/GameInvitation.h"
 #include "support/tour/Tour.h"
 
 namespace kalvo::tour {
@@ -17,20 +18,9 @@ TEST(RockPaperScissorsTour, AnInvitationFromTheProfileAndARoundByPointer) {
     tour.small().plantSecondUser();
     TourClient& smalla = tour.signOn();
     TourClient& dora = tour.signOn("dora", SmallWorld::kSecondSignOnToken);
-    // Invitations and choices go over the users' channels: both listen before anything is sent.
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kUserId));
-    smalla.waitForSubscription("userMessagingDestination", "user." + std::to_string(SmallWorld::kSecondUserId));
-    smalla.pressShown("avatar_" + std::to_string(SmallWorld::kSecondUserId));
-    smalla.waitFor("profileWindow");
-    smalla.press("gameMenu");
-    smalla.press("requestGame_RockPaperScissors");
-    smalla.press("sendGameRequest");
-
-    dora.waitForText(std::string(SmallWorld::kUserName) + " invites you to Rock, paper, scissors.");
-    dora.press("Play");
-    dora.waitFor("rockPaperScissorsWindow");
-    smalla.waitFor("rockPaperScissorsWindow");
-    smalla.waitGone("withdrawGameRequest");
+    openSecondUsersProfile(smalla);
+    requestGame(smalla, "RockPaperScissors");
+    acceptGame(smalla, dora, "Rock, paper, scissors", "rockPaperScissorsWindow");
 
     smalla.waitForText("Choose your move!");
     dora.waitForText("Choose your move!");
