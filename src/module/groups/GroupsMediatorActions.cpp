@@ -273,8 +273,6 @@ void GroupsMediator::purchased() {
     // The group exists: a picture that cannot be read leaves it without one.
     platform::BitmapDataPtr decoded =
         picture ? platform::ImageDecoder::decodeOrWarn(picture->view(), logger(), "the chosen group picture") : nullptr;
-    auto service = remote<GroupService>();
-    if (!service) return;
     if (!decoded) {
         refreshMembership();
         return;
@@ -282,8 +280,8 @@ void GroupsMediator::purchased() {
     const auto jpeg = [&](uint32_t side) {
         return std::make_shared<platform::ByteArray>(GroupUtils::resizeAndCompress(decoded, side, side));
     };
-    service->setPicture(responder(&GroupsMediator::pictureUploaded, &GroupsMediator::enableCreationBox), jpeg(40),
-                        jpeg(110), jpeg(150));
+    calls_->requests()->setPicture(responder(&GroupsMediator::pictureUploaded, &GroupsMediator::enableCreationBox),
+                                   jpeg(40), jpeg(110), jpeg(150));
 }
 
 void GroupsMediator::pictureUploaded() {
@@ -374,11 +372,10 @@ void GroupsMediator::confirmed(platform::Event& e) {
         case OnConfirm::Nothing:
             break;
         case OnConfirm::Leave:
-            if (auto service = remote<GroupService>()) service->leave(responder(&GroupsMediator::left, nullptr));
+            calls_->requests()->leave(responder(&GroupsMediator::left, nullptr));
             break;
         case OnConfirm::Delete:
-            if (auto service = remote<GroupService>())
-                service->deleteGroup(responder(&GroupsMediator::deleted, nullptr));
+            calls_->requests()->deleteGroup(responder(&GroupsMediator::deleted, nullptr));
             break;
         case OnConfirm::Handler:
             if (auto fn = handler.as<Function>()) {

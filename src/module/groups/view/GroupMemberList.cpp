@@ -12,7 +12,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/events/GroupCallEvent.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -353,9 +353,8 @@ void GroupMemberList::sendRoleChange(bool up, const Change& change) {
     auto done = leader ? responder(this, &GroupMemberList::promotedToLeader, nullptr, change)
                        : responder(this, &GroupMemberList::roleChanged, nullptr, change);
     const auto role = GroupUtils::idToRole(change.roleId);
-    dispatchEvent(std::make_shared<GroupCallEvent>(
-        Text(up ? GroupCallEvent::PROMOTE : GroupCallEvent::DEMOTE),
-        ValueList{Value(change.profileId), Value(std::static_pointer_cast<Object>(role))}, std::move(done)));
+    raiseRequest(*this, ChangeRole{static_cast<uint32_t>(change.profileId), role ? role->val() : Text(), up},
+                 std::move(done));
 }
 
 void GroupMemberList::roleChanged(const Change& change) {
@@ -393,9 +392,8 @@ void GroupMemberList::kick() {
     auto confirm = std::make_shared<Function>([weak, change](Args) {
         auto self = weak.lock();
         if (!self || !self->mayActOnOwnGroup()) return Value();
-        self->dispatchEvent(std::make_shared<GroupCallEvent>(
-            Text(GroupCallEvent::KICK), ValueList{Value(change.profileId)},
-            makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {})));
+        raiseRequest(*self, KickMember{change.profileId},
+                     makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {}));
         return Value();
     });
     auto payload = makeObject();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "module/groups/events/GroupCallEvent.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/utils/DateSelector.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
@@ -193,9 +193,8 @@ void GroupReportLayer::send() {
     invalidateDisplayList();
     const Value report = payload();
     // Unanswered: the user may press send again.
-    dispatchEvent(std::make_shared<GroupCallEvent>(Text(GroupCallEvent::VALIDATE_EMAIL),
-                                                   ValueList{Value(mailInput_->text())},
-                                                   responder(this, &GroupReportLayer::emailAnswered, nullptr, report)));
+    raiseRequest(*this, ValidateEmail{mailInput_->text()},
+                 responder(this, &GroupReportLayer::emailAnswered, nullptr, report));
 }
 
 void GroupReportLayer::emailAnswered(const Value& report, const Value& answer) {

@@ -10,7 +10,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/events/GroupCallEvent.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/utils/GroupUtils.h"
@@ -388,9 +388,8 @@ void InfoLeftBoxIn::sendName(Text name) {
         dispatchEvent(std::make_shared<platform::Event>(Text(GroupMemberList::RELOAD_INFO), true));
         return;
     }
-    dispatchEvent(std::make_shared<GroupCallEvent>(
-        Text(GroupCallEvent::RENAME), ValueList{Value(name)},
-        responder(this, &InfoLeftBoxIn::renameAnswered, &InfoLeftBoxIn::renameRefused, renameRun_, name)));
+    raiseRequest(*this, RenameGroup{name},
+                 responder(this, &InfoLeftBoxIn::renameAnswered, &InfoLeftBoxIn::renameRefused, renameRun_, name));
 }
 
 void InfoLeftBoxIn::renameAnswered(int run, Text name) {
