@@ -134,13 +134,13 @@ void GroupsMediator::attachActionHandlers() {
         windowHandlers_.push_back(
             window_->addEventListener(Text(message.type), weakly(&GroupsMediator::invitationResult)));
     windowHandlers_.push_back(window_->addEventListener(
-        Text(GroupOpenFAQEvent::OPEN_FAQ), [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
+        Text(GroupOpenFAQEvent::OPEN_FAQ),
+        platform::weakly(weakSelf<GroupsMediator>(), [](GroupsMediator* self, platform::Event& e) {
             auto* faq = dynamic_cast<GroupOpenFAQEvent*>(&e);
-            auto self = weak.lock();
-            if (!faq || !self) return;
+            if (!faq) return;
             if (auto entry = self->available<IGroupsController>(contexts::GroupsController))
                 entry->openFAQ(faq->targetURL());
-        }));
+        })));
 }
 
 bool GroupsMediator::ownGroupShown(bool leader) const {
@@ -456,8 +456,8 @@ void GroupsMediator::openShop(const Text& type) {
     const bool avatar = type == GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_AVATAR;
     const bool room = type == GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_ROOM;
     const Text context(avatar ? contexts::AvatarShop : contexts::ShopOpener);
-    auto weak = weakSelf<GroupsMediator>();
-    Contexts::resolve({context}, [weak, tags, avatar, room](const std::vector<Value>& proxies) {
+    Contexts::resolve({context}, [close = platform::weakly(weakSelf<GroupsMediator>(), &GroupsMediator::closeWindow),
+                                  tags, avatar, room](const std::vector<Value>& proxies) mutable {
         auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
         if (proxy) {
             if (avatar)
@@ -468,7 +468,7 @@ void GroupsMediator::openShop(const Text& type) {
                 proxy->as<IShopOpener>().shopOpenerOpenFurnitureShop(tags);
         }
         // The window goes once the shop's context is there.
-        if (auto self = weak.lock()) self->closeWindow();
+        close();
     });
 }
 

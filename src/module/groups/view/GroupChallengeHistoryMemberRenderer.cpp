@@ -139,13 +139,11 @@ void GroupChallengeHistoryMemberRenderer::assignBaseProfile() {
             profileImage_->setProfileInfo(profile);
         },
         // The row may hold another member by then.
-        [weak, id](const Value&) {
-            auto self = weak.lock();
-            if (!self) return;
+        weakly(weak, [id](GroupChallengeHistoryMemberRenderer* self) {
             auto e = self->data_.as<Object>();
             auto m = e ? e->get("member").as<Object>() : nullptr;
             if (m && platform::toInt32(m->get("profileId")) == id) self->assignBaseProfile();
-        });
+        }));
 }
 
 void GroupChallengeHistoryMemberRenderer::measure() {

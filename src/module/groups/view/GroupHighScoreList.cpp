@@ -94,13 +94,11 @@ void GroupHighScoreList::commitProperties() {
     const auto weak = platform::weakOf(this);
     // After the list's next update the shown group's row is scrolled into view, and the rows
     // made for the new data get the orientation.
-    callLater([weak, active] {
-        auto self = weak.lock();
-        if (!self) return;
+    callLater(weakly(weak, [active](GroupHighScoreList* self) {
         if (active >= 0) self->list_->scrollToIndex(active);
         self->portraitChanged_ = true;
         self->invalidateProperties();
-    });
+    }));
 }
 
 void GroupHighScoreList::updateDisplayList(double w, double h) {

@@ -125,10 +125,11 @@ void GroupHighscoreTop3Renderer::fetchBaseProfileInfo() {
             name_->setText(profile_ && !profile_->name().isNull() ? profile_->name() : Text(""));
         },
         // Taken only while the same member is still shown.
-        [weak, asked](const Value&) {
-            auto self = weak.lock();
-            if (self && self->data_ && self->data_ == asked.lock()) self->fetchBaseProfileInfo();
-        });
+        weaklyGuarded(
+            weak,
+            // The member asked for is compared with the one shown, not held.
+            [asked](GroupHighscoreTop3Renderer& s) { return s.data_ && s.data_ == asked.lock(); },
+            &GroupHighscoreTop3Renderer::fetchBaseProfileInfo));
 }
 
 Text GroupHighscoreTop3Renderer::bubbleText() const {

@@ -253,18 +253,16 @@ void GroupImageView::updateDisplayList(double w, double h) {
 
 void GroupImageView::chooseImage() {
     std::weak_ptr<GroupImageView> weak = std::static_pointer_cast<GroupImageView>(shared_from_this());
-    const auto chosen = [weak](std::shared_ptr<ByteArray> bytes) {
-        auto self = weak.lock();
-        if (!self || !bytes) return;
+    auto chosen = weakly(weak, [](GroupImageView* self, std::shared_ptr<ByteArray> bytes) {
         // A file that is no picture leaves the picture on show and the server's one as they are.
-        if (!decoded(bytes)) return;
+        if (!bytes || !decoded(bytes)) return;
         if (self->preSetting_)
             self->setImageSource(std::move(bytes));
         else
             self->setFileData(std::move(bytes));
-    };
+    });
     if (auto media = DeviceMedia::instance(); media && media->supportsBrowseForImage()) {
-        media->browseForImage([chosen](const std::shared_ptr<Loader>& loader) {
+        media->browseForImage([chosen](const std::shared_ptr<Loader>& loader) mutable {
             auto bitmap = loader ? std::dynamic_pointer_cast<platform::Bitmap>(loader->content()) : nullptr;
             if (bitmap && bitmap->bitmapData()) chosen(bytesOf(platform::PngCodec::encode(*bitmap->bitmapData())));
         });

@@ -86,35 +86,32 @@ void GroupMemberList::listenToParts() {
     listening_.push_back(rankTab_->addEventListener(Text(GroupMemberTabView::TAB_CLICKED_EVENT), onTab(Order::Role)));
     listening_.push_back(
         contributionTab_->addEventListener(Text(GroupMemberTabView::TAB_CLICKED_EVENT), onTab(Order::Contribution)));
-    listening_.push_back(
-        list_->addEventListener(Text(GroupMemberItemRenderer::ITEM_CLICKED), [weak](platform::Event& e) {
-            auto self = weak.lock();
+    listening_.push_back(list_->addEventListener(
+        Text(GroupMemberItemRenderer::ITEM_CLICKED), weakly(weak, [](GroupMemberList* self, platform::Event& e) {
             auto* row = dynamic_cast<GroupMemberItemRenderer*>(e.target());
-            if (!self || !row) return;
+            if (!row) return;
             // The menu points at the pointer.
             auto* stage = self->stage();
             const auto at = stage ? self->globalToLocal({stage->mouseX(), stage->mouseY()}) : platform::Point{};
             self->openMenuFor(row->member(), at.x, at.y);
-        }));
-    listening_.push_back(
-        list_->addEventListener(Text(GroupMemberItemRenderer::PROFILE_CLICKED), [weak](platform::Event& e) {
-            auto self = weak.lock();
+        })));
+    listening_.push_back(list_->addEventListener(
+        Text(GroupMemberItemRenderer::PROFILE_CLICKED), weakly(weak, [](GroupMemberList* self, platform::Event& e) {
             auto* event = dynamic_cast<KalvoVMDataEvent*>(&e);
             auto payload = event ? event->data.as<Object>() : nullptr;
-            if (self && payload) self->profileClicked(platform::toInt32(payload->get("profileId")));
-        }));
+            if (payload) self->profileClicked(platform::toInt32(payload->get("profileId")));
+        })));
     listening_.push_back(
         list_->addEventListener(Text(platform::Event::SCROLL), weakly(weak, &GroupMemberList::resetDropDownMenu)));
     // A click in the table outside a row body closes the menu.
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        for (auto* at = dynamic_cast<platform::DisplayObject*>(e.target()); at; at = at->parent().get())
-            if (dynamic_cast<GroupMemberItemRenderer*>(at) ||
-                at == static_cast<platform::DisplayObject*>(self->menu_.get()))
-                return;
-        self->resetDropDownMenu();
-    }));
+    listening_.push_back(addEventListener(
+        Text(platform::MouseEvent::CLICK), weakly(weak, [](GroupMemberList* self, platform::Event& e) {
+            for (auto* at = dynamic_cast<platform::DisplayObject*>(e.target()); at; at = at->parent().get())
+                if (dynamic_cast<GroupMemberItemRenderer*>(at) ||
+                    at == static_cast<platform::DisplayObject*>(self->menu_.get()))
+                    return;
+            self->resetDropDownMenu();
+        })));
 }
 
 void GroupMemberList::createChildren() {
@@ -295,12 +292,10 @@ void GroupMemberList::openMenuFor(const std::shared_ptr<GroupMemberData>& member
                                             : label == "Demote"  ? &GroupMemberList::demote
                                                                  : &GroupMemberList::kick;
         items->addItem(
-            Value(std::make_shared<GroupDropDownMenuItem>(Text(label), [weak, action](GroupDropDownMenuItem&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->resetDropDownMenu();
-                ((*self).*action)();
-            })));
+            Value(std::make_shared<GroupDropDownMenuItem>(Text(label), weakly(weak, [action](GroupMemberList* self) {
+                                                              self->resetDropDownMenu();
+                                                              (self->*action)();
+                                                          }))));
     }
     menu_->setMenuData(items);
     menu_->move(x + 6, y - DropDownMenu::POINTER_TIP_Y);
@@ -329,11 +324,10 @@ void GroupMemberList::promote() {
         return;
     }
     const auto weak = platform::weakOf(this);
-    auto confirm = std::make_shared<Function>([weak, change](Args) {
-        auto self = weak.lock();
-        if (self) self->sendRoleChange(true, change);
+    auto confirm = std::make_shared<Function>(weakly(weak, [change](GroupMemberList* self) {
+        self->sendRoleChange(true, change);
         return Value();
-    });
+    }));
     auto payload = makeObject();
     payload->set(Text("profileId"), Value(change.profileId));
     payload->set(Text("confirmHandler"), Value(std::static_pointer_cast<Object>(confirm)));
@@ -389,13 +383,12 @@ void GroupMemberList::kick() {
     if (!member) return;
     const Change change{member->profileId(), member, roleIdOf(*member)};
     const auto weak = platform::weakOf(this);
-    auto confirm = std::make_shared<Function>([weak, change](Args) {
-        auto self = weak.lock();
-        if (!self || !self->mayActOnOwnGroup()) return Value();
+    auto confirm = std::make_shared<Function>(weakly(weak, [weak, change](GroupMemberList* self) {
+        if (!self->mayActOnOwnGroup()) return Value();
         raiseRequest(*self, KickMember{change.profileId},
                      makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {}));
         return Value();
-    });
+    }));
     auto payload = makeObject();
     payload->set(Text("profileId"), Value(change.profileId));
     payload->set(Text("confirmHandler"), Value(std::static_pointer_cast<Object>(confirm)));

@@ -90,13 +90,12 @@ void GroupReportLayer::createChildren() {
     }
     const auto weak = platform::weakOf(this);
     const auto unmarkOn = [&](const std::shared_ptr<platform::EventDispatcher>& source, Field f) {
-        listening_.push_back(source->addEventListener(Text(platform::Event::CHANGE), [weak, f](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
-            // An incomplete birth date keeps its frame red.
-            if (f == BirthDate && !self->dateSelector_->value()) return;
-            self->mark(f, false);
-        }));
+        listening_.push_back(
+            source->addEventListener(Text(platform::Event::CHANGE), weakly(weak, [f](GroupReportLayer* self) {
+                                         // An incomplete birth date keeps its frame red.
+                                         if (f == BirthDate && !self->dateSelector_->value()) return;
+                                         self->mark(f, false);
+                                     })));
     };
     unmarkOn(nameInput_, FirstName);
     unmarkOn(surNameInput_, LastName);

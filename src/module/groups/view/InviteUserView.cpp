@@ -83,11 +83,11 @@ void InviteUserView::createChildren() {
     listening_.push_back(
         box_->addEventListener(Text(platform::Event::CHANGE), weakly(weak, &InviteUserView::resetAddButton)));
     // A click into the field while it shows its prompt empties it.
-    listening_.push_back(
-        box_->textInput()->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), [weak](platform::Event&) {
-            auto self = weak.lock();
-            if (self && self->box_->text() == self->box_->prompt()) self->box_->setText(Text(""));
-        }));
+    listening_.push_back(box_->textInput()->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN),
+                                                             weakly(weak, [](InviteUserView* self) {
+                                                                 if (self->box_->text() == self->box_->prompt())
+                                                                     self->box_->setText(Text(""));
+                                                             })));
     listening_.push_back(
         addButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &InviteUserView::inviteClicked)));
 }
