@@ -6,7 +6,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 
 namespace kalvo::groups {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "module/groups/events/GroupsViewEvent.h"
-#include "module/groups/utils/GroupImageLoader.h"
+#include "module/groups/model/GroupImageLoader.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"

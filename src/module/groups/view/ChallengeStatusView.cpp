@@ -15,7 +15,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/GroupChallengeRewardBubble.h"

@@ -9,7 +9,7 @@
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/ContributionBar.h"

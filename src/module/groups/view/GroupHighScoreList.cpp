@@ -6,7 +6,7 @@
 
 #include "core/features/FeatureHost.h"
 #include "module/groups/model/GroupHighscoreData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupHighScoreListRenderer.h"
 #include "module/groups/view/GroupMemberTabView.h"
 #include "platform/ui/controls/List.h"

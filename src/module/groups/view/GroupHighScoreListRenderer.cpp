@@ -7,7 +7,7 @@
 #include "domain/Groups.gen.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupArtSupport.h"
 #include "module/groups/view/GroupImageView.h"
 #include "platform/display/MouseEvent.h"

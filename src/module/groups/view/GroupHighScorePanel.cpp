@@ -12,7 +12,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupHighScoreList.h"
 #include "module/groups/view/GroupHighScoreListRenderer.h"
 #include "module/groups/view/GroupHighscoreTop3Renderer.h"

@@ -12,7 +12,7 @@
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"

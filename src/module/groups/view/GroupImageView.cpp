@@ -7,7 +7,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
 #include "module/groups/events/GroupRequestEvents.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupArtSupport.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"

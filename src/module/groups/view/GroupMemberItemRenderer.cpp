@@ -13,7 +13,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ContributionBar.h"
 #include "platform/display/MouseEvent.h"

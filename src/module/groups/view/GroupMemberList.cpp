@@ -15,7 +15,7 @@
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberTabView.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "module/groups/events/GroupRequestEvents.h"
-#include "module/groups/utils/DateSelector.h"
+#include "module/groups/view/DateSelector.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"

@@ -14,7 +14,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupImageView.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"

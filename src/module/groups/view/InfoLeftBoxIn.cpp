@@ -13,7 +13,7 @@
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/ContributionBar.h"
 #include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupMemberList.h"

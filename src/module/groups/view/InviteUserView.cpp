@@ -11,7 +11,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"

@@ -1,4 +1,4 @@
-#include "module/groups/utils/DateSelector.h"
+#include "module/groups/view/DateSelector.h"
 
 #include <algorithm>
 #include <cmath>
