@@ -254,18 +254,19 @@ bool GroupMemberList::mayActOnOwnGroup() {
 
 // --- the menu
 
-std::vector<std::string> GroupMemberList::menuEntriesFor(const GroupMemberData& member) const {
+std::vector<GroupMemberList::MenuEntry> GroupMemberList::menuEntriesFor(const GroupMemberData& member) const {
     const uint32_t t = roleIdOf(member);
     const uint32_t v = viewerRoleId();
     if (t == 0 || member.profileId() == viewerProfileId() || v == 0) return {};
-    std::vector<std::string> entries{"Chat"};
+    std::vector<MenuEntry> entries{MenuEntry::Chat};
     if (!showsOwnGroup() || t >= v) return entries;
     using U = GroupUtils;
     if (v == U::GROUP_MEMBER_ROLE_ID_MEMBER) return entries;
     if (v >= U::GROUP_MEMBER_ROLE_ID_CO_LEADER && (t < v - 1 || v == U::GROUP_MEMBER_ROLE_ID_LEADER))
-        entries.emplace_back("Promote");
-    if (t > U::GROUP_MEMBER_ROLE_ID_MEMBER && v >= U::GROUP_MEMBER_ROLE_ID_CO_LEADER) entries.emplace_back("Demote");
-    entries.emplace_back("Kick");
+        entries.push_back(MenuEntry::Promote);
+    if (t > U::GROUP_MEMBER_ROLE_ID_MEMBER && v >= U::GROUP_MEMBER_ROLE_ID_CO_LEADER)
+        entries.push_back(MenuEntry::Demote);
+    entries.push_back(MenuEntry::Kick);
     return entries;
 }
 
@@ -286,13 +287,20 @@ void GroupMemberList::openMenuFor(const std::shared_ptr<GroupMemberData>& member
     if (entries.empty()) return;
     auto items = std::make_shared<platform::ArrayCollection>();
     const auto weak = platform::weakOf(this);
-    for (const auto& label : entries) {
-        void (GroupMemberList::*action)() = label == "Chat"      ? &GroupMemberList::chat
-                                            : label == "Promote" ? &GroupMemberList::promote
-                                            : label == "Demote"  ? &GroupMemberList::demote
-                                                                 : &GroupMemberList::kick;
+    for (const MenuEntry entry : entries) {
+        struct Shown {
+            Text label;
+            void (GroupMemberList::*action)();
+        };
+        const Shown shown =
+            entry == MenuEntry::Chat ? Shown{texts::groups::GroupInfo_Right_Menu_Chat(), &GroupMemberList::chat}
+            : entry == MenuEntry::Promote
+                ? Shown{texts::groups::GroupInfo_Right_Menu_Promote(), &GroupMemberList::promote}
+            : entry == MenuEntry::Demote ? Shown{texts::groups::GroupInfo_Right_Menu_Demote(), &GroupMemberList::demote}
+                                         : Shown{texts::groups::GroupInfo_Right_Menu_Kick(), &GroupMemberList::kick};
+        const auto action = shown.action;
         items->addItem(
-            Value(std::make_shared<GroupDropDownMenuItem>(Text(label), weakly(weak, [action](GroupMemberList* self) {
+            Value(std::make_shared<GroupDropDownMenuItem>(shown.label, weakly(weak, [action](GroupMemberList* self) {
                                                               self->resetDropDownMenu();
                                                               (self->*action)();
                                                           }))));

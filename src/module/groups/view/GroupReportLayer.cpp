@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/view/DateSelector.h"
 #include "platform/display/Clipboard.h"
@@ -30,10 +31,10 @@ std::shared_ptr<platform::TextInput> input(const char* name) {
     return in;
 }
 
-std::shared_ptr<platform::Button> button(const char* name, const char* label) {
+std::shared_ptr<platform::Button> button(const char* name, Text label) {
     auto b = std::make_shared<platform::Button>();
     b->setName(Text(name));
-    b->setLabel(Text(label));
+    b->setLabel(std::move(label));
     return b;
 }
 
@@ -42,7 +43,7 @@ std::shared_ptr<platform::Button> button(const char* name, const char* label) {
 GroupReportLayer::GroupReportLayer()
     : title_(std::make_shared<platform::Label>()),
       subtitle_(std::make_shared<platform::Label>()),
-      copyButton_(button("copyGroupIdButton", "Copy group ID")),
+      copyButton_(button("copyGroupIdButton", texts::groups::GroupReport_CopyGroupIdButton())),
       reasonGroup_(std::make_shared<RadioButtonGroup>(Text("reason"))),
       nameInput_(input("nameInput")),
       surNameInput_(input("surNameInput")),
@@ -51,9 +52,9 @@ GroupReportLayer::GroupReportLayer()
       dateSelector_(std::make_shared<DateSelector>()),
       captchaValue_(std::make_shared<platform::Label>()),
       reportText_(std::make_shared<platform::TextArea>()),
-      sendButton_(button("sendButton", "Send")),
-      cancelButton_(button("cancelButton", "Cancel")) {
-    title_->setText(Text("Report a group"));
+      sendButton_(button("sendButton", texts::groups::GroupReport_SendButton())),
+      cancelButton_(button("cancelButton", texts::groups::Group_CancelButton())) {
+    title_->setText(texts::groups::GroupReport_Title());
     title_->setSelectable(false);
     subtitle_->setSelectable(false);
     for (const char* reason : {"NAME", "IMAGE", "OTHER"}) {
