@@ -13,9 +13,7 @@
 #include "module/groups/GroupsFixture.h"
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/view/GroupImageView.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
-#include "platform/render/PngCodec.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo {
@@ -23,13 +21,7 @@ namespace {
 
 using namespace groups;
 
-std::shared_ptr<ByteArray> pngOf(int w, int h, uint32_t argb) {
-    platform::BitmapData bd(w, h, true, argb);
-    auto bytes = std::make_shared<ByteArray>();
-    bytes->writeBytes(platform::PngCodec::encode(bd));
-    bytes->setPosition(0);
-    return bytes;
-}
+using testing::pngOf;
 
 // The recording double of the window's requests, keeping each request's responder so that a test
 // answers it when it wants; every request finds its service.
