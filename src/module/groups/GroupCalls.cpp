@@ -2,6 +2,8 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "core/utils/ProfileOpeningOptions.h"
 #include "module/groups/GroupServiceRequests.h"
 #include "module/groups/Groups.texts.h"
 #include "module/groups/view/GroupImageView.h"
@@ -57,6 +59,7 @@ std::vector<Subscription> GroupCalls::answerOn(platform::EventDispatcher& target
     listen(out, target, &GroupCalls::searchUsers);
     listen(out, target, &GroupCalls::validateEmail);
     listen(out, target, &GroupCalls::productsBySku);
+    listen(out, target, &GroupCalls::openProfile);
     return out;
 }
 
@@ -114,6 +117,17 @@ bool GroupCalls::validateEmail(const GroupRequestEvent<ValidateEmail>& e) {
 
 bool GroupCalls::productsBySku(const GroupRequestEvent<ProductsBySku>& e) {
     return requests_->productsBySku(e.answer(), e.request().skus);
+}
+
+bool GroupCalls::openProfile(const GroupRequestEvent<OpenProfile>& e) {
+    const auto& r = e.request();
+    auto profiles = available<IProfile2Controller>(contexts::WorldBus);
+    if (!profiles) return false;
+    if (r.privateChat)
+        profiles->showProfile(r.profileId, Text(), nullptr, Text(ProfileOpeningOptions::OPEN_PRIVATE_CHAT));
+    else
+        profiles->showProfile(r.profileId);
+    return true;
 }
 
 }  // namespace kalvo::groups

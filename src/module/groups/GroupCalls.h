@@ -14,7 +14,8 @@ namespace kalvo::groups {
 class GroupImageView;
 
 // Turns what the user did in the group views (GroupRequestEvent) into the group window's requests
-// and orders them: a replaced picture is deleted on the server before the new one is set. The
+// and orders them: a replaced picture is deleted on the server before the new one is set. A member's
+// profile opens in the profile window. The
 // groups mediator listens with it on its window and on the boxes it shows outside the window.
 class GroupCalls : public Notifier {
 public:
@@ -43,6 +44,7 @@ private:
     bool searchUsers(const GroupRequestEvent<SearchUsers>& e);
     bool validateEmail(const GroupRequestEvent<ValidateEmail>& e);
     bool productsBySku(const GroupRequestEvent<ProductsBySku>& e);
+    bool openProfile(const GroupRequestEvent<OpenProfile>& e);
 
     bool setPicture(const std::weak_ptr<GroupImageView>& view, const ChangePicture& picture, bool afterDelete);
     void showFault();

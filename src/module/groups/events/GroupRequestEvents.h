@@ -66,6 +66,12 @@ struct ProductsBySku {
     static constexpr const char* TYPE = "groupRequestProductsBySku";
     std::shared_ptr<Array> skus;
 };
+// A member's profile window, on the private chat with privateChat; no server request.
+struct OpenProfile {
+    static constexpr const char* TYPE = "groupRequestOpenProfile";
+    int32_t profileId = 0;
+    bool privateChat = false;
+};
 
 template <class Kind>
 class GroupRequestEvent : public platform::Event {

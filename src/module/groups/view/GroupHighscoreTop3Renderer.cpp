@@ -12,6 +12,7 @@
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/model/GroupUtils.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Image.h"
@@ -169,8 +170,7 @@ void GroupHighscoreTop3Renderer::closeBubble() {
 
 void GroupHighscoreTop3Renderer::clicked() {
     if (!data_) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(data_->profileId());
+    raiseRequest(*this, OpenProfile{static_cast<int32_t>(data_->profileId()), false});
 }
 
 void GroupHighscoreTop3Renderer::updateDisplayList(double w, double h) {

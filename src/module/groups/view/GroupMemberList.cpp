@@ -8,7 +8,6 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
-#include "core/utils/ProfileOpeningOptions.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/groups/Groups.texts.h"
@@ -314,13 +313,12 @@ void GroupMemberList::openMenuFor(const std::shared_ptr<GroupMemberData>& member
 void GroupMemberList::chat() {
     const int32_t id = chosenProfileId_;
     if (id == 0 || id == viewerProfileId()) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(id, Text(), nullptr, Text(ProfileOpeningOptions::OPEN_PRIVATE_CHAT));
+    raiseRequest(*this, OpenProfile{id, true});
 }
 
 void GroupMemberList::profileClicked(int32_t profileId) {
     if (profileId == 0) return;
-    if (auto bus = Contexts::available(contexts::WorldBus)) bus->as<IProfile2Controller>().showProfile(profileId);
+    raiseRequest(*this, OpenProfile{profileId, false});
 }
 
 void GroupMemberList::promote() {
