@@ -84,8 +84,11 @@ bool GroupCalls::deletePicture(const GroupRequestEvent<DeletePicture>& e) {
     if (!shown) return false;
     const auto view = weakOf(shown);
     // The picture is still the group's when the deletion fails: it stays, and the user hears that it failed.
-    return requests_->deletePicture(
-        makeResponder(platform::weakly(view, &GroupImageView::pictureGone), weakly(&GroupCalls::showFault)));
+    return requests_->deletePicture(makeResponder(
+        platform::weakly(view, &GroupImageView::pictureGone),
+        // Told only while the picture is on show.
+        platform::weaklyGuarded(
+            weakSelf<GroupCalls>(), [view](GroupCalls&) { return !view.expired(); }, &GroupCalls::showFault)));
 }
 
 bool GroupCalls::changeRole(const GroupRequestEvent<ChangeRole>& e) {
