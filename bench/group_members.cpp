@@ -10,7 +10,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/model/GroupRankData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupMemberList.h"
 #include "platform/ui/controls/List.h"
 #include "platform/value/ArrayCollection.h"

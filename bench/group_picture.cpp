@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/render/JpegCodec.h"

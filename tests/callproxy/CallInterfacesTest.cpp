@@ -68,8 +68,8 @@ TEST(CallInterfacesTest, DescriptorsHoldEveryInterfaceEntryAndBase) {
         for (const PropDesc& p : d->props) ++props[p.access];
         for (const InterfaceDesc* b : d->bases) bases[std::string(d->simpleName())].emplace_back(b->simpleName());
     }
-    EXPECT_EQ(interfaces, 158u);
-    EXPECT_EQ(ops, 704u);
+    EXPECT_EQ(interfaces, 159u);
+    EXPECT_EQ(ops, 716u);
     EXPECT_EQ(props[Access::ReadOnly], 44u);
     EXPECT_EQ(props[Access::ReadWrite], 24u);
     EXPECT_EQ(props[Access::WriteOnly], 2u);

@@ -118,7 +118,7 @@ CLEAN_TREE = {
                               "        auto s = remoteService<Shop>(\"Shop\");\n    }\n};\nclass Proxy : public Notifier {};\n",
     "src/core/rpc/Services.cpp": "std::shared_ptr<S> service() {\n    return rpc().getRemoteService(Text(\"S\"));\n}\n",
     # A loader on the list of files allowed to call.
-    "src/module/groups/utils/GroupImageLoader.cpp": "void Loader::load() {\n    auto s = remoteService<Shop>(\"Shop\");\n}\n",
+    "src/module/groups/model/GroupImageLoader.cpp": "void Loader::load() {\n    auto s = remoteService<Shop>(\"Shop\");\n}\n",
     # A non-view class on the allowed list makes its own server calls.
     "src/app/KalvoVM.cpp": "void KalvoVM::onClientShutdown() {\n    rpc_->getRemoteService(Text(\"Auth\"));\n}\n",
     # A view is handed what it draws; it names a lookup's type, logs in sentences and shows declared texts with

@@ -21,8 +21,8 @@
 #include "module/groups/model/GroupChallengeHistoryData.h"
 #include "module/groups/model/GroupHighscoreData.h"
 #include "module/groups/model/GroupInfoData.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/model/GroupsProxy.h"
-#include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
@@ -197,20 +197,24 @@ void GroupsMediator::updateBindings() {
 void GroupsMediator::attachWindowHandlers() {
     if (!windowHandlers_.empty() || !window_) return;
     for (const char* type : kViewEvents)
-        windowHandlers_.push_back(
-            window_->addEventListener(Text(type), [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
+        windowHandlers_.push_back(window_->addEventListener(
+            Text(type),
+            [change = platform::weakly(weakSelf<GroupsMediator>(), [](GroupsMediator* self, platform::Event& e) {
+                 self->tabChanged(e.type());
+             })](platform::Event& e) mutable {
                 e.stopPropagation();
                 // The tab event stops here even once the mediator is gone; only the change needs it.
-                if (auto self = weak.lock()) self->tabChanged(e.type());
+                change(e);
             }));
     windowHandlers_.push_back(window_->addEventListener(Text("close"), weakly(&GroupsMediator::closeWindow)));
-    windowHandlers_.push_back(window_->addEventListener(Text(GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW),
-                                                        [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
-                                                            e.stopImmediatePropagation();
-                                                            // Stopped even once the mediator is gone.
-                                                            if (auto self = weak.lock())
-                                                                self->reloadChallengeOverview();
-                                                        }));
+    windowHandlers_.push_back(window_->addEventListener(
+        Text(GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW),
+        [reload = platform::weakly(weakSelf<GroupsMediator>(), &GroupsMediator::reloadChallengeOverview)](
+            platform::Event& e) mutable {
+            e.stopImmediatePropagation();
+            // Stopped even once the mediator is gone.
+            reload();
+        }));
     windowHandlers_.push_back(window_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER),
                                                         weakly(&GroupsMediator::productRolledOver)));
     windowHandlers_.push_back(

@@ -60,6 +60,9 @@ public:
     const std::shared_ptr<GroupsProxy>& proxy() const { return proxy_; }
     void setProxy(std::shared_ptr<GroupsProxy> proxy);
     const std::shared_ptr<GroupsWindow>& flexView() const { return window_; }
+    // Where the window's requests go (the services unless set).
+    const std::shared_ptr<IGroupRequests>& requests() const { return calls_->requests(); }
+    void setRequests(std::shared_ptr<IGroupRequests> requests) { calls_->setRequests(std::move(requests)); }
 
     // The tab list: info, history (enabled or not), league and global high scores, and the three
     // shops while "landscape" is on.
@@ -182,7 +185,7 @@ private:
     bool isCreatedById_ = false;
     bool ownGroupTabs_ = true;
     bool closing_ = false;
-    // Makes the server calls the views ask for, on the window and the report layer.
+    // Makes the window's requests, for what the user did in the window and the report layer.
     std::shared_ptr<GroupCalls> calls_ = std::make_shared<GroupCalls>();
     std::vector<Subscription> windowHandlers_;
     std::vector<Subscription> listening_;

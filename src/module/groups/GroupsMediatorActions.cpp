@@ -25,8 +25,8 @@
 #include "module/groups/GroupCalls.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/model/GroupsProxy.h"
-#include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/ConfirmWarningLayer.h"
 #include "module/groups/view/GroupReportLayer.h"
 #include "module/groups/view/GroupsInfoPanel.h"
@@ -134,13 +134,13 @@ void GroupsMediator::attachActionHandlers() {
         windowHandlers_.push_back(
             window_->addEventListener(Text(message.type), weakly(&GroupsMediator::invitationResult)));
     windowHandlers_.push_back(window_->addEventListener(
-        Text(GroupOpenFAQEvent::OPEN_FAQ), [weak = weakSelf<GroupsMediator>()](platform::Event& e) {
+        Text(GroupOpenFAQEvent::OPEN_FAQ),
+        platform::weakly(weakSelf<GroupsMediator>(), [](GroupsMediator* self, platform::Event& e) {
             auto* faq = dynamic_cast<GroupOpenFAQEvent*>(&e);
-            auto self = weak.lock();
-            if (!faq || !self) return;
+            if (!faq) return;
             if (auto entry = self->available<IGroupsController>(contexts::GroupsController))
                 entry->openFAQ(faq->targetURL());
-        }));
+        })));
 }
 
 bool GroupsMediator::ownGroupShown(bool leader) const {
@@ -273,8 +273,6 @@ void GroupsMediator::purchased() {
     // The group exists: a picture that cannot be read leaves it without one.
     platform::BitmapDataPtr decoded =
         picture ? platform::ImageDecoder::decodeOrWarn(picture->view(), logger(), "the chosen group picture") : nullptr;
-    auto service = remote<GroupService>();
-    if (!service) return;
     if (!decoded) {
         refreshMembership();
         return;
@@ -282,8 +280,8 @@ void GroupsMediator::purchased() {
     const auto jpeg = [&](uint32_t side) {
         return std::make_shared<platform::ByteArray>(GroupUtils::resizeAndCompress(decoded, side, side));
     };
-    service->setPicture(responder(&GroupsMediator::pictureUploaded, &GroupsMediator::enableCreationBox), jpeg(40),
-                        jpeg(110), jpeg(150));
+    calls_->requests()->setPicture(responder(&GroupsMediator::pictureUploaded, &GroupsMediator::enableCreationBox),
+                                   jpeg(40), jpeg(110), jpeg(150));
 }
 
 void GroupsMediator::pictureUploaded() {
@@ -374,11 +372,10 @@ void GroupsMediator::confirmed(platform::Event& e) {
         case OnConfirm::Nothing:
             break;
         case OnConfirm::Leave:
-            if (auto service = remote<GroupService>()) service->leave(responder(&GroupsMediator::left, nullptr));
+            calls_->requests()->leave(responder(&GroupsMediator::left, nullptr));
             break;
         case OnConfirm::Delete:
-            if (auto service = remote<GroupService>())
-                service->deleteGroup(responder(&GroupsMediator::deleted, nullptr));
+            calls_->requests()->deleteGroup(responder(&GroupsMediator::deleted, nullptr));
             break;
         case OnConfirm::Handler:
             if (auto fn = handler.as<Function>()) {
@@ -459,8 +456,8 @@ void GroupsMediator::openShop(const Text& type) {
     const bool avatar = type == GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_AVATAR;
     const bool room = type == GroupsViewEvent::GROUP_VIEW_CHANGE_SHOP_ROOM;
     const Text context(avatar ? contexts::AvatarShop : contexts::ShopOpener);
-    auto weak = weakSelf<GroupsMediator>();
-    Contexts::resolve({context}, [weak, tags, avatar, room](const std::vector<Value>& proxies) {
+    Contexts::resolve({context}, [close = platform::weakly(weakSelf<GroupsMediator>(), &GroupsMediator::closeWindow),
+                                  tags, avatar, room](const std::vector<Value>& proxies) mutable {
         auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
         if (proxy) {
             if (avatar)
@@ -471,7 +468,7 @@ void GroupsMediator::openShop(const Text& type) {
                 proxy->as<IShopOpener>().shopOpenerOpenFurnitureShop(tags);
         }
         // The window goes once the shop's context is there.
-        if (auto self = weak.lock()) self->closeWindow();
+        close();
     });
 }
 

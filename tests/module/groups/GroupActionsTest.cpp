@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/social/GroupRequests.rec.h"
 #include "domain/Log.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/ProductImpl.h"
@@ -13,10 +14,10 @@
 #include "module/groups/GroupsFixture.h"
 #include "module/groups/GroupsMediator.h"
 #include "module/groups/events/GroupsViewEvent.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/model/GroupsProxy.h"
-#include "module/groups/utils/DateSelector.h"
-#include "module/groups/utils/GroupUtils.h"
 #include "module/groups/view/ConfirmWarningLayer.h"
+#include "module/groups/view/DateSelector.h"
 #include "module/groups/view/GroupReportLayer.h"
 #include "module/groups/view/GroupsInfoPanel.h"
 #include "module/groups/view/GroupsWindow.h"
@@ -429,6 +430,32 @@ TEST_F(GroupActionsTest, LeaveDeleteKickAndLeadershipAskFirstAndActOnceOnYes) {
          {GroupsViewEvent::LEAVE_GROUP, GroupsViewEvent::DELETE_GROUP, GroupsViewEvent::KICK_USER_FROM_GROUP}) {
         raise(type, object({{"confirmHandler", Value(std::static_pointer_cast<Object>(handler))}}));
         EXPECT_FALSE(mediator->confirmLayer()) << type;
+    }
+}
+
+// Through the recording double of the window's requests: a confirmed leave or deletion is one
+// request, made by the mediator; nothing goes to the group service past it.
+TEST_F(GroupActionsTest, LeavingAndDeletingAreOneRequestEachOnYes) {
+    const struct {
+        const char* role;
+        const char* event;
+        const char* request;
+    } cases[] = {
+        {"MEMBER", GroupsViewEvent::LEAVE_GROUP, "leave"},
+        {"LEADER", GroupsViewEvent::DELETE_GROUP, "deleteGroup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        openOwn(c.role);
+        auto requests = std::make_shared<Recording<IGroupRequests>>();
+        mediator->setRequests(requests);
+        raise(c.event);
+        EXPECT_TRUE(requests->recorded().entries().empty());
+        answerYes();
+        ASSERT_EQ(requests->recorded().entries().size(), 1u);
+        EXPECT_EQ(requests->recorded().entries()[0], std::string(c.request) + " [object Responder]");
+        EXPECT_EQ(client.count(c.request), 0u);
+        context->deleteContext();
     }
 }
 

@@ -10,7 +10,7 @@
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/model/GroupMemberData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/ContributionBar.h"
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupImageView.h"

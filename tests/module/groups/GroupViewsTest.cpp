@@ -11,6 +11,7 @@
 #include "domain/Groups.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/groups/GroupCalls.h"
+#include "module/groups/GroupsFixture.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
 #include "module/groups/view/BadgeDisplay.h"
@@ -56,13 +57,7 @@ public:
     std::vector<std::string> asked;
 };
 
-std::shared_ptr<ByteArray> pngOf(int w, int h, uint32_t argb) {
-    platform::BitmapData bd(w, h, true, argb);
-    auto bytes = std::make_shared<ByteArray>();
-    bytes->writeBytes(platform::PngCodec::encode(bd));
-    bytes->setPosition(0);
-    return bytes;
-}
+using testing::pngOf;
 
 // A stage with the client facade, a remote-call manager that records the group service's calls,
 // an error manager that keeps the texts shown and a recording groups entry.

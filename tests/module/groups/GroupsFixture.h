@@ -26,8 +26,11 @@
 #include "domain/services/ShopService.gen.h"
 #include "module/groups/GroupCalls.h"
 #include "module/groups/model/GroupChallengeData.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/render/PngCodec.h"
 #include "platform/ui/containers/Canvas.h"
+#include "platform/value/ByteArray.h"
 #include "platform/value/ItemPendingError.h"
 #include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
@@ -37,6 +40,15 @@
 #include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::testing {
+
+// A picture file as a user picks one: PNG bytes of a w by h bitmap of one colour.
+inline std::shared_ptr<ByteArray> pngOf(int w, int h, uint32_t argb) {
+    platform::BitmapData bd(w, h, true, argb);
+    auto bytes = std::make_shared<ByteArray>();
+    bytes->writeBytes(platform::PngCodec::encode(bd));
+    bytes->setPosition(0);
+    return bytes;
+}
 
 // The signed-on user 7 ("Al"), whose own profile carries a group membership.
 class GroupsUser : public Recording<IUserData> {

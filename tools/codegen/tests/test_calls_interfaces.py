@@ -39,8 +39,8 @@ class ClientInterfacesTest(unittest.TestCase):
         for i in self.ifaces:
             for p in i.properties:
                 access[p.access] += 1
-        self.assertEqual(len(self.ifaces), 158)
-        self.assertEqual(len(ops), 704)
+        self.assertEqual(len(self.ifaces), 159)
+        self.assertEqual(len(ops), 716)
         self.assertEqual(access, {"get": 44, "getset": 24, "set": 2})
         # Entries with at least one default; createUniqueTimeoutBubble takes createTimoutBubble's.
         self.assertEqual(sum(1 for o in ops if any(p.default is not None for p in o.params)), 136)
@@ -49,7 +49,7 @@ class ClientInterfacesTest(unittest.TestCase):
                     for d in self.decls}
         self.assertEqual(per_file, {"Core.calls": 26, "Gui.calls": 10, "World.calls": 40, "Shop.calls": 22,
                                     "Social.calls": 55, "Types.calls": 0, "Features.calls": 0, "PetOverlay.calls": 1,
-                                    "RoomShops.calls": 4})
+                                    "RoomShops.calls": 4, "GroupRequests.calls": 1})
 
     def test_base_lists(self):
         expected = {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "module/groups/events/GroupsViewEvent.h"
-#include "module/groups/utils/GroupImageLoader.h"
+#include "module/groups/model/GroupImageLoader.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
 
@@ -238,13 +239,11 @@ void GroupChallengeData::populate(const std::shared_ptr<GroupChallengeOverview>&
 Subscription requestChallengeImage(const std::shared_ptr<GroupChallengeObjectiveType>& type, const Text& id,
                                    std::weak_ptr<Object> owner, std::function<void(Object&, const Value&)> assign) {
     auto loader = std::make_shared<ChallengeImageLoader>();
-    auto listening =
-        loader->addEventListener(Text(GroupsViewEvent::CHALLENGE_IMAGE_LOADED),
-                                 [owner = std::move(owner), assign = std::move(assign)](platform::Event& e) {
-                                     auto self = owner.lock();
-                                     auto* report = dynamic_cast<GroupsViewEvent*>(&e);
-                                     if (self && report) assign(*self, report->data());
-                                 });
+    auto listening = loader->addEventListener(
+        Text(GroupsViewEvent::CHALLENGE_IMAGE_LOADED),
+        platform::weakly(std::move(owner), [assign = std::move(assign)](Object* self, platform::Event& e) {
+            if (auto* report = dynamic_cast<GroupsViewEvent*>(&e)) assign(*self, report->data());
+        }));
     loader->determineLoadingUrl(type, id);
     return listening;
 }

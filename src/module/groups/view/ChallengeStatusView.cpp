@@ -15,7 +15,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/GroupChallengeRewardBubble.h"
@@ -295,11 +295,12 @@ void ChallengeStatusView::loadRewardProduct() {
     const auto weak = platform::weakOf(this);
     // The functional items' data load on first use; only the data still shown take the product.
     Contexts::resolve({Text(contexts::HLONeedsPool), Text(contexts::HLOFIProductCache)},
-                      [weak, request](const std::vector<Value>& proxies) {
-                          auto self = weak.lock();
-                          if (!self || !self->data_ || self->productRequest_ != request || proxies.size() < 2) return;
-                          self->readRewardProduct(proxies[0].as<CallProxy>(), proxies[1].as<CallProxy>());
-                      });
+                      platform::weaklyGuarded(
+                          weak, [request](ChallengeStatusView& s) { return s.data_ && s.productRequest_ == request; },
+                          [](ChallengeStatusView* self, const std::vector<Value>& proxies) {
+                              if (proxies.size() < 2) return;
+                              self->readRewardProduct(proxies[0].as<CallProxy>(), proxies[1].as<CallProxy>());
+                          }));
 }
 
 void ChallengeStatusView::readRewardProduct(const std::shared_ptr<CallProxy>& pool,
@@ -319,10 +320,9 @@ void ChallengeStatusView::readRewardProduct(const std::shared_ptr<CallProxy>& po
                 if (auto image = ProductUtils::getImage(rewardProduct_.get(), shared_from_this()))
                     productImage_->setSource(Value(image));
         },
-        [weak, request, pool, cache](const Value&) {
-            if (auto self = weak.lock(); self && self->data_ && self->productRequest_ == request)
-                self->readRewardProduct(pool, cache);
-        });
+        platform::weaklyGuarded(
+            weak, [request](ChallengeStatusView& s) { return s.data_ && s.productRequest_ == request; },
+            &ChallengeStatusView::readRewardProduct, pool, cache));
 }
 
 void ChallengeStatusView::productRollOver(bool over) {

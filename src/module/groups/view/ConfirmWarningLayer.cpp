@@ -1,5 +1,6 @@
 #include "module/groups/view/ConfirmWarningLayer.h"
 
+#include "module/groups/Groups.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "runtime/events/KalvoVMEvent.h"
 
@@ -10,10 +11,10 @@ ConfirmWarningLayer::ConfirmWarningLayer() : GroupMessageBox(0.9) {
     setImageSource(Value(Text("com.kalvo.uikit.assets::InfoButton")));
     auto yes = std::make_shared<platform::Button>();
     yes->setName(Text("confirmButton"));
-    yes->setLabel(Text("OK"));
+    yes->setLabel(texts::groups::Group_OkButton());
     auto no = std::make_shared<platform::Button>();
     no->setName(Text("cancelButton"));
-    no->setLabel(Text("Cancel"));
+    no->setLabel(texts::groups::Group_CancelButton());
     buttons_ = {yes, no};
     // On its own buttons: they live and die with the layer.
     listening_.push_back(yes->addEventListener(Text(platform::MouseEvent::CLICK), [this](platform::Event&) {

@@ -38,12 +38,11 @@ GroupDropDownMenuItemRenderer::GroupDropDownMenuItemRenderer(double rowHeight)
 void GroupDropDownMenuItemRenderer::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ITEM_CLICKED),
-                                                               self->data_ ? Value(self->data_) : Value::null(), true));
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GroupDropDownMenuItemRenderer* self) {
+                             self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                                 Text(ITEM_CLICKED), self->data_ ? Value(self->data_) : Value::null(), true));
+                         })));
     listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER),
                                           weakly(weak, &GroupDropDownMenuItemRenderer::setOver, true)));
     listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT),

@@ -7,7 +7,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
 #include "module/groups/model/GroupChallengeHistoryData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/ContributionBar.h"

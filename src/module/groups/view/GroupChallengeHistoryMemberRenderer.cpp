@@ -9,7 +9,7 @@
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/ContributionBar.h"
@@ -139,13 +139,11 @@ void GroupChallengeHistoryMemberRenderer::assignBaseProfile() {
             profileImage_->setProfileInfo(profile);
         },
         // The row may hold another member by then.
-        [weak, id](const Value&) {
-            auto self = weak.lock();
-            if (!self) return;
+        weakly(weak, [id](GroupChallengeHistoryMemberRenderer* self) {
             auto e = self->data_.as<Object>();
             auto m = e ? e->get("member").as<Object>() : nullptr;
             if (m && platform::toInt32(m->get("profileId")) == id) self->assignBaseProfile();
-        });
+        }));
 }
 
 void GroupChallengeHistoryMemberRenderer::measure() {

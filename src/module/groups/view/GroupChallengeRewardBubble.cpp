@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "module/groups/Groups.texts.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"

@@ -6,7 +6,7 @@
 
 #include "core/features/FeatureHost.h"
 #include "module/groups/model/GroupHighscoreData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupHighScoreListRenderer.h"
 #include "module/groups/view/GroupMemberTabView.h"
 #include "platform/ui/controls/List.h"
@@ -94,13 +94,11 @@ void GroupHighScoreList::commitProperties() {
     const auto weak = platform::weakOf(this);
     // After the list's next update the shown group's row is scrolled into view, and the rows
     // made for the new data get the orientation.
-    callLater([weak, active] {
-        auto self = weak.lock();
-        if (!self) return;
+    callLater(weakly(weak, [active](GroupHighScoreList* self) {
         if (active >= 0) self->list_->scrollToIndex(active);
         self->portraitChanged_ = true;
         self->invalidateProperties();
-    });
+    }));
 }
 
 void GroupHighScoreList::updateDisplayList(double w, double h) {

@@ -7,7 +7,7 @@
 #include "domain/Groups.gen.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupArtSupport.h"
 #include "module/groups/view/GroupImageView.h"
 #include "platform/display/MouseEvent.h"
@@ -77,16 +77,17 @@ void GroupHighScoreListRenderer::createChildren() {
     addChild(divider_);
     std::weak_ptr<GroupHighScoreListRenderer> weak =
         std::static_pointer_cast<GroupHighScoreListRenderer>(shared_from_this());
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak](platform::Event&) {
-        if (auto self = weak.lock(); self && !self->league_) self->setState(HOVERED);
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, [](GroupHighScoreListRenderer* self) {
+                             if (!self->league_) self->setState(HOVERED);
+                         })));
     listening_.push_back(
         addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &GroupHighScoreListRenderer::rolledOut)));
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
-        // A divider opens nothing.
-        if (self && self->entry_ && !self->league_) GroupUtils::openOtherGroupById(self->entry_->id());
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GroupHighScoreListRenderer* self) {
+                             // A divider opens nothing.
+                             if (self->entry_ && !self->league_) GroupUtils::openOtherGroupById(self->entry_->id());
+                         })));
     rolledOut();
 }
 
@@ -180,22 +181,20 @@ void GroupHighScoreListRenderer::buildDivider() {
         divider_->addChild(part);
         dividerParts_.push_back(part);
         std::weak_ptr<platform::DisplayObject> weakPart = part;
-        dividerListening_.push_back(
-            part->addEventListener(Text(platform::MouseEvent::ROLL_OVER), [weak, weakPart](platform::Event&) {
-                auto self = weak.lock();
-                auto over = weakPart.lock();
-                if (self && over)
+        dividerListening_.push_back(part->addEventListener(
+            Text(platform::MouseEvent::ROLL_OVER), weakly(weak, [weakPart](GroupHighScoreListRenderer* self) {
+                // The part under the pointer travels as the event's data.
+                if (auto over = weakPart.lock())
                     self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OVER),
                                                                           Value(std::static_pointer_cast<Object>(over)),
                                                                           true));
-            }));
-        dividerListening_.push_back(
-            part->addEventListener(Text(platform::MouseEvent::ROLL_OUT), [weak](platform::Event&) {
-                // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
-                if (auto self = weak.lock())
-                    self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT),
-                                                                          Value::null(), true));
-            }));
+            })));
+        dividerListening_.push_back(part->addEventListener(
+            Text(platform::MouseEvent::ROLL_OUT), weakly(weak, [](GroupHighScoreListRenderer* self) {
+                // A fresh event per dispatch: a bound event would be one and the same.
+                self->dispatchEvent(
+                    std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT), Value::null(), true));
+            })));
     }
 }
 

@@ -12,7 +12,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupHighscoreData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupHighScoreList.h"
 #include "module/groups/view/GroupHighScoreListRenderer.h"
 #include "module/groups/view/GroupHighscoreTop3Renderer.h"
@@ -91,29 +91,26 @@ void GroupHighScorePanel::listenToParts() {
                                                      weakly(weak, &GroupHighScorePanel::pageBackward)));
     listening_.push_back(
         next_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &GroupHighScorePanel::pageForward)));
-    listening_.push_back(
-        toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
+    listening_.push_back(toggleButtonBar_->addEventListener(
+        Text(platform::ToggleButtonBar::ITEM_CLICK), weakly(weak, [](GroupHighScorePanel* self, platform::Event& e) {
             auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click && click->index >= 0)
-                self->setCurrentLeagueIndex(static_cast<uint32_t>(click->index));
-        }));
-    listening_.push_back(
-        toggleButtonBar_->addEventListener(Text(IconToggleButtonBar::ITEM_ROLL_OVER), [weak](platform::Event& e) {
+            if (click && click->index >= 0) self->setCurrentLeagueIndex(static_cast<uint32_t>(click->index));
+        })));
+    listening_.push_back(toggleButtonBar_->addEventListener(
+        Text(IconToggleButtonBar::ITEM_ROLL_OVER), weakly(weak, [](GroupHighScorePanel* self, platform::Event& e) {
             auto* over = dynamic_cast<TabBarItemEvent*>(&e);
-            auto self = weak.lock();
-            if (!self || !over || over->index < 0 || over->index >= static_cast<int>(LEAGUE_COUNT)) return;
+            if (!over || over->index < 0 || over->index >= static_cast<int>(LEAGUE_COUNT)) return;
             self->showLeagueBubble(LEAGUES[over->index], over->item.as<platform::DisplayObject>());
-        }));
+        })));
     listening_.push_back(toggleButtonBar_->addEventListener(Text(IconToggleButtonBar::ITEM_ROLL_OUT),
                                                             weakly(weak, &GroupHighScorePanel::removeLeagueBubble)));
-    listening_.push_back(
-        list_->addEventListener(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OVER), [weak](platform::Event& e) {
-            auto self = weak.lock();
+    listening_.push_back(list_->addEventListener(
+        Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OVER), weakly(weak, [](GroupHighScorePanel* self, platform::Event& e) {
             auto* row = dynamic_cast<GroupHighScoreListRenderer*>(e.target());
             auto* event = dynamic_cast<GroupsViewEvent*>(&e);
-            if (!self || !row || !row->league() || !event) return;
+            if (!row || !row->league() || !event) return;
             self->showLeagueBubble(row->league()->val().view(), event->data().as<platform::DisplayObject>());
-        }));
+        })));
     listening_.push_back(list_->addEventListener(Text(GroupsViewEvent::LEAGUE_BAR_ROLL_OUT),
                                                  weakly(weak, &GroupHighScorePanel::removeLeagueBubble)));
 }

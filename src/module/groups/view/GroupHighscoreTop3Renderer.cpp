@@ -12,7 +12,8 @@
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/events/GroupRequestEvents.h"
+#include "module/groups/model/GroupUtils.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -125,10 +126,11 @@ void GroupHighscoreTop3Renderer::fetchBaseProfileInfo() {
             name_->setText(profile_ && !profile_->name().isNull() ? profile_->name() : Text(""));
         },
         // Taken only while the same member is still shown.
-        [weak, asked](const Value&) {
-            auto self = weak.lock();
-            if (self && self->data_ && self->data_ == asked.lock()) self->fetchBaseProfileInfo();
-        });
+        weaklyGuarded(
+            weak,
+            // The member asked for is compared with the one shown, not held.
+            [asked](GroupHighscoreTop3Renderer& s) { return s.data_ && s.data_ == asked.lock(); },
+            &GroupHighscoreTop3Renderer::fetchBaseProfileInfo));
 }
 
 Text GroupHighscoreTop3Renderer::bubbleText() const {
@@ -168,8 +170,7 @@ void GroupHighscoreTop3Renderer::closeBubble() {
 
 void GroupHighscoreTop3Renderer::clicked() {
     if (!data_) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(data_->profileId());
+    raiseRequest(*this, OpenProfile{static_cast<int32_t>(data_->profileId()), false});
 }
 
 void GroupHighscoreTop3Renderer::updateDisplayList(double w, double h) {

@@ -3,15 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
 #include "core/external/DeviceMedia.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
-#include "module/groups/Groups.texts.h"
-#include "module/groups/events/GroupCallEvent.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/events/GroupRequestEvents.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupArtSupport.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -25,10 +21,7 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
 #include "platform/value/ClassObject.h"
-#include "platform/value/WeakResponder.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "runtime/logging/ErrorLevel.h"
 #include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/images/GroupArt.h"
 #include "uikit/view/images/MarkgroupAssets.h"
@@ -260,18 +253,16 @@ void GroupImageView::updateDisplayList(double w, double h) {
 
 void GroupImageView::chooseImage() {
     std::weak_ptr<GroupImageView> weak = std::static_pointer_cast<GroupImageView>(shared_from_this());
-    const auto chosen = [weak](std::shared_ptr<ByteArray> bytes) {
-        auto self = weak.lock();
-        if (!self || !bytes) return;
+    auto chosen = weakly(weak, [](GroupImageView* self, std::shared_ptr<ByteArray> bytes) {
         // A file that is no picture leaves the picture on show and the server's one as they are.
-        if (!decoded(bytes)) return;
+        if (!bytes || !decoded(bytes)) return;
         if (self->preSetting_)
             self->setImageSource(std::move(bytes));
         else
             self->setFileData(std::move(bytes));
-    };
+    });
     if (auto media = DeviceMedia::instance(); media && media->supportsBrowseForImage()) {
-        media->browseForImage([chosen](const std::shared_ptr<Loader>& loader) {
+        media->browseForImage([chosen](const std::shared_ptr<Loader>& loader) mutable {
             auto bitmap = loader ? std::dynamic_pointer_cast<platform::Bitmap>(loader->content()) : nullptr;
             if (bitmap && bitmap->bitmapData()) chosen(bytesOf(platform::PngCodec::encode(*bitmap->bitmapData())));
         });
@@ -298,45 +289,17 @@ void GroupImageView::upload() {
     auto medium = bytesOf(GroupUtils::resizeAndCompress(picture, 110, 110));
     auto large = bytesOf(GroupUtils::resizeAndCompress(picture, 150, 150));
     // A picture set from this view is replaced: the server's one goes first.
-    if (shown_ != Shown::Data) {
-        sendPicture(bytes, small, medium, large, false);
-        return;
-    }
-    ask(GroupCallEvent::DELETE_PICTURE, {},
-        responder(this, &GroupImageView::oldPictureDeleted, nullptr, bytes, small, medium, large));
+    raiseRequest(*this, ChangePicture{bytes, small, medium, large, shown_ == Shown::Data});
 }
 
-void GroupImageView::oldPictureDeleted(std::shared_ptr<ByteArray> bytes, std::shared_ptr<ByteArray> small,
-                                       std::shared_ptr<ByteArray> medium, std::shared_ptr<ByteArray> large) {
-    // A newer choice has started its own upload.
-    if (fileData_ == bytes) sendPicture(bytes, small, medium, large, true);
-}
-
-void GroupImageView::sendPicture(std::shared_ptr<ByteArray> bytes, std::shared_ptr<ByteArray> small,
-                                 std::shared_ptr<ByteArray> medium, std::shared_ptr<ByteArray> large,
-                                 bool afterDelete) {
-    ask(GroupCallEvent::SET_PICTURE,
-        {Value(std::static_pointer_cast<Object>(small)), Value(std::static_pointer_cast<Object>(medium)),
-         Value(std::static_pointer_cast<Object>(large))},
-        makeResponder(platform::weakly(platform::weakOf(this), &GroupImageView::uploaded, bytes),
-                      platform::weakly(platform::weakOf(this), &GroupImageView::uploadFailed, afterDelete)));
-}
-
-void GroupImageView::ask(const char* call, ValueList arguments, std::shared_ptr<IResponder> answer) {
-    dispatchEvent(std::make_shared<GroupCallEvent>(Text(call), std::move(arguments), std::move(answer)));
-}
-
-void GroupImageView::uploaded(std::shared_ptr<ByteArray> bytes) {
+void GroupImageView::pictureSet(std::shared_ptr<ByteArray> bytes) {
     setImageSource(bytes);
     setChangedImage(std::move(bytes));
 }
 
-void GroupImageView::uploadFailed(bool afterDelete) {
-    if (!afterDelete) return;
-    // The old picture is already gone from the server: show what the group now has, and say so.
+void GroupImageView::pictureGone() {
     setImageSource(nullptr);
     setChangedImage(nullptr);
-    showFault();
 }
 
 void GroupImageView::setChangedImage(std::shared_ptr<ByteArray> bytes) {
@@ -350,20 +313,7 @@ void GroupImageView::deleteImage() {
         setImageSource(nullptr);
         return;
     }
-    // The picture is still the group's when the deletion fails: it stays, and the user hears that it failed.
-    ask(GroupCallEvent::DELETE_PICTURE, {},
-        responder(this, &GroupImageView::pictureDeleted, &GroupImageView::showFault));
-}
-
-void GroupImageView::pictureDeleted() {
-    setImageSource(nullptr);
-    setChangedImage(nullptr);
-}
-
-void GroupImageView::showFault() {
-    auto errors = Contexts::available(contexts::ErrorManager);
-    if (!errors) return;
-    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, texts::groups::Group_FaultDialog_DefaultText());
+    raiseRequest(*this, DeletePicture{});
 }
 
 }  // namespace kalvo::groups

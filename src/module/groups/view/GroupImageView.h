@@ -75,6 +75,11 @@ public:
     void chooseImage();
     void deleteImage();
 
+    // What the groups mediator hands back: the server now has the chosen picture, or none (the
+    // picture was deleted, or the old one went and the new one was refused).
+    void pictureSet(std::shared_ptr<platform::ByteArray> bytes);
+    void pictureGone();
+
     // Parts, for those who read the view.
     const std::shared_ptr<platform::CachedImage>& picture() const { return picture_; }
     const std::shared_ptr<platform::Sprite>& frame() const { return frame_; }
@@ -95,18 +100,6 @@ private:
     void applyCategory();
     void showData(const std::shared_ptr<platform::ByteArray>& bytes);
     void upload();
-    void send(const std::shared_ptr<platform::ByteArray>& bytes, bool afterDelete);
-    void oldPictureDeleted(std::shared_ptr<platform::ByteArray> bytes, std::shared_ptr<platform::ByteArray> small,
-                           std::shared_ptr<platform::ByteArray> medium, std::shared_ptr<platform::ByteArray> large);
-    void sendPicture(std::shared_ptr<platform::ByteArray> bytes, std::shared_ptr<platform::ByteArray> small,
-                     std::shared_ptr<platform::ByteArray> medium, std::shared_ptr<platform::ByteArray> large,
-                     bool afterDelete);
-    void pictureDeleted();
-    // Raises the server call for the groups mediator to make (see GroupCallEvent).
-    void ask(const char* call, ValueList arguments, std::shared_ptr<IResponder> answer);
-    void uploaded(std::shared_ptr<platform::ByteArray> bytes);
-    void uploadFailed(bool afterDelete);
-    void showFault();
     void clicked(platform::Event& e);
 
     double actualWidth_ = 139;

@@ -13,7 +13,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ContributionBar.h"
 #include "platform/display/MouseEvent.h"
@@ -90,18 +90,19 @@ GroupMemberItemRenderer::~GroupMemberItemRenderer() = default;
 void GroupMemberItemRenderer::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
-    const auto profileClick = [weak](platform::Event& e) {
-        e.stopPropagation();
-        // The click stops here even once the row is gone; only the call needs the row.
-        if (auto self = weak.lock()) self->raiseProfileClicked();
-    };
+    const auto profileClick =
+        [raise = weakly(weak, &GroupMemberItemRenderer::raiseProfileClicked)](platform::Event& e) mutable {
+            e.stopPropagation();
+            // The click stops here even once the row is gone; only the call needs the row.
+            raise();
+        };
     listening_.push_back(picture_->addEventListener(Text(platform::MouseEvent::CLICK), profileClick));
     listening_.push_back(name_->addEventListener(Text(platform::MouseEvent::CLICK), profileClick));
-    listening_.push_back(area_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
-        if (auto self = weak.lock())
+    listening_.push_back(area_->addEventListener(
+        Text(platform::MouseEvent::CLICK), weakly(weak, [](GroupMemberItemRenderer* self) {
+            // A fresh event per dispatch: a bound event would be one and the same.
             self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(ITEM_CLICKED), Value::null(), true));
-    }));
+        })));
     listening_.push_back(
         name_->addEventListener(Text(platform::MouseEvent::ROLL_OVER),
                                 weakly(weak, &GroupMemberItemRenderer::styleName, "kalvoLinkWhite14Over")));
@@ -189,11 +190,10 @@ void GroupMemberItemRenderer::lookUpProfile() {
         // Fills the picture of whichever member the row holds when the profile arrives.
         auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(makeResponder(
-            [weak](const Value&) {
-                if (auto self = weak.lock(); self && self->data_) self->lookUpProfile();
-            },
-            nullptr));
+        wait.addResponder(makeResponder(weaklyGuarded(
+                                            weak, [](GroupMemberItemRenderer& s) { return s.data_ != nullptr; },
+                                            &GroupMemberItemRenderer::lookUpProfile),
+                                        nullptr));
     }
 }
 

@@ -8,14 +8,13 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
-#include "core/utils/ProfileOpeningOptions.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/events/GroupCallEvent.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupMemberData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberTabView.h"
@@ -86,35 +85,32 @@ void GroupMemberList::listenToParts() {
     listening_.push_back(rankTab_->addEventListener(Text(GroupMemberTabView::TAB_CLICKED_EVENT), onTab(Order::Role)));
     listening_.push_back(
         contributionTab_->addEventListener(Text(GroupMemberTabView::TAB_CLICKED_EVENT), onTab(Order::Contribution)));
-    listening_.push_back(
-        list_->addEventListener(Text(GroupMemberItemRenderer::ITEM_CLICKED), [weak](platform::Event& e) {
-            auto self = weak.lock();
+    listening_.push_back(list_->addEventListener(
+        Text(GroupMemberItemRenderer::ITEM_CLICKED), weakly(weak, [](GroupMemberList* self, platform::Event& e) {
             auto* row = dynamic_cast<GroupMemberItemRenderer*>(e.target());
-            if (!self || !row) return;
+            if (!row) return;
             // The menu points at the pointer.
             auto* stage = self->stage();
             const auto at = stage ? self->globalToLocal({stage->mouseX(), stage->mouseY()}) : platform::Point{};
             self->openMenuFor(row->member(), at.x, at.y);
-        }));
-    listening_.push_back(
-        list_->addEventListener(Text(GroupMemberItemRenderer::PROFILE_CLICKED), [weak](platform::Event& e) {
-            auto self = weak.lock();
+        })));
+    listening_.push_back(list_->addEventListener(
+        Text(GroupMemberItemRenderer::PROFILE_CLICKED), weakly(weak, [](GroupMemberList* self, platform::Event& e) {
             auto* event = dynamic_cast<KalvoVMDataEvent*>(&e);
             auto payload = event ? event->data.as<Object>() : nullptr;
-            if (self && payload) self->profileClicked(platform::toInt32(payload->get("profileId")));
-        }));
+            if (payload) self->profileClicked(platform::toInt32(payload->get("profileId")));
+        })));
     listening_.push_back(
         list_->addEventListener(Text(platform::Event::SCROLL), weakly(weak, &GroupMemberList::resetDropDownMenu)));
     // A click in the table outside a row body closes the menu.
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        for (auto* at = dynamic_cast<platform::DisplayObject*>(e.target()); at; at = at->parent().get())
-            if (dynamic_cast<GroupMemberItemRenderer*>(at) ||
-                at == static_cast<platform::DisplayObject*>(self->menu_.get()))
-                return;
-        self->resetDropDownMenu();
-    }));
+    listening_.push_back(addEventListener(
+        Text(platform::MouseEvent::CLICK), weakly(weak, [](GroupMemberList* self, platform::Event& e) {
+            for (auto* at = dynamic_cast<platform::DisplayObject*>(e.target()); at; at = at->parent().get())
+                if (dynamic_cast<GroupMemberItemRenderer*>(at) ||
+                    at == static_cast<platform::DisplayObject*>(self->menu_.get()))
+                    return;
+            self->resetDropDownMenu();
+        })));
 }
 
 void GroupMemberList::createChildren() {
@@ -257,18 +253,19 @@ bool GroupMemberList::mayActOnOwnGroup() {
 
 // --- the menu
 
-std::vector<std::string> GroupMemberList::menuEntriesFor(const GroupMemberData& member) const {
+std::vector<GroupMemberList::MenuEntry> GroupMemberList::menuEntriesFor(const GroupMemberData& member) const {
     const uint32_t t = roleIdOf(member);
     const uint32_t v = viewerRoleId();
     if (t == 0 || member.profileId() == viewerProfileId() || v == 0) return {};
-    std::vector<std::string> entries{"Chat"};
+    std::vector<MenuEntry> entries{MenuEntry::Chat};
     if (!showsOwnGroup() || t >= v) return entries;
     using U = GroupUtils;
     if (v == U::GROUP_MEMBER_ROLE_ID_MEMBER) return entries;
     if (v >= U::GROUP_MEMBER_ROLE_ID_CO_LEADER && (t < v - 1 || v == U::GROUP_MEMBER_ROLE_ID_LEADER))
-        entries.emplace_back("Promote");
-    if (t > U::GROUP_MEMBER_ROLE_ID_MEMBER && v >= U::GROUP_MEMBER_ROLE_ID_CO_LEADER) entries.emplace_back("Demote");
-    entries.emplace_back("Kick");
+        entries.push_back(MenuEntry::Promote);
+    if (t > U::GROUP_MEMBER_ROLE_ID_MEMBER && v >= U::GROUP_MEMBER_ROLE_ID_CO_LEADER)
+        entries.push_back(MenuEntry::Demote);
+    entries.push_back(MenuEntry::Kick);
     return entries;
 }
 
@@ -289,18 +286,23 @@ void GroupMemberList::openMenuFor(const std::shared_ptr<GroupMemberData>& member
     if (entries.empty()) return;
     auto items = std::make_shared<platform::ArrayCollection>();
     const auto weak = platform::weakOf(this);
-    for (const auto& label : entries) {
-        void (GroupMemberList::*action)() = label == "Chat"      ? &GroupMemberList::chat
-                                            : label == "Promote" ? &GroupMemberList::promote
-                                            : label == "Demote"  ? &GroupMemberList::demote
-                                                                 : &GroupMemberList::kick;
+    for (const MenuEntry entry : entries) {
+        struct Shown {
+            Text label;
+            void (GroupMemberList::*action)();
+        };
+        const Shown shown =
+            entry == MenuEntry::Chat ? Shown{texts::groups::GroupInfo_Right_Menu_Chat(), &GroupMemberList::chat}
+            : entry == MenuEntry::Promote
+                ? Shown{texts::groups::GroupInfo_Right_Menu_Promote(), &GroupMemberList::promote}
+            : entry == MenuEntry::Demote ? Shown{texts::groups::GroupInfo_Right_Menu_Demote(), &GroupMemberList::demote}
+                                         : Shown{texts::groups::GroupInfo_Right_Menu_Kick(), &GroupMemberList::kick};
+        const auto action = shown.action;
         items->addItem(
-            Value(std::make_shared<GroupDropDownMenuItem>(Text(label), [weak, action](GroupDropDownMenuItem&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->resetDropDownMenu();
-                ((*self).*action)();
-            })));
+            Value(std::make_shared<GroupDropDownMenuItem>(shown.label, weakly(weak, [action](GroupMemberList* self) {
+                                                              self->resetDropDownMenu();
+                                                              (self->*action)();
+                                                          }))));
     }
     menu_->setMenuData(items);
     menu_->move(x + 6, y - DropDownMenu::POINTER_TIP_Y);
@@ -311,13 +313,12 @@ void GroupMemberList::openMenuFor(const std::shared_ptr<GroupMemberData>& member
 void GroupMemberList::chat() {
     const int32_t id = chosenProfileId_;
     if (id == 0 || id == viewerProfileId()) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(id, Text(), nullptr, Text(ProfileOpeningOptions::OPEN_PRIVATE_CHAT));
+    raiseRequest(*this, OpenProfile{id, true});
 }
 
 void GroupMemberList::profileClicked(int32_t profileId) {
     if (profileId == 0) return;
-    if (auto bus = Contexts::available(contexts::WorldBus)) bus->as<IProfile2Controller>().showProfile(profileId);
+    raiseRequest(*this, OpenProfile{profileId, false});
 }
 
 void GroupMemberList::promote() {
@@ -329,11 +330,10 @@ void GroupMemberList::promote() {
         return;
     }
     const auto weak = platform::weakOf(this);
-    auto confirm = std::make_shared<Function>([weak, change](Args) {
-        auto self = weak.lock();
-        if (self) self->sendRoleChange(true, change);
+    auto confirm = std::make_shared<Function>(weakly(weak, [change](GroupMemberList* self) {
+        self->sendRoleChange(true, change);
         return Value();
-    });
+    }));
     auto payload = makeObject();
     payload->set(Text("profileId"), Value(change.profileId));
     payload->set(Text("confirmHandler"), Value(std::static_pointer_cast<Object>(confirm)));
@@ -353,9 +353,8 @@ void GroupMemberList::sendRoleChange(bool up, const Change& change) {
     auto done = leader ? responder(this, &GroupMemberList::promotedToLeader, nullptr, change)
                        : responder(this, &GroupMemberList::roleChanged, nullptr, change);
     const auto role = GroupUtils::idToRole(change.roleId);
-    dispatchEvent(std::make_shared<GroupCallEvent>(
-        Text(up ? GroupCallEvent::PROMOTE : GroupCallEvent::DEMOTE),
-        ValueList{Value(change.profileId), Value(std::static_pointer_cast<Object>(role))}, std::move(done)));
+    raiseRequest(*this, ChangeRole{static_cast<uint32_t>(change.profileId), role ? role->val() : Text(), up},
+                 std::move(done));
 }
 
 void GroupMemberList::roleChanged(const Change& change) {
@@ -390,14 +389,12 @@ void GroupMemberList::kick() {
     if (!member) return;
     const Change change{member->profileId(), member, roleIdOf(*member)};
     const auto weak = platform::weakOf(this);
-    auto confirm = std::make_shared<Function>([weak, change](Args) {
-        auto self = weak.lock();
-        if (!self || !self->mayActOnOwnGroup()) return Value();
-        self->dispatchEvent(std::make_shared<GroupCallEvent>(
-            Text(GroupCallEvent::KICK), ValueList{Value(change.profileId)},
-            makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {})));
+    auto confirm = std::make_shared<Function>(weakly(weak, [weak, change](GroupMemberList* self) {
+        if (!self->mayActOnOwnGroup()) return Value();
+        raiseRequest(*self, KickMember{change.profileId},
+                     makeResponder(weakly(weak, &GroupMemberList::kicked, change), [](const Value&) {}));
         return Value();
-    });
+    }));
     auto payload = makeObject();
     payload->set(Text("profileId"), Value(change.profileId));
     payload->set(Text("confirmHandler"), Value(std::static_pointer_cast<Object>(confirm)));

@@ -25,7 +25,7 @@ class GroupMemberTabView;
 
 // The member table of the info tab: three sortable header tabs over a list of member rows. A
 // click on a row's picture or name opens the member's profile; elsewhere on the row it opens the
-// role menu ("Chat", "Promote", "Demote", "Kick" as the viewer's role in the shown group allows).
+// role menu (chat, promote, demote and kick, as the viewer's role in the shown group allows).
 // Role changes and kicks are applied when the server accepts them; each reply applies to the
 // member its call was made for.
 class GroupMemberList : public platform::Canvas {
@@ -59,8 +59,10 @@ public:
     void openMenuFor(const std::shared_ptr<GroupMemberData>& member, double x, double y);
     // A click on a header tab.
     void tabClicked(Order order);
+    // What the menu offers on a member.
+    enum class MenuEntry { Chat, Promote, Demote, Kick };
     // The entries the menu would offer on this member, in order.
-    std::vector<std::string> menuEntriesFor(const GroupMemberData& member) const;
+    std::vector<MenuEntry> menuEntriesFor(const GroupMemberData& member) const;
 
     // What tests look at.
     const std::shared_ptr<DropDownMenu>& menu() const { return menu_; }

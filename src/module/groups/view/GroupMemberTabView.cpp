@@ -21,10 +21,10 @@ GroupMemberTabView::GroupMemberTabView()
 void GroupMemberTabView::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
-    click_ = addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(TAB_CLICKED_EVENT)));
-    });
+    click_ = addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GroupMemberTabView* self) {
+                                  // A fresh event per dispatch: a bound event would be one and the same.
+                                  self->dispatchEvent(std::make_shared<platform::Event>(Text(TAB_CLICKED_EVENT)));
+                              }));
 }
 
 void GroupMemberTabView::createChildren() {

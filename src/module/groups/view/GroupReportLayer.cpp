@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "module/groups/events/GroupCallEvent.h"
-#include "module/groups/utils/DateSelector.h"
+#include "module/groups/Groups.texts.h"
+#include "module/groups/events/GroupRequestEvents.h"
+#include "module/groups/view/DateSelector.h"
 #include "platform/display/Clipboard.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
@@ -30,10 +31,10 @@ std::shared_ptr<platform::TextInput> input(const char* name) {
     return in;
 }
 
-std::shared_ptr<platform::Button> button(const char* name, const char* label) {
+std::shared_ptr<platform::Button> button(const char* name, Text label) {
     auto b = std::make_shared<platform::Button>();
     b->setName(Text(name));
-    b->setLabel(Text(label));
+    b->setLabel(std::move(label));
     return b;
 }
 
@@ -42,7 +43,7 @@ std::shared_ptr<platform::Button> button(const char* name, const char* label) {
 GroupReportLayer::GroupReportLayer()
     : title_(std::make_shared<platform::Label>()),
       subtitle_(std::make_shared<platform::Label>()),
-      copyButton_(button("copyGroupIdButton", "Copy group ID")),
+      copyButton_(button("copyGroupIdButton", texts::groups::GroupReport_CopyGroupIdButton())),
       reasonGroup_(std::make_shared<RadioButtonGroup>(Text("reason"))),
       nameInput_(input("nameInput")),
       surNameInput_(input("surNameInput")),
@@ -51,9 +52,9 @@ GroupReportLayer::GroupReportLayer()
       dateSelector_(std::make_shared<DateSelector>()),
       captchaValue_(std::make_shared<platform::Label>()),
       reportText_(std::make_shared<platform::TextArea>()),
-      sendButton_(button("sendButton", "Send")),
-      cancelButton_(button("cancelButton", "Cancel")) {
-    title_->setText(Text("Report a group"));
+      sendButton_(button("sendButton", texts::groups::GroupReport_SendButton())),
+      cancelButton_(button("cancelButton", texts::groups::Group_CancelButton())) {
+    title_->setText(texts::groups::GroupReport_Title());
     title_->setSelectable(false);
     subtitle_->setSelectable(false);
     for (const char* reason : {"NAME", "IMAGE", "OTHER"}) {
@@ -90,13 +91,12 @@ void GroupReportLayer::createChildren() {
     }
     const auto weak = platform::weakOf(this);
     const auto unmarkOn = [&](const std::shared_ptr<platform::EventDispatcher>& source, Field f) {
-        listening_.push_back(source->addEventListener(Text(platform::Event::CHANGE), [weak, f](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
-            // An incomplete birth date keeps its frame red.
-            if (f == BirthDate && !self->dateSelector_->value()) return;
-            self->mark(f, false);
-        }));
+        listening_.push_back(
+            source->addEventListener(Text(platform::Event::CHANGE), weakly(weak, [f](GroupReportLayer* self) {
+                                         // An incomplete birth date keeps its frame red.
+                                         if (f == BirthDate && !self->dateSelector_->value()) return;
+                                         self->mark(f, false);
+                                     })));
     };
     unmarkOn(nameInput_, FirstName);
     unmarkOn(surNameInput_, LastName);
@@ -193,9 +193,8 @@ void GroupReportLayer::send() {
     invalidateDisplayList();
     const Value report = payload();
     // Unanswered: the user may press send again.
-    dispatchEvent(std::make_shared<GroupCallEvent>(Text(GroupCallEvent::VALIDATE_EMAIL),
-                                                   ValueList{Value(mailInput_->text())},
-                                                   responder(this, &GroupReportLayer::emailAnswered, nullptr, report)));
+    raiseRequest(*this, ValidateEmail{mailInput_->text()},
+                 responder(this, &GroupReportLayer::emailAnswered, nullptr, report));
 }
 
 void GroupReportLayer::emailAnswered(const Value& report, const Value& answer) {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "module/groups/Groups.texts.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupChallengeHistoryList.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"

@@ -10,7 +10,7 @@
 #include "module/groups/model/GroupInfoData.h"
 #include "module/groups/model/GroupMemberData.h"
 #include "module/groups/model/GroupRankData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/ChallengeStatusView.h"
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupImageView.h"
@@ -79,35 +79,32 @@ void GroupsInfoPanel::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
     // The picture changed in the info box: the challenge box shows the own group's new one.
-    listening_.push_back(leftBoxIn_->addEventListener(Text(GroupImageView::IMAGE_CHANGED), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-        if (self && data) {
+    listening_.push_back(leftBoxIn_->addEventListener(
+        Text(GroupImageView::IMAGE_CHANGED), weakly(weak, [](GroupsInfoPanel* self, platform::Event& e) {
+            auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
+            if (!data) return;
             self->groupImage_ = data->data.as<platform::ByteArray>();
             self->challengeStatus_->setGroupImageByteArray(self->groupImage_);
-        }
-    }));
-    listening_.push_back(
-        memberList_->addEventListener(Text(GroupsViewEvent::PROMOTE_TO_LEADER), [weak](platform::Event&) {
-            // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
-            if (auto self = weak.lock())
-                self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::PROMOTE_TO_LEADER)));
-        }));
-    listening_.push_back(memberList_->addEventListener(Text(GroupMemberList::RELOAD_INFO), [weak](platform::Event&) {
-        // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
-        if (auto self = weak.lock())
+        })));
+    listening_.push_back(memberList_->addEventListener(
+        Text(GroupsViewEvent::PROMOTE_TO_LEADER), weakly(weak, [](GroupsInfoPanel* self) {
+            // A fresh event per dispatch: a bound event would be one and the same.
+            self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(GroupsViewEvent::PROMOTE_TO_LEADER)));
+        })));
+    listening_.push_back(memberList_->addEventListener(
+        Text(GroupMemberList::RELOAD_INFO), weakly(weak, [](GroupsInfoPanel* self) {
+            // A fresh event per dispatch: a bound event would be one and the same.
             self->dispatchEvent(std::make_shared<platform::Event>(Text(GroupMemberList::RELOAD_INFO)));
-    }));
+        })));
     // A click anywhere but on a member row closes the member menu.
-    listening_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        for (auto* at = dynamic_cast<platform::DisplayObject*>(e.target()); at; at = at->parent().get())
-            if (dynamic_cast<GroupMemberItemRenderer*>(at) || at->name().view() == GroupMemberList::ROW_BODY ||
-                at == static_cast<platform::DisplayObject*>(self->memberList_->menu().get()))
-                return;
-        self->resetDropDownMenu();
-    }));
+    listening_.push_back(addEventListener(
+        Text(platform::MouseEvent::CLICK), weakly(weak, [](GroupsInfoPanel* self, platform::Event& e) {
+            for (auto* at = dynamic_cast<platform::DisplayObject*>(e.target()); at; at = at->parent().get())
+                if (dynamic_cast<GroupMemberItemRenderer*>(at) || at->name().view() == GroupMemberList::ROW_BODY ||
+                    at == static_cast<platform::DisplayObject*>(self->memberList_->menu().get()))
+                    return;
+            self->resetDropDownMenu();
+        })));
 }
 
 void GroupsInfoPanel::createChildren() {

@@ -89,12 +89,11 @@ GroupsWindow::~GroupsWindow() = default;
 void GroupsWindow::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
-    listening_.push_back(
-        toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
+    listening_.push_back(toggleButtonBar_->addEventListener(
+        Text(platform::ToggleButtonBar::ITEM_CLICK), weakly(weak, [](GroupsWindow* self, platform::Event& e) {
             auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click && click->index >= 0)
-                self->handleViewChange(static_cast<uint32_t>(click->index));
-        }));
+            if (click && click->index >= 0) self->handleViewChange(static_cast<uint32_t>(click->index));
+        })));
 }
 
 void GroupsWindow::createChildren() {
@@ -175,10 +174,11 @@ void GroupsWindow::enterState(const char* state) {
     if (!infoPanel_) {
         infoPanel_ = std::make_shared<GroupsInfoPanel>();
         const auto weak = platform::weakOf(this);
-        const auto reload = [weak](platform::Event& e) {
+        const auto reload = [change = weakly(weak, [](GroupsWindow* self) { self->handleViewChange(0, true, true); })](
+                                platform::Event& e) mutable {
             e.stopPropagation();
             // The event stops here even once the window is gone; only the reload needs the window.
-            if (auto self = weak.lock()) self->handleViewChange(0, true, true);
+            change();
         };
         listening_.push_back(infoPanel_->addEventListener(Text(GroupsViewEvent::PROMOTE_TO_LEADER), reload));
         listening_.push_back(infoPanel_->addEventListener(Text(GroupMemberList::RELOAD_INFO), reload));

@@ -12,9 +12,9 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/profile/VipMembership.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/events/GroupCallEvent.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupImageView.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
@@ -134,9 +134,8 @@ void InfoBoxCreateGroup::requestProduct() {
     auto skus = std::make_shared<Array>();
     skus->push(Value(Text(SKU)));
     // Without the product there is nothing to buy.
-    dispatchEvent(std::make_shared<GroupCallEvent>(
-        Text(GroupCallEvent::PRODUCTS_BY_SKU), ValueList{Value(std::static_pointer_cast<Object>(skus))},
-        responder(this, &InfoBoxCreateGroup::productsAnswered, &InfoBoxCreateGroup::enterComingSoon)));
+    raiseRequest(*this, ProductsBySku{std::move(skus)},
+                 responder(this, &InfoBoxCreateGroup::productsAnswered, &InfoBoxCreateGroup::enterComingSoon));
 }
 
 void InfoBoxCreateGroup::productsAnswered(const Value& answer) {

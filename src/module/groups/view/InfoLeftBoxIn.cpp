@@ -10,10 +10,10 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/events/GroupCallEvent.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupInfoData.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/ContributionBar.h"
 #include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupMemberList.h"
@@ -130,12 +130,10 @@ void InfoLeftBoxIn::listenToParts() {
     listening_.push_back(cancelButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                          weakly(weak, &InfoLeftBoxIn::onCancel, Value())));
     const auto announce = [weak](const char* type, bool disableReport) {
-        return [weak, type, disableReport](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
+        return weakly(weak, [type, disableReport](InfoLeftBoxIn* self) {
             if (disableReport) self->reportButton_->setEnabled(false);
             self->dispatchEvent(std::make_shared<GroupsViewEvent>(Text(type), Value::null(), true));
-        };
+        });
     };
     listening_.push_back(reportButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                          announce(GroupsViewEvent::REPORT_GROUP, true)));
@@ -148,14 +146,13 @@ void InfoLeftBoxIn::listenToParts() {
     listening_.push_back(barContainer_->addEventListener(Text(platform::MouseEvent::ROLL_OUT),
                                                          weakly(weak, &InfoLeftBoxIn::hideNextLeagueBubble)));
     // The picture view's change goes on to the panel, with the new picture or none.
-    listening_.push_back(
-        groupImageView_->addEventListener(Text(GroupImageView::IMAGE_CHANGED), [weak](platform::Event& e) {
-            auto self = weak.lock();
+    listening_.push_back(groupImageView_->addEventListener(
+        Text(GroupImageView::IMAGE_CHANGED), weakly(weak, [](InfoLeftBoxIn* self, platform::Event& e) {
             auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-            if (!self || !data || e.target() != self->groupImageView_.get()) return;
+            if (!data || e.target() != self->groupImageView_.get()) return;
             self->dispatchEvent(
                 std::make_shared<KalvoVMDataEvent>(Text(GroupImageView::IMAGE_CHANGED), data->data, true));
-        }));
+        })));
 }
 
 void InfoLeftBoxIn::createChildren() {
@@ -356,15 +353,10 @@ void InfoLeftBoxIn::checkName(Text name) {
         // The list is loading: the same text is checked again when it is here.
         const auto weak = platform::weakOf(this);
         const int run = renameRun_;
-        pending.addResponder(makeResponder(
-            [weak, run, name](const Value&) {
-                auto self = weak.lock();
-                if (self && self->renameRun_ == run && self->renaming()) self->checkName(name);
-            },
-            [weak, run](const Value&) {
-                auto self = weak.lock();
-                if (self && self->renameRun_ == run && self->renaming()) self->showGroupFault();
-            }));
+        // Only the rename still open takes the answer.
+        const auto stillRenaming = [run](InfoLeftBoxIn& s) { return s.renameRun_ == run && s.renaming(); };
+        pending.addResponder(makeResponder(weaklyGuarded(weak, stillRenaming, &InfoLeftBoxIn::checkName, name),
+                                           weaklyGuarded(weak, stillRenaming, &InfoLeftBoxIn::showGroupFault)));
         return;
     }
     // Without the list nothing is sent: renaming stays open and the user is told.
@@ -388,9 +380,8 @@ void InfoLeftBoxIn::sendName(Text name) {
         dispatchEvent(std::make_shared<platform::Event>(Text(GroupMemberList::RELOAD_INFO), true));
         return;
     }
-    dispatchEvent(std::make_shared<GroupCallEvent>(
-        Text(GroupCallEvent::RENAME), ValueList{Value(name)},
-        responder(this, &InfoLeftBoxIn::renameAnswered, &InfoLeftBoxIn::renameRefused, renameRun_, name)));
+    raiseRequest(*this, RenameGroup{name},
+                 responder(this, &InfoLeftBoxIn::renameAnswered, &InfoLeftBoxIn::renameRefused, renameRun_, name));
 }
 
 void InfoLeftBoxIn::renameAnswered(int run, Text name) {

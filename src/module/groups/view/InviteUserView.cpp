@@ -9,9 +9,9 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/groups/Groups.texts.h"
-#include "module/groups/events/GroupCallEvent.h"
+#include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"
@@ -83,11 +83,11 @@ void InviteUserView::createChildren() {
     listening_.push_back(
         box_->addEventListener(Text(platform::Event::CHANGE), weakly(weak, &InviteUserView::resetAddButton)));
     // A click into the field while it shows its prompt empties it.
-    listening_.push_back(
-        box_->textInput()->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN), [weak](platform::Event&) {
-            auto self = weak.lock();
-            if (self && self->box_->text() == self->box_->prompt()) self->box_->setText(Text(""));
-        }));
+    listening_.push_back(box_->textInput()->addEventListener(Text(platform::MouseEvent::MOUSE_DOWN),
+                                                             weakly(weak, [](InviteUserView* self) {
+                                                                 if (self->box_->text() == self->box_->prompt())
+                                                                     self->box_->setText(Text(""));
+                                                             })));
     listening_.push_back(
         addButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &InviteUserView::inviteClicked)));
 }
@@ -125,12 +125,9 @@ void InviteUserView::searchUserNow() {
 void InviteUserView::userSearch(const Text& text) {
     const uint64_t search = ++searches_;
     // A failed search leaves the list as it was.
-    dispatchEvent(std::make_shared<GroupCallEvent>(
-        Text(GroupCallEvent::SEARCH_USERS),
-        ValueList{
-            Value(std::static_pointer_cast<Object>(GroupUtils::memberSearchRequest(text.isNull() ? Text("") : text))),
-            Value(0), Value(static_cast<int32_t>(GroupUtils::SEARCH_PAGE_SIZE))},
-        responder(this, &InviteUserView::searchArrived, nullptr, search)));
+    raiseRequest(*this,
+                 SearchUsers{text.isNull() ? Text("") : text, 0, static_cast<int32_t>(GroupUtils::SEARCH_PAGE_SIZE)},
+                 responder(this, &InviteUserView::searchArrived, nullptr, search));
 }
 
 void InviteUserView::searchArrived(uint64_t search, const Value& answer) {
@@ -165,12 +162,9 @@ void InviteUserView::inviteClicked() {
             report(GroupsViewEvent::USER_INVITED_FAULT_INVITE_MEMBER_OF_OWN_GROUP, true);
         return;
     }
-    auto request =
-        std::make_shared<GroupCallEvent>(Text(GroupCallEvent::INVITE), ValueList{Value(id)},
-                                         responder(this, &InviteUserView::invited, &InviteUserView::inviteRefused));
-    dispatchEvent(request);
     // Nobody could send it: the button is back.
-    if (!request->sent()) resetAddButton();
+    if (!raiseRequest(*this, InviteUser{id}, responder(this, &InviteUserView::invited, &InviteUserView::inviteRefused)))
+        resetAddButton();
 }
 
 void InviteUserView::invited() {

@@ -1,4 +1,4 @@
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "module/groups/utils/DateSelector.h"
+#include "module/groups/view/DateSelector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,13 +72,12 @@ void DateSelector::createChildren() {
         box->setDataProvider(std::make_shared<platform::ArrayCollection>(std::move(items)));
         box->setSelectedIndex(-1);
         addChild(box);
-        listening_.push_back(box->addEventListener(Text(platform::Event::CHANGE), [weak, pick,
-                                                                                   raw = box.get()](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
-            const Value chosen = raw->selectedItem();
-            ((*self).*pick)(chosen.isNumber() ? std::optional<int>(static_cast<int>(chosen.asNumber())) : std::nullopt);
-        }));
+        listening_.push_back(box->addEventListener(
+            Text(platform::Event::CHANGE), platform::weakly(weak, [pick, raw = box.get()](DateSelector* self) {
+                const Value chosen = raw->selectedItem();
+                (self->*pick)(chosen.isNumber() ? std::optional<int>(static_cast<int>(chosen.asNumber()))
+                                                : std::nullopt);
+            })));
         return box;
     };
     dayBox_ = chooser(days_, &DateSelector::selectDay);

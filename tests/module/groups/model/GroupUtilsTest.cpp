@@ -7,8 +7,8 @@
 
 #include "domain/profile/Friends.gen.h"
 #include "module/groups/GroupsFixture.h"
-#include "module/groups/utils/DateSelector.h"
-#include "module/groups/utils/GroupUtils.h"
+#include "module/groups/model/GroupUtils.h"
+#include "module/groups/view/DateSelector.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/render/PngCodec.h"

@@ -1,4 +1,4 @@
-#include "module/groups/utils/GroupImageLoader.h"
+#include "module/groups/model/GroupImageLoader.h"
 
 #include <utility>
 
