@@ -16,7 +16,7 @@
 #include "module/world2/hlo/dimes/DimesExchangeWindow.h"
 #include "module/world2/hlo/dimes/DimesManager.h"
 #include "module/world2/hlo/happyHour/HappyHourController.h"
-#include "module/world2/hlo/hlo/FunctionalItemInventoryController.h"
+#include "module/world2/hlo/controller/FunctionalItemInventoryController.h"
 #include "module/world2/objects/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/ClassObject.h"

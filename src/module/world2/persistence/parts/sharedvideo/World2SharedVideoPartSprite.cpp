@@ -36,7 +36,7 @@
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/videoPlaylist/VideoPlaylistDescriptor.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
