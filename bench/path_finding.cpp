@@ -16,9 +16,9 @@
 
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
-#include "module/world2/pathfinding/view/PathFinderMangerTileBased.h"
 #include "module/world2/pathfinding/TileMap.h"
 #include "module/world2/pathfinding/TilePathSearch.h"
+#include "module/world2/pathfinding/view/PathFinderMangerTileBased.h"
 #include "module/world2/pathfinding/view/World2ClickValidator.h"
 #include "platform/display/Stage.h"
 #include "platform/value/ArrayCollection.h"

@@ -10,10 +10,10 @@
 
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/avatar/view/AvatarMovementManager.h"
-#include "module/world2/avatar/view/BaseAvatarMC.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/actions/AvatarActionStrategies.h"
+#include "module/world2/avatar/view/AvatarMovementManager.h"
+#include "module/world2/avatar/view/BaseAvatarMC.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "module/world2/avatar/view/AvatarMovementManager.h"
 #include "module/world2/avatar/actions/AbstractAvatarOrPetAction.h"
+#include "module/world2/avatar/view/AvatarMovementManager.h"
 
 namespace kalvo {
 

@@ -4,8 +4,8 @@
 
 #include "domain/room/AvatarInterfaces.h"
 #include "domain/room/Avatars.gen.h"
-#include "module/world2/avatar/view/BaseAvatarMC.h"
 #include "module/world2/avatar/actions/AvatarHeading.h"
+#include "module/world2/avatar/view/BaseAvatarMC.h"
 
 namespace kalvo {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/avatar/view/AvatarMovementManager.h"
 #include "module/world2/avatar/actions/AbstractAvatarOrPetAction.h"
+#include "module/world2/avatar/view/AvatarMovementManager.h"
 
 namespace kalvo {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
-#include "module/world2/avatar/controller/BaseOverlayMediator.h"
 #include "module/world2/avatar/IRouletteOverlay.h"
+#include "module/world2/avatar/controller/BaseOverlayMediator.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/PendingTimers.h"

@@ -11,8 +11,8 @@
 
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
-#include "module/world2/avatar/view/AvatarMovementManager.h"
 #include "module/world2/avatar/IAvatarMcHolder.h"
+#include "module/world2/avatar/view/AvatarMovementManager.h"
 #include "module/world2/objects/composites/IShownAnimation.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/EventLoop.h"

@@ -1,8 +1,8 @@
 #include "module/world2/objects/composites/MovieClipMediator.h"
 
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/objects/controller/World2ObjectMediator.h"
 #include "module/world2/objects/composites/CompositeSupport.h"
+#include "module/world2/objects/controller/World2ObjectMediator.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 

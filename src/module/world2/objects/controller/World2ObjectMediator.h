@@ -7,8 +7,8 @@
 
 #include "domain/room/RoomObjects.gen.h"
 #include "module/world2/objects/IWorld2ObjectMediator.h"
-#include "module/world2/objects/view/LinkTooltip.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
+#include "module/world2/objects/view/LinkTooltip.h"
 #include "module/world2/objects/view/World2ObjectSprite.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/geom/ColorTransform.h"

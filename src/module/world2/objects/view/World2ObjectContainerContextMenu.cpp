@@ -1,7 +1,7 @@
 #include "module/world2/objects/view/World2ObjectContainerContextMenu.h"
 
-#include "module/world2/objects/events/SetEditingModeEvent.h"
 #include "module/world2/objects/editors/ObjectEditorView.h"
+#include "module/world2/objects/events/SetEditingModeEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 

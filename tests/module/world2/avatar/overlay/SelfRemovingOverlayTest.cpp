@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/queue/Queue.h"
-#include "module/world2/avatar/view/BaseAvatarMC.h"
 #include "module/world2/avatar/World2AvatarImpl.h"
 #include "module/world2/avatar/overlay/KissOverlay.h"
 #include "module/world2/avatar/overlay/OverlayArt.h"
 #include "module/world2/avatar/overlay/RouletteWinAnimation.h"
 #include "module/world2/avatar/overlay/SelfRemovingOverlay.h"
+#include "module/world2/avatar/view/BaseAvatarMC.h"
 #include "platform/display/MovieClip.h"
 #include "platform/events/Event.h"
 #include "platform/value/Error.h"

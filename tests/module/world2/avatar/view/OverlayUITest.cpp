@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "module/world2/avatar/view/OverlayUI.h"
 #include "module/world2/avatar/TweenOverlayProxy.h"
+#include "module/world2/avatar/view/OverlayUI.h"
 #include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "platform/ui/tweens/Tween.h"
 #include "support/ui/Named.h"

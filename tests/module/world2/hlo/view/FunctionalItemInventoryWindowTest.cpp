@@ -6,10 +6,10 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.rec.h"
-#include "module/world2/hlo/controller/FunctionalItemInventoryMediator.h"
 #include "module/world2/hlo/FunctionalItemInventoryProxy.h"
-#include "module/world2/hlo/view/FunctionalItemInventoryWindow.h"
 #include "module/world2/hlo/HloMembers.h"
+#include "module/world2/hlo/controller/FunctionalItemInventoryMediator.h"
+#include "module/world2/hlo/view/FunctionalItemInventoryWindow.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/hlo/HLOStandIns.h"
