@@ -10,6 +10,7 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLLoader.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -41,15 +42,15 @@ void RoomTemplatePicture::start() {
         // Registered for the loader's whole life: they reach this picture only weakly.
         loader
             ->addEventListener(Text(platform::Event::COMPLETE),
-                               [weak](platform::Event&) {
-                                   auto self = weak.lock();
-                                   if (!self || !self->loader_) return;
-                                   const std::string bytes = self->loader_->bytes();
-                                   // Outside bytes: what does not decode is no picture.
-                                   self->finish(platform::ImageDecoder::decodeOrWarn(
-                                       std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                                       logger(), "the room template picture"));
-                               })
+                               platform::weaklyGuarded(
+                                   weak, [](RoomTemplatePicture& self) { return self.loader_ != nullptr; },
+                                   [](RoomTemplatePicture* self) {
+                                       const std::string bytes = self->loader_->bytes();
+                                       // Outside bytes: what does not decode is no picture.
+                                       self->finish(platform::ImageDecoder::decodeOrWarn(
+                                           std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                           logger(), "the room template picture"));
+                                   }))
             .detach();
         loader
             ->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),

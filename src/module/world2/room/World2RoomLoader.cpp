@@ -15,12 +15,13 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/Services.gen.h"
 #include "module/world2/RoomModelSupport.h"
-#include "module/world2/room/controller/World2RoomControllerBase.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/controller/World2RoomControllerBase.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/events/IOErrorEvent.h"
 #include "platform/log/Log.h"
 #include "platform/net/URLLoader.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
@@ -64,23 +65,23 @@ void World2RoomLoader::start() {
     // Any loader made earlier for the name goes, and the name is resolved afresh.
     roomRef_->invalidate();
     std::weak_ptr<World2RoomLoader> weak = self_;
+    // Answers count only while the loader still listens for them.
+    const auto listening = [](World2RoomLoader& self) { return self.listening_; };
     // Set up before the reference may start it.
-    auto factory = [weak] {
+    auto factory = [weak, listening] {
         auto loader = std::make_shared<URLLoader>(HttpClient::of(Runtime::current()));
         loader->dataFormat = URLLoaderDataFormat::Binary;
         // Registered for the loader's whole life: they reach this loader only weakly.
         loader
             ->addEventListener(Text(Event::COMPLETE),
-                               [weak](Event&) {
-                                   if (auto self = weak.lock(); self && self->listening_) self->completed();
-                               })
+                               platform::weaklyGuarded(weak, listening, &World2RoomLoader::completed))
             .detach();
         loader
             ->addEventListener(Text(IOErrorEvent::IO_ERROR),
-                               [weak](Event& e) {
-                                   if (auto self = weak.lock(); self && self->listening_)
-                                       self->failed(static_cast<IOErrorEvent&>(e).text.str());
-                               })
+                               platform::weaklyGuarded(weak, listening,
+                                                       [](World2RoomLoader* self, Event& e) {
+                                                           self->failed(static_cast<IOErrorEvent&>(e).text.str());
+                                                       }))
             .detach();
         return loader;
     };

@@ -4,12 +4,13 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
-#include "module/world2/avatar/view/BaseAvatarMC.h"
 #include "module/world2/avatar/controller/BaseAvatarMediator.h"
-#include "module/world2/avatar/view/OverlayUI.h"
 #include "module/world2/avatar/overlay/FirstTimeYouAreHere.h"
+#include "module/world2/avatar/view/BaseAvatarMC.h"
+#include "module/world2/avatar/view/OverlayUI.h"
 #include "platform/ui/tweens/Easing.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/view/images/AvatarShadow.h"
@@ -78,9 +79,7 @@ void OwnOverlayMediator::flashAvatar() {
     options.ease = platform::Easing::cubicInOut;
     options.repeat = FLASH_PASSES - 1;
     options.yoyo = true;
-    options.onComplete = [weakClip] {
-        if (auto c = weakClip.lock()) c->setColorTransform({});
-    };
+    options.onComplete = platform::weakly(weakClip, [](platform::DisplayObject* c) { c->setColorTransform({}); });
     flash_ = platform::Tweens::current().to(
         clip, FLASH_SECONDS, {{Text("redOffset"), FLASH_RED}, {Text("greenOffset"), FLASH_GREEN}}, std::move(options));
 }

@@ -7,6 +7,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/hlo/HloServices.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
 
@@ -31,13 +32,8 @@ void HelpProductCacheController::request() {
     requesting_ = true;
     std::weak_ptr<HelpProductCacheController> weak =
         std::static_pointer_cast<HelpProductCacheController>(shared_from_this());
-    shop->getHelpProducts(makeResponder(
-        [weak](const Value& answer) {
-            if (auto cache = weak.lock()) cache->replied(answer);
-        },
-        [weak](const Value&) {
-            if (auto cache = weak.lock()) cache->failed();
-        }));
+    shop->getHelpProducts(makeResponder(platform::weakly(weak, &HelpProductCacheController::replied),
+                                        platform::weakly(weak, &HelpProductCacheController::failed)));
 }
 
 void HelpProductCacheController::replied(const Value& answer) {

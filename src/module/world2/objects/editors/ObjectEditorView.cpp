@@ -2,6 +2,7 @@
 
 #include "platform/events/Event.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -55,10 +56,12 @@ std::shared_ptr<platform::TextInput> ObjectEditorView::addInputRow(std::optional
     if (restrict) input->setRestrict(std::move(restrict));
     std::weak_ptr<platform::TextInput> weak = input;
     input
-        ->addEventListener(Text(Event::CHANGE),
-                           [weak, onChange = std::move(onChange)](Event&) {
-                               if (auto in = weak.lock()) onChange(in->text());
-                           })
+        ->addEventListener(
+            Text(Event::CHANGE),
+            platform::weakly(
+                weak,
+                [](platform::TextInput* in, const std::function<void(const Text&)>& changed) { changed(in->text()); },
+                std::move(onChange)))
         .detach();
     addRow(*this, input);
     return input;

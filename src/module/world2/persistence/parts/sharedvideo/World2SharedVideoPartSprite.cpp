@@ -222,9 +222,10 @@ void World2SharedVideoPartSprite::initScreen() {
                 Text(KalvoVMEvent::CONTEXT_ENTER_STATE), weakly(weak, &World2SharedVideoPartSprite::roomStateChange)));
     }
     addChild(controls_);
-    loaded_ = platform::EventLoop::current().setTimeout(LOADED_DELAY_MS, [weak] {
-        if (auto self = weak.lock(); self && !self->disposed()) self->dispatchLoadedEvent();
-    });
+    loaded_ = platform::EventLoop::current().setTimeout(
+        LOADED_DELAY_MS, platform::weaklyGuarded(
+                             weak, [](World2SharedVideoPartSprite& self) { return !self.disposed(); },
+                             &World2SharedVideoPartSprite::dispatchLoadedEvent));
 }
 
 std::shared_ptr<IContextFacade> World2SharedVideoPartSprite::roomContext() const {
