@@ -148,10 +148,8 @@ bool World2RoomImpl::addProduct(const Value& productOrLineItem, bool keepPositio
     try {
         const auto object = impl.asObject();
         if (object && object->classInfo().isSubclassOf(World2Room::classInfoStatic())) {
-            KalvoAlert::show(LogLevel::WARNING,
-                             Text("This functionality has been removed. If you can handle what you want to do in "
-                                  "another way that would be great. Else: Please contact IT!"),
-                             Text("Not longer possible"));
+            KalvoAlert::show(LogLevel::WARNING, texts::world::roomProductRemoved(),
+                             texts::world::roomProductRemovedTitle());
             return false;
         }
         if (auto component = impl.as<World2ObjectComponent>()) {

@@ -19,7 +19,7 @@ void FirstTimeYouAreHere::createChildren() {
     label_ = std::make_shared<platform::Label>();
     Text text = texts::world::youAreHere();
     // Without the locale text the panel still says what it is for.
-    label_->setText(text.isNull() || text.empty() ? Text("You are here!") : text);
+    label_->setText(text.isNull() || text.empty() ? Text(texts::world::youAreHere.english) : text);
     addChild(label_);
 }
 

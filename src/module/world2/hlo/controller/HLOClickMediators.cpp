@@ -15,6 +15,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/hlo/controller/HLOManager.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
@@ -179,7 +180,7 @@ std::pair<int32_t, int32_t> HLOEnableClickMediator::firstMissing() const {
 }
 
 void HLOEnableClickMediator::fill(HLOClickDialog& dialog) {
-    dialog.setTitle(Text("Enable"));
+    dialog.setTitle(texts::world::hloEnableTitle());
     dialog.addAction(Text(ENABLE), Text("Enable"), weakly(&HLOEnableClickMediator::send, ENABLE));
     const auto [index, missing] = firstMissing();
     if (index >= 0)
@@ -230,7 +231,7 @@ HLOHelpClickMediator::HLOHelpClickMediator(const std::shared_ptr<HLOManager>& ma
     : HLObjectWatcherMediator(manager, std::move(object), "HLOHelpClick"), need_(std::move(need)) {}
 
 void HLOHelpClickMediator::fill(HLOClickDialog& dialog) {
-    dialog.setTitle(Text("Help"));
+    dialog.setTitle(texts::world::hloHelpTitle());
     dialog.addAction(Text(HELP), Text("Help"), weakly(&HLOHelpClickMediator::send, HELP));
 }
 
@@ -244,7 +245,7 @@ HLOStatusClickMediator::HLOStatusClickMediator(const std::shared_ptr<HLOManager>
       status_(std::move(status)) {}
 
 void HLOStatusClickMediator::fill(HLOClickDialog& dialog) {
-    dialog.setTitle(Text("Status"));
+    dialog.setTitle(texts::world::hloStatusTitle());
     const int32_t allowed = status_ ? status_->allowedActions() : 0;
     if ((allowed & HLObjectAction::CLICK) != 0)
         dialog.addAction(Text(CLICK), Text("Click"), weakly(&HLOStatusClickMediator::send, CLICK));
@@ -272,7 +273,7 @@ HLORewardExpiredClickMediator::HLORewardExpiredClickMediator(const std::shared_p
           std::string(PREFIX) + (object ? HLOManager::createObjectKey(*object).str() : std::string())) {}
 
 void HLORewardExpiredClickMediator::fill(HLOClickDialog& dialog) {
-    dialog.setTitle(Text("Reward expired"));
+    dialog.setTitle(texts::world::hloRewardExpiredTitle());
     dialog.addAction(Text(RESET), Text("Start again"), weakly(&HLORewardExpiredClickMediator::startAgain));
 }
 
@@ -295,7 +296,7 @@ HLOSkipClickMediator::HLOSkipClickMediator(const std::shared_ptr<HLOManager>& ma
       counter_(counter) {}
 
 void HLOSkipClickMediator::fill(HLOClickDialog& dialog) {
-    dialog.setTitle(Text("Skip"));
+    dialog.setTitle(texts::world::hloSkipTitle());
     if (seconds_ > 0) {
         const double now = loop().getTimer();
         const auto left = static_cast<int64_t>(seconds_ - std::floor((now - start_) / 1000.0));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "module/world2/World2.texts.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
@@ -12,7 +13,7 @@ namespace kalvo {
 
 HLOAquireEnergyDialog::HLOAquireEnergyDialog() {
     setAutomationName(Text("HLOAquireEnergyDialog"));
-    setTitle(Text("Energy"));
+    setTitle(texts::world::hloEnergyTitle());
     setShowCloseButton(true);
     setShowMinimizeButton(false);
     setShowMaximizeButton(false);
@@ -53,7 +54,7 @@ void HLOAquireEnergyDialog::createChildren() {
     priceLabel_->setName(Text("price"));
     buyButton_ = std::make_shared<platform::Button>();
     buyButton_->setName(Text("buyEnergy"));
-    buyButton_->setLabel(Text("Buy"));
+    buyButton_->setLabel(texts::world::hloBuy());
     buyClick_ = buyButton_->addEventListener(Text("click"), weakly(this, &HLOAquireEnergyDialog::buy));
     addChild(column);
     column->addChild(productLabel_);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
@@ -49,7 +50,7 @@ void HLOAquireHelpDialog::createChildren() {
     addChild(box_);
     buy_ = std::make_shared<platform::Button>();
     buy_->setName(Text(BUY));
-    buy_->setLabel(Text("Buy"));
+    buy_->setLabel(texts::world::hloBuy());
     buyClick_ = buy_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &HLOAquireHelpDialog::buy));
     rebuild();
 }

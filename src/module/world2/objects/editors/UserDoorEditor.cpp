@@ -1,9 +1,10 @@
 #include "module/world2/objects/editors/UserDoorEditor.h"
 
 #include "domain/room/RoomObjects.gen.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
-#include "module/world2/objects/view/World2ObjectContainerContextMenu.h"
 #include "module/world2/objects/editors/World2UserDoorEditorMediator.h"
+#include "module/world2/objects/view/World2ObjectContainerContextMenu.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -31,11 +32,11 @@ void UserDoorEditor::buildRows() {
     auto closeButton = std::make_shared<uikit::Button>();
     closeButton->setStyleName(Text("buttonGrey"));
     closeButton->setName(Text("closeButton"));
-    closeButton->setLabel(Text("Close"));
+    closeButton->setLabel(texts::world::userDoorClose());
     closeButton->addEventListener(Text(MouseEvent::CLICK), platform::weakly(this, &UserDoorEditor::close)).detach();
     auto targetButton = std::make_shared<uikit::Button>();
     targetButton->setName(Text("targetButton"));
-    targetButton->setLabel(Text("Choose room"));
+    targetButton->setLabel(texts::world::userDoorChooseRoom());
     targetButton->addEventListener(Text(MouseEvent::CLICK), platform::weakly(this, &UserDoorEditor::chooseTarget))
         .detach();
     auto row = std::make_shared<platform::GridRow>();

@@ -1,6 +1,7 @@
 #include "module/world2/objects/editors/UserImageEditor.h"
 
 #include "core/or/ResourceRefImpl.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/objects/World2UserImageObjectImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
@@ -52,7 +53,7 @@ void UserImageEditor::buildRows() {
     addLabelRow("picture");
     auto button = std::make_shared<uikit::Button>();
     button->setName(Text("chooseButton"));
-    button->setLabel(Text("Choose picture"));
+    button->setLabel(texts::world::userImageChoosePicture());
     button->addEventListener(Text(MouseEvent::CLICK), platform::weakly(this, &UserImageEditor::choosePicture)).detach();
     auto row = std::make_shared<platform::GridRow>();
     row->setPercentWidth(100);

@@ -9,6 +9,7 @@
 #include "domain/room/RoomObjects.gen.h"
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/util/WeakSelf.h"
@@ -31,7 +32,7 @@ std::shared_ptr<IKalvoLogger> logger() {
 
 UserDoorTargetDialog::UserDoorTargetDialog() {
     setAutomationName(Text("userDoorTargetDialog"));
-    setTitle(Text("Where this door leads"));
+    setTitle(texts::world::userDoorTitle());
     setIsPopUp(true);
     setShowCloseButton(true);
     setWidth(240);

@@ -114,7 +114,7 @@ void RoomItemTrashTile::removeClicked(Event& e) {
 
 RoomItemTrashWindow::RoomItemTrashWindow() {
     setAutomationName(Text("roomItemTrashWindow"));
-    setTitle(Text("Trash"));
+    setTitle(texts::world::roomItemTrashTitle());
     setShowCloseButton(true);
     setWidth(WIDTH);
     listeners_.push_back(addEventListener(Text(Event::ADDED_TO_STAGE), [this](Event& e) {
@@ -132,7 +132,7 @@ void RoomItemTrashWindow::createChildren() {
     // The message wraps at the window's width: on one line it would push the buttons out of view.
     auto message = std::make_shared<platform::TextControl>();
     message->setPercentWidth(100);
-    message->setText(Text("These items will be deleted for good when the room is saved:"));
+    message->setText(texts::world::roomItemTrashMessage());
     column->addChild(message);
     rows_ = std::make_shared<platform::VBox>();
     rows_->setPercentWidth(100);
@@ -142,10 +142,10 @@ void RoomItemTrashWindow::createChildren() {
     column->addChild(rows_);
     auto buttons = std::make_shared<platform::HBox>();
     confirm_ = std::make_shared<platform::Button>();
-    confirm_->setLabel(Text("Delete"));
+    confirm_->setLabel(texts::world::roomItemTrashDelete());
     confirm_->setName(Text("confirmButton"));
     deny_ = std::make_shared<platform::Button>();
-    deny_->setLabel(Text("Cancel"));
+    deny_->setLabel(texts::world::roomItemTrashCancel());
     deny_->setName(Text("denyButton"));
     deny_->setStyleName(Text("grey"));
     listeners_.push_back(confirm_->addEventListener(Text(platform::MouseEvent::CLICK),

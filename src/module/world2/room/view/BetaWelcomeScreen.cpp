@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/vm/KalvoVMGlobals.h"
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Box.h"
@@ -14,7 +15,7 @@ namespace kalvo {
 
 BetaWelcomeScreen::BetaWelcomeScreen() {
     setAutomationName(Text("betaWelcome"));
-    setTitle(Text("Welcome"));
+    setTitle(texts::world::betaWelcomeTitle());
     setShowCloseButton(false);
     setWidth(320);
     setHeight(150);
@@ -25,10 +26,10 @@ void BetaWelcomeScreen::createChildren() {
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
     auto message = std::make_shared<platform::Label>();
-    message->setText(Text("Welcome to the test release. Tell us what you find!"));
+    message->setText(texts::world::betaWelcomeMessage());
     column->addChild(message);
     okButton_ = std::make_shared<platform::Button>();
-    okButton_->setLabel(Text("OK"));
+    okButton_->setLabel(texts::world::roomWindowOk());
     okButton_->setName(Text("okButton"));
     click_ =
         okButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &BetaWelcomeScreen::okClicked));

@@ -1,5 +1,6 @@
 #include "module/world2/room/view/ConfirmAdultWarningInfoLayer.h"
 
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/ui/containers/Box.h"
@@ -9,7 +10,7 @@ namespace kalvo {
 
 ConfirmAdultWarningInfoLayer::ConfirmAdultWarningInfoLayer() {
     setAutomationName(Text("confirmAdultWarning"));
-    setTitle(Text("Adult content"));
+    setTitle(texts::world::adultWarningTitle());
     setShowCloseButton(false);
     setWidth(360);
     setHeight(160);
@@ -27,10 +28,10 @@ void ConfirmAdultWarningInfoLayer::updateMessage() {
                                : "This room may hold content for adults. Enter anyway?"));
 }
 
-std::shared_ptr<platform::Button> ConfirmAdultWarningInfoLayer::makeButton(const char* label, const char* name,
+std::shared_ptr<platform::Button> ConfirmAdultWarningInfoLayer::makeButton(const Text& label, const char* name,
                                                                            const char* event) {
     auto button = std::make_shared<platform::Button>();
-    button->setLabel(Text(label));
+    button->setLabel(label);
     button->setName(Text(name));
     clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
                                                weakly(this, &ConfirmAdultWarningInfoLayer::announce, event)));
@@ -48,8 +49,8 @@ void ConfirmAdultWarningInfoLayer::createChildren() {
     message_ = std::make_shared<platform::Label>();
     column->addChild(message_);
     auto row = std::make_shared<platform::HBox>();
-    confirmButton_ = makeButton("Continue", "confirmButton", CLICK_EVENT_CONFIRM);
-    cancelButton_ = makeButton("Cancel", "cancelButton", CLICK_EVENT_CANCEL);
+    confirmButton_ = makeButton(texts::world::adultWarningContinue(), "confirmButton", CLICK_EVENT_CONFIRM);
+    cancelButton_ = makeButton(texts::world::adultWarningCancel(), "cancelButton", CLICK_EVENT_CANCEL);
     row->addChild(confirmButton_);
     row->addChild(cancelButton_);
     column->addChild(row);

@@ -42,7 +42,7 @@ protected:
 
 private:
     void announce(const char* event);
-    std::shared_ptr<platform::Button> makeButton(const char* label, const char* name, const char* event);
+    std::shared_ptr<platform::Button> makeButton(const Text& label, const char* name, const char* event);
     void updateMessage();
 
     Text infoType_{INFO_TYPE_CONFIRM};

@@ -9,6 +9,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/world2/RoomModelSupport.h"
+#include "module/world2/World2.texts.h"
 #include "module/world2/room/ProductsBySku.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
@@ -62,7 +63,7 @@ void LineItemMoveInfoWithLineItemRenderer::createChildren() {
 
 LineItemMoveInfoWindow::LineItemMoveInfoWindow() {
     setAutomationName(Text("lineItemMoveInfoWindow"));
-    setTitle(Text("Items moved"));
+    setTitle(texts::world::itemsMovedTitle());
     setShowCloseButton(true);
     setWidth(380);
     added_ = addEventListener(Text(Event::ADDED_TO_STAGE), [this](Event& e) {
@@ -75,7 +76,7 @@ void LineItemMoveInfoWindow::createChildren() {
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
     message_ = std::make_shared<platform::Label>();
-    message_->setText(Text("These items were in another of your rooms and have been moved back there:"));
+    message_->setText(texts::world::itemsMovedMessage());
     column->addChild(message_);
     rowBox_ = std::make_shared<platform::VBox>();
     rowBox_->setName(Text("rowBox"));
@@ -85,7 +86,7 @@ void LineItemMoveInfoWindow::createChildren() {
     rowBox_->setVerticalScrollPolicy(platform::ScrollPolicy::Auto);
     column->addChild(rowBox_);
     okButton_ = std::make_shared<platform::Button>();
-    okButton_->setLabel(Text("OK"));
+    okButton_->setLabel(texts::world::roomWindowOk());
     okButton_->setName(Text("okButton"));
     ok_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                       platform::weakly(this, &LineItemMoveInfoWindow::askToClose));

@@ -1,5 +1,6 @@
 #include "module/world2/room/view/RoomSaveReminder.h"
 
+#include "module/world2/World2.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/util/WeakSelf.h"
@@ -8,7 +9,7 @@ namespace kalvo {
 
 RoomSaveReminder::RoomSaveReminder() {
     setAutomationName(Text("roomSaveReminder"));
-    setTitle(Text("Unsaved changes"));
+    setTitle(texts::world::roomSaveReminderTitle());
     setShowCloseButton(false);
     setMinWidth(360);
     setWidth(360);
@@ -19,8 +20,8 @@ void RoomSaveReminder::setRoomIsValid(bool valid) {
     roomIsValid_ = valid;
     if (!cancelButton_) return;
     // The labels follow the events, so each button says what it does.
-    cancelButton_->setLabel(Text(valid ? "Stay" : "Leave without saving"));
-    noSaveButton_->setLabel(Text(valid ? "Leave without saving" : "Stay"));
+    cancelButton_->setLabel(valid ? texts::world::roomSaveStay() : texts::world::roomSaveLeave());
+    noSaveButton_->setLabel(valid ? texts::world::roomSaveLeave() : texts::world::roomSaveStay());
 }
 
 const char* RoomSaveReminder::eventOf(const platform::Button& button) const {
@@ -29,9 +30,9 @@ const char* RoomSaveReminder::eventOf(const platform::Button& button) const {
     return first == roomIsValid_ ? LEAVE_DIALOG_CANCEL : LEAVE_DIALOG_NO_SAVE;
 }
 
-std::shared_ptr<platform::Button> RoomSaveReminder::makeButton(const char* label, const char* name) {
+std::shared_ptr<platform::Button> RoomSaveReminder::makeButton(const Text& label, const char* name) {
     auto button = std::make_shared<platform::Button>();
-    button->setLabel(Text(label));
+    button->setLabel(label);
     button->setName(Text(name));
     clicks_.push_back(button->addEventListener(
         Text(platform::MouseEvent::CLICK),
@@ -50,12 +51,12 @@ void RoomSaveReminder::createChildren() {
     // Wraps at the dialog's width, so the whole question shows.
     message_ = std::make_shared<platform::TextControl>();
     message_->setPercentWidth(100);
-    message_->setText(Text("This room has changes that are not saved yet. Save them before you leave?"));
+    message_->setText(texts::world::roomSaveReminderMessage());
     column->addChild(message_);
     auto row = std::make_shared<platform::HBox>();
-    cancelButton_ = makeButton("Stay", "cancelButton");
-    noSaveButton_ = makeButton("Leave without saving", "noSaveButton");
-    saveButton_ = makeButton("Save", "saveButton");
+    cancelButton_ = makeButton(texts::world::roomSaveStay(), "cancelButton");
+    noSaveButton_ = makeButton(texts::world::roomSaveLeave(), "noSaveButton");
+    saveButton_ = makeButton(texts::world::roomSaveSave(), "saveButton");
     row->addChild(cancelButton_);
     row->addChild(noSaveButton_);
     row->addChild(saveButton_);
@@ -66,7 +67,7 @@ void RoomSaveReminder::createChildren() {
 
 RoomSaveButNotValidReminder::RoomSaveButNotValidReminder() {
     setAutomationName(Text("roomSaveButNotValidReminder"));
-    setTitle(Text("Room not saved"));
+    setTitle(texts::world::roomNotSavedTitle());
     setShowCloseButton(true);
     setWidth(320);
     setHeight(140);
@@ -78,10 +79,10 @@ void RoomSaveButNotValidReminder::createChildren() {
     column->setPercentWidth(100);
     auto message = std::make_shared<platform::TextControl>();
     message->setPercentWidth(100);
-    message->setText(Text("Some items are not placed inside the room yet. Place them, then save again."));
+    message->setText(texts::world::roomNotSavedMessage());
     column->addChild(message);
     okButton_ = std::make_shared<platform::Button>();
-    okButton_->setLabel(Text("OK"));
+    okButton_->setLabel(texts::world::roomWindowOk());
     okButton_->setName(Text("okButton"));
     click_ = okButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                          weakly(this, &RoomSaveButNotValidReminder::okClicked));

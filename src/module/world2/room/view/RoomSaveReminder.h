@@ -45,7 +45,7 @@ protected:
     void createChildren() override;
 
 private:
-    std::shared_ptr<platform::Button> makeButton(const char* label, const char* name);
+    std::shared_ptr<platform::Button> makeButton(const Text& label, const char* name);
     void buttonClicked(const std::weak_ptr<platform::Button>& button);
 
     bool roomIsValid_ = true;

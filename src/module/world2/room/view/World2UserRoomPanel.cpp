@@ -117,10 +117,9 @@ void World2UserRoomPanel::addFunctionalItemBox() {
     for (const char* type : {ShopAdminEvent::OPEN_PRODUCT_EDITOR, ShopAdminEvent::OPEN_PRODUCT_INFO})
         boxRequests_.push_back(box->addEventListener(
             Text(type),
-            [weak = platform::weakOf(this)](platform::Event& event) {
-                // Each request is dispatched again as a fresh copy of the event that came in.
-                if (auto self = weak.lock()) self->dispatchEvent(event.clone());
-            },
+            // Each request is dispatched again as a fresh copy of the event that came in.
+            platform::weakly(
+                this, [](World2UserRoomPanel* self, platform::Event& event) { self->dispatchEvent(event.clone()); }),
             platform::weakOf(this)));
     if (auto gui = availableContext(contexts::GuiManager))
         gui->as<IGuiManager>().addChromelessWindow(box, false,
@@ -332,10 +331,10 @@ void World2UserRoomPanel::clickFunctionalItems() {
     });
 }
 
-std::shared_ptr<platform::Button> World2UserRoomPanel::makeButton(const char* label, const char* name,
+std::shared_ptr<platform::Button> World2UserRoomPanel::makeButton(const Text& label, const char* name,
                                                                   void (World2UserRoomPanel::*onClick)()) {
     auto button = std::make_shared<platform::Button>();
-    button->setLabel(Text(label));
+    button->setLabel(label);
     button->setName(Text(name));
     clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, onClick)));
     return button;
@@ -346,16 +345,18 @@ void World2UserRoomPanel::createChildren() {
     auto column = std::make_shared<platform::VBox>();
     column->move(8, 0);
     auto row = std::make_shared<platform::HBox>();
-    ownerLink_ = makeButton("", "World2UserRoomPanelUserProfileLink", &World2UserRoomPanel::clickOwner);
+    ownerLink_ = makeButton(Text(), "World2UserRoomPanelUserProfileLink", &World2UserRoomPanel::clickOwner);
     ownerName_ = std::make_shared<platform::Label>();
     ownerName_->setName(Text("ownerName"));
-    homeLink_ = makeButton("Home", "World2UserRoomPanelStageViewLink", &World2UserRoomPanel::clickHome);
-    functionalItemsLink_ =
-        makeButton("Items", "World2UserRoomPanelFunctionalItemsLink", &World2UserRoomPanel::clickFunctionalItems);
+    homeLink_ =
+        makeButton(texts::world::userRoomHome(), "World2UserRoomPanelStageViewLink", &World2UserRoomPanel::clickHome);
+    functionalItemsLink_ = makeButton(texts::world::userRoomItems(), "World2UserRoomPanelFunctionalItemsLink",
+                                      &World2UserRoomPanel::clickFunctionalItems);
     functionalItemsLink_->setMaxWidth(86);
-    doubleClickBox_ = makeButton("", "doubleClickBox", &World2UserRoomPanel::clickDoubleClickSetting);
+    doubleClickBox_ = makeButton(Text(), "doubleClickBox", &World2UserRoomPanel::clickDoubleClickSetting);
     doubleClickBox_->setToggle(true);
-    shareLink_ = makeButton("Share", "World2UserRoomPanelShareLink", &World2UserRoomPanel::clickShare);
+    shareLink_ =
+        makeButton(texts::world::userRoomShare(), "World2UserRoomPanelShareLink", &World2UserRoomPanel::clickShare);
     shareLink_->setMaxWidth(86);
     for (const auto& c : {std::static_pointer_cast<platform::UIComponent>(ownerLink_),
                           std::static_pointer_cast<platform::UIComponent>(ownerName_),
@@ -368,10 +369,11 @@ void World2UserRoomPanel::createChildren() {
 
     auto purchase = std::make_shared<platform::HBox>();
     directPurchaseText_ = std::make_shared<platform::Label>();
-    directPurchaseText_->setText(Text("Like this room? Buy its items."));
+    directPurchaseText_->setText(texts::world::userRoomDirectPurchase());
     directPurchaseText_->setWidth(173);
     directPurchaseText_->setHeight(40);
-    directPurchaseButton_ = makeButton("Buy items", "directPurchaseButton", &World2UserRoomPanel::clickDirectPurchase);
+    directPurchaseButton_ =
+        makeButton(texts::world::userRoomBuyItems(), "directPurchaseButton", &World2UserRoomPanel::clickDirectPurchase);
     directPurchaseButton_->setWidth(134);
     directPurchaseButton_->setHeight(35);
     purchase->addChild(directPurchaseText_);
@@ -381,13 +383,15 @@ void World2UserRoomPanel::createChildren() {
     // The owner's controls share the second row with the direct purchase, so a minimised panel
     // (the header and the row of links) hides them too.
     auto owner = purchase;
-    editButton_ = makeButton("", "editButton", &World2UserRoomPanel::clickEdit);
+    editButton_ = makeButton(Text(), "editButton", &World2UserRoomPanel::clickEdit);
     editLabel_ = platform::BoundText(texts::world::RoomMenuEditButton, [this](const Text& text) {
         editButton_->setLabel(editButtonLabel(text, mobile_));
     });
-    padLockButton_ = makeButton("Friends only", "padLockButton", &World2UserRoomPanel::clickPadLock);
-    catalogButton_ = makeButton("Catalog", "catalogButton", &World2UserRoomPanel::clickCatalog);
-    inventoryButton_ = makeButton("Inventory", "inventoryButton", &World2UserRoomPanel::clickInventory);
+    padLockButton_ =
+        makeButton(texts::world::userRoomFriendsOnly(), "padLockButton", &World2UserRoomPanel::clickPadLock);
+    catalogButton_ = makeButton(texts::world::userRoomCatalog(), "catalogButton", &World2UserRoomPanel::clickCatalog);
+    inventoryButton_ =
+        makeButton(texts::world::userRoomInventory(), "inventoryButton", &World2UserRoomPanel::clickInventory);
     roomNameLabel_ = std::make_shared<platform::Label>();
     roomNameLabel_->setName(Text("roomNameLabel"));
     fieldName_ = std::make_shared<platform::TextInput>();
@@ -395,8 +399,8 @@ void World2UserRoomPanel::createChildren() {
     fieldName_->setMaxChars(NAME_MAX_LENGTH);
     fieldName_->setWidth(140);
     nameWatch_ = fieldName_->addEventListener(Text("change"), weakly(this, &World2UserRoomPanel::nameEdited));
-    discardButton_ = makeButton("Discard", "discardButton", &World2UserRoomPanel::clickDiscard);
-    saveButton_ = makeButton("Save", "saveButton", &World2UserRoomPanel::clickSave);
+    discardButton_ = makeButton(texts::world::userRoomDiscard(), "discardButton", &World2UserRoomPanel::clickDiscard);
+    saveButton_ = makeButton(texts::world::userRoomSave(), "saveButton", &World2UserRoomPanel::clickSave);
     for (const auto& c : {std::static_pointer_cast<platform::UIComponent>(editButton_),
                           std::static_pointer_cast<platform::UIComponent>(padLockButton_),
                           std::static_pointer_cast<platform::UIComponent>(catalogButton_),

@@ -129,7 +129,7 @@ private:
     void onCreationComplete();
     void placeForOrientation();
     void addFunctionalItemBox();
-    std::shared_ptr<platform::Button> makeButton(const char* label, const char* name,
+    std::shared_ptr<platform::Button> makeButton(const Text& label, const char* name,
                                                  void (World2UserRoomPanel::*onClick)());
     void ownerProfileAnswered(const std::shared_ptr<RoomInfo>& info, const Value& answer);
     void nameEdited();
