@@ -1,27 +1,17 @@
 #pragma once
 
-#include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/objects/EditorFactories.h"
-#include "module/world2/objects/World2PartModel.h"
+#include "module/world2/objects/AddEditorPartImpl.h"
 
 namespace kalvo {
 
-// A toolbox part of a room object; the room editor offers its add editor.
-class World2ToolboxPartImpl : public World2PartModel<World2ToolboxPart>, public EditorFields<World2ToolboxPartImpl> {
+// A toolbox part of a room object.
+class World2ToolboxPartImpl : public AddEditorPartImpl<World2ToolboxPartImpl, World2ToolboxPart,
+                                                       roomkinds::problemsOfToolboxPart, PartDisplayKind::Toolbox> {
 public:
     World2ToolboxPartImpl() = default;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    void initDefaults() override {
-        roomkinds::initPartDefaults(*this);
-        setMaxWidth(0);
-        setMaxHeight(0);
-    }
-    std::shared_ptr<Array> validate() override { return roomkinds::problemsOfToolboxPart(*this); }
-
-protected:
-    PartDisplayKind displayKind() const override { return PartDisplayKind::Toolbox; }
 };
 
 }  // namespace kalvo
