@@ -34,6 +34,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/ParseNumber.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/PerRuntime.h"
@@ -690,11 +691,11 @@ void World2RoomControllerBase::showAutoclickerPrevention() {
     if (!entries.popup) {
         entries.popup = std::make_shared<AutoclickerPreventionCanvas>();
         std::weak_ptr<AutoclickerPreventionCanvas> weak = entries.popup;
-        entries.popup->setOnConfirm([weak] {
-            auto popup = weak.lock();
-            auto gui = availableContext(contexts::GuiManager);
-            if (popup && gui) gui->as<IGuiManager>().removeModalDialog(popup);
-        });
+        entries.popup->setOnConfirm(platform::weakly(weak, [](AutoclickerPreventionCanvas* popup) {
+            if (auto gui = availableContext(contexts::GuiManager))
+                gui->as<IGuiManager>().removeModalDialog(
+                    std::static_pointer_cast<AutoclickerPreventionCanvas>(popup->shared_from_this()));
+        }));
     }
     entries.popup->placeWindow(loop().random());
     if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().addModalDialog(entries.popup);
