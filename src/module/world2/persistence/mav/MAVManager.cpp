@@ -398,7 +398,7 @@ void MAVManager::virality(const platform::DisplayObject* owner) {
     auto object = open->content->model();
     const bool invite = features::on(features::featureInviteToKalvo);
     if (invite && socialNetworkConnected()) {
-        ViralityStandardModalDialog::sendDirectRequest(object, DIRECT_REQUEST_PATH);
+        sendDirectRequest(object, DIRECT_REQUEST_PATH);
         return;
     }
     std::shared_ptr<MAVModalDialogBase> dialog;
@@ -449,11 +449,22 @@ void MAVManager::commandAnswered(const Text& trigger, const Value& answer) {
 
 // --- dialogs, bubbles and repeated clicks
 
+void MAVManager::sendDirectRequest(const std::shared_ptr<World2PersistableObject>& object, std::string_view pagePath) {
+    if (!object) return;
+    // The request itself goes through the social network's page; the client counts it.
+    if (auto analytics = Contexts::available(contexts::Analytics))
+        analytics->as<IAnalytics>().trackPage(Text(pagePath));
+}
+
 void MAVManager::showCentred(const std::shared_ptr<MAVModalDialogBase>& dialog) {
     lastDialog_ = dialog;
     auto gui = available<IGuiManager>(contexts::GuiManager);
     if (!gui) return;
     auto& manager = *gui;
+    // Its close button and its own actions take it off the stack again.
+    dialog->setOnClose([](const std::shared_ptr<platform::IFlexDisplayObject>& shown) {
+        if (auto stack = Contexts::available(contexts::GuiManager)) stack->as<IGuiManager>().removeModalDialog(shown);
+    });
     manager.addModalDialog(dialog, true);
     dialog->setX((manager.stageWidth() - dialog->width()) / 2);
     dialog->setY((manager.stageHeight() - dialog->height() - 100) / 2);

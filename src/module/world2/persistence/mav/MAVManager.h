@@ -113,6 +113,7 @@ private:
     void sendCommand(const std::shared_ptr<World2PersistableObject>& object, std::string_view command);
     void commandAnswered(const Text& trigger, const Value& answer);
     void showCentred(const std::shared_ptr<MAVModalDialogBase>& dialog);
+    void sendDirectRequest(const std::shared_ptr<World2PersistableObject>& object, std::string_view pagePath);
     // Removes the entry and its listeners, then has the bubble manager take the bubble away.
     void closeAndForget(const platform::DisplayObject* owner);
 

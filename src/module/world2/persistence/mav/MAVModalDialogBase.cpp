@@ -40,7 +40,7 @@ Text MAVModalDialogBase::property(std::string_view name) const {
 
 void MAVModalDialogBase::close() {
     auto self = std::dynamic_pointer_cast<platform::IFlexDisplayObject>(shared_from_this());
-    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeModalDialog(self);
+    if (onClose_) onClose_(self);
 }
 
 AccelerateModalDialog::AccelerateModalDialog()
@@ -52,14 +52,6 @@ void AccelerateModalDialog::confirm() {
 
 ViralityStandardModalDialog::ViralityStandardModalDialog()
     : MAVModalDialogBase("ViralityStandardModalDialog", "", "mavViralityText") {}
-
-void ViralityStandardModalDialog::sendDirectRequest(const std::shared_ptr<World2PersistableObject>& object,
-                                                    std::string_view pagePath) {
-    if (!object) return;
-    // The request itself goes through the social network's page; the client counts it.
-    if (auto analytics = Contexts::available(contexts::Analytics))
-        analytics->as<IAnalytics>().trackPage(Text(pagePath));
-}
 
 ViralityPartnerModalDialog::ViralityPartnerModalDialog()
     : MAVModalDialogBase("ViralityPartnerModalDialog", "", "mavViralityText") {}

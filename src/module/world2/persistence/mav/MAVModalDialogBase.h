@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -10,7 +11,8 @@ namespace kalvo {
 class World2PersistableObject;
 
 // The base of the click-counter object's dialogs: shown on the modal stack with the clicked
-// object as their model; close() takes a dialog off the stack again (also its close button).
+// object as their model; close() (also its close button) hands a dialog to the close action of
+// whoever showed it, which takes it off the stack again.
 class MAVModalDialogBase : public KalvoWindow {
 public:
     MAVModalDialogBase(std::string_view name, std::string_view titleProperty, std::string_view textProperty);
@@ -21,6 +23,8 @@ public:
     const std::shared_ptr<World2PersistableObject>& model() const { return model_; }
     void setModel(std::shared_ptr<World2PersistableObject> model);
     void close();
+    using CloseAction = std::function<void(const std::shared_ptr<platform::IFlexDisplayObject>&)>;
+    void setOnClose(CloseAction close) { onClose_ = std::move(close); }
 
     // The shown text, from the model's property named at construction.
     const Text& text() const { return text_; }
@@ -35,6 +39,7 @@ private:
     std::shared_ptr<World2PersistableObject> model_;
     Text text_;
     Subscription closeEvent_;
+    CloseAction onClose_;
 };
 
 // Asks whether to speed the object up for its price; its confirm button raises
@@ -56,7 +61,6 @@ public:
     ViralityStandardModalDialog();
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    static void sendDirectRequest(const std::shared_ptr<World2PersistableObject>& object, std::string_view pagePath);
 };
 
 // Invites friends where the partner site does the inviting.

@@ -689,8 +689,14 @@ void World2RoomMediator::onKeyUp(KeyboardEvent& e) {
         auto profile = user ? user->profile() : nullptr;
         if (profile && profile->sessionCount() == 1) {
             hasSeenUseMouseAlert_ = true;
-            if (auto gui = availableContext(contexts::GuiManager))
-                gui->as<IGuiManager>().addModalDialog(std::make_shared<UseMouseModalDialog>());
+            if (auto gui = availableContext(contexts::GuiManager)) {
+                auto dialog = std::make_shared<UseMouseModalDialog>();
+                dialog->setOnClose([](const std::shared_ptr<UseMouseModalDialog>& shown) {
+                    if (auto stack = availableContext(contexts::GuiManager))
+                        stack->as<IGuiManager>().removeModalDialog(shown);
+                });
+                gui->as<IGuiManager>().addModalDialog(dialog);
+            }
         }
     }
     // A key hides the avatar names.

@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/external/PostStrategy.h"
@@ -50,6 +51,7 @@
 #include "runtime/logging/ErrorManagerText.h"
 #include "runtime/proxy/ObjectUtil.h"
 #include "uikit/controller/ShopProductInfoOpener.h"
+#include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
 namespace kalvo {
@@ -121,6 +123,7 @@ void World2UserRoomPanelMediator::initialize() {
     // The panel, made once and bound to the room.
     if (!editorViewComponent_) {
         editorViewComponent_ = std::make_shared<World2UserRoomPanel>();
+        editorViewComponent_->setHost(weakSelf<World2UserRoomPanelMediator>());
         listenToPanel();
         editorViewComponent_->setRoomInfo(room_ ? room_->roomInfo() : nullptr);
         editorViewComponent_->setRoom(room_);
@@ -641,6 +644,53 @@ void World2UserRoomPanelMediator::levelGate(const std::shared_ptr<IBaseProfileIn
 
 void World2UserRoomPanelMediator::levelChanged(const std::weak_ptr<IBaseProfileInfo>& profile) {
     if (auto own = profile.lock()) levelGate(own);
+}
+
+// --- what the panel asks of the world
+
+void World2UserRoomPanelMediator::pointYellowArrowAt(const std::shared_ptr<platform::DisplayObjectContainer>& target,
+                                                     double rotation) {
+    // The bubble manager keeps one arrow per target, so repeated changes reuse it.
+    if (auto bubbles = availableContext(contexts::BubbleManager))
+        bubbles->as<IBubbleManager>().createPointingArrow(
+            target, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), rotation);
+}
+
+void World2UserRoomPanelMediator::showChromelessWindow(const std::shared_ptr<platform::UIComponent>& window,
+                                                       const std::shared_ptr<platform::UIComponent>& owner) {
+    if (auto gui = availableContext(contexts::GuiManager))
+        gui->as<IGuiManager>().addChromelessWindow(window, false, owner);
+}
+
+void World2UserRoomPanelMediator::hideChromelessWindow(const std::shared_ptr<platform::UIComponent>& window) {
+    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeChromelessWindow(window, false);
+}
+
+std::shared_ptr<CallProxy> World2UserRoomPanelMediator::profiles() const {
+    return availableContext(contexts::ProfileManager);
+}
+
+std::shared_ptr<CallProxy> World2UserRoomPanelMediator::functionalItemProducts() const {
+    return Contexts::available(contexts::HLOFIProductCache);
+}
+
+void World2UserRoomPanelMediator::showProfile(int32_t profileId) {
+    if (auto bus = availableContext(contexts::WorldBus)) bus->as<IProfile2Controller>().showProfile(profileId);
+}
+
+void World2UserRoomPanelMediator::openStageView(int32_t profileId) {
+    // The stage view may still be loading: the request waits for it.
+    Contexts::resolve({Text(contexts::StageView)}, [profileId](const std::vector<Value>& proxies) {
+        if (auto stage = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
+            stage->as<IStageView>().openStageView(profileId);
+    });
+}
+
+void World2UserRoomPanelMediator::openFurnitureShop() {
+    Contexts::resolve({Text(contexts::ShopOpener)}, [](const std::vector<Value>& proxies) {
+        if (auto opener = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
+            opener->as<IShopOpener>().shopOpenerOpenFurnitureShop(nullptr, false, false, true);
+    });
 }
 
 }  // namespace kalvo

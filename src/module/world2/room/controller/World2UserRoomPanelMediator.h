@@ -7,6 +7,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "module/world2/room/view/IUserRoomPanelHost.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -27,7 +28,7 @@ class World2UserRoomPanel;
 // the panel's requests (edit mode, save, discard, friends-only, share, direct purchase of the
 // room's items) and answers every request to open the furniture shop for this room. The room
 // context's state "editing" is mirrored to the panel and reported on the world bus.
-class World2UserRoomPanelMediator : public Mediator, public IShop {
+class World2UserRoomPanelMediator : public Mediator, public IShop, public IUserRoomPanelHost {
 public:
     static constexpr std::string_view NAME = "RoomShopMediator";
     static constexpr std::string_view CLASS_NAME = "com.kalvo.world2::World2UserRoomPanelMediator";
@@ -85,6 +86,17 @@ public:
 
     // --- state
     const std::shared_ptr<World2UserRoomPanel>& editorViewComponent() const { return editorViewComponent_; }
+
+    // What the panel asks of the world.
+    void pointYellowArrowAt(const std::shared_ptr<platform::DisplayObjectContainer>& target, double rotation) override;
+    void showChromelessWindow(const std::shared_ptr<platform::UIComponent>& window,
+                              const std::shared_ptr<platform::UIComponent>& owner) override;
+    void hideChromelessWindow(const std::shared_ptr<platform::UIComponent>& window) override;
+    std::shared_ptr<CallProxy> profiles() const override;
+    std::shared_ptr<CallProxy> functionalItemProducts() const override;
+    void showProfile(int32_t profileId) override;
+    void openStageView(int32_t profileId) override;
+    void openFurnitureShop() override;
     const std::shared_ptr<World2RoomImpl>& room() const { return room_; }
     const std::shared_ptr<LinkToChangedUserContentDialog>& shareDialog() const { return shareDialog_; }
     bool waitsForTrashAnswer() const { return trashAnswer_.active(); }

@@ -22,7 +22,6 @@
 namespace kalvo {
 namespace {
 
-using roommodel::availableContext;
 using roommodel::itemsOf;
 using roommodel::remoteService;
 using roommodel::resultOf;
@@ -62,7 +61,7 @@ void RoomItemTrashBin::createChildren() {
 
 void RoomItemTrashBin::rollOver() {
     if (!bubble_.isNullish()) return;
-    auto bubbles = availableContext(contexts::BubbleManager);
+    auto bubbles = bubbleManager();
     if (!bubbles) return;
     const Value limit(static_cast<int32_t>(World2RoomEditorMediator::MAX_TRASH_ITEMS));
     const Text text = isFull_ ? texts::world::roomItemTrashMaxError(limit) : texts::world::roomItemTrashBubble(limit);
@@ -76,7 +75,7 @@ void RoomItemTrashBin::rollOut() {
     if (bubble_.isNullish()) return;
     const Value shown = bubble_;
     bubble_ = Value();
-    if (auto bubbles = availableContext(contexts::BubbleManager)) bubbles->call("removeBubble", {shown});
+    if (auto bubbles = bubbleManager()) bubbles->call("removeBubble", {shown});
 }
 
 // --- a tile of the window

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     void setIsFull(bool value) { isFull_ = value; }
     // The bubble on screen; null when none.
     const Value& bubble() const { return bubble_; }
+    // Where the bin finds the bubble manager when the pointer comes and goes: its mediator says.
+    using BubbleManagerSource = std::function<std::shared_ptr<CallProxy>()>;
+    void setBubbleManager(BubbleManagerSource source) { bubbles_ = std::move(source); }
 
 protected:
     void createChildren() override;
@@ -43,7 +47,10 @@ private:
     void rollOver();
     void rollOut();
 
+    std::shared_ptr<CallProxy> bubbleManager() const { return bubbles_ ? bubbles_() : nullptr; }
+
     bool isFull_ = false;
+    BubbleManagerSource bubbles_;
     Value bubble_;
     std::vector<Subscription> pointer_;
 };

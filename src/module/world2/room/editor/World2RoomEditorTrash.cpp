@@ -111,6 +111,7 @@ void World2RoomEditorMediator::addTrashBin() {
     if (!trashBin_) {
         trashBin_ = std::make_shared<RoomItemTrashBin>();
         trashBin_->setStyle(Text("right"), Value(BIN_RIGHT));
+        trashBin_->setBubbleManager([] { return availableContext(contexts::BubbleManager); });
         auto gui = availableContext(contexts::GuiManager);
         if (gui) {
             const double height = gui->as<IGuiManager>().toolbarHeight();

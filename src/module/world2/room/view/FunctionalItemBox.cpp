@@ -6,6 +6,7 @@
 #include "domain/catalogue/IProduct.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ShopAdminRequests.h"
+#include "module/world2/room/view/IUserRoomPanelHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
@@ -43,7 +44,8 @@ void FunctionalItemBox::clicked(platform::Event& event) {
     const char* request = click ? shopAdminRequestOf(*click) : nullptr;
     if (!request) return;
     auto* entry = dynamic_cast<platform::Label*>(event.target());
-    auto cache = Contexts::available(contexts::HLOFIProductCache);
+    auto services = host_.lock();
+    auto cache = services ? services->functionalItemProducts() : nullptr;
     if (!entry || !cache) return;
     std::shared_ptr<IProduct> product;
     // A product the cache is still fetching is not waited for: the next click finds it.

@@ -19,13 +19,13 @@
 #include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/events/DirectPurchaseEvent.h"
 #include "module/world2/room/view/FunctionalItemBox.h"
+#include "module/world2/room/view/IUserRoomPanelHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
-#include "uikit/view/images/YellowArrow.h"
 
 namespace kalvo {
 
@@ -92,10 +92,9 @@ void World2UserRoomPanel::setRoom(std::shared_ptr<World2RoomImpl> room) {
 
 void World2UserRoomPanel::pointAtSaveButton() {
     // The bubble manager keeps one arrow per target, so repeated changes reuse it.
-    auto bubbles = availableContext(contexts::BubbleManager);
-    if (!bubbles || !saveButton_) return;
-    bubbles->as<IBubbleManager>().createPointingArrow(
-        saveButton_, std::make_shared<ClassObject>(YellowArrow::classInfoStatic()), SAVE_ARROW_ROTATION);
+    auto services = host();
+    if (!services || !saveButton_) return;
+    services->pointYellowArrowAt(saveButton_, SAVE_ARROW_ROTATION);
 }
 
 void World2UserRoomPanel::setFunctionalItemSkus(std::shared_ptr<ArrayCollection> skus) {
@@ -109,6 +108,7 @@ void World2UserRoomPanel::addFunctionalItemBox() {
     auto box = std::make_shared<FunctionalItemBox>();
     box->setWidth(width() - 3);
     box->setPopUpOwner(std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
+    box->setHost(host_);
     box->setSkus(functionalItemSkus_);
     // It hangs from the panel's lower edge.
     box->move(x(), y() + height());
@@ -121,9 +121,8 @@ void World2UserRoomPanel::addFunctionalItemBox() {
             platform::weakly(
                 this, [](World2UserRoomPanel* self, platform::Event& event) { self->dispatchEvent(event.clone()); }),
             platform::weakOf(this)));
-    if (auto gui = availableContext(contexts::GuiManager))
-        gui->as<IGuiManager>().addChromelessWindow(box, false,
-                                                   std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
+    if (auto services = host())
+        services->showChromelessWindow(box, std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
 }
 
 void World2UserRoomPanel::removeFunctionalItemBox() {
@@ -132,7 +131,7 @@ void World2UserRoomPanel::removeFunctionalItemBox() {
     if (!box) return;
     box->setPopUpOwner(nullptr);
     box->setSkus(nullptr);
-    if (auto gui = availableContext(contexts::GuiManager)) gui->as<IGuiManager>().removeChromelessWindow(box, false);
+    if (auto services = host()) services->hideChromelessWindow(box);
 }
 
 void World2UserRoomPanel::setUiIsExpanded(bool v) {
@@ -161,7 +160,8 @@ void World2UserRoomPanel::setRoomInfo(std::shared_ptr<RoomInfo> info) {
     } else {
         setIsMyRoom(false);
     }
-    auto cache = availableContext(contexts::ProfileManager);
+    auto services = host();
+    auto cache = services ? services->profiles() : nullptr;
     if (!cache) return;
     std::shared_ptr<RoomInfo> asked = roomInfo_;
     // A failed fetch leaves the panel without title and owner.
@@ -311,24 +311,17 @@ void World2UserRoomPanel::clickDoubleClickSetting() {
 void World2UserRoomPanel::clickOwner() {
     trackPage("/Client/roomEditor/profile/open");
     if (!roomInfo_) return;
-    if (auto bus = availableContext(contexts::WorldBus)) bus->as<IProfile2Controller>().showProfile(roomInfo_->owner());
+    if (auto services = host()) services->showProfile(roomInfo_->owner());
 }
 
 void World2UserRoomPanel::clickHome() {
     trackPage("/Client/roomEditor/stageview/open");
     if (!roomInfo_) return;
-    const int32_t owner = roomInfo_->owner();
-    Contexts::resolve({Text(contexts::StageView)}, [owner](const std::vector<Value>& proxies) {
-        if (auto stage = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
-            stage->as<IStageView>().openStageView(owner);
-    });
+    if (auto services = host()) services->openStageView(roomInfo_->owner());
 }
 
 void World2UserRoomPanel::clickFunctionalItems() {
-    Contexts::resolve({Text(contexts::ShopOpener)}, [](const std::vector<Value>& proxies) {
-        if (auto opener = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
-            opener->as<IShopOpener>().shopOpenerOpenFurnitureShop(nullptr, false, false, true);
-    });
+    if (auto services = host()) services->openFurnitureShop();
 }
 
 std::shared_ptr<platform::Button> World2UserRoomPanel::makeButton(const Text& label, const char* name,

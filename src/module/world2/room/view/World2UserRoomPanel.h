@@ -16,6 +16,7 @@ namespace kalvo {
 
 class FunctionalItemBox;
 class IBaseProfileInfo;
+class IUserRoomPanelHost;
 class RoomInfo;
 class UserRoomUpdateForm;
 class World2RoomImpl;
@@ -59,6 +60,8 @@ public:
 
     // --- what the mediator feeds
     const std::shared_ptr<World2RoomImpl>& room() const { return room_; }
+    // What the panel asks of the world; its mediator hands itself over before anything else.
+    void setHost(std::weak_ptr<IUserRoomPanelHost> host) { host_ = std::move(host); }
     void setRoom(std::shared_ptr<World2RoomImpl> room);
     const std::shared_ptr<RoomInfo>& roomInfo() const { return roomInfo_; }
     void setRoomInfo(std::shared_ptr<RoomInfo> info);
@@ -117,6 +120,7 @@ protected:
     void createChildren() override;
 
 private:
+    std::shared_ptr<IUserRoomPanelHost> host() const { return host_.lock(); }
     void ownerProfileArrived(const std::shared_ptr<RoomInfo>& info, const std::shared_ptr<IBaseProfileInfo>& owner);
     void setIsMyRoom(bool v);
     void switchState(const char* state);
@@ -162,6 +166,7 @@ private:
     std::shared_ptr<platform::Button> discardButton_, saveButton_;
 
     std::shared_ptr<FunctionalItemBox> functionalItemBox_;
+    std::weak_ptr<IUserRoomPanelHost> host_;
     // The strip's administrator requests, passed on from the panel.
     std::vector<Subscription> boxRequests_;
     std::vector<Subscription> clicks_;
