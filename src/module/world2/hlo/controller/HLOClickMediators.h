@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "module/world2/hlo/view/HLOClickDialog.h"
 #include "runtime/mvc/ControllerMediator.h"
-#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -20,37 +20,6 @@ namespace platform {
 class Label;
 class VBox;
 }  // namespace platform
-
-// The window of a functional item's click dialog: a title, a line of text and one button per
-// action the item allows now.
-class HLOClickDialog : public KalvoWindow {
-public:
-    explicit HLOClickDialog(std::string_view name);
-    ~HLOClickDialog() override;
-    static const ClassInfo& classInfoStatic();
-    const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    void setText(const Text& text);
-    const Text& text() const { return text_; }
-    // A button that runs the action; its automation name is the action's command.
-    void addAction(const Text& command, const Text& label, std::function<void()> action);
-    std::vector<Text> actions() const;
-    // Runs the action of that command, as its button does; false when the dialog has none.
-    bool press(std::string_view command);
-
-protected:
-    void createChildren() override;
-
-private:
-    struct Action {
-        Text command;
-        std::function<void()> run;
-        Subscription click;
-    };
-    Text text_ = Text("");
-    std::shared_ptr<platform::VBox> box_;
-    std::shared_ptr<platform::Label> label_;
-    std::vector<Action> actions_;
-};
 
 // The base of the click dialogs of one functional item: it shows its window on the modal stack
 // while it is registered, and takes itself out of its context when the window closes or after an
