@@ -11,7 +11,7 @@
 
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomItemInterfaces.h"
-#include "module/world2/objects/objects/World2ObjectImpl.h"
+#include "module/world2/objects/World2ObjectImpl.h"
 #include "module/world2/pathfinding/depthsorting/SapSorterComponent.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"

@@ -18,7 +18,7 @@
 #include "domain/profile/PetProfile.gen.h"
 #include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
-#include "module/world2/room/flex/ProductsBySku.h"
+#include "module/world2/room/ProductsBySku.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/mvc/IContextFacade.h"

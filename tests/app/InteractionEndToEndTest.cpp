@@ -16,7 +16,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "module/premiumMembership/flex/PremiumMembershipMediator.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/context/Contexts.h"

@@ -33,7 +33,7 @@
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
 #include "module/shopPet/ShopPetProxy.h"
-#include "module/world2/avatar/avatar/PetAvatarMc.h"
+#include "module/world2/avatar/view/PetAvatarMc.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/MessageEvent.h"

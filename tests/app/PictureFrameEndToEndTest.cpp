@@ -6,8 +6,8 @@
 
 #include "OwnRoomFixture.h"
 #include "core/or/ResourceRefImpl.h"
-#include "module/world2/objects/objects/UserImagePanel.h"
-#include "module/world2/objects/objects/World2UserImageObjectImpl.h"
+#include "module/world2/objects/World2UserImageObjectImpl.h"
+#include "module/world2/objects/view/UserImagePanel.h"
 #include "support/PictureBytes.h"
 #include "support/render/RenderSupport.h"
 #include "support/world/UserPictures.h"

@@ -13,7 +13,7 @@
 #include "module/chat/ChatPanel.h"
 #include "module/chat/ChatProxy.h"
 #include "module/error/ErrorManagerMediator.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"

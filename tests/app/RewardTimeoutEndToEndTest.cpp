@@ -13,7 +13,7 @@
 #include "domain/content/EnvelopeDictionaryCollection.h"
 #include "domain/content/NotificationEnvelopes.gen.h"
 #include "module/alert/MessagingData.h"
-#include "module/world2/hlo/hlo/HLOManager.h"
+#include "module/world2/hlo/controller/HLOManager.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
 #include "support/client/WorldClient.h"

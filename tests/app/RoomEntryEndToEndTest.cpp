@@ -12,7 +12,7 @@
 #include "domain/room/Avatars.gen.h"
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/RoomMessages.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/remoting/MessageEvent.h"
 #include "platform/store/LocalStore.h"
 #include "platform/value/ArrayCollection.h"

@@ -6,8 +6,8 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
+#include "module/world2/room/controller/World2RoomMediator.h"
 #include "module/world2/room/view/World2RoomContainer.h"
-#include "module/world2/room/view/World2RoomMediator.h"
 #include "platform/display/Bitmap.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"

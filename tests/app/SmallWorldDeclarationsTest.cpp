@@ -21,7 +21,7 @@
 #include "framework/avatarShop/ShopAvatarPreviewMediator.h"
 #include "framework/games/GameController.h"
 #include "module/slotMachine/SlotMachineObjectMediator.h"
-#include "module/world2/objects/objects/composites/RouletteTableMediator.h"
+#include "module/world2/objects/composites/RouletteTableMediator.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/ContextDeclarationFile.h"
 #include "support/smallworld/SmallWorld.h"

@@ -8,7 +8,7 @@
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/or/ResourceRefImpl.h"
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/view/World2TileSprite.h"
 #include "platform/display/Bitmap.h"
 #include "platform/value/ArrayCollection.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "module/world2/pathfinding/pathfinding/TileMap.h"
-#include "module/world2/pathfinding/pathfinding/TilePathSearch.h"
+#include "module/world2/pathfinding/TileMap.h"
+#include "module/world2/pathfinding/TilePathSearch.h"
 
 namespace kalvo::pathfind {
 

@@ -38,7 +38,7 @@
 #include "framework/shopWorld/WorldPreviewCanvas.h"
 #include "module/world2/hlo/happyHour/HappyHourController.h"
 #include "module/world2/hlo/happyHour/HappyHourImpl.h"
-#include "module/world2/objects/objects/World2ObjectComponentImpl.h"
+#include "module/world2/objects/World2ObjectComponentImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"

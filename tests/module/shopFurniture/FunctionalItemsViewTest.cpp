@@ -20,7 +20,7 @@
 #include "module/shopFurniture/functional/FunctionalItemProductItemRenderer.h"
 #include "module/shopFurniture/functional/ShopFurnitureFunctionalItemsBrowseMediator.h"
 #include "module/shopFurniture/functional/ShopFurnitureFunctionalItemsBrowser.h"
-#include "module/world2/hlo/hlo/HloMembers.h"
+#include "module/world2/hlo/HloMembers.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/collections/ListCollectionView.h"
 #include "platform/value/ItemPendingError.h"

@@ -21,7 +21,7 @@
 #include "module/shopFurniture/ShopFurnitureBrowseMediators.h"
 #include "module/shopFurniture/ShopFurnitureBrowsers.h"
 #include "module/shopFurniture/TileBubbles.h"
-#include "module/world2/room/flex/LineItemMoveInfoWindow.h"
+#include "module/world2/room/view/LineItemMoveInfoWindow.h"
 #include "platform/value/ArrayCollection.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/KalvoWindowFixture.h"

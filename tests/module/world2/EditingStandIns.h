@@ -7,10 +7,10 @@
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/room/Room.gen.h"
-#include "module/world2/objects/objects/IObjectContainerEditor.h"
-#include "module/world2/objects/objects/World2ObjectContainerEditingMediator.h"
-#include "module/world2/objects/objects/World2ObjectContainerProxy.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/objects/IObjectContainerEditor.h"
+#include "module/world2/objects/World2ObjectContainerProxy.h"
+#include "module/world2/objects/controller/World2ObjectContainerEditingMediator.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/client/CoreTest.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "domain/room/Geometry.gen.h"
-#include "module/world2/objects/objects/World2ObjectContainerImpl.h"
-#include "module/world2/pathfinding/pathfinding/IWorld2RoomLayers.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/pathfinding/IWorld2RoomLayers.h"
 #include "platform/display/Sprite.h"
 #include "platform/value/ArrayCollection.h"
 

@@ -17,7 +17,7 @@
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/pathfinding/pathfinding/PathFindingTypeBridges.h"
+#include "module/world2/pathfinding/PathFindingTypeBridges.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/ItemPendingError.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "callproxy/interfaces/core/Core.rec.h"
-#include "module/world2/objects/objects/World2ObjectContainerImpl.h"
-#include "module/world2/objects/objects/World2PersistableObjectImpl.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/objects/World2PersistableObjectImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "support/client/ClientUnderTest.h"
 
 namespace kalvo::testing {

@@ -14,7 +14,7 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
-#include "module/world2/objects/objects/World2ObjectMediator.h"
+#include "module/world2/objects/controller/World2ObjectMediator.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Point.h"

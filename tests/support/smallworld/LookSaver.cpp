@@ -25,7 +25,7 @@
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
 #include "module/shopPet/ShopPetProxy.h"
-#include "module/world2/room/flex/ProductsBySku.h"
+#include "module/world2/room/ProductsBySku.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"

@@ -2,7 +2,7 @@
 
 #include "callproxy/Contexts.gen.h"
 #include "core/scripting/Script.h"
-#include "module/world2/objects/objects/DeclaredWorldMembers.h"
+#include "module/world2/objects/DeclaredWorldMembers.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/ContextDeclarationFile.h"
 #include "support/smallworld/SmallWorld.h"

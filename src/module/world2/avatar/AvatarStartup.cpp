@@ -1,7 +1,7 @@
 #include "core/vm/StartupPhases.h"
-#include "module/world2/avatar/avatar/OwnAvatarScript.h"
-#include "module/world2/avatar/avatar/PetScript.h"
-#include "module/world2/avatar/avatar/ShopAppearanceEffectHost.h"
+#include "module/world2/avatar/OwnAvatarScript.h"
+#include "module/world2/avatar/PetScript.h"
+#include "module/world2/avatar/ShopAppearanceEffectHost.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {

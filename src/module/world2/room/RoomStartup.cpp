@@ -1,7 +1,7 @@
+#include "module/world2/room/RoomTemplatePicture.h"
+#include "module/world2/room/World2RoomCreation.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/controller/WorldController.h"
-#include "module/world2/room/room/RoomTemplatePicture.h"
-#include "module/world2/room/room/World2RoomCreation.h"
-#include "module/world2/room/room/World2RoomImpl.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {

@@ -8,6 +8,7 @@
 #include "domain/WorldServices.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
@@ -62,9 +63,9 @@ void SortedFunctionalItemsForDimesExchange::readNext(std::size_t index) {
             std::weak_ptr<SortedFunctionalItemsForDimesExchange> weak =
                 std::static_pointer_cast<SortedFunctionalItemsForDimesExchange>(shared_from_this());
             const uint64_t run = loadRun_;
-            pending.addResponder(makeResponder([weak, run, index](const Value&) {
-                if (auto self = weak.lock(); self && self->loadRun_ == run) self->readNext(index);
-            }));
+            pending.addResponder(makeResponder(platform::weaklyGuarded(
+                weak, [run](SortedFunctionalItemsForDimesExchange& self) { return self.loadRun_ == run; },
+                &SortedFunctionalItemsForDimesExchange::readNext, index)));
             return;
         }
     }

@@ -4,7 +4,7 @@
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/interfaces/world/World.gen.h"
-#include "module/world2/hlo/hlo/HloServices.h"
+#include "module/world2/hlo/HloServices.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"

@@ -20,6 +20,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
 #include "runtime/logging/ErrorLevel.h"
@@ -104,11 +105,13 @@ void VideoPlaylistMediator::initialize() {
     listening_.push_back(
         view_->addEventListener(Text(VideoPlaylistPanel::SAVE_PLAYLIST), weakly(&VideoPlaylistMediator::savePlaylist)));
     const auto self = weakSelf<VideoPlaylistMediator>();
-    listening_.push_back(view_->newUrl()->addEventListener(Text(platform::KeyboardEvent::KEY_UP), [self](Event& event) {
-        auto* key = dynamic_cast<platform::KeyboardEvent*>(&event);
-        if (auto mediator = self.lock(); mediator && key && key->keyCode == ENTER_KEY && mediator->facade())
-            mediator->addVideo();
-    }));
+    listening_.push_back(
+        view_->newUrl()->addEventListener(Text(platform::KeyboardEvent::KEY_UP),
+                                          platform::weakly(self, [](VideoPlaylistMediator* mediator, Event& event) {
+                                              auto* key = dynamic_cast<platform::KeyboardEvent*>(&event);
+                                              if (key && key->keyCode == ENTER_KEY && mediator->facade())
+                                                  mediator->addVideo();
+                                          })));
     showProgress("videoPlaylist_progressRetrievingPlaylist");
     // Without a room there is no service to ask: the window says so at once.
     if (!stub) configFailed(Value::null());

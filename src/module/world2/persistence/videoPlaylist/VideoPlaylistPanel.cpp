@@ -62,7 +62,7 @@ VideoPlaylistPanel::VideoPlaylistPanel() {
     add_->setName(Text("videoPlaylistAdd"));
     add_->setLabel(Text("+"));
     save_->setName(Text("videoPlaylistSave"));
-    save_->setLabel(Text("OK"));
+    save_->setLabel(texts::world::videoPlaylistOk());
     stateLine_->setName(Text("videoPlaylistState"));
     entries_->setName(Text("videoPlaylistEntries"));
     entries_->setRowCount(kListRows);
@@ -80,7 +80,7 @@ VideoPlaylistPanel::VideoPlaylistPanel() {
         button->setToggle(true);
         modes_.push_back(button);
     }
-    epgLabel_->setText(Text("EPG"));
+    epgLabel_->setText(texts::world::videoPlaylistEpg());
     epgUrl_->setName(Text("videoPlaylistEpgUrl"));
     epgInterval_->setName(Text("videoPlaylistEpgInterval"));
     epgInterval_->setRestrict(Text("0-9."));

@@ -16,7 +16,7 @@
 #include "domain/room/Room.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "module/world2/World2.texts.h"
-#include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/room/controller/PetCommands.h"
 #include "module/world2/room/controller/PetEvents.h"
 #include "platform/remoting/Fault.h"

@@ -26,9 +26,9 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/world2/RoomModelSupport.h"
 #include "module/world2/World2.texts.h"
-#include "module/world2/room/controller/BetaWelcomeScreen.h"
-#include "module/world2/room/controller/ConfirmAdultWarningInfoLayer.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
+#include "module/world2/room/view/BetaWelcomeScreen.h"
+#include "module/world2/room/view/ConfirmAdultWarningInfoLayer.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/remoting/Fault.h"
@@ -693,7 +693,7 @@ void WorldController::proceedRoomInfo(std::shared_ptr<RoomInfo> info) {
                 cancelRoomChange(isrn, true);
             } else {
                 Text text = texts::world::privilegesMissing();
-                if (isEmpty(text)) text = Text("You lack a right that this room requires.");
+                if (isEmpty(text)) text = Text(texts::world::privilegesMissing.english);
                 showErrorText(ErrorLevel::WARNING, text);
                 cancelRoomChange(isrn);
             }

@@ -22,19 +22,20 @@
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/Services.gen.h"
 #include "module/world2/RoomModelSupport.h"
-#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
-#include "module/world2/objects/objects/RoomObjectEvents.h"
-#include "module/world2/objects/objects/World2ObjectContainerImpl.h"
-#include "module/world2/objects/objects/World2PersistableObjectImpl.h"
+#include "module/world2/World2.texts.h"
+#include "module/world2/objects/RoomDisplayInterfaces.h"
+#include "module/world2/objects/RoomObjectEvents.h"
+#include "module/world2/objects/World2ObjectContainerImpl.h"
+#include "module/world2/objects/World2PersistableObjectImpl.h"
 #include "module/world2/pathfinding/depthsorting/ISapSorter.h"
-#include "module/world2/room/controller/BetaWelcomeScreen.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "module/world2/room/controller/RoomDebugOverlays.h"
-#include "module/world2/room/controller/SimpleRoomPreviewComponent.h"
+#include "module/world2/room/controller/World2RoomController.h"
+#include "module/world2/room/controller/World2RoomControllerBase.h"
 #include "module/world2/room/controller/WorldController.h"
-#include "module/world2/room/flex/LineItemMoveInfoWindow.h"
-#include "module/world2/room/room/World2RoomController.h"
-#include "module/world2/room/room/World2RoomControllerBase.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/view/BetaWelcomeScreen.h"
+#include "module/world2/room/view/LineItemMoveInfoWindow.h"
+#include "module/world2/room/view/SimpleRoomPreviewComponent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/UIComponent.h"
@@ -605,7 +606,7 @@ void WorldController::logHLOs() {
                        "\nisrn: " + (currentIsrn_.isNull() ? std::string("null") : currentIsrn_.str());
     for (const auto& line : hloLines()) text += "\n" + line;
     logger()->warn("{0}", {Value(Text(text))});
-    showErrorText(ErrorLevel::INFO, Text("Thank you!"));
+    showErrorText(ErrorLevel::INFO, texts::world::hloLogThanks());
 }
 
 // --- rooms without a server, the phone greeting

@@ -1,3 +1,3 @@
-#include "module/world2/room/view/AutomationEvent.h"
+#include "module/world2/room/events/AutomationEvent.h"
 
 namespace kalvo {}  // namespace kalvo

@@ -1,12 +1,8 @@
 #include "module/world2/room/view/UseMouseModalDialog.h"
 
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
-#include "module/world2/RoomModelSupport.h"
 #include "uikit/model/DialogTextProvider.h"
 
 namespace kalvo {
-using roommodel::availableContext;
 
 UseMouseModalDialog::UseMouseModalDialog() {
     setName(Text(AUTOMATION_NAME));
@@ -21,8 +17,7 @@ UseMouseModalDialog::UseMouseModalDialog() {
 }
 
 void UseMouseModalDialog::close() {
-    if (auto gui = availableContext(contexts::GuiManager))
-        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UseMouseModalDialog>(shared_from_this()));
+    if (onClose_) onClose_(std::static_pointer_cast<UseMouseModalDialog>(shared_from_this()));
 }
 
 }  // namespace kalvo

@@ -5,7 +5,7 @@
 #include "domain/catalogue/Catalogue.api.h"
 #include "domain/room/Geometry.gen.h"
 #include "module/world2/pathfinding/depthsorting/ISapSorter.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/ui/DragEvent.h"
 #include "platform/ui/managers/DragManager.h"
 #include "platform/util/WeakSelf.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "module/world2/pathfinding/pathfinding/IWorld2RoomLayers.h"
+#include "module/world2/pathfinding/IWorld2RoomLayers.h"
 #include "module/world2/room/view/RoomBackground.h"
 #include "module/world2/room/view/World2RoomLayer.h"
 #include "platform/display/Sprite.h"

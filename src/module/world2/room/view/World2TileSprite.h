@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/world2/objects/objects/RoomDisplayInterfaces.h"
+#include "module/world2/objects/RoomDisplayInterfaces.h"
 #include "platform/display/Sprite.h"
 #include "platform/media/Loader.h"
 #include "platform/util/Subscription.h"

@@ -9,7 +9,7 @@
 #include "module/world2/hlo/scripting/SendMessageToRoom.h"
 #include "module/world2/hlo/scripting/UnwatchFunctionalItemAmount.h"
 #include "module/world2/hlo/scripting/WatchFunctionalItemAmount.h"
-#include "module/world2/objects/objects/World2PartImpl.h"
+#include "module/world2/objects/World2PartImpl.h"
 #include "platform/remoting/AsyncMessage.h"
 #include "platform/value/Error.h"
 #include "runtime/events/KalvoVMEvent.h"

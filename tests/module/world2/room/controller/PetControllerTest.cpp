@@ -25,7 +25,7 @@
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "module/world2/World2Fixture.h"
-#include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/room/controller/PetAvatarDirResetTool.h"
 #include "module/world2/room/controller/PetController.h"
 #include "platform/display/Stage.h"

@@ -11,7 +11,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/services/RoomService.gen.h"
 #include "module/world2/PetFakes.h"
-#include "module/world2/avatar/avatar/World2PetAvatarImplImpl.h"
+#include "module/world2/avatar/World2PetAvatarImplImpl.h"
 #include "module/world2/room/controller/PetCommandMatcher.h"
 #include "module/world2/room/controller/PetCommands.h"
 #include "module/world2/room/controller/PetTricks.h"

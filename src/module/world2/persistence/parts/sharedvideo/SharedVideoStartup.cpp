@@ -1,4 +1,4 @@
-#include "module/world2/objects/objects/PartDisplays.h"
+#include "module/world2/objects/PartDisplays.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartSprite.h"
 #include "platform/value/Runtime.h"
 

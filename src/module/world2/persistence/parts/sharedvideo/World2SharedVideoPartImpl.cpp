@@ -6,7 +6,7 @@
 #include "domain/room/Geometry.gen.h"
 #include "domain/room/Room.gen.h"
 #include "domain/support/Md5.h"
-#include "module/world2/persistence/persistence/strategies/VideoScreen.h"
+#include "module/world2/persistence/strategies/VideoScreen.h"
 
 namespace kalvo {
 

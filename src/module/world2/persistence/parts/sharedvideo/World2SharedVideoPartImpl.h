@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/room/RoomObjects.gen.h"
-#include "module/world2/objects/objects/World2PartModel.h"
+#include "module/world2/objects/World2PartModel.h"
 
 namespace kalvo {
 

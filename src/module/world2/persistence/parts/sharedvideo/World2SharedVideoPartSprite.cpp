@@ -36,7 +36,7 @@
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/videoPlaylist/VideoPlaylistDescriptor.h"
-#include "module/world2/room/room/World2RoomImpl.h"
+#include "module/world2/room/World2RoomImpl.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
@@ -222,9 +222,10 @@ void World2SharedVideoPartSprite::initScreen() {
                 Text(KalvoVMEvent::CONTEXT_ENTER_STATE), weakly(weak, &World2SharedVideoPartSprite::roomStateChange)));
     }
     addChild(controls_);
-    loaded_ = platform::EventLoop::current().setTimeout(LOADED_DELAY_MS, [weak] {
-        if (auto self = weak.lock(); self && !self->disposed()) self->dispatchLoadedEvent();
-    });
+    loaded_ = platform::EventLoop::current().setTimeout(
+        LOADED_DELAY_MS, platform::weaklyGuarded(
+                             weak, [](World2SharedVideoPartSprite& self) { return !self.disposed(); },
+                             &World2SharedVideoPartSprite::dispatchLoadedEvent));
 }
 
 std::shared_ptr<IContextFacade> World2SharedVideoPartSprite::roomContext() const {

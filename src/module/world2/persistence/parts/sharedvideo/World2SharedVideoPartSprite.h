@@ -6,7 +6,7 @@
 
 #include "core/queue/IQueue.h"
 #include "domain/room/RoomItemInterfaces.h"
-#include "module/world2/objects/objects/World2PartSprite.h"
+#include "module/world2/objects/view/World2PartSprite.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 

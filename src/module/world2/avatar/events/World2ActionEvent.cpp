@@ -1,0 +1,3 @@
+#include "module/world2/avatar/events/World2ActionEvent.h"
+
+namespace kalvo {}  // namespace kalvo
