@@ -94,10 +94,10 @@ void BaseGameMediator::initialize() {
     gameController_ = available(contexts::GameController);
     if (gameWatcher_)
         stateListener_ = gameWatcher_->addEventListener(
-            Text(GameWatcherEvent::GAME_STATE_CHANGED), [weak = weakSelf<BaseGameMediator>()](platform::Event& e) {
-                auto self = weak.lock();
-                if (auto* state = dynamic_cast<GameWatcherEvent*>(&e); self && state) self->onStateChanged(*state);
-            });
+            Text(GameWatcherEvent::GAME_STATE_CHANGED),
+            platform::weakly(weakSelf<BaseGameMediator>(), [](BaseGameMediator* self, platform::Event& e) {
+                if (auto* state = dynamic_cast<GameWatcherEvent*>(&e)) self->onStateChanged(*state);
+            }));
     soundEffectManager_ = available(contexts::SoundEffect);
     if (!gameController_)
         if (auto errors = available<IErrorManager>(contexts::ErrorManager))
@@ -136,11 +136,11 @@ void BaseGameMediator::askOpponentProfile() {
             setBaseProfileData(Value(std::dynamic_pointer_cast<Object>(info)));
     } catch (ItemPendingError& pending) {
         // A fault leaves the name unset: the game shows none.
-        pending.addResponder(makeResponder(
-            [weak = weakSelf<BaseGameMediator>()](const Value& result) {
-                if (auto self = weak.lock(); self && self->inContext()) self->setBaseProfileData(result);
-            },
-            [](const Value&) {}));
+        pending.addResponder(
+            makeResponder(platform::weaklyGuarded(
+                              weakSelf<BaseGameMediator>(), [](BaseGameMediator& self) { return self.inContext(); },
+                              &BaseGameMediator::setBaseProfileData),
+                          [](const Value&) {}));
     }
 }
 

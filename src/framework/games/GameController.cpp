@@ -153,11 +153,15 @@ std::shared_ptr<GameWatcher> GameController::offerGame(int32_t opponentProfileId
     message->body = Value(std::static_pointer_cast<Object>(body));
     message->setHeader(kTypeHeader, Value(Text(OFFER_TYPE)));
     deliver(opponentProfileId, message);
-    inviterTimeout_ = loop().setTimeout(INVITER_TIMEOUT_MS, [weak = weakOf(this), session = std::weak_ptr(watcher_)] {
-        auto self = weak.lock();
-        if (self && self->watcher_ && self->watcher_ == session.lock() && self->watcher_->state().isNull())
-            self->timeout();
-    });
+    // Only the same session, still unanswered, times out.
+    inviterTimeout_ =
+        loop().setTimeout(INVITER_TIMEOUT_MS, platform::weaklyGuarded(
+                                                  weakOf(this),
+                                                  [session = std::weak_ptr(watcher_)](GameController& self) {
+                                                      return self.watcher_ && self.watcher_ == session.lock() &&
+                                                             self.watcher_->state().isNull();
+                                                  },
+                                                  &GameController::timeout));
     if (auto cache = available<IProfileHost>(contexts::ProfileManager)) {
         auto ids = std::make_shared<Array>();
         ids->push(Value(opponentProfileId));
@@ -212,10 +216,11 @@ void GameController::showInvitation(int32_t requester, const Text& game) {
             weakly(&GameController::requesterNameArrived, requester));
     popUp_ = std::make_shared<GameOfferPopup>(requester, game, name);
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addWindow(popUp_);
-    popUpListener_ = popUp_->addEventListener(Text(GameOfferPopup::ACCEPTANCE_ANSWER), [weak = weakOf(this)](Event& e) {
-        auto self = weak.lock();
-        if (auto* answer = dynamic_cast<KalvoVMDataEvent*>(&e); self && answer) self->onAnswer(*answer);
-    });
+    popUpListener_ = popUp_->addEventListener(Text(GameOfferPopup::ACCEPTANCE_ANSWER),
+                                              platform::weakly(weakOf(this), [](GameController* self, Event& e) {
+                                                  if (auto* answer = dynamic_cast<KalvoVMDataEvent*>(&e))
+                                                      self->onAnswer(*answer);
+                                              }));
     popUp_->setTimerTimeLeft(INVITATION_SECONDS);
     timeoutTimer_->reset();
     timeoutTimer_->start();
@@ -325,13 +330,13 @@ void GameController::initializeGameContext() {
     if (gameContext_ && gameContext_->initialized()) {
         ownContextComplete(session);
     } else {
-        facade()->watchContextInitialization(name, weakly(&GameController::ownContextComplete, session),
-                                             [weak = weakOf(this), session](const EventPtr&) {
-                                                 auto self = weak.lock();
-                                                 if (self && self->watcher_ == session)
-                                                     self->log().warn("the game context of {0} did not start",
-                                                                      {Value(session->game)});
-                                             });
+        facade()->watchContextInitialization(
+            name, weakly(&GameController::ownContextComplete, session),
+            platform::weaklyGuarded(
+                weakOf(this), [session](GameController& self) { return self.watcher_ == session; },
+                [session](GameController* self, const EventPtr&) {
+                    self->log().warn("the game context of {0} did not start", {Value(session->game)});
+                }));
     }
     setGameInfo(session);
 }

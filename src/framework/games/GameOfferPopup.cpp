@@ -5,6 +5,7 @@
 
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
@@ -60,10 +61,8 @@ std::shared_ptr<uikit::Button> GameOfferPopup::makeButton(const Text& label, con
     button->setStyle(Text("left"), Value(left));
     button->setStyle(Text("bottom"), Value(12));
     const char* chosen = answer;
-    listeners_.push_back(button->addEventListener(
-        Text(platform::MouseEvent::CLICK), [weak = weak_from_this(), chosen](platform::Event&) {
-            if (auto self = std::static_pointer_cast<GameOfferPopup>(weak.lock())) self->answer(chosen);
-        }));
+    listeners_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                  platform::weakly(this, &GameOfferPopup::answer, chosen)));
     addChild(button);
     return button;
 }

@@ -108,11 +108,9 @@ void GameStatusOverlayBase::slideOut() {
     if (!parent() || slidingOut_) return;
     slidingOut_ = true;
     TweenOptions options;
-    options.onComplete = [weak = std::weak_ptr(std::static_pointer_cast<GameStatusOverlayBase>(shared_from_this()))] {
-        auto self = weak.lock();
-        if (!self) return;
+    options.onComplete = platform::weakly(this, [](GameStatusOverlayBase* self) {
         if (auto holder = self->parent()) holder->removeChild(self);
-    };
+    });
     tween_ = Tweens::current().to(text_, SLIDE_SECONDS, {{Text("x"), offset_ - width_}}, options);
 }
 

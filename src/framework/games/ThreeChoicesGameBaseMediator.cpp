@@ -38,15 +38,16 @@ void ThreeChoicesGameBaseMediator::initialize() {
     BaseGameMediator::initialize();
     if (gameWatcher() && gameWatcher()->state().view() != GameWatcherEvent::STATE_RUNNING) addWaitPanel();
     if (baseProxy && opponentBaseProfileInfo()) baseProxy->setOpponentName(opponentBaseProfileInfo()->name());
-    const auto weak = weakSelf<ThreeChoicesGameBaseMediator>();
     if (window()) {
         listeners_.push_back(window()->addEventListener(Text(platform::TitleWindow::CLOSE),
                                                         weakly(&ThreeChoicesGameBaseMediator::handleGameClose)));
         listeners_.push_back(
-            window()->addEventListener(Text(MoveChoosenEvent::MOVE_CHOOSEN), [weak](platform::Event& e) {
-                auto self = weak.lock();
-                if (auto* move = dynamic_cast<MoveChoosenEvent*>(&e); self && move) self->handleMoveDecision(*move);
-            }));
+            window()->addEventListener(Text(MoveChoosenEvent::MOVE_CHOOSEN),
+                                       platform::weakly(weakSelf<ThreeChoicesGameBaseMediator>(),
+                                                        [](ThreeChoicesGameBaseMediator* self, platform::Event& e) {
+                                                            if (auto* move = dynamic_cast<MoveChoosenEvent*>(&e))
+                                                                self->handleMoveDecision(*move);
+                                                        })));
     }
     if (gameWatcher())
         listeners_.push_back(gameWatcher()->addEventListener(

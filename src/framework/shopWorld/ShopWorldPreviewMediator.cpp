@@ -41,13 +41,9 @@ void ShopWorldPreviewMediator::setPanel(std::shared_ptr<platform::UIComponent> p
     creationComplete_.reset();
     ShopPreviewMediator::setPanel(std::move(panel));
     if (!panel_) return;
-    std::weak_ptr<ShopWorldPreviewMediator> weak = weakSelf<ShopWorldPreviewMediator>();
-    creationComplete_ = panel_->addEventListener(Text("creationComplete"), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->creationComplete_.reset();
-        self->selectionRule();
-    });
+    creationComplete_ = panel_->addEventListener(
+        Text("creationComplete"),
+        platform::weakly(weakSelf<ShopWorldPreviewMediator>(), &ShopWorldPreviewMediator::previewCreated));
 }
 
 void ShopWorldPreviewMediator::initialize() {
@@ -56,14 +52,14 @@ void ShopWorldPreviewMediator::initialize() {
     if (shopProxy) {
         // The model's selection list is one object for the whole opening: bound once.
         setSelectedProducts(shopProxy->selectedProducts());
-        std::weak_ptr<ShopWorldPreviewMediator> weak = weakSelf<ShopWorldPreviewMediator>();
         changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
-            Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
-                auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-                auto self = weak.lock();
-                if (self && change && change->property() == "currentLineItem" && self->shopProxy)
-                    self->setCurrentLineItem(self->shopProxy->currentLineItem());
-            }));
+            Text(PropertyChangeEvent::PROPERTY_CHANGE),
+            platform::weakly(weakSelf<ShopWorldPreviewMediator>(),
+                             [](ShopWorldPreviewMediator* self, platform::Event& event) {
+                                 auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+                                 if (change && change->property() == "currentLineItem" && self->shopProxy)
+                                     self->setCurrentLineItem(self->shopProxy->currentLineItem());
+                             })));
         setCurrentLineItem(shopProxy->currentLineItem());
     }
     if (auto canvas = preview()) canvas->setProductName(currentProductName_);
@@ -114,15 +110,20 @@ void ShopWorldPreviewMediator::setSelectedProducts(std::shared_ptr<ArrayCollecti
     selectedProducts_ = std::move(products);
     changed("selectedProducts");
     if (!selectedProducts_) return;
-    std::weak_ptr<ShopWorldPreviewMediator> weak = weakSelf<ShopWorldPreviewMediator>();
-    selectionChanges_ =
-        collectionEvents(*selectedProducts_)
-            .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->log().debug("selectedProductsChange");
-                self->selectionRule();
-            });
+    selectionChanges_ = collectionEvents(*selectedProducts_)
+                            .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                              platform::weakly(weakSelf<ShopWorldPreviewMediator>(),
+                                                               &ShopWorldPreviewMediator::selectedProductsChanged));
+    selectionRule();
+}
+
+void ShopWorldPreviewMediator::previewCreated() {
+    creationComplete_.reset();
+    selectionRule();
+}
+
+void ShopWorldPreviewMediator::selectedProductsChanged() {
+    log().debug("selectedProductsChange");
     selectionRule();
 }
 
@@ -198,33 +199,34 @@ void ShopWorldPreviewMediator::showPreview() {
     if (withFacade) component->setFacade(facade());
     if (objectPreview) objectPreview->setPropertyStateLoader(weakly(&ShopWorldPreviewMediator::loadPropertyStates));
     std::weak_ptr<ShopWorldPreviewMediator> weak = weakSelf<ShopWorldPreviewMediator>();
-    previewEvents_.push_back(
-        component->addEventListener(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED), [weak](platform::Event& event) {
+    // The preview's events stop here, even once the mediator is gone.
+    const auto stopped = [](auto handler) {
+        return [handler = std::move(handler)](platform::Event& event) mutable {
             event.stopPropagation();
-            // The event stops here even when the owner is gone.
-            if (auto self = weak.lock()) self->purchaseStateChanged();
-        }));
+            handler(event);
+        };
+    };
+    previewEvents_.push_back(
+        component->addEventListener(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED),
+                                    stopped(platform::weakly(weak, &ShopWorldPreviewMediator::purchaseStateChanged))));
     component->setLineItem(currentLineItem_);
     // Chosen from the owned items, not the catalogue.
     if (objectPreview) objectPreview->setIsInventory(!selectedProducts_ || selectedProducts_->length() == 0);
     preview()->main()->addChild(component);
-    previewEvents_.push_back(
-        component->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), [weak](platform::Event& event) {
-            event.stopPropagation();
-            auto self = weak.lock();
+    previewEvents_.push_back(component->addEventListener(
+        Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER),
+        stopped(platform::weakly(weak, [](ShopWorldPreviewMediator* self, platform::Event& event) {
             auto* item = dynamic_cast<ShopItemEvent*>(&event);
-            if (!self || !item || !self->hloBubbleManager_) return;
+            if (!item || !self->hloBubbleManager_) return;
             auto renderer = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock());
             auto shown = std::dynamic_pointer_cast<IProduct>(item->product.asObject());
             const char* style = features::on(features::lessIsMoreUI) ? "bubbleNoPointer" : "bubbleRightBottom";
             self->hloBubbleManager_->showBubbleIfHLO(renderer, shown, 0, Text(style));
-        }));
-    previewEvents_.push_back(
-        component->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), [weak](platform::Event& event) {
-            event.stopPropagation();
-            auto self = weak.lock();
-            if (self && self->hloBubbleManager_) self->hloBubbleManager_->removeBubble();
-        }));
+        }))));
+    previewEvents_.push_back(component->addEventListener(
+        Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), stopped(platform::weakly(weak, [](ShopWorldPreviewMediator* self) {
+            if (self->hloBubbleManager_) self->hloBubbleManager_->removeBubble();
+        }))));
 }
 
 void ShopWorldPreviewMediator::purchaseStateChanged() {

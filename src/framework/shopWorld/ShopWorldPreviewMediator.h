@@ -47,6 +47,8 @@ public:
     const std::shared_ptr<HLOBubbleManager>& hloBubbleManager() const { return hloBubbleManager_; }
 
 private:
+    void previewCreated();
+    void selectedProductsChanged();
     void selectionRule();
     void releasePreview();
     void showPreview();

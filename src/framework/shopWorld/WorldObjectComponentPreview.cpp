@@ -276,13 +276,11 @@ void WorldObjectComponentPreview::attach(const Text& name) {
     auto mediator = std::dynamic_pointer_cast<Object>(it->second.facade->retrieveMediator(Text("Mediator")));
     auto world = previewer();
     if (!mediator || !world || !preview_) return;
-    auto weak = platform::weakOf(this);
     // Each time the object has drawn, the preview places its content anew.
-    auto drawn = std::make_shared<Function>([weak](Args) {
-        // The function answers with a value, which weakly does not give.
-        if (auto self = weak.lock()) self->invalidateDisplayList();
+    auto drawn = std::make_shared<Function>(platform::weakly(this, [](WorldObjectComponentPreview* self, Args) {
+        self->invalidateDisplayList();
         return Value();
-    });
+    }));
     world->attachObjectView(Value(mediator), preview_, shadowPreview_, drawn);
 }
 
