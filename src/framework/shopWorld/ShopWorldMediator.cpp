@@ -2,9 +2,9 @@
 
 #include "framework/shop/model/PreselectionProxy.h"
 #include "framework/shop/model/ShopHosts.h"
-#include "framework/shop/view/ShopWindow.h"
 #include "platform/log/Log.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -29,7 +29,7 @@ void ShopWorldMediator::addFunctionalItemsState() {
 
 void ShopWorldMediator::openShop(std::shared_ptr<Array> tags, bool flag) {
     ShopMediator::openShop(std::move(tags), flag);
-    if (flexView()) flexView()->setAutomationName(Text(automationName()));
+    if (window()) window()->setAutomationName(Text(automationName()));
 }
 
 void ShopWorldMediator::closeResult(const Value& event) {

@@ -110,6 +110,10 @@ std::shared_ptr<ShopWindow> ShopMediator::createView() {
     return window;
 }
 
+std::shared_ptr<KalvoWindow> ShopMediator::window() const {
+    return flexView_;
+}
+
 std::optional<IGuiManager::Stub> ShopMediator::guiManager() const {
     return available<IGuiManager>(contexts::GuiManager);
 }
