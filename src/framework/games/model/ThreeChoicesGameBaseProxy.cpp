@@ -1,4 +1,4 @@
-#include "framework/games/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/model/ThreeChoicesGameBaseProxy.h"
 
 #include <utility>
 

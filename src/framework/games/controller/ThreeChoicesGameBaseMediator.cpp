@@ -1,4 +1,4 @@
-#include "framework/games/ThreeChoicesGameBaseMediator.h"
+#include "framework/games/controller/ThreeChoicesGameBaseMediator.h"
 
 #include <exception>
 #include <string>
@@ -13,11 +13,11 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "framework/games/GameResult.h"
-#include "framework/games/GameWatcher.h"
-#include "framework/games/GameWatcherEvent.h"
-#include "framework/games/MoveChoosenEvent.h"
-#include "framework/games/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/events/GameWatcherEvent.h"
+#include "framework/games/events/MoveChoosenEvent.h"
+#include "framework/games/model/GameResult.h"
+#include "framework/games/model/GameWatcher.h"
+#include "framework/games/model/ThreeChoicesGameBaseProxy.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Timer.h"

@@ -1,4 +1,4 @@
-#include "framework/games/GamesSiegerPokal.h"
+#include "framework/games/view/GamesSiegerPokal.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "framework/games/GameStatusOverlayBase.h"
+#include "framework/games/view/GameStatusOverlayBase.h"
 
 #include <cmath>
 #include <utility>

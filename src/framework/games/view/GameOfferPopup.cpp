@@ -1,4 +1,4 @@
-#include "framework/games/GameOfferPopup.h"
+#include "framework/games/view/GameOfferPopup.h"
 
 #include <string>
 #include <utility>

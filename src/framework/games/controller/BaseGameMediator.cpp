@@ -1,4 +1,4 @@
-#include "framework/games/BaseGameMediator.h"
+#include "framework/games/controller/BaseGameMediator.h"
 
 #include <array>
 #include <string>
@@ -9,11 +9,11 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "framework/games/GameResult.h"
-#include "framework/games/GameStatusOverlayBase.h"
-#include "framework/games/GameWatcher.h"
-#include "framework/games/GameWatcherEvent.h"
-#include "framework/games/GamesSiegerPokal.h"
+#include "framework/games/events/GameWatcherEvent.h"
+#include "framework/games/model/GameResult.h"
+#include "framework/games/model/GameWatcher.h"
+#include "framework/games/view/GameStatusOverlayBase.h"
+#include "framework/games/view/GamesSiegerPokal.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"

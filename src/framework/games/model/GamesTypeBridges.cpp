@@ -1,7 +1,7 @@
-#include "framework/games/GamesTypeBridges.h"
+#include "framework/games/model/GamesTypeBridges.h"
 
 #include "callproxy/TypeBridge.h"
-#include "framework/games/GameWatcher.h"
+#include "framework/games/model/GameWatcher.h"
 
 namespace kalvo {
 

@@ -1,4 +1,4 @@
-#include "framework/games/GameController.h"
+#include "framework/games/controller/GameController.h"
 
 #include <cmath>
 #include <string>
@@ -15,10 +15,10 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/room/Avatars.gen.h"
-#include "framework/games/DualPlayerGameUtils.h"
-#include "framework/games/GameOfferPopup.h"
-#include "framework/games/GameWatcher.h"
-#include "framework/games/GameWatcherEvent.h"
+#include "framework/games/events/GameWatcherEvent.h"
+#include "framework/games/model/DualPlayerGameUtils.h"
+#include "framework/games/model/GameWatcher.h"
+#include "framework/games/view/GameOfferPopup.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/Timer.h"

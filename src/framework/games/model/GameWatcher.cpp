@@ -1,11 +1,11 @@
-#include "framework/games/GameWatcher.h"
+#include "framework/games/model/GameWatcher.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <utility>
 
-#include "framework/games/GameWatcherEvent.h"
+#include "framework/games/events/GameWatcherEvent.h"
 #include "platform/remoting/AsyncMessage.h"
 
 namespace kalvo {

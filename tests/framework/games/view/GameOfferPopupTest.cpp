@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/games/GameOfferPopup.h"
+#include "framework/games/view/GameOfferPopup.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "support/ui/UITestStage.h"

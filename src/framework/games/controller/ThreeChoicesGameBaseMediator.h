@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/games/BaseGameMediator.h"
+#include "framework/games/controller/BaseGameMediator.h"
 
 namespace kalvo {
 

@@ -1,12 +1,12 @@
-#include "framework/games/GameResultOverlay.h"
+#include "framework/games/view/GameResultOverlay.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "framework/games/GameResult.h"
 #include "framework/games/Games.texts.h"
-#include "framework/games/GamesSiegerPokal.h"
+#include "framework/games/model/GameResult.h"
+#include "framework/games/view/GamesSiegerPokal.h"
 #include "platform/ui/controls/Label.h"
 
 namespace kalvo {

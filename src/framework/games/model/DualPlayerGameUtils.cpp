@@ -1,4 +1,4 @@
-#include "framework/games/DualPlayerGameUtils.h"
+#include "framework/games/model/DualPlayerGameUtils.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "framework/games/GameWindowParts.h"
+#include "framework/games/view/GameWindowParts.h"
 
 #include "platform/value/Text.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
