@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "callproxy/Contexts.gen.h"
-#include "framework/shopWorld/WorldShopFactory.h"
-#include "framework/shopWorld/WorldShopFamePoints.h"
+#include "framework/shopWorld/controller/WorldShopFactory.h"
+#include "framework/shopWorld/model/WorldShopFamePoints.h"
 #include "platform/events/Event.h"
 #include "platform/value/Error.h"
 #include "runtime/mvc/IContextFacade.h"

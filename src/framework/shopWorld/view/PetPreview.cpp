@@ -1,4 +1,4 @@
-#include "framework/shopWorld/PetPreview.h"
+#include "framework/shopWorld/view/PetPreview.h"
 
 #include <cmath>
 #include <string>

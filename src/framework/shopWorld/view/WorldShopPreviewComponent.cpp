@@ -1,4 +1,4 @@
-#include "framework/shopWorld/WorldShopPreviewComponent.h"
+#include "framework/shopWorld/view/WorldShopPreviewComponent.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "framework/shop/events/ShopEvents.h"
-#include "framework/shopWorld/WorldShopPreviewRules.h"
+#include "framework/shopWorld/model/WorldShopPreviewRules.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"

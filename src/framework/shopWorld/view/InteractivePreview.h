@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/shopWorld/WorldObjectComponentPreview.h"
+#include "framework/shopWorld/view/WorldObjectComponentPreview.h"
 
 namespace kalvo {
 

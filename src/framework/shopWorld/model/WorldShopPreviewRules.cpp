@@ -1,4 +1,4 @@
-#include "framework/shopWorld/WorldShopPreviewRules.h"
+#include "framework/shopWorld/model/WorldShopPreviewRules.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/ShopWorldMediator.h"
+#include "framework/shopWorld/controller/ShopWorldMediator.h"
 
 #include "framework/shop/model/PreselectionProxy.h"
 #include "framework/shop/model/ShopHosts.h"

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/ShopHomeValueMediator.h"
+#include "framework/shopWorld/controller/ShopHomeValueMediator.h"
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"

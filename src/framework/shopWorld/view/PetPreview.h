@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/shopWorld/WorldShopPreviewComponent.h"
+#include "framework/shopWorld/view/WorldShopPreviewComponent.h"
 
 namespace kalvo {
 

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/ShopOpener.h"
+#include "framework/shopWorld/controller/ShopOpener.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/WorldObjectComponentPreview.h"
+#include "framework/shopWorld/view/WorldObjectComponentPreview.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/InteractivePreview.h"
+#include "framework/shopWorld/view/InteractivePreview.h"
 
 #include <cmath>
 

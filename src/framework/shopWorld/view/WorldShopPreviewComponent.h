@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/shopWorld/IWorldShopPreviewComponent.h"
+#include "framework/shopWorld/view/IWorldShopPreviewComponent.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
 

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/WorldShopFamePoints.h"
+#include "framework/shopWorld/model/WorldShopFamePoints.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/WorldShopFactory.h"
+#include "framework/shopWorld/controller/WorldShopFactory.h"
 
 #include "domain/room/Room.gen.h"
 #include "platform/log/Log.h"

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/WorldShopAssembler.h"
+#include "framework/shopWorld/controller/WorldShopAssembler.h"
 
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"

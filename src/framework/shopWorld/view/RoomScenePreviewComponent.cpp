@@ -1,4 +1,4 @@
-#include "framework/shopWorld/RoomScenePreviewComponent.h"
+#include "framework/shopWorld/view/RoomScenePreviewComponent.h"
 
 #include <cmath>
 #include <string>

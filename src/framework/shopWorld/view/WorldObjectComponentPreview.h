@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/shopWorld/WorldShopPreviewComponent.h"
+#include "framework/shopWorld/view/WorldShopPreviewComponent.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Responder.h"

@@ -1,4 +1,4 @@
-#include "framework/shopWorld/WorldPreviewCanvas.h"
+#include "framework/shopWorld/view/WorldPreviewCanvas.h"
 
 #include <cmath>
 
