@@ -117,6 +117,31 @@ void ShopWorldPreviewMediator::setSelectedProducts(std::shared_ptr<ArrayCollecti
     selectionRule();
 }
 
+std::shared_ptr<IUserData> ShopWorldPreviewMediator::ownUser() const {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+std::optional<IProfileHost::Stub> ShopWorldPreviewMediator::profiles() const {
+    return available<IProfileHost>(contexts::ProfileManager);
+}
+
+std::optional<IBubbleManager::Stub> ShopWorldPreviewMediator::bubbleManager() const {
+    return available<IBubbleManager>(contexts::BubbleManager);
+}
+
+std::optional<IHLOUtil::Stub> ShopWorldPreviewMediator::hloUtil() const {
+    return available<IHLOUtil>(contexts::HLOUtil);
+}
+
+std::optional<IHLONeedsPool::Stub> ShopWorldPreviewMediator::hloNeedsPool() const {
+    return available<IHLONeedsPool>(contexts::HLONeedsPool);
+}
+
+std::optional<IRoomObjectPreviewer::Stub> ShopWorldPreviewMediator::roomObjectPreviewer() const {
+    return available<IRoomObjectPreviewer>(contexts::World);
+}
+
 void ShopWorldPreviewMediator::previewCreated() {
     creationComplete_.reset();
     selectionRule();
@@ -157,6 +182,7 @@ void ShopWorldPreviewMediator::releasePreview() {
     auto released = currentPreview_;
     // Released while its purchase event is still heard: the state falls back to disabled.
     released->setFacade(nullptr);
+    released->setHost({});
     released->setLineItem(nullptr);
     previewEvents_.clear();
     currentPreview_.reset();
@@ -196,6 +222,7 @@ void ShopWorldPreviewMediator::showPreview() {
             break;
     }
     currentPreview_ = component;
+    component->setHost(weakSelf<ShopWorldPreviewMediator>());
     if (withFacade) component->setFacade(facade());
     if (objectPreview) objectPreview->setPropertyStateLoader(weakly(&ShopWorldPreviewMediator::loadPropertyStates));
     std::weak_ptr<ShopWorldPreviewMediator> weak = weakSelf<ShopWorldPreviewMediator>();

@@ -6,6 +6,7 @@
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
+#include "framework/shopWorld/view/IShopPreviewHost.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
 
@@ -18,7 +19,8 @@ class WorldShopPreviewComponent;
 // The preview of the furniture and room-template shops: the first selected product, packaged
 // as a line item, or the owned item chosen, shown by the preview component of its type, with the
 // title above. The shop's purchase button is on only while that component allows a purchase.
-class ShopWorldPreviewMediator : public ShopPreviewMediator {
+// It answers what the preview components ask of the client.
+class ShopWorldPreviewMediator : public ShopPreviewMediator, public IShopPreviewHost {
 public:
     ShopWorldPreviewMediator();
     ~ShopWorldPreviewMediator() override;
@@ -32,6 +34,13 @@ public:
     void dispose() override;
     void resetLineItem(std::shared_ptr<ILineItem> lineItem = nullptr) override;
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {}; }
+
+    std::shared_ptr<IUserData> ownUser() const override;
+    std::optional<IProfileHost::Stub> profiles() const override;
+    std::optional<IBubbleManager::Stub> bubbleManager() const override;
+    std::optional<IHLOUtil::Stub> hloUtil() const override;
+    std::optional<IHLONeedsPool::Stub> hloNeedsPool() const override;
+    std::optional<IRoomObjectPreviewer::Stub> roomObjectPreviewer() const override;
 
     // "propertyChange" for currentProductName, currentLineItem and selectedProducts.
     const std::shared_ptr<platform::EventDispatcher>& dispatcher() const { return events_; }

@@ -3,15 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Shared.texts.h"
 #include "uikit/model/ProductUtils.h"
 
@@ -26,11 +23,6 @@ std::string_view typeOf(const IProduct& product) {
 Text attributeText(const IProduct& product, std::string_view name) {
     const Value v = ProductUtils::getAttributeValue(&product, name);
     return v.isText() ? v.asText() : Text();
-}
-
-std::shared_ptr<IUserData> ownUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
 }
 
 }  // namespace
@@ -56,13 +48,11 @@ PreviewKind previewKindOf(const IProduct& product) {
     return PreviewKind::Object;
 }
 
-std::optional<OwnStanding> readOwnStanding() {
-    auto user = ownUser();
-    auto profiles = Contexts::available(contexts::ProfileManager);
+std::optional<OwnStanding> readOwnStanding(const std::shared_ptr<IUserData>& user,
+                                           std::optional<IProfileHost::Stub> profiles) {
     if (!user || !profiles) return std::nullopt;
     std::shared_ptr<IBaseProfileInfo> base;
-    const bool loaded =
-        platform::readIfLoaded([&] { base = profiles->as<IProfileHost>().getBaseProfileInfo(user->profileId()); });
+    const bool loaded = platform::readIfLoaded([&] { base = profiles->getBaseProfileInfo(user->profileId()); });
     if (!loaded || !base) return std::nullopt;
     OwnStanding own;
     own.vip = base->vipStatus() && base->vipStatus()->val().view() != VipStatus::NONE_VALUE;
@@ -92,8 +82,7 @@ Text descriptionText(const IProduct& product) {
     return Text(text);
 }
 
-bool ownUserIgnoresRestrictions() {
-    auto user = ownUser();
+bool ownUserIgnoresRestrictions(const std::shared_ptr<IUserData>& user) {
     return user && user->hasPrivilege(Text("EDIT_OBJECTS"));
 }
 

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/value/Value.h"
 
 namespace kalvo {
 
 class IProduct;
+class IUserData;
 
 // What the world shop preview decides from a product alone: which preview shows it, whether the
 // own user may buy it, and what its description bubble says.
@@ -30,14 +32,16 @@ struct OwnStanding {
 };
 
 // The own standing, read from the cached own base profile and the own group membership; none
-// while the base profile is still on its way (the fetch goes on, nothing waits for it).
-std::optional<OwnStanding> readOwnStanding();
+// without the user or the cache, and while the base profile is still on its way (the fetch goes
+// on, nothing waits for it).
+std::optional<OwnStanding> readOwnStanding(const std::shared_ptr<IUserData>& user,
+                                           std::optional<IProfileHost::Stub> profiles);
 // The message of the first restriction that holds (VIP only, level, group rating), or a null text.
 Text restrictionMessage(const IProduct& product, const OwnStanding& own);
 // Bold title, a line break and the description, each only when the product has it.
 Text descriptionText(const IProduct& product);
 // Whether the own user may buy restricted products.
-bool ownUserIgnoresRestrictions();
+bool ownUserIgnoresRestrictions(const std::shared_ptr<IUserData>& user);
 
 }  // namespace worldshoppreview
 }  // namespace kalvo

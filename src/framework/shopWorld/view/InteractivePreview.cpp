@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 
@@ -26,12 +23,13 @@ void InteractivePreview::setLineItem(std::shared_ptr<ILineItem> lineItem) {
 void InteractivePreview::descriptorArrived(const std::shared_ptr<ILineItem>& lineItem, const Text& sku) {
     // A descriptor for an item shown no longer is dropped.
     if (lineItem != lineItem_) return;
-    auto pool = Contexts::available(contexts::HLONeedsPool);
+    auto shown = host();
+    auto pool = shown ? shown->hloNeedsPool() : std::nullopt;
     if (!pool) return;
     auto weak = platform::weakOf(this);
     platform::readOrRetry(
         [&] {
-            auto descriptor = pool->as<IHLONeedsPool>().getHLObjectDescriptor(sku);
+            auto descriptor = pool->getHLObjectDescriptor(sku);
             serverAttributes_ = descriptor ? descriptor->rewards() : nullptr;
         },
         weakly(weak, &InteractivePreview::descriptorArrived, lineItem, sku));

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/builder/PathBuilder.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/images/LazyImage.h"
 
@@ -50,16 +47,16 @@ void PetPreview::setLineItem(std::shared_ptr<ILineItem> lineItem) {
         setReady(true);
         return;
     }
-    auto users = Contexts::available(contexts::User);
-    auto profiles = Contexts::available(contexts::ProfileManager);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto shown = host();
+    auto user = shown ? shown->ownUser() : nullptr;
+    auto profiles = shown ? shown->profiles() : std::nullopt;
     if (!user || !profiles) return;
     const Text petId(std::to_string(user->profileId()) + "-" + std::to_string(lineItem_->id()));
     auto item = lineItem_;
     auto weak = platform::weakOf(this);
     platform::readOrRetry(
         [&] {
-            setPetProfile(profiles->as<IProfileHost>().getBasePetProfile(petId));
+            setPetProfile(profiles->getBasePetProfile(petId));
             setReady(true);
         },
         weakly(weak, &PetPreview::ownPetArrived, item));

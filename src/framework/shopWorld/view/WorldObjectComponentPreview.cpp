@@ -5,7 +5,6 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -22,7 +21,6 @@
 #include "framework/shop/model/ShopAnswers.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "runtime/mvc/IProxy.h"
@@ -61,16 +59,14 @@ bool hasReferences(const World2ObjectComponent& component) {
     return component.attitudeReferences() && !component.attitudeReferences()->members().entries().empty();
 }
 
-// The world draws room objects; a client without it has none to show.
-std::optional<IRoomObjectPreviewer::Stub> previewer() {
-    auto world = Contexts::available(contexts::World);
-    if (!world) return std::nullopt;
-    return IRoomObjectPreviewer::Stub(world);
-}
-
 }  // namespace
 
 WorldObjectComponentPreview::WorldObjectComponentPreview() = default;
+
+std::optional<IRoomObjectPreviewer::Stub> WorldObjectComponentPreview::previewer() const {
+    auto shown = host();
+    return shown ? shown->roomObjectPreviewer() : std::nullopt;
+}
 WorldObjectComponentPreview::~WorldObjectComponentPreview() = default;
 
 void WorldObjectComponentPreview::createChildren() {
@@ -320,8 +316,9 @@ void WorldObjectComponentPreview::updateDisplayList(double w, double h) {
 void WorldObjectComponentPreview::rolledOver() {
     removeShownBubble();
     const auto product = lineItem_ ? lineItem_->product() : nullptr;
-    auto util = Contexts::available(contexts::HLOUtil);
-    const bool interactive = product && util && util->as<IHLOUtil>().productIsHLO(product);
+    auto shown = host();
+    auto util = shown ? shown->hloUtil() : std::nullopt;
+    const bool interactive = product && util && util->productIsHLO(product);
     // The bubble of an interactive object is the shop preview's own.
     if (product && !interactive) {
         const char* style = features::on(features::lessIsMoreUI) ? "bubbleNoPointer" : "bubbleRightBottom";

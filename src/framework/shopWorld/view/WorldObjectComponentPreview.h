@@ -82,6 +82,8 @@ protected:
     std::shared_ptr<platform::UIComponent> bubbleAnchor_;
 
 private:
+    // The world, which draws room objects, as the host hands it.
+    std::optional<IRoomObjectPreviewer::Stub> previewer() const;
     struct Created {
         std::shared_ptr<IContextFacade> facade;
         Subscription completion;

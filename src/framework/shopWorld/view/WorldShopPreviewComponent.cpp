@@ -2,15 +2,12 @@
 
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shopWorld/model/WorldShopPreviewRules.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/IBubble.h"
 
 namespace kalvo {
@@ -34,7 +31,12 @@ void WorldShopPreviewComponent::createChildren() {
 WorldShopPreviewComponent::~WorldShopPreviewComponent() = default;
 
 bool WorldShopPreviewComponent::isPurchaseEnabled() const {
-    return ready_ && (!accessRestricted_ || ownUserIgnoresRestrictions());
+    return ready_ && (!accessRestricted_ || ownUserIgnoresRestrictions(ownUser()));
+}
+
+std::shared_ptr<IUserData> WorldShopPreviewComponent::ownUser() const {
+    auto shown = host();
+    return shown ? shown->ownUser() : nullptr;
 }
 
 void WorldShopPreviewComponent::setReady(bool ready) {
@@ -51,7 +53,10 @@ void WorldShopPreviewComponent::setAccessRestricted(bool restricted) {
 void WorldShopPreviewComponent::evaluateRestriction() {
     const auto product = lineItem_ ? lineItem_->product() : nullptr;
     if (!product || lineItem_->inPossession()) return setAccessRestricted(false);
-    if (auto own = readOwnStanding()) setAccessRestricted(!restrictionMessage(*product, *own).isNull());
+    auto shown = host();
+    if (!shown) return;
+    if (auto own = readOwnStanding(shown->ownUser(), shown->profiles()))
+        setAccessRestricted(!restrictionMessage(*product, *own).isNull());
 }
 
 Text WorldShopPreviewComponent::getBubbleText() {
@@ -59,7 +64,8 @@ Text WorldShopPreviewComponent::getBubbleText() {
     if (!product) return Text("");
     if (!lineItem_->inPossession()) {
         // Without the own profile yet the item counts as unrestricted; nothing waits for it.
-        if (auto own = readOwnStanding()) {
+        auto shown = host();
+        if (auto own = shown ? readOwnStanding(shown->ownUser(), shown->profiles()) : std::nullopt) {
             const Text message = restrictionMessage(*product, *own);
             setAccessRestricted(!message.isNull());
             if (!message.isNull()) return message;
@@ -73,9 +79,11 @@ Text WorldShopPreviewComponent::getBubbleText() {
 void WorldShopPreviewComponent::showBubble(const std::shared_ptr<platform::DisplayObjectContainer>& anchor,
                                            std::string_view style, const Text& text, double horizontalOffset) {
     if (text.empty() || !anchor) return;
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto shown = host();
+    auto bubbles = shown ? shown->bubbleManager() : std::nullopt;
     if (!bubbles) return;
-    bubble_ = bubbles->as<IBubbleManager>().createBubble(anchor, Text(style), Value(text));
+    bubble_ = bubbles->createBubble(anchor, Text(style), Value(text));
+    bubbleManager_ = std::move(bubbles);
     if (auto* styled = dynamic_cast<platform::UIComponent*>(bubble_.get())) {
         styled->setStyle(Text("textMaxWidth"), Value(TEXT_MAX_WIDTH));
         if (!std::isnan(horizontalOffset)) styled->setStyle(Text("horizontalOffset"), Value(horizontalOffset));
@@ -86,7 +94,9 @@ void WorldShopPreviewComponent::removeShownBubble() {
     if (!bubble_) return;
     auto shown = std::move(bubble_);
     bubble_.reset();
-    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(shown);
+    auto bubbles = std::move(bubbleManager_);
+    bubbleManager_.reset();
+    if (bubbles) bubbles->removeBubble(shown);
 }
 
 void WorldShopPreviewComponent::dispose() {

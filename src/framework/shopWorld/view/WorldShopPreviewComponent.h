@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "framework/shopWorld/view/IShopPreviewHost.h"
 #include "framework/shopWorld/view/IWorldShopPreviewComponent.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
@@ -27,6 +29,9 @@ public:
 
     const std::shared_ptr<IContextFacade>& facade() const { return facade_; }
     void setFacade(std::shared_ptr<IContextFacade> facade) override { facade_ = std::move(facade); }
+    // Who answers what the preview asks of the client (the mediator that shows it), held weakly;
+    // without one the preview finds nothing around it.
+    void setHost(std::weak_ptr<const IShopPreviewHost> host) { host_ = std::move(host); }
     const std::shared_ptr<ILineItem>& lineItem() const { return lineItem_; }
     bool isPurchaseEnabled() const override;
     bool accessRestricted() const { return accessRestricted_; }
@@ -53,6 +58,9 @@ protected:
     void updateDisplayList(double w, double h) override;
     virtual void rolledOver() {}
     virtual void rolledOut() {}
+    // The host, while there is one.
+    std::shared_ptr<const IShopPreviewHost> host() const { return host_.lock(); }
+    std::shared_ptr<IUserData> ownUser() const;
 
     std::shared_ptr<IContextFacade> facade_;
     std::shared_ptr<ILineItem> lineItem_;
@@ -61,6 +69,9 @@ private:
     bool accessRestricted_ = false;
     bool ready_ = false;
     std::shared_ptr<IBubble> bubble_;
+    // The manager that shows bubble_: the bubble leaves through it, host or not.
+    std::optional<IBubbleManager::Stub> bubbleManager_;
+    std::weak_ptr<const IShopPreviewHost> host_;
     Subscription rollOver_, rollOut_;
 };
 

@@ -13,6 +13,7 @@
 #include "callproxy/interfaces/gui/Gui.rec.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/shop/Shop.rec.h"
+#include "callproxy/interfaces/world/RoomShops.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
 #include "core/features/FeatureHost.h"
@@ -42,6 +43,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/ItemPendingError.h"
+#include "runtime/context/Contexts.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/HomeValueComponent.h"
@@ -77,8 +79,9 @@ public:
         shown.push_back(content.asText().str() + " @" + position.str());
         return std::make_shared<TestBubble>(content);
     }
-    void removeBubble(std::shared_ptr<IBubble>) override {}
+    void removeBubble(std::shared_ptr<IBubble>) override { ++removed; }
     std::vector<std::string> shown;
+    int removed = 0;
 };
 
 class TestUser : public Recording<IUserData> {
@@ -143,6 +146,34 @@ std::shared_ptr<LineItem> itemOf(std::shared_ptr<IProduct> product, bool owned =
     return item;
 }
 
+// Answers what the previews ask from the test's contexts, as the preview mediator answers from its own.
+class ContextsPreviewHost : public IShopPreviewHost {
+public:
+    std::shared_ptr<IUserData> ownUser() const override {
+        auto users = stub<IUserHost>(contexts::User);
+        return users ? users->authUser() : nullptr;
+    }
+    std::optional<IProfileHost::Stub> profiles() const override { return stub<IProfileHost>(contexts::ProfileManager); }
+    std::optional<IBubbleManager::Stub> bubbleManager() const override {
+        return stub<IBubbleManager>(contexts::BubbleManager);
+    }
+    std::optional<IHLOUtil::Stub> hloUtil() const override { return stub<IHLOUtil>(contexts::HLOUtil); }
+    std::optional<IHLONeedsPool::Stub> hloNeedsPool() const override {
+        return stub<IHLONeedsPool>(contexts::HLONeedsPool);
+    }
+    std::optional<IRoomObjectPreviewer::Stub> roomObjectPreviewer() const override {
+        return stub<IRoomObjectPreviewer>(contexts::World);
+    }
+
+private:
+    template <class I>
+    static std::optional<typename I::Stub> stub(std::string_view name) {
+        auto proxy = Contexts::available(name);
+        if (!proxy) return std::nullopt;
+        return typename I::Stub(std::move(proxy));
+    }
+};
+
 // The signed-on user (profile 123, level 12, group rating 40, no VIP status), the profile cache,
 // the bubble manager and the inventory on the window stage.
 class WorldShopPreviewTest : public WindowTest {
@@ -165,6 +196,13 @@ protected:
     std::shared_ptr<TestProfiles> profiles = std::make_shared<TestProfiles>();
     std::shared_ptr<RecordingBubbles> bubbles = std::make_shared<RecordingBubbles>();
     std::shared_ptr<TestInventory> inventory = std::make_shared<TestInventory>();
+    // Previews built here, as the preview mediator hands them its answers.
+    std::shared_ptr<ContextsPreviewHost> host = std::make_shared<ContextsPreviewHost>();
+    template <class Preview>
+    std::shared_ptr<Preview> hosted(std::shared_ptr<Preview> preview) {
+        preview->setHost(host);
+        return preview;
+    }
 };
 
 // Every preview applies the same three restrictions in the same order; an owned item is never
@@ -226,10 +264,10 @@ TEST_F(WorldShopPreviewTest, RestrictionsRefuseWhatTheUserMayNotBuy) {
         user->privileges = c.privileges;
         auto item = itemOf(productOf("ROOM", c.attributes), c.owned, c.owned ? 7 : -1);
         // The room template and the pet preview refuse at once, before any roll-over.
-        auto room = std::make_shared<RoomScenePreviewComponent>();
+        auto room = hosted(std::make_shared<RoomScenePreviewComponent>());
         room->setLineItem(item);
         EXPECT_EQ(room->isPurchaseEnabled(), c.enabled) << c.name << " (room template)";
-        auto pet = std::make_shared<PetPreview>();
+        auto pet = hosted(std::make_shared<PetPreview>());
         pet->setLineItem(itemOf(productOf("PET", c.attributes)));
         if (!c.owned) {
             EXPECT_EQ(pet->isPurchaseEnabled(), c.enabled) << c.name << " (pet)";
@@ -242,7 +280,7 @@ TEST_F(WorldShopPreviewTest, RestrictionsRefuseWhatTheUserMayNotBuy) {
 // While the own profile is still on its way nothing waits for it: an item counts as
 // unrestricted, and the restriction already found stays.
 TEST_F(WorldShopPreviewTest, APendingOwnProfileLeavesTheRestrictionAsItWas) {
-    auto room = std::make_shared<RoomScenePreviewComponent>();
+    auto room = hosted(std::make_shared<RoomScenePreviewComponent>());
     room->setLineItem(itemOf(productOf("ROOM", {{"isVip", "yes"}})));
     ASSERT_FALSE(room->isPurchaseEnabled());
     profiles->pending = true;
@@ -255,14 +293,14 @@ TEST_F(WorldShopPreviewTest, APendingOwnProfileLeavesTheRestrictionAsItWas) {
 // The bubble of a room template shows over the picture's corner, on roll-over only, with the
 // restriction or the description.
 TEST_F(WorldShopPreviewTest, RoomTemplateBubbleShowsOnRollOver) {
-    auto room = std::make_shared<RoomScenePreviewComponent>();
+    auto room = hosted(std::make_shared<RoomScenePreviewComponent>());
     room->setLineItem(itemOf(productOf("ROOM", {{"reqLevel", "30"}})));
     layer->addChild(room);
     ui.runFrames(1);
     EXPECT_TRUE(bubbles->shown.empty());
     room->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
     EXPECT_EQ(bubbles->shown, std::vector<std::string>{"Only available from Level 30 @bubbleRightBottom"});
-    auto empty = std::make_shared<RoomScenePreviewComponent>();
+    auto empty = hosted(std::make_shared<RoomScenePreviewComponent>());
     empty->setLineItem(itemOf(productOf("ROOM", {})));
     layer->addChild(empty);
     ui.runFrames(1);
@@ -308,7 +346,7 @@ TEST_F(WorldShopPreviewTest, AnOldFormatProductShowsTheWarningAndCannotBeBought)
     reference->writeData(Value(std::static_pointer_cast<Object>(std::make_shared<World2ObjectComponentImpl>())));
     auto product = productOf("FURNITURE", {{"title", "Old"}});
     product->setProductImpl(reference);
-    auto preview = std::make_shared<WorldObjectComponentPreview>();
+    auto preview = hosted(std::make_shared<WorldObjectComponentPreview>());
     preview->setLineItem(itemOf(product));
     layer->addChild(preview);
     ui.runFrames(1);
@@ -464,6 +502,19 @@ TEST_F(ShopWorldPreviewMediatorTest, SelectionAndLoadingStageViewDecideThePurcha
     EXPECT_FALSE(preview->currentPreview());
     EXPECT_EQ(preview->currentProductName().str(), "");
     EXPECT_EQ(preview->preview()->productNameField()->text().str(), "");
+}
+
+// The preview the mediator shows asks the mediator for what it needs: its bubble comes from the
+// client's manager and leaves through it.
+TEST_F(ShopWorldPreviewMediatorTest, TheShownPreviewsBubbleComesAndGoesThroughTheClientsManager) {
+    choose(productOf("ROOM", {{"reqLevel", "30"}}, "high"));
+    auto room = preview->currentPreview();
+    ASSERT_TRUE(room);
+    ui.runFrames(1);
+    room->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OVER)));
+    EXPECT_EQ(bubbles->shown, std::vector<std::string>{"Only available from Level 30 @bubbleRightBottom"});
+    room->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::ROLL_OUT)));
+    EXPECT_EQ(bubbles->removed, 1);
 }
 
 }  // namespace
