@@ -27,7 +27,7 @@
 #include "framework/shop/model/ShopProxy.h"
 #include "framework/shop/view/IShopProductsTile.h"
 #include "framework/shop/view/ProductItemRenderer.h"
-#include "framework/shopWorld/WorldShopAssembler.h"
+#include "framework/shopWorld/controller/WorldShopAssembler.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
 #include "module/giftShop/PetGiftShopMediator.h"

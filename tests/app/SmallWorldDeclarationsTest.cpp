@@ -19,7 +19,7 @@
 #include "callproxy/SilentNames.h"
 #include "core/scripting/Script.h"
 #include "framework/avatarShop/ShopAvatarPreviewMediator.h"
-#include "framework/games/GameController.h"
+#include "framework/games/controller/GameController.h"
 #include "module/slotMachine/SlotMachineObjectMediator.h"
 #include "module/world2/objects/composites/RouletteTableMediator.h"
 #include "platform/value/Runtime.h"

@@ -5,9 +5,9 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/shop/model/IPostPurchaseActionProvider.h"
-#include "framework/shop/view/ShopWindow.h"
 #include "platform/log/Log.h"
 #include "runtime/logging/ErrorLevel.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -15,7 +15,7 @@ namespace {}  // namespace
 
 void LookStoringShopMediator::closehandler(platform::Event& event) {
     if (blockedByRendering_) {
-        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
+        if (auto gui = guiManager(); gui && window()) gui->removeWindow(window(), false);
         return;
     }
     ShopMediator::closehandler(event);
@@ -25,7 +25,7 @@ void LookStoringShopMediator::purchaseResultImpl(const ValueList& results) {
     const bool hide = !results.empty() && results.front().isText() &&
                       results.front().asText().view() == IPostPurchaseActionProvider::HIDE_AND_BLOCK;
     if (hide) {
-        if (auto gui = guiManager(); gui && flexView()) gui->removeWindow(flexView(), false);
+        if (auto gui = guiManager(); gui && window()) gui->removeWindow(window(), false);
         blockedByRendering_ = true;
         changingAvatarDress(true);
         return;
@@ -36,7 +36,7 @@ void LookStoringShopMediator::purchaseResultImpl(const ValueList& results) {
 }
 
 void LookStoringShopMediator::showBlockedWindow() {
-    if (auto gui = guiManager(); gui && flexView()) gui->addWindow(flexView(), true);
+    if (auto gui = guiManager(); gui && window()) gui->addWindow(window(), true);
 }
 
 void LookStoringShopMediator::postPurchaseFailed(const Value& fault) {

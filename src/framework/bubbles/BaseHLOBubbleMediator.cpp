@@ -11,6 +11,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
 #include "runtime/context/Contexts.h"
@@ -49,10 +50,23 @@ std::shared_ptr<CallProxy> BaseHLOBubbleMediator::productCache() {
     return Contexts::available(HLOStatusBubble::PRODUCT_CACHE);
 }
 
+std::optional<IProductCacheController::Stub> BaseHLOBubbleMediator::products() const {
+    return available<IProductCacheController>(HLOStatusBubble::PRODUCT_CACHE);
+}
+
+std::optional<IHLOUtil::Stub> BaseHLOBubbleMediator::hloUtil() const {
+    return available<IHLOUtil>(HLOStatusBubble::UTIL);
+}
+
+std::optional<IConverterUtil::Stub> BaseHLOBubbleMediator::converter() const {
+    return available<IConverterUtil>(HLOStatusBubble::CONVERTER);
+}
+
 void BaseHLOBubbleMediator::initialize() {
     registered_ = true;
     bubbleManager_ = Contexts::available(BUBBLE_MANAGER);
     content_ = std::make_shared<HLOStatusBubble>();
+    content_->setHost(platform::weakOf(this));
     viewComponent_ = Value(std::static_pointer_cast<Object>(content_));
     content_->setClickNowText(clickNowText_);
     content_->setSku(sku_);

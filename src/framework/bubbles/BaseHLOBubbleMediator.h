@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "callproxy/Contexts.gen.h"
+#include "framework/bubbles/IHLOStatusBubbleHost.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
@@ -24,7 +25,7 @@ class Event;
 // it as a simple bubble of "com.kalvo::BubbleManager" beside its owner while it is registered, and
 // on mobile screens relays a tap on the bubble to the owner and closes the item manager's bubble
 // at a tap elsewhere.
-class BaseHLOBubbleMediator : public Mediator {
+class BaseHLOBubbleMediator : public Mediator, public IHLOStatusBubbleHost {
 public:
     static constexpr std::string_view BUBBLE_MANAGER = contexts::BubbleManager;
     static constexpr std::string_view HLO_MANAGER = contexts::HLOManager;
@@ -50,6 +51,11 @@ public:
 
     // The text of key "hloClickNow" of bundle "world", or none for a preview.
     static Text clickNowFor(bool preview);
+
+    // What the status bubble asks of the client.
+    std::optional<IProductCacheController::Stub> products() const override;
+    std::optional<IHLOUtil::Stub> hloUtil() const override;
+    std::optional<IConverterUtil::Stub> converter() const override;
 
 protected:
     // The product's text attribute with "{0}" left out; empty when the product lacks it.

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/catalogue/InteractiveObjects.gen.h"
 #include "platform/ui/controls/Label.h"
@@ -12,7 +10,6 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/ProductUtils.h"
 
 namespace kalvo {
@@ -57,12 +54,13 @@ void HLORequiredItemRenderer::titleArrived(const Text& sku) {
 
 void HLORequiredItemRenderer::lookUpTitle() {
     if (!needStatus_ || needStatus_->sku().empty()) return;
-    auto cache = Contexts::available(contexts::HLOFIProductCache);
+    auto host = host_.lock();
+    auto cache = host ? host->products() : std::nullopt;
     if (!cache) return;
     const Text sku = needStatus_->sku();
     readOrRetry(
         [&] {
-            auto product = cache->as<IProductCacheController>().getProductBySku(sku);
+            auto product = cache->getProductBySku(sku);
             title_ = platform::coerceText(ProductUtils::getAttributeValue(product.get(), "title", Value(Text(""))));
         },
         weakly(this, &HLORequiredItemRenderer::titleArrived, sku));

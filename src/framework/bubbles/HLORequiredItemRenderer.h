@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/bubbles/IHLOStatusBubbleHost.h"
 #include "platform/ui/containers/Box.h"
 
 namespace kalvo {
@@ -25,6 +26,8 @@ public:
     const Text& objectKey() const { return objectKey_; }
     void setObjectKey(const Text& key) { objectKey_ = key; }
     const std::shared_ptr<HLONeedItem>& needStatus() const { return needStatus_; }
+    // Who answers the title lookup (the bubble's host), held weakly; set before the need.
+    void setHost(std::weak_ptr<const IHLOStatusBubbleHost> host) { host_ = std::move(host); }
     void setNeedStatus(std::shared_ptr<HLONeedItem> need);
 
     // What the renderer shows, "2 x Water" say.
@@ -39,6 +42,7 @@ private:
     // The title came for `sku`: shown while the row still needs it.
     void titleArrived(const Text& sku);
 
+    std::weak_ptr<const IHLOStatusBubbleHost> host_;
     bool isOthers_ = false;
     Text objectKey_;
     std::shared_ptr<HLONeedItem> needStatus_;

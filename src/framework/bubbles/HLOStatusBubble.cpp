@@ -23,7 +23,6 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
 #include "platform/value/Responder.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Shared.texts.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/controls/PatchedText.h"
@@ -260,11 +259,11 @@ void HLOStatusBubble::setPromotionArray(std::shared_ptr<Array> names) {
 
 void HLOStatusBubble::lookUpProduct() {
     product_.reset();
-    auto cache = Contexts::available(PRODUCT_CACHE);
+    auto host = host_.lock();
+    auto cache = host ? host->products() : std::nullopt;
     if (!cache) return;
     const Text sku = sku_;
-    readOrRetry([&] { productArrived(cache->as<IProductCacheController>().getProductBySku(sku)); },
-                weakly(this, &HLOStatusBubble::productCame, sku));
+    readOrRetry([&] { productArrived(cache->getProductBySku(sku)); }, weakly(this, &HLOStatusBubble::productCame, sku));
 }
 
 void HLOStatusBubble::productCame(const Text& sku) {
@@ -410,18 +409,18 @@ void HLOStatusBubble::commitProperties() {
 
 void HLOStatusBubble::updateProgress() {
     if (!isOthers_ && (serverInput_ == 8 || serverInput_ == 9)) {
-        auto util = Contexts::available(UTIL);
-        auto converter = Contexts::available(CONVERTER);
+        auto host = host_.lock();
+        auto util = host ? host->hloUtil() : std::nullopt;
+        auto converter = host ? host->converter() : std::nullopt;
         if (!util || !converter) return;
-        const int32_t seconds = util->as<IHLOUtil>().getDuration(gives_);
-        const Text duration =
-            converter->as<IConverterUtil>().convertSecondsTo_d_h_min_sec_HigherThanZero(seconds, false, true);
+        const int32_t seconds = util->getDuration(gives_);
+        const Text duration = converter->convertSecondsTo_d_h_min_sec_HigherThanZero(seconds, false, true);
         setHloStatusBubbleHeadlineProgressText(Text(texts::world::interactiveTime().str() + " " + duration.str()));
     } else if (!isOthers_ && entry(gives_, "server.ceiling") && entry(gives_, "server.boostCost") &&
                (serverInput_ == 2 || serverInput_ == 3)) {
-        if (auto util = Contexts::available(UTIL))
-            setHloStatusBubbleHeadlineProgressText(
-                util->as<IHLOUtil>().getSteps(gives_, static_cast<int32_t>(counter_)));
+        auto host = host_.lock();
+        if (auto util = host ? host->hloUtil() : std::nullopt)
+            setHloStatusBubbleHeadlineProgressText(util->getSteps(gives_, static_cast<int32_t>(counter_)));
     } else if (isOthers_ && entry(gives_, "server.helpCeiling")) {
         const double ceiling = number(gives_, "server.helpCeiling");
         setHloStatusBubbleHeadlineProgressText(texts::world::hloHelpProgress(ceiling - counter_, ceiling));
@@ -436,6 +435,7 @@ void HLOStatusBubble::rebuildNeeds() {
             auto need = v.as<HLONeedItem>();
             if (!need) continue;
             auto renderer = std::make_shared<HLORequiredItemRenderer>();
+            renderer->setHost(host_);
             renderer->setIsOthers(isOthers_);
             renderer->setObjectKey(objectKey_);
             renderer->setNeedStatus(need);

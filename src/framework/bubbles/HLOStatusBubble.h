@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "framework/bubbles/IHLOStatusBubbleHost.h"
 #include "platform/ui/containers/BorderContainer.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/value/ArrayCollection.h"
@@ -69,6 +70,9 @@ public:
 
     // --- properties
     const Text& sku() const { return sku_; }
+    // Who answers what the bubble asks of the client (the mediator that shows it), held weakly and
+    // handed on to the need rows; set before the sku, which looks the product up.
+    void setHost(std::weak_ptr<const IHLOStatusBubbleHost> host) { host_ = std::move(host); }
     void setSku(const Text& sku);
     const Text& clickNowText() const { return clickNowText_; }
     void setClickNowText(const Text& text);
@@ -139,6 +143,7 @@ private:
     void refreshTexts();
     void notify(const char* property, const Value& oldValue, const Value& newValue);
 
+    std::weak_ptr<const IHLOStatusBubbleHost> host_;
     Text sku_ = Text("");
     Text clickNowText_;
     uint32_t counter_ = 0;

@@ -1,12 +1,12 @@
 #include "framework/games/KalvoModuleDualPlayerGameLib.h"
 
-#include "framework/games/BaseGameMediator.h"
-#include "framework/games/GameResult.h"
-#include "framework/games/GameResultOverlay.h"
-#include "framework/games/GameStatusOverlayBase.h"
-#include "framework/games/MoveChoosenEvent.h"
-#include "framework/games/ThreeChoicesGameBaseMediator.h"
-#include "framework/games/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/controller/BaseGameMediator.h"
+#include "framework/games/controller/ThreeChoicesGameBaseMediator.h"
+#include "framework/games/events/MoveChoosenEvent.h"
+#include "framework/games/model/GameResult.h"
+#include "framework/games/model/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/view/GameResultOverlay.h"
+#include "framework/games/view/GameStatusOverlayBase.h"
 
 namespace kalvo {
 

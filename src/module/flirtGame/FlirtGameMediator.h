@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/games/BaseGameMediator.h"
+#include "framework/games/controller/BaseGameMediator.h"
 #include "module/flirtGame/FlirtGameProxy.h"
 #include "platform/util/Subscription.h"
 

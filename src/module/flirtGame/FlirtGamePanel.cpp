@@ -5,7 +5,7 @@
 
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "framework/games/GameWindowParts.h"
+#include "framework/games/view/GameWindowParts.h"
 #include "module/flirtGame/FlirtGame.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"

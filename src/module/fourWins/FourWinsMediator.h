@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/games/BaseGameMediator.h"
+#include "framework/games/controller/BaseGameMediator.h"
 #include "module/fourWins/FourWinsProxy.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"

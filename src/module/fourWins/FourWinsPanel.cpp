@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/games/GameWindowParts.h"
-#include "framework/games/MoveChoosenEvent.h"
+#include "framework/games/events/MoveChoosenEvent.h"
+#include "framework/games/view/GameWindowParts.h"
 #include "module/fourWins/FourWins.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"

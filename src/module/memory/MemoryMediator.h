@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/games/BaseGameMediator.h"
+#include "framework/games/controller/BaseGameMediator.h"
 #include "module/memory/MemoryProxy.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"

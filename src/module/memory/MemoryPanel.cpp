@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/games/GameWindowParts.h"
+#include "framework/games/view/GameWindowParts.h"
 #include "module/memory/Memory.texts.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/PropertyChangeEvent.h"

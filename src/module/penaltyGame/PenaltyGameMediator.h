@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/games/ThreeChoicesGameBaseMediator.h"
+#include "framework/games/controller/ThreeChoicesGameBaseMediator.h"
 #include "platform/loop/EventLoop.h"
 
 namespace kalvo::penaltyGame {

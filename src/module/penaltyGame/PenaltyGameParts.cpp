@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/games/MoveChoosenEvent.h"
+#include "framework/games/events/MoveChoosenEvent.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameMove.h"
 #include "platform/display/BitmapFilter.h"

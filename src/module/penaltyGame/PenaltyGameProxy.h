@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/games/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/model/ThreeChoicesGameBaseProxy.h"
 
 namespace kalvo::penaltyGame {
 

@@ -7,7 +7,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "framework/games/GameWindowParts.h"
+#include "framework/games/view/GameWindowParts.h"
 #include "module/penaltyGame/PenaltyGame.texts.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
 #include "module/penaltyGame/PenaltyGameParts.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/games/MoveChoosenEvent.h"
+#include "framework/games/events/MoveChoosenEvent.h"
 #include "module/rockPaperScissors/RPSClips.h"
 #include "module/rockPaperScissors/RockPaperScissors.texts.h"
 #include "platform/display/MouseEvent.h"

@@ -5,7 +5,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "framework/games/GameResult.h"
+#include "framework/games/model/GameResult.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/RPSClips.h"
 #include "module/rockPaperScissors/RockPaperScissors.texts.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/games/ThreeChoicesGameBaseMediator.h"
+#include "framework/games/controller/ThreeChoicesGameBaseMediator.h"
 
 namespace kalvo::rockPaperScissors {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/games/GameWindowParts.h"
+#include "framework/games/view/GameWindowParts.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/MoveButton.h"
 #include "module/rockPaperScissors/RockPaperScissors.texts.h"

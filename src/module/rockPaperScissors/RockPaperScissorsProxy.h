@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/games/ThreeChoicesGameBaseProxy.h"
+#include "framework/games/model/ThreeChoicesGameBaseProxy.h"
 
 namespace kalvo::rockPaperScissors {
 

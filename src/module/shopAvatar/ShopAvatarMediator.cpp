@@ -24,7 +24,6 @@
 #include "framework/shop/model/PreselectionProxy.h"
 #include "framework/shop/model/ShopState.h"
 #include "framework/shop/view/ConfirmInfoLayer.h"
-#include "framework/shop/view/ShopWindow.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
@@ -35,6 +34,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/view/windows/ILocalModalDialogContainer.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -77,9 +77,9 @@ void ShopAvatarMediator::initialize() {
             f->registerProxy(std::make_shared<PreselectionProxy>(PreselectionProxy::Type::INVENTORY));
     }
     ShopMediator::initialize();
-    if (!flexView()) return;
-    flexView()->setAutomationName(Text(AUTOMATION_NAME));
-    changeGender_ = flexView()->addEventListener(
+    if (!window()) return;
+    window()->setAutomationName(Text(AUTOMATION_NAME));
+    changeGender_ = window()->addEventListener(
         Text(ShopAvatarEvent::CHANGE_GENDER), [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
             auto self = weak.lock();
             if (!self) return;
@@ -129,7 +129,7 @@ void ShopAvatarMediator::openShop(std::shared_ptr<Array> tags, bool flag) {
 void ShopAvatarMediator::afterOpening() {
     auto user = authUser();
     profileId_ = user ? static_cast<uint32_t>(user->profileId()) : 0;
-    if (flexView()) flexView()->setAutomationName(Text(AUTOMATION_NAME));
+    if (window()) window()->setAutomationName(Text(AUTOMATION_NAME));
     if (shopProxy && !shopProxy->directPurchaseData().isNullish())
         loadOwnConfigurationForDirectPurchase();
     else

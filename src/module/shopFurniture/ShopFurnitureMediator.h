@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/shopWorld/ShopWorldMediator.h"
+#include "framework/shopWorld/controller/ShopWorldMediator.h"
 
 namespace kalvo {
 

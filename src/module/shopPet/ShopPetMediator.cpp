@@ -10,13 +10,13 @@
 #include "framework/avatarShop/ShopMemberWiring.h"
 #include "framework/shop/model/IPostPurchaseActionProvider.h"
 #include "framework/shop/model/PreselectionProxy.h"
-#include "framework/shop/view/ShopWindow.h"
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetProxy.h"
 #include "platform/log/Log.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -43,7 +43,7 @@ void ShopPetMediator::initialize() {
             f->registerProxy(std::make_shared<PreselectionProxy>(PreselectionProxy::Type::INVENTORY));
     }
     ShopMediator::initialize();
-    if (flexView()) flexView()->setAutomationName(Text(AUTOMATION_NAME));
+    if (window()) window()->setAutomationName(Text(AUTOMATION_NAME));
 }
 
 void ShopPetMediator::dispose() {
@@ -84,7 +84,7 @@ void ShopPetMediator::openShop(std::shared_ptr<Array> tags, bool) {
         ShopMediator::openShopWithInventory(false);
     else
         ShopMediator::openShop(std::move(tags));
-    if (flexView()) flexView()->setAutomationName(Text(AUTOMATION_NAME));
+    if (window()) window()->setAutomationName(Text(AUTOMATION_NAME));
     auto model = petShopProxy();
     auto controller = petShopController();
     auto user = authUser();

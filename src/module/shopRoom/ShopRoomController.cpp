@@ -17,14 +17,14 @@
 #include "framework/shop/model/ShopProxy.h"
 #include "framework/shop/model/ShopState.h"
 #include "framework/shop/view/ConfirmInfoLayer.h"
-#include "framework/shop/view/ShopWindow.h"
-#include "framework/shopWorld/ShopHomeValueMediator.h"
-#include "framework/shopWorld/ShopWorldPreviewMediator.h"
-#include "framework/shopWorld/WorldShopFamePoints.h"
+#include "framework/shopWorld/controller/ShopHomeValueMediator.h"
+#include "framework/shopWorld/controller/ShopWorldPreviewMediator.h"
+#include "framework/shopWorld/model/WorldShopFamePoints.h"
 #include "platform/ui/IFlexDisplayObject.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -113,7 +113,7 @@ std::shared_ptr<platform::IFlexDisplayObject> ShopRoomController::shopWindow() c
     auto host = facade();
     auto mediator =
         host ? std::dynamic_pointer_cast<ShopMediator>(host->retrieveMediator(Text(ShopMediator::NAME))) : nullptr;
-    return mediator ? std::dynamic_pointer_cast<platform::IFlexDisplayObject>(mediator->flexView()) : nullptr;
+    return mediator ? std::dynamic_pointer_cast<platform::IFlexDisplayObject>(mediator->window()) : nullptr;
 }
 
 void ShopRoomController::showRoomLimit(const std::shared_ptr<IResponder>& responder) {

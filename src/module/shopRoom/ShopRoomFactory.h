@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/shopWorld/WorldShopAssembler.h"
+#include "framework/shopWorld/controller/WorldShopAssembler.h"
 
 namespace kalvo {
 

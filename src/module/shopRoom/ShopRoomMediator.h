@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/shopWorld/ShopWorldMediator.h"
+#include "framework/shopWorld/controller/ShopWorldMediator.h"
 
 namespace kalvo {
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/mapping/Mapping.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "framework/bubbles/HLORequiredItemRenderer.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
 #include "support/hlo/HLOFixture.h"
 
 namespace kalvo {
@@ -24,14 +29,42 @@ using testing::hloProduct;
 using testing::need;
 using testing::rewardsOf;
 
+// Answers what the bubble asks from the test's contexts, as the bubble's mediator answers from its own.
+class ContextsBubbleHost : public IHLOStatusBubbleHost {
+public:
+    std::optional<IProductCacheController::Stub> products() const override {
+        return stub<IProductCacheController>(contexts::HLOFIProductCache);
+    }
+    std::optional<IHLOUtil::Stub> hloUtil() const override { return stub<IHLOUtil>(contexts::HLOUtil); }
+    std::optional<IConverterUtil::Stub> converter() const override {
+        return stub<IConverterUtil>(contexts::ConverterUtil);
+    }
+
+private:
+    template <class I>
+    static std::optional<typename I::Stub> stub(std::string_view name) {
+        auto proxy = Contexts::available(name);
+        if (!proxy) return std::nullopt;
+        return typename I::Stub(std::move(proxy));
+    }
+};
+
 class HLOStatusBubbleTest : public testing::HLOTest {
 protected:
-    std::shared_ptr<HLOStatusBubble> shown() {
+    // A bubble as its mediator makes it: with the host that answers its lookups.
+    std::shared_ptr<HLOStatusBubble> hosted() {
         auto bubble = std::make_shared<HLOStatusBubble>();
+        bubble->setHost(host);
+        return bubble;
+    }
+    std::shared_ptr<HLOStatusBubble> shown() {
+        auto bubble = hosted();
         layer->addChild(bubble);
         ui.runFrames(1);
         return bubble;
     }
+
+    std::shared_ptr<ContextsBubbleHost> host = std::make_shared<ContextsBubbleHost>();
 };
 
 TEST_F(HLOStatusBubbleTest, TheCaptionFollowsTheSkuAndAForOthersFlagSetBeforeIt) {
@@ -57,7 +90,7 @@ TEST_F(HLOStatusBubbleTest, TheCaptionFollowsTheSkuAndAForOthersFlagSetBeforeIt)
         EXPECT_EQ(bubble->transactionInfo()->text(), Text(c.caption));
     }
     // A caption worked out before the view exists is the one it shows.
-    auto early = std::make_shared<HLOStatusBubble>();
+    auto early = hosted();
     early->setSku(Text("UR_INT_HLO_TRA_BOX"));
     layer->addChild(early);
     ui.runFrames(1);
@@ -189,7 +222,7 @@ TEST_F(HLOStatusBubbleTest, TheSameGivesMapSetAgainChangesNothing) {
 }
 
 TEST_F(HLOStatusBubbleTest, TheNeedsRowHoldsOneRendererPerNeedAndHidesWithNone) {
-    auto bubble = std::make_shared<HLOStatusBubble>();
+    auto bubble = hosted();
     // Set before the view exists: an empty list hides the caption, the row and the divider.
     bubble->setNeeds(std::make_shared<ArrayCollection>());
     bubble->setGives(rewardsOf({{"server.reward1", Value(Text("coins:50"))}}));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/games/GameStatusOverlayBase.h"
+#include "framework/games/view/GameStatusOverlayBase.h"
 #include "module/fourWins/FourWinsMediator.h"
 #include "module/fourWins/FourWinsPanel.h"
 #include "module/fourWins/FourWinsParts.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/games/GameStatusOverlayBase.h"
+#include "framework/games/view/GameStatusOverlayBase.h"
 #include "module/memory/MemoryMediator.h"
 #include "module/memory/MemoryPanel.h"
 #include "module/memory/MemoryParts.h"

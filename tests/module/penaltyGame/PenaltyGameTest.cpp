@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/games/GameResult.h"
-#include "framework/games/GameStatusOverlayBase.h"
+#include "framework/games/model/GameResult.h"
+#include "framework/games/view/GameStatusOverlayBase.h"
 #include "module/penaltyGame/KalvoModulePenaltyGame.h"
 #include "module/penaltyGame/PenaltyGame.texts.h"
 #include "module/penaltyGame/PenaltyGameClips.h"

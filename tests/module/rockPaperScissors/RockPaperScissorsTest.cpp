@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/games/GameResult.h"
-#include "framework/games/MoveChoosenEvent.h"
+#include "framework/games/events/MoveChoosenEvent.h"
+#include "framework/games/model/GameResult.h"
 #include "module/rockPaperScissors/HandAnimation.h"
 #include "module/rockPaperScissors/KalvoModuleRockPaperScissors.h"
 #include "module/rockPaperScissors/MoveButton.h"

@@ -53,15 +53,14 @@ void ShopBrowseMediator::initialize() {
     // Tiles show only once the shop can sell them: before its configuration has arrived the
     // purchase is off, and a tile pressed then would buy nothing.
     if (!shopProxy || shopProxy->initializationCompleted()) return showPages();
-    std::weak_ptr<ShopBrowseMediator> weak = weakSelf<ShopBrowseMediator>();
     changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+        Text(PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weakSelf<ShopBrowseMediator>(), [](ShopBrowseMediator* self, platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            auto self = weak.lock();
-            if (self && change && change->property() == "initializationCompleted" && !self->pageableData_ &&
-                self->shopProxy && self->shopProxy->initializationCompleted())
+            if (change && change->property() == "initializationCompleted" && !self->pageableData_ && self->shopProxy &&
+                self->shopProxy->initializationCompleted())
                 self->showPages();
-        }));
+        })));
 }
 
 void ShopBrowseMediator::showPages() {
@@ -79,12 +78,11 @@ void ShopBrowseMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) 
     panelEvents_.clear();
     ShopSubviewMediator::setPanel(std::move(panel));
     if (!panel_) return;
-    std::weak_ptr<ShopBrowseMediator> weak = weakSelf<ShopBrowseMediator>();
-    panelEvents_.push_back(
-        panel_->addEventListener(Text(ShopItemEvent::SHOP_ITEM_MOUSE_DOWN), [weak](platform::Event& event) {
-            auto* item = dynamic_cast<ShopItemEvent*>(&event);
-            if (auto self = weak.lock(); self && item) self->itemPressed(*item);
-        }));
+    panelEvents_.push_back(panel_->addEventListener(
+        Text(ShopItemEvent::SHOP_ITEM_MOUSE_DOWN),
+        platform::weakly(weakSelf<ShopBrowseMediator>(), [](ShopBrowseMediator* self, platform::Event& event) {
+            if (auto* item = dynamic_cast<ShopItemEvent*>(&event)) self->itemPressed(*item);
+        })));
     if (pageableData_)
         if (auto* browser = browserOf(panel_)) browser->setPageableData(pageableData_);
 }
@@ -143,15 +141,14 @@ ShopSubviewMediator::UIFactory ShopIntroBrowseMediator::UIClass() const {
 void ShopIntroBrowseMediator::initialize() {
     ShopBrowseMediator::initialize();
     if (!shopProxy) return;
-    std::weak_ptr<ShopIntroBrowseMediator> weak = weakSelf<ShopIntroBrowseMediator>();
     changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+        Text(PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weakSelf<ShopIntroBrowseMediator>(), [](ShopIntroBrowseMediator* self,
+                                                                 platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            if (auto self = weak.lock();
-                self && change &&
-                (change->property() == "shopIntroItems" || change->property() == "initializationCompleted"))
+            if (change && (change->property() == "shopIntroItems" || change->property() == "initializationCompleted"))
                 self->showIntroItems();
-        }));
+        })));
     loadIntroItems();
     showIntroItems();
 }
@@ -203,13 +200,13 @@ void ShopDirectPurchaseBrowseMediator::initialize() {
     auto skus = shopProxy ? shopProxy->directPurchaseData().as<Array>() : nullptr;
     auto service = shopController ? shopController->shopService() : nullptr;
     if (!skus || !service) return;
-    std::weak_ptr<ShopDirectPurchaseBrowseMediator> weak = weakSelf<ShopDirectPurchaseBrowseMediator>();
     changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
-            auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            if (auto self = weak.lock(); self && change && change->property() == "initializationCompleted")
-                self->showProducts();
-        }));
+        Text(PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weakSelf<ShopDirectPurchaseBrowseMediator>(),
+                         [](ShopDirectPurchaseBrowseMediator* self, platform::Event& event) {
+                             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
+                             if (change && change->property() == "initializationCompleted") self->showProducts();
+                         })));
     service->getProductsBySkuForDirectPurchase(
         makeResponder(weakly(&ShopDirectPurchaseBrowseMediator::productsAnswered), nullptr), skus);
 }
@@ -268,14 +265,16 @@ void ShopInventoryBrowseMediator::setPanel(std::shared_ptr<platform::UIComponent
     if (!panel_) return;
     std::weak_ptr<ShopInventoryBrowseMediator> weak = weakSelf<ShopInventoryBrowseMediator>();
     removeEvents_.push_back(
-        panel_->addEventListener(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM), [weak](platform::Event& event) {
-            auto* remove = dynamic_cast<InventoryItemEvent*>(&event);
-            if (auto self = weak.lock(); self && remove) self->onLineItemRemove(*remove);
-        }));
-    removeEvents_.push_back(panel_->addEventListener(Text(DELETE_AGGREGATION), [weak](platform::Event& event) {
-        auto* data = dynamic_cast<KalvoVMDataEvent*>(&event);
-        if (auto self = weak.lock(); self && data) self->deleteInventoryItemsByProductIdWithCount(*data);
-    }));
+        panel_->addEventListener(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM),
+                                 platform::weakly(weak, [](ShopInventoryBrowseMediator* self, platform::Event& event) {
+                                     if (auto* remove = dynamic_cast<InventoryItemEvent*>(&event))
+                                         self->onLineItemRemove(*remove);
+                                 })));
+    removeEvents_.push_back(panel_->addEventListener(
+        Text(DELETE_AGGREGATION), platform::weakly(weak, [](ShopInventoryBrowseMediator* self, platform::Event& event) {
+            if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&event))
+                self->deleteInventoryItemsByProductIdWithCount(*data);
+        })));
 }
 
 void ShopInventoryBrowseMediator::updatePurchaseButtonLabel() {

@@ -213,12 +213,13 @@ void ShopController::setupShopConfiguration(std::shared_ptr<ShopConfigurationLoa
     try {
         config = loader->config();
     } catch (ItemPendingError& pending) {
-        std::weak_ptr<ShopController> weak = weakSelf<ShopController>();
-        pending.addResponder(makeResponder(
-            [weak, loader](const Value&) {
-                if (auto self = weak.lock(); self && self->inContext()) self->setupShopConfiguration(loader);
-            },
-            weakly(&ShopController::configurationFault)));
+        // Once the configuration has loaded, the same loader is read again; a controller that left
+        // its context sets nothing up.
+        pending.addResponder(
+            makeResponder(platform::weaklyGuarded(
+                              weakSelf<ShopController>(), [](ShopController& self) { return self.inContext(); },
+                              [loader](ShopController* self, const Value&) { self->setupShopConfiguration(loader); }),
+                          weakly(&ShopController::configurationFault)));
         return;
     } catch (const Error& failed) {
         return configurationFault(Value(Text(failed.what())));

@@ -73,19 +73,18 @@ void ShopMediator::initialize() {
 
     flexView_ = createView();
     flexView_->initialize();
-    std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();
     viewEvents_.push_back(flexView_->addEventListener(Text("close"), weakly(&ShopMediator::closehandler)));
     viewEvents_.push_back(
         flexView_->addEventListener(Text(ShopWindow::PURCHASE_PRESSED), weakly(&ShopMediator::purchaseButtonPressed)));
     purchaseCondition_ = shopProxy->dispatcher()->addEventListener(Text(ShopEvent::IS_PURCHASE_ENABLED_CHANGED),
                                                                    weakly(&ShopMediator::purchaseEnabledChanged));
     viewEvents_.push_back(shopProxy->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+        Text(PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weakSelf<ShopMediator>(), [](ShopMediator* self, platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            auto self = weak.lock();
-            if (self && change && change->property() == "currentPurchaseButtonLabel" && self->flexView_)
+            if (change && change->property() == "currentPurchaseButtonLabel" && self->flexView_)
                 self->flexView_->setPurchaseLabel(self->shopProxy->currentPurchaseButtonLabel());
-        }));
+        })));
     shopController->loadShopConfiguration();
     shopController->initializationDataArrived();
     purchaseEnabledChanged();
@@ -109,6 +108,10 @@ std::shared_ptr<ShopWindow> ShopMediator::createView() {
     auto window = std::make_shared<ShopWindow>();
     window->setName(Text("ShopWindow"));
     return window;
+}
+
+std::shared_ptr<KalvoWindow> ShopMediator::window() const {
+    return flexView_;
 }
 
 std::optional<IGuiManager::Stub> ShopMediator::guiManager() const {
@@ -357,13 +360,11 @@ void ShopMediator::purchaseButtonPressed() {
     const auto current = shopProxy->currentLineItem();
     const uint64_t transaction = ++transaction_;
     std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();
-    auto postPurchase = makeResponder(
-        [weak, transaction](const Value& answer) {
-            if (auto self = weak.lock(); self && self->transaction_ == transaction) self->postPurchaseAnswered(answer);
-        },
-        [weak, transaction](const Value& fault) {
-            if (auto self = weak.lock(); self && self->transaction_ == transaction) self->postPurchaseFaulted(fault);
-        });
+    // An answer counts only for the purchase that is still running.
+    auto sameTransaction = [transaction](ShopMediator& self) { return self.transaction_ == transaction; };
+    auto postPurchase =
+        makeResponder(platform::weaklyGuarded(weak, sameTransaction, &ShopMediator::postPurchaseAnswered),
+                      platform::weaklyGuarded(weak, sameTransaction, &ShopMediator::postPurchaseFaulted));
     // An owned item is used as it is: nothing is bought.
     if (shopProxy->ownedItemAction() && current && current->inPossession()) {
         shopProxy->setIsTransactionInProgress(true);
@@ -380,14 +381,12 @@ void ShopMediator::purchaseButtonPressed() {
     boughtProduct_ = nothingToBuy ? nullptr : items.front()->product();
     auto sent = std::make_shared<ArrayCollection>();
     for (const auto& item : items) sent->addItem(Value(std::dynamic_pointer_cast<Object>(item)));
-    auto purchased = makeResponder(
-        [weak, transaction, sent, nothingToBuy](const Value& answer) {
-            if (auto self = weak.lock(); self && self->transaction_ == transaction)
-                self->purchaseAnswered(sent, answer, nothingToBuy);
-        },
-        [weak, transaction](const Value& fault) {
-            if (auto self = weak.lock(); self && self->transaction_ == transaction) self->purchaseFaulted(fault);
-        });
+    auto purchased =
+        makeResponder(platform::weaklyGuarded(weak, sameTransaction,
+                                              [sent, nothingToBuy](ShopMediator* self, const Value& answer) {
+                                                  self->purchaseAnswered(sent, answer, nothingToBuy);
+                                              }),
+                      platform::weaklyGuarded(weak, sameTransaction, &ShopMediator::purchaseFaulted));
     Text tag = shopProxy->inventoryTag();
     if (tag.empty() && boughtProduct_) tag = inventory->getInventoryTag(boughtProduct_->type2());
     // A bundle buys its sub-products with it, in one purchase.
@@ -410,16 +409,10 @@ void ShopMediator::purchaseAnswered(const std::shared_ptr<ArrayCollection>& sent
     if (!first && sent->length() > 0) first = std::dynamic_pointer_cast<ILineItem>(sent->getItemAt(0).asObject());
     const uint64_t transaction = transaction_;
     std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();
+    auto sameTransaction = [transaction](ShopMediator& self) { return self.transaction_ == transaction; };
     shopController->startPostPurchaseAction(
-        makeResponder(
-            [weak, transaction](const Value& result) {
-                if (auto self = weak.lock(); self && self->transaction_ == transaction)
-                    self->postPurchaseAnswered(result);
-            },
-            [weak, transaction](const Value& fault) {
-                if (auto self = weak.lock(); self && self->transaction_ == transaction)
-                    self->postPurchaseFaulted(fault);
-            }),
+        makeResponder(platform::weaklyGuarded(weak, sameTransaction, &ShopMediator::postPurchaseAnswered),
+                      platform::weaklyGuarded(weak, sameTransaction, &ShopMediator::postPurchaseFaulted)),
         true, bought, first);
 }
 
@@ -463,15 +456,13 @@ void ShopMediator::showNotEnoughMoney() {
     auto layer = std::make_shared<ConfirmInfoLayer>();
     layer->setResourceBundleName(Text(SHOP_BUNDLE));
     layer->setMessageResource(Text(texts::shop::keys::notEnoughMoney));
-    std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();
-    auto close = [weak](KalvoVMDataEvent& event) {
-        auto self = weak.lock();
+    auto close = platform::weakly(weakSelf<ShopMediator>(), [](ShopMediator* self, KalvoVMDataEvent& event) {
         auto data = event.data.asObject();
         auto overlay = data ? data->get("overlay").as<ConfirmInfoLayer>() : nullptr;
-        if (self && overlay)
-            if (auto* c = self->getShopContainer()) c->removeWindowLocalModalDialog(overlay);
-    };
-    layer->addButton(Text(texts::shop::keys::buyCoins), [close](KalvoVMDataEvent& event) {
+        if (!overlay) return;
+        if (auto* c = self->getShopContainer()) c->removeWindowLocalModalDialog(overlay);
+    });
+    layer->addButton(Text(texts::shop::keys::buyCoins), [close](KalvoVMDataEvent& event) mutable {
         close(event);
         Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>& proxies) {
             if (auto billing = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
@@ -490,11 +481,10 @@ void ShopMediator::showUniqueOwned() {
 
 void ShopMediator::requestClose() {
     if (closing_ || !shopController) return;
-    std::weak_ptr<ShopMediator> weak = weakSelf<ShopMediator>();
     shopController->requestShopClose(makeResponder(
-        [weak](const Value& answer) {
-            if (auto self = weak.lock(); self && !self->closing_ && self->inContext()) self->closeGranted(answer);
-        },
+        platform::weaklyGuarded(
+            weakSelf<ShopMediator>(), [](ShopMediator& self) { return !self.closing_ && self.inContext(); },
+            &ShopMediator::closeGranted),
         nullptr));
 }
 

@@ -20,6 +20,7 @@ class ILineItem;
 class IProduct;
 class IShopTagSelectionController;
 class IUserData;
+class KalvoWindow;
 class PreselectionProxy;
 class ProductTag;
 class ShopCatalogProxy;
@@ -81,6 +82,9 @@ public:
     const std::shared_ptr<PreselectionProxy>& preselectionInventoryProxy() const { return preselectionInventoryProxy_; }
     // The shop window; null before initialize and after dispose.
     const std::shared_ptr<ShopWindow>& flexView() const { return flexView_; }
+    // The same window as the window it is: what a derived shop does with it (show, hide, name it)
+    // needs nothing of the shop window's own parts.
+    std::shared_ptr<KalvoWindow> window() const;
     std::optional<IGuiManager::Stub> guiManager() const;
     // The signed-in user; taken from "com.kalvo::User" unless given.
     std::shared_ptr<IUserData> authUser() const;

@@ -34,13 +34,12 @@ ShopSubviewMediator::UIFactory ShopPreviewMediator::UIClass() const {
 void ShopPreviewMediator::initialize() {
     ShopSubviewMediator::initialize();
     if (!shopProxy) return;
-    std::weak_ptr<ShopPreviewMediator> weak = weakSelf<ShopPreviewMediator>();
     changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+        Text(PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weakSelf<ShopPreviewMediator>(), [](ShopPreviewMediator* self, platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            if (auto self = weak.lock(); self && change && change->property() == "currentLineItem")
-                self->showSelection();
-        }));
+            if (change && change->property() == "currentLineItem") self->showSelection();
+        })));
     showSelection();
 }
 
@@ -86,12 +85,11 @@ void ShopMenuMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) {
     panelEvents_.clear();
     ShopSubviewMediator::setPanel(std::move(panel));
     if (!panel_) return;
-    std::weak_ptr<ShopMenuMediator> weak = weakSelf<ShopMenuMediator>();
-    panelEvents_.push_back(
-        panel_->addEventListener(Text(ShopTagEvent::ROOT_TAG_SELECTED), [weak](platform::Event& event) {
-            auto* tags = dynamic_cast<ShopTagEvent*>(&event);
-            if (auto self = weak.lock(); self && tags) self->rootTagSelectedHandler(*tags);
-        }));
+    panelEvents_.push_back(panel_->addEventListener(
+        Text(ShopTagEvent::ROOT_TAG_SELECTED),
+        platform::weakly(weakSelf<ShopMenuMediator>(), [](ShopMenuMediator* self, platform::Event& event) {
+            if (auto* tags = dynamic_cast<ShopTagEvent*>(&event)) self->rootTagSelectedHandler(*tags);
+        })));
     panelEvents_.push_back(panel_->addEventListener(Text(ShopEvent::SHOP_SELECTED),
                                                     weakly(&ShopMenuMediator::navigate, ShopState::STATE_CATALOG)));
     panelEvents_.push_back(panel_->addEventListener(Text(ShopEvent::INVENTORY_SELECTED),
@@ -103,12 +101,12 @@ void ShopMenuMediator::initialize() {
     ShopSubviewMediator::initialize();
     auto model = shopTagSelectionController ? shopTagSelectionController->tagSelectionProxy() : nullptr;
     if (!model) return;
-    std::weak_ptr<ShopMenuMediator> weak = weakSelf<ShopMenuMediator>();
     changeWatchers.push_back(model->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+        Text(PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weakSelf<ShopMenuMediator>(), [](ShopMenuMediator* self, platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            if (auto self = weak.lock(); self && change && change->property() == "menuConfiguration") self->showMenu();
-        }));
+            if (change && change->property() == "menuConfiguration") self->showMenu();
+        })));
     showMenu();
 }
 

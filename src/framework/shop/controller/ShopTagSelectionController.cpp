@@ -2,6 +2,7 @@
 
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/shop/Shop.texts.h"
 #include "framework/shop/model/ProductTagImpl.h"
 #include "framework/shop/model/ShopAnswers.h"
 #include "framework/shop/model/ShopProxy.h"
@@ -96,7 +97,7 @@ void ShopInventoryTagSelectionController::addAllItemsNodeToMenuConfiguration(
     auto node = std::make_shared<TagNode>();
     node->setId(Text(ALL_ITEMS_ID));
     node->setTag(ProductTagImpl::createProductTagFromString(ALL_ITEMS_TAG));
-    node->setLabel(Text("All items"));
+    node->setLabel(texts::shop::allItems());
     node->setChildren(std::make_shared<ArrayCollection>());
     nodes->addItemAt(Value(std::static_pointer_cast<Object>(node)), 0);
 }

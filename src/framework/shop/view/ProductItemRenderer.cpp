@@ -213,13 +213,13 @@ void ProductItemRenderer::setProduct(std::shared_ptr<IProduct> product) {
     product_ = std::move(product);
     if (product_ && positive(*product_, "isUnique"))
         if (auto* events = dynamic_cast<WireEventSource*>(product_.get()))
-            productWatch_ = events->addEventListener(
-                Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak = platform::weakOf(this)](Event& e) {
-                    auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-                    if (!change || change->property() != "boughtCount") return;
-                    // Only a change of that one property goes on, a filter weakly does not have.
-                    if (auto self = weak.lock()) self->boughtCountChanged();
-                });
+            productWatch_ = events->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                                     platform::weakly(this, [](ProductItemRenderer* self, Event& e) {
+                                                         auto* change =
+                                                             dynamic_cast<platform::PropertyChangeEvent*>(&e);
+                                                         if (change && change->property() == "boughtCount")
+                                                             self->boughtCountChanged();
+                                                     }));
     if (product_) setBoughtCount(product_->boughtCount());
     productChanged_ = true;
     invalidateProperties();
@@ -551,13 +551,13 @@ void ProductItemRenderer::watchBaseProfile(bool watch) {
     if (watchingBaseProfile_) return;
     watchingBaseProfile_ = true;
     if (auto* events = dynamic_cast<WireEventSource*>(ownBaseProfile_.get()))
-        baseProfileWatch_ = events->addEventListener(
-            Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak = platform::weakOf(this)](Event& e) {
-                auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-                if (!change || change->property() != "level") return;
-                // Only a change of that one property goes on, a filter weakly does not have.
-                if (auto self = weak.lock()) self->checkLevelLock();
-            });
+        baseProfileWatch_ = events->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                                     platform::weakly(this, [](ProductItemRenderer* self, Event& e) {
+                                                         auto* change =
+                                                             dynamic_cast<platform::PropertyChangeEvent*>(&e);
+                                                         if (change && change->property() == "level")
+                                                             self->checkLevelLock();
+                                                     }));
 }
 
 // --- grey and glow

@@ -1,5 +1,6 @@
 #include "framework/shop/view/ShopBrowsers.h"
 
+#include "framework/shop/Shop.texts.h"
 #include "framework/shop/view/ShopItemRenderers.h"
 #include "platform/util/WeakSelf.h"
 
@@ -58,10 +59,14 @@ void CatalogBrowser::invalidateProducts() {
 void InventoryBaseBrowser::createChildren() {
     ShopBrowser::createChildren();
     noItems_ = std::make_shared<platform::Label>();
-    noItems_->setText(Text(NO_ITEMS_TEXT));
+    noItems_->setText(texts::shop::noOwnedItems());
     noItems_->setVisible(false);
     addChildAt(noItems_, 0);
     if (auto renderer = getItemRendererClass()) tiles_->setItemRenderer(renderer);
+}
+
+Text InventoryBaseBrowser::getBreadCrumbStartLabel() const {
+    return texts::shop::allItems();
 }
 
 bool InventoryBaseBrowser::hasNoItems(const IPageableDataPtr& data) const {

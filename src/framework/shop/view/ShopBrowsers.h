@@ -74,13 +74,12 @@ public:
 // Owned items, with a notice while there are none.
 class InventoryBaseBrowser : public ShopBrowser {
 public:
-    static constexpr const char* NO_ITEMS_TEXT = "You have no items here yet.";
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     virtual bool hasNoItems(const IPageableDataPtr& data) const;
     virtual ItemRendererFactoryPtr getItemRendererClass() const;
-    virtual Text getBreadCrumbStartLabel() const { return Text("All items"); }
+    virtual Text getBreadCrumbStartLabel() const;
     const std::shared_ptr<ArrayCollection>& filteredSelectedTags() const { return filteredSelectedTags_; }
     void setFilteredSelectedTags(std::shared_ptr<ArrayCollection> tags) { filteredSelectedTags_ = std::move(tags); }
     const std::shared_ptr<platform::Label>& noItemsLabel() const { return noItems_; }

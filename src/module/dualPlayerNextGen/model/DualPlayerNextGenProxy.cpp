@@ -3,7 +3,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "framework/games/GameWatcher.h"
+#include "framework/games/model/GameWatcher.h"
 #include "module/dualPlayerNextGen/controller/AbstractDualPlayerGameController.h"
 #include "runtime/proxy/ObjectPoolManager.h"
 

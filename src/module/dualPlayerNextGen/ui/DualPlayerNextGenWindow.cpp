@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "domain/profile/BaseProfile.gen.h"
-#include "framework/games/GameWindowParts.h"
+#include "framework/games/view/GameWindowParts.h"
 #include "module/dualPlayerNextGen/events/DualPlayerDummyControlEvent.h"
 #include "module/dualPlayerNextGen/ui/DummyControls.h"
 #include "platform/display/DisplayObject.h"

@@ -11,7 +11,7 @@
 #include "core/shop/ShopItemQueueMediatorEvent.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
-#include "framework/shopWorld/WorldShopFactory.h"
+#include "framework/shopWorld/controller/WorldShopFactory.h"
 #include "module/shopFurniture/ShopFurniture.texts.h"
 #include "module/shopFurniture/queue/FromShopToQueueAnimation.h"
 #include "module/shopFurniture/queue/ShopItemQueueCanvas.h"
