@@ -215,9 +215,9 @@ void AvatarCreatorMediator::initialize() {
                                                              weakly(&AvatarCreatorMediator::renderScene, 1)));
 
     auto view = [weak](auto step) {
-        return [weak, step](Event& e) {
-            if (auto self = weak.lock(); self && self->renderer_) step(*self, e);
-        };
+        return platform::weaklyGuarded(
+            weak, [](AvatarCreatorMediator& m) { return m.renderer_ != nullptr; },
+            [step](AvatarCreatorMediator* self, Event& e) { step(*self, e); });
     };
     viewListeners_.push_back(renderView_->addEventListener(
         Text(AvatarPlayAnimationEvent::PLAY), view([](AvatarCreatorMediator& m, Event& e) { m.onPlayAnimation(e); })));
@@ -421,9 +421,14 @@ void AvatarCreatorMediator::setAvatarConfig(std::shared_ptr<IRenderConfig> confi
                 ++*pendingCount;
                 pending.addResponder(makeResponder(
                     [weak, weakConfig = std::weak_ptr<IRenderConfig>(config), run, pendingCount](const Value&) {
-                        auto self = weak.lock();
-                        if (--*pendingCount > 0 || !self || !self->registered() || self->configRun_ != run) return;
-                        if (auto again = weakConfig.lock()) self->setAvatarConfig(again);
+                        // The count goes down even once the creator is gone.
+                        if (--*pendingCount > 0) return;
+                        platform::weaklyGuarded(
+                            weak, [run](AvatarCreatorMediator& m) { return m.registered() && m.configRun_ == run; },
+                            [](AvatarCreatorMediator* self, const std::weak_ptr<IRenderConfig>& shown) {
+                                // The configuration is held only for the call.
+                                if (auto again = shown.lock()) self->setAvatarConfig(again);
+                            })(weakConfig);
                     },
                     [](const Value&) { logger()->debug("\n\tpendingConfigFault"); }));
             } catch (const std::exception&) {
@@ -477,14 +482,14 @@ void AvatarCreatorMediator::watchSizes() {
     sizeWatch_.clear();
     auto* source = dynamic_cast<WireEventSource*>(avatarConfig_.get());
     if (!source) return;
-    auto weak = weakSelf<AvatarCreatorMediator>();
     sizeWatch_.push_back(
-        source->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE), [weak](Event& e) {
-            auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-            if (!change || (change->property() != "size" && change->property() != "chestSize")) return;
-            auto self = weak.lock();
-            if (self && self->registered()) self->refreshConfig(change->oldValue(), change->property());
-        }));
+        source->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                 whileRegistered([](AvatarCreatorMediator* self, Event& e) {
+                                     auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+                                     if (!change || (change->property() != "size" && change->property() != "chestSize"))
+                                         return;
+                                     self->refreshConfig(change->oldValue(), change->property());
+                                 })));
 }
 
 void AvatarCreatorMediator::refreshConfig(const Value& oldValue, const Text& property) {
@@ -620,12 +625,9 @@ void AvatarCreatorMediator::loadTexture(const std::shared_ptr<ILineItem>& item) 
     }
     auto loader = std::make_shared<BitmapFileLoader>();
     loadedTextures_[key] = loader;
-    auto weak = weakSelf<AvatarCreatorMediator>();
     auto& listeners = textureListeners_[key];
-    listeners.push_back(loader->addEventListener(Text(BitmapFileLoader::MERGE_TEXTURES), [weak](Event&) {
-        auto self = weak.lock();
-        if (self && self->registered()) self->finalMerge();
-    }));
+    listeners.push_back(loader->addEventListener(Text(BitmapFileLoader::MERGE_TEXTURES),
+                                                 whileRegistered(&AvatarCreatorMediator::finalMerge)));
     listeners.push_back(loader->addEventListener(Text(BitmapFileLoadEvent::BFM_LOADED),
                                                  weakly(&AvatarCreatorMediator::onTextureLoaded, key)));
     listeners.push_back(loader->addEventListener(Text(BitmapFileLoadEvent::BFM_LOAD_ERROR),
@@ -764,15 +766,11 @@ void AvatarCreatorMediator::addLineItem(std::shared_ptr<ILineItem> item) {
         component = componentOf(item);
         mesh = meshOf(component);
     } catch (ItemPendingError& pending) {
-        auto weak = weakSelf<AvatarCreatorMediator>();
         // The item is held here: a shop's fresh item has no other owner while its component loads,
         // and dropping it would lose the try-on.
-        pending.addResponder(makeResponder(
-            [weak, item](const Value&) {
-                auto self = weak.lock();
-                if (self && self->registered()) self->addLineItem(item);
-            },
-            [](const Value&) { logger()->debug("\n\tpendingProductFault"); }));
+        pending.addResponder(
+            makeResponder(whileRegistered([item](AvatarCreatorMediator* self) { self->addLineItem(item); }),
+                          [](const Value&) { logger()->debug("\n\tpendingProductFault"); }));
         return;
     }
     handleLineItemWithProductImpl(item, component, mesh);
@@ -814,15 +812,12 @@ void AvatarCreatorMediator::handleLineItemWithProductImpl(const std::shared_ptr<
     if (type == AppearanceRules::ANIMATION_TYPE && std::dynamic_pointer_cast<IAvatarConfig>(avatarConfig_)) {
         if (!mesh) return;
         animationToStart_ = lowerName(AppearanceRules::enumText(mesh->useAction()));
-        auto weak = weakSelf<AvatarCreatorMediator>();
-        animationLoaded_ =
-            renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
-                auto self = weak.lock();
-                if (!self || !self->registered()) return;
+        animationLoaded_ = renderer_->addEventListener(
+            Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), whileRegistered([](AvatarCreatorMediator* self) {
                 self->animationLoaded_ = Subscription();
                 self->cancelLoaderDispatchRendering();
                 self->startAnimationByName(self->animationToStart_, true, false);
-            });
+            }));
         addAnimationToAvatarConfig(item, AppearanceRules::enumText(mesh->useAction()));
         return;
     }
@@ -1019,11 +1014,10 @@ void AvatarCreatorMediator::removeLineItem(int32_t lineItemId, std::shared_ptr<I
     } catch (ItemPendingError& pending) {
         auto weak = weakSelf<AvatarCreatorMediator>();
         pending.addResponder(makeResponder(
-            [weak, lineItemId, weakProduct = std::weak_ptr<IProduct>(product)](const Value&) {
-                auto self = weak.lock();
-                if (auto again = weakProduct.lock(); again && self && self->registered())
-                    self->removeLineItem(lineItemId, again);
-            },
+            whileRegistered([lineItemId, weakProduct = std::weak_ptr<IProduct>(product)](AvatarCreatorMediator* self) {
+                // The product is held only for the call.
+                if (auto again = weakProduct.lock()) self->removeLineItem(lineItemId, again);
+            }),
             [](const Value&) { logger()->debug("ERROR PENDING REMOVE LINE ITEM"); }));
         return;
     }
@@ -1035,15 +1029,12 @@ void AvatarCreatorMediator::removeLineItem(int32_t lineItemId, std::shared_ptr<I
          text(type) == sex + "_" + std::string(AppearanceRules::ANIMATION_TYPE)) &&
         std::dynamic_pointer_cast<IAvatarConfig>(avatarConfig_)) {
         stopAnimation(true);
-        auto weak = weakSelf<AvatarCreatorMediator>();
-        animationLoaded_ =
-            renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
-                auto self = weak.lock();
-                if (!self || !self->registered()) return;
-                self->animationLoaded_ = Subscription();
-                self->cancelLoaderDispatchRendering();
-                self->stopAnimation(true);
-            });
+        animationLoaded_ = renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED),
+                                                       whileRegistered([](AvatarCreatorMediator* self) {
+                                                           self->animationLoaded_ = Subscription();
+                                                           self->cancelLoaderDispatchRendering();
+                                                           self->stopAnimation(true);
+                                                       }));
         if (mesh) removeAnimationFromAvatarConfig(AppearanceRules::enumText(mesh->useAction()));
         return;
     }
@@ -1177,16 +1168,13 @@ void AvatarCreatorMediator::startAnimationByName(const Text& name, bool once, bo
     if (renderer_->initializeAnimationChangerIfNeeded(true)) {
         pendingStart_ = PendingStart{name, once, stay};
         if (!renderer_->animationHasLoaded()) {
-            auto weak = weakSelf<AvatarCreatorMediator>();
-            startWhenLoaded_ =
-                renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak](Event&) {
-                    auto self = weak.lock();
-                    if (!self || !self->registered() || !self->renderer_->animationHasLoaded() || !self->pendingStart_)
-                        return;
+            startWhenLoaded_ = renderer_->addEventListener(
+                Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), whileRegistered([](AvatarCreatorMediator* self) {
+                    if (!self->renderer_->animationHasLoaded() || !self->pendingStart_) return;
                     self->startWhenLoaded_ = Subscription();
                     const PendingStart start = *std::exchange(self->pendingStart_, std::nullopt);
                     self->startAnimationByName(start.name, start.once, start.stay);
-                });
+                }));
         }
         return;
     }
@@ -1244,11 +1232,10 @@ void AvatarCreatorMediator::previewAppearanceOrAnimation(std::shared_ptr<IProduc
         if (product->productImpl())
             mesh = meshOf(AppearanceRules::referencedObject(*product->productImpl()).as<AvatarComponent>());
     } catch (ItemPendingError& pending) {
-        auto weak = weakSelf<AvatarCreatorMediator>();
-        auto again = [weak, weakProduct = std::weak_ptr<IProduct>(product)](const Value&) {
-            auto self = weak.lock();
-            if (auto p = weakProduct.lock(); p && self && self->registered()) self->previewAppearanceOrAnimation(p);
-        };
+        auto again = whileRegistered([weakProduct = std::weak_ptr<IProduct>(product)](AvatarCreatorMediator* self) {
+            // The product is held only for the call.
+            if (auto p = weakProduct.lock()) self->previewAppearanceOrAnimation(p);
+        });
         pending.addResponder(makeResponder(again, [](const Value&) {}));
         return;
     }
@@ -1285,15 +1272,15 @@ void AvatarCreatorMediator::onAutoRotate(double step) {
     shopAutoRotationValue_ = step;
     auto weak = weakSelf<AvatarCreatorMediator>();
     if (!rotationHandler_.active() && registered())
-        rotationHandler_ = facade()->registerEnterFrameHandler([weak] {
-            auto self = weak.lock();
-            if (!self || !self->autoRotate_ || !self->renderer_) return;
-            for (const auto& model : self->renderer_->daeMap()->values()) {
-                model->rotationY += self->shopAutoRotationValue_;
-                self->initialRotation_ = model->rotationY;
-            }
-            self->renderScene(1);
-        });
+        rotationHandler_ = facade()->registerEnterFrameHandler(platform::weaklyGuarded(
+            weak, [](AvatarCreatorMediator& m) { return m.autoRotate_ && m.renderer_; },
+            [](AvatarCreatorMediator* self) {
+                for (const auto& model : self->renderer_->daeMap()->values()) {
+                    model->rotationY += self->shopAutoRotationValue_;
+                    self->initialRotation_ = model->rotationY;
+                }
+                self->renderScene(1);
+            }));
     setQualitySuggestion(false);
 }
 
@@ -1433,13 +1420,14 @@ void AvatarCreatorMediator::render(Text path) {
     if (!registered() || !renderer_) return;
     if (renderer_->initializeAnimationChangerIfNeeded(true) && !renderer_->animationHasLoaded()) {
         auto weak = weakSelf<AvatarCreatorMediator>();
-        saveWait_ =
-            renderer_->addEventListener(Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED), [weak, path](Event&) {
-                auto self = weak.lock();
-                if (!self || !self->renderer_ || !self->renderer_->animationHasLoaded()) return;
-                self->saveWait_ = Subscription();
-                self->render(path);
-            });
+        saveWait_ = renderer_->addEventListener(
+            Text(AvatarRenderer::ANIMATION_HAS_LOADED_CHANGED),
+            platform::weaklyGuarded(
+                weak, [](AvatarCreatorMediator& m) { return m.renderer_ && m.renderer_->animationHasLoaded(); },
+                [path](AvatarCreatorMediator* self) {
+                    self->saveWait_ = Subscription();
+                    self->render(path);
+                }));
         return;
     }
     if (shopRotation_) onAutoRotateStop();
@@ -1456,12 +1444,10 @@ bool AvatarCreatorMediator::getPermissionTicket() {
     const auto& map = renderer_->daeMap();
     if (map->hasPendingDae()) {
         auto weak = weakSelf<AvatarCreatorMediator>();
-        saveWait_ = map->addEventListener(Text(Event::COMPLETE), [weak](Event&) {
-            auto self = weak.lock();
-            if (!self || !self->registered()) return;
-            self->saveWait_ = Subscription();
-            self->render(self->uri_);
-        });
+        saveWait_ = map->addEventListener(Text(Event::COMPLETE), whileRegistered([](AvatarCreatorMediator* self) {
+                                              self->saveWait_ = Subscription();
+                                              self->render(self->uri_);
+                                          }));
         return false;
     }
     stopAnimation(false);
@@ -1484,14 +1470,13 @@ bool AvatarCreatorMediator::getPermissionTicket() {
     }
     const uint64_t run = ++saveRun_;
     auto weak = weakSelf<AvatarCreatorMediator>();
-    profiles->getS3PermissionTicket(std::make_shared<Responder>(
-                                        [weak, run](const Value& answer) {
-                                            auto self = weak.lock();
-                                            if (self && self->registered() && run == self->saveRun_)
-                                                self->onTicket(answer);
-                                        },
-                                        [](const Value&) { logger()->debug("remotePermissionTicketFault"); }),
-                                    folder);
+    profiles->getS3PermissionTicket(
+        std::make_shared<Responder>(
+            platform::weaklyGuarded(
+                weak, [run](AvatarCreatorMediator& m) { return m.registered() && run == m.saveRun_; },
+                &AvatarCreatorMediator::onTicket),
+            [](const Value&) { logger()->debug("remotePermissionTicketFault"); }),
+        folder);
     return true;
 }
 
@@ -1521,40 +1506,39 @@ void AvatarCreatorMediator::initThreads() {
     auto uploadThread = std::make_shared<creatorAvatar::UploadThread>(
         uri_, creatorAvatar::RenderThread::fileCountOf(rows, avatar), permissionTicket_, facade());
     auto weak = weakSelf<AvatarCreatorMediator>();
-    auto self = [weak] { return weak.lock(); };
-    saveListeners_.push_back(uploadThread->addEventListener(
-        Text(creatorAvatar::UploadThread::AVATAR_DATA_TRANSFER_PROGRESS), [self](Event&) {
-            if (auto me = self()) me->onSaveProgress();
-        }));
     saveListeners_.push_back(
-        uploadThread->addEventListener(Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED), [self](Event& e) {
+        uploadThread->addEventListener(Text(creatorAvatar::UploadThread::AVATAR_DATA_TRANSFER_PROGRESS),
+                                       whileThere(&AvatarCreatorMediator::onSaveProgress)));
+    saveListeners_.push_back(uploadThread->addEventListener(
+        Text(creatorAvatar::UploadThread::UPLOAD_OPERATION_FAILED), whileThere([](AvatarCreatorMediator* me, Event& e) {
             auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-            if (auto me = self()) me->onSaveFailed(data ? coerceText(data->data) : Text());
-        }));
+            me->onSaveFailed(data ? coerceText(data->data) : Text());
+        })));
     auto renderThread =
         std::make_shared<creatorAvatar::RenderThread>(renderer_, table, uploadThread, avatar, renderView_);
     saveListeners_.push_back(
-        renderThread->addEventListener(Text(creatorAvatar::RenderThread::AVATAR_CALCULATION_PROGRESS), [self](Event&) {
-            if (auto me = self()) me->onSaveProgress();
-        }));
+        renderThread->addEventListener(Text(creatorAvatar::RenderThread::AVATAR_CALCULATION_PROGRESS),
+                                       whileThere(&AvatarCreatorMediator::onSaveProgress)));
     collector_ = std::make_shared<creatorAvatar::Collector>();
     collector_->addUploadThread(uploadThread);
     collector_->addRenderThread(renderThread);
-    saveListeners_.push_back(
-        collector_->addEventListener(Text(creatorAvatar::Collector::ALL_THREADS_FINISHED), [self](Event&) {
-            auto me = self();
-            if (!me || !me->collector_) return;
-            me->dragAllowed_ = true;
-            me->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
-                Text(UPLOAD_COMPLETE), Value(me->collector_->uploadThread()->baseUri()), true));
-        }));
-    saveListeners_.push_back(
-        collector_->addEventListener(Text(creatorAvatar::Collector::RENDER_THREAD_COMPLETE), [self](Event&) {
-            auto me = self();
-            if (!me || !me->collector_) return;
-            me->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
-                Text(RENDERING_COMPLETE), Value(me->collector_->uploadThread()->baseUri()), true));
-        }));
+    saveListeners_.push_back(collector_->addEventListener(
+        Text(creatorAvatar::Collector::ALL_THREADS_FINISHED),
+        platform::weaklyGuarded(
+            weak, [](AvatarCreatorMediator& m) { return m.collector_ != nullptr; },
+            [](AvatarCreatorMediator* me) {
+                me->dragAllowed_ = true;
+                me->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                    Text(UPLOAD_COMPLETE), Value(me->collector_->uploadThread()->baseUri()), true));
+            })));
+    saveListeners_.push_back(collector_->addEventListener(
+        Text(creatorAvatar::Collector::RENDER_THREAD_COMPLETE),
+        platform::weaklyGuarded(
+            weak, [](AvatarCreatorMediator& m) { return m.collector_ != nullptr; },
+            [](AvatarCreatorMediator* me) {
+                me->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                    Text(RENDERING_COMPLETE), Value(me->collector_->uploadThread()->baseUri()), true));
+            })));
     // A look whose parts did not all arrive is no look to store.
     const bool meshFailed = wearsFailedMesh();
     if (meshFailed || animationFailed_ || !materialsNotLoaded_.empty()) {

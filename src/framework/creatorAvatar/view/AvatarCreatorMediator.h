@@ -159,6 +159,19 @@ private:
         std::shared_ptr<AvatarComponent> component;
     };
     bool registered() const { return facade() != nullptr && !disposed_; }
+    // A callable bound as weakly() binds it that does nothing, without a word, once the creator is
+    // gone, disposed or out of its context: the loads and saves it started may still answer.
+    template <class Method, class... Bound>
+    auto whileRegistered(Method method, Bound&&... bound) const {
+        return platform::weaklyGuarded(
+            weakSelf<AvatarCreatorMediator>(), [](AvatarCreatorMediator& m) { return m.registered(); }, method,
+            std::forward<Bound>(bound)...);
+    }
+    // The same, once the creator is merely gone.
+    template <class Method, class... Bound>
+    auto whileThere(Method method, Bound&&... bound) const {
+        return platform::weakly(weakSelf<AvatarCreatorMediator>(), method, std::forward<Bound>(bound)...);
+    }
     void fire(const char* type, bool bubbles = false);
     void setPreloader(bool shown);
     void reportToShop();

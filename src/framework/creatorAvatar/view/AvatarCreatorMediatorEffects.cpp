@@ -50,11 +50,10 @@ void AvatarCreatorMediator::startAppearanceEffect(const Text& sku, bool once) {
     std::weak_ptr<IAppearanceEffectLoading> weakLoader = loader;
     auto on = [weak,
                weakLoader](void (AvatarCreatorMediator::*step)(const std::shared_ptr<IAppearanceEffectLoading>&)) {
-        return [weak, weakLoader, step](Event&) {
-            auto self = weak.lock();
-            auto l = weakLoader.lock();
-            if (self && l) ((*self).*step)(l);
-        };
+        return platform::weakly(weak, [weakLoader, step](AvatarCreatorMediator* self) {
+            // The loader is held only for the step.
+            if (auto l = weakLoader.lock()) (self->*step)(l);
+        });
     };
     appearanceLoaderListeners_.push_back(
         loader->addEventListener(Text(Event::COMPLETE), on(&AvatarCreatorMediator::onEffectLoaded)));
@@ -100,9 +99,9 @@ void AvatarCreatorMediator::onEffectLoaded(const std::shared_ptr<IAppearanceEffe
         auto proxy = std::make_shared<ShopAppearanceAvatarProxy>(
             picture->height(), picture->width(), Value(directionOfRotation(initialRotation_)), proxyContainer);
         auto weak = weakSelf<AvatarCreatorMediator>();
-        directionChanged_ = proxyContainer->onDirectionChanged([weak] {
-            if (auto self = weak.lock(); self && self->renderer_) self->checkEffectDirection();
-        });
+        directionChanged_ = proxyContainer->onDirectionChanged(platform::weaklyGuarded(
+            weak, [](AvatarCreatorMediator& m) { return m.renderer_ != nullptr; },
+            &AvatarCreatorMediator::checkEffectDirection));
         proxyContainer_ = proxyContainer;
         avatarProxy_ = proxy;
         container = proxyContainer;
@@ -124,11 +123,12 @@ void AvatarCreatorMediator::onEffectLoaded(const std::shared_ptr<IAppearanceEffe
     if (snippetOnce_) {
         effectStart_ = nowMs();
         auto weak = weakSelf<AvatarCreatorMediator>();
-        foreground->addFrameScript(foreground->totalFrames() - 1, [weak](MovieClip&) {
-            auto self = weak.lock();
-            if (self && nowMs() - self->effectStart_ > MIN_MILLISECONDS_ANIMATION_PLAY)
-                self->stopAppearanceEffectIfNeeded();
-        });
+        foreground->addFrameScript(
+            foreground->totalFrames() - 1,
+            platform::weaklyGuarded(
+                weak,
+                [](AvatarCreatorMediator& m) { return nowMs() - m.effectStart_ > MIN_MILLISECONDS_ANIMATION_PLAY; },
+                &AvatarCreatorMediator::stopAppearanceEffectIfNeeded));
     }
     effectForeground_ = foreground;
 
@@ -213,12 +213,8 @@ void AvatarCreatorMediator::playAppear() {
                 if (auto base = profiles->getBaseProfileInfo(own)) sku = base->appearanceEffectSku();
             } catch (ItemPendingError& pending) {
                 // The own profile is on its way: choose again once it is there.
-                auto weak = weakSelf<AvatarCreatorMediator>();
-                pending.addResponder(makeResponder(
-                    [weak](const Value&) {
-                        if (auto self = weak.lock(); self && self->registered()) self->playAppear();
-                    },
-                    [](const Value&) {}));
+                pending.addResponder(
+                    makeResponder(whileRegistered(&AvatarCreatorMediator::playAppear), [](const Value&) {}));
                 return;
             }
         }
