@@ -13,6 +13,7 @@
 #include "framework/avatarShop/controller/PetPostPurchaseAction.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/avatarShop/view/AvatarPreviewCanvas.h"
+#include "framework/avatarShop/view/RenderScreen.h"
 #include "framework/shop/ShopTypeBridges.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
 #include "framework/shop/events/ShopEvents.h"

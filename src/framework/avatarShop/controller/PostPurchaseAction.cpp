@@ -6,12 +6,18 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/rpc/FireAndForgetResponder.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Appearance.api.h"
+#include "domain/profile/BaseProfile.gen.h"
+#include "domain/profile/IMyProfileInfoExtended.h"
+#include "domain/profile/VipMembership.h"
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/model/IAvatarRenderJob.h"
 #include "framework/avatarShop/model/ShopAvatarServices.h"
 #include "framework/avatarShop/view/RenderScreen.h"
@@ -74,6 +80,35 @@ void PostPurchaseAction::setParts(std::shared_ptr<IRenderConfig> config, std::sh
     quality_ = std::move(quality);
 }
 
+std::shared_ptr<RenderScreen> PostPurchaseAction::makeRenderScreen() {
+    auto screen = std::make_shared<RenderScreen>();
+    RenderScreen::Services services;
+    services.ownVipStatus = [] {
+        try {
+            auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
+            auto profile = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
+            auto base = profile ? profile->baseProfileInfo() : nullptr;
+            return base && VipMembership::isVip(base->vipStatus());
+        } catch (const std::exception& e) {
+            // Without the own profile the teaser shows: it only offers the VIP dialog.
+            logger().debug("no own profile for the VIP teaser: {0}", {Value(Text(e.what()))});
+            return false;
+        }
+    };
+    services.openVipDialog = [] {
+        Contexts::resolve({Text(contexts::PremiumMembership)}, [](const std::vector<Value>& proxies) {
+            if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+                proxy->as<IPremiumMembership>().openPremiumMembershipDialog();
+        });
+    };
+    screen->setServices(std::move(services));
+    return screen;
+}
+
+void PostPurchaseAction::setScreenBundle(Text bundle) {
+    if (renderScreen_) renderScreen_->setBundle(std::move(bundle));
+}
+
 DisplayObjectPtr PostPurchaseAction::getRenderScreen() {
     return renderScreen_;
 }
@@ -128,7 +163,7 @@ void PostPurchaseAction::onUploadFailed(platform::Event& event) {
     auto* data = dynamic_cast<KalvoVMDataEvent*>(&event);
     Text message = data ? faultStringOf(data->data) : Text();
     if (message.isNull() && data && data->data.isText()) message = data->data.asText();
-    showError(ErrorLevel::WARNING, message, Text(UPLOAD_ERROR_HEADLINE));
+    showError(ErrorLevel::WARNING, message, texts::shop::avatarUploadErrorHeadline());
     answerFault(Value::null());
 }
 

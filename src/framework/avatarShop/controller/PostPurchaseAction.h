@@ -7,7 +7,6 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "framework/avatarShop/controller/IPostPurchaseAction.h"
 #include "framework/avatarShop/controller/IShopAvatarController.h"
-#include "framework/avatarShop/view/RenderScreen.h"
 #include "platform/util/Subscription.h"
 #include "platform/value/Object.h"
 #include "platform/value/Responder.h"
@@ -19,6 +18,7 @@ class IAvatarRenderJob;
 class IKalvoRPCManager;
 class IRenderConfig;
 class PermissionTicket;
+class RenderScreen;
 namespace platform {
 class Event;
 }
@@ -32,7 +32,6 @@ public:
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 
     static constexpr const char* HIDE_AND_BLOCK = "hide&block";
-    static constexpr const char* UPLOAD_ERROR_HEADLINE = "Avatar Upload Error";
     // The priority of its listeners on the renderer: before the preview's (default) ones.
     static constexpr int LISTENER_PRIORITY = 1;
 
@@ -44,7 +43,11 @@ public:
 
     void startRendering() override;
     DisplayObjectPtr getRenderScreen() override;
+    // A render screen with what it reads and opens: the own VIP status and the VIP dialog.
+    static std::shared_ptr<RenderScreen> makeRenderScreen();
     const std::shared_ptr<RenderScreen>& renderScreen() const { return renderScreen_; }
+    // The shop's bundle, whose texts the render screen shows.
+    void setScreenBundle(Text bundle);
     void dispose() override;
 
     bool isSavingBaseUri() const { return isSavingBaseUri_; }
@@ -82,7 +85,7 @@ protected:
                   std::optional<IQualityController::Stub> quality);
     // Kept from when storing started, so that deleting works after the renderer went.
     std::shared_ptr<PermissionTicket> ticket_;
-    std::shared_ptr<RenderScreen> renderScreen_ = std::make_shared<RenderScreen>();
+    std::shared_ptr<RenderScreen> renderScreen_ = makeRenderScreen();
 
 private:
     void onProgress(platform::Event& event);

@@ -1,5 +1,9 @@
 #include "framework/avatarShop/controller/ShopAvatarPreviewMediator.h"
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "core/mapping/Mapping.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "framework/avatarShop/AvatarShop.texts.h"
@@ -15,6 +19,7 @@
 #include "framework/shop/model/IShopClients.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
+#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 
@@ -153,6 +158,19 @@ void AvatarPreviewSupport::dispose() {
     renderer_.reset();
 }
 
+void AvatarPreviewSupport::setPanel(std::shared_ptr<platform::UIComponent> panel) {
+    ShopPreviewMediator::setPanel(std::move(panel));
+    if (auto* shown = dynamic_cast<AvatarPreviewCanvas*>(panel_.get()))
+        shown->setAnimationPreviewEnabled(animationPreviewEnabled());
+}
+
+bool AvatarPreviewSupport::animationPreviewEnabled() {
+    if (Mapping::getInstance().analyzeAnimations) return true;
+    auto user = Contexts::available(contexts::User);
+    auto data = user ? user->as<IUserHost>().authUser() : nullptr;
+    return data && (data->hasPrivilege(Text("EDIT_OBJECTS")) || data->hasPrivilege(Text("SHOW_DEBUG_INFO")));
+}
+
 Subscription AvatarPreviewSupport::listenForUndress(platform::UIComponent& panel) {
     return panel.addEventListener(Text(AvatarPreviewCanvas::OPEN_SHOP_UNDRESS),
                                   platform::weakly(weakSelf<AvatarPreviewSupport>(), [](AvatarPreviewSupport* self) {
@@ -172,7 +190,7 @@ AvatarPreviewCanvas* ShopAvatarPreviewMediator::canvas() const {
 
 void ShopAvatarPreviewMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) {
     panelListeners_.clear();
-    ShopPreviewMediator::setPanel(std::move(panel));
+    AvatarPreviewSupport::setPanel(std::move(panel));
     auto* shown = canvas();
     if (!shown) return;
     shown->setIsNameEditable(true);
@@ -282,7 +300,7 @@ void BaseShopAvatarPreviewMediator::initialize() {
 
 void BaseShopAvatarPreviewMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) {
     panelListeners_.clear();
-    ShopPreviewMediator::setPanel(std::move(panel));
+    AvatarPreviewSupport::setPanel(std::move(panel));
     if (panel_) panelListeners_.push_back(listenForUndress(*panel_));
 }
 

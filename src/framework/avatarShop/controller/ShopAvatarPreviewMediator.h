@@ -31,6 +31,10 @@ public:
 
     void initialize() override;
     void dispose() override;
+    // The canvas, told whether it shows the animation chooser.
+    void setPanel(std::shared_ptr<platform::UIComponent> panel) override;
+    // Whether the animation chooser shows: the global switch, or an editor's or debugger's right.
+    static bool animationPreviewEnabled();
 
     const std::shared_ptr<IAvatarRenderer>& avatarRenderer() const { return renderer_; }
     const std::shared_ptr<IContextFacade>& rendererContext() const { return rendererContext_; }

@@ -3,10 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "core/mapping/Mapping.h"
+#include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "platform/display/MouseEvent.h"
@@ -17,7 +14,6 @@
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/LocaleText.h"
@@ -27,10 +23,6 @@ namespace kalvo {
 namespace {
 
 constexpr double kButton = 37;
-constexpr const char* kSquareWarning =
-    "Rendering your avatar is not available in the pre-release runtime version 10.2: the rendering errors you "
-    "see beneath this note come from that version, which is not ready for production, and we cannot fix them. "
-    "Please go back to runtime version 10.1 to render your avatar. We apologise for the inconvenience.";
 
 std::shared_ptr<platform::Button> button(const char* name, const char* style, double w, double h) {
     auto b = std::make_shared<platform::Button>();
@@ -70,11 +62,10 @@ platform::GlowFilter AvatarPreviewCanvas::glow() {
     return g;
 }
 
-bool AvatarPreviewCanvas::animationPreviewEnabled() {
-    if (Mapping::getInstance().analyzeAnimations) return true;
-    auto user = Contexts::available(contexts::User);
-    auto data = user ? user->as<IUserHost>().authUser() : nullptr;
-    return data && (data->hasPrivilege(Text("EDIT_OBJECTS")) || data->hasPrivilege(Text("SHOW_DEBUG_INFO")));
+void AvatarPreviewCanvas::setAnimationPreviewEnabled(bool value) {
+    animationPreviewEnabled_ = value;
+    // Children made already: the chooser comes in where they would have put it, after the undress button.
+    if (value && !animateComboBox_ && undressButton_) addAnimationChooser();
 }
 
 // --- properties
@@ -221,7 +212,7 @@ void AvatarPreviewCanvas::createChildren() {
     main_->addChild(rightArrow_);
     undressButton_ = button("undressButton", "shopUndressButtonNew", 46, 30);
     main_->addChild(undressButton_);
-    if (animationPreviewEnabled()) addAnimationChooser();
+    if (animationPreviewEnabled_) addAnimationChooser();
     squareWarning_ = std::make_shared<platform::Canvas>();
     squareWarning_->setName(Text("squareWarning"));
     squareWarning_->setStyleName(Text("blackBackground"));
@@ -233,7 +224,7 @@ void AvatarPreviewCanvas::createChildren() {
     auto warning = std::make_shared<platform::Label>();
     warning->setStyleName(Text("redFont"));
     warning->setSelectable(false);
-    warning->setText(Text(kSquareWarning));
+    warning->setText(texts::shop::previewSquareWarning);
     warning->setPercentWidth(100);
     warning->setPercentHeight(100);
     squareWarning_->addChild(warning);
@@ -298,7 +289,7 @@ void AvatarPreviewCanvas::addAnimationChooser() {
     animateComboBox_->setDataProvider(labels);
     listeners_.push_back(animateComboBox_->addEventListener(Text(platform::Event::CHANGE),
                                                             weakly(this, &AvatarPreviewCanvas::animationChosen)));
-    main_->addChild(animateComboBox_);
+    main_->addChildAt(animateComboBox_, main_->getChildIndex(undressButton_) + 1);
 }
 
 void AvatarPreviewCanvas::animationChosen() {

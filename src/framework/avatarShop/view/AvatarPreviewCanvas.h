@@ -92,8 +92,10 @@ public:
     void setSquareStatus(bool value) { squareStatus_ = value; }
     // True from the second pointer move of a drag until its end.
     bool turning() const { return turning_; }
-    // Whether the animation chooser shows (the global switch, or an editor's or debugger's right).
-    static bool animationPreviewEnabled();
+    // Whether the animation chooser shows, as its mediator decides; it may say so after the
+    // children were made.
+    void setAnimationPreviewEnabled(bool value);
+    bool animationPreviewEnabled() const { return animationPreviewEnabled_; }
 
     // The name editor stops watching its field.
     void close();
@@ -133,6 +135,7 @@ private:
 
     DisplayObjectPtr avatarPreview_, appearanceBackground_, appearanceForeground_;
     bool avatarIsRendering_ = false;
+    bool animationPreviewEnabled_ = false;
     Value previewThumb_;
     bool isNameEditable_ = false;
     bool displayGenderChangeButton_ = false;

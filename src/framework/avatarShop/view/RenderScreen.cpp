@@ -3,22 +3,13 @@
 #include <iterator>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
-#include "callproxy/interfaces/shop/Shop.gen.h"
-#include "domain/profile/BaseProfile.gen.h"
-#include "domain/profile/IMyProfileInfoExtended.h"
-#include "domain/profile/VipMembership.h"
 #include "framework/avatarShop/AvatarShop.texts.h"
 #include "framework/creatorAvatar/view/LoadingBar.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/log/Log.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
-#include "runtime/context/Contexts.h"
+#include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/controls/VipTeaserTextPMP.h"
 
@@ -39,10 +30,6 @@ constexpr double kPortraitWidth = 594;
 constexpr double kPortraitBottomMargin = 90;
 constexpr double kLandscapeTop = 5;
 constexpr double kLeft = 3;
-
-const Logger& logger() {
-    return *Log::instance().getLogger("com.kalvo.module.shopAvatar.RenderScreen");
-}
 
 }  // namespace
 
@@ -101,21 +88,9 @@ void RenderScreen::placeVertically() {
     UIComponent::setY(portrait_ ? *fullscreenHeight_ - HEIGHT - kPortraitBottomMargin : kLandscapeTop);
 }
 
-void RenderScreen::readVipStatus() {
-    try {
-        auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
-        auto profile = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
-        auto base = profile ? profile->baseProfileInfo() : nullptr;
-        isVip_ = base && VipMembership::isVip(base->vipStatus());
-    } catch (const std::exception& e) {
-        // Without the own profile the teaser shows: it only offers the VIP dialog.
-        logger().debug("no own profile for the VIP teaser: {0}", {Value(Text(e.what()))});
-    }
-}
-
 void RenderScreen::createChildren() {
     BorderContainer::createChildren();
-    readVipStatus();
+    isVip_ = services_.ownVipStatus && services_.ownVipStatus();
     auto column = std::make_shared<platform::VBox>();
     column->setPercentWidth(100);
     addChild(column);
@@ -142,12 +117,10 @@ void RenderScreen::createChildren() {
     vipTeaser_->setVisible(!isVip_);
     vipTeaser_->setIncludeInLayout(!isVip_);
     column->addChild(vipTeaser_);
-    listeners_.push_back(vipButton_->addEventListener(Text(platform::MouseEvent::CLICK), [](platform::Event&) {
-        Contexts::resolve({Text(contexts::PremiumMembership)}, [](const std::vector<Value>& proxies) {
-            if (auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
-                proxy->as<IPremiumMembership>().openPremiumMembershipDialog();
-        });
-    }));
+    listeners_.push_back(
+        vipButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, [](RenderScreen* self) {
+                                         if (self->services_.openVipDialog) self->services_.openVipDialog();
+                                     })));
     showTexts();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,13 @@ public:
     const Text& bundle() const override { return bundle_; }
     // "propertyChange" only on a real change.
     void setBundle(Text bundle) override;
+    // What the screen reads and asks for beyond its own drawing, handed in by whoever shows it:
+    // the signed-on user's VIP status (none: no status) and the VIP dialog that its button opens.
+    struct Services {
+        std::function<bool()> ownVipStatus;
+        std::function<void()> openVipDialog;
+    };
+    void setServices(Services services) { services_ = std::move(services); }
     // Whether the signed-on user holds a VIP status; read once, when the screen is initialised.
     bool isVip() const { return isVip_; }
 
@@ -69,12 +77,12 @@ protected:
 private:
     void placeHorizontally();
     void placeVertically();
-    void readVipStatus();
     void showTexts();
 
     int avatarRenderProgress_ = 0;
     Text petName_;
     Text bundle_;
+    Services services_;
     bool isVip_ = false;
     std::optional<double> fullscreenWidth_, fullscreenHeight_;
     bool portrait_ = false;

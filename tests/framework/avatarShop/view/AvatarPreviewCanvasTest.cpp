@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mapping/Mapping.h"
+#include "framework/avatarShop/controller/ShopAvatarPreviewMediator.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/avatarShop/view/AvatarPreviewCanvas.h"
 #include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
@@ -192,8 +193,9 @@ TEST_F(PreviewCanvas, WithoutTheSwitchOrARightThereIsNoAnimationChooser) {
 class ChooserCanvas : public ::testing::Test {
 protected:
     ChooserCanvas() {
-        // The global switch of the stage's runtime, before the canvas builds its children.
+        // As the preview's mediator says for the global switch, before the canvas builds its children.
         Mapping::getInstance().analyzeAnimations = true;
+        canvas->setAnimationPreviewEnabled(AvatarPreviewSupport::animationPreviewEnabled());
         canvas->setWidth(300);
         canvas->setHeight(500);
         // Under a system manager, which shows the chooser's list.

@@ -11,6 +11,7 @@
 #include "core/user/UserHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
+#include "framework/avatarShop/controller/PostPurchaseAction.h"
 #include "framework/avatarShop/view/RenderScreen.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
@@ -91,7 +92,8 @@ TEST(RenderScreen, ShowsTheVipTeaserOnlyToUsersWithoutAnyVipStatus) {
         auto host = std::make_shared<UserHost>();
         host->setAuthUser(std::make_shared<UserData>(record));
         facade.createContext(contexts::User, Text(), {}, {host});
-        auto screen = ui.add(std::make_shared<RenderScreen>());
+        // The screen as the post-purchase action shows it, which hands it the own status.
+        auto screen = ui.add(PostPurchaseAction::makeRenderScreen());
         ui.validate();
         EXPECT_EQ(screen->isVip(), !c.teaser);
         EXPECT_EQ(screen->vipTeaser()->visible(), c.teaser);
