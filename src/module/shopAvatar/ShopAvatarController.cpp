@@ -24,7 +24,7 @@
 #include "framework/avatarShop/controller/ShopAvatarTagSelectionControllers.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/avatarShop/model/ShopAvatarProxy.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
 #include "framework/shop/controller/ShopConfigurationLoader.h"

@@ -27,7 +27,7 @@
 #include "framework/avatarShop/controller/ShopMemberWiring.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/avatarShop/model/BaseShopAvatarProxy.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/model/IPostPurchaseActionProvider.h"

@@ -12,7 +12,7 @@
 #include "framework/avatarShop/model/BaseShopAvatarProxy.h"
 #include "framework/avatarShop/model/ShopAvatarProxy.h"
 #include "framework/avatarShop/view/AvatarPreviewCanvas.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/controller/ShopController.h"
 #include "framework/shop/events/ShopEvents.h"

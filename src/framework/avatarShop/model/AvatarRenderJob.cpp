@@ -1,5 +1,5 @@
 #include "framework/avatarShop/model/IAvatarRenderJob.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 
 namespace kalvo {
 

@@ -1,4 +1,4 @@
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include "core/user/UserHost.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/ShopAppearanceAvatarProxy.h"
 #include "platform/display/Bitmap.h"
 #include "platform/loop/EventLoop.h"
