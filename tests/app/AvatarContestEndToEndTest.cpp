@@ -15,7 +15,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "framework/avatarShop/ShopAvatarProxy.h"
+#include "framework/avatarShop/model/ShopAvatarProxy.h"
 #include "module/avatarContest/data/AvatarContestPhase.h"
 #include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/data/PastContestsPageableData.h"

@@ -16,7 +16,7 @@
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/AvatarPlayAnimationEvent.h"
 #include "module/world2/room/ProductsBySku.h"
 #include "platform/display/MovieClip.h"

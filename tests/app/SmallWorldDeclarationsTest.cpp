@@ -18,7 +18,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/SilentNames.h"
 #include "core/scripting/Script.h"
-#include "framework/avatarShop/ShopAvatarPreviewMediator.h"
+#include "framework/avatarShop/controller/ShopAvatarPreviewMediator.h"
 #include "framework/games/controller/GameController.h"
 #include "module/slotMachine/SlotMachineObjectMediator.h"
 #include "module/world2/objects/composites/RouletteTableMediator.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/sharedVideo/VideoScreenState.h"
+#include "framework/sharedVideo/model/VideoScreenState.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
 #include "module/youtube/YoutubeController.h"

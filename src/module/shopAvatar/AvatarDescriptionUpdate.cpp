@@ -8,7 +8,7 @@
 #include "core/or/ObjectRefImpl.h"
 #include "core/or/ObjectStoreDescription.h"
 #include "domain/profile/Friends.gen.h"
-#include "framework/avatarShop/ShopAvatarServices.h"
+#include "framework/avatarShop/model/ShopAvatarServices.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"

@@ -25,8 +25,7 @@
 #include "domain/profile/UserTask.gen.h"
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/ProfileService.gen.h"
-#include "framework/avatarShop/RenderScreen.h"
-#include "framework/avatarShop/ShopAvatarServices.h"
+#include "framework/avatarShop/model/ShopAvatarServices.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "module/shopAvatar/AvatarDescriptionUpdate.h"
 #include "platform/log/Log.h"
@@ -103,7 +102,7 @@ AvatarPostPurchaseAction::AvatarPostPurchaseAction(std::shared_ptr<IRenderConfig
     : PostPurchaseAction(std::move(config), std::move(renderer), std::move(controller), std::move(responder),
                          std::move(quality)),
       avatarStyle_(std::move(style)) {
-    renderScreen_->setBundle(std::move(bundle));
+    setScreenBundle(std::move(bundle));
 }
 
 void AvatarPostPurchaseAction::setUp(AvatarPostPurchaseSetup setup) {
@@ -112,7 +111,7 @@ void AvatarPostPurchaseAction::setUp(AvatarPostPurchaseSetup setup) {
     setParts(std::move(setup.avatarConfig), std::move(setup.renderer), std::move(setup.controller),
              std::move(setup.responder), std::move(quality));
     avatarStyle_ = std::move(setup.avatarStyle);
-    renderScreen_->setBundle(std::move(setup.resourceBundle));
+    setScreenBundle(std::move(setup.resourceBundle));
 }
 
 void AvatarPostPurchaseAction::applyStartQuality() {

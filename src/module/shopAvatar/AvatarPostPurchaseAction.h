@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/avatarShop/PostPurchaseAction.h"
+#include "framework/avatarShop/controller/PostPurchaseAction.h"
 
 namespace kalvo {
 

@@ -1,7 +1,7 @@
 #include "module/shopAvatar/KalvoModuleShopAvatar.h"
 
-#include "framework/avatarShop/ShopAvatarProxy.h"
-#include "framework/avatarShop/ShopAvatarTagSelectionControllers.h"
+#include "framework/avatarShop/controller/ShopAvatarTagSelectionControllers.h"
+#include "framework/avatarShop/model/ShopAvatarProxy.h"
 #include "module/shopAvatar/ShopAvatarBrowseMediators.h"
 #include "module/shopAvatar/ShopAvatarController.h"
 #include "module/shopAvatar/ShopAvatarMediator.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "framework/avatarShop/BaseShopAvatarController.h"
+#include "framework/avatarShop/controller/BaseShopAvatarController.h"
 #include "platform/loop/EventLoop.h"
 
 namespace kalvo {

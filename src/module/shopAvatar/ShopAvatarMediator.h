@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "framework/avatarShop/LookStoringShopMediator.h"
+#include "framework/avatarShop/controller/LookStoringShopMediator.h"
 
 namespace kalvo {
 

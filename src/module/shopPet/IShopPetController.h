@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/avatarShop/IShopAvatarController.h"
+#include "framework/avatarShop/controller/IShopAvatarController.h"
 
 namespace kalvo {
 

@@ -15,9 +15,8 @@
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "framework/avatarShop/PetPostPurchaseAction.h"
-#include "framework/avatarShop/RenderScreen.h"
-#include "framework/avatarShop/ShopAvatarEvents.h"
+#include "framework/avatarShop/controller/PetPostPurchaseAction.h"
+#include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
 #include "framework/shop/controller/ShopTagSelectionController.h"
@@ -261,9 +260,9 @@ void ShopPetController::startPostPurchaseAction(std::shared_ptr<IResponder> resp
         answers, quality);
     model->setPostPurchaseAction(action);
     action->setPetProfile(model->petBaseProfile());
-    const auto& screen = action->renderScreen();
+    const DisplayObjectPtr screen = action->getRenderScreen();
     if (screen) {
-        screen->setBundle(getResourceBundleForShopType());
+        action->setScreenBundle(getResourceBundleForShopType());
         renderScreenCancel_ = screen->addEventListener(Text(ShopAvatarEvent::CANCEL_RENDERING),
                                                        weakly(&ShopPetController::cancelPostPurchase));
     }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/avatarShop/BaseShopAvatarController.h"
+#include "framework/avatarShop/controller/BaseShopAvatarController.h"
 #include "module/shopPet/IShopPetController.h"
 
 namespace kalvo {

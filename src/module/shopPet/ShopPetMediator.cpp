@@ -7,7 +7,7 @@
 #include "core/user/UserData.h"
 #include "domain/catalogue/AvatarTypes.h"
 #include "domain/content/IllegalOperationError.h"
-#include "framework/avatarShop/ShopMemberWiring.h"
+#include "framework/avatarShop/controller/ShopMemberWiring.h"
 #include "framework/shop/model/IPostPurchaseActionProvider.h"
 #include "framework/shop/model/PreselectionProxy.h"
 #include "module/shopPet/ShopPetController.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "framework/avatarShop/LookStoringShopMediator.h"
+#include "framework/avatarShop/controller/LookStoringShopMediator.h"
 
 namespace kalvo {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/avatarShop/BaseShopAvatarProxy.h"
+#include "framework/avatarShop/model/BaseShopAvatarProxy.h"
 
 namespace kalvo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/avatarShop/ShopAvatarPreviewMediator.h"
+#include "framework/avatarShop/controller/ShopAvatarPreviewMediator.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
 #include "framework/shop/model/IShopClients.h"

@@ -2,7 +2,7 @@
 
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "framework/avatarShop/ShopMemberWiring.h"
+#include "framework/avatarShop/controller/ShopMemberWiring.h"
 #include "framework/shop/model/ProductTagImpl.h"
 #include "framework/shop/model/ShopTagSelectionProxy.h"
 #include "module/shopPet/ShopPetProxy.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/avatarShop/ShopAvatarTagSelectionControllers.h"
+#include "framework/avatarShop/controller/ShopAvatarTagSelectionControllers.h"
 
 namespace kalvo {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {

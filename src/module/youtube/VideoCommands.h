@@ -1,4 +1,4 @@
 #pragma once
 
 // The typed words are shared with the room screens, which add their own words.
-#include "framework/sharedVideo/VideoCommands.h"
+#include "framework/sharedVideo/controller/VideoCommands.h"

@@ -9,7 +9,7 @@
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/features/FeatureHost.h"
 #include "core/vm/KalvoVMGlobals.h"
-#include "framework/sharedVideo/VideoScreenState.h"
+#include "framework/sharedVideo/model/VideoScreenState.h"
 #include "module/youtube/Youtube.texts.h"
 #include "module/youtube/YoutubeController.h"
 #include "module/youtube/YoutubePanel.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/sharedVideo/KalvoVideoEvents.h"
-#include "framework/sharedVideo/VideoControlEvent.h"
-#include "framework/sharedVideo/VideoScreenState.h"
+#include "framework/sharedVideo/events/KalvoVideoEvents.h"
+#include "framework/sharedVideo/events/VideoControlEvent.h"
+#include "framework/sharedVideo/model/VideoScreenState.h"
 #include "module/youtube/Youtube.texts.h"
 #include "module/youtube/YoutubeVideoScreen.h"
 #include "platform/display/MouseEvent.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/sharedVideo/IVideoControl.h"
+#include "framework/sharedVideo/view/IVideoControl.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"

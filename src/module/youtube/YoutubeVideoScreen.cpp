@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "framework/sharedVideo/KalvoVideoEvents.h"
+#include "framework/sharedVideo/events/KalvoVideoEvents.h"
 #include "platform/util/WeakSelf.h"
 
 namespace kalvo {

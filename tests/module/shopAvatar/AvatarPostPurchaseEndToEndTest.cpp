@@ -9,7 +9,7 @@
 #include "core/external/SocialNetworkUtils.h"
 #include "core/features/FeatureHost.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "framework/avatarShop/RenderScreen.h"
+#include "framework/avatarShop/view/RenderScreen.h"
 #include "module/shopAvatar/AvatarPostPurchaseAction.h"
 #include "module/shopAvatar/ShopAvatarClientClasses.gen.h"
 #include "module/shopAvatar/ShopAvatarController.h"

@@ -2,7 +2,7 @@
 
 #include "domain/catalogue/Appearance.gen.h"
 #include "domain/content/References.gen.h"
-#include "framework/avatarShop/ShopAvatarEvents.h"
+#include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/shop/view/ProductItemRenderer.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 

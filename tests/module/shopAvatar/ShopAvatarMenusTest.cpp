@@ -6,7 +6,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/shop/IInventoryShopState.h"
 #include "domain/catalogue/ShopQueries.gen.h"
-#include "framework/avatarShop/ShopAvatarEvents.h"
+#include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/shop/controller/ShopConfigurationLoader.h"
 #include "framework/shop/model/ShopState.h"
 #include "module/shopAvatar/ShopAvatarBrowseMediators.h"

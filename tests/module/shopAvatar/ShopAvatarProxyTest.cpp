@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/avatarShop/ShopAvatarEvents.h"
+#include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
 #include "platform/events/PropertyChangeEvent.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/room/VideoScreens.gen.h"
-#include "framework/sharedVideo/VideoControlEvent.h"
+#include "framework/sharedVideo/events/VideoControlEvent.h"
 #include "module/youtube/YoutubeFixture.h"
 #include "support/ui/Named.h"
 

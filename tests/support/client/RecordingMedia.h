@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/sharedVideo/VideoMedia.h"
+#include "framework/sharedVideo/model/VideoMedia.h"
 #include "platform/value/Coerce.h"
 
 namespace kalvo::testing {

@@ -21,7 +21,7 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/PetConfigImpl.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "module/shopPet/ShopPetController.h"
 #include "module/shopPet/ShopPetMediator.h"
 #include "module/shopPet/ShopPetProxy.h"

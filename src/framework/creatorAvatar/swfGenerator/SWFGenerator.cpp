@@ -124,15 +124,14 @@ void SWFGenerator::proceed() {
         if (writtenThisFrame_ == kImagesPerDisplayFrame) {
             if (!nextFrame_.active()) {
                 auto weak = weakOf(this);
-                nextFrame_ = frameSource_->addEventListener(
-                    Text(platform::Event::ENTER_FRAME),
-                    [weak](platform::Event&) {
-                        auto self = weak.lock();
-                        if (!self || !self->running_) return;
-                        self->writtenThisFrame_ = 0;
-                        self->proceed();
-                    },
-                    weak);
+                nextFrame_ = frameSource_->addEventListener(Text(platform::Event::ENTER_FRAME),
+                                                            platform::weaklyGuarded(
+                                                                weak, [](SWFGenerator& s) { return s.running_; },
+                                                                [](SWFGenerator* self) {
+                                                                    self->writtenThisFrame_ = 0;
+                                                                    self->proceed();
+                                                                }),
+                                                            weak);
             }
             return;
         }

@@ -24,11 +24,11 @@ void Collector::watch(const std::shared_ptr<IThread>& thread) {
     auto weak = weakOf(this);
     listeners_.push_back(
         thread->addEventListener(Text(IThread::THREAD_STATUS_UPDATED), weakly(this, &Collector::threadStatusUpdated)));
-    listeners_.push_back(thread->addEventListener(Text(RENDER_THREAD_COMPLETE), [weak](platform::Event& e) {
-        // Raises again the very event the thread raised, which weakly cannot bind.
-        if (auto self = weak.lock())
+    // Raises again the very event the thread raised.
+    listeners_.push_back(thread->addEventListener(
+        Text(RENDER_THREAD_COMPLETE), weakly(weak, [](Collector* self, platform::Event& e) {
             self->dispatchEvent(std::static_pointer_cast<platform::Event>(e.shared_from_this()));
-    }));
+        })));
 }
 
 void Collector::threadStatusUpdated() {

@@ -101,18 +101,15 @@ void RenderThread::renderCurrent() {
     auto weak = weakOf(this);
     rendererListeners_.push_back(renderer_->addEventListener(
         Text(AnimationImagesEvent::RENDERING_DONE),
-        [weak](platform::Event& e) {
-            // The event is narrowed to its own type first, which weakly does not do.
-            if (auto self = weak.lock()) self->onRenderingDone(static_cast<AnimationImagesEvent&>(e));
-        },
+        // The event is narrowed to its own type first.
+        weakly(weak, [](RenderThread* self,
+                        platform::Event& e) { self->onRenderingDone(static_cast<AnimationImagesEvent&>(e)); }),
         weak));
     if (dynamicSwfGeneration_)
         rendererListeners_.push_back(renderer_->addEventListener(
             Text(AnimationImagesEvent::FRAME_RENDERED),
-            [weak](platform::Event& e) {
-                // The event is narrowed to its own type first, which weakly does not do.
-                if (auto self = weak.lock()) self->onFrameRendered(static_cast<AnimationImagesEvent&>(e));
-            },
+            weakly(weak, [](RenderThread* self,
+                            platform::Event& e) { self->onFrameRendered(static_cast<AnimationImagesEvent&>(e)); }),
             weak));
     renderer_->renderAnimation(animations_[index_].name());
 }
@@ -217,37 +214,38 @@ void RenderThread::writeAnimationFile(const AnimationRow& row) {
     const std::string name = row.name();
     writerListeners_.push_back(writer_->addEventListener(
         Text(SWFGeneratorEvent::SWF_GENERATED),
-        [weak, name](platform::Event& e) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
-            auto& generated = static_cast<SWFGeneratorEvent&>(e);
-            const std::string fileName = generated.hasAllDirections || generated.direction == "south"
-                                             ? name + ".swf"
-                                             : name + "_" + generated.direction + ".swf";
-            self->files_.push_back(
-                self->file("swf", fileName, SWF_CONTENT_TYPE,
-                           generated.byteArray ? generated.byteArray->bytes() : std::vector<uint8_t>{}));
-        },
+        platform::weaklyGuarded(
+            weak, [](RenderThread& s) { return !s.disposed_; },
+            [name](RenderThread* self, platform::Event& e) {
+                auto& generated = static_cast<SWFGeneratorEvent&>(e);
+                const std::string fileName = generated.hasAllDirections || generated.direction == "south"
+                                                 ? name + ".swf"
+                                                 : name + "_" + generated.direction + ".swf";
+                self->files_.push_back(
+                    self->file("swf", fileName, SWF_CONTENT_TYPE,
+                               generated.byteArray ? generated.byteArray->bytes() : std::vector<uint8_t>{}));
+            }),
         weak));
-    writerListeners_.push_back(writer_->addEventListener(
-        Text(platform::Event::COMPLETE),
-        [weak](platform::Event&) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
-            // Another display frame: the writer is still inside its run.
-            platform::EventLoop::current().later([weak] {
-                auto me = weak.lock();
-                if (!me || me->disposed_) return;
-                auto files = std::move(me->files_);
-                me->files_.clear();
-                const uint32_t frames = static_cast<uint32_t>(me->frames_.size());
-                if (auto upload = me->uploadThread_.lock()) upload->addUploads(std::move(files));
-                if (me->disposed_) return;
-                me->progress(frames, 0);
-                me->next();
-            });
-        },
-        weak));
+    writerListeners_.push_back(
+        writer_->addEventListener(Text(platform::Event::COMPLETE),
+                                  platform::weaklyGuarded(
+                                      weak, [](RenderThread& s) { return !s.disposed_; },
+                                      [weak](RenderThread*) {
+                                          // Another display frame: the writer is still inside its run.
+                                          platform::EventLoop::current().later(platform::weaklyGuarded(
+                                              weak, [](RenderThread& s) { return !s.disposed_; },
+                                              [](RenderThread* me) {
+                                                  auto files = std::move(me->files_);
+                                                  me->files_.clear();
+                                                  const uint32_t frames = static_cast<uint32_t>(me->frames_.size());
+                                                  if (auto upload = me->uploadThread_.lock())
+                                                      upload->addUploads(std::move(files));
+                                                  if (me->disposed_) return;
+                                                  me->progress(frames, 0);
+                                                  me->next();
+                                              }));
+                                      }),
+                                  weak));
     try {
         writer_->generateSWF(name, frames_, row.directions(), row.isMovement(), row.compression(),
                              row.swfFramesPerImage());
@@ -263,19 +261,18 @@ void RenderThread::patchPetTemplate(const AnimationRow& row) {
     auto weak = weakOf(this);
     templateListeners_.push_back(template_->addEventListener(
         Text(Movie::PARSE_COMPLETE),
-        [weak](platform::Event&) {
-            if (auto self = weak.lock(); self && !self->disposed_) self->onTemplateParsed();
-        },
+        platform::weaklyGuarded(
+            weak, [](RenderThread& s) { return !s.disposed_; }, &RenderThread::onTemplateParsed),
         weak));
     const std::string rowName = row.name();
     templateListeners_.push_back(template_->addEventListener(
         Text(platform::IOErrorEvent::IO_ERROR),
-        [weak, rowName](platform::Event& e) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
-            auto* io = dynamic_cast<platform::IOErrorEvent*>(&e);
-            self->stop("pet template of " + rowName + " not readable: " + (io ? io->text.str() : std::string()));
-        },
+        platform::weaklyGuarded(
+            weak, [](RenderThread& s) { return !s.disposed_; },
+            [rowName](RenderThread* self, platform::Event& e) {
+                auto* io = dynamic_cast<platform::IOErrorEvent*>(&e);
+                self->stop("pet template of " + rowName + " not readable: " + (io ? io->text.str() : std::string()));
+            }),
         weak));
     try {
         template_->load(URLRequest(Versions::getVersionedResourcePath("petComponents/" + name + ".swf")));
@@ -289,9 +286,9 @@ void RenderThread::onTemplateParsed() {
     imageIndex_ = 0;
     auto weak = weakOf(this);
     auto& loop = platform::EventLoop::current();
-    imageTimer_ = loop.setTimeout(kPetImageDelayMs, [weak] {
-        if (auto self = weak.lock(); self && !self->disposed_) self->replaceNextImage();
-    });
+    imageTimer_ = loop.setTimeout(
+        kPetImageDelayMs, platform::weaklyGuarded(
+                              weak, [](RenderThread& s) { return !s.disposed_; }, &RenderThread::replaceNextImage));
 }
 
 void RenderThread::replaceNextImage() {
@@ -321,9 +318,9 @@ void RenderThread::replaceNextImage() {
         ++imageIndex_;
         auto weak = weakOf(this);
         auto& loop = platform::EventLoop::current();
-        imageTimer_ = loop.setTimeout(kPetImageDelayMs, [weak] {
-            if (auto self = weak.lock(); self && !self->disposed_) self->replaceNextImage();
-        });
+        imageTimer_ = loop.setTimeout(
+            kPetImageDelayMs, platform::weaklyGuarded(
+                                  weak, [](RenderThread& s) { return !s.disposed_; }, &RenderThread::replaceNextImage));
         return;
     }
     imageTimer_.reset();

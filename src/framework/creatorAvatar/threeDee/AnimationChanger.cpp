@@ -173,10 +173,9 @@ void AnimationChanger::setRenderConfig(std::shared_ptr<IRenderConfig> config) {
         if (const auto& list = avatar->animation()) {
             auto weak = weakOf(this);
             listChanged_ = collectionEvents(*list).addEventListener(
-                Text(CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event& e) {
-                    auto self = weak.lock();
+                Text(CollectionEvent::COLLECTION_CHANGE), weakly(weak, [](AnimationChanger* self, platform::Event& e) {
                     auto* change = dynamic_cast<CollectionEvent*>(&e);
-                    if (!self || !change) return;
+                    if (!change) return;
                     switch (change->kind()) {
                         case CollectionChangeKind::Add:
                         case CollectionChangeKind::Replace:
@@ -187,7 +186,7 @@ void AnimationChanger::setRenderConfig(std::shared_ptr<IRenderConfig> config) {
                         default:
                             break;
                     }
-                });
+                }));
         }
         oldDance = usesOldDance();
     }
@@ -205,12 +204,10 @@ void AnimationChanger::animationListChanged() {
     // Several changes within one frame make one load.
     if (frameWait_.active()) return;
     auto weak = weakOf(this);
-    frameWait_ = EventLoop::current().onFrame([weak] {
-        auto self = weak.lock();
-        if (!self) return;
+    frameWait_ = EventLoop::current().onFrame(weakly(weak, [](AnimationChanger* self) {
         const Subscription done = std::move(self->frameWait_);
         self->changeAnimation(self->usesOldDance());
-    });
+    }));
 }
 
 bool AnimationChanger::usesOldDance() const {

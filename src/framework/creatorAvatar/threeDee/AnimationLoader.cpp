@@ -161,19 +161,19 @@ void AnimationLoader::fetchArchive(const Text& path) {
     // Registered for the fetch's whole life: they reach this loader only weakly.
     fetch_
         ->addEventListener(Text(platform::Event::COMPLETE),
-                           [weak, path](platform::Event&) {
-                               if (auto self = weak.lock(); self && !self->disposed_ && self->fetch_) {
+                           platform::weaklyGuarded(
+                               weak, [](AnimationLoader& s) { return !s.disposed_ && s.fetch_; },
+                               [path](AnimationLoader* self) {
                                    const std::string bytes = self->fetch_->bytes();
                                    self->archiveArrived(path, bytes);
-                               }
-                           })
+                               }))
         .detach();
     fetch_
-        ->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
-                           [weak, path](platform::Event&) {
-                               if (auto self = weak.lock(); self && !self->disposed_)
-                                   self->fallback("external animation is missing at: " + path.str());
-                           })
+        ->addEventListener(
+            Text(platform::IOErrorEvent::IO_ERROR),
+            platform::weaklyGuarded(
+                weak, [](AnimationLoader& s) { return !s.disposed_; },
+                [path](AnimationLoader* self) { self->fallback("external animation is missing at: " + path.str()); }))
         .detach();
     fetch_->load(platform::URLRequest(path.str()));
 }

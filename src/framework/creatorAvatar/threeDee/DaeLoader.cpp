@@ -67,20 +67,19 @@ void DaeLoader::start() {
         // Registered for the loader's whole life: they reach this loader only weakly.
         loader
             ->addEventListener(Text(platform::Event::COMPLETE),
-                               [weak](platform::Event&) {
-                                   if (auto self = weak.lock(); self && !self->disposed_ && self->loader_)
-                                       self->arrived(self->loader_->bytes());
-                               })
+                               platform::weaklyGuarded(
+                                   weak, [](DaeLoader& s) { return !s.disposed_ && s.loader_; },
+                                   [](DaeLoader* self) { self->arrived(self->loader_->bytes()); }))
             .detach();
         loader
             ->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
-                               [weak](platform::Event& e) {
-                                   auto self = weak.lock();
-                                   if (!self || self->disposed_) return;
-                                   const std::string error = static_cast<platform::IOErrorEvent&>(e).text.str();
-                                   logger()->debug("ZIPERROR " + error);
-                                   self->fail("the mesh resource could not be fetched: " + error);
-                               })
+                               platform::weaklyGuarded(
+                                   weak, [](DaeLoader& s) { return !s.disposed_; },
+                                   [](DaeLoader* self, platform::Event& e) {
+                                       const std::string error = static_cast<platform::IOErrorEvent&>(e).text.str();
+                                       logger()->debug("ZIPERROR " + error);
+                                       self->fail("the mesh resource could not be fetched: " + error);
+                                   }))
             .detach();
         return loader;
     };
@@ -122,9 +121,8 @@ void DaeLoader::fail(const std::string& reason) {
 void DaeLoader::send(std::shared_ptr<DAELoadedEvent> event) {
     // Never inside the call that started the load: its caller listens only afterwards.
     auto weak = weakOf(this);
-    platform::EventLoop::current().later([weak, event] {
-        if (auto self = weak.lock(); self && !self->disposed_) self->dispatchEvent(event);
-    });
+    platform::EventLoop::current().later(platform::weaklyGuarded(
+        weak, [](DaeLoader& s) { return !s.disposed_; }, [event](DaeLoader* self) { self->dispatchEvent(event); }));
 }
 
 void DaeLoader::dispose() {

@@ -49,10 +49,9 @@ void DaeMap::set(const Text& key, const DaeLoaderPtr& loader) {
     Pending p;
     p.loader = loader;
     auto weak = weakOf(this);
-    auto ended = [weak, k](platform::Event& e) {
-        auto self = weak.lock();
-        if (auto* event = dynamic_cast<DAELoadedEvent*>(&e); self && event) self->loadEnded(k, *event);
-    };
+    auto ended = weakly(weak, [k](DaeMap* self, platform::Event& e) {
+        if (auto* event = dynamic_cast<DAELoadedEvent*>(&e)) self->loadEnded(k, *event);
+    });
     p.loaded = loader->addEventListener(Text(DAELoadedEvent::DAE_LOADED), ended);
     p.failed = loader->addEventListener(Text(DAELoadedEvent::DAE_LOAD_FAILED), ended);
     pending_[k] = std::move(p);

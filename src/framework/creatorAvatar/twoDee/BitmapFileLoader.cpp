@@ -89,14 +89,12 @@ void BitmapFileLoader::setUpColorConfig() {
     if (!colorConfig_) return;
     auto weak = weakOf(this);
     colorWatch_ = colorConfig_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-                                                 [weak](platform::Event& e) {
+                                                 weakly(weak, [](BitmapFileLoader* self, platform::Event& e) {
+                                                     // Only a change of that one property goes on.
                                                      auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
                                                      if (!change || change->property() != "color") return;
-                                                     // Only a change of that one property goes on, a filter weakly does
-                                                     // not have.
-                                                     if (auto self = weak.lock())
-                                                         self->colorChanged(toUint32(change->newValue()));
-                                                 });
+                                                     self->colorChanged(toUint32(change->newValue()));
+                                                 }));
     // A colour that arrives after the texture still tints it: the untinted copy is taken now.
     if (initialized && bfm && bfm->bitmap && !untinted_) {
         untinted_ = bfm->bitmap->clone();
@@ -160,16 +158,15 @@ void BitmapFileLoader::loadPicture(const std::shared_ptr<ResourceRefImpl>& file,
     auto weak = weakOf(this);
     std::weak_ptr<BitmapMaterial> weakMaterial = material;
     listening_.push_back(material->addEventListener(Text(AsyncBitmapFileMaterial::LOAD_COMPLETE),
-                                                    [weak, weakMaterial, target](platform::Event&) {
-                                                        auto self = weak.lock();
-                                                        if (auto m = weakMaterial.lock(); self && m)
+                                                    weakly(weak, [weakMaterial, target](BitmapFileLoader* self) {
+                                                        // The material is held only while it hands its picture on.
+                                                        if (auto m = weakMaterial.lock())
                                                             self->pictureArrived(m, target);
-                                                    }));
-    listening_.push_back(
-        material->addEventListener(Text(AsyncBitmapFileMaterial::LOAD_ERROR), [weak, target](platform::Event&) {
-            auto self = weak.lock();
-            if (self && target == Target::Texture) self->sendError();
-        }));
+                                                    })));
+    listening_.push_back(material->addEventListener(Text(AsyncBitmapFileMaterial::LOAD_ERROR),
+                                                    weakly(weak, [target](BitmapFileLoader* self) {
+                                                        if (target == Target::Texture) self->sendError();
+                                                    })));
 }
 
 void BitmapFileLoader::pictureArrived(const std::shared_ptr<BitmapMaterial>& material, Target target) {
@@ -194,21 +191,25 @@ void BitmapFileLoader::loadSWFTexture(const std::shared_ptr<ResourceRefImpl>& fi
     auto weak = weakOf(this);
     std::weak_ptr<QueuedLoader> weakLoader = loader;
     const auto& info = loader->contentLoaderInfo();
-    listening_.push_back(info->addEventListener(Text(platform::Event::COMPLETE), [weak, weakLoader](platform::Event&) {
-        auto self = weak.lock();
-        auto l = weakLoader.lock();
-        if (!self || !l || self->disposed_) return;
-        const auto content = l->content();
-        if (!content) return self->sendError();
-        // The file's content drawn from its origin into a transparent picture of its size.
-        const auto bounds = content->getBounds(content.get());
-        const int w = std::max(1, int(std::ceil(bounds.x + bounds.width)));
-        const int h = std::max(1, int(std::ceil(bounds.y + bounds.height)));
-        auto picture = std::make_shared<BitmapData>(w, h, true, 0x00000000);
-        picture->draw(*content);
-        self->initialized = true;
-        self->completeTexture(std::make_shared<BitmapMaterial>(picture, true));
-    }));
+    listening_.push_back(info->addEventListener(
+        Text(platform::Event::COMPLETE), platform::weaklyGuarded(
+                                             weak, [](BitmapFileLoader& s) { return !s.disposed_; },
+                                             [weakLoader](BitmapFileLoader* self) {
+                                                 // The loader is held only while its content is read.
+                                                 auto l = weakLoader.lock();
+                                                 if (!l) return;
+                                                 const auto content = l->content();
+                                                 if (!content) return self->sendError();
+                                                 // The file's content drawn from its origin into a transparent picture
+                                                 // of its size.
+                                                 const auto bounds = content->getBounds(content.get());
+                                                 const int w = std::max(1, int(std::ceil(bounds.x + bounds.width)));
+                                                 const int h = std::max(1, int(std::ceil(bounds.y + bounds.height)));
+                                                 auto picture = std::make_shared<BitmapData>(w, h, true, 0x00000000);
+                                                 picture->draw(*content);
+                                                 self->initialized = true;
+                                                 self->completeTexture(std::make_shared<BitmapMaterial>(picture, true));
+                                             })));
     listening_.push_back(info->addEventListener(Text("ioError"), weakly(this, &BitmapFileLoader::sendError)));
 }
 
@@ -221,27 +222,30 @@ void BitmapFileLoader::loadSWFOverlay(const std::shared_ptr<ResourceRefImpl>& re
     loads_.push_back(loader);
     auto weak = weakOf(this);
     std::weak_ptr<QueuedURLLoader> weakLoader = loader;
-    listening_.push_back(
-        loader->addEventListener(Text(platform::Event::COMPLETE), [weak, weakLoader](platform::Event&) {
-            auto self = weak.lock();
-            auto l = weakLoader.lock();
-            if (!self || !l || self->disposed_) return;
-            // The file is read as data: the picture whose class the file names "bitmap".
-            BitmapDataPtr picture;
-            try {
-                const auto& bytes = l->bytes();
-                auto movie = platform::SwfMovie::read(
-                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-                if (movie)
-                    for (const auto& [id, name] : movie->symbolClasses)
-                        if (name == "bitmap")
-                            if (auto it = movie->bitmaps.find(id); it != movie->bitmaps.end()) picture = it->second;
-            } catch (const std::exception& e) {
-                logger()->debug(std::string("overlay file cannot be read: ") + e.what());
-            }
-            if (!picture) return self->sendError();
-            self->overlay = std::make_shared<BitmapMaterial>(picture, true);
-        }));
+    listening_.push_back(loader->addEventListener(
+        Text(platform::Event::COMPLETE),
+        platform::weaklyGuarded(
+            weak, [](BitmapFileLoader& s) { return !s.disposed_; },
+            [weakLoader](BitmapFileLoader* self) {
+                // The loader is held only while its bytes are read.
+                auto l = weakLoader.lock();
+                if (!l) return;
+                // The file is read as data: the picture whose class the file names "bitmap".
+                BitmapDataPtr picture;
+                try {
+                    const auto& bytes = l->bytes();
+                    auto movie = platform::SwfMovie::read(
+                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+                    if (movie)
+                        for (const auto& [id, name] : movie->symbolClasses)
+                            if (name == "bitmap")
+                                if (auto it = movie->bitmaps.find(id); it != movie->bitmaps.end()) picture = it->second;
+                } catch (const std::exception& e) {
+                    logger()->debug(std::string("overlay file cannot be read: ") + e.what());
+                }
+                if (!picture) return self->sendError();
+                self->overlay = std::make_shared<BitmapMaterial>(picture, true);
+            })));
     listening_.push_back(
         loader->addEventListener(Text(platform::IOErrorEvent::IO_ERROR), weakly(this, &BitmapFileLoader::sendError)));
 }

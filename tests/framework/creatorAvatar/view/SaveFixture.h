@@ -22,7 +22,7 @@
 #include "domain/catalogue/AvatarConfigImpl.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "framework/creatorAvatar/view/AvatarCreatorMediator.h"
+#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/events/ProgressEvent.h"
 #include "platform/value/ArrayCollection.h"

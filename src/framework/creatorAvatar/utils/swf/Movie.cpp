@@ -70,23 +70,20 @@ void Movie::load(const URLRequest& request) {
     // The loader's callbacks hold the movie only through loading_, dropped when the load ends.
     auto weak = weakOf(this);
     fileEvents_.clear();
-    fileEvents_.push_back(fileLoader_->addEventListener(Text(platform::Event::COMPLETE), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        const std::string& body = self->fileLoader_->bytes();
-        const std::vector<uint8_t> bytes(body.begin(), body.end());
-        self->release();
-        self->loadBytes(bytes);
-    }));
+    fileEvents_.push_back(fileLoader_->addEventListener(Text(platform::Event::COMPLETE), weakly(weak, [](Movie* self) {
+                                                            const std::string& body = self->fileLoader_->bytes();
+                                                            const std::vector<uint8_t> bytes(body.begin(), body.end());
+                                                            self->release();
+                                                            self->loadBytes(bytes);
+                                                        })));
     // A failed fetch leaves the display loader without a word; the movie's own listeners (the
     // pet job) hear of it, or they would wait for ever.
-    fileEvents_.push_back(fileLoader_->addEventListener(Text(IOErrorEvent::IO_ERROR), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        const std::string error = static_cast<IOErrorEvent&>(e).text.str();
-        self->release();
-        self->fail(error.empty() ? std::string("the file could not be loaded") : error, false);
-    }));
+    fileEvents_.push_back(fileLoader_->addEventListener(
+        Text(IOErrorEvent::IO_ERROR), weakly(weak, [](Movie* self, platform::Event& e) {
+            const std::string error = static_cast<IOErrorEvent&>(e).text.str();
+            self->release();
+            self->fail(error.empty() ? std::string("the file could not be loaded") : error, false);
+        })));
     loading_ = std::static_pointer_cast<Movie>(shared_from_this());
     PersistentCache::cache(Text(PersistentCache::MOVIE_STORE), request, *fileLoader_);
     try {
@@ -189,18 +186,19 @@ void Movie::readTags(std::vector<platform::SwfTag> tags) {
 void Movie::decodeLater(const std::shared_ptr<Jpeg3Tag>& image) {
     ++pending_;
     auto weak = weakOf(this);
-    EventLoop::current().later([weak, image, generation = generation_] {
-        auto self = weak.lock();
-        if (!self || self->generation_ != generation) return;
-        try {
-            image->decode();
-        } catch (const Error& e) {
-            self->clear();
-            self->fail("image " + std::to_string(image->characterId()) + ": " + e.what(), true);
-            return;
-        }
-        if (--self->pending_ == 0) self->complete();
-    });
+    // Nothing once the movie has read another file since.
+    EventLoop::current().later(platform::weaklyGuarded(
+        weak, [generation = generation_](Movie& s) { return s.generation_ == generation; },
+        [image](Movie* self) {
+            try {
+                image->decode();
+            } catch (const Error& e) {
+                self->clear();
+                self->fail("image " + std::to_string(image->characterId()) + ": " + e.what(), true);
+                return;
+            }
+            if (--self->pending_ == 0) self->complete();
+        }));
 }
 
 void Movie::complete() {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/sharedVideo/IVideoControl.h"
+#include "framework/sharedVideo/view/IVideoControl.h"
 #include "platform/display/Sprite.h"
 #include "platform/loop/PendingTimers.h"
 #include "platform/util/Subscription.h"
