@@ -219,13 +219,12 @@ void PetProfileMediator::listenToWindow() {
             if (auto self = weak.lock()) self->deleteContext();
         }));
     on(KalvoWindow::MINIMIZE, &PetProfileMediator::minimize);
-    tricksCreated_ = window_->addEventListener(Text(PetProfileWindow::TRICKS_CREATED),
-                                               [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-                                                   auto self = weak.lock();
-                                                   if (!self) return;
-                                                   self->tricksCreated_.reset();
-                                                   self->buildTricks();
-                                               });
+    tricksCreated_ = window_->addEventListener(
+        Text(PetProfileWindow::TRICKS_CREATED),
+        platform::weakly(weakSelf<PetProfileMediator>(), [](PetProfileMediator* self, platform::Event&) {
+            self->tricksCreated_.reset();
+            self->buildTricks();
+        }));
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_ADDED),
                                                          weakly(&PetProfileMediator::watchFollowing, true)));
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_REMOVED),
@@ -270,9 +269,10 @@ void PetProfileMediator::buildTricks() {
     window_->petTricksUI()->invalidateDisplayList();
     window_->invalidateDisplayList();
     const auto weak = weakSelf<PetProfileMediator>();
-    Contexts::resolve({Text(contexts::Chat)}, [weak](const std::vector<Value>& proxies) {
-        if (auto self = weak.lock(); self && !proxies.empty()) self->chat_ = proxies.front().as<CallProxy>();
-    });
+    Contexts::resolve({Text(contexts::Chat)},
+                      platform::weakly(weak, [](PetProfileMediator* self, const std::vector<Value>& proxies) {
+                          if (!proxies.empty()) self->chat_ = proxies.front().as<CallProxy>();
+                      }));
     petTricksUICreated_ = true;
     updateUnlocks();
 }

@@ -264,9 +264,9 @@ void PetProfileUI::showOwnerName() {
         [&] {
             if (auto profile = cache->getBaseProfileInfo(owner)) petOwnerName_->setText(profile->name());
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->closed_) self->showOwnerName();
-        });
+        platform::weaklyGuarded(
+            weak, [](PetProfileUI& s) { return !s.closed_; },
+            [](PetProfileUI* self, const Value&) { self->showOwnerName(); }));
 }
 
 void PetProfileUI::loadBaseAuthUser() {
@@ -286,9 +286,9 @@ void PetProfileUI::loadBaseAuthUser() {
                     observable->addEventListener(Text("propertyChange"), weakly(weak, &PetProfileUI::updateButtons));
             updateButtons();
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->closed_) self->loadBaseAuthUser();
-        });
+        platform::weaklyGuarded(
+            weak, [](PetProfileUI& s) { return !s.closed_; },
+            [](PetProfileUI* self, const Value&) { self->loadBaseAuthUser(); }));
 }
 
 void PetProfileUI::updateButtons() {
@@ -375,9 +375,9 @@ void PetProfileUI::directPurchase() {
             dispatchEvent(std::make_shared<DirectPurchasePetEvent>(Text(DirectPurchasePetEvent::DIRECT_PURCHASE_PET),
                                                                    name, true));
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->closed_) self->directPurchase();
-        });
+        platform::weaklyGuarded(
+            weak, [](PetProfileUI& s) { return !s.closed_; },
+            [](PetProfileUI* self, const Value&) { self->directPurchase(); }));
 }
 
 void PetProfileUI::ownerClicked() {

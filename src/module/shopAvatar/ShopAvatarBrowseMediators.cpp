@@ -147,12 +147,11 @@ void ShopAvatarInventoryBrowseMediator::applyMarkedLineItem(std::shared_ptr<ILin
     }
     if (auto* events = dynamic_cast<platform::EventDispatcher*>(sexChangeBubble_.get()))
         bubbleClosed_ = events->addEventListener(
-            Text("bubbleClosed"), [weak = weakSelf<ShopAvatarInventoryBrowseMediator>()](platform::Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->bubbleClosed_ = {};
-                self->sexChangeBubble_.reset();
-            });
+            Text("bubbleClosed"), platform::weakly(weakSelf<ShopAvatarInventoryBrowseMediator>(),
+                                                   [](ShopAvatarInventoryBrowseMediator* self, platform::Event&) {
+                                                       self->bubbleClosed_ = {};
+                                                       self->sexChangeBubble_.reset();
+                                                   }));
 }
 
 void ShopAvatarInventoryBrowseMediator::removeBubble() {

@@ -157,14 +157,15 @@ void ShopAvatarController::setupShopConfiguration(std::shared_ptr<ShopConfigurat
     } catch (ItemPendingError& pending) {
         std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
         pending.addResponder(makeResponder(
-            [weak, loader](const Value&) {
-                if (auto self = weak.lock(); self && self->inContext()) self->setupShopConfiguration(loader);
-            },
-            [weak, loader](const Value&) {
-                // The framework reports the fault.
-                if (auto self = weak.lock(); self && self->inContext())
+            platform::weaklyGuarded(
+                weak, [](ShopAvatarController& s) { return s.inContext(); },
+                [loader](ShopAvatarController* self, const Value&) { self->setupShopConfiguration(loader); }),
+            platform::weaklyGuarded(
+                weak, [](ShopAvatarController& s) { return s.inContext(); },
+                [loader](ShopAvatarController* self, const Value&) {
+                    // The framework reports the fault.
                     self->ShopController::setupShopConfiguration(loader);
-            }));
+                })));
         return;
     } catch (const Error&) {
         // The framework reads the configuration again and reports the failure.
@@ -470,13 +471,11 @@ void ShopAvatarController::renameStyle(const std::shared_ptr<AvatarStyle>& curre
                               if (auto stored = resultOf(answer).as<AvatarStyle>()) model->setAvatarStyle(stored);
                               model->setIsUpdatingStyleName(false);
                           },
-                          [weak](const Value& fault) {
-                              auto self = weak.lock();
-                              if (!self) return;
+                          platform::weakly(weak, [](ShopAvatarController* self, const Value& fault) {
                               // The style keeps its old name.
                               self->log().warn("onUpdateAvatarStyleFault \nfault:{0}", {fault});
                               if (auto model = self->shopAvatarProxy()) model->setIsUpdatingStyleName(false);
-                          }));
+                          })));
 }
 
 void ShopAvatarController::storeRenamedStyle(const std::shared_ptr<AvatarStyle>& current,

@@ -14,18 +14,18 @@
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/support/WireEnum.h"
 #include "module/avatarContest/AvatarContest.texts.h"
-#include "module/avatarContest/data/AvatarContestPhase.h"
-#include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
-#include "module/avatarContest/flex/CarouselParts.h"
-#include "module/avatarContest/flex/ContestArt.h"
-#include "module/avatarContest/flex/CountdownLabel.h"
-#include "module/avatarContest/flex/MyStyleEntryComponent.h"
-#include "module/avatarContest/flex/PastContestsDisplay.h"
-#include "module/avatarContest/flex/SmallProfilePreview.h"
-#include "module/avatarContest/flex/StylesPanel.h"
-#include "module/avatarContest/flex/TopTwelveDisplay.h"
+#include "module/avatarContest/model/AvatarContestPhase.h"
 #include "module/avatarContest/model/AvatarContestProxy.h"
+#include "module/avatarContest/model/ExtendedAvatarContestInfo.h"
+#include "module/avatarContest/view/CarouselParts.h"
+#include "module/avatarContest/view/ContestArt.h"
+#include "module/avatarContest/view/CountdownLabel.h"
+#include "module/avatarContest/view/MyStyleEntryComponent.h"
+#include "module/avatarContest/view/PastContestsDisplay.h"
+#include "module/avatarContest/view/SmallProfilePreview.h"
+#include "module/avatarContest/view/StylesPanel.h"
+#include "module/avatarContest/view/TopTwelveDisplay.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextEvent.h"
 #include "platform/events/IOErrorEvent.h"
@@ -365,14 +365,15 @@ void AvatarContestPanel::showWinner() {
     } catch (const ItemPendingError& pending) {
         auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(makeResponder(
-            [weak, round](const Value&) {
-                if (auto self = weak.lock(); self && self->winnerRound_ == round) {
-                    --self->winnerRound_;
-                    self->showWinner();
-                }
-            },
-            [](const Value&) {}));
+        wait.addResponder(makeResponder(platform::weaklyGuarded(
+                                            weak, [round](AvatarContestPanel& s) { return s.winnerRound_ == round; },
+                                            [round](AvatarContestPanel* self, const Value&) {
+                                                {
+                                                    --self->winnerRound_;
+                                                    self->showWinner();
+                                                }
+                                            }),
+                                        [](const Value&) {}));
     }
 }
 

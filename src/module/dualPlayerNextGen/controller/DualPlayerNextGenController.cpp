@@ -24,12 +24,12 @@
 #include "framework/games/GameWatcherEvent.h"
 #include "module/dualPlayerNextGen/DualPlayerNextGen.texts.h"
 #include "module/dualPlayerNextGen/controller/DualPlayerGameRegistry.h"
+#include "module/dualPlayerNextGen/controller/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/controller/MasterController.h"
 #include "module/dualPlayerNextGen/controller/SlaveController.h"
 #include "module/dualPlayerNextGen/events/DualPlayerDummyControlEvent.h"
 #include "module/dualPlayerNextGen/events/DualPlayerGameMessageEvent.h"
 #include "module/dualPlayerNextGen/events/DualPlayerTraceEvent.h"
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/model/DualPlayerNextGenProxy.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
 #include "module/dualPlayerNextGen/model/GameResultState.h"
@@ -165,12 +165,13 @@ std::shared_ptr<ClientDualPlayerGameProduct> DualPlayerNextGenController::retrie
         } catch (ItemPendingError& pending) {
             if (!proxy_->dualPlayerGameProductIpe) {
                 hold(proxy_->dualPlayerGameProductIpe, "DualPlayerGameProduct pending...");
-                pending.addResponder(
-                    makeResponder(weakly(&DualPlayerNextGenController::retryProduct),
-                                  [weak = weakSelf<DualPlayerNextGenController>()](const Value& fault) {
-                                      if (auto self = weak.lock(); self && self->proxy_)
-                                          answer(self->proxy_->dualPlayerGameProductIpe, fault, true);
-                                  }));
+                pending.addResponder(makeResponder(weakly(&DualPlayerNextGenController::retryProduct),
+                                                   platform::weaklyGuarded(
+                                                       weakSelf<DualPlayerNextGenController>(),
+                                                       [](DualPlayerNextGenController& s) { return s.proxy_; },
+                                                       [](DualPlayerNextGenController* self, const Value& fault) {
+                                                           answer(self->proxy_->dualPlayerGameProductIpe, fault, true);
+                                                       })));
             }
             throw *proxy_->dualPlayerGameProductIpe;
         }
@@ -537,23 +538,25 @@ void DualPlayerNextGenController::processDummyControl(std::string_view type) {
     auto master = std::dynamic_pointer_cast<MasterController>(host());
     if (!master) return;
     const auto roundId = [] { return Text("Round" + platform::toDisplayText(Value(loop().random().next())).str()); };
-    const auto report = [weak = weakSelf<DualPlayerNextGenController>()](const std::string& text) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto errors = self->available<IErrorManager>(contexts::ErrorManager))
-            errors->showErrorText(ErrorLevel::DEBUG, Text(text));
-    };
+    auto report = platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                                   [](DualPlayerNextGenController* self, const std::string& text) {
+                                       if (auto errors = self->available<IErrorManager>(contexts::ErrorManager))
+                                           errors->showErrorText(ErrorLevel::DEBUG, Text(text));
+                                   });
     const auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     if (type == DualPlayerDummyControlEvent::START_SLAVE_ROUND) {
         master->startSlaveRound(
-            DUMMY_ROUND_SECONDS, [report, flag](bool t) { report("onSlaveRoundComplete: " + flag(t)); }, roundId());
+            DUMMY_ROUND_SECONDS, [report, flag](bool t) mutable { report("onSlaveRoundComplete: " + flag(t)); },
+            roundId());
     } else if (type == DualPlayerDummyControlEvent::START_MASTER_ROUND) {
         master->startMasterRound(
-            DUMMY_ROUND_SECONDS, [report, flag](bool t) { report("onMasterRoundComplete: " + flag(t)); }, roundId());
+            DUMMY_ROUND_SECONDS, [report, flag](bool t) mutable { report("onMasterRoundComplete: " + flag(t)); },
+            roundId());
     } else if (type == DualPlayerDummyControlEvent::START_DOUBLE_ROUND) {
         master->startDoubleRound(
             DUMMY_ROUND_SECONDS,
-            [report, flag](bool m, bool s) { report("onDoubleRoundComplete: " + flag(m) + "/" + flag(s)); }, roundId());
+            [report, flag](bool m, bool s) mutable { report("onDoubleRoundComplete: " + flag(m) + "/" + flag(s)); },
+            roundId());
     } else if (type == DualPlayerDummyControlEvent::WIN || type == DualPlayerDummyControlEvent::LOSE ||
                type == DualPlayerDummyControlEvent::DRAW) {
         master->commitGameResult(Text(type));

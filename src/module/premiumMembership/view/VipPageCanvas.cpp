@@ -57,10 +57,9 @@ void VipPageCanvas::createChildren() {
     // The close button lies over the box's corner.
     closeButton_ = std::make_shared<uikit::CloseButton>(false);
     closeButton_->setName(Text("closeButton"));
-    listeners_.push_back(
-        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
-            if (auto page = self.lock()) page->raiseReset();
-        }));
+    listeners_.push_back(closeButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(platform::weakOf(this), [](VipPageCanvas* page, Event&) { page->raiseReset(); })));
     addChild(closeButton_);
 }
 

@@ -1,5 +1,5 @@
+#include "module/profile2/controller/ProfilePageTabs.h"
 #include "module/profile2/view/PhotoAlbumModuleComponent.h"
-#include "module/profile2/view/ProfilePageTabs.h"
 
 namespace kalvo {
 

@@ -294,10 +294,11 @@ void Profile2Mediator::onDirectPurchaseClick(const std::shared_ptr<AvatarStyle>&
     directPurchaseLoader_ = std::make_shared<AvatarConfigLoader>(model_->profileId);
     auto weak = weakSelf<Profile2Mediator>();
     directPurchaseLoader_->loadSelectedAvatarConfig(
-        [weak](const Value& event) {
-            // The look is the answer's result, read before the call.
-            if (auto self = weak.lock()) self->openShopForLook(platform::resultOf(event));
-        },
+        platform::weakly(weak,
+                         [](Profile2Mediator* self, const Value& event) {
+                             // The look is the answer's result, read before the call.
+                             self->openShopForLook(platform::resultOf(event));
+                         }),
         weakly(&Profile2Mediator::directPurchaseFailed));
 }
 

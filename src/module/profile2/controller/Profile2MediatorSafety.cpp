@@ -295,12 +295,11 @@ void Profile2Mediator::initializeAgeWarning() {
         auto self = weak.lock();
         if (auto d = weakDialog.lock(); self && d) self->removeModal(d);
     }));
-    dialogListeners_.push_back(dialog->addEventListener(Text(AgeWarningDialog::DECLINE), [weak, weakDialog](Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto d = weakDialog.lock()) self->removeModal(d);
-        if (auto context = self->facade()) context->deleteContext();
-    }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(AgeWarningDialog::DECLINE), platform::weakly(weak, [weakDialog](Profile2Mediator* self, Event&) {
+            if (auto d = weakDialog.lock()) self->removeModal(d);
+            if (auto context = self->facade()) context->deleteContext();
+        })));
     addClosable(dialog);
     addModalProfileDialog(dialog, Text("blackBackgroundWithAlphaDialog"));
 }

@@ -87,13 +87,11 @@ void CurtainSources::loadCatalogue(std::shared_ptr<ArrayCollection> backgrounds,
     load->loader = std::make_unique<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
     RunningLoads::hold(load);
     std::weak_ptr<CatalogueLoad> weak = load;
-    load->listeners.push_back(
-        load->loader->addEventListener(Text("complete"), [weak, backgrounds, foregrounds](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
+    load->listeners.push_back(load->loader->addEventListener(
+        Text("complete"), platform::weakly(weak, [backgrounds, foregrounds](CatalogueLoad* self, platform::Event&) {
             startEntries(self->loader->text().view(), backgrounds, foregrounds);
-            RunningLoads::release(self.get());
-        }));
+            RunningLoads::release(self);
+        })));
     load->listeners.push_back(load->loader->addEventListener(Text("ioError"), [weak](platform::Event&) {
         logger().info("no curtain catalogue: no given pictures are offered");
         // Logged even once the load is gone; only the release needs it.
