@@ -72,15 +72,14 @@ void ShopAvatarCatalogBrowseMediator::initialize() {
     auto model = std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
     if (!model) return;
     std::weak_ptr<ShopAvatarCatalogBrowseMediator> weak = weakSelf<ShopAvatarCatalogBrowseMediator>();
-    auto deliver = [weak] {
-        auto self = weak.lock();
-        auto shown = self ? std::dynamic_pointer_cast<ShopAvatarProxy>(self->shopProxy) : nullptr;
-        auto browser = self ? std::dynamic_pointer_cast<ShopAvatarCatalogBrowser>(self->panel()) : nullptr;
+    auto deliver = platform::weakly(weak, [](ShopAvatarCatalogBrowseMediator* self) {
+        auto shown = std::dynamic_pointer_cast<ShopAvatarProxy>(self->shopProxy);
+        auto browser = std::dynamic_pointer_cast<ShopAvatarCatalogBrowser>(self->panel());
         if (shown && browser) browser->setAvatarConfig(shown->avatarConfig());
-    };
+    });
     deliver();
-    changeWatchers.push_back(model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
-                                                                   [deliver](platform::Event&) { deliver(); }));
+    changeWatchers.push_back(
+        model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED), deliver));
 }
 
 // --- owned items

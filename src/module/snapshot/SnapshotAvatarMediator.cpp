@@ -134,11 +134,10 @@ void SnapshotAvatarMediator::loadName() {
     std::weak_ptr<SnapshotAvatarControlls> controls = controls_;
     std::shared_ptr<IBaseProfileInfo> base;
     const bool ready = platform::readOrRetry([&] { base = cache->getBaseProfileInfo(profileId_, true); },
-                                             [controls](const Value& answer) {
-                                                 auto c = controls.lock();
+                                             platform::weakly(controls, [](auto* c, const Value& answer) {
                                                  auto later = platform::resultOf(answer).as<IBaseProfileInfo>();
-                                                 if (c && later) c->setAvatarName(later->name());
-                                             });
+                                                 if (later) c->setAvatarName(later->name());
+                                             }));
     if (ready && base) controls_->setAvatarName(base->name());
 }
 

@@ -688,10 +688,11 @@ void AvatarContestPanel::createChildren() {
 
     auto weak = platform::weakOf(this);
     const auto on = [&](const DisplayObjectPtr& part, auto fn) {
-        listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak, fn](Event&) {
-            // fn is a small function of the panel, not one of its methods.
-            if (auto self = weak.lock()) fn(*self);
-        }));
+        listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                    platform::weakly(weak, [fn](AvatarContestPanel* self, Event&) {
+                                                        // fn is a small function of the panel, not one of its methods.
+                                                        fn(*self);
+                                                    })));
     };
     listeners_.push_back(stylePanel_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
                                                        weakly(this, &AvatarContestPanel::carouselChanged)));
@@ -733,11 +734,14 @@ void AvatarContestPanel::createChildren() {
             Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE), winner->avatarConfigRef(),
             winner->profileId()));
     });
-    listeners_.push_back(winnerText_->addEventListener(Text(platform::TextEvent::LINK), [weak](Event& e) {
-        e.stopPropagation();
-        // The link stops here even once the panel is gone.
-        if (auto self = weak.lock()) self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
-    }));
+    listeners_.push_back(winnerText_->addEventListener(Text(platform::TextEvent::LINK),
+                                                       [open = platform::weakly(weak, [](AvatarContestPanel* self) {
+                                                            self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
+                                                        })](Event& e) mutable {
+                                                           // The link stops here even once the panel is gone.
+                                                           e.stopPropagation();
+                                                           open();
+                                                       }));
     listeners_.push_back(texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
                                                              weakly(weak, &AvatarContestPanel::localeChanged)));
     if (proxy_) showModel();

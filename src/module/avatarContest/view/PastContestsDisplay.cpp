@@ -104,14 +104,14 @@ void PastContestsDisplay::createChildren() {
     addChild(backward_);
     addChild(forward_);
     auto weak = platform::weakOf(this);
-    listeners_.push_back(backward_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (self && self->tile_->tilePageableData()) self->tile_->tilePageableData()->pageBackward();
-    }));
-    listeners_.push_back(forward_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (self && self->tile_->tilePageableData()) self->tile_->tilePageableData()->pageForward();
-    }));
+    listeners_.push_back(backward_->addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(weak, [](PastContestsDisplay* self, platform::Event&) {
+            if (self->tile_->tilePageableData()) self->tile_->tilePageableData()->pageBackward();
+        })));
+    listeners_.push_back(forward_->addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(weak, [](PastContestsDisplay* self, platform::Event&) {
+            if (self->tile_->tilePageableData()) self->tile_->tilePageableData()->pageForward();
+        })));
 }
 
 void PastContestsDisplay::measure() {

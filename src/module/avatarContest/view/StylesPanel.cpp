@@ -228,12 +228,12 @@ void StylesPanel::addNextStyleToVote(std::shared_ptr<AvatarContestEntry> entry) 
         place(*left_, ENTERING);
         addFigure(left_);
         const AvatarStyleRenderer* entering = left_.get();
-        tweens.to(left_, MOVE_SECONDS, {xOnly(LEFT.x)}, {.ease = Easing::sineIn, .onComplete = [weak, entering] {
-                                                             auto self = weak.lock();
-                                                             if (!self || self->left_.get() != entering) return;
-                                                             self->leftMoving_ = false;
-                                                             self->invalidateDisplayList();
-                                                         }});
+        tweens.to(left_, MOVE_SECONDS, {xOnly(LEFT.x)},
+                  {.ease = Easing::sineIn, .onComplete = platform::weakly(weak, [entering](StylesPanel* self) {
+                                               if (self->left_.get() != entering) return;
+                                               self->leftMoving_ = false;
+                                               self->invalidateDisplayList();
+                                           })});
         leftMoving_ = true;
     }
     middleMoving_ = true;

@@ -123,10 +123,13 @@ void BillingMediator::offerPageCallback() {
         security.allowDomain("https://" + host + std::string(CLIENT_PAGE));
         if (security.insecureGrantsEnabled) security.allowDomain("http://" + host + std::string(CLIENT_PAGE));
     }
-    closePayment_ = page->addCallback(Text(CLOSE_PAYMENT), [weak = weakSelf<BillingMediator>()](Args) {
-        if (auto self = weak.lock(); self && self->windowShown()) self->closeBillingScreen(nullptr, false);
-        return Value();
-    });
+    closePayment_ = page->addCallback(
+        Text(CLOSE_PAYMENT), platform::weaklyGuarded(
+                                 weakSelf<BillingMediator>(), [](BillingMediator& s) { return s.windowShown(); },
+                                 [](BillingMediator* self, Args) {
+                                     self->closeBillingScreen(nullptr, false);
+                                     return Value();
+                                 }));
 }
 
 void BillingMediator::dispose() {

@@ -122,12 +122,11 @@ void BillingWindow::createChildren() {
     securePaymentText_->move(20, HEIGHT - 28);
     // A link's text is the event the window control hears ("agb", "back").
     listeners_.push_back(securePaymentText_->addEventListener(
-        Text(platform::TextEvent::LINK), [self = platform::weakOf(this)](Event& e) {
-            auto window = self.lock();
+        Text(platform::TextEvent::LINK), platform::weakly(platform::weakOf(this), [](BillingWindow* window, Event& e) {
             auto* link = dynamic_cast<platform::TextEvent*>(&e);
-            if (window && link && !link->text.isNull() && !link->text.empty())
+            if (link && !link->text.isNull() && !link->text.empty())
                 window->dispatchEvent(std::make_shared<Event>(link->text));
-        }));
+        })));
     contentCanvas_->addChild(securePaymentText_);
 
     preloader_ = std::make_shared<CenteredPreloaderWithText>();
@@ -194,14 +193,15 @@ void BillingWindow::providerChanged() {
     auto provider = proxy_ ? proxy_->selectedProvider() : nullptr;
     // The store's failure is a flag of the provider that may turn on after it was selected.
     if (provider)
-        providerFlags_ = provider->addEventListener(
-            Text(PropertyChangeEvent::PROPERTY_CHANGE),
-            [self = platform::weakOf(this)](Event& e) {
-                auto* change = dynamic_cast<PropertyChangeEvent*>(&e);
-                if (auto window = self.lock(); window && change && change->property() == "hasLoadingError")
-                    window->feedPages();
-            },
-            platform::weakOf(this));
+        providerFlags_ =
+            provider->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                       platform::weakly(platform::weakOf(this),
+                                                        [](BillingWindow* window, Event& e) {
+                                                            auto* change = dynamic_cast<PropertyChangeEvent*>(&e);
+                                                            if (change && change->property() == "hasLoadingError")
+                                                                window->feedPages();
+                                                        }),
+                                       platform::weakOf(this));
     feedPages();
     if (provider) applySelectedProvider();
 }

@@ -119,12 +119,12 @@ void DualPlayerNextGenController::initialize() {
         log().error("no GameWatcher in the game context: the game cannot start");
         return;
     }
-    stateChanged_ = watcher_->addEventListener(Text(W::GAME_STATE_CHANGED),
-                                               [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
-                                                   auto self = weak.lock();
-                                                   if (auto* event = dynamic_cast<GameWatcherEvent*>(&e); self && event)
-                                                       self->handleStateChanges(*event);
-                                               });
+    stateChanged_ = watcher_->addEventListener(
+        Text(W::GAME_STATE_CHANGED), platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                                                      [](DualPlayerNextGenController* self, platform::Event& e) {
+                                                          if (auto* event = dynamic_cast<GameWatcherEvent*>(&e))
+                                                              self->handleStateChanges(*event);
+                                                      }));
     messageAvailable_ = watcher_->addEventListener(Text(W::MESSAGE_AVAILABLE),
                                                    weakly(&DualPlayerNextGenController::handleGameMessages));
 }
@@ -218,14 +218,13 @@ std::shared_ptr<platform::DisplayObject> DualPlayerNextGenController::retrieveGa
         hold(proxy_->gameRefIpe, "GameRef pending...");
         loaderEvents_.push_back(gameLoader_->addEventListener(Text(platform::Event::COMPLETE),
                                                               weakly(&DualPlayerNextGenController::onGameComplete)));
-        loaderEvents_.push_back(
-            gameLoader_->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
-                                          [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
-                                              auto* error = dynamic_cast<platform::IOErrorEvent*>(&e);
-                                              // The error's text is read from the event first.
-                                              if (auto self = weak.lock())
-                                                  self->onGameError(error ? error->text : Text("load failed"));
-                                          }));
+        loaderEvents_.push_back(gameLoader_->addEventListener(
+            Text(platform::IOErrorEvent::IO_ERROR),
+            platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                             [](DualPlayerNextGenController* self, platform::Event& e) {
+                                 auto* error = dynamic_cast<platform::IOErrorEvent*>(&e);
+                                 self->onGameError(error ? error->text : Text("load failed"));
+                             })));
     }
     throw hold(proxy_->gameRefIpe, "GameRef pending...");
 }
@@ -355,10 +354,10 @@ void DualPlayerNextGenController::loadProfileImage(const char* name, int32_t pro
     images_.push_back(image);
     imageEvents_.push_back(image->addEventListener(
         Text(LazyImage::IMAGE_LOADED),
-        [weak = weakSelf<DualPlayerNextGenController>(), held = std::weak_ptr<LazyImage>(image)](platform::Event&) {
-            auto self = weak.lock();
-            if (auto shown = held.lock(); self && shown) self->onImageLoaded(shown);
-        }));
+        platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                         [held = std::weak_ptr<LazyImage>(image)](DualPlayerNextGenController* self, platform::Event&) {
+                             if (auto shown = held.lock()) self->onImageLoaded(shown);
+                         })));
     if (auto loader = reference ? reference->getLoader<QueuedLoader>(image) : nullptr)
         image->setSource(Value(std::static_pointer_cast<Object>(loader)));
 }

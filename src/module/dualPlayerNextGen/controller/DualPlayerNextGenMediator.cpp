@@ -76,11 +76,12 @@ void DualPlayerNextGenMediator::onShowDummyControls() {
     window_->showDummyControls();
     dummyControls_.clear();
     for (const char* type : DummyControls::types())
-        dummyControls_.push_back(
-            window_->addEventListener(Text(type), [weak = weakSelf<DualPlayerNextGenMediator>()](platform::Event& e) {
-                auto self = weak.lock();
-                if (self && self->controller_) self->controller_->processDummyControl(e.type().view());
-            }));
+        dummyControls_.push_back(window_->addEventListener(
+            Text(type), platform::weakly(weakSelf<DualPlayerNextGenMediator>(),
+                                         [](DualPlayerNextGenMediator* self, platform::Event& e) {
+                                             if (self->controller_)
+                                                 self->controller_->processDummyControl(e.type().view());
+                                         })));
 }
 
 void DualPlayerNextGenMediator::onCloseEvent() {

@@ -208,10 +208,10 @@ void EventDescriptionCanvas::createChildren() {
     listening_.push_back(roomButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                        weakly(weak, &EventDescriptionCanvas::goToRoom)));
     listening_.push_back(inviteesToggleButtonBar_->addEventListener(
-        Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
-            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click) self->chooseGuests(click->index);
-        }));
+        Text(platform::ToggleButtonBar::ITEM_CLICK),
+        platform::weakly(weak, [](EventDescriptionCanvas* self, platform::Event& e) {
+            if (auto* click = dynamic_cast<TabBarItemEvent*>(&e)) self->chooseGuests(click->index);
+        })));
 }
 
 void EventDescriptionCanvas::setDetailedEventInfo(std::shared_ptr<FormatedDetailedEventInfo> event) {

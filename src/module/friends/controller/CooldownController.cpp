@@ -147,15 +147,16 @@ void CooldownController::setEntry(Kind& kind, const Text& userId, double seconds
     const ITickState* at = state.get();
     std::weak_ptr<ITickState> weakState = state;
     auto self = weakSelf<CooldownController>();
-    listening_[at] = {state->addEventListener(Text(TickEvent::DONE),
-                                              [self, weakState](platform::Event&) {
-                                                  auto store = self.lock();
-                                                  if (auto s = weakState.lock(); store && s) store->countdownDone(s);
-                                              }),
-                      state->addEventListener(Text(TickEvent::UNREGISTERED),
-                                              platform::weakly(self, [at](CooldownController* store, platform::Event&) {
-                                                  store->listening_.erase(at);
-                                              }))};
+    listening_[at] = {
+        state->addEventListener(Text(TickEvent::DONE),
+                                platform::weakly(self,
+                                                 [weakState](CooldownController* store, platform::Event&) {
+                                                     if (auto s = weakState.lock()) store->countdownDone(s);
+                                                 })),
+        state->addEventListener(Text(TickEvent::UNREGISTERED),
+                                platform::weakly(self, [at](CooldownController* store, platform::Event&) {
+                                    store->listening_.erase(at);
+                                }))};
     kind.table->set(key, Value(std::static_pointer_cast<Object>(state)));
     if (old) old->dispatchEvent(std::make_shared<platform::Event>(Text(CHANGE)));
 }

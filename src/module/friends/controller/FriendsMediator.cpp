@@ -431,15 +431,14 @@ void FriendsMediator::listenToFriend(const Value& entry) {
     if (!info) return;
     const auto id = static_cast<int32_t>(info->profileId());
     // The user data sets a network contact's flag in place when the friendship is made or ends.
-    friendEntries_[info.get()] =
-        info->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-                               [self = weakSelf<FriendsMediator>(), id](platform::Event& e) {
-                                   auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-                                   auto mediator = self.lock();
-                                   if (!mediator || !change || change->property() != "isKalvoFriend") return;
-                                   mediator->friendChanged(id);
-                                   mediator->ensureOnlineFriendsLabel();
-                               });
+    friendEntries_[info.get()] = info->addEventListener(
+        Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weakSelf<FriendsMediator>(), [id](FriendsMediator* mediator, platform::Event& e) {
+            auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+            if (!change || change->property() != "isKalvoFriend") return;
+            mediator->friendChanged(id);
+            mediator->ensureOnlineFriendsLabel();
+        }));
 }
 
 void FriendsMediator::friendChanged(int32_t profileId) {

@@ -94,10 +94,11 @@ FriendsListComponent::~FriendsListComponent() = default;
 void FriendsListComponent::listenToParts() {
     const auto weak = platform::weakOf(this);
     listening_.push_back(
-        tabBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
-            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click) self->selectTab(click->index);
-        }));
+        tabBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK),
+                                  platform::weakly(weak, [](FriendsListComponent* self, platform::Event& e) {
+                                      if (auto* click = dynamic_cast<TabBarItemEvent*>(&e))
+                                          self->selectTab(click->index);
+                                  })));
     listening_.push_back(features::host().addEventListener(
         Text("landscapeChanged"), platform::weakly(weak, [](FriendsListComponent* self, platform::Event&) {
             if (auto owner = std::dynamic_pointer_cast<platform::UIComponent>(self->parent()))
@@ -128,11 +129,11 @@ void FriendsListComponent::setRoomUserCollection(std::shared_ptr<ArrayCollection
         const auto weak = platform::weakOf(this);
         roomUserChanges_ =
             collectionEvents(*roomUsers_)
-                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [weak](platform::Event& e) {
-                    auto self = weak.lock();
-                    auto* change = dynamic_cast<platform::CollectionEvent*>(&e);
-                    if (self && change) self->roomUsersChanged(change->change());
-                });
+                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                  platform::weakly(weak, [](FriendsListComponent* self, platform::Event& e) {
+                                      if (auto* change = dynamic_cast<platform::CollectionEvent*>(&e))
+                                          self->roomUsersChanged(change->change());
+                                  }));
     }
     roomList_->setDataProvider(roomUsers_);
 }

@@ -70,12 +70,11 @@ void AirPremiumMembershipMediator::initialize() {
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
     if (!authUser_) return;
     panel_->setUserBalance(authUser_->balance());
-    balanceBinding_ = authUser_->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
-                                                  [weak = weakSelf<AirPremiumMembershipMediator>()](Event&) {
-                                                      auto me = weak.lock();
-                                                      if (me && me->panel_ && me->authUser_)
-                                                          me->panel_->setUserBalance(me->authUser_->balance());
-                                                  });
+    balanceBinding_ = authUser_->addEventListener(
+        Text(UserDataEventTypes::BALANCE_CHANGED),
+        platform::weakly(weakSelf<AirPremiumMembershipMediator>(), [](AirPremiumMembershipMediator* me, Event&) {
+            if (me->panel_ && me->authUser_) me->panel_->setUserBalance(me->authUser_->balance());
+        }));
 }
 
 void AirPremiumMembershipMediator::dispose() {

@@ -43,12 +43,11 @@ void PremiumMembershipMediator::initialize() {
     // The balance shown is the user's, at every change.
     if (authUser_) {
         panel_->setUserBalance(authUser_->balance());
-        bindings_.push_back(authUser_->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
-                                                        [weak = weakSelf<PremiumMembershipMediator>()](Event&) {
-                                                            auto me = weak.lock();
-                                                            if (me && me->panel_ && me->authUser_)
-                                                                me->panel_->setUserBalance(me->authUser_->balance());
-                                                        }));
+        bindings_.push_back(authUser_->addEventListener(
+            Text(UserDataEventTypes::BALANCE_CHANGED),
+            platform::weakly(weakSelf<PremiumMembershipMediator>(), [](PremiumMembershipMediator* me, Event&) {
+                if (me->panel_ && me->authUser_) me->panel_->setUserBalance(me->authUser_->balance());
+            })));
         panel_->setCanGrant(!authUser_->hasPrivilege(Text(Privilege::GRANT_DISABLED_VALUE)));
     }
     const bool subscription = features::on(features::buyGoldVipSubscription);

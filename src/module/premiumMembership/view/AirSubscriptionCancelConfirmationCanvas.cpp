@@ -21,10 +21,11 @@ void AirSubscriptionCancelConfirmationCanvas::createButtons() {
                      &AirSubscriptionCancelConfirmationCanvas::confirm);
     showPicture(std::make_shared<GoldVIPIcon>());
     // Each showing offers the hand-over once more.
-    listeners_.push_back(addEventListener(Text(Event::ADDED_TO_STAGE), [self = platform::weakOf(this)](Event& e) {
-        auto page = self.lock();
-        if (page && e.target() == page.get() && page->ok_) page->ok_->setEnabled(true);
-    }));
+    listeners_.push_back(addEventListener(
+        Text(Event::ADDED_TO_STAGE),
+        platform::weakly(platform::weakOf(this), [](AirSubscriptionCancelConfirmationCanvas* page, Event& e) {
+            if (e.target() == page && page->ok_) page->ok_->setEnabled(true);
+        })));
 }
 
 void AirSubscriptionCancelConfirmationCanvas::setSelectedBundle(std::shared_ptr<SubscriptionBundleAir> bundle) {

@@ -425,11 +425,11 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     footer->move(16, HEIGHT - 60 - 36);
     goldVipContainer_->addChild(footer);
     // A new showing of the options may buy again.
-    listeners_.push_back(goldVipContainer_->addEventListener(Text(Event::ADDED_TO_STAGE), [self](Event& e) {
-        auto panel = self.lock();
-        if (panel && panel->goldVipContainer_ && e.target() == panel->goldVipContainer_.get())
-            panel->buyVipButton_->setEnabled(true);
-    }));
+    listeners_.push_back(goldVipContainer_->addEventListener(
+        Text(Event::ADDED_TO_STAGE), platform::weakly(self, [](PremiumMembershipPanel* panel, Event& e) {
+            if (panel->goldVipContainer_ && e.target() == panel->goldVipContainer_.get())
+                panel->buyVipButton_->setEnabled(true);
+        })));
 }
 
 void PremiumMembershipPanel::listenToPage(platform::UIComponent& page) {

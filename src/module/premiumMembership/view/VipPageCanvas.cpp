@@ -71,10 +71,9 @@ std::shared_ptr<uikit::Button> VipPageCanvas::addButton(const char* name, const 
     button->setButtonMode(true);
     button->setUseHandCursor(true);
     button->setWidth(120);
-    listeners_.push_back(
-        button->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this), onClick](Event&) {
-            if (auto page = self.lock()) onClick(*page);
-        }));
+    listeners_.push_back(button->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(platform::weakOf(this), [onClick](VipPageCanvas* page, Event&) { onClick(*page); })));
     buttonBox_->addChild(button);
     return button;
 }

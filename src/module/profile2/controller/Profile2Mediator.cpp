@@ -24,6 +24,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/controller/ChatProfileModulMediator.h"
 #include "module/profile2/controller/MiniProfileModuleMediator.h"
 #include "module/profile2/controller/ProfileMenuMediator.h"
@@ -125,7 +126,7 @@ void Profile2Mediator::watchForFailure(bool full) {
 void Profile2Mediator::dataFailed() {
     if (disposed_ || view_) return;
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING, Text("The profile could not be loaded."), Text());
+        errors->showErrorText(ErrorLevel::WARNING, texts::prfile::profileNotLoaded(), Text());
     if (auto context = facade()) context->deleteContext();
 }
 

@@ -19,6 +19,7 @@
 #include "domain/profile/SocialNetwork.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/model/ModuleMediatorMappings.h"
 #include "module/profile2/model/ProfileProxy2.h"
 #include "platform/display/MouseEvent.h"
@@ -46,6 +47,11 @@ std::string whole(double value) {
     return std::isfinite(value) ? std::to_string(static_cast<long long>(std::floor(value))) : "0";
 }
 
+// A count or level for a text's parameter, written as the page always wrote it.
+Value number(int value) {
+    return Value(Text(std::to_string(value)));
+}
+
 // The own profile itself, whose sorted badge views and change events the page reads; modules see
 // it through a read-only view.
 std::shared_ptr<MyProfileInfoImpl> ownProfileOf(const std::shared_ptr<IUserData>& user) {
@@ -65,7 +71,8 @@ std::vector<std::string> titlesOf(const ValueList& items) {
 
 // --- the page and its rows
 
-ProfileDataPage::ProfileDataPage(std::string_view name, std::string_view title) : ProfileModuleMediator(name, title) {}
+ProfileDataPage::ProfileDataPage(std::string_view name, const texts::TextRef<0>& title)
+    : ProfileModuleMediator(name, title) {}
 
 ProfileDataPage::~ProfileDataPage() = default;
 
@@ -184,7 +191,8 @@ std::string ProfileDataPage::nameOf(int32_t profileId) {
 
 // --- fame
 
-FameModuleMediator::FameModuleMediator() : ProfileDataPage(ModuleMediatorMappings::FAME_MODULE, "Fame") {}
+FameModuleMediator::FameModuleMediator()
+    : ProfileDataPage(ModuleMediatorMappings::FAME_MODULE, texts::prfile::tab_fame) {}
 
 bool FameModuleMediator::concerns(Event& event) const {
     // Of the own profile's many properties only the fame points change this page.
@@ -218,8 +226,8 @@ void FameModuleMediator::fill() {
         if (!base) return;
         level = std::clamp(base->level(), 0, FameLevelTable::maxLevel);
     }
-    addLine("Level " + std::to_string(level), "level");
-    if (points) addLine("Fame points: " + whole(*points), "famePoints");
+    addLine(texts::prfile::fame_level(number(level)).str(), "level");
+    if (points) addLine(texts::prfile::fame_points(Value(Text(whole(*points)))).str(), "famePoints");
 
     const auto begins = FameLevelTable::entry(level);
     const auto next = FameLevelTable::entry(level + 1);
@@ -231,21 +239,23 @@ void FameModuleMediator::fill() {
         progress_->setMaxProgressValue(*next - *begins);
         progress_->setCurrentProgressValue(*points - *begins);
         rows_->addChild(progress_);
-        addLine(whole(*FameLevelTable::pointsToNextLevel(level, *points)) + " fame points to level " +
-                    std::to_string(level + 1),
+        addLine(texts::prfile::fame_toNextLevel(Value(Text(whole(*FameLevelTable::pointsToNextLevel(level, *points)))),
+                                                number(level + 1))
+                    .str(),
                 "toNextLevel");
     } else if (level >= FameLevelTable::maxLevel) {
-        addLine("The highest level is reached.", "toNextLevel");
+        addLine(texts::prfile::fame_highestLevel().str(), "toNextLevel");
     }
     // The table's rows around the level: where it began and where the next one begins.
     for (int row = std::max(0, level - 1); row <= std::min(FameLevelTable::maxLevel, level + 1); ++row)
-        addLine("Level " + std::to_string(row) + " from " + whole(*FameLevelTable::entry(row)) + " fame points",
+        addLine(texts::prfile::fame_tableRow(number(row), Value(Text(whole(*FameLevelTable::entry(row))))).str(),
                 "fameTableRow");
 }
 
 // --- badges
 
-BadgeModuleMediator::BadgeModuleMediator() : ProfileDataPage(ModuleMediatorMappings::BADGE_MODULE, "Badges") {}
+BadgeModuleMediator::BadgeModuleMediator()
+    : ProfileDataPage(ModuleMediatorMappings::BADGE_MODULE, texts::prfile::tab_badges) {}
 
 void BadgeModuleMediator::watch() {
     if (own()) {
@@ -305,7 +315,7 @@ void BadgeModuleMediator::fill() {
         row->addChild(bar);
         rows_->addChild(row);
     }
-    if (achieved_.empty() && open_.empty()) addLine("No badges yet.", "noBadges");
+    if (achieved_.empty() && open_.empty()) addLine(texts::prfile::badges_none().str(), "noBadges");
     // A list that changes later (a badge added or updated) fills the page again.
     if (list != watchedList_) {
         watchedList_ = list;
@@ -319,7 +329,8 @@ void BadgeModuleMediator::fill() {
 
 // --- friends
 
-FriendsModuleMediator::FriendsModuleMediator() : ProfileDataPage(ModuleMediatorMappings::FRIENDS_MODULE, "Friends") {}
+FriendsModuleMediator::FriendsModuleMediator()
+    : ProfileDataPage(ModuleMediatorMappings::FRIENDS_MODULE, texts::prfile::tab_friends) {}
 
 void FriendsModuleMediator::watch() {
     if (own()) {
@@ -340,9 +351,9 @@ void FriendsModuleMediator::fill() {
             cache ? readOr([&] { return cache->getExternalProfileInfo(model_->profileId, false, false); }, nullptr)
                   : nullptr;
         if (!full) return;
-        addLine(std::to_string(full->friendsCount()) + " friends", "friendsCount");
+        addLine(texts::prfile::friends_count(number(full->friendsCount())).str(), "friendsCount");
         const auto& status = full->friendshipStatus();
-        if (status && status->val().view() == "FRIENDS") addLine("You are friends.", "friendship");
+        if (status && status->val().view() == "FRIENDS") addLine(texts::prfile::friends_withYou().str(), "friendship");
         return;
     }
     auto profile = authUser() ? authUser()->profile() : nullptr;
@@ -353,18 +364,21 @@ void FriendsModuleMediator::fill() {
         // The list's entry for inviting friends stands for nobody.
         if (!entry || !entry->isKalvoFriend() || std::dynamic_pointer_cast<InviteInfo>(entry)) continue;
         // A level the list does not know is left out.
-        addLine(nameOf(entry->profileId()) + (entry->level() > 0 ? ", level " + std::to_string(entry->level()) : "") +
-                    (entry->isOnline() ? ", online" : ", offline"),
-                "friend");
+        const Text name(nameOf(entry->profileId()));
+        const Text named =
+            entry->level() > 0 ? texts::prfile::friends_withLevel(Value(name), number(entry->level())) : name;
+        addLine(
+            (entry->isOnline() ? texts::prfile::friends_online : texts::prfile::friends_offline)(Value(named)).str(),
+            "friend");
         ++shown;
     }
-    if (shown == 0) addLine("No friends yet.", "noFriends");
+    if (shown == 0) addLine(texts::prfile::friends_none().str(), "noFriends");
 }
 
 // --- blocked users
 
 BlockedUserModuleMediator::BlockedUserModuleMediator()
-    : ProfileDataPage(ModuleMediatorMappings::BLOCKED_USERS_MODULE, "Blocked users") {}
+    : ProfileDataPage(ModuleMediatorMappings::BLOCKED_USERS_MODULE, texts::prfile::tab_blockedUsers) {}
 
 void BlockedUserModuleMediator::watch() {
     // The session applies each pushed entry to the list, then tells the user data.
@@ -385,14 +399,14 @@ void BlockedUserModuleMediator::fill() {
         row->addChild(name);
         auto button = std::make_shared<uikit::Button>();
         button->setName(Text("unblock"));
-        button->setLabel(Text("Unblock"));
+        button->setLabel(texts::prfile::blocked_unblock);
         rowListeners_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
                                                          weakly(&BlockedUserModuleMediator::unblock, id)));
         row->addChild(button);
         rows_->addChild(row);
         ++shown;
     }
-    if (shown == 0) addLine("Nobody is blocked.", "noBlockedUsers");
+    if (shown == 0) addLine(texts::prfile::blocked_none().str(), "noBlockedUsers");
 }
 
 void BlockedUserModuleMediator::unblock(int32_t profileId) {

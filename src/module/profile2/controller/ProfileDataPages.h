@@ -23,7 +23,7 @@ class VBox;
 // data changes.
 class ProfileDataPage : public ProfileModuleMediator {
 public:
-    ProfileDataPage(std::string_view name, std::string_view title);
+    ProfileDataPage(std::string_view name, const texts::TextRef<0>& title);
     ~ProfileDataPage() override;
 
     void initialize() override;

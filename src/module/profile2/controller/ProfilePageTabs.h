@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/controller/ProfileDataPages.h"
 #include "module/profile2/controller/ProfileModuleMediator.h"
 #include "module/profile2/events/DirectPurchaseEvent.h"
@@ -34,7 +35,9 @@ private:
 class StylesModuleMediator final : public ProfileModuleMediator {
 public:
     StylesModuleMediator(int32_t profileId, bool own)
-        : ProfileModuleMediator(ModuleMediatorMappings::STYLES_MODULE, "Styles"), profileId(profileId), own(own) {
+        : ProfileModuleMediator(ModuleMediatorMappings::STYLES_MODULE, texts::prfile::tab_styles),
+          profileId(profileId),
+          own(own) {
         if (!own) addPageAction("buyLook", [] { return std::make_shared<profile2::DirectPurchaseEvent>(); });
     }
     const int32_t profileId;
@@ -44,7 +47,7 @@ public:
 class ProfileSettingsModuleMediator final : public ProfileModuleMediator {
 public:
     ProfileSettingsModuleMediator()
-        : ProfileModuleMediator(ModuleMediatorMappings::PROFILE_SETTINGS_MODULE, "Settings") {
+        : ProfileModuleMediator(ModuleMediatorMappings::PROFILE_SETTINGS_MODULE, texts::prfile::tab_settings) {
         addPageAction("chooseNewImage", "chooseNewImage");
         addPageAction("deleteProfileImage", "deleteProfileImage");
         addPageAction("uploadVIPPicture", "uploadVIPPicture");
@@ -54,7 +57,8 @@ public:
 // A moderator removes the shown user's picture; the server refuses it without the right.
 class AdminModulMediator final : public ProfileModuleMediator {
 public:
-    AdminModulMediator() : ProfileModuleMediator(ModuleMediatorMappings::ADMIN_MODULE, "Administration") {
+    AdminModulMediator()
+        : ProfileModuleMediator(ModuleMediatorMappings::ADMIN_MODULE, texts::prfile::tab_administration) {
         addPageAction("deleteProfileImage", "deleteProfileImage");
     }
 };

@@ -44,11 +44,11 @@ void CurtainPictureLoad::start(const std::string& url, Done done) {
                                    self->ended(bitmap ? bitmap->bitmapData() : nullptr, {Text("complete"), 0});
                                })));
     for (const char* type : {"ioError", "securityError"})
-        load->listeners_.push_back(info->addEventListener(Text(type), [weak](platform::Event& e) {
-            const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
-            // The failure's kind and number are read from the event first.
-            if (auto self = weak.lock()) self->ended(nullptr, {e.type(), error ? error->errorID : 0});
-        }));
+        load->listeners_.push_back(
+            info->addEventListener(Text(type), platform::weakly(weak, [](CurtainPictureLoad* self, platform::Event& e) {
+                                       const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
+                                       self->ended(nullptr, {e.type(), error ? error->errorID : 0});
+                                   })));
     auto context = std::make_shared<LoaderContext>(true, ApplicationDomainHelper::instance().createNewApplicationDomain(
                                                              platform::ApplicationDomain::currentDomain()));
     load->loader_->load(platform::URLRequest(url), std::move(context));
