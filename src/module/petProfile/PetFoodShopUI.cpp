@@ -140,8 +140,14 @@ void PetFoodShopUI::updateDisplayList(double w, double h) {
     pager_->setActualSize(pagerWidth, pagerHeight);
 }
 
+void PetFoodShopUI::setHost(std::weak_ptr<IPetCardHost> host) {
+    host_ = std::move(host);
+    if (startWanted_ && !host_.expired()) start();
+}
+
 void PetFoodShopUI::start() {
     auto host = host_.lock();
+    startWanted_ = !host;
     if (!host) return;
     host->withShopFactory(
         platform::weakly(platform::weakOf(this), [](PetFoodShopUI* self, std::shared_ptr<CallProxy> proxy) {

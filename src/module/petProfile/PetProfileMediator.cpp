@@ -167,8 +167,9 @@ void PetProfileMediator::buildWindow() {
         }));
         pets->watchPet(petId, watch_);
     }
-    window_->setProfileProxy(model_);
+    // The card reads the signed-on user as soon as it has its pet: its host comes first.
     window_->setCardHost(weakSelf<PetProfileMediator>());
+    window_->setProfileProxy(model_);
     window_->setFeedLimitSource(weakly(&PetProfileMediator::askFeedLimit));
     window_->setUserData(user_);
     window_->setIsOwnPetProfile(isOwnPet());

@@ -8,7 +8,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/utils/TimeUtils.h"
 #include "module/events/events/EventRowClickedEvent.h"
-#include "module/events/model/EventAdminInfo.h"
+#include "module/events/view/EventAdminInfo.h"
 #include "module/events/view/EventGridItem.h"
 #include "module/events/view/EventPanel.h"
 #include "module/events/view/EventRoomItemRenderer.h"

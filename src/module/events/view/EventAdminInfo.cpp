@@ -1,10 +1,11 @@
-#include "module/events/model/EventAdminInfo.h"
+#include "module/events/view/EventAdminInfo.h"
 
 #include <string>
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/events/Events.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -50,9 +51,10 @@ EventAdminInfo::~EventAdminInfo() = default;
 void EventAdminInfo::setEventData(std::shared_ptr<EventInfo> e) {
     eventData_ = std::move(e);
     if (!eventData_) return;
-    userId_->setText(Text("UserId: " + std::to_string(eventData_->ownerProfileId())));
-    name_->setText(Text("Event Name: " + (eventData_->name().isNull() ? std::string() : eventData_->name().str())));
-    id_->setText(Text("Event ID: " + std::to_string(eventData_->id())));
+    userId_->setText(texts::events::adminInfo_userId(Value(Text(std::to_string(eventData_->ownerProfileId())))));
+    name_->setText(
+        texts::events::adminInfo_eventName(Value(eventData_->name().isNull() ? Text("") : eventData_->name())));
+    id_->setText(texts::events::adminInfo_eventId(Value(Text(std::to_string(eventData_->id())))));
 }
 
 void EventAdminInfo::close() {

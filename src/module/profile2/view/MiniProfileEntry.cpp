@@ -1,4 +1,4 @@
-#include "module/profile2/model/MiniProfileEntry.h"
+#include "module/profile2/view/MiniProfileEntry.h"
 
 #include "domain/profile/ProfileInfo.gen.h"
 #include "platform/display/MouseEvent.h"
