@@ -13,7 +13,7 @@
 #include "core/utils/ITickState.h"
 #include "core/utils/TickProvider.h"
 #include "domain/profile/Friends.gen.h"
-#include "module/friends/data/CooldownController.h"
+#include "module/friends/controller/CooldownController.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/value/Runtime.h"

@@ -14,7 +14,7 @@
 #include "domain/content/DictionaryCollection.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
-#include "module/friends/view/FriendsMediator.h"
+#include "module/friends/controller/FriendsMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"

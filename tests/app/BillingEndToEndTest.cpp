@@ -17,7 +17,7 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "module/billingV2/controller/BillingMediator.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"

@@ -15,7 +15,7 @@
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/content/DictionaryCollection.h"
-#include "module/premiumMembership/flex/PremiumMembershipMediator.h"
+#include "module/premiumMembership/controller/PremiumMembershipMediator.h"
 #include "module/world2/room/World2RoomImpl.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/value/ItemPendingError.h"

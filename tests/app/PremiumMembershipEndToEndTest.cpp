@@ -20,7 +20,7 @@
 #include "module/billingV2/controller/BillingMediator.h"
 #include "module/billingV2/view/BillingWindow.h"
 #include "module/guimanager/view/Toolbar.h"
-#include "module/premiumMembership/flex/PremiumMembershipMediator.h"
+#include "module/premiumMembership/controller/PremiumMembershipMediator.h"
 #include "module/premiumMembership/view/NormalVipConfirmationCanvas.h"
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
 #include "module/premiumMembership/view/PremiumMembershipPanel.h"

@@ -1,8 +1,8 @@
 #include "module/avatarContest/KalvoFlexModuleAvatarContest.h"
 
+#include "module/avatarContest/controller/AvatarContestController.h"
+#include "module/avatarContest/controller/AvatarContestMediator.h"
 #include "module/avatarContest/model/AvatarContestProxy.h"
-#include "module/avatarContest/view/AvatarContestController.h"
-#include "module/avatarContest/view/AvatarContestMediator.h"
 
 namespace kalvo {
 

@@ -1,8 +1,8 @@
 #include "module/dualPlayerNextGen/KalvoModuleDualPlayerNextGen.h"
 
 #include "module/dualPlayerNextGen/controller/DualPlayerNextGenController.h"
+#include "module/dualPlayerNextGen/controller/DualPlayerNextGenMediator.h"
 #include "module/dualPlayerNextGen/model/DualPlayerNextGenProxy.h"
-#include "module/dualPlayerNextGen/view/DualPlayerNextGenMediator.h"
 
 namespace kalvo::dualPlayerNextGen {
 

@@ -15,6 +15,7 @@
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/IShopProductsTile.h"
 #include "framework/shop/view/ProductItemRenderer.h"
+#include "module/petProfile/IPetCardHost.h"
 #include "module/petProfile/PetProfile.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
@@ -139,17 +140,23 @@ void PetFoodShopUI::updateDisplayList(double w, double h) {
     pager_->setActualSize(pagerWidth, pagerHeight);
 }
 
+void PetFoodShopUI::setHost(std::weak_ptr<IPetCardHost> host) {
+    host_ = std::move(host);
+    if (startWanted_ && !host_.expired()) start();
+}
+
 void PetFoodShopUI::start() {
-    const auto weak = platform::weakOf(this);
-    Contexts::resolve({Text(contexts::ShopFactory)}, [weak](const std::vector<Value>& proxies) {
-        auto self = weak.lock();
-        auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        if (!self || !proxy) return;
-        self->shopFactory_ = proxy;
-        if (productTagNodes()) return self->showProducts();
-        if (!self->loader_) self->loader_ = ShopConfigurationLoader::create(ShopType::PETFOOD);
-        self->readConfiguration();
-    });
+    auto host = host_.lock();
+    startWanted_ = !host;
+    if (!host) return;
+    host->withShopFactory(
+        platform::weakly(platform::weakOf(this), [](PetFoodShopUI* self, std::shared_ptr<CallProxy> proxy) {
+            if (!proxy) return;
+            self->shopFactory_ = proxy;
+            if (productTagNodes()) return self->showProducts();
+            if (!self->loader_) self->loader_ = ShopConfigurationLoader::create(ShopType::PETFOOD);
+            self->readConfiguration();
+        }));
 }
 
 void PetFoodShopUI::readConfiguration() {
@@ -210,11 +217,11 @@ void PetFoodShopUI::showProducts() {
             pageableProductData_->addEventListener(Text("change"), weakly(weak, &PetFoodShopUI::pageChanged));
     }
     const auto weak = platform::weakOf(this);
-    tileChoice_ = list.addEventListener(Text(AddProductEvent::ADD_PRODUCT), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        auto* choice = dynamic_cast<AddProductEvent*>(&e);
-        if (self && choice) self->chooseProduct(choice->product);
-    });
+    tileChoice_ = list.addEventListener(Text(AddProductEvent::ADD_PRODUCT),
+                                        platform::weakly(weak, [](PetFoodShopUI* self, platform::Event& e) {
+                                            if (auto* choice = dynamic_cast<AddProductEvent*>(&e))
+                                                self->chooseProduct(choice->product);
+                                        }));
     tileListBackground_->addChild(std::dynamic_pointer_cast<platform::DisplayObject>(list.shared_from_this()));
     setCurrentState(Text());
     invalidateDisplayList();

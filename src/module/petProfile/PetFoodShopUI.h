@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
@@ -10,6 +11,7 @@ namespace kalvo {
 
 class AbstractPageableData;
 class CallProxy;
+class IPetCardHost;
 class IProduct;
 class IShopProductsTile;
 class PageableDataPager;
@@ -44,6 +46,9 @@ public:
 
     const Text& petName() const { return petName_; }
     void setPetName(Text name);
+    // Where the shop gets its shop factory; held weakly (the host owns the window).
+    // A shop made before its host (a pooled window) starts once the host is there.
+    void setHost(std::weak_ptr<IPetCardHost> host);
     const std::shared_ptr<IProduct>& selectedProduct() const { return selectedProduct_; }
     const std::shared_ptr<AbstractPageableData>& pageableProductData() const { return pageableProductData_; }
     const std::shared_ptr<IShopProductsTile>& shopTile() const { return shopTile_; }
@@ -70,6 +75,8 @@ private:
 
     Text petName_ = Text("JOHN DOE");
     std::shared_ptr<CallProxy> shopFactory_;
+    std::weak_ptr<IPetCardHost> host_;
+    bool startWanted_ = false;
     std::shared_ptr<ShopConfigurationLoader> loader_;
     std::shared_ptr<IShopProductsTile> shopTile_;
     std::shared_ptr<AbstractPageableData> pageableProductData_;

@@ -18,14 +18,12 @@ PetProfileController::~PetProfileController() = default;
 
 void PetProfileController::initialize() {
     std::weak_ptr<PetProfileController> weak = weakSelf<PetProfileController>();
-    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
-                                                                         [weak](platform::Event&) {
-                                                                             // The client goes: the pets' windows go
-                                                                             // with this context.
-                                                                             if (auto self = weak.lock())
-                                                                                 if (auto context = self->facade())
-                                                                                     context->deleteContext();
-                                                                         });
+    clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(
+        Text(ClientCloseDispatcher::CLOSE), platform::weakly(weak, [](PetProfileController* self, platform::Event&) {
+            // The client goes: the pets' windows go
+            // with this context.
+            if (auto context = self->facade()) context->deleteContext();
+        }));
 }
 
 void PetProfileController::dispose() {

@@ -161,13 +161,14 @@ void PetProfileMediator::buildWindow() {
     }
     if (pets) {
         const auto weak = weakSelf<PetProfileMediator>();
-        watch_ = std::make_shared<Function>([weak](Args args) -> Value {
-            auto self = weak.lock();
-            if (self && args.size() > 1) self->presence(platform::toBoolean(args[1]));
+        watch_ = std::make_shared<Function>(platform::weakly(weak, [](PetProfileMediator* self, Args args) -> Value {
+            if (args.size() > 1) self->presence(platform::toBoolean(args[1]));
             return Value();
-        });
+        }));
         pets->watchPet(petId, watch_);
     }
+    // The card reads the signed-on user as soon as it has its pet: its host comes first.
+    window_->setCardHost(weakSelf<PetProfileMediator>());
     window_->setProfileProxy(model_);
     window_->setFeedLimitSource(weakly(&PetProfileMediator::askFeedLimit));
     window_->setUserData(user_);
@@ -212,20 +213,20 @@ void PetProfileMediator::listenToWindow() {
     auto on = [&](const char* type, auto handler) {
         windowListening_.push_back(window_->addEventListener(Text(type), weakly(handler)));
     };
-    windowListening_.push_back(
-        window_->addEventListener(Text("close"), [weak = weakSelf<PetProfileMediator>()](platform::Event& e) {
-            e.stopImmediatePropagation();
+    windowListening_.push_back(window_->addEventListener(
+        Text("close"), [close = platform::weakly(weakSelf<PetProfileMediator>(), &PetProfileMediator::deleteContext)](
+                           platform::Event& e) mutable {
             // The close stops here even once the mediator is gone.
-            if (auto self = weak.lock()) self->deleteContext();
+            e.stopImmediatePropagation();
+            close();
         }));
     on(KalvoWindow::MINIMIZE, &PetProfileMediator::minimize);
-    tricksCreated_ = window_->addEventListener(Text(PetProfileWindow::TRICKS_CREATED),
-                                               [weak = weakSelf<PetProfileMediator>()](platform::Event&) {
-                                                   auto self = weak.lock();
-                                                   if (!self) return;
-                                                   self->tricksCreated_.reset();
-                                                   self->buildTricks();
-                                               });
+    tricksCreated_ = window_->addEventListener(
+        Text(PetProfileWindow::TRICKS_CREATED),
+        platform::weakly(weakSelf<PetProfileMediator>(), [](PetProfileMediator* self, platform::Event&) {
+            self->tricksCreated_.reset();
+            self->buildTricks();
+        }));
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_ADDED),
                                                          weakly(&PetProfileMediator::watchFollowing, true)));
     windowListening_.push_back(window_->addEventListener(Text(PetProfileWindow::TRICKS_REMOVED),
@@ -253,12 +254,12 @@ void PetProfileMediator::buildTricks() {
         button->setButtonIcon(Value(Text(std::string("com.kalvo.uikit.assets::") + std::string(trickIcon(n)))));
         std::weak_ptr<TrickButton> weakButton = button;
         trickListening_.push_back(button->addEventListener(
-            Text(platform::MouseEvent::CLICK), [weak = weakSelf<PetProfileMediator>(), weakButton](platform::Event&) {
-                auto self = weak.lock();
+            Text(platform::MouseEvent::CLICK),
+            platform::weakly(weakSelf<PetProfileMediator>(), [weakButton](PetProfileMediator* self, platform::Event&) {
                 auto clicked = weakButton.lock();
                 // A locked trick's button takes no pointer: only unlocked tricks get here.
-                if (self && clicked && clicked->trickUnlocked()) self->trickClicked(clicked);
-            }));
+                if (clicked && clicked->trickUnlocked()) self->trickClicked(clicked);
+            })));
         window_->petTricksUI()->addChild(button);
         trickButtons_.push_back(button);
         if (n == FOLLOW_ME) {
@@ -270,9 +271,10 @@ void PetProfileMediator::buildTricks() {
     window_->petTricksUI()->invalidateDisplayList();
     window_->invalidateDisplayList();
     const auto weak = weakSelf<PetProfileMediator>();
-    Contexts::resolve({Text(contexts::Chat)}, [weak](const std::vector<Value>& proxies) {
-        if (auto self = weak.lock(); self && !proxies.empty()) self->chat_ = proxies.front().as<CallProxy>();
-    });
+    Contexts::resolve({Text(contexts::Chat)},
+                      platform::weakly(weak, [](PetProfileMediator* self, const std::vector<Value>& proxies) {
+                          if (!proxies.empty()) self->chat_ = proxies.front().as<CallProxy>();
+                      }));
     petTricksUICreated_ = true;
     updateUnlocks();
 }
@@ -391,21 +393,22 @@ void PetProfileMediator::skuArrived(const Text& userName, const Value& answer) {
     const Text sku = result.isNullish() ? Text() : platform::coerceText(result);
     if (sku.isNull() || sku.empty()) return;
     const auto weak = weakSelf<PetProfileMediator>();
-    Contexts::resolve({Text(contexts::WorldShopFactory)}, [weak, sku, userName](const std::vector<Value>& proxies) {
-        auto self = weak.lock();
-        auto factory = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
-        auto context = self && !self->disposed_ ? self->facade() : nullptr;
-        // The context is gone, or an earlier purchase's shop is still open in it.
-        if (!factory || !context || context->retrieveMediator(Text(WORLD_SHOP))) return;
-        auto member = std::dynamic_pointer_cast<IControllerMediator>(
-            factory->as<IShopFurnitureFactory>().getFurnitureShopMediator());
-        if (!member) return;
-        context->registerMediator(member);
-        if (auto shop = std::dynamic_pointer_cast<IShop>(member)) {
-            auto skus = std::make_shared<Array>(ValueList{Value(sku)});
-            shop->openShopWithDirectPurchase(skus, userName);
-        }
-    });
+    Contexts::resolve(
+        {Text(contexts::WorldShopFactory)},
+        platform::weakly(weak, [sku, userName](PetProfileMediator* self, const std::vector<Value>& proxies) {
+            auto factory = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
+            auto context = !self->disposed_ ? self->facade() : nullptr;
+            // The context is gone, or an earlier purchase's shop is still open in it.
+            if (!factory || !context || context->retrieveMediator(Text(WORLD_SHOP))) return;
+            auto member = std::dynamic_pointer_cast<IControllerMediator>(
+                factory->as<IShopFurnitureFactory>().getFurnitureShopMediator());
+            if (!member) return;
+            context->registerMediator(member);
+            if (auto shop = std::dynamic_pointer_cast<IShop>(member)) {
+                auto skus = std::make_shared<Array>(ValueList{Value(sku)});
+                shop->openShopWithDirectPurchase(skus, userName);
+            }
+        }));
 }
 
 // --- minimise, restore, close
@@ -451,6 +454,47 @@ void PetProfileMediator::deleteContext() {
     if (auto context = facade()) context->deleteContext();
 }
 
+// --- IPetCardHost
+
+std::shared_ptr<CallProxy> PetProfileMediator::profileCache() {
+    return available(contexts::ProfileManager);
+}
+
+std::shared_ptr<IUserData> PetProfileMediator::authUser() {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+bool PetProfileMediator::strokePet(const Text& petId, std::shared_ptr<IResponder> responder) {
+    auto pets = available<IPetController>(contexts::PetController);
+    return pets && pets->stroke(petId, std::move(responder));
+}
+
+// The shops' contexts may still have to load: they are resolved, not looked up.
+void PetProfileMediator::openPetShop(const Text& petId) {
+    Contexts::resolve({Text(contexts::PetShop)}, [petId](const std::vector<Value>& proxies) {
+        if (auto shop = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+            shop->as<IPetShop>().openPetShopWithPetProfilId(petId);
+    });
+}
+
+void PetProfileMediator::openPetGiftShop(std::shared_ptr<PetProfile> pet) {
+    Contexts::resolve({Text(contexts::PetGiftShop)}, [pet](const std::vector<Value>& proxies) {
+        if (auto shop = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
+            shop->as<IPetGiftShop>().setPetReceiver(pet);
+    });
+}
+
+void PetProfileMediator::showProfile(int32_t profileId) {
+    if (auto bus = available<IProfile2Controller>(contexts::WorldBus)) bus->showProfile(profileId);
+}
+
+void PetProfileMediator::withShopFactory(std::function<void(std::shared_ptr<CallProxy>)> use) {
+    Contexts::resolve({Text(contexts::ShopFactory)}, [use = std::move(use)](const std::vector<Value>& proxies) {
+        use(proxies.empty() ? nullptr : proxies.front().as<CallProxy>());
+    });
+}
+
 void PetProfileMediator::dispose() {
     disposed_ = true;
     followWatch_.reset();
@@ -460,6 +504,7 @@ void PetProfileMediator::dispose() {
         trickListening_.clear();
         tricksCreated_.reset();
         window_->setProfileProxy(nullptr);
+        window_->setCardHost({});
         window_->setFeedLimitSource(nullptr);
         window_->setUserData(nullptr);
         window_->setAvatarPositionDispatcher(nullptr);

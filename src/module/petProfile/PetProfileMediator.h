@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "module/petProfile/IPetCardHost.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -28,7 +29,7 @@ class TrickButton;
 // the window beside the pet, keeps the model's presence and the tricks' locks current, sends a
 // chosen trick as a chat line, feeds the chosen food (one request at a time), tells the room of
 // a new name, opens the shop for a pet like this one, and minimises, restores and closes.
-class PetProfileMediator : public ControllerMediator, public IPetProfile {
+class PetProfileMediator : public ControllerMediator, public IPetProfile, public IPetCardHost {
 public:
     static constexpr std::string_view NAME = "PetProfileMediator";
     static constexpr const char* CHANGED_MESSAGE_TYPE = "com.kalvo.service.room.message.BasePetProfileChangedMessage";
@@ -55,6 +56,15 @@ public:
     // IPetProfile
     void maximizePetProfileWindow() override;
     void closePetProfileWindow() override;
+
+    // IPetCardHost: the card's and the food shop's ways out of the window.
+    std::shared_ptr<CallProxy> profileCache() override;
+    std::shared_ptr<IUserData> authUser() override;
+    bool strokePet(const Text& petId, std::shared_ptr<IResponder> responder) override;
+    void openPetShop(const Text& petId) override;
+    void openPetGiftShop(std::shared_ptr<PetProfile> pet) override;
+    void showProfile(int32_t profileId) override;
+    void withShopFactory(std::function<void(std::shared_ptr<CallProxy>)> use) override;
 
     // Adds the window and places it.
     void openProfile();

@@ -16,6 +16,7 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "module/petProfile/DirectPurchasePetEvent.h"
+#include "module/petProfile/IPetCardHost.h"
 #include "module/petProfile/PawWithNumber.h"
 #include "module/petProfile/PetCategoryButton.h"
 #include "module/petProfile/PetProfile.texts.h"
@@ -74,8 +75,9 @@ std::shared_ptr<PetCategoryButton> categoryButton(const char* name, const char* 
     return button;
 }
 
-std::shared_ptr<IProfileHost::Stub> profileCache() {
-    auto proxy = Contexts::available(contexts::ProfileManager);
+std::shared_ptr<IProfileHost::Stub> profileCache(const std::weak_ptr<IPetCardHost>& host) {
+    auto shown = host.lock();
+    auto proxy = shown ? shown->profileCache() : nullptr;
     return proxy ? std::make_shared<IProfileHost::Stub>(proxy) : nullptr;
 }
 
@@ -162,6 +164,10 @@ void PetProfileUI::listenClick(const std::shared_ptr<platform::UIComponent>& con
 
 // --- inputs
 
+void PetProfileUI::setHost(std::weak_ptr<IPetCardHost> host) {
+    host_ = std::move(host);
+}
+
 void PetProfileUI::setProfileProxy(std::shared_ptr<PetProfileProxy> proxy) {
     // The signed-on user's compact profile is taken once, when the card is first given its pet.
     if (!authUserAsked_ && !closed_) {
@@ -189,13 +195,13 @@ void PetProfileUI::watchModel() {
     modelWatch_.clear();
     if (!profileProxy_) return refresh();
     const auto weak = platform::weakOf(this);
-    modelWatch_.push_back(profileProxy_->addEventListener(Text("propertyChange"), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
-        if (!self || !change) return;
-        const auto property = change->property().view();
-        if (property == "petProfile" || property == "petBaseProfile") self->refresh();
-    }));
+    modelWatch_.push_back(profileProxy_->addEventListener(
+        Text("propertyChange"), platform::weakly(weak, [](PetProfileUI* self, platform::Event& e) {
+            auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e);
+            if (!change) return;
+            const auto property = change->property().view();
+            if (property == "petProfile" || property == "petBaseProfile") self->refresh();
+        })));
 }
 
 int32_t PetProfileUI::ownerId() const {
@@ -257,22 +263,22 @@ void PetProfileUI::refresh() {
 
 void PetProfileUI::showOwnerName() {
     const int32_t owner = ownerId();
-    auto cache = profileCache();
+    auto cache = profileCache(host_);
     if (owner <= 0 || !cache) return;
     const auto weak = platform::weakOf(this);
     platform::readOrRetry(
         [&] {
             if (auto profile = cache->getBaseProfileInfo(owner)) petOwnerName_->setText(profile->name());
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->closed_) self->showOwnerName();
-        });
+        platform::weaklyGuarded(
+            weak, [](PetProfileUI& s) { return !s.closed_; },
+            [](PetProfileUI* self, const Value&) { self->showOwnerName(); }));
 }
 
 void PetProfileUI::loadBaseAuthUser() {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
-    auto cache = profileCache();
+    auto host = host_.lock();
+    auto user = host ? host->authUser() : nullptr;
+    auto cache = profileCache(host_);
     if (!user || !cache) return;
     const int32_t id = user->profileId();
     const auto weak = platform::weakOf(this);
@@ -286,9 +292,9 @@ void PetProfileUI::loadBaseAuthUser() {
                     observable->addEventListener(Text("propertyChange"), weakly(weak, &PetProfileUI::updateButtons));
             updateButtons();
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->closed_) self->loadBaseAuthUser();
-        });
+        platform::weaklyGuarded(
+            weak, [](PetProfileUI& s) { return !s.closed_; },
+            [](PetProfileUI* self, const Value&) { self->loadBaseAuthUser(); }));
 }
 
 void PetProfileUI::updateButtons() {
@@ -318,13 +324,12 @@ void PetProfileUI::setStroking(bool v) {
 
 void PetProfileUI::stroke() {
     if (!profileProxy_) return;
-    auto pets = Contexts::available(contexts::PetController);
-    if (!pets) return;
+    auto host = host_.lock();
+    if (!host) return;
     setStroking(true);
     const auto weak = platform::weakOf(this);
     auto done = weakly(weak, &PetProfileUI::setStroking, false);
-    if (!pets->as<IPetController>().stroke(profileProxy_->petProfileId(), makeResponder(done, done)))
-        setStroking(false);
+    if (!host->strokePet(profileProxy_->petProfileId(), makeResponder(done, done))) setStroking(false);
 }
 
 void PetProfileUI::feed() {
@@ -338,20 +343,10 @@ void PetProfileUI::tricks() {
 
 void PetProfileUI::openShop() {
     if (!profileProxy_) return;
-    if (isOwnPetProfile_) {
-        const Text petId = profileProxy_->petProfileId();
-        Contexts::resolve({Text(contexts::PetShop)}, [petId](const std::vector<Value>& proxies) {
-            if (auto shop = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
-                shop->as<IPetShop>().openPetShopWithPetProfilId(petId);
-        });
-        return;
-    }
-    auto pet = profileProxy_->petProfile();
-    if (!pet) return;
-    Contexts::resolve({Text(contexts::PetGiftShop)}, [pet](const std::vector<Value>& proxies) {
-        if (auto shop = proxies.empty() ? nullptr : proxies.front().as<CallProxy>())
-            shop->as<IPetGiftShop>().setPetReceiver(pet);
-    });
+    auto host = host_.lock();
+    if (!host) return;
+    if (isOwnPetProfile_) return host->openPetShop(profileProxy_->petProfileId());
+    if (auto pet = profileProxy_->petProfile()) host->openPetGiftShop(pet);
 }
 
 void PetProfileUI::pictureClicked() {
@@ -365,7 +360,7 @@ void PetProfileUI::purchaseImageClicked() {
 
 void PetProfileUI::directPurchase() {
     const int32_t owner = ownerId();
-    auto cache = profileCache();
+    auto cache = profileCache(host_);
     if (owner <= 0 || !cache) return;
     const auto weak = platform::weakOf(this);
     platform::readOrRetry(
@@ -375,16 +370,16 @@ void PetProfileUI::directPurchase() {
             dispatchEvent(std::make_shared<DirectPurchasePetEvent>(Text(DirectPurchasePetEvent::DIRECT_PURCHASE_PET),
                                                                    name, true));
         },
-        [weak](const Value&) {
-            if (auto self = weak.lock(); self && !self->closed_) self->directPurchase();
-        });
+        platform::weaklyGuarded(
+            weak, [](PetProfileUI& s) { return !s.closed_; },
+            [](PetProfileUI* self, const Value&) { self->directPurchase(); }));
 }
 
 void PetProfileUI::ownerClicked() {
     const int32_t owner = ownerId();
-    auto bus = Contexts::available(contexts::WorldBus);
-    if (owner <= 0 || !bus) return;
-    bus->as<IProfile2Controller>().showProfile(owner);
+    auto host = host_.lock();
+    if (owner <= 0 || !host) return;
+    host->showProfile(owner);
 }
 
 void PetProfileUI::editClicked() {

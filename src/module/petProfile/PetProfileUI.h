@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
@@ -10,6 +11,7 @@
 namespace kalvo {
 
 class ColorProgressBar;
+class IPetCardHost;
 class EditTextValueButton;
 class IBaseProfileInfo;
 class LazyImage;
@@ -50,6 +52,8 @@ public:
 
     const std::shared_ptr<PetProfileProxy>& profileProxy() const { return profileProxy_; }
     void setProfileProxy(std::shared_ptr<PetProfileProxy> proxy);
+    // Where the card's links and actions go; held weakly (the host owns the window).
+    void setHost(std::weak_ptr<IPetCardHost> host);
     bool isOwnPetProfile() const { return isOwnPetProfile_; }
     void setIsOwnPetProfile(bool v);
     bool isPetInRoom() const { return isPetInRoom_; }
@@ -108,6 +112,7 @@ private:
     void listenClick(const std::shared_ptr<platform::UIComponent>& control, void (PetProfileUI::*action)());
 
     std::shared_ptr<PetProfileProxy> profileProxy_;
+    std::weak_ptr<IPetCardHost> host_;
     bool isOwnPetProfile_ = true;
     bool isPetInRoom_ = true;
     std::shared_ptr<PetProfileUpdateForm> form_;

@@ -145,6 +145,11 @@ PetProfileWindow::PetProfileWindow()
 
 PetProfileWindow::~PetProfileWindow() = default;
 
+void PetProfileWindow::setCardHost(const std::weak_ptr<IPetCardHost>& host) {
+    petProfileUI_->setHost(host);
+    foodShop_->setHost(host);
+}
+
 void PetProfileWindow::setProfileProxy(std::shared_ptr<PetProfileProxy> proxy) {
     if (proxy == profileProxy_) return;
     const Value old(std::static_pointer_cast<Object>(profileProxy_));

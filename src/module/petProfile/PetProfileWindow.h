@@ -11,6 +11,7 @@
 
 namespace kalvo {
 
+class IPetCardHost;
 class PetFoodShopUI;
 class PetProfileProxy;
 class PetProfileUI;
@@ -46,6 +47,8 @@ public:
 
     const std::shared_ptr<PetProfileProxy>& profileProxy() const { return profileProxy_; }
     void setProfileProxy(std::shared_ptr<PetProfileProxy> proxy);
+    // Hands the card and the food shop what they reach beyond the window.
+    void setCardHost(const std::weak_ptr<IPetCardHost>& host);
     bool isOwnPetProfile() const { return isOwnPetProfile_; }
     void setIsOwnPetProfile(bool v);
     int32_t timeLeftToNextFeed() const { return timeLeftToNextFeed_; }

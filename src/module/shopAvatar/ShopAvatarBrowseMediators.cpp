@@ -72,15 +72,14 @@ void ShopAvatarCatalogBrowseMediator::initialize() {
     auto model = std::dynamic_pointer_cast<ShopAvatarProxy>(shopProxy);
     if (!model) return;
     std::weak_ptr<ShopAvatarCatalogBrowseMediator> weak = weakSelf<ShopAvatarCatalogBrowseMediator>();
-    auto deliver = [weak] {
-        auto self = weak.lock();
-        auto shown = self ? std::dynamic_pointer_cast<ShopAvatarProxy>(self->shopProxy) : nullptr;
-        auto browser = self ? std::dynamic_pointer_cast<ShopAvatarCatalogBrowser>(self->panel()) : nullptr;
+    auto deliver = platform::weakly(weak, [](ShopAvatarCatalogBrowseMediator* self) {
+        auto shown = std::dynamic_pointer_cast<ShopAvatarProxy>(self->shopProxy);
+        auto browser = std::dynamic_pointer_cast<ShopAvatarCatalogBrowser>(self->panel());
         if (shown && browser) browser->setAvatarConfig(shown->avatarConfig());
-    };
+    });
     deliver();
-    changeWatchers.push_back(model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
-                                                                   [deliver](platform::Event&) { deliver(); }));
+    changeWatchers.push_back(
+        model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED), deliver));
 }
 
 // --- owned items
@@ -147,12 +146,11 @@ void ShopAvatarInventoryBrowseMediator::applyMarkedLineItem(std::shared_ptr<ILin
     }
     if (auto* events = dynamic_cast<platform::EventDispatcher*>(sexChangeBubble_.get()))
         bubbleClosed_ = events->addEventListener(
-            Text("bubbleClosed"), [weak = weakSelf<ShopAvatarInventoryBrowseMediator>()](platform::Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->bubbleClosed_ = {};
-                self->sexChangeBubble_.reset();
-            });
+            Text("bubbleClosed"), platform::weakly(weakSelf<ShopAvatarInventoryBrowseMediator>(),
+                                                   [](ShopAvatarInventoryBrowseMediator* self, platform::Event&) {
+                                                       self->bubbleClosed_ = {};
+                                                       self->sexChangeBubble_.reset();
+                                                   }));
 }
 
 void ShopAvatarInventoryBrowseMediator::removeBubble() {

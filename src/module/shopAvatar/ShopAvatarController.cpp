@@ -157,14 +157,15 @@ void ShopAvatarController::setupShopConfiguration(std::shared_ptr<ShopConfigurat
     } catch (ItemPendingError& pending) {
         std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
         pending.addResponder(makeResponder(
-            [weak, loader](const Value&) {
-                if (auto self = weak.lock(); self && self->inContext()) self->setupShopConfiguration(loader);
-            },
-            [weak, loader](const Value&) {
-                // The framework reports the fault.
-                if (auto self = weak.lock(); self && self->inContext())
+            platform::weaklyGuarded(
+                weak, [](ShopAvatarController& s) { return s.inContext(); },
+                [loader](ShopAvatarController* self, const Value&) { self->setupShopConfiguration(loader); }),
+            platform::weaklyGuarded(
+                weak, [](ShopAvatarController& s) { return s.inContext(); },
+                [loader](ShopAvatarController* self, const Value&) {
+                    // The framework reports the fault.
                     self->ShopController::setupShopConfiguration(loader);
-            }));
+                })));
         return;
     } catch (const Error&) {
         // The framework reads the configuration again and reports the failure.
@@ -235,11 +236,11 @@ void ShopAvatarController::setAvatarConfigImpl(std::shared_ptr<IRenderConfig> co
         if (auto source = std::dynamic_pointer_cast<WireEventSource>(config)) {
             std::weak_ptr<IRenderConfig> weakConfig = config;
             extractedAgain_ = source->addEventListener(
-                Text("extracted"), [weak = weakSelf<ShopAvatarController>(), weakConfig](platform::Event&) {
-                    auto self = weak.lock();
-                    auto shown = weakConfig.lock();
-                    if (self && shown) self->watchConfigCollections(shown);
-                });
+                Text("extracted"), platform::weakly(weakSelf<ShopAvatarController>(),
+                                                    [weakConfig](ShopAvatarController* self, platform::Event&) {
+                                                        if (auto shown = weakConfig.lock())
+                                                            self->watchConfigCollections(shown);
+                                                    }));
         }
     } else if (type == AvatarType::TYPE1_VALUE) {
         auto host = available<IUserHost>(contexts::User);
@@ -272,13 +273,12 @@ void ShopAvatarController::loadSelectedTemplates(TemplatesLoaded callback) {
     auto reference = std::make_shared<ObjectRefImpl>(Text(SELECTED_TEMPLATES));
     reference->invalidate();
     std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
-    auto arrived = [weak, callback](const Value& data) {
-        auto self = weak.lock();
+    auto arrived = platform::weakly(weak, [callback](ShopAvatarController* self, const Value& data) {
         auto templates = data.as<AvatarSelectedTemplates>();
-        if (!self || !templates) return;
+        if (!templates) return;
         if (auto model = self->shopAvatarProxy()) model->setAvatarSelectedTemplates(templates);
         if (callback) callback();
-    };
+    });
     try {
         Value data;
         // A failed load is dropped: the shop keeps what it shows.
@@ -315,14 +315,13 @@ void ShopAvatarController::loadTemplate(TemplateKind kind, std::shared_ptr<Avata
     auto model = shopAvatarProxy();
     if (!model) return;
     if (sex) setAvatarSex(sex);
-    auto load = [weak = weakSelf<ShopAvatarController>(), kind] {
-        auto self = weak.lock();
-        auto shown = self ? self->shopAvatarProxy() : nullptr;
+    auto load = platform::weakly(weakSelf<ShopAvatarController>(), [kind](ShopAvatarController* self) {
+        auto shown = self->shopAvatarProxy();
         if (!shown || !shown->avatarSelectedTemplates()) return;
         const auto& templates = shown->avatarSelectedTemplates();
         self->loadTemplateNamed(kind == TemplateKind::Default ? self->getDefaultTemplateName(templates)
                                                               : self->getNakedTemplateName(templates));
-    };
+    });
     if (model->avatarSelectedTemplates())
         load();
     else
@@ -462,21 +461,19 @@ void ShopAvatarController::renameStyle(const std::shared_ptr<AvatarStyle>& curre
                                        const std::shared_ptr<AvatarStyle>& renamed) {
     std::weak_ptr<ShopAvatarController> weak = weakSelf<ShopAvatarController>();
     storeRenamedStyle(current, renamed,
-                      makeResponder(
-                          [weak](const Value& answer) {
-                              auto self = weak.lock();
-                              auto model = self ? self->shopAvatarProxy() : nullptr;
-                              if (!model) return;
-                              if (auto stored = resultOf(answer).as<AvatarStyle>()) model->setAvatarStyle(stored);
-                              model->setIsUpdatingStyleName(false);
-                          },
-                          [weak](const Value& fault) {
-                              auto self = weak.lock();
-                              if (!self) return;
-                              // The style keeps its old name.
-                              self->log().warn("onUpdateAvatarStyleFault \nfault:{0}", {fault});
-                              if (auto model = self->shopAvatarProxy()) model->setIsUpdatingStyleName(false);
-                          }));
+                      makeResponder(platform::weakly(weak,
+                                                     [](ShopAvatarController* self, const Value& answer) {
+                                                         auto model = self->shopAvatarProxy();
+                                                         if (!model) return;
+                                                         if (auto stored = resultOf(answer).as<AvatarStyle>())
+                                                             model->setAvatarStyle(stored);
+                                                         model->setIsUpdatingStyleName(false);
+                                                     }),
+                                    platform::weakly(weak, [](ShopAvatarController* self, const Value& fault) {
+                                        // The style keeps its old name.
+                                        self->log().warn("onUpdateAvatarStyleFault \nfault:{0}", {fault});
+                                        if (auto model = self->shopAvatarProxy()) model->setIsUpdatingStyleName(false);
+                                    })));
 }
 
 void ShopAvatarController::storeRenamedStyle(const std::shared_ptr<AvatarStyle>& current,
@@ -533,13 +530,14 @@ void ShopAvatarController::startPostPurchaseAction(std::shared_ptr<IResponder> r
         }
         model->setAvatarIsRendering(true);
         std::weak_ptr<IPostPurchaseAction> weakAction = action;
-        renderStart_ = loop().setTimeout(RENDER_START_DELAY_MS, [weak = weakSelf<ShopAvatarController>(), weakAction] {
-            auto self = weak.lock();
-            auto started = weakAction.lock();
-            auto shown = self ? self->shopAvatarProxy() : nullptr;
-            // A cancel in between has cleared (and disposed) the action.
-            if (shown && started && shown->postPurchaseAction() == started) started->startRendering();
-        });
+        renderStart_ = loop().setTimeout(
+            RENDER_START_DELAY_MS,
+            platform::weakly(weakSelf<ShopAvatarController>(), [weakAction](ShopAvatarController* self) {
+                auto started = weakAction.lock();
+                auto shown = self->shopAvatarProxy();
+                // A cancel in between has cleared (and disposed) the action.
+                if (shown && started && shown->postPurchaseAction() == started) started->startRendering();
+            }));
     } else {
         action->storeNewAvatar(model->avatarStyle() ? model->avatarStyle()->avatarBaseUri() : Text());
     }

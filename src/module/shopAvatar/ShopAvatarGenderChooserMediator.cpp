@@ -199,14 +199,14 @@ void ShopAvatarGenderChooserMediator::initialize() {
     ShopSubviewMediator::initialize();
     auto model = std::dynamic_pointer_cast<BaseShopAvatarProxy>(shopProxy);
     if (!model) return;
-    auto deliver = [weak = weakSelf<ShopAvatarGenderChooserMediator>()] {
-        auto self = weak.lock();
-        auto shown = self ? std::dynamic_pointer_cast<BaseShopAvatarProxy>(self->shopProxy) : nullptr;
-        if (auto* view = self ? self->chooser() : nullptr; view && shown) view->setAvatarConfig(shown->avatarConfig());
-    };
+    auto deliver =
+        platform::weakly(weakSelf<ShopAvatarGenderChooserMediator>(), [](ShopAvatarGenderChooserMediator* self) {
+            auto shown = std::dynamic_pointer_cast<BaseShopAvatarProxy>(self->shopProxy);
+            if (auto* view = self->chooser(); view && shown) view->setAvatarConfig(shown->avatarConfig());
+        });
     deliver();
-    changeWatchers.push_back(model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED),
-                                                                   [deliver](platform::Event&) { deliver(); }));
+    changeWatchers.push_back(
+        model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_CHANGED), deliver));
 }
 
 void ShopAvatarGenderChooserMediator::dispose() {

@@ -80,9 +80,8 @@ void ShopAvatarMediator::initialize() {
     if (!window()) return;
     window()->setAutomationName(Text(AUTOMATION_NAME));
     changeGender_ = window()->addEventListener(
-        Text(ShopAvatarEvent::CHANGE_GENDER), [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
+        Text(ShopAvatarEvent::CHANGE_GENDER),
+        platform::weakly(weakSelf<ShopAvatarMediator>(), [](ShopAvatarMediator* self, platform::Event&) {
             const ClassInfo* chooser = Runtime::current().classes().findClass(GENDER_CHOOSER_CLASS);
             if (!chooser) {
                 self->log().warn("the gender chooser is not built in");
@@ -91,7 +90,7 @@ void ShopAvatarMediator::initialize() {
             self->setCurrentBrowseStrategy(
                 {Text("ShopAvatarGenderChooserMediator"),
                  [chooser] { return std::dynamic_pointer_cast<ShopSubviewMediator>(chooser->create()); }});
-        });
+        }));
 }
 
 void ShopAvatarMediator::dispose() {
@@ -179,22 +178,19 @@ void ShopAvatarMediator::directPurchaseConfigLoaded(const Value& data) {
     layer->setWidth(SEX_CHANGE_WIDTH);
     layer->setHeight(SEX_CHANGE_HEIGHT);
     std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
-    layer->addButton(Text("DirectPurchaseConfirmSexChange"), [weak](KalvoVMDataEvent& event) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->removeConfirmation(overlayOf(event));
-        if (auto shown = self->avatarShopProxy()) shown->setChangeSex(true);
-        self->loadAvatarDescription();
-    });
-    layer->addButton(
-        Text("generalCancel"),
-        [weak](KalvoVMDataEvent& event) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->removeConfirmation(overlayOf(event));
-            self->deleteShopContext();
-        },
-        Text("toolbar"));
+    layer->addButton(Text("DirectPurchaseConfirmSexChange"),
+                     platform::weakly(weak, [](ShopAvatarMediator* self, KalvoVMDataEvent& event) {
+                         self->removeConfirmation(overlayOf(event));
+                         if (auto shown = self->avatarShopProxy()) shown->setChangeSex(true);
+                         self->loadAvatarDescription();
+                     }));
+    layer->addButton(Text("generalCancel"),
+                     platform::weakly(weak,
+                                      [](ShopAvatarMediator* self, KalvoVMDataEvent& event) {
+                                          self->removeConfirmation(overlayOf(event));
+                                          self->deleteShopContext();
+                                      }),
+                     Text("toolbar"));
     showConfirmation(layer);
 }
 
@@ -202,27 +198,24 @@ void ShopAvatarMediator::directPurchaseConfigLoaded(const Value& data) {
 
 void ShopAvatarMediator::loadAvatarDescription() {
     std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
-    auto fault = [weak](const Value& answer) {
-        auto self = weak.lock();
-        if (!self) return;
+    auto fault = platform::weakly(weak, [](ShopAvatarMediator* self, const Value& answer) {
         self->log().warn("AvatarDescription fault. Delete Context fault:\n{0}", {answer});
         self->deleteShopContext();
-    };
+    });
     std::shared_ptr<AvatarDescription> description;
     try {
         descriptionLoader_ = std::make_shared<AvatarDescriptionLoader>(static_cast<int32_t>(profileId_));
         const bool ready = platform::readOrRetry(
             [&] { description = descriptionLoader_->getAvatarDescription(); },
-            [weak](const Value& answer) {
-                auto self = weak.lock();
-                if (!self) return;
-                auto later = resultOf(answer).as<AvatarDescription>();
-                if (!later) {
-                    self->log().warn("AvatarDescription fault. Delete Context fault:\n{0}", {answer});
-                    return self->deleteShopContext();
-                }
-                self->descriptionArrived(later, true);
-            },
+            platform::weakly(weak,
+                             [](ShopAvatarMediator* self, const Value& answer) {
+                                 auto later = resultOf(answer).as<AvatarDescription>();
+                                 if (!later) {
+                                     self->log().warn("AvatarDescription fault. Delete Context fault:\n{0}", {answer});
+                                     return self->deleteShopContext();
+                                 }
+                                 self->descriptionArrived(later, true);
+                             }),
             fault);
         if (!ready) return;
     } catch (const std::exception& e) {
@@ -246,12 +239,11 @@ void ShopAvatarMediator::showStorageWarning() {
     layer->setResourceBundleName(Text("shop"));
     layer->setMessageResource(Text("somethingWentWrongOnAvatarConfig"));
     std::weak_ptr<ShopAvatarMediator> weak = weakSelf<ShopAvatarMediator>();
-    layer->addButton(Text("somethingWentWrongOnAvatarConfigConfirmButton"), [weak](KalvoVMDataEvent& event) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->removeConfirmation(overlayOf(event));
-        self->deleteShopContext();
-    });
+    layer->addButton(Text("somethingWentWrongOnAvatarConfigConfirmButton"),
+                     platform::weakly(weak, [](ShopAvatarMediator* self, KalvoVMDataEvent& event) {
+                         self->removeConfirmation(overlayOf(event));
+                         self->deleteShopContext();
+                     }));
     showConfirmation(layer);
 }
 
@@ -303,14 +295,12 @@ void ShopAvatarMediator::createPreview(const std::shared_ptr<AvatarDescription>&
         controller->setAvatarConfig(model->avatarConfig());
         replayHeldRequests();
     } else {
-        configInitialized_ =
-            model->dispatcher()->addEventListener(Text(ShopAvatarEvent::AVATAR_CONFIG_INITIALIZED),
-                                                  [weak = weakSelf<ShopAvatarMediator>()](platform::Event&) {
-                                                      auto self = weak.lock();
-                                                      if (!self) return;
-                                                      self->configInitialized_ = {};
-                                                      self->replayHeldRequests();
-                                                  });
+        configInitialized_ = model->dispatcher()->addEventListener(
+            Text(ShopAvatarEvent::AVATAR_CONFIG_INITIALIZED),
+            platform::weakly(weakSelf<ShopAvatarMediator>(), [](ShopAvatarMediator* self, platform::Event&) {
+                self->configInitialized_ = {};
+                self->replayHeldRequests();
+            }));
         const auto& reference = style ? style->avatarConfigRef() : nullptr;
         if (reference)
             controller->loadAvatarConfigByUri(reference->uri());

@@ -61,16 +61,16 @@ void SnapshotAvatarMediator::initialize() {
         controlListeners_.push_back(controls_->addEventListener(Text(type), weakly(&SnapshotAvatarMediator::forward)));
     // 5. The view follows its controls wherever they go.
     std::weak_ptr<SnapshotAvatar> weakView = view_;
-    changeWatchers_.push_back(BindingUtils::bindSetter(
-        [weakView](const Value& v) {
-            if (auto view = weakView.lock(); view && v.isNumber()) view->setX(v.asNumber());
-        },
-        controls_, "x", view_));
-    changeWatchers_.push_back(BindingUtils::bindSetter(
-        [weakView](const Value& v) {
-            if (auto view = weakView.lock(); view && v.isNumber()) view->setY(v.asNumber());
-        },
-        controls_, "y", view_));
+    changeWatchers_.push_back(BindingUtils::bindSetter(platform::weakly(weakView,
+                                                                        [](SnapshotAvatar* view, const Value& v) {
+                                                                            if (v.isNumber()) view->setX(v.asNumber());
+                                                                        }),
+                                                       controls_, "x", view_));
+    changeWatchers_.push_back(BindingUtils::bindSetter(platform::weakly(weakView,
+                                                                        [](SnapshotAvatar* view, const Value& v) {
+                                                                            if (v.isNumber()) view->setY(v.asNumber());
+                                                                        }),
+                                                       controls_, "y", view_));
     // 6. The window places both.
     if (window) window->addAvatar(view_, controls_);
     // 7. The avatar turns only by its arrows.
@@ -87,38 +87,38 @@ void SnapshotAvatarMediator::waitForProfile() {
     auto bundle = cache ? cache->getUserProfileData(profileId_, facade()) : nullptr;
     if (!bundle) return removeFromSnapshot();
     if (platform::readOr([&] { return bundle->profileInfo(); }, nullptr)) return loadAvatarDescription();
-    profileArrival_ = bundle->addEventListener(Text(UserProfileData::PROFILE_INFO_CHANGED),
-                                               [weak = weakSelf<SnapshotAvatarMediator>()](platform::Event&) {
-                                                   auto self = weak.lock();
-                                                   if (!self || !self->profileArrival_.active()) return;
-                                                   self->profileArrival_.reset();
-                                                   self->loadAvatarDescription();
-                                               });
+    profileArrival_ = bundle->addEventListener(
+        Text(UserProfileData::PROFILE_INFO_CHANGED),
+        platform::weakly(weakSelf<SnapshotAvatarMediator>(), [](SnapshotAvatarMediator* self, platform::Event&) {
+            if (!self->profileArrival_.active()) return;
+            self->profileArrival_.reset();
+            self->loadAvatarDescription();
+        }));
 }
 
 void SnapshotAvatarMediator::loadAvatarDescription() {
     auto weak = weakSelf<SnapshotAvatarMediator>();
-    auto fault = [weak](const Value& answer) {
-        auto self = weak.lock();
-        if (!self || self->disposedHere_) return;
+    auto fault = platform::weakly(weak, [](SnapshotAvatarMediator* self, const Value& answer) {
+        if (self->disposedHere_) return;
         self->log().warn("AvatarDescription fault. Delete Context fault:\n{0}", {answer});
         self->removeFromSnapshot();
-    };
+    });
     std::shared_ptr<AvatarDescription> description;
     bool ready = false;
     try {
         descriptionLoader_ = std::make_shared<AvatarDescriptionLoader>(profileId_);
-        ready = platform::readOrRetry([&] { description = descriptionLoader_->getAvatarDescription(); },
-                                      [weak, fault](const Value& answer) {
-                                          auto self = weak.lock();
-                                          if (!self || self->disposedHere_) return;
-                                          auto later = platform::resultOf(answer).as<AvatarDescription>();
-                                          if (!later) return fault(answer);
-                                          // An untrusted description removes the avatar silently.
-                                          if (!later->success()) return self->removeFromSnapshot();
-                                          self->useDescription(later);
-                                      },
-                                      fault);
+        ready =
+            platform::readOrRetry([&] { description = descriptionLoader_->getAvatarDescription(); },
+                                  platform::weakly(weak,
+                                                   [fault](SnapshotAvatarMediator* self, const Value& answer) mutable {
+                                                       if (self->disposedHere_) return;
+                                                       auto later = platform::resultOf(answer).as<AvatarDescription>();
+                                                       if (!later) return fault(answer);
+                                                       // An untrusted description removes the avatar silently.
+                                                       if (!later->success()) return self->removeFromSnapshot();
+                                                       self->useDescription(later);
+                                                   }),
+                                  fault);
     } catch (const std::exception& e) {
         return fault(Value(Text(e.what())));
     }
@@ -134,11 +134,10 @@ void SnapshotAvatarMediator::loadName() {
     std::weak_ptr<SnapshotAvatarControlls> controls = controls_;
     std::shared_ptr<IBaseProfileInfo> base;
     const bool ready = platform::readOrRetry([&] { base = cache->getBaseProfileInfo(profileId_, true); },
-                                             [controls](const Value& answer) {
-                                                 auto c = controls.lock();
+                                             platform::weakly(controls, [](auto* c, const Value& answer) {
                                                  auto later = platform::resultOf(answer).as<IBaseProfileInfo>();
-                                                 if (c && later) c->setAvatarName(later->name());
-                                             });
+                                                 if (later) c->setAvatarName(later->name());
+                                             }));
     if (ready && base) controls_->setAvatarName(base->name());
 }
 
@@ -165,12 +164,11 @@ void SnapshotAvatarMediator::useDescription(const std::shared_ptr<AvatarDescript
         Value data;
         const bool ready = platform::readOrRetry(
             [&] { data = configRef_->getData(); }, weakly(&SnapshotAvatarMediator::configAnswered, foreign),
-            [weak](const Value&) {
-                auto self = weak.lock();
-                if (!self || self->disposedHere_) return;
+            platform::weakly(weak, [](SnapshotAvatarMediator* self, const Value&) {
+                if (self->disposedHere_) return;
                 self->log().warn("could not get a line item. Remove avatar from snapshot.");
                 self->removeFromSnapshot();
-            });
+            }));
         if (ready) configArrived(data, foreign);
     } catch (const std::exception&) {
         log().warn("could not get an item. Remove avatar from snapshot.");
@@ -204,12 +202,12 @@ void SnapshotAvatarMediator::extract(const std::shared_ptr<Object>& config, bool
             *avatarConfig, std::make_shared<ForeignAvatarConfigDelegate>(profileId_, remote<ShopService>()));
     config_ = config;
     extracted_ = avatarConfig->addEventListener(
-        Text(AvatarConfigImpl::EXTRACTED), [weak = weakSelf<SnapshotAvatarMediator>()](platform::Event&) {
-            auto self = weak.lock();
-            if (!self || self->disposedHere_ || !self->extracted_.active()) return;
+        Text(AvatarConfigImpl::EXTRACTED),
+        platform::weakly(weakSelf<SnapshotAvatarMediator>(), [](SnapshotAvatarMediator* self, platform::Event&) {
+            if (self->disposedHere_ || !self->extracted_.active()) return;
             self->extracted_.reset();
             self->setAvatarConfig(std::dynamic_pointer_cast<IRenderConfig>(self->config_));
-        });
+        }));
     try {
         avatarConfig->extract(false);
     } catch (const std::exception& e) {

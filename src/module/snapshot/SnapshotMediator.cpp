@@ -46,12 +46,12 @@ void SnapshotMediator::initialize() {
     minimizedItem_->label = texts::snapshot::windowTitle();
     // The entry's label follows the bundle, which may arrive after the booth was made.
     listening_.push_back(texts::resources().addEventListener(
-        Text(platform::ResourceManager::CHANGE), [weak = weakSelf<SnapshotMediator>()](platform::Event&) {
-            auto self = weak.lock();
-            if (!self || !self->minimizedItem_) return;
+        Text(platform::ResourceManager::CHANGE),
+        platform::weakly(weakSelf<SnapshotMediator>(), [](SnapshotMediator* self, platform::Event&) {
+            if (!self->minimizedItem_) return;
             self->minimizedItem_->label = texts::snapshot::windowTitle();
             self->minimizedItem_->invalidateProperties();
-        }));
+        })));
     minimizedItem_->setStyle(Text("icon"), Value(Text(ICON_STYLE)));
     minimizedItem_->invalidateProperties();
     listening_.push_back(

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "module/avatarContest/data/AnimationCurve.h"
+#include "module/avatarContest/model/AnimationCurve.h"
 
 namespace kalvo {
 namespace {

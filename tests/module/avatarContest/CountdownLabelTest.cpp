@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/avatarContest/flex/CountdownLabel.h"
+#include "module/avatarContest/view/CountdownLabel.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"

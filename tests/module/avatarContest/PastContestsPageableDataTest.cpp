@@ -5,7 +5,7 @@
 
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "module/avatarContest/data/PastContestsPageableData.h"
+#include "module/avatarContest/model/PastContestsPageableData.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"

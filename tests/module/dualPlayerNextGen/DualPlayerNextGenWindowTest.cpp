@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "module/dualPlayerNextGen/events/DualPlayerDummyControlEvent.h"
-#include "module/dualPlayerNextGen/ui/DualPlayerNextGenWindow.h"
-#include "module/dualPlayerNextGen/ui/DummyControls.h"
+#include "module/dualPlayerNextGen/view/DualPlayerNextGenWindow.h"
+#include "module/dualPlayerNextGen/view/DummyControls.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"

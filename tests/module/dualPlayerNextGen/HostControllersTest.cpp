@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "module/dualPlayerNextGen/controller/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/controller/MasterController.h"
 #include "module/dualPlayerNextGen/controller/SlaveController.h"
 #include "module/dualPlayerNextGen/events/DualPlayerGameMessageEvent.h"
 #include "module/dualPlayerNextGen/events/DualPlayerTraceEvent.h"
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerFrame.h"
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
+#include "module/dualPlayerNextGen/view/IDualPlayerFrame.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "support/ui/UITestStage.h"

@@ -14,7 +14,7 @@
 #include "core/utils/TickProvider.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/Friends.gen.h"
-#include "module/friends/data/CooldownController.h"
+#include "module/friends/controller/CooldownController.h"
 #include "platform/value/Dictionary.h"
 #include "runtime/context/Contexts.h"
 #include "support/client/ProfileCacheTest.h"

@@ -3,12 +3,14 @@
 // presence notice and button rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/user/ViewPort.h"
 #include "domain/room/Geometry.gen.h"
+#include "module/petProfile/IPetCardHost.h"
 #include "module/petProfile/PawWithNumber.h"
 #include "module/petProfile/PetCategoryButton.h"
 #include "module/petProfile/PetProfileComponentPool.h"
@@ -159,6 +161,48 @@ TEST_F(PetWindowPartsTest, TheCardTellsEveryPresenceAndTurnsItsButtonsOffOutside
     card.setIsPetInRoom(true);
     card.setIsOwnPetProfile(false);
     EXPECT_FALSE(card.trickButton()->enabled()) << "tricks are for the own pet";
+}
+
+// The card looks nothing up: its shop and stroke go to the host its mediator hands it, held weakly.
+TEST_F(PetWindowPartsTest, TheCardsShopAndStrokeGoToItsHostAndDoNothingWithoutOne) {
+    auto calls = std::make_shared<std::vector<std::string>>();
+    struct Host : IPetCardHost {
+        std::shared_ptr<std::vector<std::string>> calls;
+        bool strokeSent = true;
+        std::shared_ptr<CallProxy> profileCache() override { return nullptr; }
+        std::shared_ptr<IUserData> authUser() override { return nullptr; }
+        bool strokePet(const Text& petId, std::shared_ptr<IResponder>) override {
+            calls->push_back("stroke " + petId.str());
+            return strokeSent;
+        }
+        void openPetShop(const Text& petId) override { calls->push_back("petShop " + petId.str()); }
+        void openPetGiftShop(std::shared_ptr<PetProfile>) override { calls->push_back("giftShop"); }
+        void showProfile(int32_t id) override { calls->push_back("profile " + std::to_string(id)); }
+        void withShopFactory(std::function<void(std::shared_ptr<CallProxy>)>) override { calls->push_back("factory"); }
+    };
+    auto card = std::make_shared<PetProfileUI>();
+    auto proxy = std::make_shared<PetProfileProxy>();
+    proxy->setPetProfileId(Text("p5"));
+    card->setProfileProxy(proxy);
+    card->setIsOwnPetProfile(true);
+    card->stroke();
+    card->openShop();
+    EXPECT_FALSE(card->isStroking()) << "no host: nothing is sent";
+
+    auto host = std::make_shared<Host>();
+    host->calls = calls;
+    card->setHost(host);
+    card->stroke();
+    EXPECT_TRUE(card->isStroking()) << "until the answer comes";
+    card->openShop();
+    host->strokeSent = false;
+    card->stroke();
+    EXPECT_FALSE(card->isStroking()) << "a stroke that was not sent is not waited for";
+    host.reset();
+    card->stroke();
+    card->openShop();
+    EXPECT_EQ(*calls, (std::vector<std::string>{"stroke p5", "petShop p5", "stroke p5"}))
+        << "a gone host hears nothing";
 }
 
 // The feed state asks the mediator's way for the waiting time: none given, the window stays; a

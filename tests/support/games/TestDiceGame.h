@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "module/dualPlayerNextGen/controller/DualPlayerGameRegistry.h"
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerGame.h"
-#include "module/dualPlayerNextGen/interfaces/IMasterController.h"
+#include "module/dualPlayerNextGen/controller/IDualPlayerGame.h"
+#include "module/dualPlayerNextGen/controller/IMasterController.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
 #include "platform/events/Event.h"
 #include "platform/loop/EventLoop.h"

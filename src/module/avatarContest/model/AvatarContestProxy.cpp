@@ -1,6 +1,6 @@
 #include "module/avatarContest/model/AvatarContestProxy.h"
 
-#include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
+#include "module/avatarContest/model/ExtendedAvatarContestInfo.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/log/Log.h"
 #include "platform/loop/EventLoop.h"

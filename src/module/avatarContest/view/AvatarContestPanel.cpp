@@ -14,18 +14,18 @@
 #include "domain/profile/BaseProfile.api.h"
 #include "domain/support/WireEnum.h"
 #include "module/avatarContest/AvatarContest.texts.h"
-#include "module/avatarContest/data/AvatarContestPhase.h"
-#include "module/avatarContest/data/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
-#include "module/avatarContest/flex/CarouselParts.h"
-#include "module/avatarContest/flex/ContestArt.h"
-#include "module/avatarContest/flex/CountdownLabel.h"
-#include "module/avatarContest/flex/MyStyleEntryComponent.h"
-#include "module/avatarContest/flex/PastContestsDisplay.h"
-#include "module/avatarContest/flex/SmallProfilePreview.h"
-#include "module/avatarContest/flex/StylesPanel.h"
-#include "module/avatarContest/flex/TopTwelveDisplay.h"
+#include "module/avatarContest/model/AvatarContestPhase.h"
 #include "module/avatarContest/model/AvatarContestProxy.h"
+#include "module/avatarContest/model/ExtendedAvatarContestInfo.h"
+#include "module/avatarContest/view/CarouselParts.h"
+#include "module/avatarContest/view/ContestArt.h"
+#include "module/avatarContest/view/CountdownLabel.h"
+#include "module/avatarContest/view/MyStyleEntryComponent.h"
+#include "module/avatarContest/view/PastContestsDisplay.h"
+#include "module/avatarContest/view/SmallProfilePreview.h"
+#include "module/avatarContest/view/StylesPanel.h"
+#include "module/avatarContest/view/TopTwelveDisplay.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextEvent.h"
 #include "platform/events/IOErrorEvent.h"
@@ -365,14 +365,15 @@ void AvatarContestPanel::showWinner() {
     } catch (const ItemPendingError& pending) {
         auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(makeResponder(
-            [weak, round](const Value&) {
-                if (auto self = weak.lock(); self && self->winnerRound_ == round) {
-                    --self->winnerRound_;
-                    self->showWinner();
-                }
-            },
-            [](const Value&) {}));
+        wait.addResponder(makeResponder(platform::weaklyGuarded(
+                                            weak, [round](AvatarContestPanel& s) { return s.winnerRound_ == round; },
+                                            [round](AvatarContestPanel* self, const Value&) {
+                                                {
+                                                    --self->winnerRound_;
+                                                    self->showWinner();
+                                                }
+                                            }),
+                                        [](const Value&) {}));
     }
 }
 
@@ -687,10 +688,11 @@ void AvatarContestPanel::createChildren() {
 
     auto weak = platform::weakOf(this);
     const auto on = [&](const DisplayObjectPtr& part, auto fn) {
-        listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK), [weak, fn](Event&) {
-            // fn is a small function of the panel, not one of its methods.
-            if (auto self = weak.lock()) fn(*self);
-        }));
+        listeners_.push_back(part->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                    platform::weakly(weak, [fn](AvatarContestPanel* self, Event&) {
+                                                        // fn is a small function of the panel, not one of its methods.
+                                                        fn(*self);
+                                                    })));
     };
     listeners_.push_back(stylePanel_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
                                                        weakly(this, &AvatarContestPanel::carouselChanged)));
@@ -732,11 +734,14 @@ void AvatarContestPanel::createChildren() {
             Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE), winner->avatarConfigRef(),
             winner->profileId()));
     });
-    listeners_.push_back(winnerText_->addEventListener(Text(platform::TextEvent::LINK), [weak](Event& e) {
-        e.stopPropagation();
-        // The link stops here even once the panel is gone.
-        if (auto self = weak.lock()) self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
-    }));
+    listeners_.push_back(winnerText_->addEventListener(Text(platform::TextEvent::LINK),
+                                                       [open = platform::weakly(weak, [](AvatarContestPanel* self) {
+                                                            self->raise(OPEN_TOP_TWELVE_OF_CURRENT_CONTEST);
+                                                        })](Event& e) mutable {
+                                                           // The link stops here even once the panel is gone.
+                                                           e.stopPropagation();
+                                                           open();
+                                                       }));
     listeners_.push_back(texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
                                                              weakly(weak, &AvatarContestPanel::localeChanged)));
     if (proxy_) showModel();

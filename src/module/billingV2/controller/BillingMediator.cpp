@@ -16,7 +16,7 @@
 #include "domain/services/CallerServices.gen.h"
 #include "framework/billing/MobileBillingProvider.h"
 #include "module/billingV2/controller/BillingController.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/view/BillingWindow.h"
@@ -80,13 +80,14 @@ void BillingMediator::initialize() {
         window_->addEventListener(Text(PaymentEvent::PIN_REQUESTED), weakly(&BillingMediator::onPinRequested)));
     listening_.push_back(
         window_->addEventListener(Text(platform::CloseEvent::CLOSE), weakly(&BillingMediator::onWindowClose)));
-    listening_.push_back(window_->addEventListener(Text("agb"), [weak = weakSelf<BillingMediator>()](platform::Event&) {
-        if (auto self = weak.lock(); self && self->modelController_) self->modelController_->openAGB();
-    }));
-    listening_.push_back(
-        window_->addEventListener(Text("back"), [weak = weakSelf<BillingMediator>()](platform::Event&) {
-            if (auto self = weak.lock(); self && self->modelController_) self->modelController_->openBack();
-        }));
+    listening_.push_back(window_->addEventListener(
+        Text("agb"), platform::weaklyGuarded(
+                         weakSelf<BillingMediator>(), [](BillingMediator& s) { return s.modelController_; },
+                         [](BillingMediator* self, platform::Event&) { self->modelController_->openAGB(); })));
+    listening_.push_back(window_->addEventListener(
+        Text("back"), platform::weaklyGuarded(
+                          weakSelf<BillingMediator>(), [](BillingMediator& s) { return s.modelController_; },
+                          [](BillingMediator* self, platform::Event&) { self->modelController_->openBack(); })));
     if (auto context = facade()) {
         listening_.push_back(
             context->addEventListener(Text(HIDE_VIDEO_CONTENT), weakly(&BillingMediator::hideVideoContent)));
@@ -122,10 +123,13 @@ void BillingMediator::offerPageCallback() {
         security.allowDomain("https://" + host + std::string(CLIENT_PAGE));
         if (security.insecureGrantsEnabled) security.allowDomain("http://" + host + std::string(CLIENT_PAGE));
     }
-    closePayment_ = page->addCallback(Text(CLOSE_PAYMENT), [weak = weakSelf<BillingMediator>()](Args) {
-        if (auto self = weak.lock(); self && self->windowShown()) self->closeBillingScreen(nullptr, false);
-        return Value();
-    });
+    closePayment_ = page->addCallback(
+        Text(CLOSE_PAYMENT), platform::weaklyGuarded(
+                                 weakSelf<BillingMediator>(), [](BillingMediator& s) { return s.windowShown(); },
+                                 [](BillingMediator* self, Args) {
+                                     self->closeBillingScreen(nullptr, false);
+                                     return Value();
+                                 }));
 }
 
 void BillingMediator::dispose() {

@@ -36,19 +36,19 @@ void BillingTeaserListItemRenderer::createChildren() {
     background_ = instanceOf(*backgroundClass_);
     addChildAt(background_, 0);
     listeners_.push_back(
-        addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self = platform::weakOf(this)](Event&) {
-            auto row = self.lock();
-            if (!row || row->selected() || row->data_.isUndefined() || row->data_.isNull()) return;
-            row->hovered_ = true;
-            row->showBackground(SideTabHover::classInfoStatic());
-        }));
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                         platform::weakly(platform::weakOf(this), [](BillingTeaserListItemRenderer* row, Event&) {
+                             if (row->selected() || row->data_.isUndefined() || row->data_.isNull()) return;
+                             row->hovered_ = true;
+                             row->showBackground(SideTabHover::classInfoStatic());
+                         })));
     listeners_.push_back(
-        addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self = platform::weakOf(this)](Event&) {
-            auto row = self.lock();
-            if (!row || !row->hovered_) return;
-            row->hovered_ = false;
-            if (!row->selected()) row->showBackground(SideTabInactive::classInfoStatic());
-        }));
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                         platform::weakly(platform::weakOf(this), [](BillingTeaserListItemRenderer* row, Event&) {
+                             if (!row->hovered_) return;
+                             row->hovered_ = false;
+                             if (!row->selected()) row->showBackground(SideTabInactive::classInfoStatic());
+                         })));
 }
 
 void BillingTeaserListItemRenderer::setData(const Value& item) {

@@ -7,7 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentTabData.h"
 #include "module/billingV2/view/BillingArt.h"
@@ -93,15 +93,15 @@ void BillingToggleButtonBar::createChildren() {
                                                        weakly(this, &BillingToggleButtonBar::nextPage)));
     addChild(nextButton_);
 
-    listeners_.push_back(texts::resources().addEventListener(
-        Text(platform::ResourceManager::CHANGE),
-        [self = platform::weakOf(this)](Event&) {
-            if (auto bar = self.lock()) {
-                bar->localeChanged_ = true;
-                bar->invalidateProperties();
-            }
-        },
-        platform::weakOf(this)));
+    listeners_.push_back(texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE),
+                                                             platform::weakly(platform::weakOf(this),
+                                                                              [](BillingToggleButtonBar* bar, Event&) {
+                                                                                  {
+                                                                                      bar->localeChanged_ = true;
+                                                                                      bar->invalidateProperties();
+                                                                                  }
+                                                                              }),
+                                                             platform::weakOf(this)));
 }
 
 void BillingToggleButtonBar::setAvailableTabs(std::shared_ptr<ArrayCollection> tabs) {

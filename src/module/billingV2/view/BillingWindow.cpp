@@ -11,7 +11,7 @@
 #include "core/external/FirebaseBridge.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/billingV2/Billing.texts.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"
@@ -122,12 +122,11 @@ void BillingWindow::createChildren() {
     securePaymentText_->move(20, HEIGHT - 28);
     // A link's text is the event the window control hears ("agb", "back").
     listeners_.push_back(securePaymentText_->addEventListener(
-        Text(platform::TextEvent::LINK), [self = platform::weakOf(this)](Event& e) {
-            auto window = self.lock();
+        Text(platform::TextEvent::LINK), platform::weakly(platform::weakOf(this), [](BillingWindow* window, Event& e) {
             auto* link = dynamic_cast<platform::TextEvent*>(&e);
-            if (window && link && !link->text.isNull() && !link->text.empty())
+            if (link && !link->text.isNull() && !link->text.empty())
                 window->dispatchEvent(std::make_shared<Event>(link->text));
-        }));
+        })));
     contentCanvas_->addChild(securePaymentText_);
 
     preloader_ = std::make_shared<CenteredPreloaderWithText>();
@@ -144,10 +143,12 @@ void BillingWindow::createChildren() {
         closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &BillingWindow::requestClose)));
     addChild(closeButton_);
 
-    removedFromStage_ = addEventListener(Text(Event::REMOVED_FROM_STAGE), [self = platform::weakOf(this)](Event& e) {
-        // A hidden window never closes on a web view's report: only a shown one listens.
-        if (auto window = self.lock(); window && e.target() == window.get()) window->bridgeListener_.reset();
-    });
+    removedFromStage_ = addEventListener(Text(Event::REMOVED_FROM_STAGE),
+                                         platform::weakly(platform::weakOf(this), [](BillingWindow* window, Event& e) {
+                                             // A hidden window never closes on a web view's report: only a shown one
+                                             // listens.
+                                             if (e.target() == window) window->bridgeListener_.reset();
+                                         }));
     feedPages();
     showPages();
 }
@@ -192,14 +193,15 @@ void BillingWindow::providerChanged() {
     auto provider = proxy_ ? proxy_->selectedProvider() : nullptr;
     // The store's failure is a flag of the provider that may turn on after it was selected.
     if (provider)
-        providerFlags_ = provider->addEventListener(
-            Text(PropertyChangeEvent::PROPERTY_CHANGE),
-            [self = platform::weakOf(this)](Event& e) {
-                auto* change = dynamic_cast<PropertyChangeEvent*>(&e);
-                if (auto window = self.lock(); window && change && change->property() == "hasLoadingError")
-                    window->feedPages();
-            },
-            platform::weakOf(this));
+        providerFlags_ =
+            provider->addEventListener(Text(PropertyChangeEvent::PROPERTY_CHANGE),
+                                       platform::weakly(platform::weakOf(this),
+                                                        [](BillingWindow* window, Event& e) {
+                                                            auto* change = dynamic_cast<PropertyChangeEvent*>(&e);
+                                                            if (change && change->property() == "hasLoadingError")
+                                                                window->feedPages();
+                                                        }),
+                                       platform::weakOf(this));
     feedPages();
     if (provider) applySelectedProvider();
 }
@@ -282,21 +284,21 @@ void BillingWindow::addListeners() {
     // A window first shown for a method opened directly completed its creation without this.
     if (creationCompleted()) created_ = true;
     if (created_) {
-        showing_ = addEventListener(Text(Event::ADDED_TO_STAGE), [self = platform::weakOf(this)](Event& e) {
-            auto window = self.lock();
-            if (!window || e.target() != window.get()) return;
-            window->showing_.reset();
-            window->callLater(weakly(window.get(), &BillingWindow::applySelectedProvider));
-        });
+        showing_ = addEventListener(Text(Event::ADDED_TO_STAGE),
+                                    platform::weakly(platform::weakOf(this), [](BillingWindow* window, Event& e) {
+                                        if (e.target() != window) return;
+                                        window->showing_.reset();
+                                        window->callLater(weakly(window, &BillingWindow::applySelectedProvider));
+                                    }));
         return;
     }
-    showing_ = addEventListener(Text("creationComplete"), [self = platform::weakOf(this)](Event& e) {
-        auto window = self.lock();
-        if (!window || e.target() != window.get()) return;
-        window->showing_.reset();
-        window->created_ = true;
-        window->applySelectedProvider();
-    });
+    showing_ = addEventListener(Text("creationComplete"),
+                                platform::weakly(platform::weakOf(this), [](BillingWindow* window, Event& e) {
+                                    if (e.target() != window) return;
+                                    window->showing_.reset();
+                                    window->created_ = true;
+                                    window->applySelectedProvider();
+                                }));
 }
 
 void BillingWindow::requestClose() {

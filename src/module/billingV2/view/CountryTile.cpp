@@ -36,12 +36,14 @@ void CountryTile::setCountryList(std::vector<std::shared_ptr<MCountry>> countrie
         // Filled column by column.
         button->move(static_cast<double>(i / ROWS) * BUTTON_WIDTH, static_cast<double>(i % ROWS) * BUTTON_HEIGHT);
         listeners_.push_back(button->addEventListener(
-            Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this), country = countryList_[i]](Event& e) {
-                // The click ends here: whoever holds the tile hears the country instead.
+            Text(platform::MouseEvent::CLICK),
+            [tell = platform::weakly(platform::weakOf(this), [country = countryList_[i]](CountryTile* tile) {
+                 tile->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                     Text(COUNTRY_CLICKED), Value(std::static_pointer_cast<Object>(country))));
+             })](Event& e) mutable {
+                // The click ends here, even once the tile is gone: whoever holds the tile hears the country instead.
                 e.stopPropagation();
-                if (auto tile = self.lock())
-                    tile->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
-                        Text(COUNTRY_CLICKED), Value(std::static_pointer_cast<Object>(country))));
+                tell();
             }));
         addChild(button);
         buttons_.push_back(std::move(button));

@@ -1,6 +1,6 @@
 #include "module/billingV2/view/DirectPayPerLinkView.h"
 
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "platform/util/WeakSelf.h"
 

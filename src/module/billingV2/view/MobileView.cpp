@@ -5,7 +5,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "framework/billing/MobileBillingProvider.h"
 #include "module/billingV2/Billing.texts.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"

@@ -91,9 +91,8 @@ void PayPerCallAndSMSBase::enterReopenState() {
     setCurrentState(Text(REOPEN_STATE));
     // A repeated pay action while the hint shows does not prolong it.
     if (reopenStateTimeout_.pending()) return;
-    reopenStateTimeout_ = platform::EventLoop::current().setTimeout(REOPEN_HINT_MS, [self = platform::weakOf(this)] {
-        if (auto page = self.lock()) page->removeReopenState();
-    });
+    reopenStateTimeout_ = platform::EventLoop::current().setTimeout(
+        REOPEN_HINT_MS, weakly(this, &PayPerCallAndSMSBase::removeReopenState));
 }
 
 void PayPerCallAndSMSBase::handleRemovedFromStage(Event&) {

@@ -9,7 +9,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
 #include "module/billingV2/Billing.texts.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentProviderList.h"

@@ -1,7 +1,7 @@
 #include "module/billingV2/view/PaymentTeaser.h"
 
 #include "domain/Shared.gen.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingArt.h"
 #include "module/billingV2/view/BundleKinds.h"
@@ -56,23 +56,21 @@ void PaymentTeaser::createChildren() {
     addChild(banner_);
     addChild(sticker_);
 
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
-        if (auto teaser = self.lock()) teaser->setIsSelected(true);
-    }));
-    listeners_.push_back(
-        addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self = platform::weakOf(this)](Event&) {
-            auto teaser = self.lock();
-            if (!teaser || teaser->isSelected_) return;
-            teaser->hovered_ = true;
-            teaser->showBackground(PaymentBundleHover::classInfoStatic());
-        }));
-    listeners_.push_back(
-        addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self = platform::weakOf(this)](Event&) {
-            auto teaser = self.lock();
-            if (!teaser) return;
-            teaser->hovered_ = false;
-            if (!teaser->isSelected_) teaser->showBackground(PaymentBundleInactive::classInfoStatic());
-        }));
+    listeners_.push_back(addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(platform::weakOf(this), [](PaymentTeaser* teaser, Event&) { teaser->setIsSelected(true); })));
+    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                          platform::weakly(platform::weakOf(this), [](PaymentTeaser* teaser, Event&) {
+                                              if (teaser->isSelected_) return;
+                                              teaser->hovered_ = true;
+                                              teaser->showBackground(PaymentBundleHover::classInfoStatic());
+                                          })));
+    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                          platform::weakly(platform::weakOf(this), [](PaymentTeaser* teaser, Event&) {
+                                              teaser->hovered_ = false;
+                                              if (!teaser->isSelected_)
+                                                  teaser->showBackground(PaymentBundleInactive::classInfoStatic());
+                                          })));
 }
 
 void PaymentTeaser::setData(std::shared_ptr<CoinsBundleAbstract> bundle) {

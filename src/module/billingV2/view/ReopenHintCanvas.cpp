@@ -41,10 +41,10 @@ void ReopenHintCanvas::createChildren() {
     openAgainButton_->setButtonMode(true);
     openAgainButton_->setUseHandCursor(true);
     openAgainButton_->move(BOX_WIDTH - 134, 10);
-    listeners_.push_back(
-        openAgainButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
-            if (auto hint = self.lock()) hint->dispatchEvent(std::make_shared<Event>(Text(REOPEN)));
-        }));
+    listeners_.push_back(openAgainButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(platform::weakOf(this), [](ReopenHintCanvas* hint, Event&) {
+            hint->dispatchEvent(std::make_shared<Event>(Text(REOPEN)));
+        })));
     openAgainCanvas_->addChild(openAgainButton_);
 }
 

@@ -8,7 +8,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "module/billingV2/Billing.texts.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentCountryModel.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"
@@ -79,10 +79,9 @@ void SMSView::createChildren() {
     detailBox_->move(0, 30);
     addChild(detailBox_);
     backButton_ = makeButton("backButton", "bigGreenButton", texts::billing::back(), 440, 300);
-    listeners_.push_back(
-        backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
-            if (auto page = self.lock()) page->setCurrentState(Text());
-        }));
+    listeners_.push_back(backButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(platform::weakOf(this), [](SMSView* page, Event&) { page->setCurrentState(Text()); })));
     addChild(backButton_);
 
     detailBoxMoPAy_ = std::make_shared<platform::Canvas>();

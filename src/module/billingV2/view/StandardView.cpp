@@ -2,7 +2,7 @@
 
 #include "domain/Shared.gen.h"
 #include "module/billingV2/Billing.texts.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/view/BillingTexts.h"
 #include "platform/display/MouseEvent.h"
@@ -38,10 +38,10 @@ void StandardView::createChildren() {
     listeners_.push_back(
         reopenHint_->addEventListener(Text(ReopenHintCanvas::REOPEN), weakly(this, &StandardView::pay)));
     addChild(reopenHint_);
-    listeners_.push_back(
-        addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), [self = platform::weakOf(this)](Event&) {
-            if (auto page = self.lock()) page->reopenHint_->setVisible(page->currentState() == REOPEN_STATE);
-        }));
+    listeners_.push_back(addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE),
+                                          platform::weakly(platform::weakOf(this), [](StandardView* page, Event&) {
+                                              page->reopenHint_->setVisible(page->currentState() == REOPEN_STATE);
+                                          })));
 }
 
 void StandardView::setPaymentProvider(std::shared_ptr<PaymentProvider> provider) {

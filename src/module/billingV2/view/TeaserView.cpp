@@ -6,7 +6,7 @@
 
 #include "domain/Shared.gen.h"
 #include "module/billingV2/Billing.texts.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BestDealTeaser.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <utility>
 
+#include "module/dualPlayerNextGen/controller/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/events/DualPlayerGameMessageEvent.h"
 #include "module/dualPlayerNextGen/events/DualPlayerTraceEvent.h"
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerFrame.h"
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
+#include "module/dualPlayerNextGen/view/IDualPlayerFrame.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/loop/Timer.h"
 #include "platform/util/WeakSelf.h"

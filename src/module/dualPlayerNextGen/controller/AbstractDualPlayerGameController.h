@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/dualPlayerNextGen/interfaces/ISlaveController.h"
+#include "module/dualPlayerNextGen/controller/ISlaveController.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"

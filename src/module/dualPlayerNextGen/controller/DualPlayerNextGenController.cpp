@@ -24,12 +24,12 @@
 #include "framework/games/model/GameWatcher.h"
 #include "module/dualPlayerNextGen/DualPlayerNextGen.texts.h"
 #include "module/dualPlayerNextGen/controller/DualPlayerGameRegistry.h"
+#include "module/dualPlayerNextGen/controller/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/controller/MasterController.h"
 #include "module/dualPlayerNextGen/controller/SlaveController.h"
 #include "module/dualPlayerNextGen/events/DualPlayerDummyControlEvent.h"
 #include "module/dualPlayerNextGen/events/DualPlayerGameMessageEvent.h"
 #include "module/dualPlayerNextGen/events/DualPlayerTraceEvent.h"
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/model/DualPlayerNextGenProxy.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
 #include "module/dualPlayerNextGen/model/GameResultState.h"
@@ -119,12 +119,12 @@ void DualPlayerNextGenController::initialize() {
         log().error("no GameWatcher in the game context: the game cannot start");
         return;
     }
-    stateChanged_ = watcher_->addEventListener(Text(W::GAME_STATE_CHANGED),
-                                               [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
-                                                   auto self = weak.lock();
-                                                   if (auto* event = dynamic_cast<GameWatcherEvent*>(&e); self && event)
-                                                       self->handleStateChanges(*event);
-                                               });
+    stateChanged_ = watcher_->addEventListener(
+        Text(W::GAME_STATE_CHANGED), platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                                                      [](DualPlayerNextGenController* self, platform::Event& e) {
+                                                          if (auto* event = dynamic_cast<GameWatcherEvent*>(&e))
+                                                              self->handleStateChanges(*event);
+                                                      }));
     messageAvailable_ = watcher_->addEventListener(Text(W::MESSAGE_AVAILABLE),
                                                    weakly(&DualPlayerNextGenController::handleGameMessages));
 }
@@ -165,12 +165,13 @@ std::shared_ptr<ClientDualPlayerGameProduct> DualPlayerNextGenController::retrie
         } catch (ItemPendingError& pending) {
             if (!proxy_->dualPlayerGameProductIpe) {
                 hold(proxy_->dualPlayerGameProductIpe, "DualPlayerGameProduct pending...");
-                pending.addResponder(
-                    makeResponder(weakly(&DualPlayerNextGenController::retryProduct),
-                                  [weak = weakSelf<DualPlayerNextGenController>()](const Value& fault) {
-                                      if (auto self = weak.lock(); self && self->proxy_)
-                                          answer(self->proxy_->dualPlayerGameProductIpe, fault, true);
-                                  }));
+                pending.addResponder(makeResponder(weakly(&DualPlayerNextGenController::retryProduct),
+                                                   platform::weaklyGuarded(
+                                                       weakSelf<DualPlayerNextGenController>(),
+                                                       [](DualPlayerNextGenController& s) { return s.proxy_; },
+                                                       [](DualPlayerNextGenController* self, const Value& fault) {
+                                                           answer(self->proxy_->dualPlayerGameProductIpe, fault, true);
+                                                       })));
             }
             throw *proxy_->dualPlayerGameProductIpe;
         }
@@ -217,14 +218,13 @@ std::shared_ptr<platform::DisplayObject> DualPlayerNextGenController::retrieveGa
         hold(proxy_->gameRefIpe, "GameRef pending...");
         loaderEvents_.push_back(gameLoader_->addEventListener(Text(platform::Event::COMPLETE),
                                                               weakly(&DualPlayerNextGenController::onGameComplete)));
-        loaderEvents_.push_back(
-            gameLoader_->addEventListener(Text(platform::IOErrorEvent::IO_ERROR),
-                                          [weak = weakSelf<DualPlayerNextGenController>()](platform::Event& e) {
-                                              auto* error = dynamic_cast<platform::IOErrorEvent*>(&e);
-                                              // The error's text is read from the event first.
-                                              if (auto self = weak.lock())
-                                                  self->onGameError(error ? error->text : Text("load failed"));
-                                          }));
+        loaderEvents_.push_back(gameLoader_->addEventListener(
+            Text(platform::IOErrorEvent::IO_ERROR),
+            platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                             [](DualPlayerNextGenController* self, platform::Event& e) {
+                                 auto* error = dynamic_cast<platform::IOErrorEvent*>(&e);
+                                 self->onGameError(error ? error->text : Text("load failed"));
+                             })));
     }
     throw hold(proxy_->gameRefIpe, "GameRef pending...");
 }
@@ -354,10 +354,10 @@ void DualPlayerNextGenController::loadProfileImage(const char* name, int32_t pro
     images_.push_back(image);
     imageEvents_.push_back(image->addEventListener(
         Text(LazyImage::IMAGE_LOADED),
-        [weak = weakSelf<DualPlayerNextGenController>(), held = std::weak_ptr<LazyImage>(image)](platform::Event&) {
-            auto self = weak.lock();
-            if (auto shown = held.lock(); self && shown) self->onImageLoaded(shown);
-        }));
+        platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                         [held = std::weak_ptr<LazyImage>(image)](DualPlayerNextGenController* self, platform::Event&) {
+                             if (auto shown = held.lock()) self->onImageLoaded(shown);
+                         })));
     if (auto loader = reference ? reference->getLoader<QueuedLoader>(image) : nullptr)
         image->setSource(Value(std::static_pointer_cast<Object>(loader)));
 }
@@ -537,23 +537,25 @@ void DualPlayerNextGenController::processDummyControl(std::string_view type) {
     auto master = std::dynamic_pointer_cast<MasterController>(host());
     if (!master) return;
     const auto roundId = [] { return Text("Round" + platform::toDisplayText(Value(loop().random().next())).str()); };
-    const auto report = [weak = weakSelf<DualPlayerNextGenController>()](const std::string& text) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto errors = self->available<IErrorManager>(contexts::ErrorManager))
-            errors->showErrorText(ErrorLevel::DEBUG, Text(text));
-    };
+    auto report = platform::weakly(weakSelf<DualPlayerNextGenController>(),
+                                   [](DualPlayerNextGenController* self, const std::string& text) {
+                                       if (auto errors = self->available<IErrorManager>(contexts::ErrorManager))
+                                           errors->showErrorText(ErrorLevel::DEBUG, Text(text));
+                                   });
     const auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     if (type == DualPlayerDummyControlEvent::START_SLAVE_ROUND) {
         master->startSlaveRound(
-            DUMMY_ROUND_SECONDS, [report, flag](bool t) { report("onSlaveRoundComplete: " + flag(t)); }, roundId());
+            DUMMY_ROUND_SECONDS, [report, flag](bool t) mutable { report("onSlaveRoundComplete: " + flag(t)); },
+            roundId());
     } else if (type == DualPlayerDummyControlEvent::START_MASTER_ROUND) {
         master->startMasterRound(
-            DUMMY_ROUND_SECONDS, [report, flag](bool t) { report("onMasterRoundComplete: " + flag(t)); }, roundId());
+            DUMMY_ROUND_SECONDS, [report, flag](bool t) mutable { report("onMasterRoundComplete: " + flag(t)); },
+            roundId());
     } else if (type == DualPlayerDummyControlEvent::START_DOUBLE_ROUND) {
         master->startDoubleRound(
             DUMMY_ROUND_SECONDS,
-            [report, flag](bool m, bool s) { report("onDoubleRoundComplete: " + flag(m) + "/" + flag(s)); }, roundId());
+            [report, flag](bool m, bool s) mutable { report("onDoubleRoundComplete: " + flag(m) + "/" + flag(s)); },
+            roundId());
     } else if (type == DualPlayerDummyControlEvent::WIN || type == DualPlayerDummyControlEvent::LOSE ||
                type == DualPlayerDummyControlEvent::DRAW) {
         master->commitGameResult(Text(type));

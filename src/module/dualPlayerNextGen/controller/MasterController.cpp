@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerGame.h"
+#include "module/dualPlayerNextGen/controller/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
 #include "module/dualPlayerNextGen/model/GameResultState.h"
 #include "platform/util/WeakSelf.h"

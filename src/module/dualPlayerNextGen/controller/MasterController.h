@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "module/dualPlayerNextGen/controller/AbstractDualPlayerGameController.h"
-#include "module/dualPlayerNextGen/interfaces/IMasterController.h"
+#include "module/dualPlayerNextGen/controller/IMasterController.h"
 #include "module/dualPlayerNextGen/model/DoubleRoundFinishData.h"
 
 namespace kalvo::dualPlayerNextGen {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "module/dualPlayerNextGen/interfaces/IDualPlayerGame.h"
+#include "module/dualPlayerNextGen/controller/IDualPlayerGame.h"
 #include "module/dualPlayerNextGen/model/GameMessage.h"
 #include "module/dualPlayerNextGen/model/GameResultState.h"
 #include "platform/util/WeakSelf.h"

@@ -38,12 +38,12 @@ void EventInvitationManager::invite(double eventId, bool inviteAllFriends,
     // Each answer counts only for the run that sent its call.
     auto responder = [&](const char* key) {
         return makeResponder(
-            [self, run](const Value&) {
-                if (auto m = self.lock(); m && m->run_ == run) m->answered(nullptr, Value());
-            },
-            [self, run, key](const Value& fault) {
-                if (auto m = self.lock(); m && m->run_ == run) m->answered(key, fault);
-            });
+            platform::weaklyGuarded(
+                self, [run](EventInvitationManager& s) { return s.run_ == run; },
+                [run](EventInvitationManager* m, const Value&) { m->answered(nullptr, Value()); }),
+            platform::weaklyGuarded(
+                self, [run](EventInvitationManager& s) { return s.run_ == run; },
+                [run, key](EventInvitationManager* m, const Value& fault) { m->answered(key, fault); }));
     };
     if (!externUsers.empty()) {
         ++expected_;

@@ -39,10 +39,11 @@ void EventCancelCanvas::createChildren() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
     listening_.push_back(eventsui::whenTextsChange(weakly(weak, &EventCancelCanvas::applyTexts)));
-    listening_.push_back(backButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(LEAVE_EVENT_CANCEL)));
-    }));
+    listening_.push_back(backButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(weak, [](EventCancelCanvas* self, platform::Event&) {
+            // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
+            self->dispatchEvent(std::make_shared<platform::Event>(Text(LEAVE_EVENT_CANCEL)));
+        })));
     listening_.push_back(
         cancelButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, &EventCancelCanvas::confirm)));
 }

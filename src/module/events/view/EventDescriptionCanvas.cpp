@@ -199,17 +199,19 @@ void EventDescriptionCanvas::createChildren() {
     listening_.push_back(eventsui::whenTextsChange(weakly(weak, &EventDescriptionCanvas::applyTexts)));
     for (const auto& [b, raises] : raises_)
         listening_.push_back(
-            b->addEventListener(Text(platform::MouseEvent::CLICK), [weak, type = raises](platform::Event&) {
-                // A fresh event per dispatch: weakly() would hand every dispatch one and the same event.
-                if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
-            }));
+            b->addEventListener(Text(platform::MouseEvent::CLICK),
+                                platform::weakly(weak, [type = raises](EventDescriptionCanvas* self, platform::Event&) {
+                                    // A fresh event per dispatch: weakly() would hand every dispatch one and the same
+                                    // event.
+                                    self->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
+                                })));
     listening_.push_back(roomButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                        weakly(weak, &EventDescriptionCanvas::goToRoom)));
     listening_.push_back(inviteesToggleButtonBar_->addEventListener(
-        Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
-            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click) self->chooseGuests(click->index);
-        }));
+        Text(platform::ToggleButtonBar::ITEM_CLICK),
+        platform::weakly(weak, [](EventDescriptionCanvas* self, platform::Event& e) {
+            if (auto* click = dynamic_cast<TabBarItemEvent*>(&e)) self->chooseGuests(click->index);
+        })));
 }
 
 void EventDescriptionCanvas::setDetailedEventInfo(std::shared_ptr<FormatedDetailedEventInfo> event) {

@@ -8,7 +8,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/utils/TimeUtils.h"
 #include "module/events/events/EventRowClickedEvent.h"
-#include "module/events/model/EventAdminInfo.h"
+#include "module/events/view/EventAdminInfo.h"
 #include "module/events/view/EventGridItem.h"
 #include "module/events/view/EventPanel.h"
 #include "module/events/view/EventRoomItemRenderer.h"
@@ -133,12 +133,10 @@ EventGrid::~EventGrid() = default;
 void EventGrid::createChildren() {
     platform::Grid::createChildren();
     if (!texts_.active())
-        texts_ = eventsui::whenTextsChange([weak = platform::weakOf(this)] {
-            auto self = weak.lock();
-            if (!self) return;
+        texts_ = eventsui::whenTextsChange(platform::weakly(platform::weakOf(this), [](EventGrid* self) {
             self->header_->applyTexts();
             if (self->headerPortrait_) self->headerPortrait_->applyTexts();
-        });
+        }));
     if (!header_->parent() && !(headerPortrait_ && headerPortrait_->parent()))
         addChildAt(portrait_ && headerPortrait_ ? platform::DisplayObjectPtr(headerPortrait_)
                                                 : platform::DisplayObjectPtr(header_),
@@ -238,24 +236,18 @@ void EventGrid::listenToRow(EventGridRow& row, std::size_t index) {
     const auto weak = platform::weakOf(this);
     const std::weak_ptr<EventGridRow> weakRow = std::static_pointer_cast<EventGridRow>(row.shared_from_this());
     if (!portrait_) {
-        listening.push_back(
-            row.addEventListener(Text(platform::MouseEvent::CLICK), [weak, weakRow](platform::Event& e) {
-                auto self = weak.lock();
-                auto r = weakRow.lock();
-                if (self && r) self->landscapeClick(e, *r);
-            }));
-        listening.push_back(
-            row.addEventListener(Text(platform::MouseEvent::MOUSE_OVER), [weak, weakRow](platform::Event& e) {
-                auto self = weak.lock();
-                auto r = weakRow.lock();
-                if (self && r) self->rollOver(e, *r, true);
-            }));
-        listening.push_back(
-            row.addEventListener(Text(platform::MouseEvent::MOUSE_OUT), [weak, weakRow](platform::Event& e) {
-                auto self = weak.lock();
-                auto r = weakRow.lock();
-                if (self && r) self->rollOver(e, *r, false);
-            }));
+        listening.push_back(row.addEventListener(Text(platform::MouseEvent::CLICK),
+                                                 platform::weakly(weak, [weakRow](EventGrid* self, platform::Event& e) {
+                                                     if (auto r = weakRow.lock()) self->landscapeClick(e, *r);
+                                                 })));
+        listening.push_back(row.addEventListener(Text(platform::MouseEvent::MOUSE_OVER),
+                                                 platform::weakly(weak, [weakRow](EventGrid* self, platform::Event& e) {
+                                                     if (auto r = weakRow.lock()) self->rollOver(e, *r, true);
+                                                 })));
+        listening.push_back(row.addEventListener(Text(platform::MouseEvent::MOUSE_OUT),
+                                                 platform::weakly(weak, [weakRow](EventGrid* self, platform::Event& e) {
+                                                     if (auto r = weakRow.lock()) self->rollOver(e, *r, false);
+                                                 })));
         return;
     }
     listening.push_back(

@@ -174,16 +174,16 @@ void EventInvitationCanvas::createChildren() {
     on(externEmail_, platform::FocusEvent::FOCUS_IN, &EventInvitationCanvas::externEmailFocusIn);
     on(externEmail_, platform::FocusEvent::FOCUS_OUT, &EventInvitationCanvas::externEmailFocusOut);
     // A click into the search box while it shows its prompt empties it.
-    listening_.push_back(kalvoUserName_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (self && self->kalvoUserName_->text() == self->kalvoUserName_->prompt())
-            self->kalvoUserName_->setText(Text(""));
-    }));
+    listening_.push_back(kalvoUserName_->addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(weak, [](EventInvitationCanvas* self, platform::Event&) {
+            if (self->kalvoUserName_->text() == self->kalvoUserName_->prompt()) self->kalvoUserName_->setText(Text(""));
+        })));
     listening_.push_back(
-        toggle_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
-            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click) self->showList(click->index);
-        }));
+        toggle_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK),
+                                  platform::weakly(weak, [](EventInvitationCanvas* self, platform::Event& e) {
+                                      if (auto* click = dynamic_cast<TabBarItemEvent*>(&e))
+                                          self->showList(click->index);
+                                  })));
     listening_.push_back(addEventListener(Text(RemoveUserFromInviteeListEvent::REMOVE_USER),
                                           weakly(weak, &EventInvitationCanvas::removeUser)));
 }

@@ -84,11 +84,10 @@ void EventPanel::listenToViews() {
                              EventCommitEvent::UPDATE_EVENT, TOGGLE_TOP_EVENT, LEAVE_EVENT_CREATION,
                              LEAVE_EVENT_INVITATION, LEAVE_EVENT_CANCEL})
         listening_.push_back(addEventListener(Text(type), weakly(weak, &EventPanel::viewEvent)));
-    listening_.push_back(
-        toggleButtonBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
-            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click) self->handleViewChange(click->index);
-        }));
+    listening_.push_back(toggleButtonBar_->addEventListener(
+        Text(platform::ToggleButtonBar::ITEM_CLICK), platform::weakly(weak, [](EventPanel* self, platform::Event& e) {
+            if (auto* click = dynamic_cast<TabBarItemEvent*>(&e)) self->handleViewChange(click->index);
+        })));
 }
 
 void EventPanel::viewEvent(platform::Event& event) {

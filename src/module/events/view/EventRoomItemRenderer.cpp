@@ -44,12 +44,12 @@ void EventRoomItemRenderer::lookUp() {
         const auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
         // A failed lookup leaves the link empty.
-        wait.addResponder(makeResponder(
-            [weak, key](const Value& result) {
-                auto self = weak.lock();
-                if (self && self->data_ == key) self->setRoomInfo(resultOf(result).as<BaseRoomDescription>());
-            },
-            [](const Value&) {}));
+        wait.addResponder(makeResponder(platform::weaklyGuarded(
+                                            weak, [key](EventRoomItemRenderer& s) { return s.data_ == key; },
+                                            [](EventRoomItemRenderer* self, const Value& result) {
+                                                self->setRoomInfo(resultOf(result).as<BaseRoomDescription>());
+                                            }),
+                                        [](const Value&) {}));
         return;
     }
     setRoomInfo(std::move(info));

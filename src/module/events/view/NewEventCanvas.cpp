@@ -449,11 +449,10 @@ void NewEventCanvas::cancel() {
 void NewEventCanvas::choosePicture() {
     const auto weak = platform::weakOf(this);
     if (auto media = DeviceMedia::instance(); media && media->supportsBrowseForImage()) {
-        media->browseForImage([weak](const std::shared_ptr<Loader>& loader) {
-            auto self = weak.lock();
+        media->browseForImage(platform::weakly(weak, [](NewEventCanvas* self, const std::shared_ptr<Loader>& loader) {
             auto bitmap = loader ? std::dynamic_pointer_cast<platform::Bitmap>(loader->content()) : nullptr;
-            if (self && bitmap && bitmap->bitmapData()) self->pictureChosen(*bitmap->bitmapData());
-        });
+            if (bitmap && bitmap->bitmapData()) self->pictureChosen(*bitmap->bitmapData());
+        }));
         return;
     }
     if (features::on(features::mobile)) return;

@@ -77,13 +77,12 @@ void OrganisatorCanvas::lookUp() {
         const auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
         // A profile for an organiser since replaced is not shown; a failed fetch shows nobody.
-        wait.addResponder(makeResponder(
-            [weak, asked](const Value& result) {
-                auto self = weak.lock();
-                if (self && self->organisatorId_ == asked)
-                    self->setProfileInfo(resultOf(result).as<IBaseProfileInfo>());
-            },
-            [](const Value&) {}));
+        wait.addResponder(makeResponder(platform::weaklyGuarded(
+                                            weak, [asked](OrganisatorCanvas& s) { return s.organisatorId_ == asked; },
+                                            [](OrganisatorCanvas* self, const Value& result) {
+                                                self->setProfileInfo(resultOf(result).as<IBaseProfileInfo>());
+                                            }),
+                                        [](const Value&) {}));
         return;
     }
     setProfileInfo(std::move(record));

@@ -19,10 +19,11 @@ void NormalVipConfirmationCanvas::createButtons() {
                            &NormalVipConfirmationCanvas::confirm);
     showPicture(std::make_shared<StandardVIPIcon>());
     // A new showing of the page may send a purchase again.
-    listeners_.push_back(addEventListener(Text(Event::ADDED_TO_STAGE), [self = platform::weakOf(this)](Event& e) {
-        auto page = self.lock();
-        if (page && e.target() == page.get() && page->okButton_) page->okButton_->setEnabled(true);
-    }));
+    listeners_.push_back(
+        addEventListener(Text(Event::ADDED_TO_STAGE),
+                         platform::weakly(platform::weakOf(this), [](NormalVipConfirmationCanvas* page, Event& e) {
+                             if (e.target() == page && page->okButton_) page->okButton_->setEnabled(true);
+                         })));
 }
 
 void NormalVipConfirmationCanvas::setSelectedBundle(std::shared_ptr<VipBundle> bundle) {

@@ -258,9 +258,9 @@ void PremiumMembershipPanel::createChildren() {
     platform::Canvas::createChildren();
     if (closeButton_) return;
     listeners_.push_back(
-        addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE), [self = platform::weakOf(this)](Event&) {
-            if (auto panel = self.lock()) panel->stateEntered();
-        }));
+        addEventListener(Text(StateChangeEvent::CURRENT_STATE_CHANGE),
+                         platform::weakly(platform::weakOf(this),
+                                          [](PremiumMembershipPanel* panel, Event&) { panel->stateEntered(); })));
     createBaseView();
     feedPages();
 }
@@ -269,9 +269,9 @@ void PremiumMembershipPanel::createBaseView() {
     auto self = platform::weakOf(this);
     closeButton_ = std::make_shared<uikit::CloseButton>(false);
     closeButton_->setName(Text("PremiumMembershipPanelClose"));
-    listeners_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
-        if (auto panel = self.lock()) panel->close();
-    }));
+    listeners_.push_back(closeButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(self, [](PremiumMembershipPanel* panel, Event&) { panel->close(); })));
     addChild(closeButton_);
 
     title_ = std::make_shared<platform::Label>();
@@ -311,9 +311,9 @@ void PremiumMembershipPanel::createBaseView() {
         auto box = std::make_shared<VipDealBox>(DEAL_LOOKS[i]);
         box->move(x, DEALS_TOP);
         x += DEAL_LOOKS[i].width + 10;
-        listeners_.push_back(box->addEventListener(Text(platform::MouseEvent::CLICK), [self, i](Event&) {
-            if (auto panel = self.lock()) panel->dealClicked(i);
-        }));
+        listeners_.push_back(box->addEventListener(
+            Text(platform::MouseEvent::CLICK),
+            platform::weakly(self, [i](PremiumMembershipPanel* panel, Event&) { panel->dealClicked(i); })));
         addChild(box);
         dealBoxes_[i] = box;
     }
@@ -335,9 +335,9 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     auto close = std::make_shared<uikit::CloseButton>(false);
     close->setName(Text("goldVipOptionsClose"));
     close->move(w - 24, 6);
-    listeners_.push_back(close->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
-        if (auto panel = self.lock()) panel->resetView();
-    }));
+    listeners_.push_back(close->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(self, [](PremiumMembershipPanel* panel, Event&) { panel->resetView(); })));
     goldVipContainer_->addChild(close);
 
     auto choose = part("buyGoldVipChooseOptionContainer", 16, 12, w - 32, 70);
@@ -366,9 +366,9 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     buyGoldVipContainer_->addChild(buyVipSticker_);
     buyVipButton_ = button("buyVipButton", texts::billing::buyVipButtonLabel);
     buyVipButton_->move(w - 32 - 140, 100);
-    listeners_.push_back(buyVipButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
-        if (auto panel = self.lock()) panel->buyGoldVip();
-    }));
+    listeners_.push_back(buyVipButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(self, [](PremiumMembershipPanel* panel, Event&) { panel->buyGoldVip(); })));
     buyGoldVipContainer_->addChild(buyVipButton_);
     goldVipContainer_->addChild(buyGoldVipContainer_);
 
@@ -386,9 +386,9 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     buyGoldVipTopUpContainer_->addChild(coinsCopy);
     getCoinsButton_ = button("getCoinsButton", texts::billing::getCoinsButtonLabel);
     getCoinsButton_->move(w - 32 - 140, 60);
-    listeners_.push_back(getCoinsButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
-        if (auto panel = self.lock()) panel->handleShowBillingScreen();
-    }));
+    listeners_.push_back(getCoinsButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(self, [](PremiumMembershipPanel* panel, Event&) { panel->handleShowBillingScreen(); })));
     buyGoldVipTopUpContainer_->addChild(getCoinsButton_);
     goldVipContainer_->addChild(buyGoldVipTopUpContainer_);
 
@@ -410,9 +410,9 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     subscribeGoldVipContainer_->addChild(payWith);
     buyVipSubscriptionButton_ = button("buyVipSubscriptionButton", texts::billing::buyVipSubscriptionButtonLabel);
     buyVipSubscriptionButton_->move(w - 32 - 140, 110);
-    listeners_.push_back(buyVipSubscriptionButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](Event&) {
-        if (auto panel = self.lock()) panel->handleGoldVipSubscription();
-    }));
+    listeners_.push_back(buyVipSubscriptionButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(self, [](PremiumMembershipPanel* panel, Event&) { panel->handleGoldVipSubscription(); })));
     subscribeGoldVipContainer_->addChild(buyVipSubscriptionButton_);
     auto hint = copyText("hint", w - 32);
     hint->setHtmlText(texts::billing::SubscriptionCancelSmallText());
@@ -425,17 +425,17 @@ void PremiumMembershipPanel::createGoldVipOptions() {
     footer->move(16, HEIGHT - 60 - 36);
     goldVipContainer_->addChild(footer);
     // A new showing of the options may buy again.
-    listeners_.push_back(goldVipContainer_->addEventListener(Text(Event::ADDED_TO_STAGE), [self](Event& e) {
-        auto panel = self.lock();
-        if (panel && panel->goldVipContainer_ && e.target() == panel->goldVipContainer_.get())
-            panel->buyVipButton_->setEnabled(true);
-    }));
+    listeners_.push_back(goldVipContainer_->addEventListener(
+        Text(Event::ADDED_TO_STAGE), platform::weakly(self, [](PremiumMembershipPanel* panel, Event& e) {
+            if (panel->goldVipContainer_ && e.target() == panel->goldVipContainer_.get())
+                panel->buyVipButton_->setEnabled(true);
+        })));
 }
 
 void PremiumMembershipPanel::listenToPage(platform::UIComponent& page) {
-    listeners_.push_back(page.addEventListener(Text(VipPageCanvas::RESET), [self = platform::weakOf(this)](Event&) {
-        if (auto panel = self.lock()) panel->resetView();
-    }));
+    listeners_.push_back(page.addEventListener(
+        Text(VipPageCanvas::RESET),
+        platform::weakly(platform::weakOf(this), [](PremiumMembershipPanel* panel, Event&) { panel->resetView(); })));
 }
 
 void PremiumMembershipPanel::stateEntered() {

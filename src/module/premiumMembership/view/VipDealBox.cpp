@@ -59,13 +59,11 @@ void VipDealBox::createChildren() {
         addChild(goldText_);
     }
     listeners_.push_back(
-        addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self = platform::weakOf(this)](Event&) {
-            if (auto box = self.lock()) box->hover(true);
-        }));
+        addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                         platform::weakly(platform::weakOf(this), [](VipDealBox* box, Event&) { box->hover(true); })));
     listeners_.push_back(
-        addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self = platform::weakOf(this)](Event&) {
-            if (auto box = self.lock()) box->hover(false);
-        }));
+        addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                         platform::weakly(platform::weakOf(this), [](VipDealBox* box, Event&) { box->hover(false); })));
 }
 
 void VipDealBox::setPrice(const Text& price) {

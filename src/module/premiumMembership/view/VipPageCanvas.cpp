@@ -57,10 +57,9 @@ void VipPageCanvas::createChildren() {
     // The close button lies over the box's corner.
     closeButton_ = std::make_shared<uikit::CloseButton>(false);
     closeButton_->setName(Text("closeButton"));
-    listeners_.push_back(
-        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
-            if (auto page = self.lock()) page->raiseReset();
-        }));
+    listeners_.push_back(closeButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(platform::weakOf(this), [](VipPageCanvas* page, Event&) { page->raiseReset(); })));
     addChild(closeButton_);
 }
 
@@ -72,10 +71,9 @@ std::shared_ptr<uikit::Button> VipPageCanvas::addButton(const char* name, const 
     button->setButtonMode(true);
     button->setUseHandCursor(true);
     button->setWidth(120);
-    listeners_.push_back(
-        button->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this), onClick](Event&) {
-            if (auto page = self.lock()) onClick(*page);
-        }));
+    listeners_.push_back(button->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(platform::weakOf(this), [onClick](VipPageCanvas* page, Event&) { onClick(*page); })));
     buttonBox_->addChild(button);
     return button;
 }

@@ -4,6 +4,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/utils/TimeUtils.h"
 #include "domain/Shared.gen.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/controller/Profile2Controller.h"
 #include "module/profile2/model/ModuleMediatorMappings.h"
 #include "module/profile2/model/ProfileProxy2.h"
@@ -17,7 +18,7 @@
 namespace kalvo {
 
 ChatProfileModulMediator::ChatProfileModulMediator()
-    : ProfileModuleMediator(ModuleMediatorMappings::PRIVATE_CHAT_MODULE, "Chat") {}
+    : ProfileModuleMediator(ModuleMediatorMappings::PRIVATE_CHAT_MODULE, texts::prfile::tab_chat) {}
 
 ChatProfileModulMediator::~ChatProfileModulMediator() = default;
 

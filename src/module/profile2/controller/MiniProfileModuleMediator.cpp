@@ -5,6 +5,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/profile/UserProfileData.h"
 #include "domain/forms/Forms.gen.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/model/ProfileProxy2.h"
 #include "module/profile2/view/MiniProfileEntryEditableRichText.h"
 #include "platform/ui/containers/Box.h"
@@ -14,7 +15,7 @@
 namespace kalvo {
 
 MiniProfileModuleMediator::MiniProfileModuleMediator(std::string_view name, bool own)
-    : ProfileModuleMediator(name, "Mini profile"), own_(own) {}
+    : ProfileModuleMediator(name, texts::prfile::tab_miniProfile), own_(own) {}
 
 MiniProfileModuleMediator::~MiniProfileModuleMediator() = default;
 

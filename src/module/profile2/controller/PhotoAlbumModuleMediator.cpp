@@ -1,5 +1,6 @@
+#include "module/profile2/Profile2.texts.h"
+#include "module/profile2/controller/ProfilePageTabs.h"
 #include "module/profile2/view/PhotoAlbumModuleComponent.h"
-#include "module/profile2/view/ProfilePageTabs.h"
 
 namespace kalvo {
 
@@ -16,7 +17,7 @@ std::shared_ptr<platform::UIComponent> makeAlbum() {
 }  // namespace
 
 PhotoAlbumModuleMediator::PhotoAlbumModuleMediator()
-    : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, "Photos") {}
+    : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, texts::prfile::tab_photos) {}
 
 std::shared_ptr<platform::UIComponent> PhotoAlbumModuleMediator::getViewComponent() {
     if (!album_) album_ = makeAlbum();
@@ -24,7 +25,7 @@ std::shared_ptr<platform::UIComponent> PhotoAlbumModuleMediator::getViewComponen
 }
 
 SocialNetworkPhotoAlbumModuleMediator::SocialNetworkPhotoAlbumModuleMediator()
-    : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, "Photos") {}
+    : ProfileModuleMediator(ModuleMediatorMappings::PHOTO_ALBUM_MODULE, texts::prfile::tab_photos) {}
 
 std::shared_ptr<platform::UIComponent> SocialNetworkPhotoAlbumModuleMediator::getViewComponent() {
     if (!album_) album_ = makeAlbum();

@@ -240,12 +240,11 @@ void Profile2Controller::nameAndDeliver(std::shared_ptr<PrivateChatMessage> mess
             deliver(message);
         },
         weakly(&Profile2Controller::nameAndDeliver, message),
-        [weak = weakSelf<Profile2Controller>(), message](const Value&) {
-            auto self = weak.lock();
-            if (!self || self->disposed_) return;
+        platform::weakly(weakSelf<Profile2Controller>(), [message](Profile2Controller* self, const Value&) {
+            if (self->disposed_) return;
             message->setSender(Text("unknown"));
             self->deliver(message);
-        });
+        }));
 }
 
 void Profile2Controller::deliver(const std::shared_ptr<PrivateChatMessage>& message) {
@@ -275,17 +274,20 @@ void Profile2Controller::deliver(const std::shared_ptr<PrivateChatMessage>& mess
 
 void Profile2Controller::toAlert(std::shared_ptr<Object> content, bool markPending, int32_t sender) {
     auto weak = weakSelf<Profile2Controller>();
-    Contexts::resolve({Text(contexts::Alert)}, [weak, content, markPending, sender](const std::vector<Value>& proxies) {
-        auto self = weak.lock();
-        if (!self || self->disposed_ || proxies.empty()) return;
-        auto alert = proxies.front().as<CallProxy>();
-        if (!alert) return;
-        IMessagingPostOffice::Stub office(alert);
-        office.addNotificationEnvelope(office.createNotificationEnvelope(std::dynamic_pointer_cast<IMessage>(content)));
-        if (!markPending) return;
-        if (auto cache = self->available<IProfileHost>(contexts::ProfileManager))
-            if (auto bundle = cache->getUserProfileData(sender, nullptr)) bundle->setPrivateChatMessagePending(true);
-    });
+    Contexts::resolve({Text(contexts::Alert)},
+                      platform::weakly(weak, [content, markPending, sender](Profile2Controller* self,
+                                                                            const std::vector<Value>& proxies) {
+                          if (self->disposed_ || proxies.empty()) return;
+                          auto alert = proxies.front().as<CallProxy>();
+                          if (!alert) return;
+                          IMessagingPostOffice::Stub office(alert);
+                          office.addNotificationEnvelope(
+                              office.createNotificationEnvelope(std::dynamic_pointer_cast<IMessage>(content)));
+                          if (!markPending) return;
+                          if (auto cache = self->available<IProfileHost>(contexts::ProfileManager))
+                              if (auto bundle = cache->getUserProfileData(sender, nullptr))
+                                  bundle->setPrivateChatMessagePending(true);
+                      }));
     Contexts::load(contexts::Alert);
 }
 

@@ -24,16 +24,17 @@
 #include "domain/services/CallerServices.gen.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/support/WireEventSource.h"
+#include "module/profile2/Profile2.texts.h"
 #include "module/profile2/controller/ChatProfileModulMediator.h"
 #include "module/profile2/controller/MiniProfileModuleMediator.h"
 #include "module/profile2/controller/ProfileMenuMediator.h"
+#include "module/profile2/controller/ProfilePageTabs.h"
 #include "module/profile2/model/ModuleMediatorMappings.h"
 #include "module/profile2/model/ProfileProxy2.h"
 #include "module/profile2/view/PhotoAlbumModuleComponent.h"
 #include "module/profile2/view/PhotoEditorCanvas.h"
 #include "module/profile2/view/Profile2ComponentPool.h"
 #include "module/profile2/view/ProfileModuleTabsComponent.h"
-#include "module/profile2/view/ProfilePageTabs.h"
 #include "module/profile2/view/ProfileWindowView.h"
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
@@ -125,7 +126,7 @@ void Profile2Mediator::watchForFailure(bool full) {
 void Profile2Mediator::dataFailed() {
     if (disposed_ || view_) return;
     if (auto errors = available<IErrorManager>(contexts::ErrorManager))
-        errors->showErrorText(ErrorLevel::WARNING, Text("The profile could not be loaded."), Text());
+        errors->showErrorText(ErrorLevel::WARNING, texts::prfile::profileNotLoaded(), Text());
     if (auto context = facade()) context->deleteContext();
 }
 
@@ -306,12 +307,12 @@ void Profile2Mediator::setMinimizedIcon() {
         minimizedItem_->setStyle(Text("icon"), Value(ref->publicUrl()));
         return;
     }
-    iconWait_ = ref->addEventListener(Text("publicUrlChanged"), [weak = weakSelf<Profile2Mediator>(), ref](Event&) {
-        auto self = weak.lock();
-        if (!self || !self->minimizedItem_ || ref->publicUrl().isNull()) return;
-        self->minimizedItem_->setStyle(Text("icon"), Value(ref->publicUrl()));
-        self->iconWait_.reset();
-    });
+    iconWait_ = ref->addEventListener(
+        Text("publicUrlChanged"), platform::weakly(weakSelf<Profile2Mediator>(), [ref](Profile2Mediator* self, Event&) {
+            if (!self->minimizedItem_ || ref->publicUrl().isNull()) return;
+            self->minimizedItem_->setStyle(Text("icon"), Value(ref->publicUrl()));
+            self->iconWait_.reset();
+        }));
     ref->resolve();
 }
 

@@ -114,21 +114,24 @@ void Profile2Mediator::onVipPictureUpload() {
     }
     auto dialog = std::make_shared<VIPBackgroundImageModalDialog>();
     std::weak_ptr<VIPBackgroundImageModalDialog> weakDialog = dialog;
-    dialogListeners_.push_back(
-        dialog->addEventListener(Text(VIPBackgroundImageModalDialog::VIP_BROWSE_BG_FILE),
-                                 [weak = weakSelf<Profile2Mediator>(), weakDialog](Event& event) {
-                                     event.stopPropagation();
-                                     auto self = weak.lock();
-                                     if (!self) return;
-                                     if (auto d = weakDialog.lock()) self->removeModal(d);
-                                     self->retrieveFileLocally();
-                                 }));
-    dialogListeners_.push_back(dialog->addEventListener(Text(VIPBackgroundImageModalDialog::VIP_DELETE_BG),
-                                                        [weak = weakSelf<Profile2Mediator>()](Event& event) {
-                                                            event.stopPropagation();
-                                                            // Stopped even once the mediator is gone.
-                                                            if (auto self = weak.lock()) self->deleteVipBackground();
-                                                        }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(VIPBackgroundImageModalDialog::VIP_BROWSE_BG_FILE),
+        [then = platform::weakly(weakSelf<Profile2Mediator>(), [weakDialog](Profile2Mediator* self) {
+             if (auto d = weakDialog.lock()) self->removeModal(d);
+             self->retrieveFileLocally();
+         })](Event& event) mutable {
+            // Stopped even once the mediator is gone.
+            event.stopPropagation();
+            then();
+        }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(VIPBackgroundImageModalDialog::VIP_DELETE_BG),
+        [then = platform::weakly(weakSelf<Profile2Mediator>(), &Profile2Mediator::deleteVipBackground)](
+            Event& event) mutable {
+            // Stopped even once the mediator is gone.
+            event.stopPropagation();
+            then();
+        }));
     addClosable(dialog);
     addModalProfileDialog(dialog, Text("blackBackgroundWithAlphaDialog"));
 }
@@ -136,23 +139,21 @@ void Profile2Mediator::onVipPictureUpload() {
 void Profile2Mediator::retrieveFileLocally() {
     auto weak = weakSelf<Profile2Mediator>();
     if (auto media = DeviceMedia::instance(); media && media->supportsBrowseForImage()) {
-        media->browseForImage([weak](const std::shared_ptr<Loader>& loader) {
-            auto self = weak.lock();
+        media->browseForImage(platform::weakly(weak, [](Profile2Mediator* self, const std::shared_ptr<Loader>& loader) {
             auto bitmap = loader ? std::dynamic_pointer_cast<platform::Bitmap>(loader->content()) : nullptr;
-            if (self && bitmap && bitmap->bitmapData()) self->uploadBackground(*bitmap->bitmapData());
-        });
+            if (bitmap && bitmap->bitmapData()) self->uploadBackground(*bitmap->bitmapData());
+        }));
         return;
     }
     // Phones without a photo library offer no file choice.
     if (features::on(features::mobile)) return;
     auto retriever = LocalFileRetriever::getInstance();
     if (!retriever) return;
-    retriever->retrieveFileLocally(
-        [weak](std::shared_ptr<ByteArray> bytes) {
-            auto self = weak.lock();
-            if (self && bytes) self->uploadBackground(bytes->view());
-        },
-        {{Text("images"), Text("*.jpeg;*.jpg;*.JPG;*.JPEG;*.png;*.PNG")}});
+    retriever->retrieveFileLocally(platform::weakly(weak,
+                                                    [](Profile2Mediator* self, std::shared_ptr<ByteArray> bytes) {
+                                                        if (bytes) self->uploadBackground(bytes->view());
+                                                    }),
+                                   {{Text("images"), Text("*.jpeg;*.jpg;*.JPG;*.JPEG;*.png;*.PNG")}});
 }
 
 void Profile2Mediator::uploadBackground(std::span<const uint8_t> bytes) {
@@ -172,8 +173,12 @@ void Profile2Mediator::sendBackground(std::vector<uint8_t> jpeg) {
     auto service = remote<ProfileService>();
     if (!service) return;
     // A fault is told even when the window has closed meanwhile; only the window's state needs it.
-    auto failed = [weak = weakSelf<Profile2Mediator>(), debug = hasPrivilege(SHOW_DEBUG_INFO)](const Value& fault) {
-        if (auto self = weak.lock(); self && self->view_) self->view_->componentData.isUploadingBG = false;
+    auto failed = [done = platform::weakly(weakSelf<Profile2Mediator>(),
+                                           [](Profile2Mediator* self) {
+                                               if (self->view_) self->view_->componentData.isUploadingBG = false;
+                                           }),
+                   debug = hasPrivilege(SHOW_DEBUG_INFO)](const Value& fault) mutable {
+        done();
         showServerError(debug, fault);
     };
     service->setBackground(makeResponder(weakly(&Profile2Mediator::backgroundStored), failed),
@@ -194,8 +199,12 @@ void Profile2Mediator::deleteVipBackground() {
         removeModal(dialog);
     auto service = remote<ProfileService>();
     if (!service) return;
-    auto failed = [weak = weakSelf<Profile2Mediator>(), debug = hasPrivilege(SHOW_DEBUG_INFO)](const Value& fault) {
-        if (auto self = weak.lock(); self && self->view_) self->view_->componentData.isUploadingBG = false;
+    auto failed = [done = platform::weakly(weakSelf<Profile2Mediator>(),
+                                           [](Profile2Mediator* self) {
+                                               if (self->view_) self->view_->componentData.isUploadingBG = false;
+                                           }),
+                   debug = hasPrivilege(SHOW_DEBUG_INFO)](const Value& fault) mutable {
+        done();
         showServerError(debug, fault);
     };
     service->deleteBackground(makeResponder(weakly(&Profile2Mediator::backgroundDeleted), failed));
@@ -237,8 +246,12 @@ void Profile2Mediator::deleteProfileImage() {
 void Profile2Mediator::handleDeleteImage() {
     if (!view_ || !model_) return;
     view_->componentData.isDeletingImage = true;
-    auto failed = [weak = weakSelf<Profile2Mediator>(), debug = hasPrivilege(SHOW_DEBUG_INFO)](const Value& fault) {
-        if (auto self = weak.lock(); self && self->view_) self->view_->componentData.isDeletingImage = false;
+    auto failed = [done = platform::weakly(weakSelf<Profile2Mediator>(),
+                                           [](Profile2Mediator* self) {
+                                               if (self->view_) self->view_->componentData.isDeletingImage = false;
+                                           }),
+                   debug = hasPrivilege(SHOW_DEBUG_INFO)](const Value& fault) mutable {
+        done();
         const Text code = platform::faultCodeOf(fault);
         if (!code.isNull() && code.view() == "IllegalState.InsufficientPrivileges") {
             const Text reason = platform::faultStringOf(fault);
@@ -294,10 +307,11 @@ void Profile2Mediator::onDirectPurchaseClick(const std::shared_ptr<AvatarStyle>&
     directPurchaseLoader_ = std::make_shared<AvatarConfigLoader>(model_->profileId);
     auto weak = weakSelf<Profile2Mediator>();
     directPurchaseLoader_->loadSelectedAvatarConfig(
-        [weak](const Value& event) {
-            // The look is the answer's result, read before the call.
-            if (auto self = weak.lock()) self->openShopForLook(platform::resultOf(event));
-        },
+        platform::weakly(weak,
+                         [](Profile2Mediator* self, const Value& event) {
+                             // The look is the answer's result, read before the call.
+                             self->openShopForLook(platform::resultOf(event));
+                         }),
         weakly(&Profile2Mediator::directPurchaseFailed));
 }
 
@@ -384,27 +398,29 @@ void Profile2Mediator::listenToPictureRequests() {
     };
     on("changeToRoom", weakly(&Profile2Mediator::changeToRoom));
     on("chooseNewImage", weakly(&Profile2Mediator::chooseNewImageHandler));
-    on("uploadVIPPicture", [weak = weakSelf<Profile2Mediator>()](Event& event) {
-        event.stopPropagation();
-        // Stopped even once the mediator is gone.
-        if (auto self = weak.lock()) self->onVipPictureUpload();
-    });
-    on("deleteProfileImage", [weak = weakSelf<Profile2Mediator>()](Event& event) {
-        event.stopPropagation();
-        // Stopped even once the mediator is gone.
-        if (auto self = weak.lock()) self->deleteProfileImage();
-    });
-    on("showPremiumMembership", [weak = weakSelf<Profile2Mediator>()](Event& event) {
-        // The offer is the whole answer: no other handler of the view sees the request.
-        event.stopImmediatePropagation();
-        // Stopped even once the mediator is gone.
-        if (auto self = weak.lock()) self->showPremiumMembership();
-    });
-    on(profile2::DirectPurchaseEvent::DIRECT_PURCHASE_AVATAR, [weak = weakSelf<Profile2Mediator>()](Event& event) {
-        auto* purchase = dynamic_cast<profile2::DirectPurchaseEvent*>(&event);
-        // The style is read from the event first.
-        if (auto self = weak.lock()) self->onDirectPurchaseClick(purchase ? purchase->avatarStyle : nullptr);
-    });
+    auto weak = weakSelf<Profile2Mediator>();
+    // Each request is stopped even once the mediator is gone.
+    on("uploadVIPPicture",
+       [then = platform::weakly(weak, &Profile2Mediator::onVipPictureUpload)](Event& event) mutable {
+           event.stopPropagation();
+           then();
+       });
+    on("deleteProfileImage",
+       [then = platform::weakly(weak, &Profile2Mediator::deleteProfileImage)](Event& event) mutable {
+           event.stopPropagation();
+           then();
+       });
+    on("showPremiumMembership",
+       [then = platform::weakly(weak, &Profile2Mediator::showPremiumMembership)](Event& event) mutable {
+           // The offer is the whole answer: no other handler of the view sees the request.
+           event.stopImmediatePropagation();
+           then();
+       });
+    on(profile2::DirectPurchaseEvent::DIRECT_PURCHASE_AVATAR,
+       platform::weakly(weak, [](Profile2Mediator* self, Event& event) {
+           auto* purchase = dynamic_cast<profile2::DirectPurchaseEvent*>(&event);
+           self->onDirectPurchaseClick(purchase ? purchase->avatarStyle : nullptr);
+       }));
     if (!isOwnProfile() || !bundle_) return;
     // The own picture version follows the cached own profile.
     if (auto base =

@@ -112,14 +112,13 @@ void Profile2Mediator::displayReportModalDialog() {
     auto dialog = std::make_shared<ReportProfileModalDialog>();
     if (auto base = readOr([&] { return bundle_->baseProfileInfo(); }, nullptr)) dialog->userName = base->name();
     dialog->userId = model_->profileId;
-    dialogListeners_.push_back(dialog->addEventListener(Text(ReportProfileModalDialog::SEND_REPORT),
-                                                        [weak = weakSelf<Profile2Mediator>()](Event& event) {
-                                                            auto self = weak.lock();
-                                                            auto* data = dynamic_cast<KalvoVMDataEvent*>(&event);
-                                                            if (self && data)
-                                                                if (auto report = data->data.as<UserReportData>())
-                                                                    self->sendReport(report);
-                                                        }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(ReportProfileModalDialog::SEND_REPORT),
+        platform::weakly(weakSelf<Profile2Mediator>(), [](Profile2Mediator* self, Event& event) {
+            auto* data = dynamic_cast<KalvoVMDataEvent*>(&event);
+            if (data)
+                if (auto report = data->data.as<UserReportData>()) self->sendReport(report);
+        })));
     addClosable(dialog);
     addModalProfileDialog(dialog, Text("blackBackgroundWithAlphaDialog"));
 }
@@ -210,17 +209,14 @@ void Profile2Mediator::illegalUserWarning() {
     const bool friendship = status && status->val().view() != "NONE";
     if (illeagalProfileCanvas_ && (!illegalDialogHasChoices_ || !friendship)) illeagalProfileCanvas_.reset();
     if (!illeagalProfileCanvas_) {
-        auto close = [weak = weakSelf<Profile2Mediator>()] {
-            // Called with no arguments, which the member weakly() does not take.
-            if (auto self = weak.lock()) self->closeComponents();
-        };
+        // Also called with no arguments, by the choices' buttons.
+        auto close = platform::weakly(weakSelf<Profile2Mediator>(), &Profile2Mediator::closeComponents);
         std::shared_ptr<BaseDialog> dialog;
         if (!friendship) {
             auto plain = std::make_shared<StandardDialog>();
             plain->setButtonLabelProvider(std::make_shared<DialogTextProvider>(
                 Text(texts::toolbar::BUNDLE), Text(texts::toolbar::keys::generalOkayButtonLabel)));
-            dialogListeners_.push_back(
-                plain->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED), [close](Event&) { close(); }));
+            dialogListeners_.push_back(plain->addEventListener(Text(StandardDialog::DIALOG_BUTTON_CLICKED), close));
             dialog = plain;
         } else {
             auto choices = std::make_shared<MultipleChoicesDialog>();
@@ -228,7 +224,8 @@ void Profile2Mediator::illegalUserWarning() {
             auto user = authUser_;
             MultipleChoicesDialog::Buttons buttons;
             buttons.push_back(std::make_shared<MultipleChoicesDialogButton>(
-                Text(texts::prfile::BUNDLE), Text(texts::prfile::keys::buttonCancelFriendship), [user, id, close] {
+                Text(texts::prfile::BUNDLE), Text(texts::prfile::keys::buttonCancelFriendship),
+                [user, id, close]() mutable {
                     if (user) user->cancelFriendship(id);
                     close();
                 }));
@@ -290,29 +287,30 @@ void Profile2Mediator::initializeAgeWarning() {
     dialog->direction = Text(viewerAdult ? "plus" : "minus");
     auto weak = weakSelf<Profile2Mediator>();
     std::weak_ptr<AgeWarningDialog> weakDialog = dialog;
-    dialogListeners_.push_back(dialog->addEventListener(Text(AgeWarningDialog::ACCEPT), [weak, weakDialog, id](Event&) {
-        noCheckUsers().insert(id);
-        auto self = weak.lock();
-        if (auto d = weakDialog.lock(); self && d) self->removeModal(d);
-    }));
-    dialogListeners_.push_back(dialog->addEventListener(Text(AgeWarningDialog::DECLINE), [weak, weakDialog](Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto d = weakDialog.lock()) self->removeModal(d);
-        if (auto context = self->facade()) context->deleteContext();
-    }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(AgeWarningDialog::ACCEPT), [id, then = platform::weakly(weak, [weakDialog](Profile2Mediator* self) {
+                                                 if (auto d = weakDialog.lock()) self->removeModal(d);
+                                             })](Event&) mutable {
+            // The user is let through even once the window is gone.
+            noCheckUsers().insert(id);
+            then();
+        }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(AgeWarningDialog::DECLINE), platform::weakly(weak, [weakDialog](Profile2Mediator* self, Event&) {
+            if (auto d = weakDialog.lock()) self->removeModal(d);
+            if (auto context = self->facade()) context->deleteContext();
+        })));
     addClosable(dialog);
     addModalProfileDialog(dialog, Text("blackBackgroundWithAlphaDialog"));
 }
 
 void Profile2Mediator::addClosable(const std::shared_ptr<platform::UIComponent>& dialog) {
     std::weak_ptr<platform::UIComponent> weakDialog = dialog;
-    dialogListeners_.push_back(dialog->addEventListener(Text(ProfileModalDialog::CLOSE),
-                                                        [weak = weakSelf<Profile2Mediator>(), weakDialog](Event&) {
-                                                            auto self = weak.lock();
-                                                            if (auto d = weakDialog.lock(); self && d)
-                                                                self->removeModal(d);
-                                                        }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(ProfileModalDialog::CLOSE),
+        platform::weakly(weakSelf<Profile2Mediator>(), [weakDialog](Profile2Mediator* self, Event&) {
+            if (auto d = weakDialog.lock()) self->removeModal(d);
+        })));
 }
 
 void Profile2Mediator::removeModal(const std::shared_ptr<platform::UIComponent>& dialog) {

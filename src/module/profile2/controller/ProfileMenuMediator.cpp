@@ -98,11 +98,11 @@ void ProfileMenuMediator::addAction(const char* eventType, texts::TextRef<0> lab
     button->setName(Text(eventType));
     button->setLabel(label);
     // The window's mediator handles the action; the event bubbles up to the window.
-    clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
-                                               [weak = std::weak_ptr(button), type = std::string(eventType)](Event&) {
-                                                   if (auto b = weak.lock())
-                                                       b->dispatchEvent(std::make_shared<Event>(Text(type), true));
-                                               }));
+    clicks_.push_back(button->addEventListener(
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(std::weak_ptr(button), [type = std::string(eventType)](auto* b, Event&) {
+            b->dispatchEvent(std::make_shared<Event>(Text(type), true));
+        })));
     actions_->addChild(button);
 }
 
@@ -156,10 +156,10 @@ void ProfileMenuMediator::handleFriendship() {
     for (const char* answer : {FriendshipModalDialog::REQUEST, FriendshipModalDialog::ACCEPT,
                                FriendshipModalDialog::CANCEL, ProfileModalDialog::CLOSE})
         dialogListeners_.push_back(dialog->addEventListener(
-            Text(answer), [weak = weakSelf<ProfileMenuMediator>(), weakDialog, answer](Event&) {
-                auto self = weak.lock();
-                if (auto d = weakDialog.lock(); self && d) self->friendshipAnswer(d, answer);
-            }));
+            Text(answer),
+            platform::weakly(weakSelf<ProfileMenuMediator>(), [weakDialog, answer](ProfileMenuMediator* self, Event&) {
+                if (auto d = weakDialog.lock()) self->friendshipAnswer(d, answer);
+            })));
     showDialog(dialog);
 }
 
@@ -192,20 +192,19 @@ void ProfileMenuMediator::openGameRequest(const Text& gameId, bool loadableGame)
     dialog->isLoadableGame = loadableGame;
     std::weak_ptr<GameRequestModalDialog> weakDialog = dialog;
     auto weak = weakSelf<ProfileMenuMediator>();
-    dialogListeners_.push_back(dialog->addEventListener(Text(GameRequestModalDialog::SEND), [weak, weakDialog](Event&) {
-        auto self = weak.lock();
-        if (auto d = weakDialog.lock(); self && d) self->sendGameRequest(d);
-    }));
-    dialogListeners_.push_back(
-        dialog->addEventListener(Text(GameRequestModalDialog::WITHDRAW), [weak, weakDialog](Event&) {
-            auto self = weak.lock();
-            if (auto d = weakDialog.lock(); self && d) self->withdrawGameRequest(d);
-        }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(GameRequestModalDialog::SEND), platform::weakly(weak, [weakDialog](ProfileMenuMediator* self, Event&) {
+            if (auto d = weakDialog.lock()) self->sendGameRequest(d);
+        })));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(GameRequestModalDialog::WITHDRAW), platform::weakly(weak, [weakDialog](ProfileMenuMediator* self, Event&) {
+            if (auto d = weakDialog.lock()) self->withdrawGameRequest(d);
+        })));
     // Closing only takes the dialog away: a sent invitation runs out on the other side by itself.
-    dialogListeners_.push_back(dialog->addEventListener(Text(ProfileModalDialog::CLOSE), [weak, weakDialog](Event&) {
-        auto self = weak.lock();
-        if (auto d = weakDialog.lock(); self && d) self->closeDialog(d);
-    }));
+    dialogListeners_.push_back(dialog->addEventListener(
+        Text(ProfileModalDialog::CLOSE), platform::weakly(weak, [weakDialog](ProfileMenuMediator* self, Event&) {
+            if (auto d = weakDialog.lock()) self->closeDialog(d);
+        })));
     showDialog(dialog);
 }
 

@@ -7,9 +7,18 @@
 
 namespace kalvo {
 
-ProfileModuleMediator::ProfileModuleMediator(std::string_view name, std::string_view title)
-    : name_(name), tabConfig_(std::make_shared<TabConfig>(Text(title))) {
-    tabConfig_->toolTip = Text(title);
+namespace {
+
+// A tab made outside a runtime (no locale bundles to read) keeps the English title.
+Text titleText(const texts::TextRef<0>& title) {
+    return platform::Runtime::currentOrNull() ? title() : Text(title.english);
+}
+
+}  // namespace
+
+ProfileModuleMediator::ProfileModuleMediator(std::string_view name, const texts::TextRef<0>& title)
+    : name_(name), tabConfig_(std::make_shared<TabConfig>(titleText(title))) {
+    tabConfig_->toolTip = tabConfig_->label;
 }
 
 ProfileModuleMediator::~ProfileModuleMediator() = default;
@@ -33,10 +42,10 @@ std::shared_ptr<platform::UIComponent> ProfileModuleMediator::getViewComponent()
         auto button = std::make_shared<uikit::Button>();
         button->setName(Text(action.label));
         button->setLabel(Text(action.label));
-        clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                   [weak = std::weak_ptr(button), request = action.request](Event&) {
-                                                       if (auto b = weak.lock()) b->dispatchEvent(request());
-                                                   }));
+        clicks_.push_back(button->addEventListener(
+            Text(platform::MouseEvent::CLICK),
+            platform::weakly(std::weak_ptr(button),
+                             [request = action.request](auto* b, Event&) { b->dispatchEvent(request()); })));
         page->addChild(button);
     }
     page_ = page;

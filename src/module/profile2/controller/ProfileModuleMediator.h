@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/resources/TextRef.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "uikit/model/TabConfig.h"
@@ -22,7 +23,8 @@ class UIComponent;
 // actions, each raising its request on the window.
 class ProfileModuleMediator : public ControllerMediator {
 public:
-    ProfileModuleMediator(std::string_view name, std::string_view title);
+    // The title, looked up in the locale that runs when the tab is made, names the tab and its tool tip.
+    ProfileModuleMediator(std::string_view name, const texts::TextRef<0>& title);
     ~ProfileModuleMediator() override;
 
     Text getMediatorName() const override { return Text(std::string(name_)); }

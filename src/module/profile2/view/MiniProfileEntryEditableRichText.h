@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "domain/profile/ProfileInfo.gen.h"
-#include "module/profile2/model/MiniProfileEntry.h"
+#include "module/profile2/view/MiniProfileEntry.h"
 
 namespace kalvo {
 

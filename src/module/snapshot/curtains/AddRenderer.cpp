@@ -40,12 +40,12 @@ void AddRenderer::createChildren() {
         addEventListener(Text(platform::MouseEvent::ROLL_OVER), weakly(weak, &AddRenderer::setOver, true)));
     pointer_.push_back(
         addEventListener(Text(platform::MouseEvent::ROLL_OUT), weakly(weak, &AddRenderer::setOver, false)));
-    pointer_.push_back(addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self || !self->add_) return;
-        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
-            Text(ADD_CURTAIN), Value(std::static_pointer_cast<Object>(self->add_)), true));
-    }));
+    pointer_.push_back(addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(weak, [](AddRenderer* self, platform::Event&) {
+            if (!self->add_) return;
+            self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                Text(ADD_CURTAIN), Value(std::static_pointer_cast<Object>(self->add_)), true));
+        })));
 }
 
 void AddRenderer::setData(const Value& row) {

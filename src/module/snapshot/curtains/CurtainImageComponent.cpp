@@ -96,12 +96,16 @@ void CurtainImageComponent::redraw(double w, double h) {
         picture_->setX(img_->x());
         picture_->setY(img_->y());
         auto weak = weakOf(this);
-        xChanged_ = img_->addEventListener(Text(CurtainImage::X_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock(); self && self->img_) self->picture_->setX(self->img_->x());
-        });
-        yChanged_ = img_->addEventListener(Text(CurtainImage::Y_CHANGED), [weak](platform::Event&) {
-            if (auto self = weak.lock(); self && self->img_) self->picture_->setY(self->img_->y());
-        });
+        xChanged_ = img_->addEventListener(
+            Text(CurtainImage::X_CHANGED),
+            platform::weaklyGuarded(
+                weak, [](CurtainImageComponent& s) { return s.img_; },
+                [](CurtainImageComponent* self, platform::Event&) { self->picture_->setX(self->img_->x()); }));
+        yChanged_ = img_->addEventListener(
+            Text(CurtainImage::Y_CHANGED),
+            platform::weaklyGuarded(
+                weak, [](CurtainImageComponent& s) { return s.img_; },
+                [](CurtainImageComponent* self, platform::Event&) { self->picture_->setY(self->img_->y()); }));
         pointer_.push_back(
             picture_->addEventListener(Text(MouseEvent::MOUSE_OVER), weakly(weak, &CurtainImageComponent::onOver)));
         pointer_.push_back(

@@ -6,6 +6,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/media/ApplicationDomain.h"
 #include "platform/media/LoaderContext.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/PerRuntime.h"
 
 namespace kalvo::snapshot {
@@ -37,18 +38,17 @@ void CurtainPictureLoad::start(const std::string& url, Done done) {
     load->loader_ = std::make_shared<Loader>();
     std::weak_ptr<CurtainPictureLoad> weak = load;
     const auto& info = load->loader_->contentLoaderInfo();
-    load->listeners_.push_back(info->addEventListener(Text("complete"), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self) return;
-        auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(self->loader_->content());
-        self->ended(bitmap ? bitmap->bitmapData() : nullptr, {Text("complete"), 0});
-    }));
+    load->listeners_.push_back(
+        info->addEventListener(Text("complete"), platform::weakly(weak, [](CurtainPictureLoad* self, platform::Event&) {
+                                   auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(self->loader_->content());
+                                   self->ended(bitmap ? bitmap->bitmapData() : nullptr, {Text("complete"), 0});
+                               })));
     for (const char* type : {"ioError", "securityError"})
-        load->listeners_.push_back(info->addEventListener(Text(type), [weak](platform::Event& e) {
-            const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
-            // The failure's kind and number are read from the event first.
-            if (auto self = weak.lock()) self->ended(nullptr, {e.type(), error ? error->errorID : 0});
-        }));
+        load->listeners_.push_back(
+            info->addEventListener(Text(type), platform::weakly(weak, [](CurtainPictureLoad* self, platform::Event& e) {
+                                       const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
+                                       self->ended(nullptr, {e.type(), error ? error->errorID : 0});
+                                   })));
     auto context = std::make_shared<LoaderContext>(true, ApplicationDomainHelper::instance().createNewApplicationDomain(
                                                              platform::ApplicationDomain::currentDomain()));
     load->loader_->load(platform::URLRequest(url), std::move(context));

@@ -48,17 +48,21 @@ void CurtainRenderer::createChildren() {
     close_ = std::make_shared<uikit::CloseButtonRed>(false);
     addChild(close_);
     auto weak = weakOf(this);
-    partListeners_.push_back(thumbnail_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        auto self = weak.lock();
-        if (!self || !self->img_) return;
-        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SELECT_CURTAIN), self->data_, true));
-    }));
-    partListeners_.push_back(close_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event& e) {
-        e.stopPropagation();
-        auto self = weak.lock();
-        if (!self || !self->img_) return;
-        self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text("remove" + self->type_.str()), self->data_, true));
-    }));
+    partListeners_.push_back(thumbnail_->addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(weak, [](CurtainRenderer* self, platform::Event&) {
+            if (!self->img_) return;
+            self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SELECT_CURTAIN), self->data_, true));
+        })));
+    partListeners_.push_back(close_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                      [remove = platform::weakly(weak, [](CurtainRenderer* self) {
+                                                           if (!self->img_) return;
+                                                           self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(
+                                                               Text("remove" + self->type_.str()), self->data_, true));
+                                                       })](platform::Event& e) mutable {
+                                                          // Stopped even once the row is gone.
+                                                          e.stopPropagation();
+                                                          remove();
+                                                      }));
 }
 
 void CurtainRenderer::setData(const Value& row) {

@@ -87,18 +87,18 @@ void CurtainSources::loadCatalogue(std::shared_ptr<ArrayCollection> backgrounds,
     load->loader = std::make_unique<platform::URLLoader>(platform::HttpClient::of(Runtime::current()));
     RunningLoads::hold(load);
     std::weak_ptr<CatalogueLoad> weak = load;
-    load->listeners.push_back(
-        load->loader->addEventListener(Text("complete"), [weak, backgrounds, foregrounds](platform::Event&) {
-            auto self = weak.lock();
-            if (!self) return;
+    load->listeners.push_back(load->loader->addEventListener(
+        Text("complete"), platform::weakly(weak, [backgrounds, foregrounds](CatalogueLoad* self, platform::Event&) {
             startEntries(self->loader->text().view(), backgrounds, foregrounds);
-            RunningLoads::release(self.get());
+            RunningLoads::release(self);
+        })));
+    load->listeners.push_back(load->loader->addEventListener(
+        Text("ioError"), [release = platform::weakly(weak, [](CatalogueLoad* self) { RunningLoads::release(self); })](
+                             platform::Event&) mutable {
+            // Logged even once the load is gone; only the release needs it.
+            logger().info("no curtain catalogue: no given pictures are offered");
+            release();
         }));
-    load->listeners.push_back(load->loader->addEventListener(Text("ioError"), [weak](platform::Event&) {
-        logger().info("no curtain catalogue: no given pictures are offered");
-        // Logged even once the load is gone; only the release needs it.
-        if (auto self = weak.lock()) RunningLoads::release(self.get());
-    }));
     load->loader->load(platform::URLRequest(Versions::getVersionedResourcePath(CATALOGUE)));
 }
 
@@ -144,9 +144,9 @@ void CurtainSources::loadOwnVipBackground(std::shared_ptr<ArrayCollection> backg
     std::weak_ptr<UserProfileData> weakData = data;
     // The full profile may still be on its way: the picture follows once it is there.
     platform::readOrRetry([&] { go(data->profileInfo()); },
-                          [weakData, go](const Value&) {
-                              if (auto d = weakData.lock()) platform::readIfLoaded([&] { go(d->profileInfo()); });
-                          });
+                          platform::weakly(weakData, [go](UserProfileData* d, const Value&) {
+                              platform::readIfLoaded([&] { go(d->profileInfo()); });
+                          }));
 }
 
 CurtainImagePtr CurtainSources::ownPictureFromBitmap(platform::BitmapDataPtr picture) {

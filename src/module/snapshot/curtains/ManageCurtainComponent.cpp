@@ -51,25 +51,29 @@ void ManageCurtainComponent::createChildren() {
     list_->setStyle(Text("horizontalGap"), Value(6));
     addChild(list_);
     auto weak = weakOf(this);
-    listeners_.push_back(addEventListener(Text(CurtainRenderer::SELECT_CURTAIN), [weak](platform::Event& e) {
-        e.stopPropagation();
-        // Stopped even once the list is gone.
-        if (auto self = weak.lock()) self->onSelect(static_cast<KalvoVMDataEvent&>(e).data);
-    }));
-    listeners_.push_back(addEventListener(Text(AddRenderer::ADD_CURTAIN), [weak](platform::Event& e) {
-        e.stopPropagation();
-        // Stopped even once the list is gone.
-        if (auto self = weak.lock()) self->onAdd(static_cast<KalvoVMDataEvent&>(e).data);
-    }));
-    listeners_.push_back(addEventListener(Text("remove" + type_.str()), [weak](platform::Event& e) {
-        // Given pictures are never removed; chosen ones go up to the window.
-        auto self = weak.lock();
-        if (self && self->viewState_.view() == GIVEN) e.stopPropagation();
-    }));
-    listeners_.push_back(addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (self && e.target() == self.get()) self->lastBlockedCurtain_.reset();
-    }));
+    listeners_.push_back(addEventListener(
+        Text(CurtainRenderer::SELECT_CURTAIN),
+        [select = platform::weakly(weak, &ManageCurtainComponent::onSelect)](platform::Event& e) mutable {
+            // Stopped even once the list is gone.
+            e.stopPropagation();
+            select(static_cast<KalvoVMDataEvent&>(e).data);
+        }));
+    listeners_.push_back(
+        addEventListener(Text(AddRenderer::ADD_CURTAIN),
+                         [add = platform::weakly(weak, &ManageCurtainComponent::onAdd)](platform::Event& e) mutable {
+                             // Stopped even once the list is gone.
+                             e.stopPropagation();
+                             add(static_cast<KalvoVMDataEvent&>(e).data);
+                         }));
+    listeners_.push_back(addEventListener(Text("remove" + type_.str()),
+                                          platform::weakly(weak, [](ManageCurtainComponent* self, platform::Event& e) {
+                                              // Given pictures are never removed; chosen ones go up to the window.
+                                              if (self->viewState_.view() == GIVEN) e.stopPropagation();
+                                          })));
+    listeners_.push_back(addEventListener(Text(platform::Event::REMOVED_FROM_STAGE),
+                                          platform::weakly(weak, [](ManageCurtainComponent* self, platform::Event& e) {
+                                              if (e.target() == self) self->lastBlockedCurtain_.reset();
+                                          })));
     rebuildTiles();
 }
 

@@ -9,7 +9,7 @@
 #include "module/billingV2/BillingFixture.h"
 #include "module/billingV2/controller/BillingController.h"
 #include "module/billingV2/controller/BillingMediator.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/BillingProxy.h"
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/view/BillingWindow.h"

@@ -14,7 +14,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "module/billingV2/BillingFixture.h"
-#include "module/billingV2/event/PaymentEvent.h"
+#include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "platform/value/ArrayCollection.h"

@@ -6,7 +6,7 @@
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/events/EventsFixture.h"
 #include "module/events/events/EventRowClickedEvent.h"
-#include "module/events/model/EventAdminInfo.h"
+#include "module/events/view/EventAdminInfo.h"
 #include "module/events/view/EventGrid.h"
 #include "module/events/view/EventGridItem.h"
 #include "module/events/view/EventImage.h"

@@ -14,11 +14,11 @@
 #include "module/profile2/controller/MiniProfileModuleMediator.h"
 #include "module/profile2/controller/Profile2Controller.h"
 #include "module/profile2/controller/ProfileMenuMediator.h"
+#include "module/profile2/controller/ProfilePageTabs.h"
 #include "module/profile2/model/ModuleMediatorMappings.h"
 #include "module/profile2/view/ChatModuleComponent.h"
 #include "module/profile2/view/MiniProfileEntryEditableRichText.h"
 #include "module/profile2/view/ProfileModuleTabsComponent.h"
-#include "module/profile2/view/ProfilePageTabs.h"
 #include "platform/ui/controls/TextInput.h"
 #include "uikit/view/controls/MinimizedItem.h"
 
