@@ -8,6 +8,7 @@
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Panel.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 
 namespace kalvo {
@@ -67,10 +68,8 @@ void LogWindow::createChildren() {
 
 void LogManager::initialize() {
     window_ = std::make_shared<LogWindow>();
-    std::weak_ptr<Object> weak = shared_from_this();
-    closeListener_ = window_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
-        if (auto me = std::static_pointer_cast<LogManager>(weak.lock())) me->removeWindow();
-    });
+    closeListener_ = window_->addEventListener(Text(platform::TitleWindow::CLOSE),
+                                               platform::weakly(this, &LogManager::removeWindow));
 }
 
 void LogManager::dispose() {

@@ -156,11 +156,10 @@ void LoginMediator::initialize() {
     // The user's world starts where the declarations say: the start-up context's scripts for
     // "login" run once the session start or the first session's avatar set-up raises it.
     if (auto context = facade()) {
-        std::weak_ptr<IContextFacade> weakContext = context;
-        impl_->loginRelay = context->addEventListener(Text("login"), [weakContext](Event&) {
-            if (auto c = weakContext.lock())
+        impl_->loginRelay = context->addEventListener(
+            Text("login"), platform::weakly(std::weak_ptr<IContextFacade>(context), [](IContextFacade* c) {
                 c->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text("login")));
-        });
+            }));
     }
     retrieveCommonInfos();
 }

@@ -47,10 +47,10 @@ void LevelInfo::createChildren() {
     button->setName(Text("moreTasksButton"));
     const Text label = texts::tasks::moreTasks();
     button->setLabel(label.isNull() ? Text("More tasks") : label);
-    moreTasksClick_ = button->addEventListener(Text("click"), [self = weakOf(this)](platform::Event&) {
-        if (auto info = self.lock())
+    moreTasksClick_ = button->addEventListener(
+        Text("click"), weakly(this, [](LevelInfo* info) {
             info->dispatchEvent(std::make_shared<platform::Event>(Text(SHOW_MORE_TASKS), true));
-    });
+        }));
     moreTasksButton_ = button;
     addChild(button);
 }
