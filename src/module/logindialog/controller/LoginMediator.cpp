@@ -18,6 +18,8 @@
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "domain/services/ProfileService.gen.h"
+#include "domain/services/Services.gen.h"
 #include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/Logout.texts.h"
 #include "module/logindialog/controller/SSOMediator.h"
@@ -148,6 +150,13 @@ IRPCManager& LoginMediator::rpc() {
     return *manager;
 }
 
+template <class Service>
+std::shared_ptr<Service> LoginMediator::loginService() {
+    auto service = std::dynamic_pointer_cast<Service>(rpc().getRemoteService(Text(Service::NAME)));
+    if (!service) throw Error("no remote service " + std::string(Service::NAME));
+    return service;
+}
+
 // --- start
 
 void LoginMediator::initialize() {
@@ -165,9 +174,9 @@ void LoginMediator::initialize() {
 }
 
 void LoginMediator::retrieveCommonInfos() {
-    rpc().callRemoteMethod(Text("ProfileService"), Text("getCommonLinks"),
-                           makeResponder(withResult(weakly(&LoginMediator::commonLinksResult)),
-                                         weakly(&LoginMediator::scheduleRetry, &LoginMediator::commonLinksRetry)));
+    loginService<ProfileService>()->getCommonLinks(
+        makeResponder(withResult(weakly(&LoginMediator::commonLinksResult)),
+                      weakly(&LoginMediator::scheduleRetry, &LoginMediator::commonLinksRetry)));
 }
 
 void LoginMediator::commonLinksResult(const Value& result) {
@@ -522,7 +531,7 @@ void LoginMediator::doLogoutHandler() {
 
 void LoginMediator::sendLogout() {
     auto completed = weakly(&LoginMediator::logoutCompleted);
-    rpc().callRemoteMethod(Text("AuthenticationService"), Text("logoutUser"), makeResponder(completed, completed));
+    loginService<AuthenticationService>()->logoutUser(makeResponder(completed, completed));
 }
 
 // --- closing

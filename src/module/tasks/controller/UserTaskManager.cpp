@@ -303,13 +303,11 @@ void UserTaskManager::taskCompleted(Text trigger) {
 void UserTaskManager::sendCompletion(const Text& trigger) {
     auto task = openTasks_->taskByTrigger(trigger);
     if (!task) return;
-    auto rpc = available<IRPCManager>(contexts::RPCManager);
-    if (!rpc) return;
+    auto service = remote<UserTaskService>();
+    if (!service) return;
     pending_.push_back(trigger);
-    const Value id(task->id());
-    rpc->callRemoteMethod(Text(UserTaskService::NAME), Text("taskCompleted"),
-                          responder(&UserTaskManager::completionArrived, &UserTaskManager::completionFailed, task),
-                          {&id, 1});
+    service->taskCompleted(responder(&UserTaskManager::completionArrived, &UserTaskManager::completionFailed, task),
+                           Value(task->id()));
 }
 
 void UserTaskManager::completionArrived(const std::shared_ptr<OpenUserTask>& task, const Value& answer) {
