@@ -6,6 +6,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/logging/Logging.texts.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Panel.h"
 #include "platform/util/WeakSelf.h"
@@ -52,7 +53,7 @@ std::string joined(const std::vector<Text>& lines) {
 LogWindow::LogWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("logWindow"));
-    setTitle(Text("Log"));
+    setTitle(texts::toolbar::logWindowTitle());
     setWidth(520);
     setHeight(480);
 }

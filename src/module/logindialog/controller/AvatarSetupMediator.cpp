@@ -25,6 +25,7 @@
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/controller/AvatarDirResetTool.h"
 #include "module/logindialog/controller/LoginMediator.h"
 #include "module/logindialog/controller/SessionStartSupport.h"
@@ -157,8 +158,9 @@ void AvatarSetupMediator::showView() {
                                             names.push_back(platform::toDisplayText(name));
                                     shown->setTemplateNames(std::move(names));
                                 }),
-               platform::weakly(
-                   view, [](AvatarSetupView* shown) { shown->displayError(Text("Error loading avatar templates!")); }));
+               platform::weakly(view, [](AvatarSetupView* shown) {
+                   shown->displayError(texts::auth::avatarSetup_templatesFailed());
+               }));
     Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(view_);
 }
 
@@ -203,7 +205,7 @@ void AvatarSetupMediator::configFailed(const Value& event) {
         logger().error("Error loading avatar config:\ntemplate uri: {0}", {Value(uri)});
     if (view_) {
         // The user may pick again.
-        view_->displayError(Text("Error loading avatar config!"));
+        view_->displayError(texts::auth::avatarSetup_configFailed());
         return;
     }
     // Nobody could choose again: the session goes on without the template.

@@ -15,7 +15,7 @@
 #include "domain/profile/PrestigeTable.h"
 #include "module/tasks/Tasks.texts.h"
 #include "module/tasks/controller/TasksMediator.h"
-#include "module/tasks/model/LevelInfo.h"
+#include "module/tasks/view/LevelInfo.h"
 #include "module/tasks/view/TasksTopbarUI.h"
 #include "platform/display/TextEvent.h"
 #include "platform/events/Event.h"

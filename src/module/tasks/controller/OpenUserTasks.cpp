@@ -1,4 +1,4 @@
-#include "module/tasks/view/OpenUserTasks.h"
+#include "module/tasks/controller/OpenUserTasks.h"
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
