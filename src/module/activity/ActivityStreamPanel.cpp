@@ -296,20 +296,22 @@ std::shared_ptr<platform::UIComponent> ActivityStreamPanel::rowFor(const std::sh
         auto self = platform::weakOf(this);
         std::weak_ptr<ActivityEnvelope> weakEntry = entry;
         if (!entry->isPublished())
-            row->addChild(button(
-                texts::alert::activityStreamPublish(), "publishButton",
-                [self, weakEntry] {
-                    auto panel = self.lock();
-                    if (auto e = weakEntry.lock(); panel && e) panel->publish(e);
-                },
-                rowClicks_));
-        row->addChild(button(
-            texts::alert::activityStreamDelete(), "deleteButton",
-            [self, weakEntry] {
-                auto panel = self.lock();
-                if (auto e = weakEntry.lock(); panel && e) panel->remove(e);
-            },
-            rowClicks_));
+            row->addChild(button(texts::alert::activityStreamPublish(), "publishButton",
+                                 weakly(
+                                     self,
+                                     [](ActivityStreamPanel* panel, const std::weak_ptr<ActivityEnvelope>& shown) {
+                                         if (auto e = shown.lock()) panel->publish(e);
+                                     },
+                                     weakEntry),
+                                 rowClicks_));
+        row->addChild(button(texts::alert::activityStreamDelete(), "deleteButton",
+                             weakly(
+                                 self,
+                                 [](ActivityStreamPanel* panel, const std::weak_ptr<ActivityEnvelope>& shown) {
+                                     if (auto e = shown.lock()) panel->remove(e);
+                                 },
+                                 weakEntry),
+                             rowClicks_));
     }
     return row;
 }
@@ -348,13 +350,12 @@ void ActivityStreamPanel::rebuildShop() {
     }
     shop_->addChild(tiles);
     auto buttons = std::make_shared<platform::HBox>();
-    acceptEmotigram_ = button(
-        texts::alert::EmotigramShopAcceptButton(), "emotigramAccept",
-        [weak] {
-            if (auto self = weak.lock(); self && self->selectedEmotigram_)
-                self->chooseEmotigram(self->selectedEmotigram_);
-        },
-        shopClicks_);
+    acceptEmotigram_ = button(texts::alert::EmotigramShopAcceptButton(), "emotigramAccept",
+                              weakly(weak,
+                                     [](ActivityStreamPanel* self) {
+                                         if (self->selectedEmotigram_) self->chooseEmotigram(self->selectedEmotigram_);
+                                     }),
+                              shopClicks_);
     buttons->addChild(acceptEmotigram_);
     buttons->addChild(button(texts::toolbar::generalCancelButtonLabel(), "emotigramCancel",
                              weakly(weak, &ActivityStreamPanel::cancelEmotigram), shopClicks_));

@@ -131,10 +131,10 @@ std::shared_ptr<platform::UIComponent> AlertContainerV2::makeAlert(
     close->setStyle(Text("right"), Value(2));
     close->setStyle(Text("top"), Value(2));
     frame->addChild(close);
-    closeButtons_.push_back(
-        close->addEventListener(Text(MouseEvent::CLICK), [frame = std::weak_ptr<uikit::Canvas>(frame)](Event&) {
-            if (auto f = frame.lock()) f->dispatchEvent(std::make_shared<Event>(Text(CLOSE_ALERT), true));
-        }));
+    closeButtons_.push_back(close->addEventListener(
+        Text(MouseEvent::CLICK), weakly(std::weak_ptr<uikit::Canvas>(frame), [](uikit::Canvas* f) {
+            f->dispatchEvent(std::make_shared<Event>(Text(CLOSE_ALERT), true));
+        })));
     return frame;
 }
 

@@ -22,13 +22,8 @@ void GenericNotificationLoader::load(const std::shared_ptr<NotificationService>&
     }
     // The service holds the responder; the responder holds this loader weakly.
     std::weak_ptr<GenericNotificationLoader> self = weak_from_this();
-    service->getNotifications(makeResponder(
-        [self](const Value& answer) {
-            if (auto loader = self.lock()) loader->result(answer);
-        },
-        [self](const Value& answer) {
-            if (auto loader = self.lock()) loader->fault(answer);
-        }));
+    service->getNotifications(makeResponder(weakly(self, &GenericNotificationLoader::result),
+                                            weakly(self, &GenericNotificationLoader::fault)));
 }
 
 void GenericNotificationLoader::result(const Value& answer) {

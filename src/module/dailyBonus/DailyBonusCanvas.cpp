@@ -125,10 +125,10 @@ void DailyBonusCanvas::setRewards(std::string_view slot, std::shared_ptr<Array> 
     if (!rewards) return;
     // Each reward element reports once it is drawn: in a later turn, as a picture would.
     for (std::size_t n = 0; n < rewards->length(); ++n)
-        platform::EventLoop::current().later([weak = platform::weakOf(this)] {
-            // A fresh event for each dispatch: weakly would bind one event object.
-            if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(REWARD_UI_DONE)));
-        });
+        // A fresh event for each dispatch: a bound event would be one object dispatched again.
+        platform::EventLoop::current().later(platform::weakly(this, [](DailyBonusCanvas* self) {
+            self->dispatchEvent(std::make_shared<platform::Event>(Text(REWARD_UI_DONE)));
+        }));
 }
 
 void DailyBonusCanvas::setViewState(Text state) {

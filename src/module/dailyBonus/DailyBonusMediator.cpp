@@ -89,27 +89,26 @@ int32_t DailyBonusMediator::ratingFor(std::string_view reward, std::string_view 
 void DailyBonusMediator::initialize() {
     view_ = std::make_shared<DailyBonusCanvas>();
     auto self = weakSelf<DailyBonusMediator>();
-    viewListeners_.push_back(view_->addEventListener(Text(DailyBonusCanvas::CLOSE), [self](platform::Event&) {
-        if (auto s = self.lock()) s->onClose();
-    }));
-    viewListeners_.push_back(view_->addEventListener(Text(DailyBonusCanvas::COMPLETE), [self](platform::Event&) {
-        if (auto s = self.lock()) s->complete(true);
-    }));
-    viewListeners_.push_back(view_->addEventListener(Text(DailyBonusCanvas::CHANGE), [self](platform::Event&) {
-        if (auto s = self.lock()) s->onChange();
-    }));
-    viewListeners_.push_back(view_->addEventListener(Text(DailyBonusCanvas::START), [self](platform::Event& e) {
-        auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-        if (auto s = self.lock(); s && data) s->onStart(data->data.isText() ? data->data.asText() : Text());
-    }));
     viewListeners_.push_back(
-        view_->addEventListener(Text(DailyBonusCanvas::REWARD_UI_DONE), [self](platform::Event& e) {
+        view_->addEventListener(Text(DailyBonusCanvas::CLOSE), platform::weakly(self, &DailyBonusMediator::onClose)));
+    viewListeners_.push_back(view_->addEventListener(Text(DailyBonusCanvas::COMPLETE),
+                                                     platform::weakly(self, &DailyBonusMediator::complete, true)));
+    viewListeners_.push_back(
+        view_->addEventListener(Text(DailyBonusCanvas::CHANGE), platform::weakly(self, &DailyBonusMediator::onChange)));
+    viewListeners_.push_back(view_->addEventListener(
+        Text(DailyBonusCanvas::START), platform::weakly(self, [](DailyBonusMediator* s, platform::Event& e) {
+            if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e))
+                s->onStart(data->data.isText() ? data->data.asText() : Text());
+        })));
+    // The event stops here even when the mediator is gone, as it always did.
+    viewListeners_.push_back(view_->addEventListener(
+        Text(DailyBonusCanvas::REWARD_UI_DONE),
+        [done = platform::weakly(self, &DailyBonusMediator::onRewardUiDone)](platform::Event& e) mutable {
             e.stopImmediatePropagation();
-            if (auto s = self.lock()) s->onRewardUiDone();
+            done();
         }));
-    viewListeners_.push_back(view_->addEventListener(Text(DailyBonusCanvas::SKIP_BY_VIDEO), [self](platform::Event&) {
-        if (auto s = self.lock()) s->onSkipByVideo();
-    }));
+    viewListeners_.push_back(view_->addEventListener(Text(DailyBonusCanvas::SKIP_BY_VIDEO),
+                                                     platform::weakly(self, &DailyBonusMediator::onSkipByVideo)));
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
     auto own = authUser_ ? authUser_->profile() : nullptr;
     // The level shown on the wheels follows the own profile, once the cache has it.
@@ -117,12 +116,10 @@ void DailyBonusMediator::initialize() {
         if (auto cache = available<IProfileHost>(contexts::ProfileManager)) {
             const int32_t id = authUser_->profileId();
             readOrRetry([&] { followLevel(cache->getBaseProfileInfo(id)); },
-                        [self, id](const Value&) {
-                            auto s = self.lock();
-                            if (!s) return;
+                        platform::weakly(self, [id](DailyBonusMediator* s) {
                             if (auto c = Contexts::available(contexts::ProfileManager))
                                 readIfLoaded([&] { s->followLevel(c->as<IProfileHost>().getBaseProfileInfo(id)); });
-                        });
+                        }));
         }
     triggerIndex_ = own && own->sessionCount() <= 1 ? SHOW_IN_FTE_ON_ROOM_ENTER : SHOW_ON_ROOM_ENTER;
     if (auto bus = available<IBus>(contexts::WorldBus)) {
@@ -144,12 +141,13 @@ void DailyBonusMediator::followLevel(const std::shared_ptr<IBaseProfileInfo>& pr
     auto events = std::dynamic_pointer_cast<WireEventSource>(profile);
     if (!events) return;
     levelListener_ = events->addEventListener(
-        Text("hasLevelChanged"),
-        [weak = weakSelf<DailyBonusMediator>(), p = std::weak_ptr<IBaseProfileInfo>(profile)](platform::Event&) {
-            auto s = weak.lock();
-            auto own = p.lock();
-            if (s && own && s->view_) s->view_->setUserLevel(own->level());
-        });
+        Text("hasLevelChanged"), platform::weakly(
+                                     weakSelf<DailyBonusMediator>(),
+                                     [](DailyBonusMediator* s, const std::weak_ptr<IBaseProfileInfo>& followed) {
+                                         auto own = followed.lock();
+                                         if (own && s->view_) s->view_->setUserLevel(own->level());
+                                     },
+                                     std::weak_ptr<IBaseProfileInfo>(profile)));
 }
 
 void DailyBonusMediator::enterRoom(Text) {
@@ -173,10 +171,9 @@ void DailyBonusMediator::prepare() {
     }
     if (!toolbarItem_) {
         toolbarItem_ = std::make_shared<DailyBonusToolbarItem>();
-        toolbarClick_ = toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                       [weak = weakSelf<DailyBonusMediator>()](platform::Event&) {
-                                                           if (auto s = weak.lock()) s->onToolbarClick();
-                                                       });
+        toolbarClick_ = toolbarItem_->addEventListener(
+            Text(platform::MouseEvent::CLICK),
+            platform::weakly(weakSelf<DailyBonusMediator>(), &DailyBonusMediator::onToolbarClick));
         toolbarItem_->setSeconds(remainingSeconds_);
         if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addToolbarItem(toolbarItem_);
     }
@@ -232,18 +229,13 @@ void DailyBonusMediator::applyCooldown(uint32_t seconds) {
                     ticks->registerTargetTimer(Value(std::static_pointer_cast<Object>(shared_from_this())), seconds, 0);
                 if (tickState_) {
                     auto self = weakSelf<DailyBonusMediator>();
+                    tickListeners_.push_back(tickState_->addEventListener(
+                        Text(TickEvent::TICK), platform::weakly(self, &DailyBonusMediator::onTick)));
+                    tickListeners_.push_back(tickState_->addEventListener(
+                        Text(TickEvent::DONE), platform::weakly(self, &DailyBonusMediator::onTickDone)));
                     tickListeners_.push_back(
-                        tickState_->addEventListener(Text(TickEvent::TICK), [self](platform::Event&) {
-                            if (auto s = self.lock()) s->onTick();
-                        }));
-                    tickListeners_.push_back(
-                        tickState_->addEventListener(Text(TickEvent::DONE), [self](platform::Event&) {
-                            if (auto s = self.lock()) s->onTickDone();
-                        }));
-                    tickListeners_.push_back(
-                        tickState_->addEventListener(Text(TickEvent::UNREGISTERED), [self](platform::Event&) {
-                            if (auto s = self.lock()) s->onTickUnregistered();
-                        }));
+                        tickState_->addEventListener(Text(TickEvent::UNREGISTERED),
+                                                     platform::weakly(self, &DailyBonusMediator::onTickUnregistered)));
                 }
             }
         } else {
@@ -268,19 +260,20 @@ void DailyBonusMediator::onTick() {
 
 void DailyBonusMediator::onTickDone() {
     // Unregistered after this tick's dispatch.
-    loop().later([weak = weakSelf<DailyBonusMediator>()] {
-        auto s = weak.lock();
-        if (!s || !s->inContext()) return;
-        if (auto ticks = Contexts::available(contexts::TickProvider))
-            ticks->as<ITickProvider>().unregisterAllStatesByRegistee(Value(std::static_pointer_cast<Object>(s)));
-    });
+    loop().later(platform::weaklyGuarded(
+        weakSelf<DailyBonusMediator>(), [](DailyBonusMediator& s) { return s.inContext(); },
+        [](DailyBonusMediator* s) {
+            if (auto ticks = Contexts::available(contexts::TickProvider))
+                ticks->as<ITickProvider>().unregisterAllStatesByRegistee(
+                    Value(std::static_pointer_cast<Object>(s->shared_from_this())));
+        }));
 }
 
 void DailyBonusMediator::onTickUnregistered() {
     tickState_ = nullptr;
-    loop().later([weak = weakSelf<DailyBonusMediator>()] {
-        if (auto s = weak.lock(); s && !s->tickState_) s->tickListeners_.clear();
-    });
+    loop().later(platform::weakly(weakSelf<DailyBonusMediator>(), [](DailyBonusMediator* s) {
+        if (!s->tickState_) s->tickListeners_.clear();
+    }));
 }
 
 void DailyBonusMediator::onRewardUiDone() {

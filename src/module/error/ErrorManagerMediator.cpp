@@ -247,22 +247,22 @@ void ErrorManagerMediator::show(int32_t level, Text text, Text html, Text headli
             showButton = false;
         } else if (features::on(features::mobile) || features::on(features::desktop)) {
             if (buttonLabel.isNull() || buttonLabel.empty()) buttonLabel = texts::world::buttonLabelRestart();
-            click = [weakSelf] {
-                if (auto self = weakSelf.lock()) self->restartApp();
-            };
+            click = platform::weakly(weakSelf, &ErrorManagerMediator::restartApp);
         } else {
-            click = [weakSelf, weakDialog] {
-                auto self = weakSelf.lock();
-                auto d = weakDialog.lock();
-                if (self && d) self->closeFatal(*d);
-            };
+            click = platform::weakly(
+                weakSelf,
+                [](ErrorManagerMediator* self, const std::weak_ptr<Dialog>& shown) {
+                    if (auto d = shown.lock()) self->closeFatal(*d);
+                },
+                weakDialog);
         }
     } else {
-        click = [weakSelf, weakDialog] {
-            auto self = weakSelf.lock();
-            auto d = weakDialog.lock();
-            if (self && d) self->closeNonFatal(*d);
-        };
+        click = platform::weakly(
+            weakSelf,
+            [](ErrorManagerMediator* self, const std::weak_ptr<Dialog>& shown) {
+                if (auto d = shown.lock()) self->closeNonFatal(*d);
+            },
+            weakDialog);
     }
     // 6. The dialog's button.
     dialog->buttonLabel = buttonLabel.isNull() ? Text("") : buttonLabel;

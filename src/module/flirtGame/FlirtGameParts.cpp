@@ -333,17 +333,18 @@ KissAnimation::KissAnimation() {
 
 void KissAnimation::createChildren() {
     platform::UIComponent::createChildren();
-    clip_->addFrameScript(
-        clip_->totalFrames() - 1,
-        [weak = std::weak_ptr(std::static_pointer_cast<KissAnimation>(shared_from_this()))](MovieClip& c) {
-            c.stop();
-            auto self = weak.lock();
-            if (!self) return;
-            self->dispatchEvent(std::make_shared<platform::Event>(Text(KISS_FINISHED)));
-            if (auto parent = self->parent()) parent->removeChild(self);
-        });
+    clip_->addFrameScript(clip_->totalFrames() - 1,
+                          [finished = platform::weakly(this, &KissAnimation::finished)](MovieClip& c) mutable {
+                              c.stop();
+                              finished();
+                          });
     addChild(clip_);
     clip_->gotoAndPlay(1);
+}
+
+void KissAnimation::finished() {
+    dispatchEvent(std::make_shared<platform::Event>(Text(KISS_FINISHED)));
+    if (auto parent = this->parent()) parent->removeChild(this);
 }
 
 // --- waiting for the other player

@@ -189,6 +189,9 @@ protected:
     void createChildren() override;
 
 private:
+    // The clip's last frame: tells the game and leaves the stage.
+    void finished();
+
     std::shared_ptr<FlirtGameClip> clip_;
 };
 

@@ -94,10 +94,10 @@ void FourWinsMediator::initialize() {
     addWaitPanel();
     panel_->setProxy(fwProxy_);
     const auto weak = weakSelf<FourWinsMediator>();
-    listeners_.push_back(panel_->addEventListener(Text(MoveChoosenEvent::MOVE_CHOOSEN), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (auto* move = dynamic_cast<MoveChoosenEvent*>(&e); self && move) self->handleMoveDecision(*move);
-    }));
+    listeners_.push_back(panel_->addEventListener(
+        Text(MoveChoosenEvent::MOVE_CHOOSEN), platform::weakly(weak, [](FourWinsMediator* self, platform::Event& e) {
+            if (auto* move = dynamic_cast<MoveChoosenEvent*>(&e)) self->handleMoveDecision(*move);
+        })));
     listeners_.push_back(
         panel_->addEventListener(Text(platform::TitleWindow::CLOSE), weakly(&FourWinsMediator::handleGameClose)));
     if (gameWatcher())
@@ -147,10 +147,9 @@ void FourWinsMediator::showWhoIsBeginner() {
         removeTimerListener();
         timer->setDelay(BEGINNER_MS);
         timer->setRepeatCount(1);
-        timerListeners_.push_back(timer->addEventListener(Text(platform::TimerEvent::TIMER_COMPLETE),
-                                                          [weak = weakSelf<FourWinsMediator>()](platform::Event&) {
-                                                              if (auto me = weak.lock()) me->finallyBeginnGame();
-                                                          }));
+        timerListeners_.push_back(timer->addEventListener(
+            Text(platform::TimerEvent::TIMER_COMPLETE),
+            platform::weakly(weakSelf<FourWinsMediator>(), &FourWinsMediator::finallyBeginnGame)));
         timer->start();
     }
     if (panel_->dropStoneAnimation()) panel_->dropStoneAnimation()->setCurrentHand(fwProxy_->startingPlayer());
@@ -425,13 +424,12 @@ void FourWinsMediator::showResultLater() {
 }
 
 void FourWinsMediator::displayWinningAnimation() {
-    glowListener_ = panel_->addEventListener(Text(FourWinsItem::SHOW_NEXT_WINNING_STONES),
-                                             [weak = weakSelf<FourWinsMediator>()](platform::Event& e) {
-                                                 auto self = weak.lock();
-                                                 auto* data = dynamic_cast<KalvoVMDataEvent*>(&e);
-                                                 if (self && data)
-                                                     self->showNextWinningStones(platform::toInt32(data->data));
-                                             });
+    glowListener_ = panel_->addEventListener(
+        Text(FourWinsItem::SHOW_NEXT_WINNING_STONES),
+        platform::weakly(weakSelf<FourWinsMediator>(), [](FourWinsMediator* self, platform::Event& e) {
+            if (auto* data = dynamic_cast<KalvoVMDataEvent*>(&e))
+                self->showNextWinningStones(platform::toInt32(data->data));
+        }));
     panel_->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(FourWinsItem::SHOW_NEXT_WINNING_STONES), Value(-1)));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/events/TimerEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/Random.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::fourWins {
@@ -72,11 +73,13 @@ void HandAnimation::setClipInstance(std::shared_ptr<MovieClip> clip) {
     clip_ = std::move(clip);
     clip_->gotoAndStop(1);
     std::weak_ptr<HandAnimation> weak = std::static_pointer_cast<HandAnimation>(shared_from_this());
-    clip_->addFrameScript(clip_->totalFrames() - 1, [weak](MovieClip& c) {
+    // A fresh event for each dispatch: a bound event would be one object dispatched again.
+    clip_->addFrameScript(clip_->totalFrames() - 1, [finished = weakly(weak, [](HandAnimation* self) {
+                                                         self->dispatchEvent(std::make_shared<platform::Event>(
+                                                             Text(ANIMATION_FINISHED), true, true));
+                                                     })](MovieClip& c) mutable {
         c.stop();
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock())
-            self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED), true, true));
+        finished();
     });
     addChild(clip_);
 }
@@ -137,19 +140,16 @@ void FourWinsItem::animateGlow() {
     std::weak_ptr<FourWinsItem> weak = std::static_pointer_cast<FourWinsItem>(shared_from_this());
     // Up, a short hold, and down again; the glow moves on after the first step.
     platform::TweenOptions up;
-    up.onComplete = [weak] {
-        auto self = weak.lock();
-        if (!self || !self->fieldStatus_) return;
+    up.onComplete = weakly(weak, [weak](FourWinsItem* self) {
+        if (!self->fieldStatus_) return;
         self->dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(SHOW_NEXT_WINNING_STONES),
                                                                Value(self->fieldStatus_->distance()), true));
         platform::TweenOptions hold;
-        hold.onComplete = [weak] {
-            if (auto again = weak.lock())
-                again->glow_.push_back(
-                    Tweens::current().to(again->winningOverlay_, GLOW_SECONDS, {{Text("alpha"), 0}}));
-        };
+        hold.onComplete = weakly(weak, [](FourWinsItem* again) {
+            again->glow_.push_back(Tweens::current().to(again->winningOverlay_, GLOW_SECONDS, {{Text("alpha"), 0}}));
+        });
         self->glow_.push_back(Tweens::current().to(self->winningOverlay_, GLOW_SECONDS, {{Text("alpha"), 0.8}}, hold));
-    };
+    });
     glow_.push_back(tweens.to(winningOverlay_, GLOW_SECONDS, {{Text("alpha"), 0.8}}, up));
 }
 

@@ -121,11 +121,10 @@ void BaseGiftShopMediator::readConfiguration(std::shared_ptr<ShopConfigurationLo
         config = std::static_pointer_cast<Object>(loader->config());
     } catch (ItemPendingError& pending) {
         std::weak_ptr<BaseGiftShopMediator> weak = weakSelf<BaseGiftShopMediator>();
-        pending.addResponder(makeResponder(
-            [weak, loader](const Value&) {
-                if (auto self = weak.lock(); self && self->inContext()) self->readConfiguration(loader);
-            },
-            weakly(&BaseGiftShopMediator::configurationFailed)));
+        pending.addResponder(makeResponder(platform::weaklyGuarded(
+                                               weak, [](BaseGiftShopMediator& self) { return self.inContext(); },
+                                               &BaseGiftShopMediator::readConfiguration, loader),
+                                           weakly(&BaseGiftShopMediator::configurationFailed)));
         return;
     } catch (const Error& failed) {
         log().warn(std::string("the gift shop's categories could not be loaded: ") + failed.what());
@@ -172,9 +171,9 @@ void BaseGiftShopMediator::primeTags() {
     auto nodes = std::move(nodesToPrime_);
     std::weak_ptr<BaseGiftShopMediator> weak = weakSelf<BaseGiftShopMediator>();
     auto primed = makeResponder(
-        [weak, nodes](const Value& answer) {
-            if (auto self = weak.lock(); self && self->inContext()) self->primeResult(answer, nodes);
-        },
+        platform::weaklyGuarded(
+            weak, [](BaseGiftShopMediator& self) { return self.inContext(); },
+            [nodes](BaseGiftShopMediator* self, const Value& answer) { self->primeResult(answer, nodes); }),
         // Without primed tags the shop shows no categories; closing works as usual.
         weakly(&BaseGiftShopMediator::primeFailed));
     manageableResourceManager_->as<IManageableResourceCacheManager>().primeResources(

@@ -34,10 +34,9 @@ void GiftConfirmationCanvas::createChildren() {
     addChild(message_);
     addChild(close_);
     std::weak_ptr<GiftConfirmationCanvas> weak = weakOf(this);
-    click_ = close_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text("close"), true));
-    });
+    click_ = close_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GiftConfirmationCanvas* self) {
+                                          self->dispatchEvent(std::make_shared<Event>(Text("close"), true));
+                                      }));
 }
 
 void GiftConfirmationCanvas::updateDisplayList(double w, double h) {

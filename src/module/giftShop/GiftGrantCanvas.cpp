@@ -87,10 +87,10 @@ void GiftGrantCanvas::createChildren() {
     listeners_.push_back(
         vipButton_->addEventListener(Text(platform::MouseEvent::CLICK), [](Event&) { openPremiumMembershipDialog(); }));
     std::weak_ptr<GiftGrantCanvas> weak = weakOf(this);
-    listeners_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text("close"), true));
-    }));
+    listeners_.push_back(
+        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GiftGrantCanvas* self) {
+                                           self->dispatchEvent(std::make_shared<Event>(Text("close"), true));
+                                       })));
     applyTexts();
 }
 

@@ -91,10 +91,10 @@ void GiftShopCanvas::createChildren() {
     listeners_.push_back(
         bar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), weakly(this, &GiftShopCanvas::barClicked)));
     std::weak_ptr<GiftShopCanvas> weak = weakOf(this);
-    listeners_.push_back(send_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<Event>(Text(SEND_GIFT), true));
-    }));
+    listeners_.push_back(
+        send_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GiftShopCanvas* self) {
+                                    self->dispatchEvent(std::make_shared<Event>(Text(SEND_GIFT), true));
+                                })));
     listeners_.push_back(
         back_->addEventListener(Text(platform::MouseEvent::CLICK),
                                 weakly(weak, &GiftShopCanvas::hideMessageDialog, static_cast<Event*>(nullptr))));

@@ -1,6 +1,7 @@
 #include "module/giftShop/GiftShopCategoryData.h"
 
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/LocaleText.h"
 
@@ -10,11 +11,10 @@ std::shared_ptr<GiftShopCategoryData> GiftShopCategoryData::create(std::shared_p
                                                                    Text label, Text petType) {
     auto data = std::make_shared<GiftShopCategoryData>(std::move(productTags), std::move(label), std::move(petType));
     std::weak_ptr<GiftShopCategoryData> weak = data;
-    data->localeChanges_ =
-        texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [weak](platform::Event&) {
-            // A fresh event for each dispatch: weakly would bind one event object.
-            if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text("change")));
-        });
+    data->localeChanges_ = texts::resources().addEventListener(
+        Text(platform::ResourceManager::CHANGE), weakly(weak, [](GiftShopCategoryData* self) {
+            self->dispatchEvent(std::make_shared<platform::Event>(Text("change")));
+        }));
     return data;
 }
 

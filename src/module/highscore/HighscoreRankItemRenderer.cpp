@@ -154,13 +154,13 @@ void HighscoreRankItemRenderer::lookUp(int32_t profileId) {
         const Value key = data_;
         auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(makeResponder(
-            [weak, key](const Value& result) {
-                auto self = weak.lock();
-                if (self && strictEquals(self->data_, key))
-                    self->showProfile(platform::resultOf(result).as<IBaseProfileInfo>());
-            },
-            nullptr));
+        wait.addResponder(
+            makeResponder(platform::weaklyGuarded(
+                              weak, [key](HighscoreRankItemRenderer& self) { return strictEquals(self.data_, key); },
+                              [](HighscoreRankItemRenderer* self, const Value& result) {
+                                  self->showProfile(platform::resultOf(result).as<IBaseProfileInfo>());
+                              }),
+                          nullptr));
     }
 }
 

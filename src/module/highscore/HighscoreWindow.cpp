@@ -195,24 +195,24 @@ void HighscoreWindow::createChildren() {
 
 void HighscoreWindow::listenToParts() {
     const auto weak = platform::weakOf(this);
-    listening_.push_back(
-        categoryBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
-            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click) self->categoryClicked(click->index);
-        }));
-    listening_.push_back(
-        timeBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event& e) {
-            auto* click = dynamic_cast<TabBarItemEvent*>(&e);
-            if (auto self = weak.lock(); self && click) self->periodClicked(click->index);
-        }));
-    listening_.push_back(addEventListener(Text(platform::Event::ADDED_TO_STAGE), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (self && e.target() == self.get()) self->initializeTimer();
-    }));
-    listening_.push_back(addEventListener(Text(platform::Event::REMOVED_FROM_STAGE), [weak](platform::Event& e) {
-        auto self = weak.lock();
-        if (self && e.target() == self.get()) self->stopTimer();
-    }));
+    listening_.push_back(categoryBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK),
+                                                        weakly(weak, [](HighscoreWindow* self, platform::Event& e) {
+                                                            if (auto* click = dynamic_cast<TabBarItemEvent*>(&e))
+                                                                self->categoryClicked(click->index);
+                                                        })));
+    listening_.push_back(timeBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK),
+                                                    weakly(weak, [](HighscoreWindow* self, platform::Event& e) {
+                                                        if (auto* click = dynamic_cast<TabBarItemEvent*>(&e))
+                                                            self->periodClicked(click->index);
+                                                    })));
+    listening_.push_back(addEventListener(Text(platform::Event::ADDED_TO_STAGE),
+                                          weakly(weak, [](HighscoreWindow* self, platform::Event& e) {
+                                              if (e.target() == self) self->initializeTimer();
+                                          })));
+    listening_.push_back(addEventListener(Text(platform::Event::REMOVED_FROM_STAGE),
+                                          weakly(weak, [](HighscoreWindow* self, platform::Event& e) {
+                                              if (e.target() == self) self->stopTimer();
+                                          })));
     listening_.push_back(
         scrollBar_->addEventListener(Text(platform::Event::SCROLL), weakly(weak, &HighscoreWindow::syncList)));
     listening_.push_back(
@@ -493,23 +493,22 @@ void HighscoreWindow::stopTimer() {
 
 void HighscoreWindow::runStep(int64_t stepMs, int64_t left) {
     const auto weak = platform::weakOf(this);
-    step_ = platform::EventLoop::current().setTimeout(stepMs, [weak, stepMs, left] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (left > 1) {
-            self->showTimeLeft((left - 1) * stepMs / SECOND_MS);
-            self->runStep(stepMs, left - 1);
-            return;
-        }
-        self->step_.reset();
-        auto data = self->proxy_ ? self->proxy_->actualData() : nullptr;
-        if (data && data->timeForNextUpdate > platform::EventLoop::current().clock().nowMs()) {
-            self->initializeTimer();
-            return;
-        }
-        self->timeLeft_->setText(Text("---"));
-        self->dispatchEvent(std::make_shared<platform::Event>(Text(REFRESH)));
-    });
+    step_ = platform::EventLoop::current().setTimeout(
+        stepMs, weakly(weak, [stepMs, left](HighscoreWindow* self) {
+            if (left > 1) {
+                self->showTimeLeft((left - 1) * stepMs / SECOND_MS);
+                self->runStep(stepMs, left - 1);
+                return;
+            }
+            self->step_.reset();
+            auto data = self->proxy_ ? self->proxy_->actualData() : nullptr;
+            if (data && data->timeForNextUpdate > platform::EventLoop::current().clock().nowMs()) {
+                self->initializeTimer();
+                return;
+            }
+            self->timeLeft_->setText(Text("---"));
+            self->dispatchEvent(std::make_shared<platform::Event>(Text(REFRESH)));
+        }));
 }
 
 void HighscoreWindow::showTimeLeft(int64_t seconds) {

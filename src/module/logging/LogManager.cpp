@@ -6,8 +6,10 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/logging/Logging.texts.h"
 #include "platform/log/Log.h"
 #include "platform/ui/containers/Panel.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 
 namespace kalvo {
@@ -51,7 +53,7 @@ std::string joined(const std::vector<Text>& lines) {
 LogWindow::LogWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("logWindow"));
-    setTitle(Text("Log"));
+    setTitle(texts::toolbar::logWindowTitle());
     setWidth(520);
     setHeight(480);
 }
@@ -67,10 +69,8 @@ void LogWindow::createChildren() {
 
 void LogManager::initialize() {
     window_ = std::make_shared<LogWindow>();
-    std::weak_ptr<Object> weak = shared_from_this();
-    closeListener_ = window_->addEventListener(Text(platform::TitleWindow::CLOSE), [weak](platform::Event&) {
-        if (auto me = std::static_pointer_cast<LogManager>(weak.lock())) me->removeWindow();
-    });
+    closeListener_ = window_->addEventListener(Text(platform::TitleWindow::CLOSE),
+                                               platform::weakly(this, &LogManager::removeWindow));
 }
 
 void LogManager::dispose() {

@@ -99,11 +99,12 @@ void PenaltyGameMediator::handleCountdownFinished() {
     }
     if (ui_) ui_->showTimeoutText();
     // The move is made a second after the countdown, without the pick sound.
-    automaticMove_ = loop().setTimeout(AUTOMATIC_MOVE_DELAY_MS, [weak = weakSelf<PenaltyGameMediator>()] {
-        auto self = weak.lock();
-        if (!self || self->gameCanceled() || !self->proxy_ || self->proxy_->hasSelection()) return;
-        self->setMoveDecision(self->doRandomSelection());
-    });
+    automaticMove_ = loop().setTimeout(
+        AUTOMATIC_MOVE_DELAY_MS,
+        platform::weaklyGuarded(
+            weakSelf<PenaltyGameMediator>(),
+            [](PenaltyGameMediator& s) { return !s.gameCanceled() && s.proxy_ && !s.proxy_->hasSelection(); },
+            [](PenaltyGameMediator* self) { self->setMoveDecision(self->doRandomSelection()); }));
 }
 
 void PenaltyGameMediator::calculateWinner(const Value& opponentMove) {

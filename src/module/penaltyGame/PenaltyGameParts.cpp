@@ -7,6 +7,7 @@
 #include "module/penaltyGame/PenaltyGameMove.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::penaltyGame {
 
@@ -157,13 +158,12 @@ void PenaltyButtonsRow::createChildren() {
         auto button =
             std::make_shared<PenaltyGameButton>(Text(specs[i].move), specs[i].normal, specs[i].over, specs[i].inactive);
         button->setX(static_cast<double>(i) * (PenaltyGameButton::WIDTH + 10));
-        clicks_.push_back(
-            button->addEventListener(Text(platform::MouseEvent::CLICK),
-                                     [weak = std::weak_ptr<PenaltyGameButton>(button), row = this](platform::Event&) {
-                                         auto clicked = weak.lock();
-                                         // One pick per round.
-                                         if (clicked && row->takesClicks_) row->onClicked(*clicked);
-                                     }));
+        clicks_.push_back(button->addEventListener(
+            Text(platform::MouseEvent::CLICK),
+            weakly(std::weak_ptr<PenaltyGameButton>(button), [row = this](PenaltyGameButton* clicked) {
+                // One pick per round.
+                if (row->takesClicks_) row->onClicked(*clicked);
+            })));
         buttons_[i] = button;
         addChild(button);
     }

@@ -13,6 +13,7 @@
 #include "module/penaltyGame/PenaltyGameParts.h"
 #include "module/penaltyGame/PenaltyGameProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
@@ -123,13 +124,13 @@ void PenaltyGameUI::setProxy(std::shared_ptr<PenaltyGameProxy> proxy) {
     proxyChanges_.reset();
     proxy_ = std::move(proxy);
     if (!proxy_) return;
-    proxyChanges_ = proxy_->addEventListener(
-        Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-        [weak = std::weak_ptr(std::static_pointer_cast<PenaltyGameUI>(shared_from_this()))](platform::Event& e) {
-            auto self = weak.lock();
-            if (auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e); self && change)
-                self->onProxyChanged(change->property());
-        });
+    proxyChanges_ =
+        proxy_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
+                                 weakly(std::weak_ptr(std::static_pointer_cast<PenaltyGameUI>(shared_from_this())),
+                                        [](PenaltyGameUI* self, platform::Event& e) {
+                                            if (auto* change = dynamic_cast<platform::PropertyChangeEvent*>(&e))
+                                                self->onProxyChanged(change->property());
+                                        }));
     // Each observer once at once with the current value.
     for (const char* property : {"userIsShooting", "won", "lost", "selfTimeLeft", "opponentName"})
         onProxyChanged(Text(property));
@@ -185,11 +186,13 @@ void PenaltyGameUI::playAnimation(const Text& name) {
     shot_ = shotClip(name.view());
     pictureLayer_->addChild(shot_);
     const auto weak = std::weak_ptr(std::static_pointer_cast<PenaltyGameUI>(shared_from_this()));
-    atLastFrame(*shot_, [weak](MovieClip& clip) {
+    // A fresh event for each dispatch: a bound event would be one object dispatched again.
+    atLastFrame(*shot_, [finished = weakly(weak, [](PenaltyGameUI* self) {
+                             self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED)));
+                         })](MovieClip& clip) mutable {
         clip.stop();
         if (auto ball = std::dynamic_pointer_cast<MovieClip>(clip.getChildByName("ballAni"))) ball->stop();
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED)));
+        finished();
     });
     shot_->gotoAndPlay(1);
     atLastFrame(*lights_, [](MovieClip& clip) { clip.stop(); });
@@ -201,12 +204,12 @@ void PenaltyGameUI::playGoalMessage() {
     if (!goalMessage_) goalMessage_ = goalMessageClip();
     pictureLayer_->addChild(goalMessage_);
     const auto weak = std::weak_ptr(std::static_pointer_cast<PenaltyGameUI>(shared_from_this()));
-    atLastFrame(*goalMessage_, [weak](MovieClip& clip) {
+    atLastFrame(*goalMessage_, [finished = weakly(weak, [](PenaltyGameUI* self) {
+                                    self->dispatchEvent(std::make_shared<platform::Event>(Text(GOAL_MESSAGE_FINISHED)));
+                                })](MovieClip& clip) mutable {
         clip.stop();
         if (clip.parent()) clip.parent()->removeChild(std::static_pointer_cast<DisplayObject>(clip.shared_from_this()));
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock())
-            self->dispatchEvent(std::make_shared<platform::Event>(Text(GOAL_MESSAGE_FINISHED)));
+        finished();
     });
     goalMessage_->gotoAndPlay(1);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::rockPaperScissors {
 
@@ -28,11 +29,10 @@ void HandAnimation::setClipInstance(std::shared_ptr<MovieClip> clip) {
     release();
     clip_ = std::move(clip);
     std::weak_ptr<HandAnimation> weak = std::static_pointer_cast<HandAnimation>(shared_from_this());
-    onLastFrame(*clip_, [weak](MovieClip&) {
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock())
-            self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED), true, true));
-    });
+    // A fresh event for each dispatch: a bound event would be one object dispatched again.
+    onLastFrame(*clip_, weakly(weak, [](HandAnimation* self) {
+        self->dispatchEvent(std::make_shared<platform::Event>(Text(ANIMATION_FINISHED), true, true));
+    }));
     addChild(clip_);
     clip_->gotoAndPlay(1);
 }

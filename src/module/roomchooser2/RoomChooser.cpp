@@ -151,21 +151,17 @@ void RoomChooserMediator::initialize() {
     auto strategy = std::make_shared<RoomChooserStrategy>(context);
     window_->setRoomChooserStrategy(strategy);
     std::weak_ptr<RoomChooserMediator> weak = std::static_pointer_cast<RoomChooserMediator>(shared_from_this());
-    windowEvents_.push_back(window_->addEventListener(Text("close"), [weak](Event&) {
-        if (auto m = weak.lock()) m->closeRoomChooser();
-    }));
-    windowEvents_.push_back(window_->addEventListener(Text(RoomChoosenEvent::ROOM_CHOOSEN), [weak](Event& e) {
-        if (auto m = weak.lock()) m->roomChosen(e);
-    }));
-    stageViewRequest_ = window_->addEventListener(Text(RoomChoosenEvent::OPEN_STAGE_VIEW), [weak](Event&) {
-        if (auto m = weak.lock()) m->openStageView();
-    });
+    windowEvents_.push_back(window_->addEventListener(
+        Text("close"), platform::weakly(weak, [](RoomChooserMediator* m) { m->closeRoomChooser(); })));
+    windowEvents_.push_back(window_->addEventListener(Text(RoomChoosenEvent::ROOM_CHOOSEN),
+                                                      platform::weakly(weak, &RoomChooserMediator::roomChosen)));
+    stageViewRequest_ = window_->addEventListener(Text(RoomChoosenEvent::OPEN_STAGE_VIEW),
+                                                  platform::weakly(weak, &RoomChooserMediator::openStageView));
     guiManager_ = Contexts::available(contexts::GuiManager);
     addToToolbar();
     if (features::on(features::mobile))
-        landscape_ = features::host().addEventListener(Text("landscapeChanged"), [weak](Event&) {
-            if (auto m = weak.lock()) m->orientationChanged();
-        });
+        landscape_ = features::host().addEventListener(
+            Text("landscapeChanged"), platform::weakly(weak, &RoomChooserMediator::orientationChanged));
 }
 
 void RoomChooserMediator::addToToolbar() {
@@ -177,9 +173,9 @@ void RoomChooserMediator::addToToolbar() {
     toolbarItem_->setAutomationName(Text("toolbarRoomChooser"));
     toolbarItem_->setLabel(texts::toolbar::itemLabel_roomChooser());
     std::weak_ptr<RoomChooserMediator> weak = std::static_pointer_cast<RoomChooserMediator>(shared_from_this());
-    toolbarClick_ = toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](Event&) {
-        if (auto m = weak.lock()) m->showRoomChooser();
-    });
+    toolbarClick_ =
+        toolbarItem_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                       platform::weakly(weak, [](RoomChooserMediator* m) { m->showRoomChooser(); }));
     guiManager_->as<IGuiManager>().addToolbarItem(toolbarItem_);
 }
 
@@ -203,11 +199,8 @@ void RoomChooserMediator::showRoomChooser(Text localeBundle, Text localeKey, std
         if (!guiManager_) guiManager_ = Contexts::available(contexts::GuiManager);
         if (guiManager_) guiManager_->as<IGuiManager>().addModalDialog(window_);
         roomChooserAdded_ = true;
-        std::weak_ptr<Object> weak = window_;
         if (auto strategy = window_->roomChooserStrategy())
-            strategy->load([weak] {
-                if (auto w = std::static_pointer_cast<RoomChooserWindow>(weak.lock())) w->refresh();
-            });
+            strategy->load(platform::weakly(std::weak_ptr<RoomChooserWindow>(window_), &RoomChooserWindow::refresh));
     }
     window_->setCloseButtonEnabled(closeButtonEnabled);
     const bool hasBundle = !localeBundle.isNull() && !localeBundle.view().empty();

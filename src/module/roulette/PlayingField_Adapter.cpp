@@ -4,6 +4,7 @@
 #include <array>
 
 #include "module/roulette/Bet.h"
+#include "module/roulette/Roulette.texts.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextFormat.h"
@@ -191,7 +192,7 @@ void PlayingField_Adapter::createChildren() {
     clearLabel_->setX(300);
     clearLabel_->setY(257);
     clearLabel_->setFieldSize(90, 18);
-    clearLabel_->setText(Text("CLEAR"));
+    clearLabel_->setText(texts::roulette::clearLabel());
     addChild(clearLabel_);
     redraw();
 }

@@ -81,12 +81,12 @@ void FriendSyncProfileRenderer::commit() {
         profile = ProfileHost::getInstance()->getBaseProfileInfo(static_cast<int32_t>(entry_->profileId()));
     } catch (const ItemPendingError& pending) {
         // Drawn again when it arrives, while the row still shows the same entry.
-        auto self = platform::weakOf(this);
-        std::weak_ptr<SocialNetworkFriendInfo> shown = entry_;
-        ItemPendingError(pending).addResponder(makeResponder([self, shown](const Value&) {
-            auto row = self.lock();
-            if (row && row->entry_ && row->entry_ == shown.lock()) row->commit();
-        }));
+        ItemPendingError(pending).addResponder(makeResponder(platform::weaklyGuarded(
+            platform::weakOf(this),
+            [shown = std::weak_ptr<SocialNetworkFriendInfo>(entry_)](const FriendSyncProfileRenderer& row) {
+                return row.entry_ && row.entry_ == shown.lock();
+            },
+            &FriendSyncProfileRenderer::commit)));
         return;
     }
     if (!profile) return;

@@ -61,11 +61,11 @@ void ShopFurnitureIntroBrowseMediator::initialize() {
     if (!shopProxy) return;
     std::weak_ptr<ShopFurnitureIntroBrowseMediator> weak = weakSelf<ShopFurnitureIntroBrowseMediator>();
     changeWatchers.push_back(shopProxy->dispatcher()->addEventListener(
-        Text(PropertyChangeEvent::PROPERTY_CHANGE), [weak](platform::Event& event) {
+        Text(PropertyChangeEvent::PROPERTY_CHANGE),
+        platform::weakly(weak, [](ShopFurnitureIntroBrowseMediator* self, platform::Event& event) {
             auto* change = dynamic_cast<PropertyChangeEvent*>(&event);
-            if (auto self = weak.lock(); self && change && change->property() == "shopIntroItems")
-                self->prefetchHotItems();
-        }));
+            if (change && change->property() == "shopIntroItems") self->prefetchHotItems();
+        })));
     prefetchHotItems();
 }
 

@@ -1,6 +1,7 @@
 #include "module/shopFurniture/ShopFurnitureBrowsers.h"
 
 #include "module/shopFurniture/InteractiveObjectPrefetch.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -14,9 +15,8 @@ void prefetchPage(const IPageableData& data) {
 Subscription prefetchOnChange(const IPageableDataPtr& data) {
     if (!data) return {};
     std::weak_ptr<IPageableData> weak = data;
-    return data->addEventListener(Text(IPageableData::CHANGE), [weak](platform::Event&) {
-        if (auto held = weak.lock()) prefetchPage(*held);
-    });
+    return data->addEventListener(Text(IPageableData::CHANGE),
+                                  platform::weakly(weak, [](IPageableData* held) { prefetchPage(*held); }));
 }
 
 }  // namespace

@@ -24,23 +24,28 @@ void TileBubbles::attach(const std::shared_ptr<platform::UIComponent>& panel) {
 std::vector<Subscription> TileBubbles::follow(const std::shared_ptr<platform::EventDispatcher>& source) {
     std::vector<Subscription> events;
     auto weak = platform::weakOf(this);
-    events.push_back(source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), [weak](platform::Event& event) {
-        event.stopPropagation();
-        auto self = weak.lock();
+    // Both events stop here even when the owner is gone.
+    auto over = platform::weakly(weak, [](TileBubbles* self, platform::Event& event) {
         auto* item = dynamic_cast<ShopItemEvent*>(&event);
-        if (!self || !item || !self->manager_) return;
+        if (!item || !self->manager_) return;
         auto tile = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(item->renderer.lock());
         auto product = std::dynamic_pointer_cast<IProduct>(item->product.asObject());
         // An owned item's tile shows the bubble of its product.
         if (auto owned = std::dynamic_pointer_cast<IProductItem>(item->product.asObject()); !product && owned)
             product = owned->product();
         self->manager_->showBubbleIfHLO(tile, product, DELAY, self->style());
-    }));
-    events.push_back(source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT), [weak](platform::Event& event) {
-        event.stopPropagation();
-        // The event stops here even when the owner is gone.
-        if (auto self = weak.lock()) self->removeBubble();
-    }));
+    });
+    events.push_back(
+        source->addEventListener(Text(ShopItemEvent::SHOP_ITEM_ROLL_OVER), [over](platform::Event& event) mutable {
+            event.stopPropagation();
+            over(event);
+        }));
+    events.push_back(source->addEventListener(
+        Text(ShopItemEvent::SHOP_ITEM_ROLL_OUT),
+        [out = platform::weakly(weak, &TileBubbles::removeBubble)](platform::Event& event) mutable {
+            event.stopPropagation();
+            out();
+        }));
     return events;
 }
 

@@ -54,6 +54,11 @@ ValueList listItemsOf(const Value& v) {
     return {};
 }
 
+// Answers for a controller that has left the shop are dropped.
+bool inShop(const ShopPetController& controller) {
+    return controller.inContext();
+}
+
 }  // namespace
 
 ShopPetController::ShopPetController() : BaseShopAvatarController(ShopType::PET, GiftCategory::PET_GIFT) {}
@@ -109,13 +114,11 @@ void ShopPetController::readPetProfile(const Text& petProfileId) {
     std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
     try {
         std::shared_ptr<PetProfile> profile;
-        const bool ready = platform::readOrRetry([&] { profile = cache->getPetProfile(petProfileId); },
-                                                 [weak, petProfileId](const Value&) {
-                                                     // The cache holds it now: read it again.
-                                                     if (auto self = weak.lock(); self && self->inContext())
-                                                         self->readPetProfile(petProfileId);
-                                                 },
-                                                 [](const Value&) {});
+        const bool ready = platform::readOrRetry(
+            [&] { profile = cache->getPetProfile(petProfileId); },
+            // The cache holds it now: read it again.
+            platform::weaklyGuarded(weak, &inShop, &ShopPetController::readPetProfile, petProfileId),
+            [](const Value&) {});
         if (ready) petProfileArrived(petProfileId, profile);
     } catch (const std::exception& e) {
         log().warn("the pet profile {0} cannot be read: {1}", {Value(petProfileId), Value(Text(e.what()))});
@@ -138,12 +141,10 @@ void ShopPetController::readPetBaseProfile(const Text& petProfileId) {
     std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
     try {
         std::shared_ptr<BasePetProfile> profile;
-        const bool ready = platform::readOrRetry([&] { profile = cache->getBasePetProfile(petProfileId); },
-                                                 [weak, petProfileId](const Value&) {
-                                                     if (auto self = weak.lock(); self && self->inContext())
-                                                         self->readPetBaseProfile(petProfileId);
-                                                 },
-                                                 [](const Value&) {});
+        const bool ready = platform::readOrRetry(
+            [&] { profile = cache->getBasePetProfile(petProfileId); },
+            platform::weaklyGuarded(weak, &inShop, &ShopPetController::readPetBaseProfile, petProfileId),
+            [](const Value&) {});
         auto model = petShopProxy();
         if (ready && profile && model && model->petProfileId() == petProfileId) model->setPetBaseProfile(profile);
     } catch (const std::exception& e) {
@@ -174,14 +175,11 @@ void ShopPetController::loadProductDefault(const Text& petProfileId) {
     std::shared_ptr<PetProfile> profile;
     std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
     try {
-        const bool ready =
-            platform::readOrRetry([&] { profile = cache->getPetProfile(petProfileId); },
-                                  [weak, petProfileId](const Value&) {
-                                      if (auto self = weak.lock(); self && self->inContext())
-                                          self->loadProductDefault(petProfileId);
-                                  },
-                                  // A failed profile load is dropped: the fallback waits for a later answer.
-                                  [](const Value&) {});
+        const bool ready = platform::readOrRetry(
+            [&] { profile = cache->getPetProfile(petProfileId); },
+            platform::weaklyGuarded(weak, &inShop, &ShopPetController::loadProductDefault, petProfileId),
+            // A failed profile load is dropped: the fallback waits for a later answer.
+            [](const Value&) {});
         if (!ready) return;
     } catch (const std::exception& e) {
         log().warn("the pet profile {0} cannot be read: {1}", {Value(petProfileId), Value(Text(e.what()))});
@@ -193,15 +191,13 @@ void ShopPetController::loadProductDefault(const Text& petProfileId) {
     key->setId(lineItemId);
     auto keys = makeArray();
     keys->push(Value(std::static_pointer_cast<Object>(key)));
-    service->getLineItemsById(makeResponder(
-                                  [weak, petProfileId](const Value& answer) {
-                                      if (auto self = weak.lock(); self && self->inContext())
-                                          self->lineItemsAnswered(petProfileId, resultOf(answer));
-                                  },
-                                  [weak](const Value&) {
-                                      if (auto self = weak.lock(); self && self->inContext()) self->closeShop();
-                                  }),
-                              keys);
+    service->getLineItemsById(
+        makeResponder(platform::weaklyGuarded(weak, &inShop,
+                                              [petProfileId](ShopPetController* self, const Value& answer) {
+                                                  self->lineItemsAnswered(petProfileId, resultOf(answer));
+                                              }),
+                      platform::weaklyGuarded(weak, &inShop, &ShopPetController::closeShop)),
+        keys);
 }
 
 void ShopPetController::lineItemsAnswered(const Text&, const Value& answer) {
@@ -215,15 +211,12 @@ void ShopPetController::lineItemsAnswered(const Text&, const Value& answer) {
     std::weak_ptr<ShopPetController> weak = weakSelf<ShopPetController>();
     try {
         Value data;
-        const bool ready = platform::readOrRetry([&] { data = reference->getData(); },
-                                                 [weak](const Value& loaded) {
-                                                     if (auto self = weak.lock(); self && self->inContext())
-                                                         self->productDefaultArrived(resultOf(loaded));
-                                                 },
-                                                 [weak](const Value&) {
-                                                     if (auto self = weak.lock(); self && self->inContext())
-                                                         self->closeShop();
-                                                 });
+        const bool ready = platform::readOrRetry(
+            [&] { data = reference->getData(); },
+            platform::weaklyGuarded(
+                weak, &inShop,
+                [](ShopPetController* self, const Value& loaded) { self->productDefaultArrived(resultOf(loaded)); }),
+            platform::weaklyGuarded(weak, &inShop, &ShopPetController::closeShop));
         if (ready) productDefaultArrived(data);
     } catch (const std::exception& e) {
         log().warn("the pet product's default configuration cannot be read: {0}", {Value(Text(e.what()))});

@@ -120,12 +120,9 @@ void ShopRoomController::showRoomLimit(const std::shared_ptr<IResponder>& respon
     auto layer = std::make_shared<ConfirmInfoLayer>();
     layer->setResourceBundleName(Text(RESOURCE_BUNDLE));
     layer->setMessageResource(Text(ROOM_LIMIT_KEY));
-    layer->addButton(
-        Text(OKAY_KEY),
-        [self = weakSelf<ShopRoomController>(), responder](KalvoVMDataEvent&) {
-            if (auto controller = self.lock()) controller->closeRoomLimit(responder);
-        },
-        Text(OKAY_BUNDLE));
+    layer->addButton(Text(OKAY_KEY),
+                     platform::weakly(weakSelf<ShopRoomController>(), &ShopRoomController::closeRoomLimit, responder),
+                     Text(OKAY_BUNDLE));
     roomLimitLayer_ = layer;
     if (guiManager_) IGuiManager::Stub(guiManager_).addWindowLocalModalDialog(layer, shopWindow());
 }

@@ -55,15 +55,14 @@ void FBHooksDialogSBG::setConfig(std::shared_ptr<ShareRlpObjectConfig> config) {
 void FBHooksDialogSBG::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
-    listening_.push_back(button_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock()) self->dispatchEvent(std::make_shared<platform::Event>(Text(VIRAL)));
-    }));
-    listening_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weak](platform::Event&) {
-        // A fresh event for each dispatch: weakly would bind one event object.
-        if (auto self = weak.lock())
+    listening_.push_back(
+        button_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](FBHooksDialogSBG* self) {
+                                      self->dispatchEvent(std::make_shared<platform::Event>(Text(VIRAL)));
+                                  })));
+    listening_.push_back(closeButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK), weakly(weak, [](FBHooksDialogSBG* self) {
             self->dispatchEvent(std::make_shared<platform::Event>(Text(platform::CloseEvent::CLOSE)));
-    }));
+        })));
 }
 
 void FBHooksDialogSBG::createChildren() {

@@ -10,13 +10,14 @@ void SkillBasedGameObjectMediator::initialize() {
     auto context = facade();
     if (!context) return;
     click_ = context->addEventListener(
-        Text(platform::MouseEvent::CLICK), [weak = weakSelf<SkillBasedGameObjectMediator>()](platform::Event& e) {
-            auto self = weak.lock();
-            auto context = self ? self->facade() : nullptr;
-            // Only the relayed mouse click, not the script event it leads to.
-            if (!context || !dynamic_cast<platform::MouseEvent*>(&e)) return;
-            context->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text(CLICK_SCRIPT)));
-        });
+        Text(platform::MouseEvent::CLICK),
+        platform::weakly(
+            weakSelf<SkillBasedGameObjectMediator>(), [](SkillBasedGameObjectMediator* self, platform::Event& e) {
+                auto context = self->facade();
+                // Only the relayed mouse click, not the script event it leads to.
+                if (!context || !dynamic_cast<platform::MouseEvent*>(&e)) return;
+                context->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text(CLICK_SCRIPT)));
+            }));
 }
 
 }  // namespace kalvo

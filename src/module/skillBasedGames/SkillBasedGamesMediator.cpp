@@ -189,13 +189,15 @@ void SkillBasedGamesMediator::startGame() {
     // One offer at a time: the old one goes before the new one is made.
     finishedCallback_ = {};
     finishedCallback_ =
-        page->addCallback(Text(FINISHED_CALLBACK), [weak = weakSelf<SkillBasedGamesMediator>()](Args a) {
-            auto self = weak.lock();
-            // Honoured once per start: a second call after the finish finds nothing running.
-            if (!self || !self->gameRunning()) return Value();
-            self->finishGame(a.size() > 0 ? platform::toInt32(a[0]) : 0, a.size() > 1 ? a[1] : Value());
-            return Value();
-        });
+        // Honoured once per start: a second call after the finish finds nothing running.
+        page->addCallback(
+            Text(FINISHED_CALLBACK),
+            platform::weaklyGuarded(
+                weakSelf<SkillBasedGamesMediator>(), [](SkillBasedGamesMediator& self) { return self.gameRunning(); },
+                [](SkillBasedGamesMediator* self, Args a) {
+                    self->finishGame(a.size() > 0 ? platform::toInt32(a[0]) : 0, a.size() > 1 ? a[1] : Value());
+                    return Value();
+                }));
     Text locale("en_US");
     if (auto resources = available<IKalvoResourceManager>(contexts::ResourceManager))
         if (const Text current = resources->currentLocale(); given(current)) locale = current;
@@ -328,32 +330,31 @@ void SkillBasedGamesMediator::restartGame() {
 
 void SkillBasedGamesMediator::mockHighscore() {
     view_->setIsLoadingHighScore(true);
-    mockTimer_ = loop().setTimeout(MOCK_DELAY_MS, [weak = weakSelf<SkillBasedGamesMediator>()] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto& random = self->loop().random();
-        const auto r = static_cast<uint32_t>(random.intRange(0, 999));
-        auto list = [&] {
-            auto entries = std::make_shared<ArrayCollection>();
-            auto first = std::make_shared<UserScore>();
-            first->setProfileId(MOCK_FIRST_PROFILE);
-            first->setScore(r);
-            entries->addItem(Value(std::static_pointer_cast<Object>(first)));
-            for (int i = 0; i < 9; ++i) {
-                auto entry = std::make_shared<UserScore>();
-                entry->setProfileId(MOCK_OTHER_PROFILES[random.intRange(0, 1)]);
-                entry->setScore(static_cast<uint32_t>(random.intRange(1, 1000)));
-                entries->addItem(Value(std::static_pointer_cast<Object>(entry)));
-            }
-            return entries;
-        };
-        auto score = std::make_shared<HighScore>();
-        score->setDailyUserScores(list());
-        score->setWeeklyUserScores(list());
-        score->setMyScore(r);
-        self->view_->setIsLoadingHighScore(false);
-        self->showHighScore(score);
-    });
+    mockTimer_ = loop().setTimeout(
+        MOCK_DELAY_MS, platform::weakly(weakSelf<SkillBasedGamesMediator>(), [](SkillBasedGamesMediator* self) {
+            auto& random = self->loop().random();
+            const auto r = static_cast<uint32_t>(random.intRange(0, 999));
+            auto list = [&] {
+                auto entries = std::make_shared<ArrayCollection>();
+                auto first = std::make_shared<UserScore>();
+                first->setProfileId(MOCK_FIRST_PROFILE);
+                first->setScore(r);
+                entries->addItem(Value(std::static_pointer_cast<Object>(first)));
+                for (int i = 0; i < 9; ++i) {
+                    auto entry = std::make_shared<UserScore>();
+                    entry->setProfileId(MOCK_OTHER_PROFILES[random.intRange(0, 1)]);
+                    entry->setScore(static_cast<uint32_t>(random.intRange(1, 1000)));
+                    entries->addItem(Value(std::static_pointer_cast<Object>(entry)));
+                }
+                return entries;
+            };
+            auto score = std::make_shared<HighScore>();
+            score->setDailyUserScores(list());
+            score->setWeeklyUserScores(list());
+            score->setMyScore(r);
+            self->view_->setIsLoadingHighScore(false);
+            self->showHighScore(score);
+        }));
 }
 
 void SkillBasedGamesMediator::onWindowEvent(platform::Event& e) {

@@ -252,10 +252,8 @@ void SkillBasedGamesView::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
     auto on = [&](const std::shared_ptr<platform::UIComponent>& target, const char* type, auto action) {
-        listening_.push_back(target->addEventListener(Text(type), [weak, action](platform::Event& e) {
-            // The handler is the caller's lambda, no method weakly could bind.
-            if (auto self = weak.lock()) action(*self, e);
-        }));
+        listening_.push_back(target->addEventListener(
+            Text(type), weakly(weak, [action](SkillBasedGamesView* self, platform::Event& e) { action(*self, e); })));
     };
     on(startButton_, platform::MouseEvent::CLICK, [](SkillBasedGamesView& self, platform::Event& e) {
         auto* mouse = dynamic_cast<platform::MouseEvent*>(&e);
@@ -273,11 +271,14 @@ void SkillBasedGamesView::listen() {
        [](SkillBasedGamesView& self, platform::Event&) { self.applyPoints(); });
     on(toWheelButton_, platform::MouseEvent::CLICK,
        [](SkillBasedGamesView& self, platform::Event&) { self.toWheel(); });
-    listening_.push_back(addEventListener(Text(platform::CloseEvent::CLOSE), [weak](platform::Event& e) {
-        e.stopPropagation();
-        // The event stops here even when the owner is gone.
-        if (auto self = weak.lock()) self->raise(SkillBasedGameEvent::CANCEL_CLICK);
-    }));
+    listening_.push_back(
+        addEventListener(Text(platform::CloseEvent::CLOSE), [cancel = weakly(weak, [](SkillBasedGamesView* self) {
+                                                                 self->raise(SkillBasedGameEvent::CANCEL_CLICK);
+                                                             })](platform::Event& e) mutable {
+            e.stopPropagation();
+            // The event stops here even when the owner is gone.
+            cancel();
+        }));
 }
 
 void SkillBasedGamesView::createChildren() {

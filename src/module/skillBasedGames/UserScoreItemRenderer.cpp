@@ -125,13 +125,13 @@ void UserScoreItemRenderer::lookUp(uint32_t profileId) {
         const Value key = data_;
         auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(makeResponder(
-            [weak, key](const Value& result) {
-                auto self = weak.lock();
-                if (self && strictEquals(self->data_, key))
-                    self->showProfile(platform::resultOf(result).as<IBaseProfileInfo>());
-            },
-            [](const Value&) { platform::trace(Text("a score tile's profile could not be fetched")); }));
+        wait.addResponder(
+            makeResponder(platform::weaklyGuarded(
+                              weak, [key](UserScoreItemRenderer& self) { return strictEquals(self.data_, key); },
+                              [](UserScoreItemRenderer* self, const Value& result) {
+                                  self->showProfile(platform::resultOf(result).as<IBaseProfileInfo>());
+                              }),
+                          [](const Value&) { platform::trace(Text("a score tile's profile could not be fetched")); }));
     }
 }
 

@@ -128,21 +128,20 @@ void WheelOfFortuneMediator::onStart(platform::Event&) {
     // message still reaches the user.
     auto weak = weakSelf<WheelOfFortuneMediator>();
     auto closed = closed_;
-    service->amILucky(makeResponder(
-                          [weak, closed](const Value& answer) {
-                              auto result = platform::resultOf(answer).as<SkillBasedGameResult>();
-                              auto self = weak.lock();
-                              if (!self || *closed) {
-                                  if (result) deliver(result->message());
-                                  return;
-                              }
-                              self->spinArrived(result);
-                          },
-                          [weak, closed](const Value& info) {
-                              auto self = weak.lock();
-                              if (self && !*closed) self->failed(info);
-                          }),
-                      opener->gameId());
+    service->amILucky(
+        makeResponder(
+            [weak, closed](const Value& answer) {
+                auto result = platform::resultOf(answer).as<SkillBasedGameResult>();
+                auto self = weak.lock();
+                if (!self || *closed) {
+                    if (result) deliver(result->message());
+                    return;
+                }
+                self->spinArrived(result);
+            },
+            platform::weaklyGuarded(
+                weak, [closed](WheelOfFortuneMediator&) { return !*closed; }, &WheelOfFortuneMediator::failed)),
+        opener->gameId());
 }
 
 void WheelOfFortuneMediator::spinArrived(const std::shared_ptr<SkillBasedGameResult>& result) {

@@ -267,11 +267,8 @@ void WheelOfFortunePanel::listen() {
     if (!listening_.empty()) return;
     const auto weak = platform::weakOf(this);
     auto on = [&](const std::shared_ptr<platform::DisplayObject>& target, auto action) {
-        listening_.push_back(
-            target->addEventListener(Text(platform::MouseEvent::CLICK), [weak, action](platform::Event&) {
-                // The handler is the caller's lambda, no method weakly could bind.
-                if (auto self = weak.lock()) action(*self);
-            }));
+        listening_.push_back(target->addEventListener(
+            Text(platform::MouseEvent::CLICK), weakly(weak, [action](WheelOfFortunePanel* self) { action(*self); })));
     };
     on(spinNowButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });
     on(startButton_, [](WheelOfFortunePanel& self) { self.startSpin(); });

@@ -67,12 +67,11 @@ void SlotMachineMediator::initialize() {
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
     if (authUser_) {
         window_->setCurrentBalance(authUser_->balance());
-        balance_ = authUser_->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
-                                               [weak = weakSelf<SlotMachineMediator>()](platform::Event&) {
-                                                   auto self = weak.lock();
-                                                   if (self && self->window_ && self->authUser_)
-                                                       self->window_->setCurrentBalance(self->authUser_->balance());
-                                               });
+        balance_ = authUser_->addEventListener(
+            Text(UserDataEventTypes::BALANCE_CHANGED),
+            platform::weakly(weakSelf<SlotMachineMediator>(), [](SlotMachineMediator* self) {
+                if (self->window_ && self->authUser_) self->window_->setCurrentBalance(self->authUser_->balance());
+            }));
     }
 }
 

@@ -31,9 +31,7 @@ constexpr uint32_t kStartIndices[] = {0, 4, 5};
 
 template <class Self>
 platform::EventHandler on(Self* self, void (Self::*method)()) {
-    return [weak = platform::weakOf(self), method](platform::Event&) {
-        if (auto s = weak.lock()) (s.get()->*method)();
-    };
+    return platform::weakly(platform::weakOf(self), method);
 }
 
 uint32_t spinColourOf(std::string_view picture) {
@@ -382,13 +380,14 @@ void SlotMachineWindow::showWinningAnimation() {
         auto effect = std::make_shared<SlotWinningEffect>(mobile);
         effect->setX(row ? row->x() + SlotMachineRow::WIDTH / 2 : 0);
         effect->setY(row ? row->y() + SlotMachineRow::HEIGHT / 2 : 0);
-        effectListeners_.push_back(effect->addEventListener(
-            Text(SlotWinningEffect::FINISHED),
-            [weak = platform::weakOf(this), w = std::weak_ptr<SlotWinningEffect>(effect)](platform::Event&) {
-                auto self = weak.lock();
-                auto e = w.lock();
-                if (self && e) self->onEffectFinished(e);
-            }));
+        effectListeners_.push_back(
+            effect->addEventListener(Text(SlotWinningEffect::FINISHED),
+                                     platform::weakly(
+                                         platform::weakOf(this),
+                                         [](SlotMachineWindow* self, const std::weak_ptr<SlotWinningEffect>& finished) {
+                                             if (auto e = finished.lock()) self->onEffectFinished(e);
+                                         },
+                                         std::weak_ptr<SlotWinningEffect>(effect))));
         addChild(effect);
         effects_.push_back(effect);
         effect->start();

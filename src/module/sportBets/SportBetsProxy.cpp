@@ -210,12 +210,8 @@ void SportBetsProxy::betFailed(const std::weak_ptr<Match>&, const Value&) {
         facade()
             ? std::dynamic_pointer_cast<SportBetsMediator>(facade()->retrieveMediator(Text(SportBetsMediator::NAME)))
             : nullptr;
-    std::weak_ptr<SportBetsMediator> weakMediator = mediator;
-    requestData(makeResponder(
-                    [weakMediator](const Value& result) {
-                        if (auto m = weakMediator.lock()) m->onData(result);
-                    },
-                    nullptr),
+    requestData(makeResponder(platform::weakly(std::weak_ptr<SportBetsMediator>(mediator), &SportBetsMediator::onData),
+                              nullptr),
                 true);
 }
 

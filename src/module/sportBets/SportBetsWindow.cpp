@@ -62,11 +62,9 @@ SportBetsWindow::SportBetsWindow()
     rows_->setPercentWidth(100);
     score_->setName(Text("actualScore"));
     const auto weak = platform::weakOf(this);
-    listening_.push_back(
-        tabBar_->addEventListener(Text(platform::ToggleButtonBar::ITEM_CLICK), [weak](platform::Event&) {
-            // The tab is read from the owner itself, so there is nothing to bind.
-            if (auto self = weak.lock()) self->showTab(static_cast<Tab>(self->tabBar_->selectedIndex()));
-        }));
+    listening_.push_back(tabBar_->addEventListener(
+        Text(platform::ToggleButtonBar::ITEM_CLICK),
+        weakly(weak, [](SportBetsWindow* self) { self->showTab(static_cast<Tab>(self->tabBar_->selectedIndex())); })));
 }
 
 SportBetsWindow::~SportBetsWindow() = default;
@@ -158,13 +156,16 @@ void SportBetsWindow::addUpcoming(const std::shared_ptr<Match>& match) {
         else
             button->setToolTip(tip == tipped ? texts::sportBets::winFilledTooltip(Value(team))
                                              : texts::sportBets::winEmptyTooltip(Value(team)));
-        rowListening_.push_back(
-            button->addEventListener(Text(platform::MouseEvent::CLICK), [weak, weakMatch, tip](platform::Event&) {
-                auto self = weak.lock();
-                auto m = weakMatch.lock();
-                if (!self || !m || !self->tournament_) return;
-                if (!self->tournament_->placeBet(m->id, tip, self->now())) self->rebuild();
-            }));
+        rowListening_.push_back(button->addEventListener(
+            Text(platform::MouseEvent::CLICK), weakly(
+                                                   weak,
+                                                   [tip](SportBetsWindow* self, const std::weak_ptr<Match>& shown) {
+                                                       auto m = shown.lock();
+                                                       if (!m || !self->tournament_) return;
+                                                       if (!self->tournament_->placeBet(m->id, tip, self->now()))
+                                                           self->rebuild();
+                                                   },
+                                                   weakMatch)));
         row->addChild(button);
         tipButtons_.emplace_back(match->id, button);
     }
@@ -202,11 +203,14 @@ void SportBetsWindow::addPast(const std::shared_ptr<Match>& match) {
     if (!match->finished) {
         const auto weak = platform::weakOf(this);
         const std::weak_ptr<Match> weakMatch = match;
-        rowListening_.push_back(
-            row->addEventListener(Text(platform::MouseEvent::CLICK), [weak, weakMatch](platform::Event&) {
-                auto self = weak.lock();
-                if (auto m = weakMatch.lock(); self && m && self->tournament_) self->tournament_->requestUpdate(m);
-            }));
+        rowListening_.push_back(row->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                      weakly(
+                                                          weak,
+                                                          [](SportBetsWindow* self, const std::weak_ptr<Match>& shown) {
+                                                              if (auto m = shown.lock(); m && self->tournament_)
+                                                                  self->tournament_->requestUpdate(m);
+                                                          },
+                                                          weakMatch)));
     }
     rows_->addChild(row);
     shownRows_.push_back(row);

@@ -71,7 +71,7 @@ void StageViewWindow::createChildren() {
     column->setPercentWidth(100);
 
     loading_ = std::make_shared<platform::Label>();
-    loading_->setText(Text("Loading ..."));
+    loading_->setText(texts::stageView::loadingText());
     column->addChild(loading_);
 
     naming_ = std::make_shared<platform::VBox>();
@@ -107,7 +107,7 @@ void StageViewWindow::createChildren() {
     ownButtons_->addChild(addButton_);
     ownButtons_->addChild(inventoryButton_);
     house_->addChild(ownButtons_);
-    house_->addChild(button(Text("Rooms"), "roomChooserButton",
+    house_->addChild(button(texts::stageView::roomChooserButton(), "roomChooserButton",
                             weakly(this, &StageViewWindow::raise, StageViewEvent::OPEN_ROOM_CHOOSER), clicks_));
     column->addChild(house_);
     addChild(column);

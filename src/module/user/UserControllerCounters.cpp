@@ -202,19 +202,17 @@ void UserController::handleHomeValueChanged(const PushedMessage& message) {
                [&](const HomeValueChangedMessage& m) { profile->setHomeValue(m.homeValue()); });
     if (!profileCache_) return;
     const int32_t id = ownProfileId();
-    std::weak_ptr<IMyProfileInfo> weakProfile = profile;
     // Set when it arrives, to the home value of that moment; a failed fetch leaves it unset.
     readOrRetry(
         [&] {
             auto base = IProfileHost::Stub(profileCache_).getBaseProfileInfo(id);
             if (base) base->setHomeValue(profile->homeValue());
         },
-        [weakProfile](const Value& answer) {
-            auto own = weakProfile.lock();
+        platform::weakly(std::weak_ptr<IMyProfileInfo>(profile), [](IMyProfileInfo* own, const Value& answer) {
             auto event = answer.as<ResultEvent>();
             auto base = std::dynamic_pointer_cast<IBaseProfileInfo>((event ? event->result : answer).asObject());
-            if (own && base) base->setHomeValue(own->homeValue());
-        });
+            if (base) base->setHomeValue(own->homeValue());
+        }));
 }
 
 void UserController::handleFunctionalItemIncremented(const PushedMessage& message) {

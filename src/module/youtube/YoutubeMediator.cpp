@@ -111,14 +111,15 @@ void YoutubeMediator::initialize() {
     // The full-screen hint.
     auto gui = available<IGuiManager>(contexts::GuiManager);
     if (gui) {
-        fullScreenHandler_ = std::make_shared<Function>([weak = weakSelf<YoutubeMediator>()](Args) {
-            auto self = weak.lock();
-            auto* sm = platform::SystemManager::topLevel();
-            auto stage = sm ? sm->stage() : nullptr;
-            if (self && self->view_ && stage)
-                self->view_->setIsFullScreenHintVisible(stage->displayState() != platform::StageDisplayState::Normal);
-            return Value();
-        });
+        fullScreenHandler_ =
+            std::make_shared<Function>(platform::weakly(weakSelf<YoutubeMediator>(), [](YoutubeMediator* self, Args) {
+                auto* sm = platform::SystemManager::topLevel();
+                auto stage = sm ? sm->stage() : nullptr;
+                if (self->view_ && stage)
+                    self->view_->setIsFullScreenHintVisible(stage->displayState() !=
+                                                            platform::StageDisplayState::Normal);
+                return Value();
+            }));
         gui->addStageEventHandler(Text(kFullScreenEvent), fullScreenHandler_);
     }
     // The minimize-bar entry, and the toolbar's button (none on a phone).
@@ -141,10 +142,9 @@ void YoutubeMediator::initialize() {
                                                               weakly(&YoutubeMediator::toggleYoutubeWindow)));
         // The tooltip follows a change of language.
         localeChanges_ = texts::resources().addEventListener(
-            Text(ResourceManager::CHANGE), [weak = weakSelf<YoutubeMediator>()](platform::Event&) {
-                if (auto self = weak.lock(); self && self->toolbarButton_)
-                    self->toolbarButton_->setLabel(windowTitle());
-            });
+            Text(ResourceManager::CHANGE), platform::weakly(weakSelf<YoutubeMediator>(), [](YoutubeMediator* self) {
+                if (self->toolbarButton_) self->toolbarButton_->setLabel(windowTitle());
+            }));
         if (gui) gui->addToolbarItem(toolbarButton_);
     }
     // A window left open comes back at once.
@@ -438,12 +438,10 @@ void YoutubeMediator::resized() {
     if (!expanded_ || !onScreen() || rescalePending_) return;
     // Scaled again at the window's next update, once the new size has reached its parent.
     rescalePending_ = true;
-    view_->callLater([weak = weakSelf<YoutubeMediator>()] {
-        auto self = weak.lock();
-        if (!self) return;
+    view_->callLater(platform::weakly(weakSelf<YoutubeMediator>(), [](YoutubeMediator* self) {
         self->rescalePending_ = false;
         if (self->expanded_ && self->onScreen()) self->scaleExpanded();
-    });
+    }));
 }
 
 }  // namespace kalvo

@@ -69,9 +69,9 @@ void YoutubeVideoScreen::setVideoId(Text youTubeId) {
     showPosition();
     // Nothing to fetch: the video is ready as soon as it is named, in a turn of its own.
     auto weak = weakOf(this);
-    EventLoop::current().later([weak] {
-        if (auto self = weak.lock(); self && !self->videoId_.isNull()) self->notify(KalvoVideoEvents::READY2PLAY);
-    });
+    EventLoop::current().later(platform::weaklyGuarded(
+        weak, [](YoutubeVideoScreen& self) { return !self.videoId_.isNull(); },
+        [](YoutubeVideoScreen* self) { self->notify(KalvoVideoEvents::READY2PLAY); }));
 }
 
 void YoutubeVideoScreen::setPlayTime(double ms) {
@@ -122,15 +122,13 @@ void YoutubeVideoScreen::scheduleEnd() {
     if (durationMs_ <= 0) return;
     const auto left = static_cast<int64_t>(std::ceil(std::max(0.0, durationMs_ - position())));
     auto weak = weakOf(this);
-    end_ = EventLoop::current().setTimeout(left, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->offsetMs_ = self->durationMs_;
-        self->playing_ = false;
-        self->ticks_.reset();
-        self->showPosition();
-        self->notify(KalvoVideoEvents::VIDEO_STOPPED);
-    });
+    end_ = EventLoop::current().setTimeout(left, platform::weakly(weak, [](YoutubeVideoScreen* self) {
+                                               self->offsetMs_ = self->durationMs_;
+                                               self->playing_ = false;
+                                               self->ticks_.reset();
+                                               self->showPosition();
+                                               self->notify(KalvoVideoEvents::VIDEO_STOPPED);
+                                           }));
 }
 
 void YoutubeVideoScreen::tick() {

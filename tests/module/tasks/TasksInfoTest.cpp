@@ -11,7 +11,7 @@
 #include "domain/profile/FameLevelTable.h"
 #include "domain/profile/PrestigeTable.h"
 #include "module/tasks/controller/TasksMediator.h"
-#include "module/tasks/model/LevelInfo.h"
+#include "module/tasks/view/LevelInfo.h"
 #include "module/tasks/view/ProgressPoints.h"
 #include "module/tasks/view/TasksTopbarUI.h"
 #include "platform/display/TextEvent.h"

@@ -11,6 +11,7 @@
 #include "module/alert/providers/AlertView.h"
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
 #include "runtime/context/Contexts.h"
@@ -55,9 +56,7 @@ Text AlertProvider::userName(int32_t profileId) {
         [&] {
             if (auto profile = IProfileHost::Stub(cache).getBaseProfileInfo(profileId)) name = profile->name();
         },
-        [weak = std::weak_ptr<Object>(shared_from_this())](const Value&) {
-            if (auto self = std::static_pointer_cast<AlertProvider>(weak.lock())) self->refreshViews();
-        });
+        platform::weakly(this, &AlertProvider::refreshViews));
     if (!loaded) return unknown;
     return name.isNull() || name.empty() ? unknown : name;
 }

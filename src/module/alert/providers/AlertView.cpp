@@ -90,9 +90,7 @@ void AlertView::fill() {
         button->setHeight(kButtonHeight);
         buttonRow_->addChild(button);
         clicks_.push_back(button->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                   [weak = platform::weakOf(this), i](platform::Event&) {
-                                                       if (auto view = weak.lock()) view->clickButton(i);
-                                                   }));
+                                                   platform::weakly(this, &AlertView::clickButton, i)));
     }
 }
 

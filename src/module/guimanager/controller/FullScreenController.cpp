@@ -14,6 +14,7 @@
 #include "core/vm/Application.h"
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/profile/MyProfileInfo.api.h"
+#include "module/guimanager/GuiManager.texts.h"
 #include "module/guimanager/controller/GuiManager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MouseEvent.h"
@@ -51,35 +52,6 @@ std::shared_ptr<PageHost> pageHost() {
 }
 
 }  // namespace
-
-// --- the windows
-
-FullScreenTeaser::FullScreenTeaser() {
-    setTitle(Text("Full screen"));
-    setShowCloseButton(true);
-    setAutomationName(Text("fullScreenTeaser"));
-    setWidth(260);
-    setHeight(120);
-}
-
-void FullScreenTeaser::requestFullscreen() {
-    dispatchEvent(std::make_shared<platform::Event>(Text(ENTER_FULLSCREEN)));
-}
-
-void FullScreenTeaser::createChildren() {
-    KalvoWindow::createChildren();
-    button_ = std::make_shared<platform::Button>();
-    button_->setLabel(Text("Play in full screen"));
-    click_ = button_->addEventListener(Text("click"), [this](platform::Event&) { requestFullscreen(); });
-    addChild(button_);
-}
-
-FullScreenInfoWindow::FullScreenInfoWindow() {
-    setTitle(Text("Full screen"));
-    setAutomationName(Text("fullScreenInfo"));
-    setWidth(300);
-    setHeight(100);
-}
 
 // --- the controller
 

@@ -5,43 +5,16 @@
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "module/guimanager/view/FullScreenWindows.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/store/LocalStore.h"  // ahead of the kit window, which names the store itself
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
-#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
 class GuiManager;
 class IBubble;
-
-namespace platform {
-class Button;
-}  // namespace platform
-
-// Invites the user to full screen: "close" when dismissed, "enterFullscreen" from its button.
-class FullScreenTeaser : public KalvoWindow {
-public:
-    static constexpr const char* ENTER_FULLSCREEN = "enterFullscreen";
-
-    FullScreenTeaser();
-    void requestFullscreen();
-
-protected:
-    void createChildren() override;
-
-private:
-    std::shared_ptr<platform::Button> button_;
-    Subscription click_;
-};
-
-// Shown as a modal dialog while the platform asks the user to accept full screen with keyboard
-// input.
-class FullScreenInfoWindow : public KalvoWindow {
-public:
-    FullScreenInfoWindow();
-};
 
 // Switches the stage between windowed and full screen (with keyboard input), keeps the bindable
 // flag isFullScreen, invites the user to full screen at the first room after each return to

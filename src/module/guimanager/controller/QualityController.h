@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "module/guimanager/view/QualitySuggestionWindow.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/store/LocalStore.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
-#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
 
@@ -48,25 +48,6 @@ private:
     std::vector<double> values_;
     std::shared_ptr<platform::EventDispatcher> stage_;
     Subscription frameSub_;
-};
-
-// The window that suggests low quality; "confirm" switches to low, "cancel" keeps high. Its
-// close button keeps high as well: the user turned the suggestion down.
-class QualitySuggestionWindow : public KalvoWindow {
-public:
-    static constexpr const char* CONFIRM = "confirm";
-    static constexpr const char* CANCEL = "cancel";
-    static constexpr double WIDTH = 360;
-
-    QualitySuggestionWindow();
-    void confirm();
-    void cancel();
-
-protected:
-    void createChildren() override;
-
-private:
-    std::vector<Subscription> clicks_;
 };
 
 // The stage's drawing quality: the user's stored choice, the toolbar's switch, a suggestion

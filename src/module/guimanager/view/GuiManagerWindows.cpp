@@ -14,6 +14,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 #include "platform/value/Value.h"
@@ -388,9 +389,10 @@ void GuiManager::addNativeWindow(std::shared_ptr<IUIComponentWithTitle> content,
     std::weak_ptr<KalvoWindow> weakWindow = window;
     auto& listeners = nativeWindowListeners_[key];
     for (const char* type : {"closing", "close"})
-        listeners.push_back(window->addEventListener(Text(type), [this, weakWindow](platform::Event& e) {
-            if (auto w = weakWindow.lock()) relayNativeEvent(w, e);
-        }));
+        listeners.push_back(window->addEventListener(
+            Text(type), platform::weakly(weakWindow, [this](KalvoWindow* w, platform::Event& e) {
+                relayNativeEvent(std::static_pointer_cast<KalvoWindow>(w->shared_from_this()), e);
+            })));
     Mapping::getInstance().setModalDialogRequestsObjectHide(false);
 }
 
@@ -430,15 +432,13 @@ void GuiManager::openNativeShellWindow(const std::shared_ptr<KalvoWindow>& windo
     // Beside the main window where the host shows one; otherwise the stage stays off screen.
     if (auto* host = nativeWindowHost()) {
         std::weak_ptr<KalvoWindow> weakWindow = window;
-        host->open(screen, window->title().str(), [weakWindow] {
-            // The user's close goes as the window's own: "closing", then "close", each of
-            // which the content may refuse.
-            auto w = weakWindow.lock();
-            if (!w) return;
-            auto closing = std::make_shared<platform::Event>(Text("closing"), false, true);
-            if (!w->dispatchEvent(closing)) return;
-            w->dispatchEvent(std::make_shared<platform::Event>(Text("close"), false, true));
-        });
+        host->open(screen, window->title().str(), platform::weakly(weakWindow, [](KalvoWindow* w) {
+                       // The user's close goes as the window's own: "closing", then "close", each of
+                       // which the content may refuse.
+                       auto closing = std::make_shared<platform::Event>(Text("closing"), false, true);
+                       if (!w->dispatchEvent(closing)) return;
+                       w->dispatchEvent(std::make_shared<platform::Event>(Text("close"), false, true));
+                   }));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/containers/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
@@ -154,11 +155,13 @@ void GuiManager::onSportBets(platform::Event&) {
     button->setMouseEnabled(false);
     if (!features::on(features::sportBets)) return;
     std::weak_ptr<platform::Button> weakButton = button;
-    Contexts::resolve({Text(contexts::SportBets)}, [weakButton](const std::vector<Value>& proxies) {
+    Contexts::resolve({Text(contexts::SportBets)}, [enable = platform::weakly(weakButton, [](platform::Button* b) {
+                                                        b->setMouseEnabled(true);
+                                                    })](const std::vector<Value>& proxies) mutable {
         auto proxy = proxies.empty() ? nullptr : proxies.front().as<CallProxy>();
         if (!proxy) return;
         proxy->as<ISportBets>().openWindow();
-        if (auto b = weakButton.lock()) b->setMouseEnabled(true);
+        enable();
     });
 }
 

@@ -5,7 +5,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "module/guimanager/controller/GuiManager.h"
-#include "module/guimanager/model/TweenProxy.h"
+#include "module/guimanager/view/TweenProxy.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/value/ClassObject.h"
 #include "runtime/context/Contexts.h"

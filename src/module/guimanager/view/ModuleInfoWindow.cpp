@@ -1,5 +1,6 @@
 #include "module/guimanager/view/ModuleInfoWindow.h"
 
+#include "module/guimanager/GuiManager.texts.h"
 #include "platform/ui/controls/Label.h"
 
 namespace kalvo {
@@ -7,7 +8,7 @@ namespace kalvo {
 ModuleInfoWindow::ModuleInfoWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("moduleInfoWindow"));
-    setTitle(Text("Modules"));
+    setTitle(texts::toolbar::moduleInfoTitle());
     setWidth(360);
     setHeight(300);
 }

@@ -1,5 +1,6 @@
 #include "module/guimanager/view/RainbowInfoWindow.h"
 
+#include "module/guimanager/GuiManager.texts.h"
 #include "platform/display/Shape.h"
 
 namespace kalvo {
@@ -15,7 +16,7 @@ constexpr uint32_t kBandTops[RainbowInfoWindow::BANDS] = {0xFF0000, 0xFFFF00, 0x
 RainbowInfoWindow::RainbowInfoWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("rainbowInfoWindow"));
-    setTitle(Text("Colours"));
+    setTitle(texts::toolbar::rainbowInfoTitle());
     setWidth(BAND_WIDTH + 40);
     setHeight(BAND_HEIGHT * BANDS + 80);
 }

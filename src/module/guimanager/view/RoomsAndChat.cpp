@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/LocalStores.h"
 #include "platform/ui/binding/ChangeWatcher.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/LogContexts.h"
@@ -174,15 +175,16 @@ void GuiManager::addTopBar(std::shared_ptr<platform::UIComponent> topBar) {
     auto* userEvents = dynamic_cast<EventDispatcher*>(userObject.get());
     std::weak_ptr<platform::UIComponent> bar = topBar;
     std::weak_ptr<IUserData> weakUser = user;
-    auto showBalance = [bar, weakUser] {
-        auto b = bar.lock();
-        auto u = weakUser.lock();
-        if (b && u) b->set(Text("currentBalance"), Value(u->balance()));
-    };
+    auto showBalance = platform::weakly(
+        bar,
+        [](platform::UIComponent* b, const std::weak_ptr<IUserData>& shown) {
+            if (auto u = shown.lock()) b->set(Text("currentBalance"), Value(u->balance()));
+        },
+        weakUser);
     showBalance();
     if (userEvents)
         state.balanceBinding = userEvents->addEventListener(Text(UserDataEventTypes::BALANCE_CHANGED),
-                                                            [showBalance](Event&) { showBalance(); });
+                                                            [showBalance](Event&) mutable { showBalance(); });
     // The profile shown follows the user's, now or once the user has a profile.
     if (user->profileId() != 0) return RoomsState::makeProfileBindings(*this);
     if (!userEvents) return;
@@ -215,28 +217,29 @@ void GuiManager::RoomsState::makeProfileBindings(GuiManager& gui) {
     std::weak_ptr<IMyProfileInfo> weakProfile = profile;
     std::weak_ptr<RoomsState> weakState = gui.roomsState_;
     auto refresh = std::make_shared<std::function<void()>>();
-    *refresh = [target, weakProfile, weakState, refresh = std::weak_ptr<std::function<void()>>(refresh)] {
-        auto bar = target.lock();
-        auto profile = weakProfile.lock();
-        auto state = weakState.lock();
-        if (!bar || !profile || !state) return;
-        bar->set(Text("currentEnergy"), Value(profile->energy()));
-        // The helps the client counts between the server's reports.
-        auto helps = profile->helpInfo();
-        bar->set(Text("currentHelps"), Value(helps ? helps->clientCount() : 0));
-        state->helpBinding = Subscription();
-        state->helpBinding = listen(helps.get(), "propertyChange", [refresh](Event&) {
-            if (auto r = refresh.lock()) (*r)();
+    *refresh = platform::weakly(
+        target,
+        [weakProfile, weakState, refresh = std::weak_ptr<std::function<void()>>(refresh)](platform::UIComponent* bar) {
+            auto profile = weakProfile.lock();
+            auto state = weakState.lock();
+            if (!profile || !state) return;
+            bar->set(Text("currentEnergy"), Value(profile->energy()));
+            // The helps the client counts between the server's reports.
+            auto helps = profile->helpInfo();
+            bar->set(Text("currentHelps"), Value(helps ? helps->clientCount() : 0));
+            state->helpBinding = Subscription();
+            state->helpBinding = listen(helps.get(), "propertyChange", [refresh](Event&) {
+                if (auto r = refresh.lock()) (*r)();
+            });
+            bar->set(Text("currentDimes"), Value(profile->dimes()));
+            auto group = std::dynamic_pointer_cast<MyGroupMemberInfo>(profile->groupMemberInfo());
+            bar->set(Text("currentGroupCoins"), Value(group ? group->groupCoins() : 0));
+            // The group record may be replaced: the coins follow the one the profile holds now.
+            state->groupBinding = Subscription();
+            state->groupBinding = listen(group.get(), "groupCoinsBalanceChanged", [refresh](Event&) {
+                if (auto r = refresh.lock()) (*r)();
+            });
         });
-        bar->set(Text("currentDimes"), Value(profile->dimes()));
-        auto group = std::dynamic_pointer_cast<MyGroupMemberInfo>(profile->groupMemberInfo());
-        bar->set(Text("currentGroupCoins"), Value(group ? group->groupCoins() : 0));
-        // The group record may be replaced: the coins follow the one the profile holds now.
-        state->groupBinding = Subscription();
-        state->groupBinding = listen(group.get(), "groupCoinsBalanceChanged", [refresh](Event&) {
-            if (auto r = refresh.lock()) (*r)();
-        });
-    };
     state.refreshProfileAmounts = refresh;
     for (const char* type : {"propertyChange", "dimesBalanceChanged", "groupCoinsBalanceChanged"})
         state.profileBindings.push_back(listen(profile.get(), type, [refresh](Event&) { (*refresh)(); }));

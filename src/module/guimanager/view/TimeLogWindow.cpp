@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "module/guimanager/GuiManager.texts.h"
+
 namespace kalvo {
 
 TimeLogWindow::TimeLogWindow() {
     setShowCloseButton(true);
     setAutomationName(Text("timeLogWindow"));
-    setTitle(Text("Time log"));
+    setTitle(texts::toolbar::timeLogTitle());
     setWidth(420);
     setHeight(320);
 }

@@ -58,12 +58,13 @@ void Toolbar::createChildren() {
     chatArea_->setClipContent(false);
     setClipContent(false);
     addChild(chatArea_);
-    inviteIcon_ = makeButton("inviteIcon", Text("Invite"), OPEN_INVITE);
-    vipIcon_ = makeButton("vipIcon", Text("VIP"), OPEN_VIP);
-    promotionIcon_ = makeButton("promotionIcon", Text("Promotion"), OPEN_PROMOTION);
+    inviteIcon_ = makeButton("inviteIcon", texts::toolbar::toolbarInvite(), OPEN_INVITE);
+    vipIcon_ = makeButton("vipIcon", texts::toolbar::toolbarVip(), OPEN_VIP);
+    promotionIcon_ = makeButton("promotionIcon", texts::toolbar::toolbarPromotion(), OPEN_PROMOTION);
     qualityIcon_ = makeButton("qualityIcon", Text(), CHANGE_QUALITY);
     showQuality();
-    fullscreenIcon();
+    // Labelled here, where the bar reads its texts: the icon itself may be asked for earlier.
+    fullscreenIcon()->setLabel(texts::toolbar::fullScreenTitle());
     bubbles_ = std::make_shared<Canvas>();
     bubbles_->setName(Text("bubbles"));
     bubbles_->setMouseEnabled(false);
@@ -219,7 +220,6 @@ std::shared_ptr<platform::Button> Toolbar::fullscreenIcon() {
     if (!fullscreenIcon_) {
         fullscreenIcon_ = std::make_shared<platform::Button>();
         fullscreenIcon_->setName(Text("fullscreenIcon"));
-        fullscreenIcon_->setLabel(Text("Full screen"));
         fullscreenIcon_->setHeight(kButtonHeight);
         fullscreenIcon_->setVisible(fullscreenAvailable_);
         fullscreenIcon_->setIncludeInLayout(fullscreenAvailable_);

@@ -6,6 +6,7 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/view/controls/Button.h"
@@ -64,17 +65,18 @@ void WrappedExternalClip::createChildren() {
     addChild(closeButton_);
 
     std::weak_ptr<platform::DisplayObject> weakClip = wrappedClip_;
-    closeClick_ = closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [weakClip](platform::Event&) {
-        auto clip = weakClip.lock();
-        if (!clip) return;
-        // The clip's own close handling must not keep the wrapper on screen.
-        try {
-            clip->dispatchEvent(std::make_shared<platform::Event>(Text("close")));
-        } catch (const std::exception& e) {
-            logger().warn("a listener of the wrapped clip's close failed: {0}", {Value(Text(e.what()))});
-        }
-        Contexts::get(contexts::GuiManager)->as<IGuiManager>().closeWrappedExternalClip(clip);
-    });
+    closeClick_ = closeButton_->addEventListener(
+        Text(platform::MouseEvent::CLICK), platform::weakly(weakClip, [](platform::DisplayObject* clip) {
+            // The clip's own close handling must not keep the wrapper on screen.
+            try {
+                clip->dispatchEvent(std::make_shared<platform::Event>(Text("close")));
+            } catch (const std::exception& e) {
+                logger().warn("a listener of the wrapped clip's close failed: {0}", {Value(Text(e.what()))});
+            }
+            Contexts::get(contexts::GuiManager)
+                ->as<IGuiManager>()
+                .closeWrappedExternalClip(std::static_pointer_cast<platform::DisplayObject>(clip->shared_from_this()));
+        }));
 }
 
 void WrappedExternalClip::measure() {

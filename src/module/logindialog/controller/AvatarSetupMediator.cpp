@@ -25,6 +25,7 @@
 #include "domain/services/IKalvoRPCManager.h"
 #include "domain/services/ProfileService.gen.h"
 #include "domain/services/ShopService.gen.h"
+#include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/controller/AvatarDirResetTool.h"
 #include "module/logindialog/controller/LoginMediator.h"
 #include "module/logindialog/controller/SessionStartSupport.h"
@@ -144,21 +145,22 @@ void AvatarSetupMediator::showView() {
     auto pool = std::make_shared<ObjectRefImpl>(Text(TEMPLATES_URI));
     std::weak_ptr<AvatarSetupView> view = view_;
     const bool female = female_;
-    readStored(
-        pool,
-        [view, female](const Value& value) {
-            auto shown = view.lock();
-            auto templates = value.as<AvatarSelectedTemplates>();
-            if (!shown || !templates) return;
-            std::vector<Text> names;
-            const auto& list = female ? templates->femaleTemplateNames() : templates->maleTemplateNames();
-            if (list)
-                for (const Value& name : list->items()) names.push_back(platform::toDisplayText(name));
-            shown->setTemplateNames(std::move(names));
-        },
-        [view](const Value&) {
-            if (auto shown = view.lock()) shown->displayError(Text("Error loading avatar templates!"));
-        });
+    readStored(pool,
+               platform::weakly(view,
+                                [female](AvatarSetupView* shown, const Value& value) {
+                                    auto templates = value.as<AvatarSelectedTemplates>();
+                                    if (!templates) return;
+                                    std::vector<Text> names;
+                                    const auto& list =
+                                        female ? templates->femaleTemplateNames() : templates->maleTemplateNames();
+                                    if (list)
+                                        for (const Value& name : list->items())
+                                            names.push_back(platform::toDisplayText(name));
+                                    shown->setTemplateNames(std::move(names));
+                                }),
+               platform::weakly(view, [](AvatarSetupView* shown) {
+                   shown->displayError(texts::auth::avatarSetup_templatesFailed());
+               }));
     Contexts::get(contexts::GuiManager)->as<IGuiManager>().addModalDialog(view_);
 }
 
@@ -173,9 +175,9 @@ void AvatarSetupMediator::followOrientation() {
     if (!features::on(features::mobile)) return;
     view_->setPortrait(!features::on(features::landscape));
     std::weak_ptr<AvatarSetupView> view = view_;
-    orientation_ = features::host().addEventListener(Text("landscapeChanged"), [view](Event&) {
-        if (auto shown = view.lock()) shown->setPortrait(!features::on(features::landscape));
-    });
+    orientation_ = features::host().addEventListener(
+        Text("landscapeChanged"),
+        platform::weakly(view, [](AvatarSetupView* shown) { shown->setPortrait(!features::on(features::landscape)); }));
 }
 
 void AvatarSetupMediator::loadTemplateConfig() {
@@ -203,7 +205,7 @@ void AvatarSetupMediator::configFailed(const Value& event) {
         logger().error("Error loading avatar config:\ntemplate uri: {0}", {Value(uri)});
     if (view_) {
         // The user may pick again.
-        view_->displayError(Text("Error loading avatar config!"));
+        view_->displayError(texts::auth::avatarSetup_configFailed());
         return;
     }
     // Nobody could choose again: the session goes on without the template.

@@ -18,6 +18,8 @@
 #include "domain/profile/CommonLinkInfo.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
+#include "domain/services/ProfileService.gen.h"
+#include "domain/services/Services.gen.h"
 #include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/Logout.texts.h"
 #include "module/logindialog/controller/SSOMediator.h"
@@ -148,6 +150,13 @@ IRPCManager& LoginMediator::rpc() {
     return *manager;
 }
 
+template <class Service>
+std::shared_ptr<Service> LoginMediator::loginService() {
+    auto service = std::dynamic_pointer_cast<Service>(rpc().getRemoteService(Text(Service::NAME)));
+    if (!service) throw Error("no remote service " + std::string(Service::NAME));
+    return service;
+}
+
 // --- start
 
 void LoginMediator::initialize() {
@@ -156,19 +165,18 @@ void LoginMediator::initialize() {
     // The user's world starts where the declarations say: the start-up context's scripts for
     // "login" run once the session start or the first session's avatar set-up raises it.
     if (auto context = facade()) {
-        std::weak_ptr<IContextFacade> weakContext = context;
-        impl_->loginRelay = context->addEventListener(Text("login"), [weakContext](Event&) {
-            if (auto c = weakContext.lock())
+        impl_->loginRelay = context->addEventListener(
+            Text("login"), platform::weakly(std::weak_ptr<IContextFacade>(context), [](IContextFacade* c) {
                 c->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text("login")));
-        });
+            }));
     }
     retrieveCommonInfos();
 }
 
 void LoginMediator::retrieveCommonInfos() {
-    rpc().callRemoteMethod(Text("ProfileService"), Text("getCommonLinks"),
-                           makeResponder(withResult(weakly(&LoginMediator::commonLinksResult)),
-                                         weakly(&LoginMediator::scheduleRetry, &LoginMediator::commonLinksRetry)));
+    loginService<ProfileService>()->getCommonLinks(
+        makeResponder(withResult(weakly(&LoginMediator::commonLinksResult)),
+                      weakly(&LoginMediator::scheduleRetry, &LoginMediator::commonLinksRetry)));
 }
 
 void LoginMediator::commonLinksResult(const Value& result) {
@@ -523,7 +531,7 @@ void LoginMediator::doLogoutHandler() {
 
 void LoginMediator::sendLogout() {
     auto completed = weakly(&LoginMediator::logoutCompleted);
-    rpc().callRemoteMethod(Text("AuthenticationService"), Text("logoutUser"), makeResponder(completed, completed));
+    loginService<AuthenticationService>()->logoutUser(makeResponder(completed, completed));
 }
 
 // --- closing

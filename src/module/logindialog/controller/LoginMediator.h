@@ -145,6 +145,9 @@ private:
     void loginAnswered(const Text& password, const Value& answer);
     void profileAnswered(const Text& password, const Value& answer);
     IRPCManager& rpc();
+    // The typed stub of a service on the login's own remote-call manager; throws without it.
+    template <class Service>
+    std::shared_ptr<Service> loginService();
     void retrieveCommonInfos();
     void commonLinksResult(const Value& result);
     void commonLinksRetry();

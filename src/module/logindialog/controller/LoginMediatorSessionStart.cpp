@@ -227,9 +227,8 @@ void LoginMediator::handleLoggedInUser(std::shared_ptr<IMyProfileInfo> profile) 
 void LoginMediator::tosAccepted(const std::weak_ptr<AcceptTosPopup>& shown) {
     auto popup = shown.lock();
     if (!popup) return;
-    auto responder = makeResponder(weakly(&LoginMediator::tosStored, shown), [shown](const Value&) {
-        if (auto popup = shown.lock()) popup->redo();
-    });
+    auto responder =
+        makeResponder(weakly(&LoginMediator::tosStored, shown), platform::weakly(shown, &AcceptTosPopup::redo));
     try {
         profileService()->acceptTC(responder);
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/value/Error.h"
 #include "runtime/logging/LogUtil.h"
+#include "texts/Shared.texts.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 
 namespace kalvo {
@@ -95,11 +96,11 @@ ChangePasswordDialog::ChangePasswordDialog() {
           std::static_pointer_cast<PasswordCheck>(confirmation_)})
         pwdChecks_->addChild(c);
     submit_ = std::make_shared<uikit::Button>();
-    submit_->setLabel(Text("OK"));
+    submit_->setLabel(texts::toolbar::generalOkayButtonLabel());
     infoPanel_ = std::make_shared<VBox>();
     infoPanel_->setVisible(false);
     auto closeInfo = std::make_shared<uikit::Button>();
-    closeInfo->setLabel(Text("OK"));
+    closeInfo->setLabel(texts::toolbar::generalOkayButtonLabel());
     infoPanel_->addChild(closeInfo);
     for (const DisplayObjectPtr& child :
          {DisplayObjectPtr(password_), DisplayObjectPtr(confirm_), DisplayObjectPtr(pwdChecks_),

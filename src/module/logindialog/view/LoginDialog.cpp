@@ -73,7 +73,7 @@ void LoginDialog::build() {
     fiError_->setMinHeight(22);
     fError_ = std::make_shared<DisplayErrorListener>();
     fError_->setName(Text("fError"));
-    fError_->setText(Text("Please fill in your e-mail address and password."));
+    fError_->setText(texts::auth::loginDialog_fillIn());
     fError_->setVisible(false);
     fiError_->addChild(fError_);
 
@@ -105,7 +105,7 @@ void LoginDialog::build() {
     fiBtn_->setStyle(Text("horizontalAlign"), Value(Text("right")));
     loginButton_ = std::make_shared<uikit::Button>();
     loginButton_->setName(Text("loginButton"));
-    loginButton_->setLabel(Text("Login"));
+    loginButton_->setLabel(texts::auth::loginDialog_loginButton());
     loginButton_->setScaleX(1.5);
     loginButton_->setScaleY(1.5);
     pending_ = std::make_shared<Preloader>();

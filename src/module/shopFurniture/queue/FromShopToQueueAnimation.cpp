@@ -99,10 +99,8 @@ void FromShopToQueueAnimation::fly() {
         auto self = weak.lock();
         return self ? self->progress_ : 1.0;
     };
-    auto set = [weak](Object&, double t) {
-        // The tween hands the object first, which the animation does not take.
-        if (auto self = weak.lock()) self->setProgress(t);
-    };
+    // The tween hands the object first, which the animation does not take.
+    auto set = platform::weakly(weak, [](FromShopToQueueAnimation* self, Object&, double t) { self->setProgress(t); });
     platform::Tweens::current().to(image_, FLIGHT_SECONDS, {platform::TweenValue{Text("flight"), 1, get, set}},
                                    options);
 }

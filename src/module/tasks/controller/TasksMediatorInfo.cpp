@@ -15,7 +15,7 @@
 #include "domain/profile/PrestigeTable.h"
 #include "module/tasks/Tasks.texts.h"
 #include "module/tasks/controller/TasksMediator.h"
-#include "module/tasks/model/LevelInfo.h"
+#include "module/tasks/view/LevelInfo.h"
 #include "module/tasks/view/TasksTopbarUI.h"
 #include "platform/display/TextEvent.h"
 #include "platform/events/Event.h"
@@ -76,12 +76,14 @@ void TasksMediator::initializeTopbar() {
                                       help();
                                   }));
     // The top bar may still be loading: it takes the component once it is there.
-    std::weak_ptr<TasksTopbarUI> component = topbar_;
-    Contexts::resolve({Text(contexts::TopBar)}, [component](const std::vector<Value>& proxies) {
-        auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        auto bar = component.lock();
-        if (proxy && bar) proxy->as<ITopBar>().addTaskInterface(bar);
-    });
+    Contexts::resolve({Text(contexts::TopBar)},
+                      platform::weakly(std::weak_ptr<TasksTopbarUI>(topbar_),
+                                       [](TasksTopbarUI* bar, const std::vector<Value>& proxies) {
+                                           auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+                                           if (proxy)
+                                               proxy->as<ITopBar>().addTaskInterface(
+                                                   std::static_pointer_cast<TasksTopbarUI>(bar->shared_from_this()));
+                                       }));
     landscapeChanged_ =
         features::host().addEventListener(Text("landscapeChanged"), weakly(&TasksMediator::closeInfoBubble));
 }

@@ -26,9 +26,9 @@
 #include "domain/services/Services.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "module/tasks/Tasks.texts.h"
+#include "module/tasks/controller/OpenUserTasks.h"
 #include "module/tasks/controller/PropertyBundleLoader.h"
 #include "module/tasks/controller/TasksContext.h"
-#include "module/tasks/view/OpenUserTasks.h"
 #include "module/tasks/view/TaskLog.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
@@ -303,13 +303,11 @@ void UserTaskManager::taskCompleted(Text trigger) {
 void UserTaskManager::sendCompletion(const Text& trigger) {
     auto task = openTasks_->taskByTrigger(trigger);
     if (!task) return;
-    auto rpc = available<IRPCManager>(contexts::RPCManager);
-    if (!rpc) return;
+    auto service = remote<UserTaskService>();
+    if (!service) return;
     pending_.push_back(trigger);
-    const Value id(task->id());
-    rpc->callRemoteMethod(Text(UserTaskService::NAME), Text("taskCompleted"),
-                          responder(&UserTaskManager::completionArrived, &UserTaskManager::completionFailed, task),
-                          {&id, 1});
+    service->taskCompleted(responder(&UserTaskManager::completionArrived, &UserTaskManager::completionFailed, task),
+                           Value(task->id()));
 }
 
 void UserTaskManager::completionArrived(const std::shared_ptr<OpenUserTask>& task, const Value& answer) {

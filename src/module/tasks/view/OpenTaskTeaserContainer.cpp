@@ -22,9 +22,8 @@ void OpenTaskTeaserContainer::rebuild() {
         row->setText(tasks_[i]->shortDescription());
         addChild(row);
         std::weak_ptr<OpenTaskTeaserContainer> self = platform::weakOf(this);
-        clicks_.push_back(row->addEventListener(Text(platform::MouseEvent::CLICK), [self, i](platform::Event&) {
-            if (auto container = self.lock()) container->clickRow(i);
-        }));
+        clicks_.push_back(row->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                platform::weakly(self, &OpenTaskTeaserContainer::clickRow, i)));
     }
 }
 

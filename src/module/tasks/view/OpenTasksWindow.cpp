@@ -11,8 +11,8 @@
 #include "domain/profile/Badge.gen.h"
 #include "domain/profile/UserTask.gen.h"
 #include "module/tasks/Tasks.texts.h"
+#include "module/tasks/controller/OpenUserTasks.h"
 #include "module/tasks/model/TaskTabIds.h"
-#include "module/tasks/view/OpenUserTasks.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/collections/CollectionEvent.h"
@@ -86,9 +86,9 @@ void OpenTasksWindow::createChildren() {
     if (auto* close = closeButton())
         partListeners_.push_back(close->addEventListener(
             Text(platform::MouseEvent::CLICK),
-            [self = platform::weakOf(this)](Event& e) {
+            [close = weakly(this, &OpenTasksWindow::requestClose)](Event& e) mutable {
                 e.stopImmediatePropagation();
-                if (auto window = self.lock()) window->requestClose();
+                close();
             },
             false, 1));
     partListeners_.push_back(addEventListener(Text("currentStateChange"), weakly(this, &OpenTasksWindow::showPages)));
@@ -127,9 +127,9 @@ void OpenTasksWindow::createChildren() {
     taskButton_ = std::make_shared<platform::Button>();
     taskButton_->setName(Text("taskButton"));
     partListeners_.push_back(
-        taskButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self = platform::weakOf(this)](Event&) {
-            if (auto window = self.lock()) window->dispatchEvent(std::make_shared<Event>(Text(TASK_ACTION)));
-        }));
+        taskButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, [](OpenTasksWindow* window) {
+                                          window->dispatchEvent(std::make_shared<Event>(Text(TASK_ACTION)));
+                                      })));
     backButton_ = std::make_shared<platform::Button>();
     backButton_->setName(Text("backButton"));
     backButton_->setLabel(texts::tasks::moreTasks);

@@ -6,6 +6,7 @@
 #include "core/versioning/Versions.h"
 #include "module/tasks/Tasks.texts.h"
 #include "platform/events/Event.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo {
 
@@ -30,15 +31,12 @@ ProgressionDialog::ProgressionDialog(Kind kind, int32_t level, Text rewardText)
 
 void ProgressionDialog::createChildren() {
     std::weak_ptr<ProgressionDialog> self = std::static_pointer_cast<ProgressionDialog>(shared_from_this());
-    Buttons buttons{
-        std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalOkayButtonLabel"), [self] {
-            if (auto d = self.lock()) d->close();
-        })};
+    Buttons buttons{std::make_shared<MultipleChoicesDialogButton>(Text("toolbar"), Text("generalOkayButtonLabel"),
+                                                                  platform::weakly(self, &ProgressionDialog::close))};
     if (SocialNetworkUtils::activeController())
         buttons.push_back(std::make_shared<MultipleChoicesDialogButton>(
-            Text(texts::tasks::BUNDLE), Text(texts::tasks::keys::TaskDialogPostButton), [self] {
-                if (auto d = self.lock()) d->share();
-            }));
+            Text(texts::tasks::BUNDLE), Text(texts::tasks::keys::TaskDialogPostButton),
+            platform::weakly(self, &ProgressionDialog::share)));
     setButtons(std::move(buttons));
     MultipleChoicesDialog::createChildren();
 }

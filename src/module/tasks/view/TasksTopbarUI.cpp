@@ -56,10 +56,10 @@ void TasksTopbarUI::createChildren() {
         if (!tip.isNull()) part.component->setToolTip(tip);
         addChild(part.component);
         // The bar asks; the tasks' mediator decides what the bubble says.
-        clicks_.push_back(part.component->addEventListener(
-            Text("click"), [self = weakOf(this), type = part.request](platform::Event&) {
-                if (auto bar = self.lock()) bar->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
-            }));
+        clicks_.push_back(
+            part.component->addEventListener(Text("click"), weakly(this, [type = part.request](TasksTopbarUI* bar) {
+                                                 bar->dispatchEvent(std::make_shared<platform::Event>(Text(type)));
+                                             })));
     }
 }
 
@@ -82,10 +82,8 @@ void TasksTopbarUI::setUserData(std::shared_ptr<IUserData> user) {
     userData_ = std::move(user);
     if (!userData_) return;
     // The profile arrives after sign-on and may be replaced: the amounts follow the one held now.
-    profileReplaced_ =
-        userData_->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED), [self = weakOf(this)](platform::Event&) {
-            if (auto bar = self.lock()) bar->bindProfile();
-        });
+    profileReplaced_ = userData_->addEventListener(Text(UserDataEventTypes::PROFILE_CHANGED),
+                                                   weakly(this, &TasksTopbarUI::bindProfile));
     bindProfile();
 }
 
@@ -93,12 +91,10 @@ void TasksTopbarUI::bindProfile() {
     profileChanges_.clear();
     auto profile = userData_ ? userData_->profile() : nullptr;
     if (profile)
-        profileChanges_.push_back(listen(profile.get(), "propertyChange", [self = weakOf(this)](platform::Event&) {
-            if (auto bar = self.lock()) {
-                bar->bindHelps();
-                bar->showAmounts();
-            }
-        }));
+        profileChanges_.push_back(listen(profile.get(), "propertyChange", weakly(this, [](TasksTopbarUI* bar) {
+                                             bar->bindHelps();
+                                             bar->showAmounts();
+                                         })));
     bindHelps();
     showAmounts();
 }
@@ -107,10 +103,7 @@ void TasksTopbarUI::bindHelps() {
     helpChanges_.reset();
     auto profile = userData_ ? userData_->profile() : nullptr;
     auto helpInfo = profile ? profile->helpInfo() : nullptr;
-    if (helpInfo)
-        helpChanges_ = listen(helpInfo.get(), "propertyChange", [self = weakOf(this)](platform::Event&) {
-            if (auto bar = self.lock()) bar->showAmounts();
-        });
+    if (helpInfo) helpChanges_ = listen(helpInfo.get(), "propertyChange", weakly(this, &TasksTopbarUI::showAmounts));
 }
 
 void TasksTopbarUI::showAmounts() {

@@ -94,25 +94,26 @@ void TickerController::initialize() {
         const double ta = rowEntry(a)->timeStamp(), tb = rowEntry(b)->timeStamp();
         return ta > tb ? -1 : (ta < tb ? 1 : 0);
     }));
-    tickerCollection_->setFilterFunction([weak = weakOf(this)](const Value& item) {
-        auto self = weak.lock();
-        auto ids = self ? self->blacklist() : nullptr;
-        auto entry = entryOf(item);
-        if (!ids || !entry) return true;
-        for (const Value& id : ids->items())
-            if (platform::toUint32(id) == entry->profileId()) return false;
-        return true;
-    });
+    // Once the controller is gone no list is blocked: every row passes.
+    tickerCollection_->setFilterFunction(
+        [blacklist = platform::weakly(this, &TickerController::blacklist)](const Value& item) mutable {
+            auto ids = blacklist();
+            auto entry = entryOf(item);
+            if (!ids || !entry) return true;
+            for (const Value& id : ids->items())
+                if (platform::toUint32(id) == entry->profileId()) return false;
+            return true;
+        });
     tickerCollection_->refresh();
-    Contexts::resolve({Text(contexts::Alert)}, [weak = weakOf(this)](const std::vector<Value>& proxies) {
-        auto self = weak.lock();
-        auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
-        if (!self || !proxy) return;
-        self->activityController_ = std::make_shared<IActivityController::Stub>(proxy);
-        self->postOffice_ = std::make_shared<IMessagingPostOffice::Stub>(proxy);
-        self->followEnvelopes(self->activityController_->getTickerEnvelopeCollection());
-        self->activityController_->loadStreamInitiallyIfNotLoaded();
-    });
+    Contexts::resolve({Text(contexts::Alert)},
+                      platform::weakly(this, [](TickerController* self, const std::vector<Value>& proxies) {
+                          auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>();
+                          if (!proxy) return;
+                          self->activityController_ = std::make_shared<IActivityController::Stub>(proxy);
+                          self->postOffice_ = std::make_shared<IMessagingPostOffice::Stub>(proxy);
+                          self->followEnvelopes(self->activityController_->getTickerEnvelopeCollection());
+                          self->activityController_->loadStreamInitiallyIfNotLoaded();
+                      }));
     if (auto profiles = remote<ProfileService>())
         profiles->getUserRoomTraces(responder(&TickerController::addRoomVisits, nullptr));
 }
@@ -149,14 +150,13 @@ void TickerController::followEnvelopes(const std::shared_ptr<ArrayCollection>& e
     tickerEnvelopeCollection_ = envelopes;
     if (!envelopes) return;
     auto watched = platform::ListCollectionView::create(envelopes);
-    envelopeListener_ =
-        watched->addEventListener(Text("collectionChange"), [weak = weakOf(this), watched](platform::Event& event) {
-            auto self = weak.lock();
+    envelopeListener_ = watched->addEventListener(
+        Text("collectionChange"), platform::weakly(this, [watched](TickerController* self, platform::Event& event) {
             auto* change = dynamic_cast<platform::CollectionEvent*>(&event);
-            if (!self || !change) return;
+            if (!change) return;
             if (change->kind() == CollectionChangeKind::Add) self->addEnvelopes(change->items());
             if (change->kind() == CollectionChangeKind::Remove) self->removeEnvelopes(change->items());
-        });
+        }));
     addEnvelopes(envelopes->items());
 }
 

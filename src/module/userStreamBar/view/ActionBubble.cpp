@@ -153,22 +153,20 @@ void ActionBubble::createChildren() {
     addChild(controls_);
     addChild(closeButton_);
     auto self = platform::weakOf(this);
-    partListeners_.push_back(
-        closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), [self](platform::Event&) {
-            if (auto me = self.lock()) me->raiseClose();
+    partListeners_.push_back(closeButton_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                            platform::weakly(self, &ActionBubble::raiseClose)));
+    partListeners_.push_back(picture_->addEventListener(Text(platform::MouseEvent::CLICK),
+                                                        platform::weakly(self, &ActionBubble::openProfile)));
+    partListeners_.push_back(nameText_->addEventListener(
+        Text(platform::TextEvent::LINK),
+        [open = platform::weakly(self, &ActionBubble::openProfile)](platform::Event& e) mutable {
+            e.stopPropagation();
+            open();
         }));
-    partListeners_.push_back(picture_->addEventListener(Text(platform::MouseEvent::CLICK), [self](platform::Event&) {
-        if (auto me = self.lock()) me->openProfile();
-    }));
-    partListeners_.push_back(nameText_->addEventListener(Text(platform::TextEvent::LINK), [self](platform::Event& e) {
-        e.stopPropagation();
-        if (auto me = self.lock()) me->openProfile();
-    }));
-    partListeners_.push_back(
-        contentText_->addEventListener(Text(platform::TextEvent::LINK), [self](platform::Event& e) {
-            auto* link = dynamic_cast<platform::TextEvent*>(&e);
-            if (auto me = self.lock(); me && link) me->followContentLink(link->text);
-        }));
+    partListeners_.push_back(contentText_->addEventListener(
+        Text(platform::TextEvent::LINK), platform::weakly(self, [](ActionBubble* me, platform::Event& e) {
+            if (auto* link = dynamic_cast<platform::TextEvent*>(&e)) me->followContentLink(link->text);
+        })));
     created_ = true;
     updateActionButtons();
     checkDots();
@@ -216,11 +214,9 @@ void ActionBubble::setBubbleDescription(std::shared_ptr<ActionBubbleDescription>
             description_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
                                            platform::weakly(this, &ActionBubble::descriptionChanged));
         auto self = platform::weakOf(this);
-        disabledListener_ =
-            platform::collectionEvents(*description_->disabledActions())
-                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE), [self](platform::Event&) {
-                    if (auto me = self.lock()) me->applyEnabling();
-                });
+        disabledListener_ = platform::collectionEvents(*description_->disabledActions())
+                                .addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                                  platform::weakly(self, &ActionBubble::applyEnabling));
     }
     nameText_->setHtmlText(description_ ? getNameText(*description_) : Text(""));
     showContent();
@@ -303,14 +299,9 @@ void ActionBubble::updateActionButtons() {
         auto action = shownAction(given);
         if (!action) continue;
         ActionButton entry{makeButton(action, false), action, nullptr, nullptr};
-        auto self = platform::weakOf(this);
-        std::weak_ptr<ActionBubbleActionDescription> weakAction = action;
-        buttonListeners_.push_back(
-            entry.button->addEventListener(Text(platform::MouseEvent::CLICK), [self, weakAction](platform::Event&) {
-                auto me = self.lock();
-                auto a = weakAction.lock();
-                if (me && a) me->clickAction(a);
-            }));
+        buttonListeners_.push_back(entry.button->addEventListener(
+            Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActionBubble::clickShownAction,
+                                                                std::weak_ptr<ActionBubbleActionDescription>(action))));
         const int32_t required = util ? IActionUtil::Stub(util).getRequiredLevel(action->action) : 0;
         if (required > userLevel_) {
             entry.button->setEnabled(false);
@@ -346,6 +337,10 @@ void ActionBubble::applyEnabling() {
 }
 
 // --- clicks
+
+void ActionBubble::clickShownAction(const std::weak_ptr<ActionBubbleActionDescription>& action) {
+    if (auto shown = action.lock()) clickAction(shown);
+}
 
 void ActionBubble::clickAction(const std::shared_ptr<ActionBubbleActionDescription>& action) {
     if (!action) return;
@@ -391,14 +386,9 @@ void ActionBubble::openTray(const std::shared_ptr<ITrayContent>& tray) {
         auto action = shownAction(given);
         if (!action) continue;
         ActionButton entry{makeButton(action, true), action, nullptr, nullptr};
-        auto self = platform::weakOf(this);
-        std::weak_ptr<ActionBubbleActionDescription> weakAction = action;
-        trayListeners_.push_back(
-            entry.button->addEventListener(Text(platform::MouseEvent::CLICK), [self, weakAction](platform::Event&) {
-                auto me = self.lock();
-                auto a = weakAction.lock();
-                if (me && a) me->clickAction(a);
-            }));
+        trayListeners_.push_back(entry.button->addEventListener(
+            Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActionBubble::clickShownAction,
+                                                                std::weak_ptr<ActionBubbleActionDescription>(action))));
         row->addChild(entry.button);
         trayButtons_.push_back(std::move(entry));
     }
@@ -447,15 +437,11 @@ void ActionBubble::showContent() {
     checkDots();
     auto self = platform::weakOf(this);
     auto& loop = EventLoop::current();
-    nextFrame_ = loop.onFrame([self] {
-        if (auto me = self.lock()) {
-            me->nextFrame_.reset();
-            me->checkDots();
-        }
-    });
-    dotsTimer_ = loop.setTimeout(DOTS_RECHECK_MS, [self] {
-        if (auto me = self.lock()) me->checkDots();
-    });
+    nextFrame_ = loop.onFrame(platform::weakly(self, [](ActionBubble* me) {
+        me->nextFrame_.reset();
+        me->checkDots();
+    }));
+    dotsTimer_ = loop.setTimeout(DOTS_RECHECK_MS, platform::weakly(self, &ActionBubble::checkDots));
 }
 
 void ActionBubble::checkDots() {

@@ -72,6 +72,8 @@ public:
     const std::vector<ActionButton>& trayButtons() const { return trayButtons_; }
     // Runs a button's description as a click on it does.
     void clickAction(const std::shared_ptr<ActionBubbleActionDescription>& action);
+    // A button's click: its action, if the description still holds it.
+    void clickShownAction(const std::weak_ptr<ActionBubbleActionDescription>& action);
     // A click on the picture or on the name's link.
     void openProfile();
     // A link of the content text followed.

@@ -30,12 +30,10 @@ BaseUserStreamBarRenderer::~BaseUserStreamBarRenderer() = default;
 void BaseUserStreamBarRenderer::listenToPointer() {
     if (!listeners_.empty()) return;
     auto self = platform::weakOf(this);
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self](platform::Event&) {
-        if (auto me = self.lock()) me->onRollOver();
-    }));
-    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self](platform::Event&) {
-        if (auto me = self.lock()) me->onRollOut();
-    }));
+    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                          platform::weakly(self, &BaseUserStreamBarRenderer::onRollOver)));
+    listeners_.push_back(addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                          platform::weakly(self, &BaseUserStreamBarRenderer::onRollOut)));
 }
 
 void BaseUserStreamBarRenderer::setData(const Value& item) {
@@ -74,20 +72,19 @@ void BaseUserStreamBarRenderer::showUser() {
         IProfileHost::Stub profiles(proxy);
         const auto id = static_cast<int32_t>(wrapper_->profileId());
         auto self = platform::weakOf(this);
-        std::weak_ptr<UserStreamBarItemWrapper> shown = wrapper_;
-        const bool loaded = platform::readOrRetry([&] { profile = profiles.getBaseProfileInfo(id, true); },
-                                                  [self, shown](const Value&) {
-                                                      auto me = self.lock();
-                                                      if (me && me->wrapper_ && me->wrapper_ == shown.lock())
-                                                          me->showUser();
-                                                  },
-                                                  // Without the profile the row shows what it has.
-                                                  [self, shown](const Value&) {
-                                                      auto me = self.lock();
-                                                      if (!me || !me->wrapper_ || me->wrapper_ != shown.lock()) return;
-                                                      me->profileUnavailable_ = true;
-                                                      me->showUser();
-                                                  });
+        // Only while the row still shows the same entry.
+        const auto stillShown =
+            [shown = std::weak_ptr<UserStreamBarItemWrapper>(wrapper_)](const BaseUserStreamBarRenderer& me) {
+                return me.wrapper_ && me.wrapper_ == shown.lock();
+            };
+        const bool loaded =
+            platform::readOrRetry([&] { profile = profiles.getBaseProfileInfo(id, true); },
+                                  platform::weaklyGuarded(self, stillShown, &BaseUserStreamBarRenderer::showUser),
+                                  // Without the profile the row shows what it has.
+                                  platform::weaklyGuarded(self, stillShown, [](BaseUserStreamBarRenderer* me) {
+                                      me->profileUnavailable_ = true;
+                                      me->showUser();
+                                  }));
         if (!loaded) {
             setText(Text(""));
             return;
@@ -111,9 +108,8 @@ void BaseUserStreamBarRenderer::showUser() {
 void BaseUserStreamBarRenderer::onRollOver() {
     if (!wrapper_) return;
     auto self = platform::weakOf(this);
-    stayTimer_ = EventLoop::current().setTimeout(STAY_OVER_MS, [self] {
-        if (auto me = self.lock()) me->stayedOver();
-    });
+    stayTimer_ =
+        EventLoop::current().setTimeout(STAY_OVER_MS, platform::weakly(self, &BaseUserStreamBarRenderer::stayedOver));
 }
 
 void BaseUserStreamBarRenderer::onRollOut() {

@@ -53,12 +53,10 @@ void DecoratedImage::setUserStreamBarBubbleDescription(std::shared_ptr<ActionBub
     if (description_) {
         auto self = platform::weakOf(this);
         descriptionListener_ = description_->addEventListener(Text(platform::PropertyChangeEvent::PROPERTY_CHANGE),
-                                                              [self](platform::Event&) {
-                                                                  if (auto me = self.lock()) {
-                                                                      me->changed_ = true;
-                                                                      me->invalidateProperties();
-                                                                  }
-                                                              });
+                                                              platform::weakly(self, [](DecoratedImage* me) {
+                                                                  me->changed_ = true;
+                                                                  me->invalidateProperties();
+                                                              }));
     }
     changed_ = true;
     invalidateProperties();

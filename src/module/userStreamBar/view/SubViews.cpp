@@ -53,13 +53,12 @@ void UserStreamBarListView::showRows(std::shared_ptr<ArrayCollection> rows) {
     if (rows) {
         auto self = platform::weakOf(this);
         rowsListener_ = collectionEvents(*rows).addEventListener(
-            Text(platform::CollectionEvent::COLLECTION_CHANGE), [self](platform::Event& event) {
-                auto me = self.lock();
-                if (!me) return;
+            Text(platform::CollectionEvent::COLLECTION_CHANGE),
+            platform::weakly(self, [](UserStreamBarListView* me, platform::Event& event) {
                 const auto& change = static_cast<platform::CollectionEvent&>(event).change();
                 me->list_->collectionChanged(platform::CollectionEvent::kindName(change.kind), change.location,
                                              static_cast<int>(std::max<std::size_t>(1, change.items.size())));
-            });
+            }));
     }
     list_->setDataProvider(std::move(rows));
 }
@@ -77,19 +76,17 @@ void UserStreamBarListView::createChildren() {
     // Owned by now, so the listener can reach this weakly.
     showTexts();
     auto self = platform::weakOf(this);
-    localeListener_ =
-        texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [self](platform::Event&) {
-            if (auto me = self.lock()) {
-                me->showTexts();
-                // The rows in view make their texts again.
-                for (const auto& row : me->list_->visibleRenderers())
-                    if (auto* renderer = dynamic_cast<IListItemRenderer*>(row.get())) {
-                        const Value item = renderer->data();
-                        renderer->setData(item);
-                    }
-                me->invalidateDisplayList();
-            }
-        });
+    localeListener_ = texts::resources().addEventListener(
+        Text(platform::ResourceManager::CHANGE), platform::weakly(self, [](UserStreamBarListView* me) {
+            me->showTexts();
+            // The rows in view make their texts again.
+            for (const auto& row : me->list_->visibleRenderers())
+                if (auto* renderer = dynamic_cast<IListItemRenderer*>(row.get())) {
+                    const Value item = renderer->data();
+                    renderer->setData(item);
+                }
+            me->invalidateDisplayList();
+        }));
     addChild(title_);
     addChild(link_);
     addChild(list_);
@@ -129,10 +126,11 @@ void TickerView::setTickerData(std::shared_ptr<platform::ListCollectionView> dat
     tickerData_ = std::move(data);
     if (tickerData_) {
         auto self = platform::weakOf(this);
-        dataListener_ = tickerData_->addEventListener(
-            Text(platform::CollectionEvent::COLLECTION_CHANGE), [self](platform::Event& event) {
-                if (auto me = self.lock()) me->followChange(static_cast<platform::CollectionEvent&>(event));
-            });
+        dataListener_ =
+            tickerData_->addEventListener(Text(platform::CollectionEvent::COLLECTION_CHANGE),
+                                          platform::weakly(self, [](TickerView* me, platform::Event& event) {
+                                              me->followChange(static_cast<platform::CollectionEvent&>(event));
+                                          }));
     }
     syncRows();
 }

@@ -11,7 +11,7 @@
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "callproxy/interfaces/world/World.rec.h"
-#include "module/guimanager/model/TweenProxy.h"
+#include "module/guimanager/view/TweenProxy.h"
 #include "platform/value/ClassObject.h"
 #include "support/ui/Named.h"
 #include "support/ui/ShellFixture.h"

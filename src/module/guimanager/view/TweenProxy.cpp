@@ -1,4 +1,4 @@
-#include "module/guimanager/model/TweenProxy.h"
+#include "module/guimanager/view/TweenProxy.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "module/tasks/model/LevelInfo.h"
+#include "module/tasks/view/LevelInfo.h"
 
 #include "module/tasks/Tasks.texts.h"
 #include "platform/events/Event.h"
@@ -45,12 +45,11 @@ void LevelInfo::createChildren() {
     if (type_ != TYPE_FAME) return;
     auto button = std::make_shared<Button>();
     button->setName(Text("moreTasksButton"));
-    const Text label = texts::tasks::moreTasks();
-    button->setLabel(label.isNull() ? Text("More tasks") : label);
-    moreTasksClick_ = button->addEventListener(Text("click"), [self = weakOf(this)](platform::Event&) {
-        if (auto info = self.lock())
+    button->setLabel(texts::tasks::moreTasks());
+    moreTasksClick_ = button->addEventListener(
+        Text("click"), weakly(this, [](LevelInfo* info) {
             info->dispatchEvent(std::make_shared<platform::Event>(Text(SHOW_MORE_TASKS), true));
-    });
+        }));
     moreTasksButton_ = button;
     addChild(button);
 }

@@ -1,4 +1,4 @@
-#include "module/tasks/view/OpenUserTasks.h"
+#include "module/tasks/controller/OpenUserTasks.h"
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
@@ -65,15 +65,15 @@ void OpenUserTasks::showLevelledUp() {
     auto cache = available<IProfileHost>(contexts::ProfileManager);
     if (!cache) return;
     const int32_t id = user->profileId();
-    auto show = [weak = weakSelf<OpenUserTasks>()](int32_t level) {
-        if (auto self = weak.lock(); self && self->inContext()) self->levelledUpBubble(level);
-    };
+    auto show = platform::weaklyGuarded(
+        weakSelf<OpenUserTasks>(), [](OpenUserTasks& self) { return self.inContext(); },
+        &OpenUserTasks::levelledUpBubble);
     // A fault of the fetch shows nothing.
     readOrRetry(
         [&] {
             if (auto base = cache->getBaseProfileInfo(id)) show(base->level());
         },
-        [show](const Value& answer) {
+        [show](const Value& answer) mutable {
             auto event = answer.as<ResultEvent>();
             auto base = std::dynamic_pointer_cast<IBaseProfileInfo>((event ? event->result : answer).asObject());
             if (base) show(base->level());
@@ -81,11 +81,11 @@ void OpenUserTasks::showLevelledUp() {
 }
 
 void OpenUserTasks::levelledUpBubble(int32_t level) {
-    levelledUpTimer_ = loop().setTimeout(kLevelledUpDelayMs, [self = weakSelf<OpenUserTasks>(), level] {
-        auto tasks = self.lock();
-        if (!tasks) return;
-        if (auto ui = TasksContext::tasksUi(tasks->facade())) ui->showLevelUpBubble(level, level - 1);
-    });
+    levelledUpTimer_ = loop().setTimeout(kLevelledUpDelayMs,
+                                         platform::weakly(weakSelf<OpenUserTasks>(), [level](OpenUserTasks* tasks) {
+                                             if (auto ui = TasksContext::tasksUi(tasks->facade()))
+                                                 ui->showLevelUpBubble(level, level - 1);
+                                         }));
 }
 
 }  // namespace kalvo
