@@ -4,8 +4,7 @@
 #include <array>
 
 #include "core/rpc/ChannelUtil.h"
-#include "core/rpc/KalvoMultiTopicConsumer.h"
-#include "core/rpc/KalvoProducer.h"
+#include "core/rpc/KalvoMessageAgents.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/ServiceLookup.h"
 #include "core/rpc/Services.h"
