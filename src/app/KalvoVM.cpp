@@ -234,17 +234,13 @@ KalvoVM::KalvoVM(std::shared_ptr<Application> application, const Text& domainPre
 
     // 6. The one reference resolver, shared by the repository caches and references.
     resolver_ = std::make_shared<ReferenceResolver>(
-        EventLoop::of(runtime),
-        [weak = self_.get()]() -> std::shared_ptr<ObjectRepository> {
-            auto self = weak.lock();
-            if (!self || !self->rpcManager_) return nullptr;
+        EventLoop::of(runtime), self_.weakly([](KalvoVM* self) -> std::shared_ptr<ObjectRepository> {
+            if (!self->rpcManager_) return nullptr;
             return std::dynamic_pointer_cast<ObjectRepository>(
                 self->rpcManager_->getRemoteService(Text("ObjectRepository")));
-        },
-        [weak = self_.get()]() -> int32_t {
-            auto self = weak.lock();
-            return self && self->userDataObject_ ? self->userDataObject_->profileId() : 0;
-        });
+        }),
+        self_.weakly(
+            [](KalvoVM* self) -> int32_t { return self->userDataObject_ ? self->userDataObject_->profileId() : 0; }));
     InstanceCache::setResolver(resolver_);
     ResourceRefImpl::setResolver(resolver_);
     ObjectByUriLoader::setResolver(resolver_);

@@ -25,11 +25,10 @@ StartupScreen::StartupScreen(EventLoop& loop, const StagePtr& stage, std::string
 std::shared_ptr<StartupScreen> StartupScreen::create(EventLoop& loop, const StagePtr& stage, std::string locale) {
     auto screen = std::shared_ptr<StartupScreen>(new StartupScreen(loop, stage, std::move(locale)));
     std::weak_ptr<StartupScreen> weak = screen;
-    screen->resized_ = stage->addEventListener(Event::RESIZE, [weak](Event&) {
-        auto self = weak.lock();
-        auto s = self ? self->stage_.lock() : nullptr;
-        if (s) self->stageResized(s->stageWidth(), s->stageHeight());
-    });
+    screen->resized_ = stage->addEventListener(Event::RESIZE, weakly(weak, [](StartupScreen* self, Event&) {
+                                                   if (auto s = self->stage_.lock())
+                                                       self->stageResized(s->stageWidth(), s->stageHeight());
+                                               }));
     screen->complete_ = screen->addEventListener(Text("complete"), weakly(weak, &StartupScreen::showScene));
     return screen;
 }

@@ -106,11 +106,7 @@ Value CallProxy::getProperty(std::string_view name) {
         auto weak = weakOf(this);
         std::string op(name);
         return Value(std::make_shared<Function>(
-            [weak, op](Args args) -> Value {
-                auto self = weak.lock();
-                return self ? self->call(op, args) : Value();
-            },
-            Text(name)));
+            weakly(weak, [op](CallProxy* self, Args args) -> Value { return self->call(op, args); }), Text(name)));
     }
     const PropOwner& owner = it->second;
     if (owner.prop->access == Access::WriteOnly) throw Error("property " + std::string(name) + " can only be set");

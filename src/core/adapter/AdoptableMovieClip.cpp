@@ -453,10 +453,10 @@ void AdoptableMovieClip::takeSnapshot() {
     auto weak = weakOf(this);
     auto parent = this->parent();
     if (!parent) {
-        addedToStageSub_ = addEventListener(Text(Event::ADDED_TO_STAGE), [weak](Event& e) {
-            auto self = weak.lock();
-            if (self && e.target() == self.get()) self->takeSnapshot();
-        });
+        addedToStageSub_ =
+            addEventListener(Text(Event::ADDED_TO_STAGE), weakly(weak, [](AdoptableMovieClip* self, Event& e) {
+                                 if (e.target() == self) self->takeSnapshot();
+                             }));
         return;
     }
     const Rectangle bounds = getBounds(this);
@@ -468,12 +468,11 @@ void AdoptableMovieClip::takeSnapshot() {
     if (!fits) {
         ++retries_;
         if (retries_ < kSnapshotAttempts) {
-            enterFrameSub_ = addEventListener(Text(Event::ENTER_FRAME), [weak](Event&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->enterFrameSub_.reset();
-                self->takeSnapshot();
-            });
+            enterFrameSub_ =
+                addEventListener(Text(Event::ENTER_FRAME), weakly(weak, [](AdoptableMovieClip* self, Event&) {
+                                     self->enterFrameSub_.reset();
+                                     self->takeSnapshot();
+                                 }));
         }
         return;
     }

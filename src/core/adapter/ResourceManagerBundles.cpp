@@ -19,9 +19,8 @@ std::shared_ptr<ResourceManagerBundles> ResourceManagerBundles::create(std::shar
     std::weak_ptr<ResourceManagerBundles> self = bundles;
     bundles->changes_ = manager->addEventListener(
         Text(ResourceManager::CHANGE),
-        [self](Event&) {
-            if (auto me = self.lock()) me->dispatchEvent(std::make_shared<Event>(Text(CHANGE)));
-        },
+        weakly(self,
+               [](ResourceManagerBundles* me, Event&) { me->dispatchEvent(std::make_shared<Event>(Text(CHANGE))); }),
         self);
     return bundles;
 }

@@ -91,17 +91,16 @@ void SimpleAdopter::start() {
             weakly(&SimpleAdopter::send, KalvoVMBridgeRequest::RESOURCES_CHANGED, Text(), ValueList{}, true, false));
     }
     // Before "initialize": the clip's start hook may already ask for things.
-    requestSub_ = info_->sharedEvents->addEventListener(Text(KalvoVMBridgeRequest::CALL_SERVER), [weak](Event& e) {
-        auto self = weak.lock();
-        if (!self) return;
-        try {
-            self->handleRequest(e);
-        } catch (...) {
-            // A request the client cannot answer leaves the answer empty; the clip's dispatch goes on.
-            AdoptionUtil::getInstance().logger().warn("request of clip " + self->uid_.str() + " failed: " +
-                                                      platform::errorMessage(std::current_exception()).str());
-        }
-    });
+    requestSub_ = info_->sharedEvents->addEventListener(
+        Text(KalvoVMBridgeRequest::CALL_SERVER), platform::weakly(weak, [](SimpleAdopter* self, Event& e) {
+            try {
+                self->handleRequest(e);
+            } catch (...) {
+                // A request the client cannot answer leaves the answer empty; the clip's dispatch goes on.
+                AdoptionUtil::getInstance().logger().warn("request of clip " + self->uid_.str() + " failed: " +
+                                                          platform::errorMessage(std::current_exception()).str());
+            }
+        }));
     f->setValue(Text("adoptee"), Value(info_->childAllowsParent ? info_->content : info_->loader));
     auto name = QName::parse(f->getContext().view());
     send(KalvoVMBridgeRequest::INITIALIZE, Text(), {Value(name)}, false, true);

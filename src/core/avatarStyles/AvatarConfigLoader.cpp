@@ -37,11 +37,11 @@ void AvatarConfigLoader::loadSelectedAvatarConfig(Callback resultFunction, Callb
     } catch (ItemPendingError& pending) {
         auto weak = weakOf(this);
         pending.addResponder(makeResponder(
-            [weak, request](const Value& event) {
-                auto self = weak.lock();
-                auto result = event.as<ResultEvent>();
-                if (self) self->descriptionArrived(request, result ? result->result.as<AvatarDescription>() : nullptr);
-            },
+            weakly(weak,
+                   [request](AvatarConfigLoader* self, const Value& event) {
+                       auto result = event.as<ResultEvent>();
+                       self->descriptionArrived(request, result ? result->result.as<AvatarDescription>() : nullptr);
+                   }),
             weakly(this, &AvatarConfigLoader::answer, request, false)));
         return;
     }
@@ -69,13 +69,13 @@ void AvatarConfigLoader::descriptionArrived(uint64_t request, const std::shared_
         config = ref->getData();
     } catch (ItemPendingError& pending) {
         auto weak = weakOf(this);
-        pending.addResponder(makeResponder(
-            [weak, request](const Value& event) {
-                auto self = weak.lock();
-                auto result = event.as<ResultEvent>();
-                if (self) self->answer(request, true, resultEvent(result ? result->result : Value()));
-            },
-            weakly(this, &AvatarConfigLoader::answer, request, false)));
+        pending.addResponder(makeResponder(weakly(weak,
+                                                  [request](AvatarConfigLoader* self, const Value& event) {
+                                                      auto result = event.as<ResultEvent>();
+                                                      self->answer(request, true,
+                                                                   resultEvent(result ? result->result : Value()));
+                                                  }),
+                                           weakly(this, &AvatarConfigLoader::answer, request, false)));
         return;
     }
     answer(request, true, resultEvent(config));

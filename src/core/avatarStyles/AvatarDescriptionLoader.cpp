@@ -127,11 +127,10 @@ void AvatarDescriptionLoader::fetch(int32_t loadPriority) {
     descriptionRef_ = std::make_shared<ObjectRefImpl>(descriptionName(profileId_));
     lastHttpStatus_ = -1;
     auto weak = weakOf(this);
-    statusListener_ = descriptionRef_->addEventListener(Text(HTTPStatusEvent::HTTP_STATUS), [weak](Event& e) {
-        auto self = weak.lock();
-        if (const auto* status = dynamic_cast<const HTTPStatusEvent*>(&e); self && status)
-            self->lastHttpStatus_ = status->status;
-    });
+    statusListener_ = descriptionRef_->addEventListener(
+        Text(HTTPStatusEvent::HTTP_STATUS), weakly(weak, [](AvatarDescriptionLoader* self, Event& e) {
+            if (const auto* status = dynamic_cast<const HTTPStatusEvent*>(&e)) self->lastHttpStatus_ = status->status;
+        }));
     readFresh(descriptionRef_, loadPriority, weakly(weak, &AvatarDescriptionLoader::arrived, round),
               weakly(weak, &AvatarDescriptionLoader::substitute, round, true));
 }
@@ -172,15 +171,14 @@ void AvatarDescriptionLoader::complete(uint64_t round, const std::shared_ptr<Ava
 
 void AvatarDescriptionLoader::fillBases(uint64_t round, const std::shared_ptr<AvatarDescription>& description) {
     auto weak = weakOf(this);
-    readFresh(
-        std::make_shared<ObjectRefImpl>(Text(SELECTED_TEMPLATES)), 0,
-        [weak, round, description](const Value& object) {
-            auto self = weak.lock();
-            if (!self || round != self->round_) return;
-            self->selectedTemplatesResult(object, description);
-            self->settle(round, description);
-        },
-        weakly(weak, &AvatarDescriptionLoader::substitute, round, false));
+    readFresh(std::make_shared<ObjectRefImpl>(Text(SELECTED_TEMPLATES)), 0,
+              platform::weaklyGuarded(
+                  weak, [round](AvatarDescriptionLoader& s) { return round == s.round_; },
+                  [round, description](AvatarDescriptionLoader* self, const Value& object) {
+                      self->selectedTemplatesResult(object, description);
+                      self->settle(round, description);
+                  }),
+              weakly(weak, &AvatarDescriptionLoader::substitute, round, false));
 }
 
 void AvatarDescriptionLoader::selectedTemplatesResult(const Value& event,
@@ -204,15 +202,15 @@ void AvatarDescriptionLoader::substitute(uint64_t round, bool trusted) {
     } catch (ItemPendingError& pending) {
         auto weak = weakOf(this);
         pending.addResponder(makeResponder(weakly(this, &AvatarDescriptionLoader::substitute, round, trusted),
-                                           [weak, round](const Value&) {
-                                               // Without the compact profile the substitute has no base; callers still
-                                               // hear.
-                                               auto self = weak.lock();
-                                               if (!self || round != self->round_) return;
-                                               auto bare = std::make_shared<AvatarDescription>();
-                                               bare->setAvatarStyles(std::make_shared<ArrayCollection>());
-                                               self->settle(round, bare);
-                                           }));
+                                           platform::weaklyGuarded(
+                                               weak, [round](AvatarDescriptionLoader& s) { return round == s.round_; },
+                                               [round](AvatarDescriptionLoader* self, const Value&) {
+                                                   // Without the compact profile the substitute has no base;
+                                                   // callers still hear.
+                                                   auto bare = std::make_shared<AvatarDescription>();
+                                                   bare->setAvatarStyles(std::make_shared<ArrayCollection>());
+                                                   self->settle(round, bare);
+                                               })));
         return;
     }
     auto style = std::make_shared<AvatarStyle>();

@@ -37,10 +37,9 @@ Image::Image(Text path, bool showProgress)
 
 void Image::init() {
     auto weak = weakOf(this);
-    addedToStage_ = addEventListener(Text(Event::ADDED_TO_STAGE), [weak](Event& e) {
-        auto self = weak.lock();
-        if (self && e.target() == self.get()) self->addedToStage();
-    });
+    addedToStage_ = addEventListener(Text(Event::ADDED_TO_STAGE), weakly(weak, [](Image* self, Event& e) {
+                                         if (e.target() == self) self->addedToStage();
+                                     }));
     if (!showProgress_) return;
     placeholder_ = std::make_shared<Sprite>();
     placeholder_->setName(Text(kPlaceholderName));

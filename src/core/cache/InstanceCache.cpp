@@ -131,9 +131,7 @@ std::unique_ptr<InstanceCache::Download> InstanceCache::defaultDownload(const Te
     // The download owns the loader and removes these when it goes.
     loader
         ->addEventListener(Text(Event::COMPLETE),
-                           [weak, done = callbacks.complete](Event&) {
-                               if (auto l = weak.lock()) done(l->bytes());
-                           })
+                           weakly(weak, [done = callbacks.complete](QueuedURLLoader* l, Event&) { done(l->bytes()); }))
         .detach();
     loader
         ->addEventListener(Text(IOErrorEvent::IO_ERROR),

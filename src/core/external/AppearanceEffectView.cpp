@@ -5,6 +5,7 @@
 #include "core/external/ExternalAvatarEvent.h"
 #include "core/external/IExternalAppearanceEffectAdvanced.h"
 #include "core/features/FeatureHost.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -41,12 +42,11 @@ std::shared_ptr<AppearanceEffectView> AppearanceEffectView::show(const std::shar
         view->background_ = makeClip(simple->backgroundEffectClass());
         if (view->foreground_) {
             std::weak_ptr<Sprite> wrapper = view->wrapper_;
-            view->alphaSub_ =
-                view->foreground_->addEventListener(Text(ExternalAvatarEvent::ALPHA), [wrapper](Event& e) {
+            view->alphaSub_ = view->foreground_->addEventListener(
+                Text(ExternalAvatarEvent::ALPHA), weakly(wrapper, [](Sprite* w, Event& e) {
                     auto* alphaEvent = dynamic_cast<ExternalAvatarEvent*>(&e);
-                    auto w = wrapper.lock();
-                    if (w && alphaEvent && !std::isnan(alphaEvent->alpha)) w->setAlpha(alphaEvent->alpha);
-                });
+                    if (alphaEvent && !std::isnan(alphaEvent->alpha)) w->setAlpha(alphaEvent->alpha);
+                }));
         }
     }
     // The view takes the picture's place; the picture moves into the wrapper.

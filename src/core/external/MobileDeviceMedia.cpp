@@ -98,20 +98,19 @@ void MobileDeviceMedia::pick(const std::shared_ptr<MobileDevice::MediaAccess>& a
     auto weak = weakOf(this);
     std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
     PickerListeners& listening = pickerListeners_[access.get()];
-    listening.chosen = access->onChosen([weak, weakAccess](const MobileDevice::Media& media) {
-        auto self = weak.lock();
+    listening.chosen =
+        access->onChosen(weakly(weak, [weakAccess](MobileDeviceMedia* self, const MobileDevice::Media& media) {
+            auto picker = weakAccess.lock();
+            if (!picker) return;
+            self->stopListening(*picker);
+            self->loadPicture(media);
+        }));
+    listening.cancel = access->onCancel(weakly(weak, [weakAccess](MobileDeviceMedia* self) {
         auto picker = weakAccess.lock();
-        if (!self || !picker) return;
-        self->stopListening(*picker);
-        self->loadPicture(media);
-    });
-    listening.cancel = access->onCancel([weak, weakAccess] {
-        auto self = weak.lock();
-        auto picker = weakAccess.lock();
-        if (!self || !picker) return;
+        if (!picker) return;
         self->stopListening(*picker);
         self->cancelPicking();
-    });
+    }));
     startPicking(access, browsing);
 }
 
@@ -137,11 +136,10 @@ void MobileDeviceMedia::startPicking(const std::shared_ptr<MobileDevice::MediaAc
     }
     auto weak = weakOf(this);
     std::weak_ptr<MobileDevice::MediaAccess> weakAccess = access;
-    pickerListeners_[access.get()].permission =
-        access->onPermission([weak, weakAccess, browsing](MobileDevice::PermissionStatus status) {
-            auto self = weak.lock();
+    pickerListeners_[access.get()].permission = access->onPermission(
+        weakly(weak, [weakAccess, browsing](MobileDeviceMedia* self, MobileDevice::PermissionStatus status) {
             auto picker = weakAccess.lock();
-            if (!self || !picker) return;
+            if (!picker) return;
             self->pickerListeners_[picker.get()].permission.reset();
             if (MobileDevice::isGranted(status)) {
                 self->startPicking(picker, browsing);
@@ -150,7 +148,7 @@ void MobileDeviceMedia::startPicking(const std::shared_ptr<MobileDevice::MediaAc
             // Refused: nobody is told, the picture just does not come.
             self->stopListening(*picker);
             self->forgetPictureCallbacks();
-        });
+        }));
     try {
         access->requestPermission();
     } catch (const std::exception&) {
@@ -177,13 +175,13 @@ void MobileDeviceMedia::loadPicture(const MobileDevice::Media& media) {
     auto weak = weakOf(this);
     std::weak_ptr<Loader> weakLoader = loader;
     auto& info = *loader->contentLoaderInfo();
-    loaderListeners_.push_back(info.addEventListener(Text(Event::COMPLETE), [weak, weakLoader, completion](Event&) {
-        auto self = weak.lock();
-        auto done = weakLoader.lock();
-        if (!self || !done) return;
-        self->loaderListeners_.clear();
-        if (completion) completion(done);
-    }));
+    loaderListeners_.push_back(info.addEventListener(
+        Text(Event::COMPLETE), weakly(weak, [weakLoader, completion](MobileDeviceMedia* self, Event&) {
+            auto done = weakLoader.lock();
+            if (!done) return;
+            self->loaderListeners_.clear();
+            if (completion) completion(done);
+        })));
     // Nobody is told of a failed picture: it just does not come.
     loaderListeners_.push_back(
         info.addEventListener(Text(platform::IOErrorEvent::IO_ERROR), weakly(weak, &MobileDeviceMedia::pictureFailed)));
@@ -268,11 +266,10 @@ void MobileDeviceMedia::requestCameraPermission(Callback granted, Callback denie
     // client decides then. Watched a moment later, so the asking itself does not count.
     auto weak = weakOf(this);
     EventLoop& loop = EventLoop::current();
-    activationTimer_ = loop.setTimeout(kActivationDelayMs, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->activation_ = self->device_->onActivate(weakly(weak, &MobileDeviceMedia::onActivated));
-    });
+    activationTimer_ = loop.setTimeout(kActivationDelayMs, weakly(weak, [weak](MobileDeviceMedia* self) {
+                                           self->activation_ =
+                                               self->device_->onActivate(weakly(weak, &MobileDeviceMedia::onActivated));
+                                       }));
 }
 
 void MobileDeviceMedia::warnNoCamera(const std::optional<std::vector<std::string>>& names, const std::string& camera) {

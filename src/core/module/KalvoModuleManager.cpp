@@ -75,15 +75,13 @@ const ModuleCatalog::Factory* ModuleCatalog::find(std::string_view fileName) con
 }
 
 ContextWait KalvoModule::collector() {
-    return [weak = weakOf(this)](std::function<void(bool)> done) {
-        auto self = weak.lock();
-        if (!self) return;
+    return weakly(this, [](KalvoModule* self, std::function<void(bool)> done) {
         if (self->ready()) {
             done(true);
             return;
         }
         self->waiting_.push_back(std::move(done));
-    };
+    });
 }
 
 void KalvoModule::complete() {
@@ -234,15 +232,13 @@ std::vector<Text> KalvoModuleManager::getModuleRevisionCollection() const {
 void KalvoModuleManager::attachTo(ContextManager& manager) {
     // The context manager may outlive this manager: then no module is ready, and none loads.
     auto weak = weakOf(this);
-    manager.setModuleLoader({[weak](const Text& file) {
-                                 auto self = weak.lock();
-                                 return self && self->getModuleStatus(file.view());
-                             },
-                             [weak](const Text& file) -> ContextWait {
-                                 // A gone manager answers with a wait that never ends, not an empty one.
-                                 if (auto self = weak.lock()) return self->loadModule(file);
-                                 return [](std::function<void(bool)>) {};
-                             }});
+    manager.setModuleLoader(
+        {weakly(weak, [](KalvoModuleManager* self, const Text& file) { return self->getModuleStatus(file.view()); }),
+         [weak](const Text& file) -> ContextWait {
+             // A gone manager answers with a wait that never ends, not an empty one.
+             if (auto self = weak.lock()) return self->loadModule(file);
+             return [](std::function<void(bool)>) {};
+         }});
 }
 
 void KalvoModuleManager::showLoader(const Text& name, bool show) {

@@ -207,25 +207,21 @@ void ResourceRefImpl::resolve() {
     if (!res || resolving_) return;
     resolving_ = true;
     auto weak = weakOf(this);
-    res->resolve(uri(), makeResponder(
-                            [weak](const Value& answer) {
-                                auto self = weak.lock();
-                                if (!self) return;
-                                self->resolving_ = false;
-                                const Text address = answer.isNullish() ? Text{} : coerceText(answer);
-                                // An upload prepared meanwhile keeps its address; the loads
-                                // still start with it.
-                                if (!self->uploadPending_) self->setPublicUrl(address);
-                                self->dispatchEvent(std::make_shared<Event>(Text("publicUrlChanged")));
-                                self->startRegisteredLoaders();
-                            },
-                            [weak](const Value&) {
-                                auto self = weak.lock();
-                                if (!self) return;
-                                self->resolving_ = false;
-                                self->failRegisteredLoaders();
-                                self->dispatchEvent(std::make_shared<Event>(Text("resolveFailed")));
-                            }));
+    res->resolve(uri(), makeResponder(weakly(weak,
+                                             [](ResourceRefImpl* self, const Value& answer) {
+                                                 self->resolving_ = false;
+                                                 const Text address = answer.isNullish() ? Text{} : coerceText(answer);
+                                                 // An upload prepared meanwhile keeps its address; the loads
+                                                 // still start with it.
+                                                 if (!self->uploadPending_) self->setPublicUrl(address);
+                                                 self->dispatchEvent(std::make_shared<Event>(Text("publicUrlChanged")));
+                                                 self->startRegisteredLoaders();
+                                             }),
+                                      weakly(weak, [](ResourceRefImpl* self, const Value&) {
+                                          self->resolving_ = false;
+                                          self->failRegisteredLoaders();
+                                          self->dispatchEvent(std::make_shared<Event>(Text("resolveFailed")));
+                                      })));
 }
 
 void ResourceRefImpl::setLoadingQueue(std::shared_ptr<IQueue> queue) {
@@ -322,17 +318,15 @@ void ResourceRefImpl::attachLoader(const std::shared_ptr<Object>& owner, OwnedLo
         auto weak = weakOf(this);
         const Object* key = owner.get();
         const Loader* display = entry.display;
-        entry.onUnload =
-            entry.display->contentLoaderInfo()->addEventListener(Text("unload"), [weak, key, display](Event&) {
-                auto self = weak.lock();
-                if (!self) return;
+        entry.onUnload = entry.display->contentLoaderInfo()->addEventListener(
+            Text("unload"), weakly(weak, [key, display](ResourceRefImpl* self, Event&) {
                 auto it = self->loaders_.find(key);
                 if (it == self->loaders_.end() || it->second.display != display) return;
                 // The loader and this listener are running: they are let go of in a later turn.
                 auto gone = std::make_shared<OwnedLoader>(std::move(it->second));
                 self->loaders_.erase(it);
                 EventLoop::current().later([gone] {});
-            });
+            }));
         // The loader's own listeners handle the failure; here it is only noted.
         entry.onIoError = entry.display->contentLoaderInfo()->addEventListener(
             Text("ioError"), [](Event&) { logger().debug("IOError in ResourceRefImpl"); });

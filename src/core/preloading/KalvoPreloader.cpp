@@ -25,11 +25,7 @@ void KalvoPreloader::setPreloader(const std::shared_ptr<FrameworkPreloader>& pre
     auto self = weakOf(this);
     auto follow = [&](const char* type, void (*handle)(KalvoPreloader&, Event&)) {
         preloaderEvents_.push_back(preloader->addEventListener(
-            Text(type),
-            [self, handle](Event& e) {
-                if (auto me = self.lock()) handle(*me, e);
-            },
-            self));
+            Text(type), weakly(self, [handle](KalvoPreloader* me, Event& e) { handle(*me, e); }), self));
     };
     follow(FrameworkPreloader::PROGRESS, [](KalvoPreloader& p, Event& e) {
         if (auto* progress = dynamic_cast<ProgressEvent*>(&e))
@@ -86,9 +82,9 @@ void KalvoPreloader::initComplete() {
     const int32_t visible = now() - displayTime_;
     if (showing_ && visible < static_cast<int32_t>(MINIMUM_DISPLAY_TIME)) {
         auto self = weakOf(this);
-        completeTimer_ = loop_.setTimeout(MINIMUM_DISPLAY_TIME - visible, [self] {
-            if (auto me = self.lock()) me->dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));
-        });
+        completeTimer_ = loop_.setTimeout(MINIMUM_DISPLAY_TIME - visible, weakly(self, [](KalvoPreloader* me) {
+                                              me->dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));
+                                          }));
         return;
     }
     dispatchEvent(std::make_shared<Event>(Text(Event::COMPLETE)));

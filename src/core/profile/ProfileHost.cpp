@@ -268,15 +268,11 @@ std::shared_ptr<RoomManagementService> ProfileHost::roomStub() const {
 std::shared_ptr<IResponder> ProfileHost::responder(std::function<void(ProfileHost&, const Value&)> onResult,
                                                    std::function<void(ProfileHost&, const Value&)> onFault) {
     auto weak = weakSelf<ProfileHost>();
-    return makeResponder(
-        [weak, onResult = std::move(onResult)](const Value& v) {
-            // The handlers are given functions, no methods of the host: weakly() cannot bind them.
-            if (auto self = weak.lock()) onResult(*self, v);
-        },
-        [weak, onFault = std::move(onFault)](const Value& v) {
-            // A given function, as above.
-            if (auto self = weak.lock()) onFault(*self, v);
-        });
+    return makeResponder(platform::weakly(weak, [onResult = std::move(onResult)](
+                                                    ProfileHost* self, const Value& v) { onResult(*self, v); }),
+                         platform::weakly(weak, [onFault = std::move(onFault)](ProfileHost* self, const Value& v) {
+                             onFault(*self, v);
+                         }));
 }
 
 void ProfileHost::send(const std::shared_ptr<IResponder>& answer, const std::function<void()>& call) {

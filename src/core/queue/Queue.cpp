@@ -67,14 +67,14 @@ void Queue::startItem(const ItemPtr& item) {
     item->setQueueStartTime(std::nan(""));
     auto weak = weakOf(this);
     std::weak_ptr<IQueueItem> weakItem = item;
-    delayedStarts_.add(loop_.setTimeout(startItemDelay_, [weak, weakItem] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto started = weakItem.lock();
-        // A request withdrawn or ended while its start was delayed does not start any more.
-        if (!started || self->findActive(*started) == self->activeItems_.end()) return;
-        self->beginTask(started);
-    }));
+    delayedStarts_.add(loop_.setTimeout(startItemDelay_, weakly(weak, [weakItem](Queue* self) {
+                                            auto started = weakItem.lock();
+                                            // A request withdrawn or ended while its start was delayed does not start
+                                            // any more.
+                                            if (!started || self->findActive(*started) == self->activeItems_.end())
+                                                return;
+                                            self->beginTask(started);
+                                        })));
 }
 
 void Queue::beginTask(const ItemPtr& item) {

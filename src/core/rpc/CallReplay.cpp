@@ -14,10 +14,10 @@ void CallReplayer::replayCall(const CallRecordPtr& record, bool forced) {
     auto& loop = EventLoop::current();
     const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 1500)) + 1000;
     auto weak = manager_.weakSelf<RPCManagerBase>();
-    replays_.add(loop.setTimeout(delay, [weak, record, forced] {
-        // The replayer is a part of the manager: only the manager is held weakly.
-        if (auto self = weak.lock()) self->replayer_->replayCallImpl(record, forced);
-    }));
+    // The replayer is a part of the manager: only the manager is held weakly.
+    replays_.add(loop.setTimeout(delay, platform::weakly(weak, [record, forced](RPCManagerBase* self) {
+                                     self->replayer_->replayCallImpl(record, forced);
+                                 })));
 }
 
 void CallReplayer::replayCallImpl(const CallRecordPtr& record, bool forced) {

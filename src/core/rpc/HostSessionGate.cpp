@@ -53,23 +53,20 @@ void HostSessionGate::sendFirst(const std::shared_ptr<CallbackQueue>& gate) {
 bool HostSessionGate::sendOne(const std::weak_ptr<HostSessionGate>& weak, const std::shared_ptr<CallbackQueue>& gate,
                               const std::shared_ptr<DelayedCommand>& first) {
     return first->execute(std::make_shared<platform::AsyncResponder>(
-               [weak, gate, first](const Value&, const Value&) {
-                   auto self = weak.lock();
-                   if (!self) return;
-                   auto& commands = gate->commands;
-                   if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
-                   auto rest = std::move(commands);
-                   commands.clear();
-                   self->noteReply(gate->host);
-                   for (auto& command : rest) command->execute();
-               },
-               [weak, gate, first](const Value&, const Value&) {
-                   auto self = weak.lock();
-                   if (!self) return;
+               weakly(weak,
+                      [gate, first](HostSessionGate* self, const Value&, const Value&) {
+                          auto& commands = gate->commands;
+                          if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
+                          auto rest = std::move(commands);
+                          commands.clear();
+                          self->noteReply(gate->host);
+                          for (auto& command : rest) command->execute();
+                      }),
+               weakly(weak, [gate, first](HostSessionGate* self, const Value&, const Value&) {
                    auto& commands = gate->commands;
                    if (!commands.empty() && commands.front() == first) commands.erase(commands.begin());
                    self->sendFirst(gate);
-               })) != nullptr;
+               }))) != nullptr;
 }
 
 }  // namespace kalvo

@@ -4,8 +4,7 @@
 #include <array>
 
 #include "core/rpc/ChannelUtil.h"
-#include "core/rpc/KalvoMultiTopicConsumer.h"
-#include "core/rpc/KalvoProducer.h"
+#include "core/rpc/KalvoMessageAgents.h"
 #include "core/rpc/MessageHandlerDescriptor.h"
 #include "core/rpc/ServiceLookup.h"
 #include "core/rpc/Services.h"
@@ -121,11 +120,10 @@ void MessagingManager::withDestination(const char* name, std::function<void(bool
     auto weak = weakSelf<MessagingManager>();
     const std::string key = name;
     token->addResponder(std::make_shared<platform::AsyncResponder>(
-        [weak, key](const Value& data, const Value&) {
-            auto self = weak.lock();
-            auto event = data.as<platform::ResultEvent>();
-            if (self && event) self->lookupResult(key, event->result);
-        },
+        platform::weakly(weak,
+                         [key](MessagingManager* self, const Value& data, const Value&) {
+                             if (auto event = data.as<platform::ResultEvent>()) self->lookupResult(key, event->result);
+                         }),
         weakly(&MessagingManager::lookupFailed, key)));
 }
 
@@ -177,47 +175,45 @@ void MessagingManager::connectUser(std::shared_ptr<IResponder> responder) {
         return;
     }
     auto weak = weakSelf<MessagingManager>();
-    withDestination(Services::USERMESSAGES.data(), [weak, responder](bool ok) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!ok) {
-            answerLater(responder, localFault("Client.Error.Subscribe", "the user channel has no server"));
-            return;
-        }
-        if (self->userConsumer_) {
-            self->userConsumer_->unsubscribe();
-            self->userSubscriptions_.clear();
-        }
-        auto consumer = std::make_shared<KalvoMultiTopicConsumer>();
-        consumer->setDestination(Text(Services::USERMESSAGES));
-        consumer->setChannelSet(self->destinations_[std::string(Services::USERMESSAGES)].channelSet);
-        consumer->addSubscription(self->userSubtopic());
-        self->userSubscriptions_.push_back(
-            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak](platform::Event& e) {
-                auto self = weak.lock();
-                auto* event = dynamic_cast<MessageEvent*>(&e);
-                if (!self || !event) return;
-                if (auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message))
-                    self->whenRunning(self->weakly(&MessagingManager::dispatchUser, message));
-            }));
-        // One answer per connect: the first acknowledgement or fault of the subscription.
-        auto answered = std::make_shared<bool>(false);
-        self->userSubscriptions_.push_back(
-            consumer->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [responder, answered](platform::Event& e) {
-                if (*answered) return;
-                *answered = true;
-                if (responder) responder->result(Value(e.shared_from_this()));
-            }));
-        self->userSubscriptions_.push_back(
-            consumer->addEventListener(Text(MessageFaultEvent::FAULT), [responder, answered](platform::Event& e) {
-                auto* event = dynamic_cast<MessageFaultEvent*>(&e);
-                if (*answered || !event) return;
-                *answered = true;
-                if (responder) responder->fault(Value(faultEventOf(event->message)));
-            }));
-        self->userConsumer_ = consumer;
-        consumer->subscribe();
-    });
+    withDestination(
+        Services::USERMESSAGES.data(), platform::weakly(weak, [weak, responder](MessagingManager* self, bool ok) {
+            if (!ok) {
+                answerLater(responder, localFault("Client.Error.Subscribe", "the user channel has no server"));
+                return;
+            }
+            if (self->userConsumer_) {
+                self->userConsumer_->unsubscribe();
+                self->userSubscriptions_.clear();
+            }
+            auto consumer = std::make_shared<KalvoMultiTopicConsumer>();
+            consumer->setDestination(Text(Services::USERMESSAGES));
+            consumer->setChannelSet(self->destinations_[std::string(Services::USERMESSAGES)].channelSet);
+            consumer->addSubscription(self->userSubtopic());
+            self->userSubscriptions_.push_back(consumer->addEventListener(
+                Text(MessageEvent::MESSAGE), platform::weakly(weak, [](MessagingManager* self, platform::Event& e) {
+                    auto* event = dynamic_cast<MessageEvent*>(&e);
+                    if (!event) return;
+                    if (auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message))
+                        self->whenRunning(self->weakly(&MessagingManager::dispatchUser, message));
+                })));
+            // One answer per connect: the first acknowledgement or fault of the subscription.
+            auto answered = std::make_shared<bool>(false);
+            self->userSubscriptions_.push_back(
+                consumer->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [responder, answered](platform::Event& e) {
+                    if (*answered) return;
+                    *answered = true;
+                    if (responder) responder->result(Value(e.shared_from_this()));
+                }));
+            self->userSubscriptions_.push_back(
+                consumer->addEventListener(Text(MessageFaultEvent::FAULT), [responder, answered](platform::Event& e) {
+                    auto* event = dynamic_cast<MessageFaultEvent*>(&e);
+                    if (*answered || !event) return;
+                    *answered = true;
+                    if (responder) responder->fault(Value(faultEventOf(event->message)));
+                }));
+            self->userConsumer_ = consumer;
+            consumer->subscribe();
+        }));
 }
 
 void MessagingManager::disconnectUser(bool) {
@@ -293,20 +289,20 @@ void MessagingManager::callOnUserServer(Text method, std::shared_ptr<IResponder>
     }
     auto weak = weakSelf<MessagingManager>();
     ValueList list(args.begin(), args.end());
-    withDestination(Services::USERMESSAGES.data(), [weak, method, responder, list](bool ok) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!ok) {
-            answerLater(responder, localFault("Client.Error.MessageSend", "the user channel has no server"));
-            return;
-        }
-        if (!self->userServer_) {
-            self->userServer_ = std::make_shared<platform::RemoteObject>(Text(Services::USERMESSAGING));
-            self->userServer_->setChannelSet(self->destinations_[std::string(Services::USERMESSAGES)].channelSet);
-        }
-        auto token = self->userServer_->call(method, list);
-        if (responder) token->addResponder(responder);
-    });
+    withDestination(
+        Services::USERMESSAGES.data(),
+        platform::weakly(weak, [method, responder, list](MessagingManager* self, bool ok) {
+            if (!ok) {
+                answerLater(responder, localFault("Client.Error.MessageSend", "the user channel has no server"));
+                return;
+            }
+            if (!self->userServer_) {
+                self->userServer_ = std::make_shared<platform::RemoteObject>(Text(Services::USERMESSAGING));
+                self->userServer_->setChannelSet(self->destinations_[std::string(Services::USERMESSAGES)].channelSet);
+            }
+            auto token = self->userServer_->call(method, list);
+            if (responder) token->addResponder(responder);
+        }));
 }
 
 void MessagingManager::receiveLocalUserMessage(std::shared_ptr<AbstractMessage> message) {
@@ -328,49 +324,48 @@ void MessagingManager::connectRoom(Text roomId, std::shared_ptr<IResponder> resp
         return;
     }
     auto weak = weakSelf<MessagingManager>();
-    withDestination(Services::ROOMMESSAGES.data(), [weak, roomId, responder](bool ok) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!ok) {
-            answerLater(responder, localFault("Client.Error.Subscribe", "the room channel has no server"));
-            return;
-        }
-        const std::string id = roomId.str();
-        self->disconnectRoom(roomId);
-        Room& room = self->rooms_[id];
-        auto consumer = std::make_shared<KalvoMultiTopicConsumer>();
-        consumer->setDestination(Text(Services::ROOMMESSAGES));
-        consumer->setChannelSet(self->destinations_[std::string(Services::ROOMMESSAGES)].channelSet);
-        consumer->addSubscription(Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + id));
-        consumer->addSubscription(Text(std::string(Services::CHAT_SUBTOPIC_PREFIX) + id));
-        room.subscriptions.push_back(
-            consumer->addEventListener(Text(MessageEvent::MESSAGE), [weak, id](platform::Event& e) {
-                auto self = weak.lock();
-                auto* event = dynamic_cast<MessageEvent*>(&e);
-                if (!self || !event) return;
-                auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message);
-                if (!message) return;
-                // The room is the one whose subscription heard it: a subtopic added for the room
-                // (one a server named, say) need not carry the room id.
-                self->whenRunning(self->weakly(&MessagingManager::dispatchRoom, id, message));
-            }));
-        auto answered = std::make_shared<bool>(false);
-        room.subscriptions.push_back(
-            consumer->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [responder, answered](platform::Event& e) {
-                if (*answered) return;
-                *answered = true;
-                if (responder) responder->result(Value(e.shared_from_this()));
-            }));
-        room.subscriptions.push_back(
-            consumer->addEventListener(Text(MessageFaultEvent::FAULT), [responder, answered](platform::Event& e) {
-                auto* event = dynamic_cast<MessageFaultEvent*>(&e);
-                if (*answered || !event) return;
-                *answered = true;
-                if (responder) responder->fault(Value(faultEventOf(event->message)));
-            }));
-        room.consumer = consumer;
-        consumer->subscribe();
-    });
+    withDestination(
+        Services::ROOMMESSAGES.data(),
+        platform::weakly(weak, [weak, roomId, responder](MessagingManager* self, bool ok) {
+            if (!ok) {
+                answerLater(responder, localFault("Client.Error.Subscribe", "the room channel has no server"));
+                return;
+            }
+            const std::string id = roomId.str();
+            self->disconnectRoom(roomId);
+            Room& room = self->rooms_[id];
+            auto consumer = std::make_shared<KalvoMultiTopicConsumer>();
+            consumer->setDestination(Text(Services::ROOMMESSAGES));
+            consumer->setChannelSet(self->destinations_[std::string(Services::ROOMMESSAGES)].channelSet);
+            consumer->addSubscription(Text(std::string(Services::ROOM_SUBTOPIC_PREFIX) + id));
+            consumer->addSubscription(Text(std::string(Services::CHAT_SUBTOPIC_PREFIX) + id));
+            room.subscriptions.push_back(consumer->addEventListener(
+                Text(MessageEvent::MESSAGE), platform::weakly(weak, [id](MessagingManager* self, platform::Event& e) {
+                    auto* event = dynamic_cast<MessageEvent*>(&e);
+                    if (!event) return;
+                    auto message = std::dynamic_pointer_cast<AsyncMessage>(event->message);
+                    if (!message) return;
+                    // The room is the one whose subscription heard it: a subtopic added for the room
+                    // (one a server named, say) need not carry the room id.
+                    self->whenRunning(self->weakly(&MessagingManager::dispatchRoom, id, message));
+                })));
+            auto answered = std::make_shared<bool>(false);
+            room.subscriptions.push_back(
+                consumer->addEventListener(Text(MessageEvent::ACKNOWLEDGE), [responder, answered](platform::Event& e) {
+                    if (*answered) return;
+                    *answered = true;
+                    if (responder) responder->result(Value(e.shared_from_this()));
+                }));
+            room.subscriptions.push_back(
+                consumer->addEventListener(Text(MessageFaultEvent::FAULT), [responder, answered](platform::Event& e) {
+                    auto* event = dynamic_cast<MessageFaultEvent*>(&e);
+                    if (*answered || !event) return;
+                    *answered = true;
+                    if (responder) responder->fault(Value(faultEventOf(event->message)));
+                }));
+            room.consumer = consumer;
+            consumer->subscribe();
+        }));
 }
 
 void MessagingManager::disconnectRoom(Text roomId) {
@@ -440,35 +435,33 @@ void MessagingManager::send(const char* destination, Text subtopic, const std::s
     }
     auto weak = weakSelf<MessagingManager>();
     const std::string name = destination;
-    destinations_[name].outgoing.push_back([weak, name, subtopic, async, responder] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->withDestination(name.c_str(), [weak, name, subtopic, async, responder](bool ok) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto done = self->weakly(&MessagingManager::sent, name);
-            if (!ok) {
-                done();
-                answerLater(responder, localFault("Client.Error.MessageSend", "the destination has no server"));
-                return;
-            }
-            auto producer = std::make_shared<KalvoProducer>();
-            producer->setDestination(Text(name));
-            producer->setChannelSet(self->destinations_[name].channelSet);
-            producer->setSubtopic(subtopic);
-            platform::MessageResponder answer;
-            // The producer lives until its message is answered.
-            answer.onAck = [responder, producer, done](const platform::AcknowledgeMessagePtr& ack) mutable {
-                done();
-                if (responder) responder->result(Value(std::static_pointer_cast<Object>(ack)));
-            };
-            answer.onFault = [responder, producer, done](const platform::ErrorMessagePtr& error) mutable {
-                done();
-                if (responder) responder->fault(Value(faultEventOf(error)));
-            };
-            producer->send(async, std::move(answer));
-        });
-    });
+    destinations_[name].outgoing.push_back(platform::weakly(weak, [weak, name, subtopic, async,
+                                                                   responder](MessagingManager* self) {
+        self->withDestination(
+            name.c_str(), platform::weakly(weak, [name, subtopic, async, responder](MessagingManager* self, bool ok) {
+                auto done = self->weakly(&MessagingManager::sent, name);
+                if (!ok) {
+                    done();
+                    answerLater(responder, localFault("Client.Error.MessageSend", "the destination has no server"));
+                    return;
+                }
+                auto producer = std::make_shared<KalvoProducer>();
+                producer->setDestination(Text(name));
+                producer->setChannelSet(self->destinations_[name].channelSet);
+                producer->setSubtopic(subtopic);
+                platform::MessageResponder answer;
+                // The producer lives until its message is answered.
+                answer.onAck = [responder, producer, done](const platform::AcknowledgeMessagePtr& ack) mutable {
+                    done();
+                    if (responder) responder->result(Value(std::static_pointer_cast<Object>(ack)));
+                };
+                answer.onFault = [responder, producer, done](const platform::ErrorMessagePtr& error) mutable {
+                    done();
+                    if (responder) responder->fault(Value(faultEventOf(error)));
+                };
+                producer->send(async, std::move(answer));
+            }));
+    }));
     sendNext(name);
 }
 

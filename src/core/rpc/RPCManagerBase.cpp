@@ -255,10 +255,11 @@ void RPCManagerBase::invoke(const Text& destination, const Text& method, bool in
     }
     auto weak = weakSelf<RPCManagerBase>();
     auto command = std::make_shared<DelayedCommand>(
-        [weak, destination, method, interceptable, responder, args, remoteObject](const ValueList&) -> AsyncTokenPtr {
-            auto self = weak.lock();
-            return self ? self->send(destination, method, interceptable, responder, args, remoteObject) : nullptr;
-        },
+        platform::weakly(weak,
+                         [destination, method, interceptable, responder, args, remoteObject](
+                             RPCManagerBase* self, const ValueList&) -> AsyncTokenPtr {
+                             return self->send(destination, method, interceptable, responder, args, remoteObject);
+                         }),
         ValueList{Value(destination), Value(method), Value(interceptable),
                   responder ? Value(std::dynamic_pointer_cast<Object>(responder)) : Value::null(),
                   Value(makeArray(args))});
@@ -304,22 +305,22 @@ void RPCManagerBase::watch(const AsyncTokenPtr& token, const CallRecordPtr& reco
     auto weak = weakSelf<RPCManagerBase>();
     const bool interceptable = record->interceptable;
     token->addResponder(std::make_shared<platform::AsyncResponder>(
-        [weak](const Value& data, const Value& token) {
-            auto self = weak.lock();
-            auto event = data.as<ResultEvent>();
-            auto record = token.as<CallRecord>();
-            if (self && event && record) self->interceptingResult(event, record);
-        },
-        [weak, interceptable](const Value& info, const Value& token) {
-            auto self = weak.lock();
-            auto event = info.as<FaultEvent>();
-            auto record = token.as<CallRecord>();
-            if (!self || !event || !record) return;
-            if (interceptable)
-                self->interceptingFault(event, record);
-            else
-                self->interceptingUninterceptableFault(event, record);
-        },
+        platform::weakly(weak,
+                         [](RPCManagerBase* self, const Value& data, const Value& token) {
+                             auto event = data.as<ResultEvent>();
+                             auto record = token.as<CallRecord>();
+                             if (event && record) self->interceptingResult(event, record);
+                         }),
+        platform::weakly(weak,
+                         [interceptable](RPCManagerBase* self, const Value& info, const Value& token) {
+                             auto event = info.as<FaultEvent>();
+                             auto record = token.as<CallRecord>();
+                             if (!event || !record) return;
+                             if (interceptable)
+                                 self->interceptingFault(event, record);
+                             else
+                                 self->interceptingUninterceptableFault(event, record);
+                         }),
         Value(record)));
 }
 

@@ -119,27 +119,30 @@ void ServiceLookup::lookupBundle() {
     auto token = tempServiceRepository_->call(Text("getServiceInfosMap"), {Value(manager_.domainId()), Value(names)});
     auto weak = manager_.weakSelf<RPCManagerBase>();
     token->addResponder(std::make_shared<platform::AsyncResponder>(
-        [weak](const Value& data, const Value&) {
-            auto self = weak.lock();
-            auto event = data.as<ResultEvent>();
-            if (!self || !event) return;
-            ServiceLookup& lookup = *self->lookup_;
-            if (auto map = event->result.asObject())
-                for (const auto& [name, value] : map->members().entries()) lookup.serviceLookupResult(name, value);
-            lookup.serviceRepository_ = lookup.remoteObjectFor(std::string(Services::SERVICE_REPOSITORY));
-            self->coreServicesFound();
-        },
-        [weak](const Value& info, const Value& names) {
-            auto self = weak.lock();
-            auto event = info.as<FaultEvent>();
-            if (!self || !event) return;
-            if (ErrorCheckUtil::isDuplicateSessionFault(*event->fault)) {
-                self->lookup_->lookupBundle();
-                return;
-            }
-            if (auto list = names.as<Array>())
-                for (const Value& name : list->items()) self->serviceLookupFailed(event, name.asText());
-        },
+        platform::weakly(weak,
+                         [](RPCManagerBase* self, const Value& data, const Value&) {
+                             auto event = data.as<ResultEvent>();
+                             if (!event) return;
+                             ServiceLookup& lookup = *self->lookup_;
+                             if (auto map = event->result.asObject())
+                                 for (const auto& [name, value] : map->members().entries())
+                                     lookup.serviceLookupResult(name, value);
+                             lookup.serviceRepository_ =
+                                 lookup.remoteObjectFor(std::string(Services::SERVICE_REPOSITORY));
+                             self->coreServicesFound();
+                         }),
+        platform::weakly(weak,
+                         [](RPCManagerBase* self, const Value& info, const Value& names) {
+                             auto event = info.as<FaultEvent>();
+                             if (!event) return;
+                             if (ErrorCheckUtil::isDuplicateSessionFault(*event->fault)) {
+                                 self->lookup_->lookupBundle();
+                                 return;
+                             }
+                             if (auto list = names.as<Array>())
+                                 for (const Value& name : list->items())
+                                     self->serviceLookupFailed(event, name.asText());
+                         }),
         Value(names)));
 }
 
@@ -167,18 +170,17 @@ void ServiceLookup::lookupDestination(const Text& destination, bool putQueue) {
         token = lookupObject()->call(Text("getServiceInfos"), {Value(domain), Value(destination)});
     auto weak = manager_.weakSelf<RPCManagerBase>();
     token->addResponder(std::make_shared<platform::AsyncResponder>(
-        [weak](const Value& data, const Value& name) {
-            auto self = weak.lock();
-            auto event = data.as<ResultEvent>();
-            if (!self || !event) return;
-            self->lookup_->serviceLookupResult(name.asText(), event->result);
-            self->lookup_->singleCoreLookupAnswered(name.asText());
-        },
-        [weak](const Value& info, const Value& name) {
-            auto self = weak.lock();
-            auto event = info.as<FaultEvent>();
-            if (self && event) self->serviceLookupFailed(event, name.asText());
-        },
+        platform::weakly(weak,
+                         [](RPCManagerBase* self, const Value& data, const Value& name) {
+                             auto event = data.as<ResultEvent>();
+                             if (!event) return;
+                             self->lookup_->serviceLookupResult(name.asText(), event->result);
+                             self->lookup_->singleCoreLookupAnswered(name.asText());
+                         }),
+        platform::weakly(weak,
+                         [](RPCManagerBase* self, const Value& info, const Value& name) {
+                             if (auto event = info.as<FaultEvent>()) self->serviceLookupFailed(event, name.asText());
+                         }),
         Value(destination)));
     if (putQueue) remoteObjectDictionary_[destination.str()] = std::make_shared<CallbackQueue>();
 }
@@ -263,11 +265,11 @@ void ServiceLookup::lookupFailed(const FaultEventPtr& event, const Text& destina
     auto weak = manager_.weakSelf<RPCManagerBase>();
     auto retry = [&] {
         const auto delay = static_cast<int64_t>(std::floor(loop.random().next() * 3000));
-        retries_.add(loop.setTimeout(delay, [weak, destination] {
-            // The calls waiting for the destination keep waiting for this lookup. The lookup is a
-            // part of the manager: only the manager is held weakly.
-            if (auto self = weak.lock()) self->lookup_->lookupDestination(destination, false);
-        }));
+        // The calls waiting for the destination keep waiting for this lookup. The lookup is a
+        // part of the manager: only the manager is held weakly.
+        retries_.add(loop.setTimeout(delay, platform::weakly(weak, [destination](RPCManagerBase* self) {
+                                         self->lookup_->lookupDestination(destination, false);
+                                     })));
     };
     if (event && ErrorCheckUtil::isDuplicateSessionFault(*event->fault)) {
         retry();

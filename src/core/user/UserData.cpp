@@ -145,19 +145,18 @@ void UserData::cancelFriendship(int32_t profileId) {
     auto service = std::dynamic_pointer_cast<ProfileService>(profileService());
     if (!service) throw Error(Text("Service: ProfileService is not available."));
     auto weak = weakOf(this);
-    service->cancelFriendShip(makeResponder(
-                                  [weak, profileId](const Value&) {
-                                      auto self = weak.lock();
-                                      if (!self) return;
-                                      self->applyFriendshipStatus(profileId, FriendshipStatus::NONE, 0);
-                                      self->removeFriendshipNotification(profileId);
-                                  },
-                                  [](const Value& info) {
-                                      auto event = info.as<FaultEvent>();
-                                      showDebugText(Text("onFriendshipResignFault") +
-                                                    (event ? event->fault->toString() : platform::coerceText(info)));
-                                  }),
-                              profileId);
+    service->cancelFriendShip(
+        makeResponder(weakly(weak,
+                             [profileId](UserData* self, const Value&) {
+                                 self->applyFriendshipStatus(profileId, FriendshipStatus::NONE, 0);
+                                 self->removeFriendshipNotification(profileId);
+                             }),
+                      [](const Value& info) {
+                          auto event = info.as<FaultEvent>();
+                          showDebugText(Text("onFriendshipResignFault") +
+                                        (event ? event->fault->toString() : platform::coerceText(info)));
+                      }),
+        profileId);
 }
 
 void UserData::friendshipAnswered(int32_t profileId, const Value& answer) {

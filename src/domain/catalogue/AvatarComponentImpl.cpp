@@ -41,14 +41,15 @@ void AvatarComponentImpl::markDanceMesh(const std::shared_ptr<ObjectRef>& mesh) 
     } catch (ItemPendingError& pending) {
         auto weak = weakOf(this);
         std::weak_ptr<ObjectRef> weakMesh = mesh;
-        pending.addResponder(makeResponder(
-            [weak, weakMesh](const Value&) {
-                auto self = weak.lock();
-                auto arrived = weakMesh.lock();
-                if (self && arrived && self->mesh() == arrived) AppearanceRules::markAsDanceMesh(arrived->data());
-            },
-            // A mesh that fails to load is not drawn at all, so there is nothing left to mark.
-            [](const Value&) {}));
+        pending.addResponder(
+            makeResponder(weakly(weak,
+                                 [weakMesh](AvatarComponentImpl* self, const Value&) {
+                                     auto arrived = weakMesh.lock();
+                                     if (arrived && self->mesh() == arrived)
+                                         AppearanceRules::markAsDanceMesh(arrived->data());
+                                 }),
+                          // A mesh that fails to load is not drawn at all, so there is nothing left to mark.
+                          [](const Value&) {}));
         return;
     }
     AppearanceRules::markAsDanceMesh(object);

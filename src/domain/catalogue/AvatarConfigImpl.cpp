@@ -237,10 +237,10 @@ void AvatarConfigImpl::extract(bool startEmpty) {
     auto weak = weakOf(this);
     AvatarConfigDelegate::Deliveries deliveries;
     for (std::size_t i : kExtractOrder)
-        deliveries.emplace_back(Text(kSlots[i].name), [weak, run, i](std::shared_ptr<ArrayCollection> items) {
-            auto self = weak.lock();
-            if (self) self->slotArrived(run, i, std::move(items));
-        });
+        deliveries.emplace_back(Text(kSlots[i].name),
+                                weakly(weak, [run, i](AvatarConfigImpl* self, std::shared_ptr<ArrayCollection> items) {
+                                    self->slotArrived(run, i, std::move(items));
+                                }));
     auto delegate = delegate_;  // kept for the whole round, whatever setDelegate does meanwhile
     if (compressedSkus()) {
         delegate->extractLineItemsFromSkus(Text(InventoryTag::AVATAR), compressedSkus(), deliveries);

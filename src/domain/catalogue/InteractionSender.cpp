@@ -50,14 +50,12 @@ std::shared_ptr<ClientInteractionSendResult> InteractionSender::send(const Clien
         recorded = true;
         std::weak_ptr<Cooldowns> weak = cooldowns_;
         context_.buyAndSendInteraction(product->sku(), recipientId, std::move(senderPosition),
-                                       std::move(recipientPosition), [weak, pair, now] {
-                                           auto cooldowns = weak.lock();
-                                           if (!cooldowns) return;
+                                       std::move(recipientPosition), weakly(weak, [pair, now](Cooldowns* cooldowns) {
                                            // Only the wait this send set: a later send keeps its own.
                                            auto it = cooldowns->sentAt.find(pair);
                                            if (it != cooldowns->sentAt.end() && it->second == now)
                                                cooldowns->sentAt.erase(it);
-                                       });
+                                       }));
         return ClientInteractionSendResult::SUCCESS;
     } catch (...) {
         // 6. The call was not made: nothing to wait for.

@@ -141,19 +141,16 @@ std::shared_ptr<IBaseProfileInfo> MyProfileInfoImpl::baseProfileInfo() {
             baseProfileInfoAwaited_ = true;
             auto self = weakOf(this);
             pending.addResponder(makeResponder(
-                [self](const Value& result) {
-                    auto me = self.lock();
-                    if (!me) return;
-                    me->baseProfileInfoAwaited_ = false;
-                    // The cache answers with a result event that carries the record.
-                    auto event = result.as<ResultEvent>();
-                    auto object = event ? event->result.asObject() : result.asObject();
-                    me->setBaseProfileInfo(std::dynamic_pointer_cast<IBaseProfileInfo>(object));
-                },
-                [self](const Value&) {
-                    // A failed fetch leaves none; the next read asks again.
-                    if (auto me = self.lock()) me->baseProfileInfoAwaited_ = false;
-                }));
+                weakly(self,
+                       [](MyProfileInfoImpl* me, const Value& result) {
+                           me->baseProfileInfoAwaited_ = false;
+                           // The cache answers with a result event that carries the record.
+                           auto event = result.as<ResultEvent>();
+                           auto object = event ? event->result.asObject() : result.asObject();
+                           me->setBaseProfileInfo(std::dynamic_pointer_cast<IBaseProfileInfo>(object));
+                       }),
+                // A failed fetch leaves none; the next read asks again.
+                weakly(self, [](MyProfileInfoImpl* me, const Value&) { me->baseProfileInfoAwaited_ = false; })));
         }
     }
     return baseProfileInfo_;
@@ -188,9 +185,8 @@ void MyProfileInfoImpl::setMuteTime(int32_t seconds) {
     if (seconds > 0) {
         auto self = weakOf(this);
         EventLoop& l = loop();
-        muteTimeout_ = l.setTimeout(static_cast<int64_t>(seconds) * 1000, [self] {
-            if (auto me = self.lock()) raise(*me, "muteTimeChanged");
-        });
+        muteTimeout_ = l.setTimeout(static_cast<int64_t>(seconds) * 1000,
+                                    weakly(self, [](MyProfileInfoImpl* me) { raise(*me, "muteTimeChanged"); }));
     }
     raise(*this, "muteTimeChanged");
 }
@@ -240,14 +236,12 @@ void MyProfileInfoImpl::restartExpiry(Membership& membership, double delta, bool
         EventLoop& l = loop();
         // One second after the membership ends.
         const auto delay = static_cast<int64_t>(delta * 1000 + 1000);
-        membership.timeout = l.setTimeout(delay, [self, gold] {
-            auto me = self.lock();
-            if (!me) return;
-            if (gold)
-                me->post(std::make_shared<GoldVipStatusExpiredMessage>());
-            else
-                me->post(std::make_shared<VipStatusExpiredMessage>());
-        });
+        membership.timeout = l.setTimeout(delay, weakly(self, [gold](MyProfileInfoImpl* me) {
+                                              if (gold)
+                                                  me->post(std::make_shared<GoldVipStatusExpiredMessage>());
+                                              else
+                                                  me->post(std::make_shared<VipStatusExpiredMessage>());
+                                          }));
     }
     membership.started = loop().wallTimeMs();
 }

@@ -3,6 +3,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo {
@@ -54,9 +55,8 @@ std::shared_ptr<View> ReadOnlyMyProfileInfo::attach(std::shared_ptr<View> view) 
     // freed, and the profile never keeps a cycle with its views.
     std::weak_ptr<View> weak = view;
     for (const char* type : reraisedEvents()) {
-        view->reraising_.push_back(view->profile_->addEventListener(Text(type), [weak](Event& event) {
-            if (auto v = weak.lock()) v->dispatchEvent(event.clone());
-        }));
+        view->reraising_.push_back(view->profile_->addEventListener(
+            Text(type), weakly(weak, [](View* v, Event& event) { v->dispatchEvent(event.clone()); })));
     }
     return view;
 }

@@ -21,6 +21,7 @@
 #include "core/vm/KalvoVMGlobals.h"
 #include "domain/Messages.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
+#include "domain/catalogue/InventoryTag.h"
 #include "domain/content/ReferenceInterfaces.h"
 #include "domain/content/References.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -95,30 +96,6 @@ std::string withName(std::string text, const std::string& name) {
     for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + name.size()))
         text.replace(at, 3, name);
     return text;
-}
-
-bool isAvatarKind(std::string_view kind) {
-    static constexpr std::string_view kinds[] = {"MALE_HEAD",
-                                                 "FEMALE_HEAD",
-                                                 "MALE_HAIR",
-                                                 "FEMALE_HAIR",
-                                                 "MALE_TORSO",
-                                                 "FEMALE_TORSO",
-                                                 "MALE_TROUSER",
-                                                 "FEMALE_TROUSER",
-                                                 "MALE_FEET",
-                                                 "FEMALE_FEET",
-                                                 "MALE_EXTRA",
-                                                 "FEMALE_EXTRA",
-                                                 "HEAD",
-                                                 "HAIR",
-                                                 "TORSO",
-                                                 "TROUSER",
-                                                 "FEET",
-                                                 "EXTRA",
-                                                 "AVATAR_APPEARANCE",
-                                                 "AVATAR_ANIMATION"};
-    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
 }
 
 bool isRoomKind(std::string_view kind) {
@@ -743,7 +720,7 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
         auto product = v.as<Product>();
         if (!product) return;
         const std::string kind = product->type2() ? product->type2()->val().str() : std::string();
-        if (isAvatarKind(kind)) {
+        if (InventoryTag::isAvatarKind(kind)) {
             if (auto ref = product->productImpl()) {
                 try {
                     // Read through the loading reference: the product list carries the
@@ -775,7 +752,7 @@ void ChatMediator::purchaseProducts(const std::shared_ptr<Object>& body, const V
     const std::string firstKind = first && first->type2() ? first->type2()->val().str() : std::string();
     const std::string sexWord = ownSex == "FEMALE" ? "Female" : "Male";
     std::string key = "purchase";
-    if (isAvatarKind(firstKind))
+    if (InventoryTag::isAvatarKind(firstKind))
         key += (count > 1 ? "MultipleAvatar" : "SingleAvatar") + sexWord;
     else
         key += "Room" + sexWord;

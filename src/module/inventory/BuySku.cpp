@@ -108,40 +108,39 @@ void BuySku::start() {
         finished_ = true;
         return;
     }
-    auto done = [weak] {
-        if (auto self = weak.lock(); self && !self->panel_) self->finished_ = true;
-    };
+    auto done = weakly(weak, [](BuySku* self) {
+        if (!self->panel_) self->finished_ = true;
+    });
     if (isFunctionalItem_) {
         // A product passed along is not trusted for functional items: the shop's own is bought.
         auto skus = makeArray({Value(currentRequestedSku_)});
-        shop->getProductsBySku(makeResponder(
-                                   [weak, done](const Value& answer) {
-                                       const ValueList products = listItems(resultOf(answer));
-                                       auto self = weak.lock();
-                                       if (self && !self->finished_ && !products.empty())
-                                           if (auto product = productOf(products.front())) self->setupPanel(product);
-                                       done();
-                                   },
-                                   [done](const Value&) {
-                                       showDebugWarning("productBySkuFault in BuySku");
-                                       done();
-                                   }),
+        shop->getProductsBySku(makeResponder(weakly(weak,
+                                                    [done](BuySku* self, const Value& answer) mutable {
+                                                        const ValueList products = listItems(resultOf(answer));
+                                                        if (!self->finished_ && !products.empty())
+                                                            if (auto product = productOf(products.front()))
+                                                                self->setupPanel(product);
+                                                        done();
+                                                    }),
+                                             [done](const Value&) mutable {
+                                                 showDebugWarning("productBySkuFault in BuySku");
+                                                 done();
+                                             }),
                                skus);
         return;
     }
     auto user = authUser();
-    shop->getProductBySkuIfAssignedInDomain(makeResponder(
-                                                [weak, done](const Value& answer) {
-                                                    auto self = weak.lock();
-                                                    if (auto product = productOf(resultOf(answer));
-                                                        self && !self->finished_ && product)
-                                                        self->setupPanel(product);
-                                                    done();
-                                                },
-                                                [done](const Value&) {
-                                                    showDebugWarning("skuLookupFault in BuySku");
-                                                    done();
-                                                }),
+    shop->getProductBySkuIfAssignedInDomain(makeResponder(weakly(weak,
+                                                                 [done](BuySku* self, const Value& answer) mutable {
+                                                                     if (auto product = productOf(resultOf(answer));
+                                                                         !self->finished_ && product)
+                                                                         self->setupPanel(product);
+                                                                     done();
+                                                                 }),
+                                                          [done](const Value&) mutable {
+                                                              showDebugWarning("skuLookupFault in BuySku");
+                                                              done();
+                                                          }),
                                             user ? user->currentDomain() : 0, currentRequestedSku_);
 }
 
@@ -176,12 +175,13 @@ void BuySku::setupPanel(const std::shared_ptr<IProduct>& product) {
         if (auto shop = shopService()) {
             auto weak = std::weak_ptr<BuySku>(std::static_pointer_cast<BuySku>(shared_from_this()));
             shop->getFunctionalItemCount(
-                makeResponder(
-                    [weak](const Value& answer) {
-                        if (auto self = weak.lock(); self && self->panel_)
-                            self->panel_->setAmountFunctionalItemsInInventory(platform::toUint32(resultOf(answer)));
-                    },
-                    [](const Value&) { showDebugWarning("functionalItemAmountFault in BuySku"); }),
+                makeResponder(weakly(weak,
+                                     [](BuySku* self, const Value& answer) {
+                                         if (self->panel_)
+                                             self->panel_->setAmountFunctionalItemsInInventory(
+                                                 platform::toUint32(resultOf(answer)));
+                                     }),
+                              [](const Value&) { showDebugWarning("functionalItemAmountFault in BuySku"); }),
                 currentRequestedSku_);
         }
     }

@@ -396,31 +396,10 @@ void Inventory::broadcast(const std::vector<std::shared_ptr<Object>>& notificati
 // --- tags, ids and packaging
 
 std::string_view Inventory::inventoryTagOf(std::string_view type) {
-    static constexpr std::string_view avatar[] = {"MALE_HEAD",
-                                                  "FEMALE_HEAD",
-                                                  "MALE_HAIR",
-                                                  "FEMALE_HAIR",
-                                                  "MALE_TORSO",
-                                                  "FEMALE_TORSO",
-                                                  "MALE_TROUSER",
-                                                  "FEMALE_TROUSER",
-                                                  "MALE_FEET",
-                                                  "FEMALE_FEET",
-                                                  "MALE_EXTRA",
-                                                  "FEMALE_EXTRA",
-                                                  "HEAD",
-                                                  "HAIR",
-                                                  "TORSO",
-                                                  "TROUSER",
-                                                  "FEET",
-                                                  "EXTRA",
-                                                  "TYPE1",
-                                                  "AVATAR_DANCE",
-                                                  "AVATAR_ANIMATION",
-                                                  "AVATAR_APPEARANCE"};
     static constexpr std::string_view pet[] = {"PET_HEAD",    "PET_HAIR", "PET_HAT",  "PET_TORSO",
                                                "PET_TROUSER", "PET_FEET", "PET_EXTRA"};
-    if (std::find(std::begin(avatar), std::end(avatar), type) != std::end(avatar)) return InventoryTag::AVATAR;
+    // Beside what the avatar wears, its inventory holds the kinds TYPE1 and AVATAR_DANCE.
+    if (InventoryTag::isAvatarKind(type) || type == "TYPE1" || type == "AVATAR_DANCE") return InventoryTag::AVATAR;
     if (std::find(std::begin(pet), std::end(pet), type) != std::end(pet)) return InventoryTag::PET;
     return InventoryTag::ROOM;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/util/WeakSelf.h"
+
 namespace kalvo::platform {
 
 struct EventDispatcher::Entry {
@@ -111,9 +113,8 @@ Subscription EventDispatcher::add(Text type, std::shared_ptr<Entry> entry) {
     uint64_t id = entry->id;
     next->insert(pos, std::move(entry));
     s.lists[key] = std::move(next);
-    return Subscription([weak = std::weak_ptr<State>(state_), type = std::move(type), id] {
-        if (auto st = weak.lock()) st->remove(type.view(), id);
-    });
+    return Subscription(
+        weakly(std::weak_ptr<State>(state_), [type = std::move(type), id](State* st) { st->remove(type.view(), id); }));
 }
 
 Subscription EventDispatcher::addEventListener(Text type, EventHandler handler, bool useCapture, int priority) {
@@ -141,9 +142,9 @@ Subscription EventDispatcher::addEventListener(Text type, const EventListenerPtr
     if (ListPtr list = state().find(type.view())) {
         for (const auto& e : *list) {
             if (e->identity == listener.get() && e->capture == useCapture && e->live()) {
-                return Subscription([weak = std::weak_ptr<State>(state_), type = std::move(type), id = e->id] {
-                    if (auto st = weak.lock()) st->remove(type.view(), id);
-                });
+                return Subscription(
+                    weakly(std::weak_ptr<State>(state_),
+                           [type = std::move(type), id = e->id](State* st) { st->remove(type.view(), id); }));
             }
         }
     }

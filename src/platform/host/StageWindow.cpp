@@ -12,6 +12,7 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/render/PngCodec.h"
 #include "platform/render/Renderer.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -414,9 +415,7 @@ StageWindow::StageWindow(EventLoop& loop, StagePtr stage, StageWindowOptions opt
     impl_->open();
     impl_->offerNativeWindows();
     loop.setFrameRate(impl_->stage->frameRate());
-    frameTicks_ = loop.onFrame([weak = std::weak_ptr<Impl>(impl_)] {
-        if (auto impl = weak.lock()) impl->frame();
-    });
+    frameTicks_ = loop.onFrame(weakly(std::weak_ptr<Impl>(impl_), [](Impl* impl) { impl->frame(); }));
 }
 
 StageWindow::~StageWindow() = default;

@@ -16,6 +16,7 @@
 
 #include "platform/loop/ManualClock.h"
 #include "platform/loop/SystemClock.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -298,9 +299,7 @@ PendingTimer EventLoop::setRealTimeout(int64_t delayMs, Task fn) {
 }
 
 PendingTimer::PendingTimer(const std::shared_ptr<EventLoop::State>& state, uint64_t id)
-    : Subscription([weak = std::weak_ptr<EventLoop::State>(state), id] {
-          if (auto s = weak.lock()) s->clear(id);
-      }),
+    : Subscription(weakly(std::weak_ptr<EventLoop::State>(state), [id](EventLoop::State* s) { s->clear(id); })),
       state_(state),
       id_(id) {}
 
@@ -329,9 +328,7 @@ Subscription EventLoop::onFrame(Task fn) {
     const uint64_t id = state_->nextId++;
     state_->frameListeners.emplace(id, std::make_shared<Task>(std::move(fn)));
     std::weak_ptr<State> weak = state_;
-    return Subscription([weak, id] {
-        if (auto s = weak.lock()) s->frameListeners.erase(id);
-    });
+    return Subscription(weakly(weak, [id](State* s) { s->frameListeners.erase(id); }));
 }
 
 void EventLoop::later(Task fn) {

@@ -107,10 +107,9 @@ void Loader::load(const URLRequest& request, LoaderContextPtr context) {
         auto weak = weakOf(this);
         uint64_t generation = generation_;
         std::string text = kNotFoundText + withoutQuery(info_->url_) + " (" + e.what() + ")";
-        loop().later([weak, generation, text] {
-            auto self = weak.lock();
-            if (self && self->generation_ == generation) self->fail(text, 0);
-        });
+        loop().later(weaklyGuarded(
+            weak, [generation](Loader& s) { return s.generation_ == generation; },
+            [text](Loader* self) { self->fail(text, 0); }));
     }
 }
 
@@ -119,12 +118,12 @@ void Loader::loadBytes(std::vector<uint8_t> bytes, LoaderContextPtr context) {
     auto weak = weakOf(this);
     uint64_t generation = generation_;
     auto data = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
-    loop().later([weak, generation, data] {
-        auto self = weak.lock();
-        if (!self || self->generation_ != generation) return;
-        self->info_->bytesLoaded_ = self->info_->bytesTotal_ = data->size();
-        self->finishWithBytes(*data);
-    });
+    loop().later(weaklyGuarded(
+        weak, [generation](Loader& s) { return s.generation_ == generation; },
+        [data](Loader* self) {
+            self->info_->bytesLoaded_ = self->info_->bytesTotal_ = data->size();
+            self->finishWithBytes(*data);
+        }));
 }
 
 void Loader::finishWithBytes(const std::vector<uint8_t>& bytes) {

@@ -356,13 +356,11 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
     template <class F>
     void post(const Transfer& t, F fn) {
-        loop.later([weak = weakOf(this), id = t.id, fn = std::move(fn)] {
-            auto self = weak.lock();
-            if (!self) return;
+        loop.later(weakly(this, [id = t.id, fn = std::move(fn)](auto* self) {
             auto it = self->transfers.find(id);
             if (it == self->transfers.end()) return;  // cancelled
             fn(*self, *it->second);
-        });
+        }));
     }
 
     void postStatus(Transfer& t) {

@@ -25,20 +25,18 @@ void AbstractConsumer::sendCommand(const std::shared_ptr<CommandMessage>& comman
                                    std::function<void()> acknowledged) {
     auto weak = weakOf(this);
     MessageResponder responder;
-    responder.onAck = [weak, subscribes, command, acknowledged](const AcknowledgeMessagePtr& ack) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (subscribes) {
-            self->setSubscribed(true);
-            self->subscribedListeners_.notify();
-        }
-        if (acknowledged) acknowledged();
-        self->dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, command));
-    };
-    responder.onFault = [weak](const ErrorMessagePtr& error) {
-        auto self = weak.lock();
-        if (self) self->dispatchEvent(std::make_shared<MessageFaultEvent>(error));
-    };
+    responder.onAck =
+        weakly(weak, [subscribes, command, acknowledged](AbstractConsumer* self, const AcknowledgeMessagePtr& ack) {
+            if (subscribes) {
+                self->setSubscribed(true);
+                self->subscribedListeners_.notify();
+            }
+            if (acknowledged) acknowledged();
+            self->dispatchEvent(std::make_shared<MessageEvent>(Text(MessageEvent::ACKNOWLEDGE), ack, command));
+        });
+    responder.onFault = weakly(weak, [](AbstractConsumer* self, const ErrorMessagePtr& error) {
+        self->dispatchEvent(std::make_shared<MessageFaultEvent>(error));
+    });
     sendMessage(command, std::move(responder));
 }
 

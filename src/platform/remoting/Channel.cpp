@@ -160,22 +160,20 @@ void Channel::State::tryNext() {
     ping->setHeader(CommandMessage::MESSAGING_VERSION, Value(1));
     ping->setHeader(AbstractMessage::FLEX_CLIENT_ID_HEADER, Value("nil"));
     auto weak = weakOf(this);
-    post(url, ping, [weak, url](Outcome o) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (o.kind == Outcome::Acknowledged) {
-            self->endpoint = url;
-            auto it = std::find(self->failover.begin(), self->failover.end(), url);
-            if (it != self->failover.end()) self->failoverIndex = static_cast<int>(it - self->failover.begin());
-            Value dsId = o.ack->header(AbstractMessage::FLEX_CLIENT_ID_HEADER);
-            self->flexClientId = dsId.isText() ? dsId.asText() : Text();
-            self->connected = true;
-            self->finishConnect(true, Text());
-            return;
-        }
-        self->lastDetail = o.kind == Outcome::Faulted ? o.error->faultString : o.detail;
-        self->tryNext();
-    });
+    post(url, ping, weakly(weak, [url](State* self, Outcome o) {
+             if (o.kind == Outcome::Acknowledged) {
+                 self->endpoint = url;
+                 auto it = std::find(self->failover.begin(), self->failover.end(), url);
+                 if (it != self->failover.end()) self->failoverIndex = static_cast<int>(it - self->failover.begin());
+                 Value dsId = o.ack->header(AbstractMessage::FLEX_CLIENT_ID_HEADER);
+                 self->flexClientId = dsId.isText() ? dsId.asText() : Text();
+                 self->connected = true;
+                 self->finishConnect(true, Text());
+                 return;
+             }
+             self->lastDetail = o.kind == Outcome::Faulted ? o.error->faultString : o.detail;
+             self->tryNext();
+         }));
 }
 
 void Channel::State::finishConnect(bool ok, const Text& detail) {
@@ -261,15 +259,11 @@ void Channel::State::post(const Text& url, const AbstractMessagePtr& message, Se
     auto handle = std::make_shared<uint64_t>(0);
     HttpCallbacks callbacks;
     auto shared = std::make_shared<SendDone>(std::move(done));
-    callbacks.onComplete = [weak, handle, shared, n](HttpResponse response) {
-        auto self = weak.lock();
-        if (!self) return;
+    callbacks.onComplete = weakly(weak, [handle, shared, n](State* self, HttpResponse response) {
         self->transfers.erase(*handle);
         (*shared)(readReply(response, n, self->runtime->classes()));
-    };
-    callbacks.onError = [weak, handle, shared](const HttpError& error) {
-        auto self = weak.lock();
-        if (!self) return;
+    });
+    callbacks.onError = weakly(weak, [handle, shared](State* self, const HttpError& error) {
         self->transfers.erase(*handle);
         Outcome o;
         const bool neverSent = error.kind == HttpErrorKind::Connect || error.kind == HttpErrorKind::Resolve ||
@@ -277,7 +271,7 @@ void Channel::State::post(const Text& url, const AbstractMessagePtr& message, Se
         o.kind = neverSent ? Outcome::NotDelivered : Outcome::Failed;
         o.detail = Text(error.message);
         (*shared)(std::move(o));
-    };
+    });
     *handle = HttpClient::of(*runtime).start(std::move(request), std::move(callbacks)).id;
     transfers.insert(*handle);
 }

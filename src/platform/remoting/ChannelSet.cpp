@@ -112,10 +112,9 @@ void ChannelSet::pump() {
         // The callback waits inside the channel: holding the channel strongly there would keep
         // channel and set alive for ever when the answer never comes (a client that ends first).
         std::weak_ptr<Channel> weakChannel = channel;
-        channel->connect([weak, weakChannel](bool ok, const Text& detail) {
-            auto self = weak.lock();
+        channel->connect(weakly(weak, [weakChannel](ChannelSet* self, bool ok, const Text& detail) {
             auto channel = weakChannel.lock();
-            if (!self || !channel) return;
+            if (!channel) return;
             self->connecting_ = false;
             if (ok) {
                 self->current_ = channel;
@@ -129,7 +128,7 @@ void ChannelSet::pump() {
             }
             self->index_ = 0;
             self->failAll(sendFailed(detail.isNull() ? Text("no channel connected") : detail));
-        });
+        }));
         return;
     }
     current_ = channel;
@@ -141,22 +140,20 @@ void ChannelSet::pump() {
             login->body = Value(credentials_);
             if (!charset_.isNull()) login->setHeader(CommandMessage::CREDENTIALS_CHARSET_HEADER, Value(charset_));
             auto weak = weakOf(this);
-            channel->send(login, [weak, channel](Channel::Outcome o) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->loggingIn_ = false;
-                if (o.kind == Channel::Outcome::Acknowledged) {
-                    self->authenticated_ = true;
-                    self->pump();
-                } else if (o.kind == Channel::Outcome::Faulted) {
-                    self->failAll(o.error);
-                } else {
-                    channel->disconnect();
-                    self->failAll(
-                        ErrorMessage::make(Text("Channel.Call.Failed"), Text("error"),
-                                           Text("NetConnection.Call.Failed: HTTP: Failed: " + o.detail.str())));
-                }
-            });
+            channel->send(login, weakly(weak, [channel](ChannelSet* self, Channel::Outcome o) {
+                              self->loggingIn_ = false;
+                              if (o.kind == Channel::Outcome::Acknowledged) {
+                                  self->authenticated_ = true;
+                                  self->pump();
+                              } else if (o.kind == Channel::Outcome::Faulted) {
+                                  self->failAll(o.error);
+                              } else {
+                                  channel->disconnect();
+                                  self->failAll(ErrorMessage::make(
+                                      Text("Channel.Call.Failed"), Text("error"),
+                                      Text("NetConnection.Call.Failed: HTTP: Failed: " + o.detail.str())));
+                              }
+                          }));
             return;
         }
     }
@@ -183,36 +180,34 @@ bool ChannelSet::mayLogIn(const Channel& channel) {
 void ChannelSet::dispatch(const ChannelPtr& channel, Pending pending) {
     auto weak = weakOf(this);
     auto message = pending.message;
-    channel->send(message, [weak, channel, pending](Channel::Outcome o) mutable {
-        auto self = weak.lock();
-        if (!self) return;
-        switch (o.kind) {
-            case Channel::Outcome::Acknowledged:
-                if (pending.responder.onAck) pending.responder.onAck(o.ack);
-                return;
-            case Channel::Outcome::Faulted:
-                if (pending.responder.onFault) pending.responder.onFault(o.error);
-                return;
-            case Channel::Outcome::NotDelivered:
-                // Nothing reached a broker: safe to send again once connected elsewhere.
-                channel->disconnect();
-                if (++pending.attempts < 3) {
-                    self->pending_.push_front(std::move(pending));
-                    self->pump();
-                } else if (pending.responder.onFault) {
-                    pending.responder.onFault(sendFailed(o.detail));
-                }
-                return;
-            case Channel::Outcome::Failed:
-                channel->disconnect();
-                if (pending.responder.onFault)
-                    pending.responder.onFault(
-                        ErrorMessage::make(Text("Channel.Call.Failed"), Text("error"),
-                                           Text("NetConnection.Call.Failed: HTTP: Failed: " + o.detail.str())));
-                self->pump();
-                return;
-        }
-    });
+    channel->send(message, weakly(weak, [channel, pending](ChannelSet* self, Channel::Outcome o) mutable {
+                      switch (o.kind) {
+                          case Channel::Outcome::Acknowledged:
+                              if (pending.responder.onAck) pending.responder.onAck(o.ack);
+                              return;
+                          case Channel::Outcome::Faulted:
+                              if (pending.responder.onFault) pending.responder.onFault(o.error);
+                              return;
+                          case Channel::Outcome::NotDelivered:
+                              // Nothing reached a broker: safe to send again once connected elsewhere.
+                              channel->disconnect();
+                              if (++pending.attempts < 3) {
+                                  self->pending_.push_front(std::move(pending));
+                                  self->pump();
+                              } else if (pending.responder.onFault) {
+                                  pending.responder.onFault(sendFailed(o.detail));
+                              }
+                              return;
+                          case Channel::Outcome::Failed:
+                              channel->disconnect();
+                              if (pending.responder.onFault)
+                                  pending.responder.onFault(ErrorMessage::make(
+                                      Text("Channel.Call.Failed"), Text("error"),
+                                      Text("NetConnection.Call.Failed: HTTP: Failed: " + o.detail.str())));
+                              self->pump();
+                              return;
+                      }
+                  }));
 }
 
 void ChannelSet::addAgent(const std::shared_ptr<MessageAgent>& agent) {
@@ -252,21 +247,17 @@ void ChannelSet::poll() {
     command->messageId = createUID(EventLoop::of(*runtime_).random());
     auto weak = weakOf(this);
     MessageResponder responder;
-    responder.onAck = [weak](const AcknowledgeMessagePtr& ack) {
-        auto self = weak.lock();
-        if (!self) return;
+    responder.onAck = weakly(weak, [](ChannelSet* self, const AcknowledgeMessagePtr& ack) {
         self->pollInFlight_ = false;
         self->deliver(ack->body);
         self->schedulePoll();
-    };
-    responder.onFault = [weak](const ErrorMessagePtr& error) {
-        auto self = weak.lock();
-        if (!self) return;
+    });
+    responder.onFault = weakly(weak, [](ChannelSet* self, const ErrorMessagePtr& error) {
         self->pollInFlight_ = false;
         self->schedulePoll();
         // Whoever keeps the set learns that pushed messages no longer arrive.
         self->dispatchEvent(std::make_shared<MessageFaultEvent>(error));
-    };
+    });
     send(command, std::move(responder));
 }
 

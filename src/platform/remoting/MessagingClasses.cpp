@@ -1,9 +1,7 @@
 #include "platform/remoting/MessagingClasses.h"
 
-#include "platform/remoting/AcknowledgeMessageExt.h"
-#include "platform/remoting/AsyncMessageExt.h"
-#include "platform/remoting/CommandMessageExt.h"
 #include "platform/remoting/ErrorMessage.h"
+#include "platform/remoting/MessageExt.h"
 #include "platform/remoting/RemotingMessage.h"
 
 namespace kalvo::platform {

@@ -19,17 +19,19 @@ AsyncTokenPtr RemoteObject::callWithBody(Text operation, Value body) {
     auto token = std::make_shared<AsyncToken>(message);
     auto weak = weakOf(this);
     MessageResponder responder;
-    responder.onAck = [weak, token](const AcknowledgeMessagePtr& ack) {
+    // The token hears its answer even when the object is gone; the object's listeners only while it lives.
+    auto dispatch = weakly(weak, [](RemoteObject* self, const std::shared_ptr<Event>& event) {
+        if (!event->isImmediatePropagationStopped()) self->dispatchEvent(event);
+    });
+    responder.onAck = [token, dispatch](const AcknowledgeMessagePtr& ack) mutable {
         auto event = std::make_shared<ResultEvent>(ack->body, token, ack);
         token->applyResult(event);
-        auto self = weak.lock();
-        if (self && !event->isImmediatePropagationStopped()) self->dispatchEvent(event);
+        dispatch(event);
     };
-    responder.onFault = [weak, token](const ErrorMessagePtr& error) {
+    responder.onFault = [token, dispatch](const ErrorMessagePtr& error) mutable {
         auto event = FaultEvent::fromErrorMessage(error, token);
         token->applyFault(event);
-        auto self = weak.lock();
-        if (self && !event->isImmediatePropagationStopped()) self->dispatchEvent(event);
+        dispatch(event);
     };
     sendMessage(message, std::move(responder));
     return token;

@@ -103,9 +103,9 @@ void ToolTipManager::update(DisplayObject& target) {
         auto self = weakOf(this);
         // mouseOver and mouseOut bubble, so nested targets and their children all report here;
         // each report names the same nearest target, so handling it twice changes nothing.
-        r->over = target.addEventListener(MouseEvent::MOUSE_OVER, [self](Event& e) {
-            if (auto m = self.lock()) m->targetChanged(m->nearestTarget(e.targetAs<DisplayObject>()), true);
-        });
+        r->over = target.addEventListener(MouseEvent::MOUSE_OVER, weakly(self, [](ToolTipManager* m, Event& e) {
+                                              m->targetChanged(m->nearestTarget(e.targetAs<DisplayObject>()), true);
+                                          }));
         r->out = target.addEventListener(MouseEvent::MOUSE_OUT, [self](Event& e) {
             auto m = self.lock();
             if (!m) return;
@@ -145,9 +145,7 @@ void ToolTipManager::targetChanged(const DisplayObjectPtr& requested, bool scrub
     if (!target) return;
 
     auto self = weakOf(this);
-    auto reset = [self](Event&) {
-        if (auto m = self.lock()) m->targetChanged(nullptr, false);
-    };
+    auto reset = weakly(self, [](ToolTipManager* m, Event&) { m->targetChanged(nullptr, false); });
     leftStage_ = target->addEventListener(Event::REMOVED_FROM_STAGE, reset);
     // In the capture phase, so a press that the pressed object stops still takes the tip away.
     // A press elsewhere on the stage first moves the pointer off the target, which does as much.
@@ -238,9 +236,7 @@ void ToolTipManager::destroyToolTip(const ToolTipPtr& tip) {
 Subscription ToolTipManager::after(double ms, void (ToolTipManager::*fn)()) {
     auto self = weakOf(this);
     const auto delay = static_cast<int64_t>(std::ceil(std::min(ms, 1e15)));
-    return loop_.setTimeout(delay, [self, fn] {
-        if (auto m = self.lock()) ((*m).*fn)();
-    });
+    return loop_.setTimeout(delay, weakly(self, [fn](ToolTipManager* m) { ((*m).*fn)(); }));
 }
 
 }  // namespace kalvo::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/util/Subscription.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -36,9 +37,7 @@ public:
         auto next = std::make_shared<List>(*state_->list);
         next->push_back(std::move(entry));
         state_->list = std::move(next);
-        return Subscription([weak = std::weak_ptr<State>(state_), id] {
-            if (auto state = weak.lock()) state->remove(id);
-        });
+        return Subscription(weakly(std::weak_ptr<State>(state_), [id](State* state) { state->remove(id); }));
     }
 
     template <class... Call>

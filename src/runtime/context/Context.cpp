@@ -61,11 +61,10 @@ void Context::setFacade(std::shared_ptr<ContextFacade> facade) {
     facade_ = std::move(facade);
     if (!facade_) return;
     auto weak = weakOf(this);
-    relay_ = facade_->addEventListener(Text(KalvoVMEvent::RELAY), [weak](Event& e) {
-        auto self = weak.lock();
-        auto* relayed = dynamic_cast<KalvoVMEvent*>(&e);
-        if (self && relayed) self->runScripts(relayed->trgName);
-    });
+    relay_ = facade_->addEventListener(Text(KalvoVMEvent::RELAY), weakly(weak, [](Context* self, Event& e) {
+                                           if (auto* relayed = dynamic_cast<KalvoVMEvent*>(&e))
+                                               self->runScripts(relayed->trgName);
+                                       }));
 }
 
 void Context::runScripts(const Text& event) {
@@ -117,11 +116,10 @@ std::vector<ContextWait> Context::resolveDependencies(std::string_view state) {
             if (Contexts::getInstance().hasContext(dependency.view())) continue;
             if (manager->loadAndInstantiateContext(dependency)) continue;
             Text name = dependency;
-            waits.push_back([weak = contextManager, name](std::function<void(bool)> done) {
-                if (auto m = weak.lock())
-                    m->watchContextInitialization(
-                        name, [done](const EventPtr&) { done(true); }, [done](const EventPtr&) { done(false); });
-            });
+            waits.push_back(weakly(contextManager, [name](ContextManager* m, std::function<void(bool)> done) {
+                m->watchContextInitialization(
+                    name, [done](const EventPtr&) { done(true); }, [done](const EventPtr&) { done(false); });
+            }));
         }
         // The state's locale bundles are asked for; the context comes up without waiting for them.
         if (const auto& loadBundle = manager->bundleLoader())

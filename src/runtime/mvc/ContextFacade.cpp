@@ -139,13 +139,11 @@ Subscription ContextFacade::registerEnterFrameHandler(std::function<void()> hand
         if (auto* runtime = Runtime::currentOrNull())
             frameTick_ = EventLoop::of(*runtime).onFrame(weakly(this, &ContextFacade::runEnterFrame));
     }
-    return Subscription([weak, id] {
-        auto self = weak.lock();
-        if (!self) return;
+    return Subscription(weakly(weak, [id](ContextFacade* self) {
         std::erase_if(self->frameHandlers_, [id](const auto& p) { return p.first == id; });
         // No tick for a facade without handlers.
         if (self->frameHandlers_.empty()) self->frameTick_.reset();
-    });
+    }));
 }
 
 void ContextFacade::runEnterFrame() {

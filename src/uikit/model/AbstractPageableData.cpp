@@ -42,12 +42,10 @@ std::shared_ptr<IResponder> AbstractPageableData::pageResponder(Value token) {
     const uint64_t load = load_;
     auto self = weakOf(this);
     return std::make_shared<AsyncResponder>(
-        [self, load](const Value& event, const Value& t) {
-            if (auto data = self.lock()) data->answered(load, true, event, t);
-        },
-        [self, load](const Value& event, const Value& t) {
-            if (auto data = self.lock()) data->answered(load, false, event, t);
-        },
+        weakly(self, [load](AbstractPageableData* data, const Value& event,
+                            const Value& t) { data->answered(load, true, event, t); }),
+        weakly(self, [load](AbstractPageableData* data, const Value& event,
+                            const Value& t) { data->answered(load, false, event, t); }),
         std::move(token));
 }
 

@@ -59,10 +59,7 @@ void ArrayCollectionPageableData::setAllItems(std::shared_ptr<ListCollectionView
     auto self = weakOf(this);
     listening_ = allItems_->addEventListener(
         Text(CollectionEvent::COLLECTION_CHANGE),
-        [self](Event&) {
-            if (auto data = self.lock()) data->listChanged();
-        },
-        self);
+        weakly(self, [](ArrayCollectionPageableData* data, Event&) { data->listChanged(); }), self);
     listChanged();
 }
 

@@ -9,9 +9,9 @@
 
 #include "platform/amf/AmfDump.h"
 #include "platform/amf/AmfEnvelope.h"
-#include "platform/remoting/AcknowledgeMessageExt.h"
 #include "platform/remoting/CommandMessage.h"
 #include "platform/remoting/ErrorMessage.h"
+#include "platform/remoting/MessageExt.h"
 #include "platform/remoting/RemotingMessage.h"
 #include "platform/util/Base64.h"
 #include "platform/value/Coerce.h"

@@ -2,6 +2,7 @@
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/PropertyChangeEvent.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -91,9 +92,7 @@ void ChangeWatcher::changed(std::size_t level) {
 std::shared_ptr<ChangeWatcher> BindingUtils::bindProperty(const std::shared_ptr<Object>& target, const Text& property,
                                                           const std::shared_ptr<Object>& host, std::string_view chain) {
     std::weak_ptr<Object> weakTarget = target;
-    auto setter = [weakTarget, property](const Value& v) {
-        if (auto t = weakTarget.lock()) t->set(property, v);
-    };
+    auto setter = weakly(weakTarget, [property](Object* t, const Value& v) { t->set(property, v); });
     return ChangeWatcher::watch(host, ChangeWatcher::chainOf(chain), std::move(setter), target);
 }
 

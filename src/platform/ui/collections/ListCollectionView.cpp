@@ -29,14 +29,14 @@ void ListCollectionView::setList(std::shared_ptr<ArrayCollection> list) {
     listening_.reset();
     list_ = list ? std::move(list) : std::make_shared<ArrayCollection>();
     auto self = weakOf(this);
-    listening_ = collectionEvents(*list_).addEventListener(
-        Text(CollectionEvent::COLLECTION_CHANGE),
-        [self](Event& event) {
-            auto view = self.lock();
-            if (auto* change = dynamic_cast<CollectionEvent*>(&event); view && change)
-                view->listChanged(change->change());
-        },
-        self);
+    listening_ =
+        collectionEvents(*list_).addEventListener(Text(CollectionEvent::COLLECTION_CHANGE),
+                                                  weakly(self,
+                                                         [](ListCollectionView* view, Event& event) {
+                                                             if (auto* change = dynamic_cast<CollectionEvent*>(&event))
+                                                                 view->listChanged(change->change());
+                                                         }),
+                                                  self);
     rebuild();
     send({.kind = CollectionChangeKind::Reset});
 }

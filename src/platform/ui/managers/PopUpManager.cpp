@@ -9,6 +9,7 @@
 #include "platform/ui/managers/Singleton.h"
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/ui/style/StyleManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 
 namespace kalvo::platform {
@@ -144,14 +145,12 @@ SpritePtr PopUpManagerImpl::makeVeil(SystemManager& sm, const DisplayObject& pop
     veil->fadeIn(EventLoop::of(runtime_), alpha, duration);
     std::weak_ptr<ModalVeil> weak = veil;
     std::weak_ptr<SystemManager> weakSm = std::static_pointer_cast<SystemManager>(sm.shared_from_this());
-    sm.addEventListener(
-          Text(Event::RESIZE),
-          [weak, weakSm, color](Event&) {
-              auto v = weak.lock();
-              auto s = weakSm.lock();
-              if (v && s) v->draw(s->screen(), color & 0xFFFFFF);
-          },
-          veil)
+    sm.addEventListener(Text(Event::RESIZE),
+                        weakly(weak,
+                               [weakSm, color](ModalVeil* v, Event&) {
+                                   if (auto s = weakSm.lock()) v->draw(s->screen(), color & 0xFFFFFF);
+                               }),
+                        veil)
         .detach();
     return veil;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/managers/CursorManager.h"
 #include "platform/ui/managers/FocusManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
 
@@ -47,12 +48,7 @@ std::shared_ptr<SystemManager> SystemManager::create(const StagePtr& stage) {
     sm->focusManager_ = std::make_unique<FocusManager>(*sm);
     std::weak_ptr<SystemManager> weak = sm;
     stage
-        ->addEventListener(
-            Text(Event::RESIZE),
-            [weak](Event&) {
-                if (auto s = weak.lock()) s->stageResized();
-            },
-            weak)
+        ->addEventListener(Text(Event::RESIZE), weakly(weak, [](SystemManager* s, Event&) { s->stageResized(); }), weak)
         .detach();
     sm->width_ = stage->stageWidth();
     sm->height_ = stage->stageHeight();

@@ -50,15 +50,13 @@ void FrameworkPreloader::setDisplay(const std::shared_ptr<EventDispatcher>& disp
     displayCompleted_ = false;
     if (!display) return;
     auto self = weakOf(this);
-    displayComplete_ = display->addEventListener(
-        Text(Event::COMPLETE),
-        [self](Event&) {
-            auto me = self.lock();
-            if (!me) return;
-            me->displayCompleted_ = true;
-            me->finishIfReady();
-        },
-        self);
+    displayComplete_ = display->addEventListener(Text(Event::COMPLETE),
+                                                 weakly(self,
+                                                        [](FrameworkPreloader* me, Event&) {
+                                                            me->displayCompleted_ = true;
+                                                            me->finishIfReady();
+                                                        }),
+                                                 self);
 }
 
 void FrameworkPreloader::finishIfReady() {

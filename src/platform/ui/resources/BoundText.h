@@ -6,6 +6,7 @@
 #include "platform/events/Event.h"
 #include "platform/ui/resources/TextRef.h"
 #include "platform/util/Subscription.h"
+#include "platform/util/WeakSelf.h"
 
 namespace kalvo::platform {
 
@@ -24,9 +25,8 @@ public:
         // The listener holds the manager it reads from: the manager dispatching is alive.
         changes_ = resources.addEventListener(
             Text(ResourceManager::CHANGE),
-            [text = text_, show = std::weak_ptr<std::function<void(const Text&)>>(show_), &resources](Event&) {
-                if (auto f = show.lock()) (*f)(text(resources));
-            });
+            weakly(std::weak_ptr<std::function<void(const Text&)>>(show_),
+                   [text = text_, &resources](std::function<void(const Text&)>* f, Event&) { (*f)(text(resources)); }));
     }
 
     const texts::TextRef<0>& text() const { return text_; }

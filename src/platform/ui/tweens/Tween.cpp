@@ -7,6 +7,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/CallSlot.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "platform/value/Runtime.h"
@@ -215,9 +216,7 @@ void Tweens::activate(const TweenPtr& tween) {
     tween->last_ = loop_.getTimer();
     if (std::find(tweens_.begin(), tweens_.end(), tween) == tweens_.end()) tweens_.push_back(tween);
     if (frames_.active()) return;
-    frames_ = loop_.onFrame([engine = std::weak_ptr<Tweens*>(self_)] {
-        if (auto e = engine.lock()) (*e)->onFrame();
-    });
+    frames_ = loop_.onFrame(weakly(std::weak_ptr<Tweens*>(self_), [](Tweens** engine) { (*engine)->onFrame(); }));
 }
 
 void Tweens::onFrame() {

@@ -35,13 +35,14 @@ TweenTimeline::TweenTimeline(Key, Tweens& tweens) : tweens_(tweens) {}
 std::shared_ptr<TweenTimeline> TweenTimeline::play(Tweens& tweens, TweenClip clip, std::function<void()> onComplete) {
     auto timeline = std::make_shared<TweenTimeline>(Key{}, tweens);
     std::weak_ptr<TweenTimeline> weak = timeline;
-    timeline->run(std::make_shared<const TweenClip>(std::move(clip)), [weak, onComplete = std::move(onComplete)] {
-        auto self = weak.lock();
-        if (!self || !self->active_) return;
-        self->active_ = false;
-        self->running_.clear();
-        if (onComplete) onComplete();
-    });
+    timeline->run(std::make_shared<const TweenClip>(std::move(clip)),
+                  weaklyGuarded(
+                      weak, [](TweenTimeline& s) { return s.active_; },
+                      [onComplete = std::move(onComplete)](TweenTimeline* self) {
+                          self->active_ = false;
+                          self->running_.clear();
+                          if (onComplete) onComplete();
+                      }));
     return timeline;
 }
 
@@ -63,12 +64,12 @@ void TweenTimeline::run(const std::shared_ptr<const TweenClip>& clip, std::funct
             auto holder = std::make_shared<std::weak_ptr<Tween>>();
             TweenOptions options;
             options.ease = clip->ease_;
-            options.onComplete = [weak, holder, done] {
-                auto self = weak.lock();
-                if (!self || !self->active_) return;
-                if (auto tween = holder->lock()) std::erase(self->running_, tween);
-                done();
-            };
+            options.onComplete = weaklyGuarded(
+                weak, [](TweenTimeline& s) { return s.active_; },
+                [holder, done](TweenTimeline* self) {
+                    if (auto tween = holder->lock()) std::erase(self->running_, tween);
+                    done();
+                });
             auto tween = tweens_.to(target, clip->seconds_, clip->values_, std::move(options));
             *holder = tween;
             running_.push_back(tween);

@@ -175,14 +175,15 @@ void InteractionButton::showProduct(std::shared_ptr<ClientInteractionProduct> pr
     // A failed picture leaves the picture empty; the price shows all the same.
     auto self = weakOf(this);
     std::weak_ptr<platform::Loader> weakLoader = loader;
-    imageLoad_ = loader->contentLoaderInfo()->addEventListener(
-        Text(Event::COMPLETE),
-        [self, weakLoader](Event&) {
-            auto button = self.lock();
-            auto l = weakLoader.lock();
-            if (button && l && button->productImage_ && button->product_) button->setImage(Value(l->content()));
-        },
-        weakOf(this));
+    imageLoad_ =
+        loader->contentLoaderInfo()->addEventListener(Text(Event::COMPLETE),
+                                                      weakly(self,
+                                                             [weakLoader](InteractionButton* button, Event&) {
+                                                                 auto l = weakLoader.lock();
+                                                                 if (l && button->productImage_ && button->product_)
+                                                                     button->setImage(Value(l->content()));
+                                                             }),
+                                                      weakOf(this));
 }
 
 void InteractionButton::setImage(const Value& source) {

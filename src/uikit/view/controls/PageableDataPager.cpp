@@ -47,10 +47,7 @@ void PageableDataPager::setPageableData(IPageableDataPtr data) {
         auto self = weakOf(this);
         changes_ = pageableData_->addEventListener(
             Text(IPageableData::CHANGE),
-            [self](Event&) {
-                if (auto pager = self.lock()) pager->invalidateProperties();
-            },
-            self);
+            weakly(self, [](PageableDataPager* pager, Event&) { pager->invalidateProperties(); }), self);
     }
     invalidateProperties();
 }

@@ -210,9 +210,9 @@ void BaseLevelComponent::commitProperties() {
             animation_->setScaleY(background_->scaleX());
             addChildAt(animation_, getChildIndex(background_) + 1);
             auto self = weakOf(this);
-            animationDone_ = animation_->addEventListener(Text(Event::COMPLETE), [self](Event& e) {
-                if (auto badge = self.lock()) badge->stopAnimation(&e);
-            });
+            animationDone_ = animation_->addEventListener(
+                Text(Event::COMPLETE),
+                weakly(self, [](BaseLevelComponent* badge, Event& e) { badge->stopAnimation(&e); }));
         }
     }
     if (stopAsked_) {

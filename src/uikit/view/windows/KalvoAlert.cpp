@@ -46,12 +46,10 @@ std::shared_ptr<FakeAlert> FakeAlert::create() {
 void FakeAlert::start() {
     auto& loop = EventLoop::current();
     auto weak = weakOf(this);
-    timer_ = loop.setTimeout(CLOSE_DELAY_MS, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->timer_.reset();
-        self->dispatchEvent(std::make_shared<CloseEvent>(Text(CloseEvent::CLOSE)));
-    });
+    timer_ = loop.setTimeout(CLOSE_DELAY_MS, weakly(weak, [](FakeAlert* self) {
+                                 self->timer_.reset();
+                                 self->dispatchEvent(std::make_shared<CloseEvent>(Text(CloseEvent::CLOSE)));
+                             }));
 }
 
 void KalvoAlert::setAlertLevel(uint32_t mask) {

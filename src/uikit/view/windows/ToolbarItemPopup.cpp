@@ -25,12 +25,10 @@ void ToolbarItemPopup::createChildren() {
     buttonBox_ = std::make_shared<platform::VBox>();
     addChild(buttonBox_);
     auto self = weakOf(this);
-    rollOut_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT), [self](Event& e) {
-        if (auto p = self.lock()) p->removeOnTimeout(&e);
-    });
-    rollOver_ = addEventListener(Text(platform::MouseEvent::ROLL_OVER), [self](Event& e) {
-        if (auto p = self.lock()) p->clearPopupTimeout(&e);
-    });
+    rollOut_ = addEventListener(Text(platform::MouseEvent::ROLL_OUT),
+                                weakly(self, [](ToolbarItemPopup* p, Event& e) { p->removeOnTimeout(&e); }));
+    rollOver_ = addEventListener(Text(platform::MouseEvent::ROLL_OVER),
+                                 weakly(self, [](ToolbarItemPopup* p, Event& e) { p->clearPopupTimeout(&e); }));
     itemsChanged_ = true;
 }
 

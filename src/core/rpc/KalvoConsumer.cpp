@@ -1,3 +1,0 @@
-#include "core/rpc/KalvoConsumer.h"
-
-namespace kalvo {}  // namespace kalvo

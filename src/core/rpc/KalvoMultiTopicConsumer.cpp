@@ -1,3 +1,0 @@
-#include "core/rpc/KalvoMultiTopicConsumer.h"
-
-namespace kalvo {}  // namespace kalvo

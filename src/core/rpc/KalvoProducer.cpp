@@ -1,3 +1,0 @@
-#include "core/rpc/KalvoProducer.h"
-
-namespace kalvo {}  // namespace kalvo
