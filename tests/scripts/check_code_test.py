@@ -268,15 +268,15 @@ class CheckCodeTest(unittest.TestCase):
         self.assertEqual([(line, rule) for line, rule, _ in check.check_source(path, text)], [(4, "weak-guard")])
 
     def test_all_and_count_report_what_the_to_convert_lists_skip(self):
-        # src/uikit waits for its weak guards to be converted; the allow-lists still hold with --all.
+        # src/uikit waits for its views' context lookups to be converted; the allow-lists still hold with --all.
         planted = "src/uikit/view/Late.cpp"
-        root = self.tree({**CLEAN_TREE, planted: FAULTS["weak guard as a statement then a test"][0]})
+        root = self.tree({**CLEAN_TREE, planted: FAULTS["context lookup in a view's method"][0]})
         files = len(CLEAN_TREE) + 1
         self.assertEqual(self.run_script(root), (0, [f"code check: clean ({files} files)"]))
         code, lines = self.run_script(root, "--all")
-        self.assertEqual((code, [l.split(": ")[:2] for l in lines[:-1]]), (1, [[f"{planted}:3", "weak-guard"]]))
+        self.assertEqual((code, [l.split(": ")[:2] for l in lines[:-1]]), (1, [[f"{planted}:5", "view-context"]]))
         self.assertEqual(self.run_script(root, "--count"),
-                         (0, ["weak-guard: 1 (files: 1)", f"code check, the to-convert lists ignored: 1 findings ({files} files)"]))
+                         (0, ["view-context: 1 (files: 1)", f"code check, the to-convert lists ignored: 1 findings ({files} files)"]))
 
     @unittest.skipUnless(shutil.which("clang-format"), "clang-format is not installed")
     def test_format_finds_the_first_line_that_differs_in_every_checked_folder(self):

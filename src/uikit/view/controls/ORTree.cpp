@@ -8,6 +8,7 @@
 #include "domain/services/AccountingServices.gen.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Responder.h"
 #include "runtime/context/Contexts.h"
 
@@ -75,9 +76,8 @@ private:
             auto folders = std::make_shared<std::size_t>(0);
             std::weak_ptr<FolderDescriptor> weak = folder;
             auto add = [weak, folders](bool objects) {
-                return [weak, folders, objects](const Value& answer) {
-                    auto owner = weak.lock();
-                    if (!owner || !owner->children) return;
+                return platform::weakly(weak, [folders, objects](FolderDescriptor* owner, const Value& answer) {
+                    if (!owner->children) return;
                     for (const Listed& entry : listedIn(answer)) {
                         if (!SimpleUriValidator::validate(entry.uri.view())) {
                             logger().warn("a listed name is no repository uri: {0}", {Value(entry.uri)});
@@ -93,7 +93,7 @@ private:
                             owner->children->addItemAt(v, (*folders)++);
                         }
                     }
-                };
+                });
             };
             auto failed = [path](const Value&) { logger().warn("listing {0} failed", {Value(path)}); };
             repository->listFolders(std::make_shared<Responder>(add(false), failed), path, 0, 0);

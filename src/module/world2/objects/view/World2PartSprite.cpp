@@ -126,24 +126,21 @@ void World2PartSprite::construct() {
     loadAsset();
     auto part = part_.lock();
     if (auto* events = dynamic_cast<WireEventSource*>(part.get())) {
-        std::weak_ptr<Object> weakSelf = self();
-        auto on = [weakSelf](void (World2PartSprite::*step)()) {
-            return [weakSelf, step](Event&) {
-                if (auto me = std::static_pointer_cast<World2PartSprite>(weakSelf.lock())) ((*me).*step)();
-            };
-        };
+        const std::weak_ptr<World2PartSprite> weakSelf = std::static_pointer_cast<World2PartSprite>(self());
+        auto on = [weakSelf](void (World2PartSprite::*step)()) { return platform::weakly(weakSelf, step); };
         partEvents_.push_back(
             events->addEventListener(Text("resourceChanged"), on(&World2PartSprite::resourceChanged)));
         partEvents_.push_back(
             events->addEventListener(Text("transformChanged"), on(&World2PartSprite::applyTransform)));
-        partEvents_.push_back(events->addEventListener(Text("offsetChanged"), [weakSelf](Event&) {
-            auto me = std::static_pointer_cast<World2PartSprite>(weakSelf.lock());
-            if (!me || !me->partModel() || me->partApi_->transform().isObject()) return;
-            if (const auto& offset = me->partApi_->offset()) {
-                me->setX(offset->x());
-                me->setY(offset->y());
-            }
-        }));
+        partEvents_.push_back(events->addEventListener(Text("offsetChanged"),
+                                                       platform::weakly(weakSelf, [](World2PartSprite* me, Event&) {
+                                                           if (!me->partModel() || me->partApi_->transform().isObject())
+                                                               return;
+                                                           if (const auto& offset = me->partApi_->offset()) {
+                                                               me->setX(offset->x());
+                                                               me->setY(offset->y());
+                                                           }
+                                                       })));
     }
     if (auto holder = holder_.lock())
         holder->setViewComponent(std::static_pointer_cast<DisplayObject>(shared_from_this()));
@@ -229,24 +226,18 @@ std::function<Text(const Text&)>& outsideAddressPlaceholders() {
 
 void World2PartSprite::reportAfterWait() {
     auto& loop = EventLoop::current();
-    std::weak_ptr<Object> weakSelf = self();
-    wait_ = loop.setTimeout(kNothingToLoadMs, [weakSelf] {
-        auto me = std::static_pointer_cast<World2PartSprite>(weakSelf.lock());
-        if (!me) return;
-        me->wait_ = {};
-        if (!me->disposed_) me->dispatchLoadedEvent();
-    });
+    const std::weak_ptr<World2PartSprite> weakSelf = std::static_pointer_cast<World2PartSprite>(self());
+    wait_ = loop.setTimeout(kNothingToLoadMs, platform::weakly(weakSelf, [](World2PartSprite* me) {
+                                me->wait_ = {};
+                                if (!me->disposed_) me->dispatchLoadedEvent();
+                            }));
 }
 
 void World2PartSprite::listenToLoad() {
     stopListeningToLoad();
     const auto& info = loader_->contentLoaderInfo();
-    std::weak_ptr<Object> weakSelf = self();
-    auto on = [weakSelf](void (World2PartSprite::*step)(Event&)) {
-        return [weakSelf, step](Event& e) {
-            if (auto me = std::static_pointer_cast<World2PartSprite>(weakSelf.lock())) ((*me).*step)(e);
-        };
-    };
+    const std::weak_ptr<World2PartSprite> weakSelf = std::static_pointer_cast<World2PartSprite>(self());
+    auto on = [weakSelf](void (World2PartSprite::*step)(Event&)) { return platform::weakly(weakSelf, step); };
     loadEvents_.push_back(info->addEventListener(Text(Event::COMPLETE), on(&World2PartSprite::loadComplete)));
     loadEvents_.push_back(info->addEventListener(Text(IOErrorEvent::IO_ERROR), on(&World2PartSprite::loadError)));
     loadEvents_.push_back(

@@ -16,6 +16,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/tweens/Tween.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Runtime.h"
 #include "runtime/mvc/IContextFacade.h"
 
@@ -53,12 +54,8 @@ void World2TileSprite::setTile(std::shared_ptr<World2Tile> tile) {
     tile_ = std::move(tile);
     if (!tile_) return;
     if (auto* events = dynamic_cast<WireEventSource*>(tile_.get())) {
-        std::weak_ptr<Object> weak = self();
-        auto on = [weak](void (World2TileSprite::*step)()) {
-            return [weak, step](Event&) {
-                if (auto me = std::static_pointer_cast<World2TileSprite>(weak.lock())) ((*me).*step)();
-            };
-        };
+        const std::weak_ptr<World2TileSprite> weak = std::static_pointer_cast<World2TileSprite>(self());
+        auto on = [weak](void (World2TileSprite::*step)()) { return platform::weakly(weak, step); };
         tileEvents_.push_back(
             events->addEventListener(Text("resourceChanged"), on(&World2TileSprite::resourceChanged)));
         tileEvents_.push_back(
@@ -127,13 +124,12 @@ void World2TileSprite::load() {
     loadedResource_ = resource;
     addChild(loader);
     loadEvents_.clear();
-    std::weak_ptr<Object> weak = self();
+    const std::weak_ptr<World2TileSprite> weak = std::static_pointer_cast<World2TileSprite>(self());
     std::weak_ptr<Loader> weakLoader = loader;
-    loadEvents_.push_back(
-        loader->contentLoaderInfo()->addEventListener(Text(Event::COMPLETE), [weak, weakLoader](Event&) {
-            auto me = std::static_pointer_cast<World2TileSprite>(weak.lock());
-            if (auto l = weakLoader.lock(); me && l) me->loadComplete(l);
-        }));
+    loadEvents_.push_back(loader->contentLoaderInfo()->addEventListener(
+        Text(Event::COMPLETE), platform::weakly(weak, [weakLoader](World2TileSprite* me) {
+            if (auto l = weakLoader.lock()) me->loadComplete(l);
+        })));
 }
 
 void World2TileSprite::loadComplete(const std::shared_ptr<Loader>& loader) {
