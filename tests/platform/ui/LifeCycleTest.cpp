@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/core/Probe.h"
+#include "platform/ui/Probe.h"
 #include "platform/value/Error.h"
 #include "support/ui/UITestStage.h"
 

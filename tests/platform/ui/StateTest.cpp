@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/core/Probe.h"
+#include "platform/ui/Probe.h"
 #include "platform/value/Error.h"
 #include "support/ui/UITestStage.h"
 

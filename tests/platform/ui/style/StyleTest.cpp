@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/core/Probe.h"
+#include "platform/ui/Probe.h"
 #include "platform/ui/skins/SkinDrawing.h"
 #include "platform/ui/style/BuiltinStyleSheet.h"
 #include "platform/value/Object.h"
