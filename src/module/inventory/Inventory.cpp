@@ -190,11 +190,7 @@ void Inventory::purchase(Text tag, std::shared_ptr<ArrayCollection> items, std::
         if (auto item = lineItemOf(v)) record->lineItems->push_back(item);
     record->responder = responder;
     record->type = type;
-    sendPurchase(record, [this, record, tag, requests, type] {
-        shop_->purchaseRequests(
-            makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)), tag,
-            requests, type);
-    });
+    sendRequests(record, tag, requests, type);
 }
 
 void Inventory::purchaseByRequest(Text tag, std::shared_ptr<ArrayCollection> requests,
@@ -205,11 +201,15 @@ void Inventory::purchaseByRequest(Text tag, std::shared_ptr<ArrayCollection> req
     record->tag = tag;
     record->responder = responder;
     record->type = type;
-    auto list = makeArray(requests->items());
-    sendPurchase(record, [this, record, tag, list, type] {
+    sendRequests(record, tag, makeArray(requests->items()), type);
+}
+
+void Inventory::sendRequests(const std::shared_ptr<PurchaseOperationData>& record, Text tag,
+                             std::shared_ptr<Array> requests, std::shared_ptr<PurchaseType> type) {
+    sendPurchase(record, [this, record, tag, requests, type] {
         shop_->purchaseRequests(
             makeResponder(weakly(&Inventory::purchaseResult, record), weakly(&Inventory::purchaseFault, record)), tag,
-            list, type);
+            requests, type);
     });
 }
 

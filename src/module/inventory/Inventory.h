@@ -96,6 +96,9 @@ private:
     bool connected();
     void setPurchasePending(bool pending);
     void sendPurchase(const std::shared_ptr<PurchaseOperationData>& record, const std::function<void()>& send);
+    // The shop's "purchase" of a list of requests, answered to the record.
+    void sendRequests(const std::shared_ptr<PurchaseOperationData>& record, Text tag, std::shared_ptr<Array> requests,
+                      std::shared_ptr<PurchaseType> type);
     void answerEmptyLater(const std::shared_ptr<IResponder>& responder);
 
     void purchaseResult(const std::shared_ptr<PurchaseOperationData>& record, const Value& answer);
