@@ -367,7 +367,7 @@ void AvatarContestPanel::showWinner() {
         ItemPendingError wait = pending;
         wait.addResponder(makeResponder(platform::weaklyGuarded(
                                             weak, [round](AvatarContestPanel& s) { return s.winnerRound_ == round; },
-                                            [round](AvatarContestPanel* self, const Value&) {
+                                            [](AvatarContestPanel* self, const Value&) {
                                                 {
                                                     --self->winnerRound_;
                                                     self->showWinner();

@@ -233,11 +233,10 @@ void AvatarStyleRenderer::loadReplacement() {
         // Runs again when the profile is in, unless the figure shows another entry by then.
         auto weak = platform::weakOf(this);
         ItemPendingError wait = pending;
-        wait.addResponder(
-            makeResponder(platform::weaklyGuarded(
-                              weak, [round](AvatarStyleRenderer& s) { return s.loadRound_ == round; },
-                              [round](AvatarStyleRenderer* self, const Value&) { self->loadReplacement(); }),
-                          [](const Value&) {}));
+        wait.addResponder(makeResponder(platform::weaklyGuarded(
+                                            weak, [round](AvatarStyleRenderer& s) { return s.loadRound_ == round; },
+                                            [](AvatarStyleRenderer* self, const Value&) { self->loadReplacement(); }),
+                                        [](const Value&) {}));
         return;
     }
     if (!profile) return;

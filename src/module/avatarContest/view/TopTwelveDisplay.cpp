@@ -152,7 +152,7 @@ void TopTwelveStyle::applyEntrant() {
         wait.addResponder(
             makeResponder(platform::weaklyGuarded(
                               weak, [round](TopTwelveStyle& s) { return s.entrantRound_ == round; },
-                              [round](TopTwelveStyle* self, const Value&) {
+                              [](TopTwelveStyle* self, const Value&) {
                                   {
                                       --self->entrantRound_;
                                       self->applyEntrant();
@@ -160,7 +160,7 @@ void TopTwelveStyle::applyEntrant() {
                               }),
                           platform::weaklyGuarded(
                               weak, [round](TopTwelveStyle& s) { return s.entrantRound_ == round; },
-                              [round](TopTwelveStyle* self, const Value&) { self->setWinnerNickname(Text("")); })));
+                              [](TopTwelveStyle* self, const Value&) { self->setWinnerNickname(Text("")); })));
     }
 }
 

@@ -37,13 +37,12 @@ void EventInvitationManager::invite(double eventId, bool inviteAllFriends,
     auto self = platform::weakOf(this);
     // Each answer counts only for the run that sent its call.
     auto responder = [&](const char* key) {
-        return makeResponder(
-            platform::weaklyGuarded(
-                self, [run](EventInvitationManager& s) { return s.run_ == run; },
-                [run](EventInvitationManager* m, const Value&) { m->answered(nullptr, Value()); }),
-            platform::weaklyGuarded(
-                self, [run](EventInvitationManager& s) { return s.run_ == run; },
-                [run, key](EventInvitationManager* m, const Value& fault) { m->answered(key, fault); }));
+        return makeResponder(platform::weaklyGuarded(
+                                 self, [run](EventInvitationManager& s) { return s.run_ == run; },
+                                 [](EventInvitationManager* m, const Value&) { m->answered(nullptr, Value()); }),
+                             platform::weaklyGuarded(
+                                 self, [run](EventInvitationManager& s) { return s.run_ == run; },
+                                 [key](EventInvitationManager* m, const Value& fault) { m->answered(key, fault); }));
     };
     if (!externUsers.empty()) {
         ++expected_;
