@@ -12,6 +12,7 @@
 #include "core/features/FeatureHost.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/view/controls/AdvertisementComponent.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
@@ -37,9 +38,13 @@ public:
 
 class AdvertsTest : public ::testing::Test {
 protected:
-    AdvertsTest() { facade->createContext(contexts::PropertyManager, Text(), {}, {properties}); }
+    AdvertsTest() {
+        facade->createContext(contexts::PropertyManager, Text(), {}, {properties});
+        kitHost = testing::ContextsKitHost::install();
+    }
 
     UITestStage ui{400, 300};
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<Properties> properties = std::make_shared<Properties>();

@@ -9,15 +9,14 @@
 #include "callproxy/ProxyRepository.h"
 #include "callproxy/TypeBridge.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "core/user/UserHost.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/display/Shape.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ClassObject.h"
-#include "platform/value/Error.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/MinimizedItem.h"
@@ -48,15 +47,6 @@ private:
     std::vector<std::string>& played_;
 };
 
-class SignedOnUser : public IUserData::Unbuilt {
-public:
-    explicit SignedOnUser(std::shared_ptr<MyProfileInfo> profile) : profile_(std::move(profile)) {}
-    std::shared_ptr<IMyProfileInfo> profile() override { return profile_; }
-
-private:
-    std::shared_ptr<MyProfileInfo> profile_;
-};
-
 // A 20 x 20 red square, the picture of the entries under test.
 class RedSquare : public Sprite {
 public:
@@ -80,6 +70,7 @@ protected:
     WindowEntriesTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         registerKitArt(ui.runtime().classes());
+        kitHost = testing::ContextsKitHost::install();
     }
     void addSoundContext() {
         facade->createContext(contexts::SoundEffect, Text(), {}, {std::make_shared<RecordingSounds>(played)});
@@ -92,6 +83,7 @@ protected:
     }
 
     UITestStage ui;
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::vector<std::string> played;
@@ -326,14 +318,15 @@ TEST_F(WindowEntriesTest, ToolbarItemAddsItsSubComponentsWhenCreated) {
 }
 
 TEST_F(WindowEntriesTest, HomeValueFollowsTheOwnProfileAndTheLanguage) {
-    EXPECT_THROW(HomeValueToolbarItem(), Error) << "only within the user context";
+    auto nobody = ui.add(std::make_shared<HomeValueToolbarItem>());
+    ui.validate();
+    ASSERT_NE(nobody->homeValueLabel(), nullptr);
+    EXPECT_EQ(nobody->homeValueLabel()->text(), Text("0")) << "handed no profile";
+    ui.stage().removeChild(nobody);
+
     auto profile = std::make_shared<MyProfileInfo>();
     profile->setHomeValue(1234);
-    auto host = std::make_shared<UserHost>();
-    host->setAuthUser(std::make_shared<SignedOnUser>(profile));
-    facade->createContext(contexts::User, Text(), {}, {host});
-
-    auto item = ui.add(std::make_shared<HomeValueToolbarItem>());
+    auto item = ui.add(std::make_shared<HomeValueToolbarItem>(profile));
     ui.validate();
     const auto& label = item->homeValueLabel();
     ASSERT_NE(label, nullptr);

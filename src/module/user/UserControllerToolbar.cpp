@@ -234,7 +234,7 @@ void UserController::avatarLevel(int32_t level) {
 
 void UserController::addUserRoomToToolbar() {
     if (entries_.userRoom) return;
-    entries_.userRoom = std::make_shared<HomeValueToolbarItem>();
+    entries_.userRoom = std::make_shared<HomeValueToolbarItem>(authUser_ ? authUser_->profile() : nullptr);
     entries_.userRoom->setName(Text("homeValueToolbarItem"));
     setUpEntry(entries_.userRoom, "ToolbarIconUserRoom", {}, ToolbarSlotPosition::USER_ROOM, "toolbarUserRoom",
                kToolbarBundle, "itemLabel_userRoom", &UserController::userRoomClicked);

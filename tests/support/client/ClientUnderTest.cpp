@@ -13,6 +13,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Error.h"
 #include "support/client/RPCTestFixture.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/world/TestWorld.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/MinimizedItem.h"
@@ -97,6 +98,8 @@ void ClientUnderTest::start() {
     registerClientTypeBridges(bridges);
     repository_ = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     facade_ = std::make_unique<KalvoFacade>(parameters_, Value(), 0);
+    // The kit's controls find what the test starts, until a real GUI manager takes over.
+    kitHost_ = ContextsKitHost::install();
 }
 
 ClientUnderTest::~ClientUnderTest() {

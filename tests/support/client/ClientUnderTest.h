@@ -32,6 +32,7 @@ class TestRPCManager;
 
 namespace kalvo::testing {
 
+class ContextsKitHost;
 class TestWorld;
 
 // The "User" context's member: authUser answers the given user; every other operation is
@@ -206,6 +207,7 @@ private:
     std::shared_ptr<RecordingRPCManager> rpc_ = std::make_shared<RecordingRPCManager>();
     std::shared_ptr<UserHostDouble> userHost_;
     std::shared_ptr<StageShell> shell_;
+    std::shared_ptr<ContextsKitHost> kitHost_;
     std::vector<std::string> worldEvents_;
     std::shared_ptr<rpctest::TestRPCManager> rpcManager_;
 };

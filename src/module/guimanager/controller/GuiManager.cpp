@@ -141,6 +141,61 @@ void GuiManager::initialize() {
     }
     // 4. The task arrow follows the user's current task.
     Contexts::watch(contexts::UserTaskManager, weakly(&GuiManager::followTasks));
+    // The kit's windows and bar entries ask this screen for what they need.
+    kit::setHost(weakSelf<GuiManager>());
+}
+
+std::optional<ISoundEffect::Stub> GuiManager::soundEffects() const {
+    return available<ISoundEffect>(contexts::SoundEffect);
+}
+
+std::optional<IGuiManager::Stub> GuiManager::screen() const {
+    return available<IGuiManager>(contexts::GuiManager);
+}
+
+std::optional<IProfile2Controller::Stub> GuiManager::profiles() const {
+    return available<IProfile2Controller>(contexts::WorldBus);
+}
+
+std::optional<IPropertyManager::Stub> GuiManager::properties() const {
+    return available<IPropertyManager>(contexts::PropertyManager);
+}
+
+std::shared_ptr<IUserData> GuiManager::ownUser() const {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+std::optional<IFacebookController::Stub> GuiManager::socialNetwork() const {
+    return available<IFacebookController>(contexts::FacebookController);
+}
+
+std::optional<IAnalytics::Stub> GuiManager::analytics() const {
+    return available<IAnalytics>(contexts::Analytics);
+}
+
+std::optional<IKalvoResourceManager::Stub> GuiManager::locales() const {
+    return available<IKalvoResourceManager>(contexts::ResourceManager);
+}
+
+std::optional<IWorldController::Stub> GuiManager::world() const {
+    return available<IWorldController>(contexts::WorldBus);
+}
+
+std::optional<IUserInteraction::Stub> GuiManager::interactions() const {
+    return available<IUserInteraction>(contexts::UserInteraction);
+}
+
+std::optional<IBubbleManager::Stub> GuiManager::bubbles() const {
+    return available<IBubbleManager>(contexts::BubbleManager);
+}
+
+std::optional<IEditorHost::Stub> GuiManager::editors() const {
+    return available<IEditorHost>(contexts::EditorHost);
+}
+
+std::optional<IErrorManager::Stub> GuiManager::errors() const {
+    return available<IErrorManager>(contexts::ErrorManager);
 }
 
 void GuiManager::followTasks() {

@@ -13,6 +13,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
+#include "uikit/view/KitHost.h"
 #include "uikit/view/controls/StreamBarSize.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
@@ -39,7 +40,8 @@ class SystemManager;
 class GuiManager : public Mediator,
                    public virtual IGuiManager::Unbuilt,
                    public virtual IChangeRoomEditingStateListener::Unbuilt,
-                   public virtual IRoomChangeListener::Unbuilt {
+                   public virtual IRoomChangeListener::Unbuilt,
+                   public IKitHost {
 public:
     static constexpr const char* NAME = "GuiManager";
     static constexpr const char* ROOM_ENTERED = "roomEntered";
@@ -70,6 +72,21 @@ public:
     void dispose() override {}
     Text toString() override { return Text("object GuiManager"); }
     Text toString() const override { return Text("object GuiManager"); }
+
+    // --- the host of the kit's controls, which every feature builds
+    std::optional<ISoundEffect::Stub> soundEffects() const override;
+    std::optional<IGuiManager::Stub> screen() const override;
+    std::optional<IProfile2Controller::Stub> profiles() const override;
+    std::optional<IPropertyManager::Stub> properties() const override;
+    std::shared_ptr<IUserData> ownUser() const override;
+    std::optional<IFacebookController::Stub> socialNetwork() const override;
+    std::optional<IAnalytics::Stub> analytics() const override;
+    std::optional<IKalvoResourceManager::Stub> locales() const override;
+    std::optional<IWorldController::Stub> world() const override;
+    std::optional<IUserInteraction::Stub> interactions() const override;
+    std::optional<IBubbleManager::Stub> bubbles() const override;
+    std::optional<IEditorHost::Stub> editors() const override;
+    std::optional<IErrorManager::Stub> errors() const override;
     // Reached only through the world bus, which relays it by name.
     void kicked();
 

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/events/Event.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -56,8 +53,8 @@ void AdvertisementComponent::resolve() {
     ++refreshCount_;
     Text name = toolboxUrl_;
     if (name.view().find("%{") != std::string_view::npos) {
-        auto properties = Contexts::available(contexts::PropertyManager);
-        name = properties ? properties->as<IPropertyManager>().replace(toolboxUrl_, true) : Text("");
+        auto properties = kit::properties();
+        name = properties ? properties->replace(toolboxUrl_, true) : Text("");
     }
     advertName_ = name;
 }

@@ -13,9 +13,9 @@ namespace kalvo {
 // An advert slot of the size its owner gives it. The client has no advert network: the slot
 // always shows the kit's placeholder (a flat panel with a frame) and never loads anything.
 // `toolboxUrl` names the advert as a "%{bundle.key}" reference; the slot resolves it through the
-// property bundles into `advertName`, which is only kept, never fetched. With a refreshInterval
-// above 0 (seconds) the slot resolves the name again at that interval while it is on the stage,
-// so a bundle that arrives late is picked up; 0 resolves once.
+// property bundles (the kit host's property manager) into `advertName`, which is only kept, never fetched. With a
+// refreshInterval above 0 (seconds) the slot resolves the name again at that interval while it is on the stage, so a
+// bundle that arrives late is picked up; 0 resolves once.
 class AdvertisementComponent : public platform::UIComponent {
 public:
     static constexpr uint32_t PLACEHOLDER_COLOR = 0xD8D8D8;

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -18,8 +15,8 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/WeakResponder.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/ExternPersonData.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -183,9 +180,8 @@ void BaseProfileRenderer::clicked(platform::Event& e) {
 
 void BaseProfileRenderer::openProfile(platform::Event&) {
     if (!profileInfo_) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(static_cast<int32_t>(profileInfo_->profileId()),
-                                                   profileInfo_->name());
+    if (auto profiles = kit::profiles())
+        profiles->showProfile(static_cast<int32_t>(profileInfo_->profileId()), profileInfo_->name());
 }
 
 // --- with the level

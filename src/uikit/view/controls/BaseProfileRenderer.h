@@ -47,7 +47,7 @@ public:
     void setShowVerticalSpacer(bool v);
     bool enableOpenProfile = false;
 
-    // Opens the user's profile through the world bus; nothing without a profile or a bus.
+    // Opens the user's profile through the kit host; nothing without a profile or a host that opens profiles.
     virtual void openProfile(platform::Event& e);
 
     // The answer of a profile lookup asked for `key`: shown only while key is still the data.

@@ -4,8 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/profile/ProfileHost.h"
@@ -20,12 +18,12 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/proxy/ItemPendingResponder.h"
 #include "texts/Shared.texts.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/PriceUtils.h"
 #include "uikit/model/ProductUtils.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -53,7 +51,7 @@ std::shared_ptr<Label> label(const char* style) {
 
 InteractionButton::InteractionButton() {
     setExplicitMinWidth(MIN_WIDTH);
-    user_ = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
+    user_ = kit::ownUser();
     try {
         if (user_)
             if (auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(user_->profile()))
@@ -146,7 +144,8 @@ void InteractionButton::loadProduct(const Text& id) {
     if (id != interactionId_) return;
     std::shared_ptr<ClientInteractionProduct> found;
     try {
-        auto products = IUserInteraction::Stub(Contexts::get(contexts::UserInteraction)).getInteractionProducts();
+        auto interactions = kit::interactions();
+        auto products = interactions ? interactions->getInteractionProducts() : nullptr;
         if (products) found = products->itemByKey(Value(id)).as<ClientInteractionProduct>();
     } catch (const ItemPendingError& pending) {
         ItemPendingError wait = pending;
@@ -227,18 +226,17 @@ bool InteractionButton::ownUserIsVip() const {
 void InteractionButton::showHint() {
     if (!product_ || !product_->isVip() || ownUserIsVip()) return;
     removeHint();
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = kit::bubbles();
     if (!bubbles) return;
-    hint_ =
-        bubbles->as<IBubbleManager>().createBubble(std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
-                                                   Text("auto"), Value(texts::toolbar::buyFromObjectVIPRestriction()));
+    hint_ = bubbles->createBubble(std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), Text("auto"),
+                                  Value(texts::toolbar::buyFromObjectVIPRestriction()));
 }
 
 void InteractionButton::removeHint() {
     if (!hint_) return;
     auto bubble = std::move(hint_);
     hint_.reset();
-    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(bubble);
+    if (auto bubbles = kit::bubbles()) bubbles->removeBubble(bubble);
 }
 
 }  // namespace kalvo

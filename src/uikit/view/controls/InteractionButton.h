@@ -25,7 +25,7 @@ public:
     static constexpr double MIN_WIDTH = 100;
     static constexpr double BUTTON_HEIGHT = 24;
 
-    // Reads the signed-on user from "com.kalvo::User".
+    // Asks the kit host for the signed-on user.
     InteractionButton();
     ~InteractionButton() override;
     static const ClassInfo& classInfoStatic();

@@ -1,13 +1,11 @@
 #include "uikit/view/controls/MinimizedItem.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/value/Runtime.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/SoundEffectMapping.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -115,8 +113,7 @@ void MinimizedItem::setHasNewMessage(bool v) {
         clearTint(CLEARED_ALPHA);
         return;
     }
-    if (auto sounds = Contexts::available(contexts::SoundEffect))
-        sounds->as<ISoundEffect>().playSound(Text(SoundEffectMapping::MINIMIZED_ITEM_NEW_MESSAGE));
+    if (auto sounds = kit::soundEffects()) sounds->playSound(Text(SoundEffectMapping::MINIMIZED_ITEM_NEW_MESSAGE));
     clearTint(1);
     tweens.killTweensOf(this);
     tweens.to(std::static_pointer_cast<Object>(shared_from_this()), PULSE_SECONDS,

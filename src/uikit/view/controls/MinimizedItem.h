@@ -13,8 +13,8 @@ namespace kalvo {
 // The entry of a minimised window in the minimise bar, 120 x 22: an icon (the style "icon", a
 // picture class or URL), the label and a close button that shows while the pointer is over the
 // entry (unless hideCloseButton). A click on the close button dispatches "close", anywhere else
-// "open". Setting hasNewMessage plays the new-message sound (when the sound-effect context is
-// there) and pulses a tint; clearing it leaves the entry at opacity 0.6 without tint.
+// "open". Setting hasNewMessage plays the new-message sound (when the kit host has the sound
+// effects) and pulses a tint; clearing it leaves the entry at opacity 0.6 without tint.
 class MinimizedItem : public uikit::Canvas {
 public:
     static constexpr const char* OPEN = "open";

@@ -1,17 +1,14 @@
 #include "uikit/view/controls/ObjectRefEditor.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/content/SimpleUriValidator.h"
 #include "platform/display/FocusEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/PerRuntime.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/proxy/ItemPendingResponder.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -207,13 +204,14 @@ void ObjectRefEditor::editReference() {
     // The nested editor works on a private copy; the shared cached object stays as it is.
     objectRef_->invalidate();
     objectRef_->unAttachInstanceFromCache();
-    IEditorHost::Stub(Contexts::get(contexts::EditorHost))
-        .editObject(Value(std::static_pointer_cast<Object>(objectRef_)));
+    auto editors = kit::editors();
+    if (!editors) return debugError(Text("no editor host for the reference"));
+    editors->editObject(Value(std::static_pointer_cast<Object>(objectRef_)));
 }
 
 void ObjectRefEditor::debugError(const Text& text) const {
-    if (auto errors = Contexts::available(contexts::ErrorManager))
-        errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, text);
+    if (auto errors = kit::errors())
+        errors->showErrorText(ErrorLevel::DEBUG, text);
     else
         logger().debug("{0}", {Value(text)});
 }

@@ -3,20 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/support/WireEventSource.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/ToolTipManager.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/model/SoundEffectMapping.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -41,8 +37,8 @@ ToolbarItem::ToolbarItem() {
 
 void ToolbarItem::createChildren() {
     platform::Canvas::createChildren();
-    // Silent for its whole life when the sound-effect context is not there now.
-    sounds_ = Contexts::available(contexts::SoundEffect);
+    // Silent for its whole life when the kit host has no sound effects now.
+    sounds_ = kit::soundEffects();
     itemIcon_->setStyle(Text("horizontalCenter"), Value(iconHorizonalCenter_));
     itemIcon_->setStyle(Text("verticalCenter"), Value(ICON_DROP));
     addChild(itemIcon_);
@@ -120,7 +116,7 @@ void ToolbarItem::updateDisplayList(double w, double h) {
 }
 
 void ToolbarItem::doRollOver(Event&) {
-    if (sounds_) sounds_->as<ISoundEffect>().playSound(Text(SoundEffectMapping::MOUSE_OVER_TOOLBAR_ITEM));
+    if (sounds_) sounds_->playSound(Text(SoundEffectMapping::MOUSE_OVER_TOOLBAR_ITEM));
     createToolTip();
     if (locked()) return;
     itemIcon_->setFilters(
@@ -172,9 +168,7 @@ Text HomeValueFormatter::format(double homeValue) const {
     return Text(out);
 }
 
-HomeValueToolbarItem::HomeValueToolbarItem() {
-    auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
-    profile_ = user ? user->profile() : nullptr;
+HomeValueToolbarItem::HomeValueToolbarItem(std::shared_ptr<IMyProfileInfo> profile) : profile_(std::move(profile)) {
     if (auto* events = dynamic_cast<WireEventSource*>(profile_.get()))
         homeValueChanged_ = events->addEventListener(Text("homeValueChanged"), [this](Event&) { showHomeValue(); });
     localeChanged_ =

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
@@ -14,13 +16,12 @@
 
 namespace kalvo {
 
-class CallProxy;
 class IMyProfileInfo;
 
 // An entry of the toolbar: a 50 x 55 clickable picture with a tooltip, locked while
 // currentLevel < levelBorder (a star with the lock and the required level, no hand cursor, the
 // disabled picture when one is given). Over an unlocked entry the picture glows and grows to
-// 1.2; the roll-over sound plays when the sound-effect context was there when the entry was
+// 1.2; the roll-over sound plays when the kit host had the sound effects when the entry was
 // initialised. Clicks are ordinary click events, also while locked: owners ignore those.
 class ToolbarItem : public platform::Canvas {
 public:
@@ -94,7 +95,7 @@ private:
     bool levelBorderChanged_ = false;
     bool currentLevelChanged_ = false;
     ToolTipPtr toolTip_;
-    std::shared_ptr<CallProxy> sounds_;
+    std::optional<ISoundEffect::Stub> sounds_;
     Subscription rollOver_, rollOut_, creationComplete_;
 };
 
@@ -109,13 +110,13 @@ public:
 };
 
 // The entry of the own stage view, which also shows the own home value under its picture; the
-// text follows every change of the value and of the language. Made by a member of
-// "com.kalvo::User" (Error "context com.kalvo::User does not exist" without that context).
+// text follows every change of the value and of the language. Its builder (the user's own
+// member) hands it the own profile; without one it shows 0.
 class HomeValueToolbarItem : public ToolbarItem {
 public:
     static constexpr double LABEL_TOP = 27;
 
-    HomeValueToolbarItem();
+    explicit HomeValueToolbarItem(std::shared_ptr<IMyProfileInfo> profile = nullptr);
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
 

@@ -1,13 +1,9 @@
 #include "uikit/view/windows/FacebookPostDialog.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
-#include "runtime/context/Contexts.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -109,17 +105,16 @@ void FacebookPostDialog::setFacebookPostResourceProvider(
 void FacebookPostDialog::post() {
     if (const auto& p = provider_) {
         // Only a client with the network has its controller: without it nothing is posted.
-        if (auto facebook = Contexts::available(contexts::FacebookController))
-            facebook->as<IFacebookController>().postToOwnFeed(
-                p->facebookMessage(), p->facebookName(), p->facebookCaption(), p->facebookDescription(),
-                p->facebookImageUrl(), p->facebookActionLink(), p->facebookQueryString(), p->trackingCode());
+        if (auto facebook = kit::socialNetwork())
+            facebook->postToOwnFeed(p->facebookMessage(), p->facebookName(), p->facebookCaption(),
+                                    p->facebookDescription(), p->facebookImageUrl(), p->facebookActionLink(),
+                                    p->facebookQueryString(), p->trackingCode());
         else
             logger().warn("no Facebook controller: the post is dropped");
         if (p->analyticsTrackGenlogAction())
-            if (auto analytics = Contexts::available(contexts::Analytics))
-                analytics->as<IAnalytics>().trackGenlog(p->analyticsTrackGenlogAction(),
-                                                        p->analyticsTrackGenlogObject(),
-                                                        p->analyticsTrackGenlogFunnelMeta());
+            if (auto analytics = kit::analytics())
+                analytics->trackGenlog(p->analyticsTrackGenlogAction(), p->analyticsTrackGenlogObject(),
+                                       p->analyticsTrackGenlogFunnelMeta());
     }
     close();
 }
@@ -131,8 +126,8 @@ void FacebookPostDialog::close() {
 void FacebookPostDialog::closed() {
     if (closing_) return;
     closing_ = true;
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UIComponent>(shared_from_this()));
+    if (auto screen = kit::screen())
+        screen->removeModalDialog(std::static_pointer_cast<UIComponent>(shared_from_this()));
     closing_ = false;
 }
 

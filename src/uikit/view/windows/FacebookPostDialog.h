@@ -17,7 +17,7 @@ class PostToSocialNetworkResourceProvider;
 // picture and a button that posts the provider's texts, picture, action link and query string to
 // the own feed and tracks the provider's click data. Its owner shows it through the GUI manager's
 // modal dialogs; the dialog removes itself there when it closes, also for a close event
-// dispatched on it.
+// dispatched on it. The network, the tracking and the screen come from the kit host.
 class FacebookPostDialog : public Canvas {
 public:
     static constexpr double WIDTH = 400;

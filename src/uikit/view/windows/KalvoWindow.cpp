@@ -247,7 +247,7 @@ void KalvoWindow::createChildren() {
         titleBar()->addChildAt(titleText_, 0);
     }
     if (isPersistentLayout) {
-        if (name().empty()) throw Error(Text(NO_AUTOMATION_NAME));
+        if (name().empty()) throw Error(Text("A KalvoWindow with persistent layout needs an automationName by force!"));
         restoreLayout();
     }
     if (!bubbleContainer_) {

@@ -45,8 +45,6 @@ public:
     static constexpr double ALPHA_INACTIVE = 1;
     static constexpr double HEADER_PADDING = 14;
     static constexpr const char* LAYOUT_STORE_PREFIX = "KalvoLayoutSetting_";
-    static constexpr const char* NO_AUTOMATION_NAME =
-        "A KalvoWindow with persistent layout needs an automationName by force!";
 
     // Direction codes of the pointer handling.
     static constexpr int cursorSizeNone = -1;

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/vm/KalvoVMGlobals.h"
@@ -17,8 +15,8 @@
 #include "platform/ui/managers/SystemManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/logging/IKalvoLogger.h"
+#include "uikit/view/KitHost.h"
 #include "uikit/view/controls/MinimizedItem.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
@@ -233,8 +231,8 @@ void KalvoWindow::onPointerOut(MouseEvent&) {
 }
 
 void KalvoWindow::onPress(MouseEvent& e) {
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().bringWindowToFront(std::static_pointer_cast<KalvoWindow>(shared_from_this()));
+    if (auto screen = kit::screen())
+        screen->bringWindowToFront(std::static_pointer_cast<KalvoWindow>(shared_from_this()));
     if (!resizable_ || isResizing_) return;
     const int direction = getCursorStyle(e);
     if (isEdge(direction)) startSizing(direction, e.stageX, e.stageY);

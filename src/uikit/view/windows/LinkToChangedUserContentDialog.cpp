@@ -1,10 +1,5 @@
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
 #include "core/external/PostStrategy.h"
 #include "core/external/SocialNetworkUtils.h"
 #include "core/features/FeatureHost.h"
@@ -17,9 +12,9 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/Uikit.texts.h"
+#include "uikit/view/KitHost.h"
 #include "uikit/view/windows/LinkToChangedUserContent.texts.h"
 
 namespace kalvo {
@@ -32,7 +27,7 @@ const Logger& logger() {
 
 // The own public link; empty when the user or the links are not there.
 Text ownVanityLink() {
-    auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
+    auto user = kit::ownUser();
     auto profile = user ? user->profile() : nullptr;
     const auto links = profile ? profile->linkInfo() : nullptr;
     if (auto own = std::dynamic_pointer_cast<MyLinkInfo>(links)) return own->vanityLink();
@@ -205,8 +200,8 @@ void LinkToChangedUserContentDialog::closed() {
     if (closing_) return;
     closing_ = true;
     postPartnerActivity();
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UIComponent>(shared_from_this()));
+    if (auto screen = kit::screen())
+        screen->removeModalDialog(std::static_pointer_cast<UIComponent>(shared_from_this()));
     if (publishTarget_ == "room") reenterRoom();
     freeSnapshot();
     closing_ = false;
@@ -224,7 +219,9 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
         return;
     }
     try {
-        const Text affiliate = IKalvoResourceManager::Stub(Contexts::get(contexts::ResourceManager)).affiliate();
+        auto locales = kit::locales();
+        if (!locales) throw Error(Text("no resource manager"));
+        const Text affiliate = locales->affiliate();
         if (affiliate.isNull() || affiliate.view().rfind("dorvas", 0) != 0) return;
         if (!partnerActivityPost_) throw Error(Text("no one to post it"));
         partnerActivityPost_(title, body);
@@ -235,11 +232,12 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
 }
 
 void LinkToChangedUserContentDialog::reenterRoom() {
-    auto user = IUserHost::Stub(Contexts::get(contexts::User)).authUser();
+    auto user = kit::ownUser();
     const Text room = user ? user->currentRoom() : Text();
-    if (room.isNull()) return;
+    auto world = kit::world();
+    if (room.isNull() || !world) return;
     // Left and entered again although it is the current room; its own controller sends the leave.
-    IWorldController::Stub(Contexts::get(contexts::WorldBus)).requestRoomChange(room, true, true, false, true);
+    world->requestRoomChange(room, true, true, false, true);
 }
 
 void LinkToChangedUserContentDialog::freeSnapshot() {

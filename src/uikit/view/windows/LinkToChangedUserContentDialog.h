@@ -22,7 +22,8 @@ class PostStrategy;
 // owner fills the provider and the post strategy and shows it through the GUI manager's modal
 // dialogs; the dialog removes itself there when it closes, for a close event dispatched on it
 // too. Closing may post the partner activity (through its owner, which makes the server call) and
-// re-enter the current room.
+// re-enter the current room. The user, the affiliate, the world and the screen come from the kit
+// host.
 class LinkToChangedUserContentDialog : public Canvas {
 public:
     static constexpr double WIDTH = 480;

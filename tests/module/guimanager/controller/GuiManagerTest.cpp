@@ -8,6 +8,7 @@
 #include "platform/ui/LayoutManager.h"
 #include "platform/value/Error.h"
 #include "support/ui/GuiManagerFixture.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo::testing {
 namespace {
@@ -281,6 +282,22 @@ TEST_F(GuiManagerScreenTest, TheClientCloseShutsTheScreen) {
     EXPECT_FALSE(extra->visible());
     EXPECT_TRUE(gui->extraUIs().empty());
     EXPECT_FALSE(proxy().hasModalDialog());
+}
+
+TEST_F(GuiManagerScreenTest, IsTheKitsHostSoAPressedWindowComesToTheFront) {
+    start();
+    EXPECT_EQ(kit::host().get(), static_cast<IKitHost*>(gui.get()));
+    auto big = named("big", window(300, 200));
+    auto small = named("small", window(100, 100));
+    proxy().addWindow(big, false);
+    proxy().addWindow(small, false);
+    ASSERT_EQ(names(*screen().windows), (std::vector<std::string>{"big", "small"}));
+    // Inside the big window, clear of the small one centred over it.
+    runMs(400);  // faded in: the windows take the pointer
+    const auto b = big->getBounds(nullptr);
+    ui.press(b.x + 30, b.y + b.height - 30);
+    ui.runFrames(1);
+    EXPECT_EQ(names(*screen().windows), (std::vector<std::string>{"small", "big"}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/BaseProfileRenderer.h"
@@ -54,6 +55,7 @@ protected:
     BaseProfileRendererTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         registerKitArt(ui.runtime().classes());
+        kitHost = testing::ContextsKitHost::install();
         host = ProfileHost::create(std::make_shared<FakeRpc>(recorder), ui.stagePtr());
         facade->createContext(contexts::ProfileManager, Text(), {}, {host});
     }
@@ -100,6 +102,7 @@ protected:
     static Value of(const std::shared_ptr<BaseProfileInfo>& r) { return Value(std::static_pointer_cast<Object>(r)); }
 
     UITestStage ui;
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::shared_ptr<testing::RecordingRPCManager> recorder = std::make_shared<testing::RecordingRPCManager>();
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);

@@ -24,6 +24,7 @@
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/bubbles/IBubble.h"
@@ -156,6 +157,7 @@ std::shared_ptr<BaseProfileInfo> compactProfile(const char* vip) {
 class InteractionButtonTest : public ::testing::Test {
 protected:
     InteractionButtonTest() {
+        kitHost = testing::ContextsKitHost::install();
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
         toolbar->set(Text("gratis"), Value("gratis"));
@@ -183,6 +185,7 @@ protected:
     }
 
     UITestStage ui;
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();

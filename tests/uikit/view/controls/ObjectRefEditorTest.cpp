@@ -23,6 +23,7 @@
 #include "runtime/mvc/KalvoFacade.h"
 #include "runtime/proxy/ObjectPoolManager.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/controls/ObjectRefEditor.h"
@@ -143,6 +144,7 @@ std::shared_ptr<ObjectRef> listed(const char* uri, bool content) {
 class ObjectRefEditorTest : public ::testing::Test {
 protected:
     ObjectRefEditorTest() {
+        kitHost = testing::ContextsKitHost::install();
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
         ObjectRefImpl::setInstanceCache(objects);
         facade->createContext(contexts::ErrorManager, Text(), {}, {errors});
@@ -176,6 +178,7 @@ protected:
     }
 
     UITestStage ui{400, 300};
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<Objects> objects = std::make_shared<Objects>();

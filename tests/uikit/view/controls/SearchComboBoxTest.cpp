@@ -21,6 +21,7 @@
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/ProfileServiceRpc.h"
 #include "support/client/RecordingRPCManager.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/Screen.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/model/ExternPersonData.h"
@@ -69,6 +70,7 @@ protected:
     SearchComboBoxTest() {
         registerClientTypeBridges(TypeBridges::of(screen.ui.runtime()));
         registerKitArt(screen.ui.runtime().classes());
+        kitHost = testing::ContextsKitHost::install();
         host = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(recorder), screen.ui.stagePtr());
         facade->createContext(contexts::ProfileManager, Text(), {}, {host});
     }
@@ -97,6 +99,7 @@ protected:
     }
 
     platform::Screen screen;
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::shared_ptr<testing::RecordingRPCManager> recorder = std::make_shared<testing::RecordingRPCManager>();
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);

@@ -17,6 +17,7 @@
 #include "platform/display/MouseEvent.h"
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/RecordingMember.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/windows/FacebookPostDialog.h"
@@ -36,6 +37,7 @@ class FacebookPostDialogTest : public ::testing::Test {
 protected:
     FacebookPostDialogTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
+        kitHost = testing::ContextsKitHost::install();
         facade->createContext(contexts::GuiManager, Text(), {},
                               {std::make_shared<RecordingMember<IGuiManager>>("GuiManager", calls)});
         facade->createContext(contexts::Analytics, Text(), {},
@@ -67,6 +69,7 @@ protected:
     }
 
     UITestStage ui{500, 400};
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<CallLog> calls = std::make_shared<CallLog>();

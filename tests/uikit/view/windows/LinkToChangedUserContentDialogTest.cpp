@@ -23,6 +23,7 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
@@ -100,6 +101,7 @@ class ShareDialogTest : public ::testing::Test {
 protected:
     ShareDialogTest() {
         registerClientTypeBridges(TypeBridges::of(ui.runtime()));
+        kitHost = testing::ContextsKitHost::install();
         auto toolbar = std::make_shared<ResourceBundle>(Text("en_US"), Text("toolbar"));
         for (const char* key :
              {"dorvasActivityRoomTitle", "dorvasActivityRoom", "dorvasActivityAvatarTitle", "dorvasActivityAvatar"})
@@ -130,6 +132,7 @@ protected:
     }
 
     UITestStage ui{500, 400};
+    std::shared_ptr<testing::ContextsKitHost> kitHost;
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "callproxy/interfaces/core/Core.gen.h"
+#include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+
+namespace kalvo {
+
+class IUserData;
+
+// What the kit's own controls ask of the client around them. Features build windows, dialogs,
+// toolbar and minimize-bar entries, profile rows, adverts and buttons everywhere, and the generic
+// editor makes reference editors by name, so the controls ask one host instead of a copy per
+// builder: the GUI manager, which owns the screen and its bars, sets itself as its runtime's kit
+// host when it starts. Each service is asked when it is needed, since a context may start after
+// the control; empty (or null) when it is not there, or while no host is set.
+class IKitHost {
+public:
+    virtual ~IKitHost() = default;
+
+    // --- windows and bar entries
+    // The sound effects of the toolbar's and the minimize bar's entries.
+    virtual std::optional<ISoundEffect::Stub> soundEffects() const = 0;
+    // The screen's windows: a pressed window comes to the front, a closed dialog leaves.
+    virtual std::optional<IGuiManager::Stub> screen() const = 0;
+    // The profiles a profile row opens.
+    virtual std::optional<IProfile2Controller::Stub> profiles() const = 0;
+    // The placeholders of an advert's address.
+    virtual std::optional<IPropertyManager::Stub> properties() const = 0;
+
+    // --- the share dialogs and the interaction buttons
+    // The signed-in user; null before sign-on.
+    virtual std::shared_ptr<IUserData> ownUser() const = 0;
+    // The social network's controller that a post goes to; a client without the network has none.
+    virtual std::optional<IFacebookController::Stub> socialNetwork() const = 0;
+    virtual std::optional<IAnalytics::Stub> analytics() const = 0;
+    // The locales' manager, which knows the affiliate the client runs for.
+    virtual std::optional<IKalvoResourceManager::Stub> locales() const = 0;
+    // The world, which enters rooms.
+    virtual std::optional<IWorldController::Stub> world() const = 0;
+    // The interactions on sale, by id.
+    virtual std::optional<IUserInteraction::Stub> interactions() const = 0;
+    // The bubbles a button's hint shows in.
+    virtual std::optional<IBubbleManager::Stub> bubbles() const = 0;
+
+    // --- reference editors
+    // The editor host that opens a nested editor.
+    virtual std::optional<IEditorHost::Stub> editors() const = 0;
+    virtual std::optional<IErrorManager::Stub> errors() const = 0;
+};
+
+namespace kit {
+
+// The kit host of the current runtime, or null while none is set (or it has ended).
+std::shared_ptr<IKitHost> host();
+// Held weakly: a host that ends leaves the kit without one.
+void setHost(std::weak_ptr<IKitHost> host);
+
+// The host's services, empty (or null) without a host.
+std::optional<ISoundEffect::Stub> soundEffects();
+std::optional<IGuiManager::Stub> screen();
+std::optional<IProfile2Controller::Stub> profiles();
+std::optional<IPropertyManager::Stub> properties();
+std::shared_ptr<IUserData> ownUser();
+std::optional<IFacebookController::Stub> socialNetwork();
+std::optional<IAnalytics::Stub> analytics();
+std::optional<IKalvoResourceManager::Stub> locales();
+std::optional<IWorldController::Stub> world();
+std::optional<IUserInteraction::Stub> interactions();
+std::optional<IBubbleManager::Stub> bubbles();
+std::optional<IEditorHost::Stub> editors();
+std::optional<IErrorManager::Stub> errors();
+
+}  // namespace kit
+
+}  // namespace kalvo

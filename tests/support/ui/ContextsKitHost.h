@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "runtime/context/Contexts.h"
+#include "uikit/view/KitHost.h"
+
+namespace kalvo::testing {
+
+// The typed stub of a context the test has started; empty when it is not there. Test hosts answer
+// with it as the members they stand in for answer with available<I>(name).
+template <class I>
+std::optional<typename I::Stub> availableStub(std::string_view name) {
+    auto proxy = Contexts::available(name);
+    if (!proxy) return std::nullopt;
+    return typename I::Stub(std::move(proxy));
+}
+
+// The kit host of a test that starts no GUI manager: it answers, as the GUI manager does, with the
+// contexts the test has started, so a test names the kit's services by starting their contexts.
+class ContextsKitHost : public IKitHost {
+public:
+    // Makes a host and sets it as the kit host of the current runtime; keep it for the test.
+    static std::shared_ptr<ContextsKitHost> install() {
+        auto host = std::make_shared<ContextsKitHost>();
+        kit::setHost(host);
+        return host;
+    }
+
+    std::optional<ISoundEffect::Stub> soundEffects() const override {
+        return availableStub<ISoundEffect>(contexts::SoundEffect);
+    }
+    std::optional<IGuiManager::Stub> screen() const override {
+        return availableStub<IGuiManager>(contexts::GuiManager);
+    }
+    std::optional<IProfile2Controller::Stub> profiles() const override {
+        return availableStub<IProfile2Controller>(contexts::WorldBus);
+    }
+    std::optional<IPropertyManager::Stub> properties() const override {
+        return availableStub<IPropertyManager>(contexts::PropertyManager);
+    }
+    std::shared_ptr<IUserData> ownUser() const override {
+        auto users = availableStub<IUserHost>(contexts::User);
+        return users ? users->authUser() : nullptr;
+    }
+    std::optional<IFacebookController::Stub> socialNetwork() const override {
+        return availableStub<IFacebookController>(contexts::FacebookController);
+    }
+    std::optional<IAnalytics::Stub> analytics() const override {
+        return availableStub<IAnalytics>(contexts::Analytics);
+    }
+    std::optional<IKalvoResourceManager::Stub> locales() const override {
+        return availableStub<IKalvoResourceManager>(contexts::ResourceManager);
+    }
+    std::optional<IWorldController::Stub> world() const override {
+        return availableStub<IWorldController>(contexts::WorldBus);
+    }
+    std::optional<IUserInteraction::Stub> interactions() const override {
+        return availableStub<IUserInteraction>(contexts::UserInteraction);
+    }
+    std::optional<IBubbleManager::Stub> bubbles() const override {
+        return availableStub<IBubbleManager>(contexts::BubbleManager);
+    }
+    std::optional<IEditorHost::Stub> editors() const override {
+        return availableStub<IEditorHost>(contexts::EditorHost);
+    }
+    std::optional<IErrorManager::Stub> errors() const override {
+        return availableStub<IErrorManager>(contexts::ErrorManager);
+    }
+};
+
+}  // namespace kalvo::testing
