@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/loader/ApplicationDomainHelper.h"
 #include "core/mapping/Mapping.h"
@@ -14,10 +12,10 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ClassObject.h"
 #include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/logging/ServerLog.h"
 #include "uikit/controller/ToolTipManagers.h"
 #include "uikit/model/ClassFactory.h"
+#include "uikit/view/KitHost.h"
 #include "uikit/view/images/KalvoAssetClip.h"
 
 namespace kalvo {
@@ -60,10 +58,8 @@ std::string displayPath(const DisplayObject& object) {
 
 // The signed-on user's profile id; 0 while nobody is signed on.
 int32_t signedOnProfileId() {
-    auto user = Contexts::available(contexts::User);
-    if (!user) return 0;
     try {
-        auto authUser = user->as<IUserHost>().authUser();
+        auto authUser = kit::ownUser();
         return authUser ? authUser->profileId() : 0;
     } catch (const Error& e) {
         logger().debug("no signed-on user for the image report: {0}", {Value(Text(e.what()))});

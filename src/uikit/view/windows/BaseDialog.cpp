@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
+#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
 namespace {
 
-// The stage height as the GUI manager reports it; without one, the dialog's own stage's.
+// The stage height as the kit host's screen reports it; without one, the dialog's own stage's.
 double stageHeightNow(const DisplayObject& dialog) {
-    if (auto gui = Contexts::available(contexts::GuiManager)) {
-        double h = gui->as<IGuiManager>().stageHeight();
+    if (auto screen = kit::screen()) {
+        double h = screen->stageHeight();
         if (std::isfinite(h)) return h;
     }
     if (const Stage* stage = dialog.stage()) return stage->stageHeight();
