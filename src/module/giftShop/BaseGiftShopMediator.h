@@ -115,6 +115,7 @@ private:
     // Primes the category tags through the cache once it is there.
     void primeTags();
     void onSendGift(Event& event);
+    void openPremiumMembershipDialog(Event& event);
     void onAddProduct(Event& event);
     void onClose(Event& event);
 

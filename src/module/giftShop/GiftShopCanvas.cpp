@@ -98,8 +98,10 @@ void GiftShopCanvas::createChildren() {
     listeners_.push_back(
         back_->addEventListener(Text(platform::MouseEvent::CLICK),
                                 weakly(weak, &GiftShopCanvas::hideMessageDialog, static_cast<Event*>(nullptr))));
-    listeners_.push_back(vip_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                [](Event&) { GiftGrantCanvas::openPremiumMembershipDialog(); }));
+    listeners_.push_back(
+        vip_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GiftShopCanvas* self) {
+                                   self->dispatchEvent(std::make_shared<Event>(Text(OPEN_PREMIUM_MEMBERSHIP), true));
+                               })));
 }
 
 void GiftShopCanvas::measure() {

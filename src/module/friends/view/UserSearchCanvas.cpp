@@ -8,7 +8,6 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/utils/UserTaskTrigger.h"
 #include "core/utils/UserTasks.h"
 #include "domain/Shared.gen.h"
@@ -29,7 +28,6 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
 #include "runtime/context/Contexts.h"
-#include "runtime/logging/ErrorLevel.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/PageableDataList.h"
 #include "uikit/view/controls/PageableDataPager.h"
@@ -261,8 +259,7 @@ void UserSearchCanvas::doSearch(bool first) {
                 request->setSex(std::make_shared<Sex>(Text("FEMALE")));
                 break;
             default:
-                if (auto errors = Contexts::available(contexts::ErrorManager))
-                    errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text("GENDER ERROR"));
+                dispatchEvent(std::make_shared<platform::Event>(Text(GENDER_UNKNOWN), true));
         }
     } else {
         request->setMinAge(0);
@@ -289,8 +286,7 @@ void UserSearchCanvas::nothingFoundChanged() {
 }
 
 void UserSearchCanvas::rowClicked() {
-    if (auto analytics = Contexts::available(contexts::Analytics))
-        analytics->as<IAnalytics>().trackPage(Text(PROFILE_OPEN_PAGE));
+    dispatchEvent(std::make_shared<platform::Event>(Text(PROFILE_OPENED), true));
 }
 
 void UserSearchCanvas::updateDisplayList(double w, double h) {

@@ -30,6 +30,10 @@ class UserSearchCanvas : public platform::Canvas {
 public:
     static constexpr std::string_view PAGE_PENDING = "pagePending";
     static constexpr std::string_view PROFILE_OPEN_PAGE = "/Client/userSearch/profile/open";
+    // Raised (bubbling) when a row of the results was clicked, so that the opening is counted.
+    static constexpr std::string_view PROFILE_OPENED = "userSearchProfileOpened";
+    // Raised (bubbling) when the sex chooser holds no known choice at a search.
+    static constexpr std::string_view GENDER_UNKNOWN = "userSearchGenderUnknown";
     static constexpr int32_t MAX_AGE = 99;
     static constexpr int32_t ADULT_AGE = 18;
     static constexpr int32_t YOUNGEST_AGE = 13;
