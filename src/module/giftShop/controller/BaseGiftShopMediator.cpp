@@ -1,4 +1,4 @@
-#include "module/giftShop/BaseGiftShopMediator.h"
+#include "module/giftShop/controller/BaseGiftShopMediator.h"
 
 #include <map>
 #include <stdexcept>
@@ -28,11 +28,11 @@
 #include "framework/shop/view/ProductItemRenderer.h"
 #include "framework/shop/view/ShopProductsTile.h"
 #include "module/giftShop/GiftShop.texts.h"
-#include "module/giftShop/GiftShopAlertPreviewCanvas.h"
-#include "module/giftShop/GiftShopCanvas.h"
-#include "module/giftShop/GiftShopCategoryData.h"
-#include "module/giftShop/GiftShopProducts.h"
-#include "module/giftShop/ShopCategoryChangeEvent.h"
+#include "module/giftShop/events/ShopCategoryChangeEvent.h"
+#include "module/giftShop/model/GiftShopCategoryData.h"
+#include "module/giftShop/view/GiftShopAlertPreviewCanvas.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
+#include "module/giftShop/view/GiftShopProducts.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/giftShop/GiftShopPanel.h"
+#include "module/giftShop/view/GiftShopPanel.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "uikit/model/TabConfig.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/giftShop/PageableGiftData.h"
+#include "module/giftShop/model/PageableGiftData.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 
