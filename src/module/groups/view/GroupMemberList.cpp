@@ -18,6 +18,7 @@
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberTabView.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/List.h"
@@ -76,6 +77,16 @@ GroupMemberList::GroupMemberList()
 }
 
 GroupMemberList::~GroupMemberList() = default;
+
+void GroupMemberList::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    // The rows are made again, each with the host.
+    list_->setItemRenderer([host = host_] {
+        auto row = std::make_shared<GroupMemberItemRenderer>();
+        row->setHost(host);
+        return std::static_pointer_cast<platform::UIComponent>(row);
+    });
+}
 
 void GroupMemberList::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
