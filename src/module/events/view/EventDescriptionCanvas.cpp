@@ -217,7 +217,7 @@ void EventDescriptionCanvas::setDetailedEventInfo(std::shared_ptr<FormatedDetail
     event_ = std::move(event);
     guestsChanged_ = {};
     if (event_) {
-        isOwnEvent_ = eventsui::ownProfileId() == event_->ownerProfileId();
+        isOwnEvent_ = eventsui::profileIdOf(host_ ? host_->ownUser() : nullptr) == event_->ownerProfileId();
         eventRoom_->setData(event_->isrn());
         eventDate_->setEventStartDate(event_->startTime());
         eventDate_->setEventEndDate(event_->endTime());

@@ -263,7 +263,7 @@ void EventGrid::landscapeClick(platform::Event& e, EventGridRow& row) {
     auto* cell = e.targetAs<EventGridItem>();
     if (!cell || !plainCell(*cell)) return;
     auto* mouse = dynamic_cast<platform::MouseEvent*>(&e);
-    if (mouse && mouse->ctrlKey && mouse->altKey && eventsui::holds("ADMIN")) {
+    if (mouse && mouse->ctrlKey && mouse->altKey && eventsui::holds(host_ ? host_->ownUser() : nullptr, "ADMIN")) {
         showAdminInfo(row.rowData());
         return;
     }

@@ -202,7 +202,8 @@ void EventPanel::cancelFailed() {
 }
 
 bool EventPanel::ownSelectedEvent() const {
-    return selectedEvent_ && selectedEvent_->id() != 0 && selectedEvent_->ownerProfileId() == eventsui::ownProfileId();
+    return selectedEvent_ && selectedEvent_->id() != 0 &&
+           selectedEvent_->ownerProfileId() == eventsui::profileIdOf(host_ ? host_->ownUser() : nullptr);
 }
 
 void EventPanel::setPortrait(bool v) {

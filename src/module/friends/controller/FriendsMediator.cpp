@@ -129,7 +129,8 @@ void FriendsMediator::initialize() {
     profileHost_ = ProfileHost::getInstance();
     clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                          weakly(&FriendsMediator::onClientClose));
-    window_ = FriendsListComponent::create();
+    auto users = available<IUserHost>(contexts::User);
+    window_ = FriendsListComponent::create(users ? users->authUser() : nullptr);
     auto tabs = std::make_shared<ArrayCollection>();
     auto search = std::make_shared<TabConfig>(Text("buttonBarSearch"));
     search->tabIcon = Value(Text("FriendsTabSearch"));

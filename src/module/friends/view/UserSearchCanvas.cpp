@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/utils/UserTaskTrigger.h"
 #include "core/utils/UserTasks.h"
@@ -27,7 +25,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/PageableDataList.h"
 #include "uikit/view/controls/PageableDataPager.h"
@@ -53,17 +50,12 @@ bool hasText(const Text& t) {
     return !t.isNull() && !t.view().empty();
 }
 
-std::shared_ptr<IUserData> ownUser() {
-    auto user = Contexts::available(contexts::User);
-    return user ? user->as<IUserHost>().authUser() : nullptr;
-}
-
 constexpr double ROW = 26;
 constexpr double GAP = 4;
 
 }  // namespace
 
-UserSearchCanvas::UserSearchCanvas() {
+UserSearchCanvas::UserSearchCanvas(std::shared_ptr<IUserData> ownUser) : ownUser_(std::move(ownUser)) {
     setPercentWidth(100);
     setPercentHeight(100);
     addState(platform::State{Text(PAGE_PENDING), Text(), {}});
@@ -152,7 +144,7 @@ void UserSearchCanvas::createChildren() {
 void UserSearchCanvas::buildAges() {
     int32_t age = 0;
     bool kick = false;
-    if (auto user = ownUser()) {
+    if (auto user = ownUser_) {
         if (auto profile = user->profile()) age = static_cast<int32_t>(profile->age());
         kick = user->hasPrivilege(Text("KICK"));
     }
@@ -213,7 +205,7 @@ void UserSearchCanvas::doFirstSearch() {
     setIsInsideAdvancedSearch(true);
     int32_t age = 0;
     Text sex;
-    if (auto user = ownUser())
+    if (auto user = ownUser_)
         if (auto profile = user->profile()) {
             age = static_cast<int32_t>(profile->age());
             if (profile->sex()) sex = profile->sex()->val();

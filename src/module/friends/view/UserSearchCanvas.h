@@ -11,6 +11,7 @@
 namespace kalvo {
 
 class CheckBox;
+class IUserData;
 class FriendsItem;
 class PageableDataList;
 class PageableDataPager;
@@ -39,7 +40,8 @@ public:
     static constexpr int32_t YOUNGEST_AGE = 13;
     static constexpr int32_t QUICK_MAX_AGE = 120;
 
-    UserSearchCanvas();
+    // The signed-on user, whose profile presets the filter, is handed by whoever makes the view.
+    explicit UserSearchCanvas(std::shared_ptr<IUserData> ownUser = nullptr);
     ~UserSearchCanvas() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -77,6 +79,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    std::shared_ptr<IUserData> ownUser_;
     void buildAges();
     void pendingChanged();
     void nothingFoundChanged();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
@@ -26,17 +25,11 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/WeakResponder.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::groups {
 
 namespace {
-
-std::shared_ptr<IUserData> signedOnUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
-}
 
 std::shared_ptr<GroupMemberData> memberAt(const platform::ArrayCollection& list, std::size_t i) {
     return list.getItemAt(i).as<GroupMemberData>();
@@ -239,7 +232,7 @@ void GroupMemberList::tabClicked(Order order) {
 // --- the viewer
 
 int32_t GroupMemberList::viewerProfileId() const {
-    auto user = signedOnUser();
+    auto user = host_ ? host_->ownUser() : nullptr;
     return user ? user->profileId() : 0;
 }
 
@@ -253,7 +246,7 @@ bool GroupMemberList::showsOwnGroup() const {
 }
 
 bool GroupMemberList::mayActOnOwnGroup() {
-    auto user = signedOnUser();
+    auto user = host_ ? host_->ownUser() : nullptr;
     auto profile = user ? user->profile() : nullptr;
     auto own = profile ? profile->groupMemberInfo() : nullptr;
     const Text ownGroup = own ? own->groupId() : Text();

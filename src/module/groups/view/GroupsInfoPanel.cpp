@@ -81,6 +81,7 @@ void GroupsInfoPanel::setHost(std::shared_ptr<IGroupsViewHost> host) {
     leftBoxIn_->setHost(host_);
     memberList_->setHost(host_);
     challengeStatus_->setHost(host_);
+    inviteUserView_->setHost(host_);
 }
 
 void GroupsInfoPanel::listenToParts() {
