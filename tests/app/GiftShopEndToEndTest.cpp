@@ -643,6 +643,26 @@ TEST_F(GiftShopEndToEndTest, TheGrantPanelFollowsVipStatusAndLevel) {
     }
 }
 
+// A user without VIP status presses the grant page's VIP button on the screen: the shop opens the
+// VIP dialog, which asks the server for its deals.
+TEST_F(GiftShopEndToEndTest, TheGrantPagesVipButtonOpensTheVipDialog) {
+    small.profileService().setUser(
+        {.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 30, .vipStatus = ""});
+    WorldClient ann(small, "ann");
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
+    auto canvas = openForBobba(ann);
+    ASSERT_TRUE(canvas);
+    ann.in([&] { click(canvas->toggleButtonBar()->getChildAt(3)); });
+    auto grant = canvas->grantCanvas();
+    ASSERT_TRUE(ann.settle([&] {
+        return ann.in([&] { return grant->vipButton()->visible() && grant->vipButton()->stage() != nullptr; });
+    }));
+    ann.advance(100);
+    EXPECT_EQ(world.callCount("AccountingService", "getVipBundles"), 0);
+    clickMiddle(ann, *grant->vipButton());
+    EXPECT_TRUE(ann.settle([&] { return world.callCount("AccountingService", "getVipBundles") == 1; }));
+}
+
 TEST_F(GiftShopEndToEndTest, AGrantMovesTheCoinsAndTheDailyLimitShowsWhatIsLeft) {
     small.accountingService().setGrantLimit(SmallWorld::kUserId, 250);
     WorldClient ann(small, "ann");
