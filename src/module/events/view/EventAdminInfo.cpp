@@ -28,7 +28,7 @@ EventAdminInfo::EventAdminInfo()
     name_->setName(Text("eventName"));
     id_->setName(Text("eventId"));
     closeButton_->setName(Text("closeButton"));
-    closeButton_->setLabel(Text("close"));
+    closeButton_->setLabel(texts::events::adminInfo_close());
 }
 
 void EventAdminInfo::createChildren() {
