@@ -24,14 +24,14 @@
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/ProductItemRenderer.h"
 #include "framework/shop/view/ShopProductsTile.h"
-#include "module/giftShop/GiftConfirmationCanvas.h"
-#include "module/giftShop/GiftGrantCanvas.h"
-#include "module/giftShop/GiftGrantEvent.h"
-#include "module/giftShop/GiftShopAlertPreviewCanvas.h"
-#include "module/giftShop/GiftShopCanvas.h"
-#include "module/giftShop/GiftShopMediator.h"
-#include "module/giftShop/GiftShopProducts.h"
-#include "module/giftShop/PetGiftShopMediator.h"
+#include "module/giftShop/controller/GiftShopMediator.h"
+#include "module/giftShop/controller/PetGiftShopMediator.h"
+#include "module/giftShop/events/GiftGrantEvent.h"
+#include "module/giftShop/view/GiftConfirmationCanvas.h"
+#include "module/giftShop/view/GiftGrantCanvas.h"
+#include "module/giftShop/view/GiftShopAlertPreviewCanvas.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
+#include "module/giftShop/view/GiftShopProducts.h"
 #include "module/world2/objects/resourceCache/ManageableResourceCacheManager.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/FocusEvent.h"
@@ -641,6 +641,26 @@ TEST_F(GiftShopEndToEndTest, TheGrantPanelFollowsVipStatusAndLevel) {
             EXPECT_EQ(panel->vipButton()->visible(), !c.vip);
         });
     }
+}
+
+// A user without VIP status presses the grant page's VIP button on the screen: the shop opens the
+// VIP dialog, which asks the server for its deals.
+TEST_F(GiftShopEndToEndTest, TheGrantPagesVipButtonOpensTheVipDialog) {
+    small.profileService().setUser(
+        {.id = SmallWorld::kUserId, .name = SmallWorld::kUserName, .level = 30, .vipStatus = ""});
+    WorldClient ann(small, "ann");
+    ASSERT_TRUE(ann.settle([&] { return inRoom(ann); }));
+    auto canvas = openForBobba(ann);
+    ASSERT_TRUE(canvas);
+    ann.in([&] { click(canvas->toggleButtonBar()->getChildAt(3)); });
+    auto grant = canvas->grantCanvas();
+    ASSERT_TRUE(ann.settle([&] {
+        return ann.in([&] { return grant->vipButton()->visible() && grant->vipButton()->stage() != nullptr; });
+    }));
+    ann.advance(100);
+    EXPECT_EQ(world.callCount("AccountingService", "getVipBundles"), 0);
+    clickMiddle(ann, *grant->vipButton());
+    EXPECT_TRUE(ann.settle([&] { return world.callCount("AccountingService", "getVipBundles") == 1; }));
 }
 
 TEST_F(GiftShopEndToEndTest, AGrantMovesTheCoinsAndTheDailyLimitShowsWhatIsLeft) {

@@ -30,7 +30,7 @@
 #include "framework/shopWorld/controller/WorldShopAssembler.h"
 #include "module/chat/ChatMediator.h"
 #include "module/chat/ChatPanel.h"
-#include "module/giftShop/PetGiftShopMediator.h"
+#include "module/giftShop/controller/PetGiftShopMediator.h"
 #include "module/petProfile/PawWithNumber.h"
 #include "module/petProfile/PetCategoryButton.h"
 #include "module/petProfile/PetFoodShopUI.h"

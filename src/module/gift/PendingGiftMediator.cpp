@@ -75,7 +75,7 @@ void PendingGiftMediator::accepted(const std::shared_ptr<Gift>& gift, bool hideG
     if (!lineItem) return;
     if (gift->senderProfileId() > 0 && socialDialogAvailable()) {
         auto dialog =
-            std::make_shared<UserToUserGiftModal>(lineItem, gift, weakly(&PendingGiftMediator::finishAcceptance));
+            std::make_shared<UserToUserGiftModal>(lineItem, gift, weakly(&PendingGiftMediator::giftDialogClosed));
         if (auto gui = available<IGuiManager>(contexts::GuiManager)) return gui->addModalDialog(dialog);
     }
     finishAcceptance(lineItem, gift);
@@ -98,6 +98,11 @@ bool PendingGiftMediator::socialDialogAvailable() const {
         swallow("com.kalvo.module.gift.PendingGiftMediator", "a page that cannot answer has no social dialog");
         return false;
     }
+}
+
+void PendingGiftMediator::giftDialogClosed(const std::shared_ptr<UserToUserGiftModal>& dialog) {
+    if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->removeModalDialog(dialog);
+    finishAcceptance(dialog->lineItem(), dialog->gift());
 }
 
 void PendingGiftMediator::finishAcceptance(const std::shared_ptr<ILineItem>& lineItem,

@@ -11,6 +11,7 @@
 namespace kalvo {
 
 class CallProxy;
+class UserToUserGiftModal;
 
 // The member "PendingGiftManager" of "com.kalvo::GiftManager": accepts received gifts at the gift
 // service, one acceptance per gift at a time, and has the inventory mark the item made from an
@@ -36,6 +37,7 @@ public:
     const std::vector<int32_t>& pendingGiftAccepts() const { return pendingGiftAccepts_; }
 
     // Marks the gift's item and updates its notification; the dialog of a user's gift calls it.
+    void giftDialogClosed(const std::shared_ptr<UserToUserGiftModal>& dialog);
     void finishAcceptance(const std::shared_ptr<ILineItem>& lineItem, const std::shared_ptr<Gift>& gift);
 
 private:

@@ -2,13 +2,9 @@
 
 #include <utility>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "platform/events/Event.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/DialogTextProvider.h"
 
 namespace kalvo {
@@ -26,9 +22,7 @@ UserToUserGiftModal::UserToUserGiftModal(std::shared_ptr<ILineItem> lineItem, st
 void UserToUserGiftModal::close() {
     auto finish = std::exchange(finish_, nullptr);
     if (!finish) return;
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<UserToUserGiftModal>(shared_from_this()));
-    finish(lineItem_, gift_);
+    finish(std::static_pointer_cast<UserToUserGiftModal>(shared_from_this()));
 }
 
 }  // namespace kalvo

@@ -16,6 +16,7 @@
 #include "module/groups/GroupCalls.h"
 #include "module/groups/Groups.texts.h"
 #include "module/groups/GroupsController.h"
+#include "module/groups/GroupsViewHost.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "module/groups/model/GroupChallengeHistoryData.h"
@@ -143,6 +144,8 @@ void GroupsMediator::insertLeagueDividers(platform::ArrayCollection& list) {
 
 void GroupsMediator::initialize() {
     window_ = std::make_shared<GroupsWindow>();
+    viewHost_ = std::make_shared<GroupsViewHost>();
+    window_->setHost(viewHost_);
     viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
     minimizedItem_ = std::make_shared<MinimizedItem>();
     minimizedItem_->setStyle(Text("icon"), Value(Text(std::string("com.kalvo.uikit.assets::") + MINIMIZED_ICON)));
@@ -334,6 +337,7 @@ void GroupsMediator::showCreationView() {
     window_->setGroupInfoData(emptyInfo(true));
     removeCreationBox();
     creationBox_ = std::make_shared<InfoBoxCreateGroup>();
+    creationBox_->setHost(viewHost_);
     if (auto panel = window_->groupsInfoPanel()) panel->leftBoxIn()->groupImageView()->setImageSource(nullptr);
     window_->container()->addChild(creationBox_);
     creationBox_->setIsAllowedToCreate(membership && membership->allowedToCreate());

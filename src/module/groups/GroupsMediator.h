@@ -29,6 +29,7 @@ namespace kalvo::groups {
 class ConfirmWarningLayer;
 class GroupReportLayer;
 class GroupsProxy;
+class GroupsViewHost;
 class GroupsWindow;
 class InviteUserModalDialogComponent;
 class InfoBoxCreateGroup;
@@ -159,6 +160,8 @@ private:
     void requestOverview(const Text& groupId);
     std::shared_ptr<MyGroupMemberInfo> membershipOf(const Value& answer) const;
 
+    // What the window's views ask for, handed to the window and the creation box.
+    std::shared_ptr<GroupsViewHost> viewHost_;
     std::shared_ptr<GroupsWindow> window_;
     std::shared_ptr<GroupsProxy> proxy_;
     std::shared_ptr<MinimizedItem> minimizedItem_;

@@ -43,6 +43,7 @@ protected:
     }
     std::shared_ptr<EventDescriptionCanvas> details() {
         auto d = ui.add(std::make_shared<EventDescriptionCanvas>());
+        d->setHost(host);
         d->setWidth(740);
         d->setHeight(360);
         ui.runFrames(1);
@@ -130,6 +131,7 @@ TEST_F(EventDetailsTest, TheGuestToggleShowsTheUndecidedAndThenTheConfirmedAgain
 
 TEST_F(EventDetailsTest, TheOrganiserBoxShowsOnlyTheOrganiserItStillAsksFor) {
     auto box = ui.add(std::make_shared<OrganisatorCanvas>());
+    box->setHost(host);
     box->setWidth(200);
     box->setOrganisatorId(1001);
     ui.runFrames(1);

@@ -30,6 +30,7 @@
 #include "domain/services/RoomManagementService.gen.h"
 #include "module/events/EventsClientClasses.gen.h"
 #include "module/events/controller/EventMediator.h"
+#include "module/events/controller/EventsViewHost.h"
 #include "module/events/model/FormatedDetailedEventInfo.h"
 #include "module/events/view/EventPanel.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -201,6 +202,8 @@ protected:
     std::shared_ptr<Application> app;
     std::shared_ptr<KalvoVMGlobals> globals;
     std::shared_ptr<EventMediator> mediator = std::make_shared<EventMediator>();
+    // What the mediator hands its window, for the forms tested on their own.
+    std::shared_ptr<EventsViewHost> host = std::make_shared<EventsViewHost>();
 };
 
 // The views of the events window on a stage of their own, beside the signed-on user, the profile
@@ -333,6 +336,8 @@ protected:
     std::shared_ptr<CallLog> log = client.log();
     std::shared_ptr<testing::RecordingRPCManager> profileRpc = std::make_shared<testing::RecordingRPCManager>();
     std::shared_ptr<ProfileHost> profiles;
+    // What the events window's mediator hands its views.
+    std::shared_ptr<EventsViewHost> host = std::make_shared<EventsViewHost>();
     std::vector<Subscription> listening_;
 };
 

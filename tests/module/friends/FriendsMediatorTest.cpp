@@ -20,6 +20,7 @@
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/Named.h"
 
@@ -70,6 +71,22 @@ TEST_F(FriendsRoomListTest, FriendsComeFirstUnderTheirHeaderThenTheOthersByLower
         // The window's list shows one entry per row, headers by their text.
         EXPECT_EQ(shownNames(), c.list);
     }
+}
+
+// Alone in the room, the teaser's button asks the window's mediator, which has the world bus
+// open the room chooser.
+TEST_F(FriendsRoomListTest, TheTeasersRoomButtonOpensTheRoomChooser) {
+    Contexts::available(contexts::WorldBus)
+        ->facade()
+        ->registerCommand(Text("showRoomChooser"),
+                          std::make_shared<profiletest::RecordingBusFactory>("showRoomChooser", bus));
+    setRoom({kOwnId});
+    startFriends();
+    mediator->window()->initialize();
+    auto button = testing::named<platform::Button>(*mediator->window()->teaser(), "buttonRoomChange");
+    ASSERT_TRUE(button->visible());
+    button->dispatchEvent(std::make_shared<platform::MouseEvent>(Text(platform::MouseEvent::CLICK), true));
+    EXPECT_EQ(busCalls("showRoomChooser").size(), 1u);
 }
 
 TEST_F(FriendsRoomListTest, EnteringAndLeavingUsersTakeTheirPlaceAndTheFriendsHeaderFollowsTheCount) {

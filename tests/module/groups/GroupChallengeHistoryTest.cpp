@@ -106,6 +106,7 @@ class GroupChallengeHistoryTest : public testing::ChallengeTest {
 protected:
     std::shared_ptr<ExpandingItemRenderer> row(const std::shared_ptr<GroupChallengeHistoryData>& item) {
         auto r = ui.add(std::make_shared<ExpandingItemRenderer>());
+        r->setHost(host);
         r->setWidth(560);
         r->setData(item);
         ui.validate();
@@ -125,6 +126,7 @@ TEST_F(GroupChallengeHistoryTest, WithoutChallengesThePanelShowsTheTextOfTheOwnO
         SCOPED_TRACE(::testing::Message() << "own " << c.own << " flag first " << c.flagFirst << " list " << c.withList
                                           << " entries " << c.withEntries);
         auto panel = ui.add(std::make_shared<GroupsChallengeHistoryPanel>());
+        panel->setHost(host);
         auto list = std::make_shared<platform::ArrayCollection>();
         if (c.withEntries) list->addItem(Value(std::static_pointer_cast<Object>(entry({}))));
         if (c.flagFirst) panel->setIsOwnGroup(c.own);

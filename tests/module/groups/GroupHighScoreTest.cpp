@@ -65,6 +65,7 @@ class GroupHighScoreTest : public testing::ChallengeTest {
 protected:
     std::shared_ptr<GroupHighScorePanel> panel() {
         auto p = ui.add(std::make_shared<GroupHighScorePanel>());
+        p->setHost(host);
         p->setWidth(760);
         p->setHeight(480);
         return p;

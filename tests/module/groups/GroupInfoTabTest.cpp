@@ -62,6 +62,7 @@ class GroupInfoTabTest : public testing::GroupWindowTest {
 protected:
     std::shared_ptr<GroupsInfoPanel> panel() {
         auto p = ui.add(std::make_shared<GroupsInfoPanel>());
+        p->setHost(host);
         p->setActualSize(780, 480);
         ui.validate();
         return p;
@@ -78,6 +79,7 @@ protected:
     std::shared_ptr<GroupMemberList> table(const char* viewerGroup, const char* viewerRole,
                                            const std::vector<Member>& list, double total = 0) {
         auto t = ui.add(std::make_shared<GroupMemberList>());
+        t->setHost(host);
         t->setActualSize(600, 300);
         t->setUserGroupMemberInfo(membership(viewerGroup, viewerRole));
         t->setGroupId(Text("g1"));
@@ -182,6 +184,7 @@ TEST_F(GroupInfoTabTest, OnlyOfficersAndAboveOfTheShownGroupMayInvite) {
 
 TEST_F(GroupInfoTabTest, AVisitorLeadingAnotherGroupGetsNoEditPictureOrDeleteControls) {
     auto box = ui.add(std::make_shared<InfoLeftBoxIn>());
+    box->setHost(host);
     box->setUserGroupMemberInfo(membership("g2", "LEADER"));
     box->setGroupInfoData(info("g1"));
     EXPECT_FALSE(box->isMember());
@@ -232,6 +235,7 @@ TEST_F(GroupInfoTabTest, TheLeagueBarCountsFromTheLeagueReachedToTheNext) {
 TEST_F(GroupInfoTabTest, RenamingSendsOnlyAChangedCleanNameAndShowsATakenName) {
     memberOf("g1", "LEADER");
     auto box = ui.add(std::make_shared<InfoLeftBoxIn>());
+    box->setHost(host);
     box->setUserGroupMemberInfo(membership("g1", "LEADER"));
     box->setGroupInfoData(info("g1"));
     std::vector<std::string> raised;
@@ -289,6 +293,7 @@ TEST_F(GroupInfoTabTest, AWindowOfAGroupThatIsNoLongerTheUsersSendsNoRename) {
     // The profile's membership moved on to g3 meanwhile.
     memberOf("g3", "LEADER");
     auto box = ui.add(std::make_shared<InfoLeftBoxIn>());
+    box->setHost(host);
     box->setUserGroupMemberInfo(membership("g1", "LEADER"));
     box->setGroupInfoData(info("g1"));
     int reloads = 0;
@@ -318,6 +323,7 @@ TEST_F(GroupInfoTabTest, TheCreationBoxShowsThePriceOrComingSoon) {
     for (const auto& c : cases) {
         profiles->add(7, c.vip);
         auto box = ui.add(std::make_shared<groups::InfoBoxCreateGroup>());
+        box->setHost(host);
         box->setIsAllowedToCreate(c.allowed);
         ui.validate();
         auto& request = client.last("getProductsBySku");
@@ -488,6 +494,7 @@ TEST_F(GroupInfoTabTest, AKickRemovesTheMemberAndKeepsTheMarks) {
 
 TEST_F(GroupInfoTabTest, ARowShowsTheContributionWhileTheChallengeRunsAndGreyWithoutData) {
     auto row = ui.add(std::make_shared<groups::GroupMemberItemRenderer>());
+    row->setHost(host);
     row->setActualSize(600, 50);
     auto role = std::make_shared<GroupRole>(Text("OFFICER"));
     auto icon = makeObject();
@@ -520,6 +527,7 @@ TEST_F(GroupInfoTabTest, ARowShowsTheContributionWhileTheChallengeRunsAndGreyWit
 
 TEST_F(GroupInfoTabTest, ARowTellsAClickOnThePersonFromAClickElsewhere) {
     auto row = ui.add(std::make_shared<groups::GroupMemberItemRenderer>());
+    row->setHost(host);
     row->setWidth(600);
     auto role = std::make_shared<GroupRole>(Text("MEMBER"));
     row->setData(Value(std::make_shared<GroupMemberData>(

@@ -25,6 +25,7 @@
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
 #include "module/groups/GroupCalls.h"
+#include "module/groups/GroupsViewHost.h"
 #include "module/groups/model/GroupChallengeData.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MouseEvent.h"
@@ -227,6 +228,8 @@ protected:
     // The server calls views on the stage raise are made as the groups mediator makes them.
     std::shared_ptr<groups::GroupCalls> calls = std::make_shared<groups::GroupCalls>();
     std::vector<Subscription> answering = calls->answerOn(ui.stage());
+    // What the groups mediator hands its window, for the views tested on their own.
+    std::shared_ptr<groups::GroupsViewHost> host = std::make_shared<groups::GroupsViewHost>();
 };
 
 // A bubble the recording bubble manager hands out: a canvas placed on the stage where it was

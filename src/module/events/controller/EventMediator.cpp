@@ -20,6 +20,7 @@
 #include "module/events/EventsClientClasses.gen.h"
 #include "module/events/controller/EventCommitManager.h"
 #include "module/events/controller/EventInvitationManager.h"
+#include "module/events/controller/EventsViewHost.h"
 #include "module/events/events/EventCommitEvent.h"
 #include "module/events/events/InviteUsersEvent.h"
 #include "module/events/events/ParticipationAnswerEvent.h"
@@ -90,6 +91,7 @@ void EventMediator::initialize() {
     clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                          weakly(&EventMediator::clientClosed));
     window_ = EventPanel::create();
+    window_->setHost(std::make_shared<EventsViewHost>());
     auto tabs = std::make_shared<ArrayCollection>();
     for (const char* label : {"allEvents", "myEvents", "newEventButton"}) {
         auto tab = std::make_shared<TabConfig>(Text(label));

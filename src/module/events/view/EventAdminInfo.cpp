@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/events/Events.texts.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 
@@ -31,7 +28,7 @@ EventAdminInfo::EventAdminInfo()
     name_->setName(Text("eventName"));
     id_->setName(Text("eventId"));
     closeButton_->setName(Text("closeButton"));
-    closeButton_->setLabel(Text("close"));
+    closeButton_->setLabel(texts::events::adminInfo_close());
 }
 
 void EventAdminInfo::createChildren() {
@@ -58,10 +55,7 @@ void EventAdminInfo::setEventData(std::shared_ptr<EventInfo> e) {
 }
 
 void EventAdminInfo::close() {
-    auto gui = Contexts::available(contexts::GuiManager);
-    if (!gui) return;
-    gui->as<IGuiManager>().removeChromelessWindow(std::static_pointer_cast<platform::UIComponent>(shared_from_this()),
-                                                  false);
+    if (host_) host_->closeBox(std::static_pointer_cast<platform::UIComponent>(shared_from_this()));
 }
 
 }  // namespace kalvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "domain/profile/EventInfo.gen.h"
 #include "platform/ui/containers/Box.h"
@@ -8,6 +9,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 namespace platform {
 class Button;
 class Label;
@@ -21,6 +23,9 @@ public:
     ~EventAdminInfo() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host) { host_ = std::move(host); }
 
     const std::shared_ptr<EventInfo>& eventData() const { return eventData_; }
     void setEventData(std::shared_ptr<EventInfo> e);
@@ -37,6 +42,7 @@ private:
     std::shared_ptr<platform::Button> closeButton_;
     Subscription closeClick_;
     bool built_ = false;
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

@@ -1,7 +1,6 @@
 #include "module/events/view/EventDescriptionCanvas.h"
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
@@ -12,6 +11,7 @@
 #include "module/events/view/EventRoomItemRenderer.h"
 #include "module/events/view/EventUserItemRenderer.h"
 #include "module/events/view/EventsText.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "module/events/view/OrganisatorCanvas.h"
 #include "module/events/view/ParticipationQuestionCanvas.h"
 #include "platform/display/MouseEvent.h"
@@ -20,7 +20,6 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/TabConfig.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/controls/PageableDataList.h"
@@ -218,7 +217,7 @@ void EventDescriptionCanvas::setDetailedEventInfo(std::shared_ptr<FormatedDetail
     event_ = std::move(event);
     guestsChanged_ = {};
     if (event_) {
-        isOwnEvent_ = eventsui::ownProfileId() == event_->ownerProfileId();
+        isOwnEvent_ = eventsui::profileIdOf(host_ ? host_->ownUser() : nullptr) == event_->ownerProfileId();
         eventRoom_->setData(event_->isrn());
         eventDate_->setEventStartDate(event_->startTime());
         eventDate_->setEventEndDate(event_->endTime());
@@ -331,11 +330,16 @@ void EventDescriptionCanvas::showButtons() {
     invalidateDisplayList();
 }
 
+void EventDescriptionCanvas::setHost(std::shared_ptr<IEventsViewHost> host) {
+    host_ = std::move(host);
+    eventRoom_->setHost(host_);
+    eventOrganisator_->setHost(host_);
+}
+
 void EventDescriptionCanvas::goToRoom() {
     const auto& room = eventRoom_->roomInfo();
     if (!room || room->isrn().isNull() || room->isrn().empty()) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IWorldController>().requestRoomChange(room->isrn(), true);
+    if (host_) host_->goToRoom(room->isrn());
 }
 
 void EventDescriptionCanvas::updateDisplayList(double w, double h) {

@@ -11,6 +11,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 class DateAndTimeCanvas;
 class EventImage;
 class EventRoomItemRenderer;
@@ -49,6 +50,9 @@ public:
     ~EventDescriptionCanvas() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host);
 
     const std::shared_ptr<FormatedDetailedEventInfo>& detailedEventInfo() const { return event_; }
     void setDetailedEventInfo(std::shared_ptr<FormatedDetailedEventInfo> event);
@@ -144,6 +148,7 @@ private:
     Subscription guestsChanged_;
     Subscription guestsPending_;
     bool built_ = false;
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

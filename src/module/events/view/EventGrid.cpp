@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/utils/TimeUtils.h"
 #include "module/events/events/EventRowClickedEvent.h"
@@ -14,13 +11,13 @@
 #include "module/events/view/EventRoomItemRenderer.h"
 #include "module/events/view/EventTimes.h"
 #include "module/events/view/EventsText.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Date.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/BaseProfileRenderer.h"
 
 namespace kalvo {
@@ -57,7 +54,8 @@ std::string idOf(const EventInfo& e) {
 }
 
 // The content of one column type for an event.
-std::shared_ptr<platform::UIComponent> content(std::string_view type, const EventInfo& e) {
+std::shared_ptr<platform::UIComponent> content(std::string_view type, const EventInfo& e,
+                                               const std::shared_ptr<IEventsViewHost>& host) {
     if (type == "time") return label(timeText(e.startTime()), Text("EventTime_" + idOf(e)));
     if (type == "date") return label(dateText(e.startTime()), Text("EventDate_" + idOf(e)));
     if (type == "timeDate") {
@@ -72,6 +70,7 @@ std::shared_ptr<platform::UIComponent> content(std::string_view type, const Even
         room->isInsideList = true;
         room->setHeight(28);
         room->setData(e.isrn());
+        room->setHost(host);
         return room;
     }
     if (type == "organisator") {
@@ -163,6 +162,12 @@ void EventGrid::setGridDataProvider(std::vector<std::shared_ptr<EventInfo>> even
     }
 }
 
+void EventGrid::setHost(std::shared_ptr<IEventsViewHost> host) {
+    host_ = std::move(host);
+    // The rooms of the rows shown so far take it too.
+    for (const auto& row : rows()) fillRow(*row);
+}
+
 std::shared_ptr<EventGridRow> EventGrid::buildRow(const std::shared_ptr<EventInfo>& event) {
     auto row = std::make_shared<EventGridRow>();
     row->setRowData(event);
@@ -187,7 +192,7 @@ void EventGrid::fillRow(EventGridRow& row) {
             const bool own = handlesOwnClicks(column.type);
             cell->setMouseChildren(own);
             if (!own) cell->setStyle(Text("paddingLeft"), Value(5.0));
-            auto inner = content(column.type, e);
+            auto inner = content(column.type, e, host_);
             if (column.type == std::string_view("appointments"))
                 inner->setStyle(Text("textAlign"), Value(Text("center")));
             cell->addChild(inner);
@@ -210,8 +215,8 @@ void EventGrid::fillRow(EventGridRow& row) {
         canvas->setVerticalScrollPolicy(ScrollPolicy::Off);
         canvas->setWidth(widths[i]);
         canvas->setHeight(kPortraitRowHeight);
-        auto upper = content(types[i].first, e);
-        auto lower = content(types[i].second, e);
+        auto upper = content(types[i].first, e, host_);
+        auto lower = content(types[i].second, e, host_);
         upper->setWidth(widths[i]);
         lower->setWidth(types[i].second == std::string_view("organisator") ? widths[i] - 1 : widths[i]);
         lower->setY(30);
@@ -258,7 +263,7 @@ void EventGrid::landscapeClick(platform::Event& e, EventGridRow& row) {
     auto* cell = e.targetAs<EventGridItem>();
     if (!cell || !plainCell(*cell)) return;
     auto* mouse = dynamic_cast<platform::MouseEvent*>(&e);
-    if (mouse && mouse->ctrlKey && mouse->altKey && eventsui::holds("ADMIN")) {
+    if (mouse && mouse->ctrlKey && mouse->altKey && eventsui::holds(host_ ? host_->ownUser() : nullptr, "ADMIN")) {
         showAdminInfo(row.rowData());
         return;
     }
@@ -299,8 +304,9 @@ void EventGrid::rollOver(platform::Event& e, EventGridRow& row, bool over) {
 
 void EventGrid::showAdminInfo(const std::shared_ptr<EventInfo>& event) {
     adminInfo_ = std::make_shared<EventAdminInfo>();
+    adminInfo_->setHost(host_);
     adminInfo_->setEventData(event);
-    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().addChromelessWindow(adminInfo_);
+    if (host_) host_->showBox(adminInfo_);
     adminInfo_->validateNow();
     platform::Stage* s = stage();
     const double sw = s ? s->stageWidth() : 0, sh = s ? s->stageHeight() : 0;

@@ -9,6 +9,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 class EventAdminInfo;
 class EventGridItem;
 class EventGridRow;
@@ -31,6 +32,9 @@ public:
     ~EventGrid() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host);
 
     const std::vector<std::shared_ptr<EventInfo>>& gridDataProvider() const { return events_; }
     void setGridDataProvider(std::vector<std::shared_ptr<EventInfo>> events);
@@ -69,6 +73,7 @@ private:
     // Per data row: its click, and in landscape its roll-over listeners.
     std::vector<std::vector<Subscription>> rowListening_;
     Subscription texts_;
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/EventInfo.gen.h"
@@ -19,6 +18,7 @@
 #include "module/events/view/EventInvitationCanvas.h"
 #include "module/events/view/EventTimes.h"
 #include "module/events/view/EventsText.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "module/events/view/NewEventCanvas.h"
 #include "module/events/view/TopEventCanvas.h"
 #include "platform/display/MouseEvent.h"
@@ -31,7 +31,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/controls/IconToggleButtonBar.h"
 #include "uikit/view/controls/PageableDataPager.h"
@@ -203,7 +202,8 @@ void EventPanel::cancelFailed() {
 }
 
 bool EventPanel::ownSelectedEvent() const {
-    return selectedEvent_ && selectedEvent_->id() != 0 && selectedEvent_->ownerProfileId() == eventsui::ownProfileId();
+    return selectedEvent_ && selectedEvent_->id() != 0 &&
+           selectedEvent_->ownerProfileId() == eventsui::profileIdOf(host_ ? host_->ownUser() : nullptr);
 }
 
 void EventPanel::setPortrait(bool v) {
@@ -220,8 +220,7 @@ void EventPanel::refresh() {
 
 void EventPanel::toggleTopEvent() {
     // The right is asked again at the moment of the click: it may have been taken away.
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto user = host_ ? host_->ownUser() : nullptr;
     if (!user || !user->hasPrivilege(Text("EDIT_EVENTS")) || !selectedEvent_) return;
     auto form = std::make_shared<EventUpdateForm>();
     form->initForm(selectedEvent_->getAsEventInfo(), nullptr, nullptr, nullptr);
@@ -324,8 +323,23 @@ void EventPanel::createChildren() {
     mainContainer_->addChild(newEventCanvas_);
     // The question lies over the window's content.
     mainContainer_->addChild(eventCancelCanvas_);
+    handHost();
     bindList();
     showViews();
+}
+
+void EventPanel::setHost(std::shared_ptr<IEventsViewHost> host) {
+    host_ = std::move(host);
+    handHost();
+}
+
+void EventPanel::handHost() {
+    // The parts are made when the window is first shown; they take the host then.
+    if (!listView_) return;
+    topEventCanvas_->setHost(host_);
+    eventGrid_->setHost(host_);
+    eventDescriptionCanvas_->setHost(host_);
+    newEventCanvas_->setHost(host_);
 }
 
 void EventPanel::updateDisplayList(double w, double h) {

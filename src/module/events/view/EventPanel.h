@@ -9,6 +9,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 class EventCancelCanvas;
 class EventDescriptionCanvas;
 class EventGrid;
@@ -69,6 +70,9 @@ public:
     ~EventPanel() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host);
 
     // --- data the mediator sets
     const std::shared_ptr<ArrayCollection>& tabConfigs() const { return tabConfigs_; }
@@ -158,6 +162,9 @@ private:
     std::shared_ptr<platform::Button> refreshButton_;
     std::vector<Subscription> listening_;
     Subscription listChanges_;
+    // Hands the host to the parts, once they are made.
+    void handHost();
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

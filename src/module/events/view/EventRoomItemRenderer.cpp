@@ -1,17 +1,16 @@
 #include "module/events/view/EventRoomItemRenderer.h"
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/room/RoomDescriptions.gen.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 
@@ -64,7 +63,7 @@ void EventRoomItemRenderer::setRoomInfo(std::shared_ptr<BaseRoomDescription> inf
 void EventRoomItemRenderer::click(platform::Event& event) {
     event.stopPropagation();
     if (!roomInfo_ || data_.isNull() || data_.empty()) return;
-    if (auto bus = Contexts::available(contexts::WorldBus)) bus->as<IWorldController>().requestRoomChange(data_, true);
+    if (host_) host_->goToRoom(data_);
 }
 
 void EventRoomItemRenderer::hover(bool over) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
@@ -8,6 +9,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 class BaseRoomDescription;
 namespace platform {
 class Label;
@@ -25,6 +27,9 @@ public:
     ~EventRoomItemRenderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host) { host_ = std::move(host); }
 
     const Text& data() const { return data_; }
     void setData(const Text& isrn);
@@ -54,6 +59,7 @@ private:
     bool over_ = false;
     bool insideListAtStart_ = false;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

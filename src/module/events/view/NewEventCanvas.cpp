@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/external/DeviceMedia.h"
 #include "core/features/FeatureHost.h"
@@ -21,6 +20,7 @@
 #include "module/events/view/EventMinuteComboBox.h"
 #include "module/events/view/EventRoomComboBox.h"
 #include "module/events/view/EventTimes.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
@@ -35,7 +35,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/controller/LocalFileRetriever.h"
 #include "uikit/view/images/ImageCropper.h"
 
@@ -228,8 +227,7 @@ bool NewEventCanvas::parseDate(const Text& text, const Text&, double& dayStartMs
 }
 
 bool NewEventCanvas::accountOldEnough() const {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto user = host_ ? host_->ownUser() : nullptr;
     auto profile = user ? user->profile() : nullptr;
     // A profile that does not tell its account's age is not held back.
     if (!profile || !std::isfinite(profile->accountInfoSince())) return true;

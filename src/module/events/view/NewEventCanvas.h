@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "module/events/events/EventCommitEvent.h"
@@ -10,6 +11,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 class EventDateField;
 class EventDurationComboBox;
 class EventHourComboBox;
@@ -50,6 +52,9 @@ public:
     ~NewEventCanvas() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host) { host_ = std::move(host); }
 
     // A new event for id 0, else that event to edit; none drops the form and the pictures.
     const std::shared_ptr<FormatedDetailedEventInfo>& selectedEvent() const { return selectedEvent_; }
@@ -148,6 +153,7 @@ private:
     std::vector<std::shared_ptr<platform::Label>> labels_;
     std::vector<Subscription> listening_;
     std::vector<Subscription> formListening_;
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

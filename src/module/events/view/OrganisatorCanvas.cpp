@@ -1,11 +1,11 @@
 #include "module/events/view/OrganisatorCanvas.h"
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/events/view/EventsText.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/containers/Container.h"
@@ -13,7 +13,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/LinkLabel.h"
 #include "uikit/view/images/ProfileImage.h"
 
@@ -114,8 +113,7 @@ void OrganisatorCanvas::readTitle() {
 void OrganisatorCanvas::click(platform::Event& event) {
     event.stopPropagation();
     if (!profileInfo_) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(static_cast<int32_t>(profileInfo_->profileId()));
+    if (host_) host_->showProfile(static_cast<int32_t>(profileInfo_->profileId()));
 }
 
 void OrganisatorCanvas::hover(bool over) {

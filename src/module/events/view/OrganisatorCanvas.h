@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/containers/Canvas.h"
@@ -8,6 +9,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 class IBaseProfileInfo;
 class ProfileImage;
 namespace platform {
@@ -27,6 +29,9 @@ public:
     ~OrganisatorCanvas() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host) { host_ = std::move(host); }
 
     double organisatorId() const { return organisatorId_; }
     void setOrganisatorId(double id);
@@ -61,6 +66,7 @@ private:
     std::shared_ptr<platform::Label> nickname_;
     std::vector<Subscription> listening_;
     bool built_ = false;
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

@@ -4,6 +4,7 @@
 #include "module/events/view/DateAndTimeCanvas.h"
 #include "module/events/view/EventImage.h"
 #include "module/events/view/EventRoomItemRenderer.h"
+#include "module/events/view/IEventsViewHost.h"
 #include "module/events/view/OrganisatorCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/containers/Container.h"
@@ -41,6 +42,12 @@ TopEventCanvas::TopEventCanvas()
     details_->addChild(room_);
     details_->addChild(time_);
     details_->addChild(organiser_);
+}
+
+void TopEventCanvas::setHost(std::shared_ptr<IEventsViewHost> host) {
+    host_ = std::move(host);
+    room_->setHost(host_);
+    organiser_->setHost(host_);
 }
 
 void TopEventCanvas::createChildren() {

@@ -9,6 +9,7 @@
 
 namespace kalvo {
 
+class IEventsViewHost;
 class DateAndTimeCanvas;
 class EventImage;
 class EventRoomItemRenderer;
@@ -31,6 +32,9 @@ public:
     ~TopEventCanvas() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IEventsViewHost).
+    void setHost(std::shared_ptr<IEventsViewHost> host);
 
     const std::shared_ptr<EventInfo>& formatedEventData() const { return event_; }
     void setFormatedEventData(std::shared_ptr<EventInfo> e);
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<OrganisatorCanvas> organiser_;
     Subscription click_;
     bool built_ = false;
+    std::shared_ptr<IEventsViewHost> host_;
 };
 
 }  // namespace kalvo

@@ -7,6 +7,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/emergency/ClientCloseDispatcher.h"
 #include "core/features/FeatureHost.h"
@@ -19,12 +20,15 @@
 #include "module/friends/model/FriendsListHeader.h"
 #include "module/friends/model/PageableSearchDataProvider.h"
 #include "module/friends/view/FriendsListComponent.h"
+#include "module/friends/view/FriendsTeaser.h"
+#include "module/friends/view/UserSearchCanvas.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/value/Coerce.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
+#include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/Trazer.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/model/TabConfig.h"
@@ -125,7 +129,8 @@ void FriendsMediator::initialize() {
     profileHost_ = ProfileHost::getInstance();
     clientClose_ = ClientCloseDispatcher::getInstance().addEventListener(Text(ClientCloseDispatcher::CLOSE),
                                                                          weakly(&FriendsMediator::onClientClose));
-    window_ = FriendsListComponent::create();
+    auto users = available<IUserHost>(contexts::User);
+    window_ = FriendsListComponent::create(users ? users->authUser() : nullptr);
     auto tabs = std::make_shared<ArrayCollection>();
     auto search = std::make_shared<TabConfig>(Text("buttonBarSearch"));
     search->tabIcon = Value(Text("FriendsTabSearch"));
@@ -153,6 +158,12 @@ void FriendsMediator::initialize() {
     windowListeners_.push_back(
         window_->addEventListener(Text(platform::CloseEvent::CLOSE), weakly(&FriendsMediator::onClose)));
     windowListeners_.push_back(window_->addEventListener(Text("roomChoosen"), weakly(&FriendsMediator::onRoomChoosen)));
+    windowListeners_.push_back(
+        window_->addEventListener(Text(FriendsTeaser::SHOW_ROOM_CHOOSER), weakly(&FriendsMediator::onShowRoomChooser)));
+    windowListeners_.push_back(window_->addEventListener(Text(UserSearchCanvas::PROFILE_OPENED),
+                                                         weakly(&FriendsMediator::onSearchProfileOpened)));
+    windowListeners_.push_back(window_->addEventListener(Text(UserSearchCanvas::GENDER_UNKNOWN),
+                                                         weakly(&FriendsMediator::onSearchGenderUnknown)));
     window_->setRoomUserCollection(roomUserData_);
     if (auto host = available<IUserHost>(contexts::User))
         if (auto user = host->authUser())
@@ -485,6 +496,20 @@ void FriendsMediator::onInviteFriend(platform::Event&) {
     // The context's declaration leads it to the invitation of friends.
     if (auto context = facade())
         context->dispatchEvent(std::make_shared<KalvoVMEvent>(Text(KalvoVMEvent::RELAY), Text("share")));
+}
+
+void FriendsMediator::onShowRoomChooser(platform::Event&) {
+    if (auto bus = available<IRoomChooser>(contexts::WorldBus)) bus->showRoomChooser();
+}
+
+void FriendsMediator::onSearchProfileOpened(platform::Event&) {
+    if (auto analytics = available<IAnalytics>(contexts::Analytics))
+        analytics->trackPage(Text(UserSearchCanvas::PROFILE_OPEN_PAGE));
+}
+
+void FriendsMediator::onSearchGenderUnknown(platform::Event&) {
+    if (auto errors = available<IErrorManager>(contexts::ErrorManager))
+        errors->showErrorText(ErrorLevel::DEBUG, Text("GENDER ERROR"));
 }
 
 void FriendsMediator::onClose(platform::Event& e) {

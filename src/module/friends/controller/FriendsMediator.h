@@ -95,6 +95,9 @@ private:
     void onShowProfile(platform::Event& e);
     void onOpenStageView(platform::Event& e);
     void onInviteFriend(platform::Event& e);
+    void onShowRoomChooser(platform::Event& e);
+    void onSearchProfileOpened(platform::Event& e);
+    void onSearchGenderUnknown(platform::Event& e);
     void onClose(platform::Event& e);
     void onRoomChoosen(platform::Event& e);
     void onClientClose(platform::Event& e);

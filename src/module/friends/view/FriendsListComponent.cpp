@@ -31,7 +31,7 @@ constexpr double LEAN_PORTRAIT_EXTRA = 75;
 
 }  // namespace
 
-FriendsListComponent::FriendsListComponent() {
+FriendsListComponent::FriendsListComponent(std::shared_ptr<IUserData> ownUser) {
     setAutomationName(Text("FriendsListComponent"));
     setTitle(texts::friends::windowTitle);
     setWidth(WIDTH);
@@ -46,7 +46,7 @@ FriendsListComponent::FriendsListComponent() {
     tabBar_->setResourceBundleName(Text("friends"));
     tabBar_->setShowLabelInButton(Text(IconToggleButtonBar::SHOW_ALL));
     // Both pages are made with the window, the hidden one too.
-    searchView_ = std::make_shared<UserSearchCanvas>();
+    searchView_ = std::make_shared<UserSearchCanvas>(std::move(ownUser));
     searchView_->setName(Text("userSearchCanvas"));
     tabBar_->setPercentWidth(100);
     tabBar_->setHeight(TAB_BAR_HEIGHT);
@@ -83,8 +83,8 @@ FriendsListComponent::FriendsListComponent() {
     roomPage_->addChild(roomList_);
 }
 
-std::shared_ptr<FriendsListComponent> FriendsListComponent::create() {
-    auto window = std::make_shared<FriendsListComponent>();
+std::shared_ptr<FriendsListComponent> FriendsListComponent::create(std::shared_ptr<IUserData> ownUser) {
+    auto window = std::make_shared<FriendsListComponent>(std::move(ownUser));
     window->listenToParts();
     return window;
 }

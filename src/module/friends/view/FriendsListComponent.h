@@ -13,6 +13,7 @@ namespace kalvo {
 class FriendsItem;
 class FriendsTeaser;
 class IconToggleButtonBar;
+class IUserData;
 class List;
 class PageableSearchDataProvider;
 class UserSearchCanvas;
@@ -29,8 +30,9 @@ public:
     static constexpr double MIN_HEIGHT = 330;
 
     // Made through create(): its listeners hold it weakly, which needs its owner first.
-    static std::shared_ptr<FriendsListComponent> create();
-    FriendsListComponent();
+    // The signed-on user is handed to the search page.
+    static std::shared_ptr<FriendsListComponent> create(std::shared_ptr<IUserData> ownUser = nullptr);
+    explicit FriendsListComponent(std::shared_ptr<IUserData> ownUser = nullptr);
     ~FriendsListComponent() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }

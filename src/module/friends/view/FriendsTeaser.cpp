@@ -1,15 +1,11 @@
 #include "module/friends/view/FriendsTeaser.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
 #include "module/friends/Friends.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 
@@ -77,7 +73,7 @@ void FriendsTeaser::setTeaserState(const Text& state) {
 }
 
 void FriendsTeaser::roomChangeClicked() {
-    if (auto bus = Contexts::available(contexts::WorldBus)) bus->as<IRoomChooser>().showRoomChooser();
+    dispatchEvent(std::make_shared<platform::Event>(Text(SHOW_ROOM_CHOOSER), true));
 }
 
 void FriendsTeaser::updateDisplayList(double w, double h) {

@@ -15,7 +15,7 @@ class Label;
 }  // namespace platform
 
 // The note above the room list. "noOnlineUsers": nobody else is in the room, with a button to the
-// room chooser; "noFriends": no friends yet, with a button that raises "inviteFriend";
+// room chooser (it raises "showRoomChooser"); "noFriends": no friends yet, with a button that raises "inviteFriend";
 // "noOnlineFriends": no friend online; "none" (or empty): nothing.
 class FriendsTeaser : public platform::Canvas {
 public:
@@ -23,6 +23,7 @@ public:
     static constexpr std::string_view NO_FRIENDS = "noFriends";
     static constexpr std::string_view NO_ONLINE_FRIENDS = "noOnlineFriends";
     static constexpr std::string_view INVITE_FRIEND = "inviteFriend";
+    static constexpr std::string_view SHOW_ROOM_CHOOSER = "showRoomChooser";
 
     FriendsTeaser();
     ~FriendsTeaser() override;

@@ -5,10 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/utils/UserTaskTrigger.h"
 #include "core/utils/UserTasks.h"
 #include "domain/Shared.gen.h"
@@ -28,8 +25,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
-#include "runtime/logging/ErrorLevel.h"
 #include "uikit/view/controls/CheckBox.h"
 #include "uikit/view/controls/PageableDataList.h"
 #include "uikit/view/controls/PageableDataPager.h"
@@ -55,17 +50,12 @@ bool hasText(const Text& t) {
     return !t.isNull() && !t.view().empty();
 }
 
-std::shared_ptr<IUserData> ownUser() {
-    auto user = Contexts::available(contexts::User);
-    return user ? user->as<IUserHost>().authUser() : nullptr;
-}
-
 constexpr double ROW = 26;
 constexpr double GAP = 4;
 
 }  // namespace
 
-UserSearchCanvas::UserSearchCanvas() {
+UserSearchCanvas::UserSearchCanvas(std::shared_ptr<IUserData> ownUser) : ownUser_(std::move(ownUser)) {
     setPercentWidth(100);
     setPercentHeight(100);
     addState(platform::State{Text(PAGE_PENDING), Text(), {}});
@@ -154,7 +144,7 @@ void UserSearchCanvas::createChildren() {
 void UserSearchCanvas::buildAges() {
     int32_t age = 0;
     bool kick = false;
-    if (auto user = ownUser()) {
+    if (auto user = ownUser_) {
         if (auto profile = user->profile()) age = static_cast<int32_t>(profile->age());
         kick = user->hasPrivilege(Text("KICK"));
     }
@@ -215,7 +205,7 @@ void UserSearchCanvas::doFirstSearch() {
     setIsInsideAdvancedSearch(true);
     int32_t age = 0;
     Text sex;
-    if (auto user = ownUser())
+    if (auto user = ownUser_)
         if (auto profile = user->profile()) {
             age = static_cast<int32_t>(profile->age());
             if (profile->sex()) sex = profile->sex()->val();
@@ -261,8 +251,7 @@ void UserSearchCanvas::doSearch(bool first) {
                 request->setSex(std::make_shared<Sex>(Text("FEMALE")));
                 break;
             default:
-                if (auto errors = Contexts::available(contexts::ErrorManager))
-                    errors->as<IErrorManager>().showErrorText(ErrorLevel::DEBUG, Text("GENDER ERROR"));
+                dispatchEvent(std::make_shared<platform::Event>(Text(GENDER_UNKNOWN), true));
         }
     } else {
         request->setMinAge(0);
@@ -289,8 +278,7 @@ void UserSearchCanvas::nothingFoundChanged() {
 }
 
 void UserSearchCanvas::rowClicked() {
-    if (auto analytics = Contexts::available(contexts::Analytics))
-        analytics->as<IAnalytics>().trackPage(Text(PROFILE_OPEN_PAGE));
+    dispatchEvent(std::make_shared<platform::Event>(Text(PROFILE_OPENED), true));
 }
 
 void UserSearchCanvas::updateDisplayList(double w, double h) {

@@ -11,6 +11,7 @@
 namespace kalvo {
 
 class CheckBox;
+class IUserData;
 class FriendsItem;
 class PageableDataList;
 class PageableDataPager;
@@ -30,12 +31,17 @@ class UserSearchCanvas : public platform::Canvas {
 public:
     static constexpr std::string_view PAGE_PENDING = "pagePending";
     static constexpr std::string_view PROFILE_OPEN_PAGE = "/Client/userSearch/profile/open";
+    // Raised (bubbling) when a row of the results was clicked, so that the opening is counted.
+    static constexpr std::string_view PROFILE_OPENED = "userSearchProfileOpened";
+    // Raised (bubbling) when the sex chooser holds no known choice at a search.
+    static constexpr std::string_view GENDER_UNKNOWN = "userSearchGenderUnknown";
     static constexpr int32_t MAX_AGE = 99;
     static constexpr int32_t ADULT_AGE = 18;
     static constexpr int32_t YOUNGEST_AGE = 13;
     static constexpr int32_t QUICK_MAX_AGE = 120;
 
-    UserSearchCanvas();
+    // The signed-on user, whose profile presets the filter, is handed by whoever makes the view.
+    explicit UserSearchCanvas(std::shared_ptr<IUserData> ownUser = nullptr);
     ~UserSearchCanvas() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -73,6 +79,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    std::shared_ptr<IUserData> ownUser_;
     void buildAges();
     void pendingChanged();
     void nothingFoundChanged();

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
 #include "core/features/FeatureHost.h"
@@ -20,6 +19,7 @@
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/GroupChallengeRewardBubble.h"
 #include "module/groups/view/GroupImageView.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/TimerEvent.h"
 #include "platform/ui/containers/Box.h"
@@ -30,7 +30,6 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/ISimpleBubble.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/images/LazyImage.h"
@@ -294,13 +293,10 @@ void ChallengeStatusView::loadRewardProduct() {
     const uint64_t request = productRequest_;
     const auto weak = platform::weakOf(this);
     // The functional items' data load on first use; only the data still shown take the product.
-    Contexts::resolve({Text(contexts::HLONeedsPool), Text(contexts::HLOFIProductCache)},
-                      platform::weaklyGuarded(
-                          weak, [request](ChallengeStatusView& s) { return s.data_ && s.productRequest_ == request; },
-                          [](ChallengeStatusView* self, const std::vector<Value>& proxies) {
-                              if (proxies.size() < 2) return;
-                              self->readRewardProduct(proxies[0].as<CallProxy>(), proxies[1].as<CallProxy>());
-                          }));
+    if (!host_) return;
+    host_->withProductData(platform::weaklyGuarded(
+        weak, [request](ChallengeStatusView& s) { return s.data_ && s.productRequest_ == request; },
+        &ChallengeStatusView::readRewardProduct));
 }
 
 void ChallengeStatusView::readRewardProduct(const std::shared_ptr<CallProxy>& pool,
@@ -336,7 +332,7 @@ void ChallengeStatusView::productRollOver(bool over) {
 
 void ChallengeStatusView::openRewardBubble() {
     if (rewardBubble_ || !data_ || data_->rewardsByRatingCategory().isNullish()) return;
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = host_ ? host_->bubbleManager() : std::nullopt;
     if (!bubbles) return;
     auto content = std::make_shared<GroupChallengeRewardBubble>();
     content->rewardsByRatingCategory = data_->rewardsByRatingCategory();
@@ -344,14 +340,13 @@ void ChallengeStatusView::openRewardBubble() {
         content->setScaleX(0.8);
         content->setScaleY(0.8);
     }
-    rewardBubble_ = bubbles->as<IBubbleManager>().createSimpleBubble(coinsImage_, Text("auto"), content, false);
+    rewardBubble_ = bubbles->createSimpleBubble(coinsImage_, Text("auto"), content, false);
 }
 
 void ChallengeStatusView::closeRewardBubble() {
     if (!rewardBubble_) return;
     auto bubble = std::exchange(rewardBubble_, nullptr);
-    if (auto bubbles = Contexts::available(contexts::BubbleManager))
-        bubbles->as<IBubbleManager>().removeSimpleBubble(bubble);
+    if (auto bubbles = host_ ? host_->bubbleManager() : std::nullopt) bubbles->removeSimpleBubble(bubble);
 }
 
 // --- the countdown

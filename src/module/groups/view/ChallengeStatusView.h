@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/loop/Timer.h"
@@ -23,6 +24,7 @@ class Label;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class BadgeDisplay;
 class GroupChallengeData;
 class GroupChallengeRewardBubble;
@@ -44,6 +46,9 @@ public:
     ~ChallengeStatusView() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host) { host_ = std::move(host); }
 
     const std::shared_ptr<GroupChallengeData>& groupChallengeData() const { return data_; }
     void setGroupChallengeData(std::shared_ptr<GroupChallengeData> data);
@@ -127,6 +132,7 @@ private:
     std::shared_ptr<GroupImageView> otherGroupImageView_;
     std::shared_ptr<platform::Image> autoWinImage_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

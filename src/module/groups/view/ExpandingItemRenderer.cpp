@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "core/features/FeatureHost.h"
 #include "domain/Groups.gen.h"
@@ -12,6 +13,7 @@
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/ContributionBar.h"
 #include "module/groups/view/GroupChallengeHistoryMemberList.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "module/groups/view/TwistyCheckBoxSkin.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/CachedImage.h"
@@ -63,6 +65,11 @@ ExpandingItemRenderer::ExpandingItemRenderer()
 }
 
 ExpandingItemRenderer::~ExpandingItemRenderer() = default;
+
+void ExpandingItemRenderer::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    members_->setHost(host_);
+}
 
 void ExpandingItemRenderer::listenToParts() {
     const auto weak = platform::weakOf(this);

@@ -18,6 +18,7 @@ class Label;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class BadgeDisplay;
 class ContributionBar;
 class GroupChallengeHistoryData;
@@ -40,6 +41,9 @@ public:
     ~ExpandingItemRenderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host);
 
     const std::shared_ptr<GroupChallengeHistoryData>& data() const { return data_; }
     void setData(std::shared_ptr<GroupChallengeHistoryData> item);
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<GroupChallengeHistoryMemberList> members_;
     Subscription imageListening_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

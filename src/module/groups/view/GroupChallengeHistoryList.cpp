@@ -1,6 +1,9 @@
 #include "module/groups/view/GroupChallengeHistoryList.h"
 
+#include <utility>
+
 #include "module/groups/model/GroupChallengeHistoryData.h"
+#include "module/groups/view/IGroupsViewHost.h"
 
 namespace kalvo::groups {
 
@@ -8,11 +11,17 @@ GroupChallengeHistoryList::GroupChallengeHistoryList() = default;
 
 GroupChallengeHistoryList::~GroupChallengeHistoryList() = default;
 
+void GroupChallengeHistoryList::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    for (const auto& row : rows()) row->setHost(host_);
+}
+
 void GroupChallengeHistoryList::resetItems() {
     for (const auto& row : rows()) row->resetView();
 }
 
 void GroupChallengeHistoryList::fillRow(ExpandingItemRenderer& row, const Value& item) {
+    row.setHost(host_);
     row.setData(item.as<GroupChallengeHistoryData>());
 }
 

@@ -1,5 +1,9 @@
 #include "module/groups/view/GroupChallengeHistoryMemberList.h"
 
+#include <utility>
+
+#include "module/groups/view/IGroupsViewHost.h"
+
 namespace kalvo::groups {
 
 GroupChallengeHistoryMemberList::GroupChallengeHistoryMemberList() {
@@ -8,7 +12,13 @@ GroupChallengeHistoryMemberList::GroupChallengeHistoryMemberList() {
 
 GroupChallengeHistoryMemberList::~GroupChallengeHistoryMemberList() = default;
 
+void GroupChallengeHistoryMemberList::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    for (const auto& row : rows()) row->setHost(host_);
+}
+
 void GroupChallengeHistoryMemberList::fillRow(GroupChallengeHistoryMemberRenderer& row, const Value& item) {
+    row.setHost(host_);
     row.setData(item);
 }
 

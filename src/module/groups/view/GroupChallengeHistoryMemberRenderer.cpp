@@ -4,7 +4,6 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Groups.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
@@ -13,6 +12,7 @@
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ChallengePicture.h"
 #include "module/groups/view/ContributionBar.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/ui/controls/CachedImage.h"
 #include "platform/ui/controls/Label.h"
@@ -20,7 +20,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/ProfileImage.h"
@@ -126,12 +125,12 @@ void GroupChallengeHistoryMemberRenderer::assignBaseProfile() {
     auto member = entry ? entry->get("member").as<Object>() : nullptr;
     if (!member) return;
     const int32_t id = platform::toInt32(member->get("profileId"));
-    auto host = Contexts::available(contexts::ProfileManager);
+    auto host = host_ ? host_->profiles() : std::nullopt;
     if (!host || id == 0) return;
     const auto weak = platform::weakOf(this);
     readOrRetry(
         [&] {
-            auto profile = host->as<IProfileHost>().getBaseProfileInfo(id, true);
+            auto profile = host->getBaseProfileInfo(id, true);
             if (!profile) return;
             name_->setText(profile->name().isNull() ? Text("") : profile->name());
             rank_->setText(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
@@ -18,6 +19,7 @@ class Shape;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class BadgeDisplay;
 class ContributionBar;
 
@@ -35,6 +37,9 @@ public:
     ~GroupChallengeHistoryMemberRenderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host) { host_ = std::move(host); }
 
     const Value& data() const { return data_; }
     void setData(Value entry);
@@ -62,6 +67,7 @@ private:
     std::shared_ptr<platform::Canvas> iconHolder_;
     std::shared_ptr<platform::CachedImage> icon_;
     std::shared_ptr<BadgeDisplay> badge_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

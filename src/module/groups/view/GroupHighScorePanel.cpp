@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/Groups.gen.h"
 #include "module/groups/Groups.texts.h"
@@ -16,6 +15,7 @@
 #include "module/groups/view/GroupHighScoreList.h"
 #include "module/groups/view/GroupHighScoreListRenderer.h"
 #include "module/groups/view/GroupHighscoreTop3Renderer.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/Button.h"
@@ -23,7 +23,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/ArrayCollectionPageableData.h"
 #include "uikit/model/TabConfig.h"
@@ -84,6 +83,11 @@ GroupHighScorePanel::GroupHighScorePanel()
 }
 
 GroupHighScorePanel::~GroupHighScorePanel() = default;
+
+void GroupHighScorePanel::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    for (const auto& top : top_) top->setHost(host_);
+}
 
 void GroupHighScorePanel::listenToParts() {
     const auto weak = platform::weakOf(this);
@@ -316,10 +320,9 @@ void GroupHighScorePanel::showLeagueBubble(std::string_view league,
                                            const std::shared_ptr<platform::DisplayObject>& anchor) {
     if (leagueBubble_) return;
     auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(anchor);
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = host_ ? host_->bubbleManager() : std::nullopt;
     if (!bubbles) return;
-    leagueBubble_ =
-        bubbles->as<IBubbleManager>().createBubble(container, Text("auto"), Value(leagueBubbleText(league)));
+    leagueBubble_ = bubbles->createBubble(container, Text("auto"), Value(leagueBubbleText(league)));
     // Leaving the bubble itself applies the closing rule too.
     if (auto shown = std::dynamic_pointer_cast<platform::DisplayObject>(leagueBubble_)) {
         const auto weak = platform::weakOf(this);
@@ -336,7 +339,7 @@ void GroupHighScorePanel::removeLeagueBubble() {
             return;
     leagueBubbleListening_.reset();
     auto bubble = std::exchange(leagueBubble_, nullptr);
-    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(bubble);
+    if (auto bubbles = host_ ? host_->bubbleManager() : std::nullopt) bubbles->removeBubble(bubble);
 }
 
 // --- layout

@@ -26,6 +26,7 @@ class Label;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class GroupHighScoreList;
 class GroupHighscoreTop3Renderer;
 
@@ -41,6 +42,9 @@ public:
     ~GroupHighScorePanel() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host);
 
     using LeagueLists = std::map<std::string, std::shared_ptr<platform::ArrayCollection>>;
     const LeagueLists* highscoreDataByLeague() const { return byLeague_ ? &*byLeague_ : nullptr; }
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<GroupHighScoreList> list_;
     std::shared_ptr<IconToggleButtonBar> toggleButtonBar_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

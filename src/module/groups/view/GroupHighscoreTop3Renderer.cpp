@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
@@ -14,6 +13,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/model/GroupUtils.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -21,7 +21,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/images/ProfileImage.h"
@@ -114,14 +113,14 @@ void GroupHighscoreTop3Renderer::fetchBaseProfileInfo() {
     profileImage_->setProfileInfo(nullptr);
     name_->setText(Text(""));
     if (!data_) return;
-    auto host = Contexts::available(contexts::ProfileManager);
+    auto host = host_ ? host_->profiles() : std::nullopt;
     if (!host) return;
     const int32_t id = data_->profileId();
     const auto weak = platform::weakOf(this);
     const std::weak_ptr<GroupChallengeMember> asked = data_;
     readOrRetry(
         [&] {
-            profile_ = host->as<IProfileHost>().getBaseProfileInfo(id, true);
+            profile_ = host->getBaseProfileInfo(id, true);
             profileImage_->setProfileInfo(profile_);
             name_->setText(profile_ && !profile_->name().isNull() ? profile_->name() : Text(""));
         },
@@ -157,15 +156,15 @@ void GroupHighscoreTop3Renderer::rolledOver() {
         return;
     }
     if (bubble_) return;
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = host_ ? host_->bubbleManager() : std::nullopt;
     if (!bubbles) return;
-    bubble_ = bubbles->as<IBubbleManager>().createBubble(profileImage_, Text("auto"), Value(bubbleText()));
+    bubble_ = bubbles->createBubble(profileImage_, Text("auto"), Value(bubbleText()));
 }
 
 void GroupHighscoreTop3Renderer::closeBubble() {
     if (!bubble_) return;
     auto bubble = std::exchange(bubble_, nullptr);
-    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(bubble);
+    if (auto bubbles = host_ ? host_->bubbleManager() : std::nullopt) bubbles->removeBubble(bubble);
 }
 
 void GroupHighscoreTop3Renderer::clicked() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/containers/Canvas.h"
@@ -21,6 +22,7 @@ class Label;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 // One of the best contributors of the last challenge: the profile picture with the rank's
 // picture and number in its corner, and the name. Hovering shows the contribution (and, where
 // set, the reward) in a bubble; a click opens the member's profile.
@@ -33,6 +35,9 @@ public:
     ~GroupHighscoreTop3Renderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host) { host_ = std::move(host); }
 
     const std::shared_ptr<GroupChallengeMember>& data() const { return data_; }
     void setData(std::shared_ptr<GroupChallengeMember> member);
@@ -68,6 +73,7 @@ private:
     std::shared_ptr<platform::Image> rankImage_;
     std::shared_ptr<platform::Label> rankLabel_, name_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

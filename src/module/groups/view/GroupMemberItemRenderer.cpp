@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Groups.gen.h"
 #include "domain/Profile.gen.h"
@@ -16,6 +15,7 @@
 #include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/BadgeDisplay.h"
 #include "module/groups/view/ContributionBar.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/Matrix.h"
@@ -26,7 +26,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ItemPendingError.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/images/FIDefaultIcon.h"
@@ -181,11 +180,11 @@ void GroupMemberItemRenderer::commitProperties() {
 void GroupMemberItemRenderer::lookUpProfile() {
     const int32_t id = data_ ? data_->profileId() : 0;
     if (id == 0) return;
-    auto host = Contexts::available(contexts::ProfileManager);
+    auto host = host_ ? host_->profiles() : std::nullopt;
     if (!host) return;
     try {
         // Batched: the rows shown in one frame make one request.
-        picture_->setProfileInfo(host->as<IProfileHost>().getBaseProfileInfo(id, true));
+        picture_->setProfileInfo(host->getBaseProfileInfo(id, true));
     } catch (const ItemPendingError& pending) {
         // Fills the picture of whichever member the row holds when the profile arrives.
         auto weak = platform::weakOf(this);

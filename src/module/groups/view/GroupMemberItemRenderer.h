@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/UIComponent.h"
@@ -20,6 +21,7 @@ class Sprite;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class BadgeDisplay;
 class ContributionBar;
 class GroupMemberData;
@@ -47,6 +49,9 @@ public:
     ~GroupMemberItemRenderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host) { host_ = std::move(host); }
 
     const Value& data() const override { return dataValue_; }
     void setData(const Value& item) override;
@@ -101,6 +106,7 @@ private:
     std::shared_ptr<platform::CachedImage> icon_;
     std::shared_ptr<BadgeDisplay> badge_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
@@ -18,6 +17,7 @@
 #include "module/groups/view/DropDownMenu.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberTabView.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/controls/List.h"
@@ -25,17 +25,11 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/WeakResponder.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::groups {
 
 namespace {
-
-std::shared_ptr<IUserData> signedOnUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
-}
 
 std::shared_ptr<GroupMemberData> memberAt(const platform::ArrayCollection& list, std::size_t i) {
     return list.getItemAt(i).as<GroupMemberData>();
@@ -76,6 +70,16 @@ GroupMemberList::GroupMemberList()
 }
 
 GroupMemberList::~GroupMemberList() = default;
+
+void GroupMemberList::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    // The rows are made again, each with the host.
+    list_->setItemRenderer([host = host_] {
+        auto row = std::make_shared<GroupMemberItemRenderer>();
+        row->setHost(host);
+        return std::static_pointer_cast<platform::UIComponent>(row);
+    });
+}
 
 void GroupMemberList::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
@@ -228,7 +232,7 @@ void GroupMemberList::tabClicked(Order order) {
 // --- the viewer
 
 int32_t GroupMemberList::viewerProfileId() const {
-    auto user = signedOnUser();
+    auto user = host_ ? host_->ownUser() : nullptr;
     return user ? user->profileId() : 0;
 }
 
@@ -242,7 +246,7 @@ bool GroupMemberList::showsOwnGroup() const {
 }
 
 bool GroupMemberList::mayActOnOwnGroup() {
-    auto user = signedOnUser();
+    auto user = host_ ? host_->ownUser() : nullptr;
     auto profile = user ? user->profile() : nullptr;
     auto own = profile ? profile->groupMemberInfo() : nullptr;
     const Text ownGroup = own ? own->groupId() : Text();

@@ -19,6 +19,7 @@ class List;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class DropDownMenu;
 class GroupMemberData;
 class GroupMemberTabView;
@@ -44,6 +45,9 @@ public:
     ~GroupMemberList() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host);
 
     const std::shared_ptr<platform::ArrayCollection>& data() const { return data_; }
     // A different collection is sorted at once in role order and shown with every mark cleared.
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<platform::List> list_;
     std::shared_ptr<DropDownMenu> menu_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

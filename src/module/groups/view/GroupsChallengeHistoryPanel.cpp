@@ -6,6 +6,7 @@
 #include "module/groups/Groups.texts.h"
 #include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupChallengeHistoryList.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
@@ -39,6 +40,11 @@ GroupsChallengeHistoryPanel::GroupsChallengeHistoryPanel()
 }
 
 GroupsChallengeHistoryPanel::~GroupsChallengeHistoryPanel() = default;
+
+void GroupsChallengeHistoryPanel::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    historyList_->setHost(host_);
+}
 
 void GroupsChallengeHistoryPanel::createChildren() {
     Canvas::createChildren();

@@ -12,6 +12,7 @@ class Label;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class GroupChallengeHistoryList;
 
 // The history tab: the group's past challenges under a headline, or, without any, a picture
@@ -22,6 +23,9 @@ public:
     ~GroupsChallengeHistoryPanel() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host);
 
     const std::shared_ptr<platform::ArrayCollection>& challengeHistoryDataArray() const { return data_; }
     void setChallengeHistoryDataArray(std::shared_ptr<platform::ArrayCollection> list);
@@ -49,6 +53,7 @@ private:
     std::shared_ptr<platform::Canvas> coffeeCanvas_;
     std::shared_ptr<platform::Label> coffeeText_;
     std::shared_ptr<platform::Image> coffeeImage_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

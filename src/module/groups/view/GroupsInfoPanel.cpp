@@ -16,6 +16,7 @@
 #include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupMemberItemRenderer.h"
 #include "module/groups/view/GroupMemberList.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "module/groups/view/InfoLeftBoxIn.h"
 #include "module/groups/view/InviteUserView.h"
 #include "platform/display/MouseEvent.h"
@@ -74,6 +75,14 @@ GroupsInfoPanel::GroupsInfoPanel()
 }
 
 GroupsInfoPanel::~GroupsInfoPanel() = default;
+
+void GroupsInfoPanel::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    leftBoxIn_->setHost(host_);
+    memberList_->setHost(host_);
+    challengeStatus_->setHost(host_);
+    inviteUserView_->setHost(host_);
+}
 
 void GroupsInfoPanel::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.

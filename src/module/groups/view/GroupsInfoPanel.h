@@ -20,6 +20,7 @@ class VBox;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class ChallengeStatusView;
 class GroupChallengeData;
 class GroupInfoData;
@@ -41,6 +42,9 @@ public:
     ~GroupsInfoPanel() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view and its parts (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host);
 
     const std::shared_ptr<MyGroupMemberInfo>& userGroupMemberInfo() const { return userGroupMemberInfo_; }
     void setUserGroupMemberInfo(std::shared_ptr<MyGroupMemberInfo> info);
@@ -94,6 +98,7 @@ private:
     Subscription imageWait_;
     platform::PendingTimer imageTimeout_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

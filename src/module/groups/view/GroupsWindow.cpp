@@ -10,6 +10,7 @@
 #include "module/groups/view/GroupMemberList.h"
 #include "module/groups/view/GroupsChallengeHistoryPanel.h"
 #include "module/groups/view/GroupsInfoPanel.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/ui/controls/RichTextControls.h"
 #include "platform/util/WeakSelf.h"
 #include "texts/Texts.gen.h"
@@ -86,6 +87,14 @@ GroupsWindow::GroupsWindow()
 
 GroupsWindow::~GroupsWindow() = default;
 
+void GroupsWindow::setHost(std::shared_ptr<IGroupsViewHost> host) {
+    host_ = std::move(host);
+    if (infoPanel_) infoPanel_->setHost(host_);
+    if (historyPanel_) historyPanel_->setHost(host_);
+    for (const auto& panel : {leaguePanel_, globalPanel_})
+        if (panel) panel->setHost(host_);
+}
+
 void GroupsWindow::listenToParts() {
     // Bound weakly to the component, which exists as a shared object only once made.
     const auto weak = platform::weakOf(this);
@@ -158,14 +167,20 @@ void GroupsWindow::enterState(const char* state) {
         container_->addChild(view);
     };
     if (state_.view() == CHALLENGE_HISTORY) {
-        if (!historyPanel_) historyPanel_ = std::make_shared<GroupsChallengeHistoryPanel>();
+        if (!historyPanel_) {
+            historyPanel_ = std::make_shared<GroupsChallengeHistoryPanel>();
+            historyPanel_->setHost(host_);
+        }
         updateListViews();
         show(historyPanel_);
         return;
     }
     if (state_.view() == HIGH_SCORE || state_.view() == GLOBAL_HIGH_SCORE) {
         auto& panel = state_.view() == HIGH_SCORE ? leaguePanel_ : globalPanel_;
-        if (!panel) panel = std::make_shared<GroupHighScorePanel>();
+        if (!panel) {
+            panel = std::make_shared<GroupHighScorePanel>();
+            panel->setHost(host_);
+        }
         updateListViews();
         show(panel);
         return;
@@ -173,6 +188,7 @@ void GroupsWindow::enterState(const char* state) {
     if (state_.view() != INFO) return;
     if (!infoPanel_) {
         infoPanel_ = std::make_shared<GroupsInfoPanel>();
+        infoPanel_->setHost(host_);
         const auto weak = platform::weakOf(this);
         const auto reload = [change = weakly(weak, [](GroupsWindow* self) { self->handleViewChange(0, true, true); })](
                                 platform::Event& e) mutable {

@@ -22,6 +22,7 @@ namespace kalvo::groups {
 
 class GroupChallengeData;
 class GroupHighScorePanel;
+class IGroupsViewHost;
 class GroupInfoData;
 class GroupsChallengeHistoryPanel;
 class GroupsInfoPanel;
@@ -60,6 +61,10 @@ public:
     ~GroupsWindow() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for its panels (see IGroupsViewHost); each panel takes it
+    // when it is made.
+    void setHost(std::shared_ptr<IGroupsViewHost> host);
 
     // Switches to the index's view (0 to 3), raising its event first, only when the view
     // changes or force is set; the shop tabs (4 to 6) raise their event every time.
@@ -120,6 +125,7 @@ private:
     std::shared_ptr<GroupsInfoPanel> infoPanel_;
     std::shared_ptr<GroupsChallengeHistoryPanel> historyPanel_;
     std::shared_ptr<GroupHighScorePanel> leaguePanel_, globalPanel_;
+    std::shared_ptr<IGroupsViewHost> host_;
     Text state_;
     std::shared_ptr<MyGroupMemberInfo> userGroupMemberInfo_;
     std::shared_ptr<GroupInfoData> groupInfoData_;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Groups.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
@@ -16,6 +15,7 @@
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupUtils.h"
 #include "module/groups/view/GroupImageView.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/remoting/ResultEvent.h"
@@ -27,7 +27,6 @@
 #include "platform/value/ByteArray.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/WeakResponder.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/PriceUtils.h"
 #include "uikit/model/SoftKeyboardUtil.h"
 #include "uikit/view/controls/AmountText.h"
@@ -43,12 +42,6 @@ Text trimmed(const Text& text) {
     if (first == std::string_view::npos) return Text("");
     const auto last = v.find_last_not_of(" \t\r\n");
     return Text(std::string(v.substr(first, last - first + 1)));
-}
-
-// The signed-on user's own profile and compact profile (null while it is not cached).
-std::shared_ptr<IUserData> signedOnUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
 }
 
 }  // namespace
@@ -156,12 +149,13 @@ void InfoBoxCreateGroup::productsArrived(const Value& result) {
     product_ = product;
     auto price = product->getProductprice();
     int32_t amount = price ? price->price() : 0;
-    auto user = signedOnUser();
+    // The signed-on user's own profile and compact profile (null while it is not cached).
+    auto user = host_ ? host_->ownUser() : nullptr;
     auto own = user ? user->profile() : nullptr;
     bool vip = false;
-    if (auto host = Contexts::available(contexts::ProfileManager); host && user) {
+    if (auto host = host_ ? host_->profiles() : std::nullopt; host && user) {
         try {
-            auto base = host->as<IProfileHost>().getBaseProfileInfo(user->profileId());
+            auto base = host->getBaseProfileInfo(user->profileId());
             vip = base && VipMembership::isVip(base->vipStatus());
         } catch (const ItemPendingError&) {
             // Not cached yet: the list price is shown, as for everyone.

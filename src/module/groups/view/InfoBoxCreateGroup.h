@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/containers/Canvas.h"
@@ -17,6 +18,7 @@ class Label;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class GroupImageView;
 
 // The box in which a user without a group founds one: the price of the product "group" on the
@@ -32,6 +34,9 @@ public:
     ~InfoBoxCreateGroup() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host) { host_ = std::move(host); }
 
     bool isAllowedToCreate() const { return allowed_; }
     void setIsAllowedToCreate(bool v);
@@ -76,6 +81,7 @@ private:
     std::shared_ptr<platform::Button> editButton_, createButton_;
     std::shared_ptr<GroupImageView> groupImageView_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/Groups.gen.h"
@@ -17,6 +16,7 @@
 #include "module/groups/view/ContributionBar.h"
 #include "module/groups/view/GroupImageView.h"
 #include "module/groups/view/GroupMemberList.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/ui/containers/Canvas.h"
@@ -28,7 +28,6 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/WeakResponder.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "uikit/bubbles/IBubble.h"
@@ -55,9 +54,7 @@ void show(platform::UIComponent& part, bool on) {
 }
 
 // The membership of the signed-in user's own profile.
-Text ownGroupId() {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+Text ownGroupId(const std::shared_ptr<IUserData>& user) {
     auto profile = user ? user->profile() : nullptr;
     auto own = profile ? profile->groupMemberInfo() : nullptr;
     return own ? own->groupId() : Text();
@@ -292,18 +289,18 @@ void InfoLeftBoxIn::showNextLeagueBubble() {
     const uint32_t r = groupInfoData_->rating();
     const auto next = getNextLeagueLevel(r);
     if (!next) return;
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = host_ ? host_->bubbleManager() : std::nullopt;
     if (!bubbles) return;
     const Value parameters[2] = {Value(static_cast<double>(next->bound - r)), Value(Text(next->league))};
     const Text text = isMember_ ? texts::groups::nextLeagueBubbleOwn(parameters[0], parameters[1])
                                 : texts::groups::nextLeagueBubbleOther(parameters[0], parameters[1]);
-    bubble_ = bubbles->as<IBubbleManager>().createBubble(barContainer_, Text("auto"), Value(text));
+    bubble_ = bubbles->createBubble(barContainer_, Text("auto"), Value(text));
 }
 
 void InfoLeftBoxIn::hideNextLeagueBubble() {
     if (!bubble_) return;
     auto open = std::exchange(bubble_, nullptr);
-    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(open);
+    if (auto bubbles = host_ ? host_->bubbleManager() : std::nullopt) bubbles->removeBubble(open);
 }
 
 // --- renaming
@@ -341,14 +338,14 @@ void InfoLeftBoxIn::saveClicked() {
 }
 
 void InfoLeftBoxIn::checkName(Text name) {
-    auto badwords = Contexts::available(contexts::Badwords);
+    auto badwords = host_ ? host_->badwords() : std::nullopt;
     if (!badwords) {
         sendName(std::move(name));
         return;
     }
     Text filtered;
     try {
-        filtered = badwords->as<IBadwords>().matchBadwords(name);
+        filtered = badwords->matchBadwords(name);
     } catch (ItemPendingError& pending) {
         // The list is loading: the same text is checked again when it is here.
         const auto weak = platform::weakOf(this);
@@ -360,7 +357,7 @@ void InfoLeftBoxIn::checkName(Text name) {
         return;
     }
     // Without the list nothing is sent: renaming stays open and the user is told.
-    if (badwords->as<IBadwords>().badwordsUnavailable()) {
+    if (badwords->badwordsUnavailable()) {
         showGroupFault();
         return;
     }
@@ -374,7 +371,7 @@ void InfoLeftBoxIn::checkName(Text name) {
 
 void InfoLeftBoxIn::sendName(Text name) {
     // The server renames the caller's group: a window of another group never sends.
-    const Text own = ownGroupId();
+    const Text own = ownGroupId(host_ ? host_->ownUser() : nullptr);
     if (!groupInfoData_ || own.isNull() || own != groupInfoData_->id()) {
         onCancel();
         dispatchEvent(std::make_shared<platform::Event>(Text(GroupMemberList::RELOAD_INFO), true));
@@ -400,15 +397,14 @@ void InfoLeftBoxIn::renamed(Text name) {
 
 void InfoLeftBoxIn::renameFailed(const Value& info) {
     if (platform::faultCodeOf(info).view() == FAULT_NAME_TAKEN)
-        if (auto errors = Contexts::available(contexts::ErrorManager))
-            errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING,
-                                                      texts::groups::GroupCreationFault_NameAlreadyTaken());
+        if (auto errors = host_ ? host_->errorManager() : std::nullopt)
+            errors->showErrorText(ErrorLevel::WARNING, texts::groups::GroupCreationFault_NameAlreadyTaken());
     onCancel();
 }
 
 void InfoLeftBoxIn::showGroupFault() {
-    if (auto errors = Contexts::available(contexts::ErrorManager))
-        errors->as<IErrorManager>().showErrorText(ErrorLevel::WARNING, texts::groups::Group_FaultDialog_DefaultText());
+    if (auto errors = host_ ? host_->errorManager() : std::nullopt)
+        errors->showErrorText(ErrorLevel::WARNING, texts::groups::Group_FaultDialog_DefaultText());
 }
 
 void InfoLeftBoxIn::onCancel(Value) {

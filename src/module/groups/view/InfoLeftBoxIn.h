@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/containers/Box.h"
@@ -23,6 +24,7 @@ class Label;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 class ContributionBar;
 class GroupImageView;
 class GroupInfoData;
@@ -47,6 +49,9 @@ public:
     ~InfoLeftBoxIn() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host) { host_ = std::move(host); }
 
     const std::shared_ptr<GroupInfoData>& groupInfoData() const { return groupInfoData_; }
     void setGroupInfoData(std::shared_ptr<GroupInfoData> data);
@@ -128,6 +133,7 @@ private:
     std::shared_ptr<platform::CachedImage> nextLeagueIcon_;
     std::shared_ptr<platform::Button> reportButton_, leaveButton_, deleteButton_;
     std::vector<Subscription> listening_;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Groups.gen.h"
 #include "domain/Shared.gen.h"
@@ -12,6 +11,7 @@
 #include "module/groups/events/GroupRequestEvents.h"
 #include "module/groups/events/GroupsViewEvent.h"
 #include "module/groups/model/GroupUtils.h"
+#include "module/groups/view/IGroupsViewHost.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/FaultEvent.h"
@@ -20,7 +20,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Responder.h"
 #include "platform/value/WeakResponder.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/SearchComboBox.h"
 
 namespace kalvo::groups {
@@ -34,12 +33,6 @@ std::shared_ptr<platform::ArrayCollection> itemsOf(const Value& result) {
     if (auto c = items.as<platform::ArrayCollection>()) return c;
     if (auto a = items.as<Array>()) return std::make_shared<platform::ArrayCollection>(ValueList(a->items()));
     return nullptr;
-}
-
-int32_t signedOnUserId() {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
-    return user ? static_cast<int32_t>(user->profileId()) : 0;
 }
 
 // The fault codes of an invitation and the events they raise, by name or not.
@@ -70,6 +63,11 @@ InviteUserView::InviteUserView()
 }
 
 InviteUserView::~InviteUserView() = default;
+
+int32_t InviteUserView::signedOnUserId() const {
+    auto user = host_ ? host_->ownUser() : nullptr;
+    return user ? static_cast<int32_t>(user->profileId()) : 0;
+}
 
 void InviteUserView::createChildren() {
     UIComponent::createChildren();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/loop/EventLoop.h"
@@ -17,6 +18,7 @@ class SearchComboBox;
 
 namespace kalvo::groups {
 
+class IGroupsViewHost;
 // The invitation box of the info tab: a member search field (searched 500 ms after the last
 // key, at most 10 results) and an add button that invites the chosen member to the group. A
 // member of the group (or the user) is refused here without a call; every outcome is reported
@@ -30,6 +32,9 @@ public:
     ~InviteUserView() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
+
+    // What the window's owner answers for the view (see IGroupsViewHost).
+    void setHost(std::shared_ptr<IGroupsViewHost> host) { host_ = std::move(host); }
 
     // The ids of the shown group's members; none before the info panel sets them.
     const std::optional<std::vector<int32_t>>& groupMemberProfileIds() const { return memberIds_; }
@@ -72,6 +77,8 @@ private:
     platform::PendingTimer searchTimer_;
     platform::PendingTimer reopen_;
     std::vector<Subscription> listening_;
+    int32_t signedOnUserId() const;
+    std::shared_ptr<IGroupsViewHost> host_;
 };
 
 }  // namespace kalvo::groups

@@ -26,6 +26,7 @@ class EventGridTest : public EventViewsTest {
 protected:
     std::shared_ptr<EventGrid> grid(std::vector<std::shared_ptr<EventInfo>> events) {
         auto g = ui.add(std::make_shared<EventGrid>());
+        g->setHost(host);
         g->setWidth(700);
         g->setGridDataProvider(std::move(events));
         clicks = listen<EventRowClickedEvent>(*g, EventRowClickedEvent::EVENT_ROW_CLICKED);
@@ -189,6 +190,7 @@ TEST_F(EventGridTest, InPortraitAClickOnTheCellCountsButNotOnTheRoomOrTheOrganis
 
 TEST_F(EventGridTest, TheBannerShowsTheBuiltInPictureAndEveryClickOpensTheDetails) {
     auto banner = ui.add(std::make_shared<TopEventCanvas>());
+    banner->setHost(host);
     banner->setWidth(740);
     auto heard = listen<EventRowClickedEvent>(*banner, EventRowClickedEvent::EVENT_ROW_CLICKED);
     auto top = event(42, "Square dance", kMay5, true);

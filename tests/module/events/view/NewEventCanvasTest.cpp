@@ -79,7 +79,11 @@ protected:
         return canvas;
     }
     // A form that lets go of its inputs when the test ends.
-    std::shared_ptr<NewEventCanvas> make() { return canvases_.emplace_back(NewEventCanvas::create()); }
+    std::shared_ptr<NewEventCanvas> make() {
+        auto canvas = canvases_.emplace_back(NewEventCanvas::create());
+        canvas->setHost(host);
+        return canvas;
+    }
     double start(const NewEventCanvas& c) const {
         return std::dynamic_pointer_cast<EventCreationForm>(c.form())->startTime();
     }

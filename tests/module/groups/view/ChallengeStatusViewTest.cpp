@@ -42,6 +42,7 @@ class ChallengeStatusViewTest : public testing::ChallengeTest {
 protected:
     std::shared_ptr<ChallengeStatusView> box() {
         auto view = ui.add(std::make_shared<ChallengeStatusView>());
+        view->setHost(host);
         view->setWidth(560);
         view->setHeight(110);
         reloads = view->addEventListener(Text(groups::GroupsViewEvent::RELOAD_CHALLENGE_OVERVIEW),

@@ -73,8 +73,8 @@ public:
     // Validates the amount and sets the grant button; true when valid.
     bool validateAmount();
     void grantClicked();
-    // The VIP membership dialog, which the VIP buttons of the shop open.
-    static void openPremiumMembershipDialog();
+    // The VIP button asks the shop for the VIP membership dialog.
+    void vipClicked();
 
 protected:
     void createChildren() override;

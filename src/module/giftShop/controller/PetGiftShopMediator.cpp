@@ -1,4 +1,4 @@
-#include "module/giftShop/PetGiftShopMediator.h"
+#include "module/giftShop/controller/PetGiftShopMediator.h"
 
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
@@ -10,8 +10,8 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/PetProfile.gen.h"
 #include "framework/shop/model/ProductTagImpl.h"
-#include "module/giftShop/GiftShopCanvas.h"
-#include "module/giftShop/ShopCategoryChangeEvent.h"
+#include "module/giftShop/events/ShopCategoryChangeEvent.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
 #include "platform/value/Pending.h"
 #include "platform/value/PerRuntime.h"
 #include "uikit/view/controls/Button.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "module/giftShop/PageableGiftData.h"
+#include "module/giftShop/model/PageableGiftData.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 
@@ -38,6 +38,9 @@ public:
     static constexpr const char* GRANT_RESULT_STATE = "grantResult";
     static constexpr const char* CONFIRMATION_STATE = "confirmation";
     static constexpr const char* SEND_GIFT = "sendGift";
+    // A VIP button (of the canvas or of its grant panel) was pressed: the shop opens the VIP
+    // membership dialog.
+    static constexpr const char* OPEN_PREMIUM_MEMBERSHIP = "giftShopOpenPremiumMembership";
     static constexpr double FADE_SECONDS = 0.25;
 
     GiftShopCanvas();

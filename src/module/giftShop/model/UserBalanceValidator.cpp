@@ -1,4 +1,4 @@
-#include "module/giftShop/UserBalanceValidator.h"
+#include "module/giftShop/model/UserBalanceValidator.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "module/giftShop/GiftShopPanel.h"
+#include "module/giftShop/view/GiftShopPanel.h"
 
 #include "module/giftShop/GiftShop.texts.h"
-#include "module/giftShop/GiftShopCanvas.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
 
 namespace kalvo::giftShop {
 

@@ -1,4 +1,4 @@
-#include "module/giftShop/BaseGiftShopMediator.h"
+#include "module/giftShop/controller/BaseGiftShopMediator.h"
 
 #include <map>
 #include <stdexcept>
@@ -28,11 +28,11 @@
 #include "framework/shop/view/ProductItemRenderer.h"
 #include "framework/shop/view/ShopProductsTile.h"
 #include "module/giftShop/GiftShop.texts.h"
-#include "module/giftShop/GiftShopAlertPreviewCanvas.h"
-#include "module/giftShop/GiftShopCanvas.h"
-#include "module/giftShop/GiftShopCategoryData.h"
-#include "module/giftShop/GiftShopProducts.h"
-#include "module/giftShop/ShopCategoryChangeEvent.h"
+#include "module/giftShop/events/ShopCategoryChangeEvent.h"
+#include "module/giftShop/model/GiftShopCategoryData.h"
+#include "module/giftShop/view/GiftShopAlertPreviewCanvas.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
+#include "module/giftShop/view/GiftShopProducts.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -82,6 +82,14 @@ void BaseGiftShopMediator::listenToPanel(const char* type, void (BaseGiftShopMed
 
 // --- opening
 
+void BaseGiftShopMediator::openPremiumMembershipDialog(Event&) {
+    // The VIP dialog's module may still be loading: it opens once its context is there.
+    Contexts::resolve({Text(contexts::PremiumMembership)}, [](const std::vector<Value>&) {
+        if (auto vip = Contexts::available(contexts::PremiumMembership))
+            vip->as<IPremiumMembership>().openPremiumMembershipDialog();
+    });
+}
+
 void BaseGiftShopMediator::initialize() {
     adminProductInfoOpener_ = std::make_shared<ShopProductInfoOpener>(facade());
     panel_ = std::make_shared<GiftShopPanel>();
@@ -92,6 +100,7 @@ void BaseGiftShopMediator::initialize() {
         panel_->addEventListener(Text(GiftShopCanvas::SEND_GIFT), weakly(&BaseGiftShopMediator::onSendGift));
     listenToPanel(AddProductEvent::ADD_PRODUCT, &BaseGiftShopMediator::onAddProduct);
     listenToPanel("close", &BaseGiftShopMediator::onClose);
+    listenToPanel(GiftShopCanvas::OPEN_PREMIUM_MEMBERSHIP, &BaseGiftShopMediator::openPremiumMembershipDialog);
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) {
         gui->addWindow(panel_);
         gui->moveWindowIfCloseButtonHidden(panel_);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "module/giftShop/PageableGiftData.h"
+#include "module/giftShop/model/PageableGiftData.h"
 #include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo::giftShop {

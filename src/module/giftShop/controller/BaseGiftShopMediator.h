@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/giftShop/GiftShopPanel.h"
+#include "module/giftShop/view/GiftShopPanel.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "uikit/model/TabConfig.h"
@@ -115,6 +115,7 @@ private:
     // Primes the category tags through the cache once it is there.
     void primeTags();
     void onSendGift(Event& event);
+    void openPremiumMembershipDialog(Event& event);
     void onAddProduct(Event& event);
     void onClose(Event& event);
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
-#include "module/giftShop/BaseGiftShopMediator.h"
+#include "module/giftShop/controller/BaseGiftShopMediator.h"
 
 namespace kalvo {
 class PetProfile;

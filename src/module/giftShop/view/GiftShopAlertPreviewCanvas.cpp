@@ -1,4 +1,4 @@
-#include "module/giftShop/GiftShopAlertPreviewCanvas.h"
+#include "module/giftShop/view/GiftShopAlertPreviewCanvas.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "module/giftShop/PageableGiftData.h"
+#include "module/giftShop/model/PageableGiftData.h"
 
 #include "domain/catalogue/ShopQueries.gen.h"
 

@@ -1,4 +1,4 @@
-#include "module/giftShop/GiftShopCategoryData.h"
+#include "module/giftShop/model/GiftShopCategoryData.h"
 
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"

@@ -1,13 +1,13 @@
-#include "module/giftShop/GiftShopCanvas.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/user/UserDataEventTypes.h"
-#include "module/giftShop/GiftConfirmationCanvas.h"
-#include "module/giftShop/GiftGrantCanvas.h"
 #include "module/giftShop/GiftShop.texts.h"
-#include "module/giftShop/GiftShopAlertPreviewCanvas.h"
-#include "module/giftShop/GiftShopProducts.h"
-#include "module/giftShop/ShopCategoryChangeEvent.h"
+#include "module/giftShop/events/ShopCategoryChangeEvent.h"
+#include "module/giftShop/view/GiftConfirmationCanvas.h"
+#include "module/giftShop/view/GiftGrantCanvas.h"
+#include "module/giftShop/view/GiftShopAlertPreviewCanvas.h"
+#include "module/giftShop/view/GiftShopProducts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/ui/controls/Label.h"
@@ -98,8 +98,10 @@ void GiftShopCanvas::createChildren() {
     listeners_.push_back(
         back_->addEventListener(Text(platform::MouseEvent::CLICK),
                                 weakly(weak, &GiftShopCanvas::hideMessageDialog, static_cast<Event*>(nullptr))));
-    listeners_.push_back(vip_->addEventListener(Text(platform::MouseEvent::CLICK),
-                                                [](Event&) { GiftGrantCanvas::openPremiumMembershipDialog(); }));
+    listeners_.push_back(
+        vip_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GiftShopCanvas* self) {
+                                   self->dispatchEvent(std::make_shared<Event>(Text(OPEN_PREMIUM_MEMBERSHIP), true));
+                               })));
 }
 
 void GiftShopCanvas::measure() {

@@ -1,4 +1,4 @@
-#include "module/giftShop/GiftShopProducts.h"
+#include "module/giftShop/view/GiftShopProducts.h"
 
 #include <algorithm>
 

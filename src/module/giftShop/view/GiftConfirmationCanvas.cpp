@@ -1,4 +1,4 @@
-#include "module/giftShop/GiftConfirmationCanvas.h"
+#include "module/giftShop/view/GiftConfirmationCanvas.h"
 
 #include "module/giftShop/GiftShop.texts.h"
 #include "platform/display/MouseEvent.h"

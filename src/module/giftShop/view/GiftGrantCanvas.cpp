@@ -1,7 +1,5 @@
-#include "module/giftShop/GiftGrantCanvas.h"
+#include "module/giftShop/view/GiftGrantCanvas.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/user/UserDataEventTypes.h"
@@ -9,16 +7,16 @@
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/IMyProfileInfoExtended.h"
 #include "domain/support/WireEventSource.h"
-#include "module/giftShop/GiftGrantEvent.h"
 #include "module/giftShop/GiftShop.texts.h"
-#include "module/giftShop/UserBalanceValidator.h"
+#include "module/giftShop/events/GiftGrantEvent.h"
+#include "module/giftShop/model/UserBalanceValidator.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/PatchedText.h"
@@ -85,7 +83,7 @@ void GiftGrantCanvas::createChildren() {
     listeners_.push_back(grantButton_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                         weakly(this, &GiftGrantCanvas::grantClicked)));
     listeners_.push_back(
-        vipButton_->addEventListener(Text(platform::MouseEvent::CLICK), [](Event&) { openPremiumMembershipDialog(); }));
+        vipButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(this, &GiftGrantCanvas::vipClicked)));
     std::weak_ptr<GiftGrantCanvas> weak = weakOf(this);
     listeners_.push_back(
         closeButton_->addEventListener(Text(platform::MouseEvent::CLICK), weakly(weak, [](GiftGrantCanvas* self) {
@@ -247,11 +245,8 @@ void GiftGrantCanvas::grantClicked() {
     dispatchEvent(std::make_shared<GiftGrantEvent>(Text(GiftGrantEvent::GRANT), amount_));
 }
 
-void GiftGrantCanvas::openPremiumMembershipDialog() {
-    Contexts::resolve({Text(contexts::PremiumMembership)}, [](const std::vector<Value>&) {
-        if (auto vip = Contexts::available(contexts::PremiumMembership))
-            vip->as<IPremiumMembership>().openPremiumMembershipDialog();
-    });
+void GiftGrantCanvas::vipClicked() {
+    dispatchEvent(std::make_shared<Event>(Text(GiftShopCanvas::OPEN_PREMIUM_MEMBERSHIP), true));
 }
 
 }  // namespace kalvo::giftShop

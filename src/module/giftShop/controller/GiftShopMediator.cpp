@@ -1,4 +1,4 @@
-#include "module/giftShop/GiftShopMediator.h"
+#include "module/giftShop/controller/GiftShopMediator.h"
 
 #include <limits>
 #include <utility>
@@ -19,10 +19,10 @@
 #include "framework/bubbles/HLOBubbleManager.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ProductTagImpl.h"
-#include "module/giftShop/GiftGrantCanvas.h"
-#include "module/giftShop/GiftGrantEvent.h"
-#include "module/giftShop/GiftShopCanvas.h"
-#include "module/giftShop/ShopCategoryChangeEvent.h"
+#include "module/giftShop/events/GiftGrantEvent.h"
+#include "module/giftShop/events/ShopCategoryChangeEvent.h"
+#include "module/giftShop/view/GiftGrantCanvas.h"
+#include "module/giftShop/view/GiftShopCanvas.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/Coerce.h"
