@@ -11,7 +11,7 @@
 #include "domain/Shared.gen.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/ShopQueries.gen.h"
-#include "framework/shop/controller/ShopConfigurationLoader.h"
+#include "framework/shop/controller/IShopConfigurationLoader.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/IShopProductsTile.h"
 #include "framework/shop/view/ProductItemRenderer.h"
@@ -154,7 +154,7 @@ void PetFoodShopUI::start() {
             if (!proxy) return;
             self->shopFactory_ = proxy;
             if (productTagNodes()) return self->showProducts();
-            if (!self->loader_) self->loader_ = ShopConfigurationLoader::create(ShopType::PETFOOD);
+            if (!self->loader_) self->loader_ = IShopConfigurationLoader::create(ShopType::PETFOOD);
             self->readConfiguration();
         }));
 }

@@ -15,7 +15,7 @@ class IPetCardHost;
 class IProduct;
 class IShopProductsTile;
 class PageableDataPager;
-class ShopConfigurationLoader;
+class IShopConfigurationLoader;
 namespace platform {
 class Label;
 }
@@ -77,7 +77,7 @@ private:
     std::shared_ptr<CallProxy> shopFactory_;
     std::weak_ptr<IPetCardHost> host_;
     bool startWanted_ = false;
-    std::shared_ptr<ShopConfigurationLoader> loader_;
+    std::shared_ptr<IShopConfigurationLoader> loader_;
     std::shared_ptr<IShopProductsTile> shopTile_;
     std::shared_ptr<AbstractPageableData> pageableProductData_;
     std::shared_ptr<IProduct> selectedProduct_;

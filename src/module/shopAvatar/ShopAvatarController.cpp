@@ -26,8 +26,8 @@
 #include "framework/avatarShop/model/ShopAvatarProxy.h"
 #include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
+#include "framework/shop/controller/IShopConfigurationLoader.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
-#include "framework/shop/controller/ShopConfigurationLoader.h"
 #include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
 #include "framework/shop/model/ShopState.h"
@@ -149,7 +149,7 @@ void ShopAvatarController::setAvatarRenderer(std::shared_ptr<IAvatarRenderer> re
 
 // --- the shop configuration
 
-void ShopAvatarController::setupShopConfiguration(std::shared_ptr<ShopConfigurationLoader> loader) {
+void ShopAvatarController::setupShopConfiguration(std::shared_ptr<IShopConfigurationLoader> loader) {
     if (!loader) return;
     std::shared_ptr<ShopConfiguration> config;
     try {

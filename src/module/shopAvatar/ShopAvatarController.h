@@ -71,7 +71,7 @@ public:
 
 protected:
     void setAvatarConfigImpl(std::shared_ptr<IRenderConfig> config) override;
-    void setupShopConfiguration(std::shared_ptr<ShopConfigurationLoader> loader) override;
+    void setupShopConfiguration(std::shared_ptr<IShopConfigurationLoader> loader) override;
     void avatarConfigByUriFault(const Value& fault, const std::shared_ptr<ObjectRefImpl>& reference) override;
     void refreshMenuData(bool flag = false) override;
 

@@ -177,7 +177,7 @@ public:
 class TestController : public ShopAvatarController {
 public:
     void show(std::shared_ptr<IRenderConfig> config) { setAvatarConfigImpl(std::move(config)); }
-    void setUp(std::shared_ptr<ShopConfigurationLoader> loader) { setupShopConfiguration(std::move(loader)); }
+    void setUp(std::shared_ptr<IShopConfigurationLoader> loader) { setupShopConfiguration(std::move(loader)); }
     std::shared_ptr<FakeAction> nextAction;
     // The renames sent to the store, as "old name -> new name", and the responder of the last.
     std::vector<std::string> renames;

@@ -7,7 +7,7 @@
 #include "core/shop/IInventoryShopState.h"
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
-#include "framework/shop/controller/ShopConfigurationLoader.h"
+#include "framework/shop/controller/IShopConfigurationLoader.h"
 #include "framework/shop/model/ShopState.h"
 #include "module/shopAvatar/ShopAvatarBrowseMediators.h"
 #include "module/shopAvatar/ShopAvatarFixture.h"
@@ -128,7 +128,7 @@ TEST_F(AvatarShopTest, WithoutAppearanceEffectsTheirMenuNodeIsDropped) {
         auto shopModel = std::make_shared<ShopAvatarProxy>();
         auto shopController = std::make_shared<TestController>();
         client.context("com.kalvo::AvatarShopMenu", shopModel, shopController);
-        auto loader = ShopConfigurationLoader::create(ShopType::AVATAR);
+        auto loader = IShopConfigurationLoader::create(ShopType::AVATAR);
         shopController->setUp(loader);
         auto configuration = std::make_shared<ShopConfiguration>();
         configuration->set(

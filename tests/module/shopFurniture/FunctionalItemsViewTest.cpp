@@ -229,6 +229,7 @@ std::shared_ptr<Product> functionalProduct(const std::string& sku, const char* d
 // entry; the check mark only on a durable item held.
 TEST_F(FunctionalItemsViewTest, ATileShowsTheAmountAtOnceAndTheCheckMarkOnDurableItems) {
     auto tile = std::make_shared<FunctionalItemProductItemRenderer>();
+    tile->setHost(view);
     tile->validateNow();
     auto apple = std::make_shared<FunctionalItemData>(Text("apple"), 1);
     auto pear = std::make_shared<FunctionalItemData>(Text("pear"), 4);
@@ -269,6 +270,7 @@ TEST_F(FunctionalItemsViewTest, ATileShowsTheAmountAtOnceAndTheCheckMarkOnDurabl
 TEST_F(FunctionalItemsViewTest, OnlyAdministratorsOpenInformationOrEditorFromATile) {
     cache->give(functionalProduct("apple", nullptr));
     auto tile = std::make_shared<FunctionalItemProductItemRenderer>();
+    tile->setHost(view);
     tile->validateNow();
     tile->setData(Value(std::static_pointer_cast<Object>(std::make_shared<FunctionalItemData>(Text("apple"), 1))));
     tile->validateNow();

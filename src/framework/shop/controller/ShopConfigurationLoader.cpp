@@ -29,6 +29,10 @@ void answerReaders(const ItemPendingError& error, bool ok, const Value& payload)
 
 }  // namespace
 
+std::shared_ptr<IShopConfigurationLoader> IShopConfigurationLoader::create(std::shared_ptr<ShopType> shopType) {
+    return ShopConfigurationLoader::create(std::move(shopType));
+}
+
 std::shared_ptr<ShopConfigurationLoader> ShopConfigurationLoader::create(std::shared_ptr<ShopType> shopType) {
     auto loader = std::make_shared<ShopConfigurationLoader>(std::move(shopType));
     loader->load();

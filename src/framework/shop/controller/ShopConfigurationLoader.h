@@ -3,29 +3,26 @@
 #include <memory>
 #include <optional>
 
+#include "framework/shop/controller/IShopConfigurationLoader.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Value.h"
 
 namespace kalvo {
 
-class ShopConfiguration;
-class ShopType;
-
-// Fetches the configuration of one shop type from the shop service. config() gives it, and
-// throws the pending-data error while it is on its way (add a responder and read again); after a
-// failed fetch it throws Error "shop configuration of <type> could not be loaded".
-class ShopConfigurationLoader : public std::enable_shared_from_this<ShopConfigurationLoader> {
+// Fetches the configuration of one shop type from the shop service (IShopConfigurationLoader
+// says how it answers).
+class ShopConfigurationLoader final : public IShopConfigurationLoader,
+                                      public std::enable_shared_from_this<ShopConfigurationLoader> {
 public:
     // Starts the fetch at once.
     static std::shared_ptr<ShopConfigurationLoader> create(std::shared_ptr<ShopType> shopType);
     explicit ShopConfigurationLoader(std::shared_ptr<ShopType> shopType);
-    ~ShopConfigurationLoader();
+    ~ShopConfigurationLoader() override;
 
-    const std::shared_ptr<ShopType>& shopType() const { return shopType_; }
-    std::shared_ptr<ShopConfiguration> config() const;
-    bool isLoaded() const { return loaded_ != nullptr; }
-    // Drops the configuration; a pending read is answered with a fault.
-    void dispose();
+    const std::shared_ptr<ShopType>& shopType() const override { return shopType_; }
+    std::shared_ptr<ShopConfiguration> config() const override;
+    bool isLoaded() const override { return loaded_ != nullptr; }
+    void dispose() override;
 
 private:
     void load();

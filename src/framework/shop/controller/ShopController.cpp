@@ -203,11 +203,11 @@ void ShopController::clearSelectedTags() {
 
 void ShopController::loadShopConfiguration() {
     if (loader_ || configurationReady_) return;
-    loader_ = ShopConfigurationLoader::create(shopType_);
+    loader_ = IShopConfigurationLoader::create(shopType_);
     setupShopConfiguration(loader_);
 }
 
-void ShopController::setupShopConfiguration(std::shared_ptr<ShopConfigurationLoader> loader) {
+void ShopController::setupShopConfiguration(std::shared_ptr<IShopConfigurationLoader> loader) {
     if (!loader) return;
     std::shared_ptr<ShopConfiguration> config;
     try {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/shop/controller/ShopConfigurationLoader.h"
+#include "framework/shop/controller/IShopConfigurationLoader.h"
 #include "framework/shop/model/IPostPurchaseActionProvider.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Responder.h"
@@ -103,7 +103,7 @@ protected:
     virtual void checkInitializationCompleted();
     // Takes the loaded configuration's menu into the tag models and disposes the loader. Retries
     // through the pending-data protocol while the configuration is on its way.
-    virtual void setupShopConfiguration(std::shared_ptr<ShopConfigurationLoader> loader);
+    virtual void setupShopConfiguration(std::shared_ptr<IShopConfigurationLoader> loader);
     // The item packaged for a product: the inventory's packageLineItem.
     std::shared_ptr<ILineItem> packageLineItem(const std::shared_ptr<IProduct>& product) const;
     // The prices of the selection into the model.
@@ -119,7 +119,7 @@ private:
 
     std::shared_ptr<ShopType> shopType_;
     std::shared_ptr<GiftCategory> giftCategory_;
-    std::shared_ptr<ShopConfigurationLoader> loader_;
+    std::shared_ptr<IShopConfigurationLoader> loader_;
 };
 
 using ShopControllerPtr = std::shared_ptr<ShopController>;

@@ -2,13 +2,12 @@
 
 #include "domain/catalogue/ShopQueries.gen.h"
 #include "framework/shop/model/ShopPageableData.h"
-#include "framework/shop/view/ShopProductsTile.h"
+#include "framework/shop/view/IShopProductsTile.h"
 
 namespace kalvo {
 
 std::shared_ptr<IShopProductsTile> ShopFactory::getProductTileList() {
-    auto tiles = std::make_shared<ShopProductsTile>();
-    return std::shared_ptr<IShopProductsTile>(tiles, tiles.get());
+    return IShopProductsTile::create();
 }
 
 std::shared_ptr<AbstractPageableData> ShopFactory::getPageableProductData(int32_t pageSize,

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
@@ -21,8 +20,10 @@
 #include "domain/profile/MyProfileInfo.api.h"
 #include "domain/support/WireEventSource.h"
 #include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/view/IProductTileHost.h"
 #include "framework/shop/view/PriceLabel.h"
 #include "framework/shop/view/ProductItemRendererArt.h"
+#include "framework/shop/view/ShopItemRenderers.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
@@ -34,7 +35,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
@@ -93,11 +93,6 @@ Value markPicture(IProduct& product, std::string_view identifier) {
     return picture.isUndefined() || picture.isNull() ? Value() : picture;
 }
 
-std::shared_ptr<IUserData> authUser() {
-    auto user = Contexts::available(contexts::User);
-    return user ? user->as<IUserHost>().authUser() : nullptr;
-}
-
 }  // namespace
 
 ItemRendererFactoryPtr ProductItemRenderer::factory() {
@@ -106,14 +101,16 @@ ItemRendererFactoryPtr ProductItemRenderer::factory() {
     return tiles;
 }
 
-ProductItemRenderer::ProductItemRenderer() {
+ProductItemRenderer::ProductItemRenderer() : ProductItemRenderer(ShopItemRenderers::tileHost()) {}
+
+ProductItemRenderer::ProductItemRenderer(std::shared_ptr<IProductTileHost> host) : host_(std::move(host)) {
     glowFilter.color = 0xFFFFFF;
     glowFilter.alpha = 1;
     glowFilter.blurX = 6;
     glowFilter.blurY = 6;
     glowFilter.strength = 2;
     // The own base profile, read once: none while the own profile is still loading.
-    if (auto user = authUser())
+    if (auto user = ownUser())
         if (auto* own = dynamic_cast<IMyProfileInfoExtended*>(user->profile().get()))
             ownBaseProfile_ = own->baseProfileInfo();
 }
@@ -201,9 +198,8 @@ void ProductItemRenderer::setProductItem(std::shared_ptr<Object> item) {
     held_ = false;
     // A line item waits in the queue of bought items when its tag's shop state holds its id.
     if (auto* line = dynamic_cast<ILineItem*>(productItem_.get()))
-        if (auto inventory = Contexts::available(contexts::Inventory))
-            if (auto state = inventory->as<IInventory>().getShopState(line->tag()))
-                held_ = state->isItemIdHold(line->id());
+        if (auto inventory = host_ ? host_->inventory() : std::nullopt)
+            if (auto state = inventory->getShopState(line->tag())) held_ = state->isItemIdHold(line->id());
     invalidateProperties();
 }
 
@@ -532,7 +528,7 @@ void ProductItemRenderer::checkGroupEloLock() {
         !ProductUtils::hasAttribute(product_.get(), "reqElo"))
         return;
     std::shared_ptr<MyGroupMemberInfo> group;
-    if (auto user = authUser())
+    if (auto user = ownUser())
         if (auto profile = user->profile())
             group = std::dynamic_pointer_cast<MyGroupMemberInfo>(profile->groupMemberInfo());
     const bool noGroup = !group || group->groupId().isNull() || group->groupId().empty();
@@ -624,8 +620,12 @@ bool ProductItemRenderer::mobileAggregated() const {
 
 bool ProductItemRenderer::privilegedEditor() const {
     // Staff who edit rooms or see debug information may drop a product into a room unbought.
-    auto user = authUser();
+    auto user = ownUser();
     return user && (user->hasPrivilege(Text(EDIT_OBJECTS)) || user->hasPrivilege(Text(SHOW_DEBUG_INFO)));
+}
+
+std::shared_ptr<IUserData> ProductItemRenderer::ownUser() const {
+    return host_ ? host_->ownUser() : nullptr;
 }
 
 void ProductItemRenderer::fireShopItemEvent(const char* type) {
@@ -747,12 +747,13 @@ void ProductItemRenderer::showBubbleNow(Text text) {
 void ProductItemRenderer::addBubble(const Text& text) {
     removeBubble();
     if (!product_ || text.isNull() || text.empty()) return;
-    if (auto util = Contexts::available(contexts::HLOUtil); util && util->as<IHLOUtil>().productIsHLO(product_)) return;
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    if (!host_) return;
+    if (auto util = host_->hloUtil(); util && util->productIsHLO(product_)) return;
+    auto bubbles = host_->bubbleManager();
     if (!bubbles) return;
     const char* style = features::on(features::lessIsMoreUI) ? "bubbleNoPointer" : "auto";
-    bubble_ = bubbles->as<IBubbleManager>().createBubble(
-        std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()), Text(style), Value(text));
+    bubble_ = bubbles->createBubble(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()),
+                                    Text(style), Value(text));
 }
 
 void ProductItemRenderer::removeBubble() {
@@ -761,7 +762,7 @@ void ProductItemRenderer::removeBubble() {
     auto bubble = std::move(bubble_);
     bubble_.reset();
     // Also a bubble not shown yet: the manager would show it once the tile is on the stage.
-    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(bubble);
+    if (auto bubbles = host_ ? host_->bubbleManager() : std::nullopt) bubbles->removeBubble(bubble);
 }
 
 // --- size and layout

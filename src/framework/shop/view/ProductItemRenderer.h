@@ -20,8 +20,10 @@ class GroupEloRatingStar;
 class IBaseProfileInfo;
 class IBubble;
 class ILineItem;
+class IProductTileHost;
 class IProduct;
 class IProductItem;
+class IUserData;
 class LazyImage;
 class LazyQueuedImage;
 class LevelStar;
@@ -65,7 +67,10 @@ public:
     // What shop lists make their tiles with.
     static ItemRendererFactoryPtr factory();
 
+    // A tile asks its host for the user, the queue of bought items and the bubbles; without one it
+    // takes the runtime's (ShopItemRenderers::tileHost()). A null host answers nothing.
     ProductItemRenderer();
+    explicit ProductItemRenderer(std::shared_ptr<IProductTileHost> host);
     ~ProductItemRenderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -199,7 +204,9 @@ private:
     bool mobileAggregated() const;
     bool privilegedEditor() const;
     void fireShopItemEvent(const char* type);
+    std::shared_ptr<IUserData> ownUser() const;
 
+    std::shared_ptr<IProductTileHost> host_;
     Value data_;
     Value listData_;
     std::weak_ptr<platform::ListBase> owner_;

@@ -1,6 +1,7 @@
 #include "framework/shop/view/ShopItemRenderers.h"
 
 #include "domain/catalogue/Catalogue.gen.h"
+#include "framework/shop/controller/ProductTileHost.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/PriceLabel.h"
 #include "platform/display/MouseEvent.h"
@@ -45,6 +46,7 @@ private:
 
 struct RendererSlot {
     ItemRendererFactoryPtr factory;
+    std::shared_ptr<IProductTileHost> tileHost;
 };
 
 }  // namespace
@@ -68,6 +70,16 @@ ItemRendererFactoryPtr ShopItemRenderers::productItemRenderer() {
 
 void ShopItemRenderers::setProductItemRenderer(ItemRendererFactoryPtr factory) {
     platform::perRuntime<RendererSlot>().factory = std::move(factory);
+}
+
+std::shared_ptr<IProductTileHost> ShopItemRenderers::tileHost() {
+    auto& slot = platform::perRuntime<RendererSlot>();
+    if (!slot.tileHost) slot.tileHost = std::make_shared<ProductTileHost>();
+    return slot.tileHost;
+}
+
+void ShopItemRenderers::setTileHost(std::shared_ptr<IProductTileHost> host) {
+    platform::perRuntime<RendererSlot>().tileHost = std::move(host);
 }
 
 }  // namespace kalvo

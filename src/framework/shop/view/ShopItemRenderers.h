@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/ui/controls/ListItemRenderer.h"
 
 namespace kalvo {
+
+class IProductTileHost;
 
 // The product tile that shop lists make their tiles with: the one set for the runtime, else the
 // class PRODUCT_TILE_CLASS once registered, else the framework's plain one (the product's title
@@ -19,6 +22,11 @@ public:
     static void setProductItemRenderer(ItemRendererFactoryPtr factory);
     // The framework's plain tile.
     static ItemRendererFactoryPtr defaultRenderer();
+
+    // What the runtime's product tiles ask for their user, queue and bubbles: the one set, else one
+    // that answers from the client's contexts.
+    static std::shared_ptr<IProductTileHost> tileHost();
+    static void setTileHost(std::shared_ptr<IProductTileHost> host);
 };
 
 }  // namespace kalvo

@@ -10,6 +10,10 @@
 
 namespace kalvo {
 
+std::shared_ptr<IShopProductsTile> IShopProductsTile::create() {
+    return std::make_shared<ShopProductsTile>();
+}
+
 ShopProductsTile::ShopProductsTile() {
     setItemRenderer(ShopItemRenderers::productItemRenderer());
     setColumnWidth(ShopItemRenderers::TILE_WIDTH + DEFAULT_GAP);

@@ -27,6 +27,8 @@ public:
     int tileCount() const override;
     std::shared_ptr<platform::UIComponent> tileAt(int index) const override;
     void setScrollBarsEnabled(bool enabled) override;
+    void setRowCount(int rows) override { TileList::setRowCount(rows); }
+    void setColumnCount(int columns) override { TileList::setColumnCount(columns); }
     platform::UIComponent& component() override { return *this; }
 
 protected:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "framework/shopWorld/controller/IWorldShopFactoryEvents.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -18,9 +19,12 @@ namespace kalvo {
 // queue bar of bought furniture is in use, and keeps listeners to the factory's own events.
 //
 // The shops are made by class name, since each lives in its own module beside the factory's.
-class WorldShopFactory : public Mediator, public IShopFurnitureFactory, public IShopRoomFactory {
+class WorldShopFactory : public Mediator,
+                         public IShopFurnitureFactory,
+                         public IShopRoomFactory,
+                         public IWorldShopFactoryEvents {
 public:
-    static constexpr std::string_view NAME = "WorldShopFactory";
+    static constexpr std::string_view NAME = MEMBER;
     static constexpr std::string_view QUEUE = "FurnitureShopItemQueue";
     static constexpr std::string_view FURNITURE_SHOP = "com.kalvo.module.shopFurniture::ShopFurnitureFactory";
     static constexpr std::string_view ROOM_SHOP = "com.kalvo.module.shopRoom::ShopRoomFactory";
@@ -51,7 +55,7 @@ public:
     void factoryRemoveEventListener(Text eventName, std::shared_ptr<Function> listener, bool capture = false) override;
 
     // The factory's own events go to its listeners.
-    bool dispatchFactoryEvent(const platform::EventPtr& event) { return dispatcher_->dispatchEvent(event); }
+    bool dispatchFactoryEvent(const platform::EventPtr& event) override { return dispatcher_->dispatchEvent(event); }
 
 private:
     std::shared_ptr<IMediator> makeShop(std::string_view className) const;

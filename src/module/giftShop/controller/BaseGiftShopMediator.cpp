@@ -22,11 +22,11 @@
 #include "domain/forms/FormUtil.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/Privilege.gen.h"
-#include "framework/shop/controller/ShopConfigurationLoader.h"
+#include "framework/shop/controller/IShopConfigurationLoader.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ProductTagImpl.h"
+#include "framework/shop/view/IShopProductsTile.h"
 #include "framework/shop/view/ProductItemRenderer.h"
-#include "framework/shop/view/ShopProductsTile.h"
 #include "module/giftShop/GiftShop.texts.h"
 #include "module/giftShop/events/ShopCategoryChangeEvent.h"
 #include "module/giftShop/model/GiftShopCategoryData.h"
@@ -119,11 +119,11 @@ void BaseGiftShopMediator::loadShopConfiguration() {
     if (getProductTagNodes()) return initIfCreatedAndProductTagNodesAvailable();
     // One load at a time: a second receiver while the first load runs waits for it.
     if (loader_) return;
-    loader_ = ShopConfigurationLoader::create(getShopType());
+    loader_ = IShopConfigurationLoader::create(getShopType());
     readConfiguration(loader_);
 }
 
-void BaseGiftShopMediator::readConfiguration(std::shared_ptr<ShopConfigurationLoader> loader) {
+void BaseGiftShopMediator::readConfiguration(std::shared_ptr<IShopConfigurationLoader> loader) {
     if (!loader || loader != loader_) return;
     std::shared_ptr<Object> config;
     try {

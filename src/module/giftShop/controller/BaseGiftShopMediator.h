@@ -16,7 +16,7 @@ class IBaseProfileInfo;
 class IProduct;
 class IUserData;
 class ProductTag;
-class ShopConfigurationLoader;
+class IShopConfigurationLoader;
 class ShopProductInfoOpener;
 class ShopType;
 }  // namespace kalvo
@@ -106,7 +106,7 @@ protected:
     std::vector<Subscription> panelListeners_;
 
 private:
-    void readConfiguration(std::shared_ptr<ShopConfigurationLoader> loader);
+    void readConfiguration(std::shared_ptr<IShopConfigurationLoader> loader);
     void primeResult(const Value& answer, const std::shared_ptr<Nodes>& nodes);
     void configurationFailed();
     void primeFailed();
@@ -132,7 +132,7 @@ private:
     // The categories of this window when the cache could not be loaded, with their own texts.
     std::shared_ptr<Nodes> unprimedNodes_;
     bool cacheFailed_ = false;
-    std::shared_ptr<ShopConfigurationLoader> loader_;
+    std::shared_ptr<IShopConfigurationLoader> loader_;
     Subscription sendGiftListener_;
     std::vector<Subscription> formListeners_;
 };

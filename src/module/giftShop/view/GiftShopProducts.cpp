@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/shop/view/ShopProductsTile.h"
+#include "framework/shop/view/IShopProductsTile.h"
 #include "platform/util/WeakSelf.h"
 #include "uikit/view/controls/PageableDataPager.h"
 
@@ -17,8 +17,8 @@ GiftShopProducts::GiftShopProducts() {
     // The tiles and the pager are laid out to the page's size: the page itself never scrolls.
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
-    tile_ = std::make_shared<ShopProductsTile>();
-    tile_->setName(Text("productsTile"));
+    tile_ = IShopProductsTile::create();
+    tile_->component().setName(Text("productsTile"));
     tile_->setScrollBarsEnabled(false);
     pager_ = std::make_shared<PageableDataPager>();
     pager_->setName(Text("pager"));
@@ -30,7 +30,7 @@ GiftShopProducts::~GiftShopProducts() = default;
 
 void GiftShopProducts::createChildren() {
     platform::Canvas::createChildren();
-    addChild(tile_);
+    addChild(std::dynamic_pointer_cast<platform::DisplayObject>(tile_->component().shared_from_this()));
     addChild(pager_);
 }
 
@@ -38,8 +38,8 @@ void GiftShopProducts::updateDisplayList(double w, double h) {
     platform::Canvas::updateDisplayList(w, h);
     // The pager is as tall as its links, so that it never scrolls them.
     const double pagerHeight = std::max(PAGER_HEIGHT, pager_->getExplicitOrMeasuredHeight());
-    tile_->move(0, 0);
-    tile_->setActualSize(w, h - pagerHeight);
+    tile_->component().move(0, 0);
+    tile_->component().setActualSize(w, h - pagerHeight);
     pager_->move(0, h - pagerHeight);
     pager_->setActualSize(w, pagerHeight);
 }

@@ -8,7 +8,7 @@
 
 namespace kalvo {
 class PageableDataPager;
-class ShopProductsTile;
+class IShopProductsTile;
 }  // namespace kalvo
 
 namespace kalvo::giftShop {
@@ -25,7 +25,7 @@ public:
     const PageableGiftDataPtr& pageableGiftData() const { return data_; }
     void setPageableGiftData(PageableGiftDataPtr data);
 
-    const std::shared_ptr<ShopProductsTile>& productsTile() const { return tile_; }
+    const std::shared_ptr<IShopProductsTile>& productsTile() const { return tile_; }
     const std::shared_ptr<PageableDataPager>& pager() const { return pager_; }
 
 protected:
@@ -36,7 +36,7 @@ private:
     void pageChanged();
 
     PageableGiftDataPtr data_;
-    std::shared_ptr<ShopProductsTile> tile_;
+    std::shared_ptr<IShopProductsTile> tile_;
     std::shared_ptr<PageableDataPager> pager_;
     Subscription dataChanges_;
 };

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -12,12 +11,12 @@
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ShopAdminRequests.h"
 #include "module/shopFurniture/functional/FunctionalItemData.h"
+#include "module/shopFurniture/functional/IFunctionalItemTileHost.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/proxy/ItemPendingResponder.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/ProductUtils.h"
@@ -42,11 +41,12 @@ FunctionalItemProductItemRenderer::FunctionalItemProductItemRenderer() {
 
 FunctionalItemProductItemRenderer::~FunctionalItemProductItemRenderer() = default;
 
-ItemRendererFactoryPtr FunctionalItemProductItemRenderer::factory() {
-    static const ItemRendererFactoryPtr tiles = std::make_shared<const ItemRendererFactory>([] {
-        return std::static_pointer_cast<platform::UIComponent>(std::make_shared<FunctionalItemProductItemRenderer>());
+ItemRendererFactoryPtr FunctionalItemProductItemRenderer::factory(std::weak_ptr<IFunctionalItemTileHost> host) {
+    return std::make_shared<const ItemRendererFactory>([host = std::move(host)] {
+        auto tile = std::make_shared<FunctionalItemProductItemRenderer>();
+        tile->setHost(host);
+        return std::static_pointer_cast<platform::UIComponent>(tile);
     });
-    return tiles;
 }
 
 void FunctionalItemProductItemRenderer::createChildren() {
@@ -100,10 +100,11 @@ void FunctionalItemProductItemRenderer::setData(const Value& item) {
 void FunctionalItemProductItemRenderer::fetchProduct(const std::shared_ptr<FunctionalItemData>& wanted) {
     // A reused tile may have moved on to another entry by the time the product arrives.
     if (!wanted || entry() != wanted) return;
-    auto cache = Contexts::available(contexts::HLOFIProductCache);
+    auto host = host_.lock();
+    auto cache = host ? host->products() : std::nullopt;
     if (!cache) return;
     try {
-        setProduct(cache->as<IProductCacheController>().getProductBySku(wanted->sku()));
+        setProduct(cache->getProductBySku(wanted->sku()));
     } catch (ItemPendingError& pending) {
         const std::weak_ptr<FunctionalItemData> weakEntry = wanted;
         pending.addResponder(std::make_shared<ItemPendingResponder>(
@@ -237,14 +238,13 @@ void FunctionalItemProductItemRenderer::addBubble(const Text& text) {
     if (bubble_) {
         auto shown = std::move(bubble_);
         bubble_ = nullptr;
-        if (auto bubbles = Contexts::available(contexts::BubbleManager))
-            bubbles->as<IBubbleManager>().removeBubble(shown);
+        if (auto bubbles = bubbleManager()) bubbles->removeBubble(shown);
     }
     if (!product_ || text.isNull() || text.empty()) return;
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto bubbles = bubbleManager();
     if (!bubbles) return;
-    bubble_ = bubbles->as<IBubbleManager>().createBubble(
-        std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()), Text("auto"), Value(text));
+    bubble_ = bubbles->createBubble(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()),
+                                    Text("auto"), Value(text));
 }
 
 void FunctionalItemProductItemRenderer::removeBubble() {
@@ -252,7 +252,12 @@ void FunctionalItemProductItemRenderer::removeBubble() {
     if (!bubble_) return;
     auto shown = std::move(bubble_);
     bubble_ = nullptr;
-    if (auto bubbles = Contexts::available(contexts::BubbleManager)) bubbles->as<IBubbleManager>().removeBubble(shown);
+    if (auto bubbles = bubbleManager()) bubbles->removeBubble(shown);
+}
+
+std::optional<IBubbleManager::Stub> FunctionalItemProductItemRenderer::bubbleManager() const {
+    auto host = host_.lock();
+    return host ? host->bubbleManager() : std::nullopt;
 }
 
 void FunctionalItemProductItemRenderer::clicked(platform::Event& event) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/controls/Label.h"
@@ -14,6 +16,7 @@ class BackgroundContainer;
 class FunctionalItemData;
 class GreenChecker20x20;
 class IBubble;
+class IFunctionalItemTileHost;
 class IProduct;
 class LazyQueuedImage;
 
@@ -33,7 +36,11 @@ public:
     ~FunctionalItemProductItemRenderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    static ItemRendererFactoryPtr factory();
+    // Tiles given the host.
+    static ItemRendererFactoryPtr factory(std::weak_ptr<IFunctionalItemTileHost> host);
+
+    // Where the tile finds its product and shows its bubble; without one it shows neither.
+    void setHost(std::weak_ptr<IFunctionalItemTileHost> host) { host_ = std::move(host); }
 
     const Value& data() const override { return data_; }
     void setData(const Value& item) override;
@@ -66,9 +73,11 @@ private:
     void rollOut(platform::Event& event);
     void clicked(platform::Event& event);
     void removeBubble();
+    std::optional<IBubbleManager::Stub> bubbleManager() const;
     double imageWidth() const;
     double imageHeight() const;
 
+    std::weak_ptr<IFunctionalItemTileHost> host_;
     Value data_;
     Value listData_;
     std::shared_ptr<IProduct> product_;

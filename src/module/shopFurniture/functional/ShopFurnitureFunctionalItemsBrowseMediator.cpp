@@ -39,7 +39,10 @@ ShopSubviewMediator::UIFactory ShopFurnitureFunctionalItemsBrowseMediator::UICla
 void ShopFurnitureFunctionalItemsBrowseMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) {
     ShopSubviewMediator::setPanel(std::move(panel));
     attachOpener();
-    if (auto browser = browserOf(panel_); browser && paged_) browser->setPageableData(paged_);
+    auto browser = browserOf(panel_);
+    if (!browser) return;
+    browser->setHost(weakSelf<ShopFurnitureFunctionalItemsBrowseMediator>());
+    if (paged_) browser->setPageableData(paged_);
 }
 
 void ShopFurnitureFunctionalItemsBrowseMediator::attachOpener() {
@@ -114,6 +117,14 @@ void ShopFurnitureFunctionalItemsBrowseMediator::functionalItemAmountChanged(Tex
     }
     // Order and pages follow the new amounts.
     refresh();
+}
+
+std::optional<IProductCacheController::Stub> ShopFurnitureFunctionalItemsBrowseMediator::products() const {
+    return available<IProductCacheController>(contexts::HLOFIProductCache);
+}
+
+std::optional<IBubbleManager::Stub> ShopFurnitureFunctionalItemsBrowseMediator::bubbleManager() const {
+    return available<IBubbleManager>(contexts::BubbleManager);
 }
 
 void ShopFurnitureFunctionalItemsBrowseMediator::dispose() {

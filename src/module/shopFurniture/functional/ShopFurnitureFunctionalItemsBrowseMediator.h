@@ -4,6 +4,7 @@
 
 #include "core/hlo/IFunctionItemAmountChangeListener.h"
 #include "framework/shop/controller/ShopSubviewMediator.h"
+#include "module/shopFurniture/functional/IFunctionalItemTileHost.h"
 
 namespace kalvo {
 
@@ -17,9 +18,11 @@ class ListCollectionView;
 // The furniture shop's list of the functional items the user owns: every sku held at least
 // once, the largest amounts first (equal amounts by sku, letter case ignored), 25 a page. It
 // follows every amount the functional item inventory reports while it is shown, and serves the
-// administrators' requests of its tiles.
+// administrators' requests of its tiles. It answers its browser's and tiles' questions for the
+// product cache and the bubbles.
 class ShopFurnitureFunctionalItemsBrowseMediator : public ShopSubviewMediator,
-                                                   public IFunctionItemAmountChangeListener {
+                                                   public IFunctionItemAmountChangeListener,
+                                                   public IFunctionalItemTileHost {
 public:
     static constexpr int32_t ITEMS_PER_PAGE = 25;
 
@@ -33,6 +36,8 @@ public:
     void initialize() override;
     void dispose() override;
     void functionalItemAmountChanged(Text sku, int32_t amount) override;
+    std::optional<IProductCacheController::Stub> products() const override;
+    std::optional<IBubbleManager::Stub> bubbleManager() const override;
 
     // The sorted entries (FunctionalItemData) and their pages; none before the first load.
     const std::shared_ptr<platform::ListCollectionView>& list() const { return view_; }

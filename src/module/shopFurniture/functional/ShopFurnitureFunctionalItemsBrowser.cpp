@@ -1,14 +1,12 @@
 #include "module/shopFurniture/functional/ShopFurnitureFunctionalItemsBrowser.h"
 
 #include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
 #include "module/shopFurniture/ShopFurniture.texts.h"
 #include "module/shopFurniture/functional/FunctionalItemData.h"
 #include "module/shopFurniture/functional/FunctionalItemProductItemRenderer.h"
+#include "module/shopFurniture/functional/IFunctionalItemTileHost.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/ArrayCollectionPageableData.h"
 
 namespace kalvo {
@@ -32,8 +30,8 @@ void ShopFurnitureFunctionalItemsBrowser::pageChanged() {
         if (auto entry = item.as<FunctionalItemData>()) skus->addItem(Value(entry->sku()));
     if (skus->length() == 0) return;
     // The cache fetches, in one request, only what it neither holds nor is fetching.
-    if (auto cache = Contexts::available(contexts::HLOFIProductCache))
-        cache->as<IProductCacheController>().setProductSkus(skus);
+    auto host = host_.lock();
+    if (auto cache = host ? host->products() : std::nullopt) cache->setProductSkus(skus);
 }
 
 bool ShopFurnitureFunctionalItemsBrowser::hasNoItems(const IPageableDataPtr& data) const {
@@ -43,7 +41,13 @@ bool ShopFurnitureFunctionalItemsBrowser::hasNoItems(const IPageableDataPtr& dat
 }
 
 ItemRendererFactoryPtr ShopFurnitureFunctionalItemsBrowser::getItemRendererClass() const {
-    return FunctionalItemProductItemRenderer::factory();
+    return FunctionalItemProductItemRenderer::factory(host_);
+}
+
+void ShopFurnitureFunctionalItemsBrowser::setHost(std::weak_ptr<IFunctionalItemTileHost> host) {
+    host_ = std::move(host);
+    // Tiles made before take the new host with the list's next tiles.
+    if (tiles_) tiles_->setItemRenderer(getItemRendererClass());
 }
 
 Text ShopFurnitureFunctionalItemsBrowser::getBreadCrumbStartLabel() const {

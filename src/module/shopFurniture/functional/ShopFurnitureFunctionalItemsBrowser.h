@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/shop/view/ShopBrowsers.h"
 
 namespace kalvo {
+
+class IFunctionalItemTileHost;
 
 // The functional items' browse view: their tiles, 25 a page. Each new page asks the product
 // cache for the products of its skus in one request; the empty notice follows the whole list.
@@ -18,9 +22,13 @@ public:
     ItemRendererFactoryPtr getItemRendererClass() const override;
     Text getBreadCrumbStartLabel() const override;
 
+    // Where the browser and its tiles find the products and the bubbles (the browse mediator).
+    void setHost(std::weak_ptr<IFunctionalItemTileHost> host);
+
 private:
     void pageChanged();
 
+    std::weak_ptr<IFunctionalItemTileHost> host_;
     Subscription pageChanges_;
 };
 

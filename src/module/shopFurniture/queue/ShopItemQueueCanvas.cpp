@@ -5,8 +5,8 @@
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
 #include "framework/shop/events/ShopEvents.h"
+#include "framework/shop/view/IShopProductsTile.h"
 #include "framework/shop/view/ProductItemRenderer.h"
-#include "framework/shop/view/ShopProductsTile.h"
 #include "module/shopFurniture/queue/ShopItemQueueEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
@@ -88,11 +88,12 @@ std::shared_ptr<ArrayCollectionPageableData> ShopItemQueueCanvas::pager() {
 
 void ShopItemQueueCanvas::createChildren() {
     uikit::Canvas::createChildren();
-    tileList_ = std::make_shared<ShopProductsTile>();
-    tileList_->setStyle(Text("horizontalGap"), Value(TILE_GAP));
+    tileList_ = IShopProductsTile::create();
+    auto& tiles = tileList_->component();
+    tiles.setStyle(Text("horizontalGap"), Value(TILE_GAP));
     tileList_->setScrollBarsEnabled(false);
     tileList_->setRowCount(1);
-    addChild(tileList_);
+    addChild(std::dynamic_pointer_cast<platform::DisplayObject>(tiles.shared_from_this()));
     prevButton_ = pagingControl(false);
     nextButton_ = pagingControl(true);
     addChild(prevButton_);
@@ -104,13 +105,13 @@ void ShopItemQueueCanvas::createChildren() {
         Text(platform::MouseEvent::CLICK), [this](platform::Event&) { pager()->pageBackward(); }, self));
     listening_.push_back(nextButton_->addEventListener(
         Text(platform::MouseEvent::CLICK), [this](platform::Event&) { pager()->pageForward(); }, self));
-    listening_.push_back(tileList_->addEventListener(
+    listening_.push_back(tiles.addEventListener(
         Text(ShopItemEvent::SHOP_ITEM_MOUSE_DOWN),
         [this](platform::Event& event) {
             request(static_cast<ShopItemEvent&>(event).product, ShopItemQueueEvent::ITEM_CLICKED);
         },
         self));
-    listening_.push_back(tileList_->addEventListener(
+    listening_.push_back(tiles.addEventListener(
         Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM),
         [this](platform::Event& event) {
             event.stopPropagation();
@@ -137,8 +138,8 @@ void ShopItemQueueCanvas::updateDisplayList(double w, double h) {
     const double tilesWidth = n * ProductItemRenderer::WIDTH + (n - 1) * TILE_GAP;
     if (tileList_) {
         tileList_->setColumnCount(n);
-        tileList_->move(kControlWidth, (h - ProductItemRenderer::HEIGHT) / 2);
-        tileList_->setActualSize(tilesWidth + TILE_GAP, ProductItemRenderer::HEIGHT);
+        tileList_->component().move(kControlWidth, (h - ProductItemRenderer::HEIGHT) / 2);
+        tileList_->component().setActualSize(tilesWidth + TILE_GAP, ProductItemRenderer::HEIGHT);
     }
     if (prevButton_) {
         prevButton_->move(0, (h - kArrowSize) / 2);

@@ -13,7 +13,7 @@ namespace kalvo {
 
 class ArrayCollectionPageableData;
 class ILineItem;
-class ShopProductsTile;
+class IShopProductsTile;
 
 // The bar of bought items above the toolbar: full width, 100 pixels high, the newest item
 // first, a page of product tiles between a backward and a forward control. A press on a tile
@@ -47,7 +47,7 @@ public:
     std::shared_ptr<ArrayCollection> queue();
     std::shared_ptr<ArrayCollectionPageableData> pager();
     int32_t pageSize() const { return pageSize_; }
-    const std::shared_ptr<ShopProductsTile>& tileList() const { return tileList_; }
+    const std::shared_ptr<IShopProductsTile>& tileList() const { return tileList_; }
     const std::shared_ptr<platform::UIComponent>& prevButton() const { return prevButton_; }
     const std::shared_ptr<platform::UIComponent>& nextButton() const { return nextButton_; }
 
@@ -61,7 +61,7 @@ private:
     // A tile asked for its item: sent once until the item is added again.
     void request(const Value& item, const char* type);
 
-    std::shared_ptr<ShopProductsTile> tileList_;
+    std::shared_ptr<IShopProductsTile> tileList_;
     std::shared_ptr<platform::UIComponent> prevButton_;
     std::shared_ptr<platform::UIComponent> nextButton_;
     std::shared_ptr<ArrayCollectionPageableData> pager_;

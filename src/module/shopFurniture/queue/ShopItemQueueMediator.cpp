@@ -11,7 +11,7 @@
 #include "core/shop/ShopItemQueueMediatorEvent.h"
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/catalogue/IProduct.h"
-#include "framework/shopWorld/controller/WorldShopFactory.h"
+#include "framework/shopWorld/controller/IWorldShopFactoryEvents.h"
 #include "module/shopFurniture/ShopFurniture.texts.h"
 #include "module/shopFurniture/queue/FromShopToQueueAnimation.h"
 #include "module/shopFurniture/queue/ShopItemQueueCanvas.h"
@@ -72,9 +72,9 @@ void ShopItemQueueMediator::sendItemsChanged(bool hasItems) {
         std::make_shared<ShopItemQueueMediatorEvent>(Text(ShopItemQueueMediatorEvent::ITEMS_CHANGED), hasItems);
     dispatcher_->dispatchEvent(event);
     auto own = facade();
-    if (auto factory =
-            own ? std::dynamic_pointer_cast<WorldShopFactory>(own->retrieveMediator(Text(WorldShopFactory::NAME)))
-                : nullptr)
+    if (auto factory = own ? std::dynamic_pointer_cast<IWorldShopFactoryEvents>(
+                                 own->retrieveMediator(Text(IWorldShopFactoryEvents::MEMBER)))
+                           : nullptr)
         factory->dispatchFactoryEvent(event);
 }
 

@@ -26,6 +26,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
 #include "framework/shop/ShopClientClasses.gen.h"
+#include "framework/shop/controller/ProductTileHost.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/model/ProductTagImpl.h"
 #include "framework/shop/view/PriceLabel.h"
@@ -117,6 +118,18 @@ public:
         return tag == Text("room") ? room : nullptr;
     }
     std::shared_ptr<HeldIds> room = std::make_shared<HeldIds>();
+};
+
+// The client's answers, but no bubble manager: tiles of this host show no bubble of their own.
+class NoBubblesHost final : public IProductTileHost {
+public:
+    std::shared_ptr<IUserData> ownUser() const override { return contexts_.ownUser(); }
+    std::optional<IInventory::Stub> inventory() const override { return contexts_.inventory(); }
+    std::optional<IHLOUtil::Stub> hloUtil() const override { return contexts_.hloUtil(); }
+    std::optional<IBubbleManager::Stub> bubbleManager() const override { return std::nullopt; }
+
+private:
+    ProductTileHost contexts_;
 };
 
 struct ProductFields {
@@ -678,6 +691,45 @@ TEST_F(ProductItemRendererTest, TheOwnerMayForbidTheDeleteButtonAndThePromotionI
     EXPECT_FALSE(tile->deleteButtonPart()->visible());
     EXPECT_FALSE(tile->levelStarPart());
     EXPECT_FALSE(tile->bonusFpIconPart());
+}
+
+// A tile asks the host it was made with, not the client: the runtime's host for tiles made plainly
+// (the lists' and the room's), none for a tile given none, which then shows and holds nothing and
+// marks no editor.
+TEST_F(ProductItemRendererTest, ATileAsksTheHostItWasMadeWith) {
+    TypeBridges::of(ui.runtime()).registerType<IInventoryShopState>("kalvo::IInventoryShopState");
+    auto inventory = std::make_shared<TestInventory>();
+    inventory->room->holdLineItemId(7);
+    client.context(contexts::Inventory, inventory);
+    user->privileges = {"EDIT_OBJECTS"};
+    layer->removeChild(tile);
+    ShopItemRenderers::setTileHost(std::make_shared<NoBubblesHost>());
+    tile = makeTile();
+    show(lineItem(product({{{"title", "T"}}}), "room", 7));
+    EXPECT_TRUE(tile->isHeld()) << "the host answers the inventory";
+    tile->addBubble(Text("Only available for VIPs"));
+    EXPECT_TRUE(bubbles->shown.empty()) << "the host has no bubble manager";
+
+    ShopItemRenderers::setTileHost(nullptr);
+    layer->removeChild(tile);
+    tile = std::make_shared<ProductItemRenderer>(nullptr);
+    tile->move(100, 100);
+    layer->addChild(tile);
+    show(lineItem(product({{{"title", "T"}}}), "room", 7));
+    EXPECT_FALSE(tile->isHeld());
+    tile->addBubble(Text("Only available for VIPs"));
+    EXPECT_TRUE(bubbles->shown.empty());
+    show(product({{{"title", "T"}}}));
+    hover(0);
+    EXPECT_FALSE(tile->dragAnchorPart() && tile->dragAnchorPart()->visible()) << "no user, no editor";
+    leave();
+    layer->removeChild(tile);
+
+    tile = makeTile();
+    show(product({{{"title", "T"}}}));
+    tile->addBubble(Text("Only available for VIPs"));
+    EXPECT_EQ(bubbles->shown, std::vector<std::string>{"Only available for VIPs @auto"})
+        << "without a host set, the runtime's answers from the client's contexts";
 }
 
 TEST_F(ProductItemRendererTest, ShopListsMakeThisTileOnceTheShopIsRegistered) {

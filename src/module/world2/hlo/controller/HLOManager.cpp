@@ -24,8 +24,8 @@
 #include "domain/services/RoomService.gen.h"
 #include "domain/services/Services.gen.h"
 #include "domain/services/ShopService.gen.h"
-#include "framework/bubbles/HLOEnableBubbleMediator.h"
-#include "framework/bubbles/HLOStatusBubbleMediator.h"
+#include "framework/bubbles/BaseHLOBubbleMediator.h"
+#include "framework/bubbles/HLOBubbleFactory.h"
 #include "module/world2/hlo/controller/HLOBubbleMediators.h"
 #include "module/world2/hlo/controller/HLOClickMediators.h"
 #include "module/world2/objects/IWorld2ObjectMediator.h"
@@ -627,8 +627,8 @@ void HLOManager::mouseOverDisabledOrHelp(ObjectPtr object) {
         return;
     }
     auto view = viewOf(*object);
-    auto bubble = std::make_shared<HLOEnableBubbleMediator>(view, skuOf(*object), createObjectKey(*object),
-                                                            counterOf(*object), descriptor, false, bubbleStyle());
+    auto bubble = HLOBubbleFactory::enableBubble(view, skuOf(*object), createObjectKey(*object), counterOf(*object),
+                                                 descriptor, false, bubbleStyle());
     setBubble(bubble);
     if (auto context = own()) context->registerMediator(bubble);
 }
@@ -730,8 +730,8 @@ void HLOManager::mouseOverFloorOrIntermediate(ObjectPtr object) {
     if (current == HLOState::FLOOR_VALUE)
         if (auto analytics = available(contexts::Analytics))
             analytics->as<IAnalytics>().trackPage(Text(std::string(FLOOR_BUBBLE_PAGE) + skuOf(*object).str()));
-    auto bubble = std::make_shared<HLOStatusBubbleMediator>(viewOf(*object), skuOf(*object), createObjectKey(*object),
-                                                            counterOf(*object), details, false, bubbleStyle());
+    auto bubble = HLOBubbleFactory::statusBubble(viewOf(*object), skuOf(*object), createObjectKey(*object),
+                                                 counterOf(*object), details, false, bubbleStyle());
     setBubble(bubble);
     if (auto context = own()) context->registerMediator(bubble);
 }
