@@ -16,6 +16,7 @@
 
 namespace kalvo {
 
+class IVideoScreenHost;
 class VideoScreenState;
 class WebcamParam;
 
@@ -117,7 +118,8 @@ public:
         int32_t id;
     };
 
-    VideoScreenURLCanvas();
+    // The host is the screen's: the webcam's adult-content warning goes through it.
+    explicit VideoScreenURLCanvas(std::shared_ptr<IVideoScreenHost> host);
     ~VideoScreenURLCanvas() override;
 
     const std::shared_ptr<VideoScreenState>& videoScreenState() const { return state_; }
@@ -145,6 +147,7 @@ private:
     std::shared_ptr<WebcamParam> sliderRecord() const;
     Text allowedKinds() const;
 
+    std::shared_ptr<IVideoScreenHost> host_;
     std::shared_ptr<VideoScreenState> state_;
     std::vector<TabConfig> tabs_;
     Text infoText_{""};

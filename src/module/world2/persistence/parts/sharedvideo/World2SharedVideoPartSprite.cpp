@@ -34,6 +34,7 @@
 #include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
+#include "module/world2/persistence/parts/sharedvideo/SharedVideoScreenHost.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/videoPlaylist/VideoPlaylistDescriptor.h"
 #include "module/world2/room/World2RoomImpl.h"
@@ -56,11 +57,6 @@ constexpr uint32_t kPlaceholderColor = 0xFF00FF;
 constexpr const char* kEditing = "editing";
 constexpr const char* kHideVideoContent = "hideVideoContent";
 constexpr const char* kShowVideoContent = "showVideoContent";
-
-std::shared_ptr<IUserData> authUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
-}
 
 Value field(const std::shared_ptr<Object>& record, const char* name) {
     return record ? record->get(Text(name)) : Value();
@@ -96,8 +92,9 @@ bool reservedRoom(const Text& isrn) {
 
 }  // namespace
 
-World2SharedVideoPartSprite::World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part)
-    : World2PartSprite(std::move(part)) {}
+World2SharedVideoPartSprite::World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part,
+                                                         std::shared_ptr<IVideoScreenHost> host)
+    : World2PartSprite(std::move(part)), host_(std::move(host)) {}
 
 World2SharedVideoPartSprite::~World2SharedVideoPartSprite() = default;
 
@@ -109,8 +106,12 @@ std::shared_ptr<IMediaLayer>& World2SharedVideoPartSprite::mediaLayer() {
 }
 
 void World2SharedVideoPartSprite::registerMaker(PartDisplays& displays) {
-    displays.setMaker(PartDisplayKind::VideoScreen, [](const std::shared_ptr<IHaveViewComponent>& part) {
-        return std::static_pointer_cast<DisplayObject>(make<World2SharedVideoPartSprite>(part));
+    // One host serves every screen: it holds nothing and asks the contexts when a screen asks.
+    auto host = std::make_shared<SharedVideoScreenHost>();
+    displays.setMaker(PartDisplayKind::VideoScreen, [host](const std::shared_ptr<IHaveViewComponent>& part) {
+        auto display = std::make_shared<World2SharedVideoPartSprite>(part, host);
+        display->construct();
+        return std::static_pointer_cast<DisplayObject>(display);
     });
 }
 
@@ -128,15 +129,14 @@ void World2SharedVideoPartSprite::construct() {
     hasContext_ = objectContext() != nullptr;
     const auto weak = weakOf(this);
     if (hasContext_) {
-        Text base;
-        if (auto rpc = Contexts::available(contexts::RPCManager)) base = rpc->as<IRPCManager>().mediaServerUrl();
-        auto user = authUser();
+        const Text base = host_->mediaServerUrl();
+        auto user = host_->ownUser();
         const bool production = user && user->environment().view() == "production";
         webcamHostUrl_ = Text((base.isNull() ? std::string() : base.str()) + (production ? "/live" : "/test"));
         flickrParser_ = std::make_shared<VideoFlickrParser>();
         flickrEvents_ = flickrParser_->addEventListener(Text(KalvoFlickrEvent::KALVO_FLICKR_EVENT),
                                                         weakly(weak, &World2SharedVideoPartSprite::onFlickrHandler));
-        worldBus_ = Contexts::available(contexts::WorldBus);
+        roomController_ = host_->roomController();
     } else {
         // A preview outside a room: where the screen would be.
         placeholder_ = std::make_shared<platform::Sprite>();
@@ -236,7 +236,7 @@ std::shared_ptr<IContextFacade> World2SharedVideoPartSprite::roomContext() const
 
 void World2SharedVideoPartSprite::fillRights() {
     auto data = std::make_shared<VideoClientUserData>();
-    auto user = authUser();
+    auto user = host_->ownUser();
     if (user) {
         data->nick = user->name();
         data->userId = user->profileId();
@@ -621,7 +621,7 @@ void World2SharedVideoPartSprite::setWebCamParam(const std::shared_ptr<WebcamPar
 }
 
 void World2SharedVideoPartSprite::setWebcamStatus(bool on) {
-    if (worldBus_) worldBus_->as<IRoomControllerImpl>().setWebcamStatus(on);
+    if (roomController_) roomController_->setWebcamStatus(on);
 }
 
 void World2SharedVideoPartSprite::deactivateWebCamStatus() {
@@ -649,17 +649,16 @@ void World2SharedVideoPartSprite::handleVideoForSnapshot(bool hide) {
 
 void World2SharedVideoPartSprite::openUrlCanvas() {
     if (!urlCanvas_) {
-        urlCanvas_ = std::make_shared<VideoScreenURLCanvas>();
+        urlCanvas_ = std::make_shared<VideoScreenURLCanvas>(host_);
         urlCanvas_->setVideoScreenState(state_);
-        auto gui = Contexts::available(contexts::GuiManager);
-        if (gui) {
+        if (auto gui = host_->guiManager()) {
             if (!features::on(features::mobile)) {
                 auto* bubble = controls_ ? dynamic_cast<platform::DisplayObject*>(controls_->bubble().get()) : nullptr;
                 if (bubble && bubble->parentRaw()) lastUrlCanvasLocation_ = bubble->localToGlobal({0, 0});
                 urlCanvas_->move(lastUrlCanvasLocation_.x, lastUrlCanvasLocation_.y);
             }
-            gui->as<IGuiManager>().addWindow(urlCanvas_);
-            gui->as<IGuiManager>().moveWindowIfCloseButtonHidden(urlCanvas_);
+            gui->addWindow(urlCanvas_);
+            gui->moveWindowIfCloseButtonHidden(urlCanvas_);
         }
         const auto weak = weakOf(this);
         urlCanvasEvents_.push_back(
@@ -674,7 +673,7 @@ void World2SharedVideoPartSprite::openUrlCanvas() {
 void World2SharedVideoPartSprite::closeUrlCanvas() {
     if (!urlCanvas_) return;
     auto canvas = std::move(urlCanvas_);
-    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(canvas);
+    if (auto gui = host_->guiManager()) gui->removeWindow(canvas);
     canvas->setVideoScreenState(nullptr);
     urlCanvasEvents_.clear();
 }
@@ -798,7 +797,7 @@ void World2SharedVideoPartSprite::runNotification(const Text& notification,
     if (n == KalvoVideoEvents::REQUEST_VIDEO || n == KalvoVideoEvents::REQUEST_TEMPLATE_VIDEO) {
         requestLink(notification);
     } else if (n == KalvoVideoEvents::INIT_WEBCAM) {
-        auto user = authUser();
+        auto user = host_->ownUser();
         if (!state_->hasAllowedType("WEBCAM") || !(user && user->hasPrivilege(Text("WEBCAM"))) || !broadcast) return;
         state_->setMasterMode(false);
         if (proxy_) proxy_->lockVideoRoom();
@@ -886,7 +885,7 @@ void World2SharedVideoPartSprite::requestLink(const Text& notification) {
         }
         return;
     }
-    auto user = authUser();
+    auto user = host_->ownUser();
     auto* model = part();
     auto room = model ? roomOf(*model) : nullptr;
     const bool owner = room && room->userIsOwner();
@@ -945,9 +944,9 @@ void World2SharedVideoPartSprite::dispose() {
     if (needToRemoveMeFromQueue_ && queue_) queue_->remove(*this);
     needToRemoveMeFromQueue_ = false;
     deletePlaylist();
-    if (worldBus_) {
+    if (roomController_) {
         deactivateWebCamStatus();
-        worldBus_.reset();
+        roomController_.reset();
     }
     screenEvents_.clear();
     closeUrlCanvas();

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/queue/IQueue.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/objects/view/World2PartSprite.h"
@@ -13,8 +15,8 @@
 namespace kalvo {
 
 class BubbleVideoControls;
-class CallProxy;
 class IMediaLayer;
+class IVideoScreenHost;
 class KalvoVideoEvents;
 class VideoControlEvent;
 class VideoFlickrParser;
@@ -43,7 +45,8 @@ public:
     static constexpr double PLACEHOLDER_Y = 28;
     static constexpr double PROGRESS_Y = 330;
 
-    explicit World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part);
+    // The host answers what the screen and its link window need of the client around them.
+    World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part, std::shared_ptr<IVideoScreenHost> host);
     ~World2SharedVideoPartSprite() override;
 
     // The media layer new screens play on, per runtime; the desktop client's reports that no
@@ -121,6 +124,7 @@ private:
     std::shared_ptr<Object> webcamRequest(const Text& streamUrl, const Text& app, const Text& server, const Text& id,
                                           const Text& isLive) const;
 
+    std::shared_ptr<IVideoScreenHost> host_;
     std::shared_ptr<VideoScreenState> state_;
     std::shared_ptr<VideoRoomBlazeProxy> proxy_;
     std::shared_ptr<BubbleVideoControls> controls_;
@@ -134,7 +138,8 @@ private:
     platform::Point lastUrlCanvasLocation_{0, 0};
     std::vector<Subscription> urlCanvasEvents_;
     std::shared_ptr<IQueue> queue_;
-    std::shared_ptr<CallProxy> worldBus_;
+    // The room's controller as it was when the screen was built: the webcam's on-air mark goes there.
+    std::optional<IRoomControllerImpl::Stub> roomController_;
     Text webcamHostUrl_;
     bool needToRemoveMeFromQueue_ = false;
     double queueStartTime_ = 0;
