@@ -11,7 +11,7 @@
 #include "domain/room/Room.gen.h"
 #include "framework/sharedVideo/model/VideoControlErrors.h"
 #include "framework/sharedVideo/model/VideoScreenState.h"
-#include "framework/sharedVideo/view/VideoControlContainer.h"
+#include "framework/sharedVideo/view/VideoViewInterfaces.h"
 #include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
@@ -56,9 +56,11 @@ std::shared_ptr<World2Room> roomOf(const World2SharedVideoPartImpl& part) {
 
 }  // namespace
 
-std::shared_ptr<BubbleVideoControls> BubbleVideoControls::create(
-    std::shared_ptr<VideoScreenState> state, const std::shared_ptr<World2SharedVideoPartImpl>& part) {
+std::shared_ptr<BubbleVideoControls> BubbleVideoControls::create(std::shared_ptr<VideoScreenState> state,
+                                                                 const std::shared_ptr<World2SharedVideoPartImpl>& part,
+                                                                 std::shared_ptr<IVideoControlPanel> panel) {
     auto controls = std::make_shared<BubbleVideoControls>();
+    controls->container_ = std::move(panel);
     controls->construct(std::move(state), part);
     return controls;
 }
@@ -92,7 +94,6 @@ void BubbleVideoControls::construct(std::shared_ptr<VideoScreenState> state,
                                                              weakly(weak, &BubbleVideoControls::mouseCatcherRollOut)));
     catcherEvents_.push_back(mouseCatcher_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                              weakly(weak, &BubbleVideoControls::mouseCatcherClick)));
-    container_ = std::make_shared<VideoControlContainer>();
     container_->setVideoScreenState(videoScreenState_);
     container_->setVideoControl(std::static_pointer_cast<platform::EventDispatcher>(shared_from_this()));
     container_->setShowPlaylistButton(showPlayListButton_);
@@ -242,9 +243,9 @@ void BubbleVideoControls::createBubble() {
         align = Text("leftAligned");
         horizontalOffset_ = anchorX - offsetX;
     }
-    const std::string_view view = container_->currentState().view();
+    const std::string_view view = container_->component()->currentState().view();
     const bool closeable = view != VideoScreenState::PLAYING && view != VideoScreenState::PAUSED;
-    auto made = manager->as<IBubbleManager>().createBubble(mouseCatcher_, bubbleStyle_, Value(container_),
+    auto made = manager->as<IBubbleManager>().createBubble(mouseCatcher_, bubbleStyle_, Value(container_->component()),
                                                            Value::null(), closeable, nullptr);
     if (!made) return;
     if (auto* component = dynamic_cast<platform::UIComponent*>(made.get())) {
@@ -306,7 +307,7 @@ void BubbleVideoControls::showIndexedVideoError() {
 
 void BubbleVideoControls::errorDisplay(const char* viewState, Text text, bool debugRecord) {
     if (!container_) return;
-    container_->setCurrentState(Text(viewState));
+    container_->component()->setCurrentState(Text(viewState));
     if (!text.isNull()) container_->setBubbleText(std::move(text));
     showVideoBubble();
     if (bubble_) {
@@ -320,7 +321,7 @@ void BubbleVideoControls::errorDisplay(const char* viewState, Text text, bool de
 
 void BubbleVideoControls::handleErrorBubbleClosed() {
     if (!container_) return;
-    const std::string_view view = container_->currentState().view();
+    const std::string_view view = container_->component()->currentState().view();
     // Every error view, the default one included, goes back to the shared state's view.
     const bool error = view == VideoScreenState::ERROR_MESSAGE || view == VideoControlErrors::PLAYER_ERROR ||
                        view == VideoControlErrors::INDEX_ERROR || view == VideoControlErrors::OWNER_ERROR ||

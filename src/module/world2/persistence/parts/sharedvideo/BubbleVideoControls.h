@@ -12,7 +12,7 @@
 namespace kalvo {
 
 class IBubble;
-class VideoControlContainer;
+class IVideoControlPanel;
 class VideoScreenState;
 class World2SharedVideoPartImpl;
 
@@ -29,8 +29,10 @@ public:
     static constexpr const char* RIGHT_STYLE = "bubbleRightTopBlack";
     static constexpr const char* BUBBLE_CLOSED = "bubbleClosed";
 
+    // The panel is what the bubble shows; the controls own it.
     static std::shared_ptr<BubbleVideoControls> create(std::shared_ptr<VideoScreenState> state,
-                                                       const std::shared_ptr<World2SharedVideoPartImpl>& part);
+                                                       const std::shared_ptr<World2SharedVideoPartImpl>& part,
+                                                       std::shared_ptr<IVideoControlPanel> panel);
     BubbleVideoControls() = default;
     ~BubbleVideoControls() override;
 
@@ -57,7 +59,7 @@ public:
     void showVideoLoop();
 
     const std::shared_ptr<platform::Sprite>& videoLoop() const { return videoLoop_; }
-    const std::shared_ptr<VideoControlContainer>& videoControlContainer() const { return container_; }
+    const std::shared_ptr<IVideoControlPanel>& videoControlContainer() const { return container_; }
     const Text& bubbleStyle() const { return bubbleStyle_; }
     double verticalOffset() const { return verticalOffset_; }
     double horizontalOffset() const { return horizontalOffset_; }
@@ -86,7 +88,7 @@ private:
     std::weak_ptr<World2SharedVideoPartImpl> part_;
     std::shared_ptr<platform::Sprite> mouseCatcher_;
     std::shared_ptr<platform::Sprite> videoLoop_;
-    std::shared_ptr<VideoControlContainer> container_;
+    std::shared_ptr<IVideoControlPanel> container_;
     std::shared_ptr<IBubble> bubble_;
     bool hasRollOver_ = false;
     bool bubbleHasRollOver_ = false;

@@ -28,9 +28,9 @@
 #include "framework/sharedVideo/model/VideoScreenState.h"
 #include "framework/sharedVideo/model/VideoUrlParser.h"
 #include "framework/sharedVideo/model/YoutubeVideoDataClient.h"
-#include "framework/sharedVideo/view/VideoProgressStatus.h"
-#include "framework/sharedVideo/view/VideoScreen.h"
-#include "framework/sharedVideo/view/VideoScreenURLCanvas.h"
+#include "framework/sharedVideo/view/IVideoScreen.h"
+#include "framework/sharedVideo/view/VideoViewFactory.h"
+#include "framework/sharedVideo/view/VideoViewInterfaces.h"
 #include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
@@ -38,6 +38,7 @@
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/videoPlaylist/VideoPlaylistDescriptor.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
@@ -46,10 +47,9 @@
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
-
-using sharedVideo::VideoScreen;
 
 namespace {
 
@@ -93,8 +93,9 @@ bool reservedRoom(const Text& isrn) {
 }  // namespace
 
 World2SharedVideoPartSprite::World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part,
-                                                         std::shared_ptr<IVideoScreenHost> host)
-    : World2PartSprite(std::move(part)), host_(std::move(host)) {}
+                                                         std::shared_ptr<IVideoScreenHost> host,
+                                                         std::shared_ptr<IVideoViewFactory> views)
+    : World2PartSprite(std::move(part)), host_(std::move(host)), views_(std::move(views)) {}
 
 World2SharedVideoPartSprite::~World2SharedVideoPartSprite() = default;
 
@@ -106,10 +107,12 @@ std::shared_ptr<IMediaLayer>& World2SharedVideoPartSprite::mediaLayer() {
 }
 
 void World2SharedVideoPartSprite::registerMaker(PartDisplays& displays) {
-    // One host serves every screen: it holds nothing and asks the contexts when a screen asks.
+    // One host and one view factory serve every screen: they hold nothing, and the host asks the
+    // contexts when a screen asks.
     auto host = std::make_shared<SharedVideoScreenHost>();
-    displays.setMaker(PartDisplayKind::VideoScreen, [host](const std::shared_ptr<IHaveViewComponent>& part) {
-        auto display = std::make_shared<World2SharedVideoPartSprite>(part, host);
+    auto views = std::make_shared<VideoViewFactory>();
+    displays.setMaker(PartDisplayKind::VideoScreen, [host, views](const std::shared_ptr<IHaveViewComponent>& part) {
+        auto display = std::make_shared<World2SharedVideoPartSprite>(part, host, views);
         display->construct();
         return std::static_pointer_cast<DisplayObject>(display);
     });
@@ -142,8 +145,8 @@ void World2SharedVideoPartSprite::construct() {
         placeholder_ = std::make_shared<platform::Sprite>();
         placeholder_->setName(Text("videoPlaceholder"));
         placeholder_->graphics().beginFill(kPlaceholderColor);
-        placeholder_->graphics().drawRect(0, PLACEHOLDER_Y, VideoScreen::PRESENTATION_WIDTH,
-                                          VideoScreen::PRESENTATION_HEIGHT);
+        placeholder_->graphics().drawRect(0, PLACEHOLDER_Y, IVideoScreen::PRESENTATION_WIDTH,
+                                          IVideoScreen::PRESENTATION_HEIGHT);
         placeholder_->graphics().endFill();
         addChild(placeholder_);
     }
@@ -206,10 +209,12 @@ void World2SharedVideoPartSprite::initScreen() {
                                      weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
     }
     auto queue = queue_ ? queue_ : LoaderSettings::get().sharedQueue();
-    screen_ = VideoScreen::create(state_, queue, mediaLayer(), 320, 240);
+    screen_ = views_->createScreen(state_, queue, mediaLayer(), 320, 240);
     changeVideoScreen();
-    controls_ = BubbleVideoControls::create(state_, std::dynamic_pointer_cast<World2SharedVideoPartImpl>(
-                                                        std::static_pointer_cast<Object>(model->shared_from_this())));
+    controls_ = BubbleVideoControls::create(state_,
+                                            std::dynamic_pointer_cast<World2SharedVideoPartImpl>(
+                                                std::static_pointer_cast<Object>(model->shared_from_this())),
+                                            views_->createControlPanel());
     if (context) {
         initAppConnection();
         controlEvents_.push_back(controls_->addEventListener(
@@ -276,16 +281,17 @@ void World2SharedVideoPartSprite::changeVideoScreen() {
     if (!screen_) return;
     // The same player is attached again: closing it first is not reported as a stop.
     screenEvents_.clear();
-    if (screen_->parentRaw() == this) removeChild(screen_);
+    const auto player = screen_->display();
+    if (player->parentRaw() == this) removeChild(player);
     screen_->close();
     screen_->setY(0);
-    addChild(screen_);
+    addChild(player);
     const auto weak = weakOf(this);
-    screenEvents_.push_back(screen_->addEventListener(Text(VideoScreen::CONNECTED),
-                                                      weakly(weak, &World2SharedVideoPartSprite::onStreamNcConnect)));
+    screenEvents_.push_back(player->addEventListener(Text(IVideoScreen::CONNECTED),
+                                                     weakly(weak, &World2SharedVideoPartSprite::onStreamNcConnect)));
     screenEvents_.push_back(
-        screen_->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT),
-                                  weakly(weak, &World2SharedVideoPartSprite::handleVideoStatusEvents)));
+        player->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT),
+                                 weakly(weak, &World2SharedVideoPartSprite::handleVideoStatusEvents)));
     screen_->setVisible(false);
     if (controls_ && controls_->parentRaw() == this) setChildIndex(controls_, numChildren() - 1);
     state_->setVideoState(Text(VideoScreenState::INITIALIZED));
@@ -424,7 +430,7 @@ void World2SharedVideoPartSprite::videoSet(const std::shared_ptr<Object>& record
     screen_->load();
     showPlayer(false);
     info->duration = toNumber(field(record, "duration"));
-    if (progressBar_ && !info->live()) progressBar_->setVisible(true);
+    if (progressBar_ && !info->live()) progressBar_->display()->setVisible(true);
 }
 
 void World2SharedVideoPartSprite::videoUnset() {
@@ -517,8 +523,8 @@ void World2SharedVideoPartSprite::stopRunningVideo() {
 }
 
 void World2SharedVideoPartSprite::handleVideoStop() {
-    if (!(screen_ && screen_->isRtmp) && proxy_) proxy_->videoDone(state_->videoId());
-    if (progressBar_) progressBar_->setVisible(false);
+    if (!(screen_ && screen_->isRtmpStream()) && proxy_) proxy_->videoDone(state_->videoId());
+    if (progressBar_) progressBar_->display()->setVisible(false);
 }
 
 void World2SharedVideoPartSprite::stopVideo() {
@@ -549,15 +555,15 @@ void World2SharedVideoPartSprite::switchOffVideo() {
 
 void World2SharedVideoPartSprite::onStreamNcConnect() {
     removeProgressBar();
-    progressBar_ = VideoProgressStatus::create();
+    progressBar_ = views_->createProgressBar();
     progressBar_->setVideoController(screen_);
-    progressBar_->setY(PROGRESS_Y);
-    addChild(progressBar_);
+    progressBar_->display()->setY(PROGRESS_Y);
+    addChild(progressBar_->display());
 }
 
 void World2SharedVideoPartSprite::removeProgressBar() {
     if (!progressBar_) return;
-    if (progressBar_->parentRaw() == this) removeChild(progressBar_);
+    if (progressBar_->display()->parentRaw() == this) removeChild(progressBar_->display());
     progressBar_->dispose();
     progressBar_.reset();
 }
@@ -591,7 +597,7 @@ std::shared_ptr<Object> World2SharedVideoPartSprite::webcamRequest(const Text& s
 
 void World2SharedVideoPartSprite::setWebCamParam(const std::shared_ptr<WebcamParam>& params) {
     changeVideoScreen();
-    screen_->webcamParam = params;
+    screen_->setWebcamParams(params);
     const auto nonEmpty = [](const Text& text) { return !text.isNull() && !text.empty(); };
     if (nonEmpty(params->streamUrl)) {
         // A relayed stream is taken only from the media and web schemes.
@@ -639,32 +645,33 @@ void World2SharedVideoPartSprite::roomStateChange(Event& event) {
 
 void World2SharedVideoPartSprite::handleVideoForSnapshot(bool hide) {
     if (hide) {
-        if (screen_ && screen_->parentRaw() == this) removeChild(screen_);
+        if (screen_ && screen_->display()->parentRaw() == this) removeChild(screen_->display());
         if (controls_ && controls_->parentRaw() == this) removeChild(controls_);
         return;
     }
-    if (screen_ && screen_->parentRaw() != this) addChild(screen_);
+    if (screen_ && screen_->display()->parentRaw() != this) addChild(screen_->display());
     if (controls_ && controls_->parentRaw() != this) addChild(controls_);
 }
 
 void World2SharedVideoPartSprite::openUrlCanvas() {
     if (!urlCanvas_) {
-        urlCanvas_ = std::make_shared<VideoScreenURLCanvas>(host_);
+        urlCanvas_ = views_->createLinkWindow(host_);
         urlCanvas_->setVideoScreenState(state_);
+        const auto window = urlCanvas_->window();
         if (auto gui = host_->guiManager()) {
             if (!features::on(features::mobile)) {
                 auto* bubble = controls_ ? dynamic_cast<platform::DisplayObject*>(controls_->bubble().get()) : nullptr;
                 if (bubble && bubble->parentRaw()) lastUrlCanvasLocation_ = bubble->localToGlobal({0, 0});
-                urlCanvas_->move(lastUrlCanvasLocation_.x, lastUrlCanvasLocation_.y);
+                window->move(lastUrlCanvasLocation_.x, lastUrlCanvasLocation_.y);
             }
-            gui->addWindow(urlCanvas_);
-            gui->moveWindowIfCloseButtonHidden(urlCanvas_);
+            gui->addWindow(window);
+            gui->moveWindowIfCloseButtonHidden(window);
         }
         const auto weak = weakOf(this);
         urlCanvasEvents_.push_back(
-            urlCanvas_->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
-                                         weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
-        urlCanvasEvents_.push_back(urlCanvas_->addEventListener(
+            window->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
+                                     weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
+        urlCanvasEvents_.push_back(window->addEventListener(
             Text(platform::TitleWindow::CLOSE), weakly(weak, &World2SharedVideoPartSprite::closeUrlCanvas)));
     }
     if (controls_) controls_->removeVideoBubble();
@@ -673,7 +680,7 @@ void World2SharedVideoPartSprite::openUrlCanvas() {
 void World2SharedVideoPartSprite::closeUrlCanvas() {
     if (!urlCanvas_) return;
     auto canvas = std::move(urlCanvas_);
-    if (auto gui = host_->guiManager()) gui->removeWindow(canvas);
+    if (auto gui = host_->guiManager()) gui->removeWindow(canvas->window());
     canvas->setVideoScreenState(nullptr);
     urlCanvasEvents_.clear();
 }
@@ -847,7 +854,7 @@ void World2SharedVideoPartSprite::runNotification(const Text& notification,
         }
         state_->setIsPaused(false);
         deactivateWebCamStatus();
-        if (progressBar_) progressBar_->setVisible(false);
+        if (progressBar_) progressBar_->display()->setVisible(false);
     } else if (n == KalvoVideoEvents::RELOAD_EPG) {
         if (proxy_) proxy_->reloadEpg();
     } else if (n == KalvoVideoEvents::RESET_SCREEN) {
