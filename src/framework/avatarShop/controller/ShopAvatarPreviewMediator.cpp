@@ -171,6 +171,19 @@ bool AvatarPreviewSupport::animationPreviewEnabled() {
     return data && (data->hasPrivilege(Text("EDIT_OBJECTS")) || data->hasPrivilege(Text("SHOW_DEBUG_INFO")));
 }
 
+ShopSubviewMediator::UIFactory AvatarPreviewSupport::previewCanvasClass() {
+    return [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<AvatarPreviewCanvas>()); };
+}
+
+void AvatarPreviewSupport::resetUndressItem(const std::shared_ptr<ILineItem>& lineItem) {
+    if (!undress_ || !undress_->canvas()) return;
+    // Handled by the panel like a click on the item's tile.
+    undress_->canvas()->dispatchEvent(
+        std::make_shared<InventoryItemEvent>(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM),
+                                             std::dynamic_pointer_cast<IProductItem>(lineItem), true, true));
+    undress_->updateAvatarConfig();
+}
+
 Subscription AvatarPreviewSupport::listenForUndress(platform::UIComponent& panel) {
     return panel.addEventListener(Text(AvatarPreviewCanvas::OPEN_SHOP_UNDRESS),
                                   platform::weakly(weakSelf<AvatarPreviewSupport>(), [](AvatarPreviewSupport* self) {
@@ -181,7 +194,7 @@ Subscription AvatarPreviewSupport::listenForUndress(platform::UIComponent& panel
 // --- the avatar shop's preview
 
 ShopSubviewMediator::UIFactory ShopAvatarPreviewMediator::UIClass() const {
-    return [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<AvatarPreviewCanvas>()); };
+    return previewCanvasClass();
 }
 
 AvatarPreviewCanvas* ShopAvatarPreviewMediator::canvas() const {
