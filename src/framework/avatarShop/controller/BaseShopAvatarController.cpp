@@ -272,8 +272,7 @@ void BaseShopAvatarController::setAvatarConfigImpl(std::shared_ptr<IRenderConfig
     if (!config->type()) config->setType(AvatarType::TYPE3);
     model->setPreviewThumb(Value());
     if (const auto& renderer = model->avatarRenderer()) {
-        auto creator = std::dynamic_pointer_cast<AvatarCreatorMediator>(renderer);
-        if (creator && creator->isRenderingAndUploading()) return;
+        if (renderer->isRenderingAndUploading()) return;
         renderer->setAvatarConfig(config);
     }
     const std::string_view type = config->type()->val().view();

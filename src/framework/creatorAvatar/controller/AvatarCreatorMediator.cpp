@@ -1585,6 +1585,10 @@ bool AvatarCreatorMediator::deletableFolder(const Text& path) const {
     return baseFolder.empty() || !within(baseFolder, folder);
 }
 
+void AvatarCreatorMediator::setSpecialDanceMove(std::shared_ptr<DanceMove> move) {
+    if (renderer_) renderer_->setSpecialDanceMove(std::move(move));
+}
+
 void AvatarCreatorMediator::cancelRender(bool deleteStoredFiles) {
     autoRotate_ = true;
     startUploadWhenTicketAvailable_ = false;

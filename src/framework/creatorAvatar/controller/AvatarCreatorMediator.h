@@ -102,7 +102,9 @@ public:
     // Ends a save. Deleting never reaches outside the ticket's folder, nor a folder that has
     // become the user's avatar or pet base address.
     void cancelRender(bool deleteStoredFiles = true);
-    bool isRenderingAndUploading() const { return startUploadWhenTicketAvailable_; }
+    bool isRenderingAndUploading() const override { return startUploadWhenTicketAvailable_; }
+    // Passed to the 3D renderer once there is one.
+    void setSpecialDanceMove(std::shared_ptr<DanceMove> move) override;
     const std::shared_ptr<PermissionTicket>& permissionTicket() const { return permissionTicket_; }
     const std::shared_ptr<creatorAvatar::Collector>& collector() const { return collector_; }
     // The upload base path of the current save.

@@ -9,6 +9,7 @@
 
 namespace kalvo {
 
+class DanceMove;
 class ILineItem;
 class IProduct;
 class IRenderConfig;
@@ -36,6 +37,10 @@ public:
     virtual void setIsShopPreview(bool value) = 0;
     virtual double initialRotation() const = 0;
     virtual void setInitialRotation(double degrees) = 0;
+    // The style's own dance, danced instead of the plain one; null for the plain one.
+    virtual void setSpecialDanceMove(std::shared_ptr<DanceMove> move) = 0;
+    // Whether a save is rendering and uploading the look: its configuration stays until the save ends.
+    virtual bool isRenderingAndUploading() const = 0;
 
     [[nodiscard]] virtual Subscription addEventListener(Text type, platform::EventHandler handler) = 0;
     virtual bool hasEventListener(std::string_view type) const = 0;
