@@ -11,7 +11,7 @@ namespace kalvo {
 
 class IUserData;
 
-// What a room's video screen and its link window ask of the client around them, answered by
+// What a room's video screen, its controls and its link window ask of the client around them, answered by
 // whoever builds the screen, so that the views look nothing up themselves. Each is asked when it
 // is needed, since a context may start after the screen; empty when it is not there.
 class IVideoScreenHost {
@@ -27,6 +27,8 @@ public:
     virtual std::optional<IRoomControllerImpl::Stub> roomController() const = 0;
     // The window manager the link window opens in.
     virtual std::optional<IGuiManager::Stub> guiManager() const = 0;
+    // The bubbles the screen's controls show in.
+    virtual std::optional<IBubbleManager::Stub> bubbleManager() const = 0;
 };
 
 }  // namespace kalvo

@@ -54,6 +54,7 @@ public:
     }
     std::optional<IRoomControllerImpl::Stub> roomController() const override { return std::nullopt; }
     std::optional<IGuiManager::Stub> guiManager() const override { return std::nullopt; }
+    std::optional<IBubbleManager::Stub> bubbleManager() const override { return std::nullopt; }
 };
 
 class VideoScreenURLCanvasTest : public CoreTest {

@@ -13,6 +13,7 @@ namespace kalvo {
 
 class IBubble;
 class IVideoControlPanel;
+class IVideoScreenHost;
 class VideoScreenState;
 class World2SharedVideoPartImpl;
 
@@ -29,10 +30,12 @@ public:
     static constexpr const char* RIGHT_STYLE = "bubbleRightTopBlack";
     static constexpr const char* BUBBLE_CLOSED = "bubbleClosed";
 
-    // The panel is what the bubble shows; the controls own it.
+    // The panel is what the bubble shows, and the controls own it; the host is the screen's: the
+    // user's rights and the bubbles come from it.
     static std::shared_ptr<BubbleVideoControls> create(std::shared_ptr<VideoScreenState> state,
                                                        const std::shared_ptr<World2SharedVideoPartImpl>& part,
-                                                       std::shared_ptr<IVideoControlPanel> panel);
+                                                       std::shared_ptr<IVideoControlPanel> panel,
+                                                       std::shared_ptr<IVideoScreenHost> host);
     BubbleVideoControls() = default;
     ~BubbleVideoControls() override;
 
@@ -89,6 +92,7 @@ private:
     std::shared_ptr<platform::Sprite> mouseCatcher_;
     std::shared_ptr<platform::Sprite> videoLoop_;
     std::shared_ptr<IVideoControlPanel> container_;
+    std::shared_ptr<IVideoScreenHost> host_;
     std::shared_ptr<IBubble> bubble_;
     bool hasRollOver_ = false;
     bool bubbleHasRollOver_ = false;

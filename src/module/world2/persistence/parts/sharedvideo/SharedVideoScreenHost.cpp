@@ -40,4 +40,8 @@ std::optional<IGuiManager::Stub> SharedVideoScreenHost::guiManager() const {
     return stubOf<IGuiManager>(contexts::GuiManager);
 }
 
+std::optional<IBubbleManager::Stub> SharedVideoScreenHost::bubbleManager() const {
+    return stubOf<IBubbleManager>(contexts::BubbleManager);
+}
+
 }  // namespace kalvo

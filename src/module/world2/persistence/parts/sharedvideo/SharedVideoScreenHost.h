@@ -13,6 +13,7 @@ public:
     std::optional<IWorldController::Stub> worldController() const override;
     std::optional<IRoomControllerImpl::Stub> roomController() const override;
     std::optional<IGuiManager::Stub> guiManager() const override;
+    std::optional<IBubbleManager::Stub> bubbleManager() const override;
 };
 
 }  // namespace kalvo

@@ -42,7 +42,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/bubbles/IBubble.h"
@@ -214,7 +213,7 @@ void World2SharedVideoPartSprite::initScreen() {
     controls_ = BubbleVideoControls::create(state_,
                                             std::dynamic_pointer_cast<World2SharedVideoPartImpl>(
                                                 std::static_pointer_cast<Object>(model->shared_from_this())),
-                                            views_->createControlPanel());
+                                            views_->createControlPanel(), host_);
     if (context) {
         initAppConnection();
         controlEvents_.push_back(controls_->addEventListener(

@@ -24,6 +24,7 @@
 #include "framework/sharedVideo/view/VideoScreen.h"
 #include "module/world2/World2Fixture.h"
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
+#include "module/world2/persistence/parts/sharedvideo/SharedVideoScreenHost.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
@@ -118,7 +119,7 @@ protected:
         data->isrn = Text("1-412-0");
         state->videoClientUserData = data;
         users->user->privileges = {"VIDEO_CONTROL"};
-        controls = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>());
+        controls = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>(), host);
     }
     ~BubbleVideoControlsTest() override { controls->dispose(); }
 
@@ -142,6 +143,7 @@ protected:
     std::shared_ptr<platform::Sprite> catcher() const {
         return named<platform::Sprite>(*controls, "videoMouseCatcher");
     }
+    std::shared_ptr<SharedVideoScreenHost> host = std::make_shared<SharedVideoScreenHost>();
     std::shared_ptr<BubbleVideoControls> controls;
 };
 
@@ -213,7 +215,7 @@ TEST_F(BubbleVideoControlsTest, OnlyVideoRightsOrAWebcamUserRoomGiveTheBubble) {
         if (c.webcamAllowed) types->push(Value(std::make_shared<VideoType>(Text("WEBCAM"))));
         state->setAllowedTypes(types);
         bubbles->made.clear();
-        auto fresh = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>());
+        auto fresh = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>(), host);
         fresh->showVideoBubble();
         EXPECT_EQ(bubbles->shown(), c.shown);
         fresh->dispose();
@@ -235,7 +237,7 @@ TEST_F(BubbleVideoControlsTest, TheSideOfTheRoomDecidesTheBubbleStyle) {
                           Case{500, BubbleVideoControls::RIGHT_STYLE}, Case{800, BubbleVideoControls::RIGHT_STYLE}}) {
         object->setScreenPosition(at(c.x));
         bubbles->made.clear();
-        auto fresh = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>());
+        auto fresh = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>(), host);
         fresh->showVideoBubble();
         ASSERT_FALSE(bubbles->made.empty()) << c.x;
         EXPECT_EQ(bubbles->made.back()->style, c.style) << c.x;
