@@ -229,6 +229,18 @@ TEST_F(VideoScreenURLCanvasTest, AWebcamOutsidePublicRoomsWaitsForTheAdultWarnin
     EXPECT_EQ(layers->confirms.size(), 1u);
 }
 
+TEST_F(VideoScreenURLCanvasTest, WithoutTheWorldAWebcamOutsidePublicRoomsIsNotStarted) {
+    facade->deleteContext(contexts::WorldBus);
+    data->hasVideoBroadcastRight = true;
+    window->setVideoScreenState(state);
+    window->selectTab(0);
+    ASSERT_EQ(window->viewState().str(), VideoScreenURLCanvas::WEBCAM);
+    for (const auto& c : window->controls()) c->initialize();
+    click(*control(0)->button());
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(layers->confirms.empty());
+}
+
 TEST_F(VideoScreenURLCanvasTest, TheAdvancedTabRelaysAStreamAddress) {
     data->hasAdvancedUrlTabRight = true;
     window->setVideoScreenState(state);
