@@ -9,7 +9,7 @@
 
 namespace kalvo {
 
-class DanceMove;
+struct DanceMove;
 class ILineItem;
 class IProduct;
 class IRenderConfig;
