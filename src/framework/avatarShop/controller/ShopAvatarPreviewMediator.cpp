@@ -98,11 +98,11 @@ void AvatarPreviewSupport::initializeAvatarRenderer() {
     renderer_->setBlockMouseRotation(true);
     renderer_->setIsShopPreview(true);
     prepareRenderer(*renderer_);
-    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING),
-                                                             weakly(&AvatarPreviewSupport::onRendering)));
-    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING_COMPLETE),
+    rendererListeners_.push_back(
+        renderer_->addEventListener(Text(IAvatarRenderer::IS_RENDERING), weakly(&AvatarPreviewSupport::onRendering)));
+    rendererListeners_.push_back(renderer_->addEventListener(Text(IAvatarRenderer::IS_RENDERING_COMPLETE),
                                                              weakly(&AvatarPreviewSupport::onRenderingComplete)));
-    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::UPLOAD_OPERATION_FAILED),
+    rendererListeners_.push_back(renderer_->addEventListener(Text(IAvatarRenderer::UPLOAD_OPERATION_FAILED),
                                                              weakly(&AvatarPreviewSupport::onUploadOperationFailed)));
     if (auto controller = avatarController()) controller->setAvatarRenderer(renderer_);
     showRendererViews(*renderer_);

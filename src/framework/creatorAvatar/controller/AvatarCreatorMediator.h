@@ -44,13 +44,6 @@ public:
 // ("isRenderingComplete").
 class AvatarCreatorMediator : public Mediator, public IAvatarRenderer {
 public:
-    static constexpr const char* CONFIG_DONE = "configDone";
-    static constexpr const char* IS_RENDERING = "isRendering";
-    static constexpr const char* IS_RENDERING_COMPLETE = "isRenderingComplete";
-    static constexpr const char* UPLOAD_OPERATION_FAILED = "uploadOperationFailed";
-    static constexpr const char* RENDER_PROGRESS = "renderProgress";
-    static constexpr const char* RENDERING_COMPLETE = "renderingComplete";
-    static constexpr const char* UPLOAD_COMPLETE = "uploadComplete";
     static constexpr const char* MESH_KEY_NOT_AVAILABLE = "IllegalState.daeMeshNotAvailable";
     static constexpr int MIN_MILLISECONDS_ANIMATION_PLAY = 2500;
     static constexpr double kShopCameraHeight = 2000;

@@ -15,9 +15,17 @@ class IProduct;
 class IRenderConfig;
 
 // What the shops and the photo booth drive a creator view through. Listeners are registered on
-// the view itself ("configDone", "isRendering", "isRenderingComplete", ...).
+// the view itself, for the events named here.
 class IAvatarRenderer {
 public:
+    static constexpr const char* CONFIG_DONE = "configDone";
+    static constexpr const char* IS_RENDERING = "isRendering";
+    static constexpr const char* IS_RENDERING_COMPLETE = "isRenderingComplete";
+    static constexpr const char* UPLOAD_OPERATION_FAILED = "uploadOperationFailed";
+    static constexpr const char* RENDER_PROGRESS = "renderProgress";
+    static constexpr const char* RENDERING_COMPLETE = "renderingComplete";
+    static constexpr const char* UPLOAD_COMPLETE = "uploadComplete";
+
     virtual ~IAvatarRenderer() = default;
 
     virtual const std::shared_ptr<IRenderConfig>& avatarConfig() const = 0;
