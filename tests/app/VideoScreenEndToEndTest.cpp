@@ -139,7 +139,7 @@ protected:
     static bool showsPhoto(WorldClient& client) {
         auto s = screen(client);
         return s && client.in([&] {
-            auto player = s->basicVideoScreen();
+            auto player = std::dynamic_pointer_cast<sharedVideo::VideoScreen>(s->basicVideoScreen());
             return player && player->loadedFlickrImage() && player->visible();
         });
     }
@@ -204,7 +204,10 @@ TEST_F(VideoScreenEndToEndTest, AControlledPhotoShowsOnBothScreensOthersLinksAre
     request(bob, VideoControlEvent::SHOW_ENTER_URL);
     auto bobScreen = screen(bob);
     ASSERT_TRUE(bob.in([&] { return bobScreen->urlCanvas() != nullptr; }));
-    EXPECT_EQ(bob.in([&] { return bobScreen->urlCanvas()->infoText().str(); }), "Smalla controls the screen.");
+    EXPECT_EQ(bob.in([&] {
+        return std::dynamic_pointer_cast<VideoScreenURLCanvas>(bobScreen->urlCanvas())->infoText().str();
+    }),
+              "Smalla controls the screen.");
     // A client that sends the request anyway is refused by the service.
     bool refused = false;
     auto watch = bob.in([&] {
@@ -224,7 +227,7 @@ TEST_F(VideoScreenEndToEndTest, AControlledPhotoShowsOnBothScreensOthersLinksAre
     ASSERT_TRUE(settleAll({&smalla, &bob}, [&] {
         return videos().joined(kScreen) == std::set<int32_t>{kBob} && videoState(smalla) == VideoScreenState::POWER_OFF;
     })) << videoState(smalla);
-    EXPECT_FALSE(smalla.in([&] { return smallaScreen->basicVideoScreen()->visible(); }));
+    EXPECT_FALSE(smalla.in([&] { return smallaScreen->basicVideoScreen()->display()->visible(); }));
     request(smalla, VideoControlEvent::POWER_OFF_VIDEO);
     ASSERT_TRUE(settleAll({&smalla, &bob}, [&] {
         return videos().joined(kScreen) == std::set<int32_t>{kSmalla, kBob} &&

@@ -24,7 +24,6 @@
 #include "framework/avatarShop/controller/ShopAvatarTagSelectionControllers.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/avatarShop/model/ShopAvatarProxy.h"
-#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/controller/IShopConfigurationLoader.h"
 #include "framework/shop/controller/ShopBrowseMediators.h"
@@ -143,8 +142,7 @@ void ShopAvatarController::updateAvatarConfigIfChanged(std::shared_ptr<IRenderCo
 void ShopAvatarController::setAvatarRenderer(std::shared_ptr<IAvatarRenderer> renderer) {
     BaseShopAvatarController::setAvatarRenderer(renderer);
     auto model = shopAvatarProxy();
-    auto creator = std::dynamic_pointer_cast<AvatarCreatorMediator>(renderer);
-    if (model && creator && creator->renderer()) creator->renderer()->setSpecialDanceMove(model->specialDanceMove());
+    if (model && renderer) renderer->setSpecialDanceMove(model->specialDanceMove());
 }
 
 // --- the shop configuration
@@ -221,8 +219,7 @@ void ShopAvatarController::setAvatarConfigImpl(std::shared_ptr<IRenderConfig> co
     if (!config->type()) config->setType(AvatarType::TYPE3);
     model->setPreviewThumb(Value());
     if (const auto& renderer = model->avatarRenderer()) {
-        auto creator = std::dynamic_pointer_cast<AvatarCreatorMediator>(renderer);
-        if (creator && creator->isRenderingAndUploading()) return;
+        if (renderer->isRenderingAndUploading()) return;
         renderer->setAvatarConfig(config);
     }
     setAvatarSex(config->sex());

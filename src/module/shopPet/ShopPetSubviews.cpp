@@ -2,10 +2,9 @@
 
 #include "domain/catalogue/Catalogue.gen.h"
 #include "domain/profile/PetProfile.gen.h"
-#include "framework/avatarShop/controller/UndressMediator.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/avatarShop/model/BaseShopAvatarProxy.h"
-#include "framework/avatarShop/view/AvatarPreviewCanvas.h"
+#include "framework/avatarShop/view/IAvatarPreviewCanvas.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/events/ShopEvents.h"
 #include "framework/shop/view/ShopBrowsers.h"
@@ -44,11 +43,11 @@ void giveBundle(platform::UIComponent* panel, const std::shared_ptr<ShopProxy>& 
 // --- preview
 
 ShopSubviewMediator::UIFactory ShopPetPreviewMediator::UIClass() const {
-    return [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<AvatarPreviewCanvas>()); };
+    return previewCanvasClass();
 }
 
-AvatarPreviewCanvas* ShopPetPreviewMediator::canvas() const {
-    return dynamic_cast<AvatarPreviewCanvas*>(panel_.get());
+IAvatarPreviewCanvas* ShopPetPreviewMediator::canvas() const {
+    return preview();
 }
 
 void ShopPetPreviewMediator::setPanel(std::shared_ptr<platform::UIComponent> panel) {
@@ -89,13 +88,7 @@ void ShopPetPreviewMediator::prepareRenderer(IAvatarRenderer& renderer) {
 
 void ShopPetPreviewMediator::resetLineItem(std::shared_ptr<ILineItem> lineItem) {
     ShopPreviewMediator::resetLineItem();
-    auto undress = undressMediator();
-    if (!undress || !undress->canvas()) return;
-    // Handled by the panel like a click on the item's tile.
-    undress->canvas()->dispatchEvent(
-        std::make_shared<InventoryItemEvent>(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM),
-                                             std::dynamic_pointer_cast<IProductItem>(lineItem), true, true));
-    undress->updateAvatarConfig();
+    resetUndressItem(lineItem);
 }
 
 // --- browse views

@@ -12,7 +12,7 @@
 
 namespace kalvo {
 
-class AvatarPreviewCanvas;
+class IAvatarPreviewCanvas;
 class IRenderConfig;
 
 // The pet shop's live preview: the pet's name (not editable), no gender button, the rendering
@@ -30,7 +30,7 @@ public:
     void initialize() override;
     void resetLineItem(std::shared_ptr<ILineItem> lineItem = nullptr) override;
 
-    AvatarPreviewCanvas* canvas() const;
+    IAvatarPreviewCanvas* canvas() const;
 
 protected:
     void prepareRenderer(IAvatarRenderer& renderer) override;

@@ -120,6 +120,8 @@ public:
     void setIsShopPreview(bool) override {}
     double initialRotation() const override { return 0; }
     void setInitialRotation(double) override {}
+    void setSpecialDanceMove(std::shared_ptr<DanceMove>) override {}
+    bool isRenderingAndUploading() const override { return false; }
     Subscription addEventListener(Text type, platform::EventHandler handler) override {
         return events_.addEventListener(std::move(type), std::move(handler));
     }

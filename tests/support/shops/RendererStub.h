@@ -29,6 +29,8 @@ public:
     void setIsShopPreview(bool value) override { isShopPreview_ = value; }
     double initialRotation() const override { return initialRotation_; }
     void setInitialRotation(double degrees) override { initialRotation_ = degrees; }
+    void setSpecialDanceMove(std::shared_ptr<DanceMove>) override {}
+    bool isRenderingAndUploading() const override { return false; }
 
     Subscription addEventListener(Text type, platform::EventHandler handler) override {
         return events_->addEventListener(std::move(type), std::move(handler));

@@ -27,7 +27,6 @@
 #include "framework/avatarShop/controller/ShopMemberWiring.h"
 #include "framework/avatarShop/events/ShopAvatarEvents.h"
 #include "framework/avatarShop/model/BaseShopAvatarProxy.h"
-#include "framework/creatorAvatar/controller/AvatarCreatorMediator.h"
 #include "framework/creatorAvatar/view/IAvatarRenderer.h"
 #include "framework/shop/controller/ShopMediator.h"
 #include "framework/shop/model/IPostPurchaseActionProvider.h"
@@ -231,7 +230,7 @@ void BaseShopAvatarController::setAvatarRenderer(std::shared_ptr<IAvatarRenderer
     model->setAvatarRenderer(renderer);
     rendererConfigDone_ = {};
     if (!renderer) return;
-    rendererConfigDone_ = renderer->addEventListener(Text(AvatarCreatorMediator::CONFIG_DONE),
+    rendererConfigDone_ = renderer->addEventListener(Text(IAvatarRenderer::CONFIG_DONE),
                                                      weakly(&BaseShopAvatarController::renderConfigDoneHandler));
     if (model->avatarConfig()) renderer->setAvatarConfig(model->avatarConfig());
 }
@@ -272,8 +271,7 @@ void BaseShopAvatarController::setAvatarConfigImpl(std::shared_ptr<IRenderConfig
     if (!config->type()) config->setType(AvatarType::TYPE3);
     model->setPreviewThumb(Value());
     if (const auto& renderer = model->avatarRenderer()) {
-        auto creator = std::dynamic_pointer_cast<AvatarCreatorMediator>(renderer);
-        if (creator && creator->isRenderingAndUploading()) return;
+        if (renderer->isRenderingAndUploading()) return;
         renderer->setAvatarConfig(config);
     }
     const std::string_view type = config->type()->val().view();

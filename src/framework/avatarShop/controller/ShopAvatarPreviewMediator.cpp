@@ -98,11 +98,11 @@ void AvatarPreviewSupport::initializeAvatarRenderer() {
     renderer_->setBlockMouseRotation(true);
     renderer_->setIsShopPreview(true);
     prepareRenderer(*renderer_);
-    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING),
-                                                             weakly(&AvatarPreviewSupport::onRendering)));
-    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::IS_RENDERING_COMPLETE),
+    rendererListeners_.push_back(
+        renderer_->addEventListener(Text(IAvatarRenderer::IS_RENDERING), weakly(&AvatarPreviewSupport::onRendering)));
+    rendererListeners_.push_back(renderer_->addEventListener(Text(IAvatarRenderer::IS_RENDERING_COMPLETE),
                                                              weakly(&AvatarPreviewSupport::onRenderingComplete)));
-    rendererListeners_.push_back(renderer_->addEventListener(Text(AvatarCreatorMediator::UPLOAD_OPERATION_FAILED),
+    rendererListeners_.push_back(renderer_->addEventListener(Text(IAvatarRenderer::UPLOAD_OPERATION_FAILED),
                                                              weakly(&AvatarPreviewSupport::onUploadOperationFailed)));
     if (auto controller = avatarController()) controller->setAvatarRenderer(renderer_);
     showRendererViews(*renderer_);
@@ -171,6 +171,19 @@ bool AvatarPreviewSupport::animationPreviewEnabled() {
     return data && (data->hasPrivilege(Text("EDIT_OBJECTS")) || data->hasPrivilege(Text("SHOW_DEBUG_INFO")));
 }
 
+ShopSubviewMediator::UIFactory AvatarPreviewSupport::previewCanvasClass() {
+    return [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<AvatarPreviewCanvas>()); };
+}
+
+void AvatarPreviewSupport::resetUndressItem(const std::shared_ptr<ILineItem>& lineItem) {
+    if (!undress_ || !undress_->canvas()) return;
+    // Handled by the panel like a click on the item's tile.
+    undress_->canvas()->dispatchEvent(
+        std::make_shared<InventoryItemEvent>(Text(InventoryItemEvent::REMOVE_INVENTORY_LINE_ITEM),
+                                             std::dynamic_pointer_cast<IProductItem>(lineItem), true, true));
+    undress_->updateAvatarConfig();
+}
+
 Subscription AvatarPreviewSupport::listenForUndress(platform::UIComponent& panel) {
     return panel.addEventListener(Text(AvatarPreviewCanvas::OPEN_SHOP_UNDRESS),
                                   platform::weakly(weakSelf<AvatarPreviewSupport>(), [](AvatarPreviewSupport* self) {
@@ -181,7 +194,7 @@ Subscription AvatarPreviewSupport::listenForUndress(platform::UIComponent& panel
 // --- the avatar shop's preview
 
 ShopSubviewMediator::UIFactory ShopAvatarPreviewMediator::UIClass() const {
-    return [] { return std::static_pointer_cast<platform::UIComponent>(std::make_shared<AvatarPreviewCanvas>()); };
+    return previewCanvasClass();
 }
 
 AvatarPreviewCanvas* ShopAvatarPreviewMediator::canvas() const {

@@ -44,7 +44,12 @@ public:
     void cancelPostPurchase();
 
 protected:
+    // The shops' own preview canvas, for the previews' UIClass.
+    static UIFactory previewCanvasClass();
     IAvatarPreviewCanvas* preview() const;
+    // A line item reset on the model comes off the undress panel as a click on its tile would
+    // take it off, and the panel shows the model's configuration again.
+    void resetUndressItem(const std::shared_ptr<ILineItem>& lineItem);
     std::shared_ptr<IBaseShopAvatarController> avatarController() const;
     std::shared_ptr<BaseShopAvatarProxy> avatarModel() const;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/avatarShop/view/IAvatarPreviewCanvas.h"
 #include "framework/shop/model/IShopClients.h"
 #include "platform/display/BitmapFilter.h"
 #include "platform/events/Event.h"
@@ -20,18 +21,6 @@ class ComboBox;
 class Image;
 class TextInput;
 }  // namespace platform
-
-// The narrow face of the preview canvas that the base preview mediator uses.
-class IAvatarPreviewCanvas {
-public:
-    virtual ~IAvatarPreviewCanvas() = default;
-    virtual bool avatarIsRendering() const = 0;
-    virtual void setAvatarIsRendering(bool value) = 0;
-    virtual const Value& previewThumb() const = 0;
-    virtual void setPreviewThumb(Value source) = 0;
-    virtual const DisplayObjectPtr& avatarPreview() const = 0;
-    virtual void setAvatarPreview(DisplayObjectPtr view) = 0;
-};
 
 // Raised (bubbling) when the style name editor commits a new name.
 class AvatarStyleNameChangeEvent : public platform::Event {
@@ -78,12 +67,12 @@ public:
     const DisplayObjectPtr& appearanceForeground() const { return appearanceForeground_; }
     void setAppearanceForeground(DisplayObjectPtr layer);
 
-    bool isNameEditable() const { return isNameEditable_; }
-    void setIsNameEditable(bool value);
+    bool isNameEditable() const override { return isNameEditable_; }
+    void setIsNameEditable(bool value) override;
     bool displayGenderChangeButton() const { return displayGenderChangeButton_; }
-    void setDisplayGenderChangeButton(bool value);
-    const Text& avatarName() const { return avatarName_; }
-    void setAvatarName(Text name);
+    void setDisplayGenderChangeButton(bool value) override;
+    const Text& avatarName() const override { return avatarName_; }
+    void setAvatarName(Text name) override;
     const Text& bundle() const override { return bundle_; }
     void setBundle(Text bundle) override;
     bool canInteract() const { return canInteract_; }

@@ -56,6 +56,7 @@
 #include "runtime/logging/LogUtil.h"
 #include "runtime/logging/ServerLog.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "runtime/mvc/RemoteService.h"
 #include "uikit/model/ProductUtils.h"
 #include "uikit/view/images/Preloader.h"
 
@@ -1584,6 +1585,10 @@ bool AvatarCreatorMediator::deletableFolder(const Text& path) const {
     return baseFolder.empty() || !within(baseFolder, folder);
 }
 
+void AvatarCreatorMediator::setSpecialDanceMove(std::shared_ptr<DanceMove> move) {
+    if (renderer_) renderer_->setSpecialDanceMove(std::move(move));
+}
+
 void AvatarCreatorMediator::cancelRender(bool deleteStoredFiles) {
     autoRotate_ = true;
     startUploadWhenTicketAvailable_ = false;
@@ -1592,13 +1597,10 @@ void AvatarCreatorMediator::cancelRender(bool deleteStoredFiles) {
     if (deleteStoredFiles && permissionTicket_ && !uri_.isNull() && !uri_.empty()) {
         if (!deletableFolder(uri_)) {
             logger()->debug("the folder " + uri_.str() + " is not deleted: it is outside the save or in use");
-        } else if (auto rpc = rpcManager()) {
+        } else if (auto storage = remoteService<S3Service>(S3Service::NAME)) {
             auto paths = std::make_shared<ArrayCollection>();
             paths->addItem(Value(uri_));
-            ValueList args{Value(std::static_pointer_cast<Object>(permissionTicket_)),
-                           Value(std::static_pointer_cast<Object>(paths))};
-            rpc->callRemoteMethod(
-                Text(S3Service::NAME), Text("delete"),
+            storage->delete_(
                 std::make_shared<Responder>([](const Value&) {},
                                             [](const Value& fault) {
                                                 Text message;
@@ -1606,7 +1608,7 @@ void AvatarCreatorMediator::cancelRender(bool deleteStoredFiles) {
                                                     message = e->fault->faultString;
                                                 logger()->debug("DELETE OF UPLOADED FILES FAILED " + text(message));
                                             }),
-                args);
+                permissionTicket_, paths);
         }
     }
     saveListeners_.clear();

@@ -44,13 +44,6 @@ public:
 // ("isRenderingComplete").
 class AvatarCreatorMediator : public Mediator, public IAvatarRenderer {
 public:
-    static constexpr const char* CONFIG_DONE = "configDone";
-    static constexpr const char* IS_RENDERING = "isRendering";
-    static constexpr const char* IS_RENDERING_COMPLETE = "isRenderingComplete";
-    static constexpr const char* UPLOAD_OPERATION_FAILED = "uploadOperationFailed";
-    static constexpr const char* RENDER_PROGRESS = "renderProgress";
-    static constexpr const char* RENDERING_COMPLETE = "renderingComplete";
-    static constexpr const char* UPLOAD_COMPLETE = "uploadComplete";
     static constexpr const char* MESH_KEY_NOT_AVAILABLE = "IllegalState.daeMeshNotAvailable";
     static constexpr int MIN_MILLISECONDS_ANIMATION_PLAY = 2500;
     static constexpr double kShopCameraHeight = 2000;
@@ -102,7 +95,9 @@ public:
     // Ends a save. Deleting never reaches outside the ticket's folder, nor a folder that has
     // become the user's avatar or pet base address.
     void cancelRender(bool deleteStoredFiles = true);
-    bool isRenderingAndUploading() const { return startUploadWhenTicketAvailable_; }
+    bool isRenderingAndUploading() const override { return startUploadWhenTicketAvailable_; }
+    // Passed to the 3D renderer once there is one.
+    void setSpecialDanceMove(std::shared_ptr<DanceMove> move) override;
     const std::shared_ptr<PermissionTicket>& permissionTicket() const { return permissionTicket_; }
     const std::shared_ptr<creatorAvatar::Collector>& collector() const { return collector_; }
     // The upload base path of the current save.

@@ -25,6 +25,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/LogUtil.h"
 #include "runtime/logging/ServerLog.h"
+#include "runtime/mvc/RemoteService.h"
 
 namespace kalvo::creatorAvatar {
 
@@ -33,12 +34,6 @@ namespace {
 const std::shared_ptr<IKalvoLogger>& logger() {
     static const auto log = LogUtil::getLogger("com.kalvo.module.avatarCreator.threads::UploadOperation");
     return log;
-}
-
-std::shared_ptr<IRPCManager> rpcManager() {
-    auto context = Contexts::available(contexts::RPCManager);
-    if (!context) return nullptr;
-    return std::make_shared<IRPCManager::Stub>(context->as<IRPCManager>());
 }
 
 bool onProductionServers() {
@@ -94,8 +89,7 @@ UploadOperation::UploadOperation(std::weak_ptr<UploadThread> thread, std::vector
 void UploadOperation::doQueueTask(Queue& queue) {
     queue_ = &queue;
     auto thread = thread_.lock();
-    auto rpc = rpcManager();
-    auto service = rpc ? std::dynamic_pointer_cast<S3Service>(rpc->getRemoteService(Text(S3Service::NAME))) : nullptr;
+    auto service = remoteService<S3Service>(S3Service::NAME);
     if (!thread || !service) {
         fault(Value(std::static_pointer_cast<Object>(
             std::make_shared<platform::Fault>(Text("Client.NoService"), Text("no storage service")))));
@@ -139,13 +133,10 @@ void UploadOperation::fault(const Value& v) {
         return;
     }
     if (code != INVALID_SWF) {
-        if (auto rpc = rpcManager()) {
+        if (auto service = remoteService<S3Service>(S3Service::NAME)) {
             auto paths = std::make_shared<ArrayCollection>();
             paths->addItem(Value(thread->baseUri()));
-            ValueList args{Value(std::static_pointer_cast<Object>(thread->permissionTicket())),
-                           Value(std::static_pointer_cast<Object>(paths))};
-            rpc->callRemoteMethod(Text(S3Service::NAME), Text("delete"), std::make_shared<FireAndForgetResponder>(),
-                                  args);
+            service->delete_(std::make_shared<FireAndForgetResponder>(), thread->permissionTicket(), paths);
         }
     }
     thread->uploadOperationFailed(text);

@@ -9,14 +9,23 @@
 
 namespace kalvo {
 
+struct DanceMove;
 class ILineItem;
 class IProduct;
 class IRenderConfig;
 
 // What the shops and the photo booth drive a creator view through. Listeners are registered on
-// the view itself ("configDone", "isRendering", "isRenderingComplete", ...).
+// the view itself, for the events named here.
 class IAvatarRenderer {
 public:
+    static constexpr const char* CONFIG_DONE = "configDone";
+    static constexpr const char* IS_RENDERING = "isRendering";
+    static constexpr const char* IS_RENDERING_COMPLETE = "isRenderingComplete";
+    static constexpr const char* UPLOAD_OPERATION_FAILED = "uploadOperationFailed";
+    static constexpr const char* RENDER_PROGRESS = "renderProgress";
+    static constexpr const char* RENDERING_COMPLETE = "renderingComplete";
+    static constexpr const char* UPLOAD_COMPLETE = "uploadComplete";
+
     virtual ~IAvatarRenderer() = default;
 
     virtual const std::shared_ptr<IRenderConfig>& avatarConfig() const = 0;
@@ -36,6 +45,10 @@ public:
     virtual void setIsShopPreview(bool value) = 0;
     virtual double initialRotation() const = 0;
     virtual void setInitialRotation(double degrees) = 0;
+    // The style's own dance, danced instead of the plain one; null for the plain one.
+    virtual void setSpecialDanceMove(std::shared_ptr<DanceMove> move) = 0;
+    // Whether a save is rendering and uploading the look: its configuration stays until the save ends.
+    virtual bool isRenderingAndUploading() const = 0;
 
     [[nodiscard]] virtual Subscription addEventListener(Text type, platform::EventHandler handler) = 0;
     virtual bool hasEventListener(std::string_view type) const = 0;

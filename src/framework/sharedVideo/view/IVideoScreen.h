@@ -1,15 +1,37 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/value/Value.h"
 
 namespace kalvo {
+
+class WebcamParam;
+
+namespace platform {
+class Sprite;
+}
 
 // A screen's player as its controller drives it. The player never talks to the video service:
 // it answers with video events (ready to play, play now, stopped, webcam requested or failed),
 // which the controller turns into service requests.
 class IVideoScreen {
 public:
+    // Plain events of the progressive connection, raised on the display.
+    static constexpr const char* CONNECTED = "connected";
+    static constexpr const char* DISCONNECTED = "disconnected";
+    // Content is always presented at this size.
+    static constexpr double PRESENTATION_WIDTH = 440;
+    static constexpr double PRESENTATION_HEIGHT = 330;
+
     virtual ~IVideoScreen() = default;
+
+    // The player as it goes into the display list; its video events are raised there.
+    virtual std::shared_ptr<platform::Sprite> display() = 0;
+    // Whether the video plays from an RTMP stream (a live one ends without a "done").
+    virtual bool isRtmpStream() const = 0;
+    // The camera and stream settings of the next broadcast or relay.
+    virtual void setWebcamParams(std::shared_ptr<WebcamParam> params) = 0;
 
     virtual void reconnectStream() = 0;
     virtual void pauseStream() = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/sharedVideo/view/VideoViewInterfaces.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -20,23 +21,26 @@ class VideoScreenState;
 // out of the queue, and the message line. Its view states are the screen's video states, the
 // free error message and the four error views; the requests are raised on the controls layer,
 // where the screen's controller listens.
-class VideoControlContainer : public platform::UIComponent {
+class VideoControlContainer : public platform::UIComponent, public IVideoControlPanel {
 public:
     VideoControlContainer();
     ~VideoControlContainer() override;
 
     const std::shared_ptr<VideoScreenState>& videoScreenState() const { return state_; }
-    void setVideoScreenState(std::shared_ptr<VideoScreenState> state);
+    std::shared_ptr<platform::UIComponent> component() override {
+        return std::static_pointer_cast<platform::UIComponent>(shared_from_this());
+    }
+    void setVideoScreenState(std::shared_ptr<VideoScreenState> state) override;
     // The layer the requests are raised on (the controls bubble); held weakly, it owns this view.
-    void setVideoControl(std::weak_ptr<platform::EventDispatcher> control);
+    void setVideoControl(std::weak_ptr<platform::EventDispatcher> control) override;
     bool showPlaylistButton() const { return showPlaylistButton_; }
-    void setShowPlaylistButton(bool show);
-    bool showYoutubeButton() const { return showYoutubeButton_; }
-    void setShowYoutubeButton(bool show) { showYoutubeButton_ = show; }
+    void setShowPlaylistButton(bool show) override;
+    bool showYoutubeButton() const override { return showYoutubeButton_; }
+    void setShowYoutubeButton(bool show) override { showYoutubeButton_ = show; }
     const Text& bubbleText() const { return bubbleText_; }
-    void setBubbleText(Text text);
+    void setBubbleText(Text text) override;
     // Back to the view of the shared state.
-    void videoScreenStateChange();
+    void videoScreenStateChange() override;
 
     const std::shared_ptr<platform::TextInput>& linkBox() const { return linkBox_; }
     const std::shared_ptr<platform::Button>& powerButton() const { return power_; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/sharedVideo/view/VideoViewInterfaces.h"
 #include "platform/display/Sprite.h"
 #include "platform/util/Subscription.h"
 
@@ -13,7 +14,7 @@ class IVideoScreen;
 // read from the player at every frame.
 //
 // Made with create(): its layers need the owning pointer.
-class VideoProgressStatus : public platform::Sprite {
+class VideoProgressStatus : public platform::Sprite, public IVideoProgressBar {
 public:
     static constexpr double WIDTH = 440;
     static constexpr double HEIGHT = 4;
@@ -22,9 +23,12 @@ public:
     ~VideoProgressStatus() override;
 
     // Keeps the screen (held weakly: it outlives the bar) and starts the updates at every frame.
-    void setVideoController(const std::shared_ptr<IVideoScreen>& screen);
+    void setVideoController(const std::shared_ptr<IVideoScreen>& screen) override;
     void updateSize();
-    void dispose();
+    void dispose() override;
+    std::shared_ptr<platform::Sprite> display() override {
+        return std::static_pointer_cast<platform::Sprite>(shared_from_this());
+    }
 
     const std::shared_ptr<platform::Sprite>& loadedBar() const { return loaded_; }
     const std::shared_ptr<platform::Sprite>& playedBar() const { return played_; }

@@ -29,12 +29,6 @@ namespace sharedVideo {
 // Made with create(): its children need the owning pointer.
 class VideoScreen : public platform::Sprite, public IVideoScreen, public INCManagerClient, public IMediaStreamClient {
 public:
-    // Plain events of the progressive connection.
-    static constexpr const char* CONNECTED = "connected";
-    static constexpr const char* DISCONNECTED = "disconnected";
-    // Content is always presented at this size.
-    static constexpr double PRESENTATION_WIDTH = 440;
-    static constexpr double PRESENTATION_HEIGHT = 330;
     static constexpr int64_t LOADING_POLL_MS = 500;
     static constexpr int64_t RECONNECTION_DELAY_MS = 3000;
     // Resumptions after lost connections in a row before the player gives up on the stream.
@@ -48,6 +42,11 @@ public:
     ~VideoScreen() override;
 
     // IVideoScreen
+    std::shared_ptr<platform::Sprite> display() override {
+        return std::static_pointer_cast<platform::Sprite>(shared_from_this());
+    }
+    bool isRtmpStream() const override { return isRtmp; }
+    void setWebcamParams(std::shared_ptr<WebcamParam> params) override { webcamParam = std::move(params); }
     void reconnectStream() override;
     void pauseStream() override;
     void pauseVideo() override;

@@ -4,21 +4,18 @@
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
 #include "domain/room/VideoScreens.gen.h"
 #include "framework/sharedVideo/SharedVideo.texts.h"
 #include "framework/sharedVideo/events/VideoControlEvent.h"
 #include "framework/sharedVideo/model/VideoScreenState.h"
 #include "framework/sharedVideo/model/WebcamParam.h"
+#include "framework/sharedVideo/view/IVideoScreenHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/IFlexDisplayObject.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
 
@@ -121,7 +118,7 @@ void AdminControlRTMP::createChildren() {
     addChild(button_);
 }
 
-VideoScreenURLCanvas::VideoScreenURLCanvas() {
+VideoScreenURLCanvas::VideoScreenURLCanvas(std::shared_ptr<IVideoScreenHost> host) : host_(std::move(host)) {
     setAutomationName(Text("videoScreenURLCanvas"));
     setWidth(WIDTH);
     setShowCloseButton(true);
@@ -329,8 +326,8 @@ void VideoScreenURLCanvas::adminControlClick(Event& event) {
                 raiseWebcam(*button);
                 return;
             }
-            auto bus = Contexts::available(contexts::WorldBus);
-            if (!bus) return;
+            auto world = host_ ? host_->worldController() : std::nullopt;
+            if (!world) return;
             pendingWebcam_ = std::dynamic_pointer_cast<AdminControlButton>(button->shared_from_this());
             const auto weak = weakOf(this);
             auto confirmed =
@@ -339,15 +336,15 @@ void VideoScreenURLCanvas::adminControlClick(Event& event) {
                     auto button = std::move(self->pendingWebcam_);
                     auto* confirm = args.empty() ? nullptr : args[0].asPtr<Event>();
                     auto* target = confirm ? confirm->target() : nullptr;
-                    if (auto bus = Contexts::available(contexts::WorldBus); bus && target) {
+                    if (auto world = self->host_ ? self->host_->worldController() : std::nullopt; world && target) {
                         auto layer =
                             std::dynamic_pointer_cast<platform::IFlexDisplayObject>(target->shared_from_this());
-                        if (layer) bus->as<IWorldController>().removeAdultWarningLayer(layer);
+                        if (layer) world->removeAdultWarningLayer(layer);
                     }
                     self->raiseWebcam(*button);
                     return Value();
                 }));
-            bus->as<IWorldController>().addAdultWarningLayer(confirmed);
+            world->addAdultWarningLayer(confirmed);
             break;
         }
         case AdminCommands::RTMP: {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/sharedVideo/view/VideoViewInterfaces.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -16,6 +17,7 @@
 
 namespace kalvo {
 
+class IVideoScreenHost;
 class VideoScreenState;
 class WebcamParam;
 
@@ -105,7 +107,7 @@ private:
 // The link window of a room screen: whether the screen takes a video from the user now, and the
 // moderation, webcam and stream commands the user's rights allow, in up to three tabs. Every
 // command leaves as a VideoControlEvent to the screen, which checks the rights again.
-class VideoScreenURLCanvas : public ExceptionalKalvoWindow {
+class VideoScreenURLCanvas : public ExceptionalKalvoWindow, public IVideoLinkWindow {
 public:
     static constexpr double WIDTH = 320;
     static constexpr const char* CONTROLS = "controls";
@@ -117,11 +119,13 @@ public:
         int32_t id;
     };
 
-    VideoScreenURLCanvas();
+    // The host is the screen's: the webcam's adult-content warning goes through it.
+    explicit VideoScreenURLCanvas(std::shared_ptr<IVideoScreenHost> host);
     ~VideoScreenURLCanvas() override;
 
     const std::shared_ptr<VideoScreenState>& videoScreenState() const { return state_; }
-    void setVideoScreenState(std::shared_ptr<VideoScreenState> state);
+    std::shared_ptr<KalvoWindow> window() override { return std::static_pointer_cast<KalvoWindow>(shared_from_this()); }
+    void setVideoScreenState(std::shared_ptr<VideoScreenState> state) override;
 
     const std::vector<TabConfig>& tabConfigCollection() const { return tabs_; }
     const Text& infoText() const { return infoText_; }
@@ -145,6 +149,7 @@ private:
     std::shared_ptr<WebcamParam> sliderRecord() const;
     Text allowedKinds() const;
 
+    std::shared_ptr<IVideoScreenHost> host_;
     std::shared_ptr<VideoScreenState> state_;
     std::vector<TabConfig> tabs_;
     Text infoText_{""};

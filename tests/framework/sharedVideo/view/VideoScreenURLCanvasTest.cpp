@@ -12,12 +12,14 @@
 #include "domain/room/VideoScreens.gen.h"
 #include "framework/sharedVideo/events/VideoControlEvent.h"
 #include "framework/sharedVideo/model/VideoScreenState.h"
+#include "framework/sharedVideo/view/IVideoScreenHost.h"
 #include "framework/sharedVideo/view/VideoScreenURLCanvas.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/ui/resources/ResourceBundle.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/CoreTest.h"
 #include "uikit/ClientTypeBridges.h"
 
@@ -38,6 +40,21 @@ public:
     std::vector<std::shared_ptr<Function>> confirms;
     std::shared_ptr<platform::UIComponent> layer = std::make_shared<platform::UIComponent>();
     int removed = 0;
+};
+
+// The screen's host as the link window sees it: only the world, the context registered here.
+class WorldHost : public IVideoScreenHost {
+public:
+    std::shared_ptr<IUserData> ownUser() const override { return nullptr; }
+    Text mediaServerUrl() const override { return Text(); }
+    std::optional<IWorldController::Stub> worldController() const override {
+        auto bus = Contexts::available(contexts::WorldBus);
+        if (!bus) return std::nullopt;
+        return IWorldController::Stub(bus);
+    }
+    std::optional<IRoomControllerImpl::Stub> roomController() const override { return std::nullopt; }
+    std::optional<IGuiManager::Stub> guiManager() const override { return std::nullopt; }
+    std::optional<IBubbleManager::Stub> bubbleManager() const override { return std::nullopt; }
 };
 
 class VideoScreenURLCanvasTest : public CoreTest {
@@ -92,7 +109,8 @@ protected:
     std::shared_ptr<AdultLayers> layers = std::make_shared<AdultLayers>();
     std::shared_ptr<VideoScreenState> state = std::make_shared<VideoScreenState>();
     std::shared_ptr<VideoClientUserData> data;
-    std::shared_ptr<VideoScreenURLCanvas> window = std::make_shared<VideoScreenURLCanvas>();
+    std::shared_ptr<VideoScreenURLCanvas> window =
+        std::make_shared<VideoScreenURLCanvas>(std::make_shared<WorldHost>());
     std::vector<std::string> raised;
     std::vector<std::shared_ptr<WebcamParam>> params;
     Subscription watch;
@@ -209,6 +227,18 @@ TEST_F(VideoScreenURLCanvasTest, AWebcamOutsidePublicRoomsWaitsForTheAdultWarnin
     click(*control(0)->button());
     EXPECT_EQ(raised.back(), VideoControlEvent::WEBCAM);
     EXPECT_EQ(layers->confirms.size(), 1u);
+}
+
+TEST_F(VideoScreenURLCanvasTest, WithoutTheWorldAWebcamOutsidePublicRoomsIsNotStarted) {
+    facade->deleteContext(contexts::WorldBus);
+    data->hasVideoBroadcastRight = true;
+    window->setVideoScreenState(state);
+    window->selectTab(0);
+    ASSERT_EQ(window->viewState().str(), VideoScreenURLCanvas::WEBCAM);
+    for (const auto& c : window->controls()) c->initialize();
+    click(*control(0)->button());
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(layers->confirms.empty());
 }
 
 TEST_F(VideoScreenURLCanvasTest, TheAdvancedTabRelaysAStreamAddress) {

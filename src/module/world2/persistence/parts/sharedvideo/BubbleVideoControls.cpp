@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/mapping/Mapping.h"
 #include "domain/room/Room.gen.h"
 #include "framework/sharedVideo/model/VideoControlErrors.h"
 #include "framework/sharedVideo/model/VideoScreenState.h"
-#include "framework/sharedVideo/view/VideoControlContainer.h"
+#include "framework/sharedVideo/view/IVideoScreenHost.h"
+#include "framework/sharedVideo/view/VideoViewInterfaces.h"
 #include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
@@ -20,7 +19,6 @@
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/logging/ServerLog.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/bubbles/IBubble.h"
@@ -35,15 +33,6 @@ constexpr double kCatcherHeight = 340;
 constexpr const char* kEditing = "editing";
 const char* const kScreenRights[] = {"VIDEO_BROADCAST", "WEBCAM", "VIDEO_CONTROL", "CONFIGURE_VIDEOROOM"};
 
-std::shared_ptr<IUserData> authUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
-}
-
-std::shared_ptr<CallProxy> bubbleManager() {
-    return Contexts::available(contexts::BubbleManager);
-}
-
 platform::Matrix partMatrix(const World2SharedVideoPartImpl& part) {
     return part.transformMatrix().value_or(platform::Matrix{});
 }
@@ -56,9 +45,13 @@ std::shared_ptr<World2Room> roomOf(const World2SharedVideoPartImpl& part) {
 
 }  // namespace
 
-std::shared_ptr<BubbleVideoControls> BubbleVideoControls::create(
-    std::shared_ptr<VideoScreenState> state, const std::shared_ptr<World2SharedVideoPartImpl>& part) {
+std::shared_ptr<BubbleVideoControls> BubbleVideoControls::create(std::shared_ptr<VideoScreenState> state,
+                                                                 const std::shared_ptr<World2SharedVideoPartImpl>& part,
+                                                                 std::shared_ptr<IVideoControlPanel> panel,
+                                                                 std::shared_ptr<IVideoScreenHost> host) {
     auto controls = std::make_shared<BubbleVideoControls>();
+    controls->container_ = std::move(panel);
+    controls->host_ = std::move(host);
     controls->construct(std::move(state), part);
     return controls;
 }
@@ -92,7 +85,6 @@ void BubbleVideoControls::construct(std::shared_ptr<VideoScreenState> state,
                                                              weakly(weak, &BubbleVideoControls::mouseCatcherRollOut)));
     catcherEvents_.push_back(mouseCatcher_->addEventListener(Text(platform::MouseEvent::CLICK),
                                                              weakly(weak, &BubbleVideoControls::mouseCatcherClick)));
-    container_ = std::make_shared<VideoControlContainer>();
     container_->setVideoScreenState(videoScreenState_);
     container_->setVideoControl(std::static_pointer_cast<platform::EventDispatcher>(shared_from_this()));
     container_->setShowPlaylistButton(showPlayListButton_);
@@ -189,7 +181,7 @@ bool BubbleVideoControls::roomIsEdited() const {
 }
 
 bool BubbleVideoControls::maySeeBubble() const {
-    if (auto user = authUser()) {
+    if (auto user = host_->ownUser()) {
         for (const char* right : kScreenRights)
             if (user->hasPrivilege(Text(right))) return true;
     }
@@ -209,10 +201,10 @@ void BubbleVideoControls::showVideoBubble() {
         videoScreenState_->videoClientUserData->isrn.isNull())
         return;
     if (!maySeeBubble()) return;
-    auto manager = bubbleManager();
+    auto manager = host_->bubbleManager();
     if (!manager) return;
     if (bubble_) {
-        if (!bubbleOnScreen()) manager->as<IBubbleManager>().addBubble(mouseCatcher_, bubble_);
+        if (!bubbleOnScreen()) manager->addBubble(mouseCatcher_, bubble_);
         return;
     }
     createBubble();
@@ -220,7 +212,7 @@ void BubbleVideoControls::showVideoBubble() {
 
 void BubbleVideoControls::createBubble() {
     auto part = part_.lock();
-    auto manager = bubbleManager();
+    auto manager = host_->bubbleManager();
     if (!part || !manager) return;
     const platform::Matrix m = partMatrix(*part);
     const auto origin = m.transformPoint({0, 0});
@@ -242,10 +234,10 @@ void BubbleVideoControls::createBubble() {
         align = Text("leftAligned");
         horizontalOffset_ = anchorX - offsetX;
     }
-    const std::string_view view = container_->currentState().view();
+    const std::string_view view = container_->component()->currentState().view();
     const bool closeable = view != VideoScreenState::PLAYING && view != VideoScreenState::PAUSED;
-    auto made = manager->as<IBubbleManager>().createBubble(mouseCatcher_, bubbleStyle_, Value(container_),
-                                                           Value::null(), closeable, nullptr);
+    auto made = manager->createBubble(mouseCatcher_, bubbleStyle_, Value(container_->component()), Value::null(),
+                                      closeable, nullptr);
     if (!made) return;
     if (auto* component = dynamic_cast<platform::UIComponent*>(made.get())) {
         component->setStyle(Text("closeRightOffset"), Value(5));
@@ -281,7 +273,7 @@ void BubbleVideoControls::setBubble(std::shared_ptr<IBubble> bubble) {
 void BubbleVideoControls::removeVideoBubble() {
     bubbleHasRollOver_ = false;
     if (!bubble_) return;
-    if (auto manager = bubbleManager()) manager->as<IBubbleManager>().removeBubble(bubble_);
+    if (auto manager = host_->bubbleManager()) manager->removeBubble(bubble_);
 }
 
 void BubbleVideoControls::showError(Text text) {
@@ -306,7 +298,7 @@ void BubbleVideoControls::showIndexedVideoError() {
 
 void BubbleVideoControls::errorDisplay(const char* viewState, Text text, bool debugRecord) {
     if (!container_) return;
-    container_->setCurrentState(Text(viewState));
+    container_->component()->setCurrentState(Text(viewState));
     if (!text.isNull()) container_->setBubbleText(std::move(text));
     showVideoBubble();
     if (bubble_) {
@@ -320,7 +312,7 @@ void BubbleVideoControls::errorDisplay(const char* viewState, Text text, bool de
 
 void BubbleVideoControls::handleErrorBubbleClosed() {
     if (!container_) return;
-    const std::string_view view = container_->currentState().view();
+    const std::string_view view = container_->component()->currentState().view();
     // Every error view, the default one included, goes back to the shared state's view.
     const bool error = view == VideoScreenState::ERROR_MESSAGE || view == VideoControlErrors::PLAYER_ERROR ||
                        view == VideoControlErrors::INDEX_ERROR || view == VideoControlErrors::OWNER_ERROR ||
@@ -332,7 +324,7 @@ void BubbleVideoControls::handleErrorBubbleClosed() {
 }
 
 void BubbleVideoControls::sendDebugMail(const char* key) const {
-    auto user = authUser();
+    auto user = host_->ownUser();
     if (!user) return;
     const Mapping& mapping = Mapping::getInstance();
     const int32_t profileId = user->profileId();
@@ -359,7 +351,7 @@ void BubbleVideoControls::dispose() {
     stateWatch_.reset();
     videoScreenState_.reset();
     if (bubble_ && bubbleOnScreen()) {
-        if (auto manager = bubbleManager()) manager->as<IBubbleManager>().removeBubble(bubble_);
+        if (auto manager = host_->bubbleManager()) manager->removeBubble(bubble_);
     }
     bubbleEvents_.clear();
     errorWatch_.reset();

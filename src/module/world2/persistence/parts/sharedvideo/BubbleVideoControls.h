@@ -12,7 +12,8 @@
 namespace kalvo {
 
 class IBubble;
-class VideoControlContainer;
+class IVideoControlPanel;
+class IVideoScreenHost;
 class VideoScreenState;
 class World2SharedVideoPartImpl;
 
@@ -29,8 +30,12 @@ public:
     static constexpr const char* RIGHT_STYLE = "bubbleRightTopBlack";
     static constexpr const char* BUBBLE_CLOSED = "bubbleClosed";
 
+    // The panel is what the bubble shows, and the controls own it; the host is the screen's: the
+    // user's rights and the bubbles come from it.
     static std::shared_ptr<BubbleVideoControls> create(std::shared_ptr<VideoScreenState> state,
-                                                       const std::shared_ptr<World2SharedVideoPartImpl>& part);
+                                                       const std::shared_ptr<World2SharedVideoPartImpl>& part,
+                                                       std::shared_ptr<IVideoControlPanel> panel,
+                                                       std::shared_ptr<IVideoScreenHost> host);
     BubbleVideoControls() = default;
     ~BubbleVideoControls() override;
 
@@ -57,7 +62,7 @@ public:
     void showVideoLoop();
 
     const std::shared_ptr<platform::Sprite>& videoLoop() const { return videoLoop_; }
-    const std::shared_ptr<VideoControlContainer>& videoControlContainer() const { return container_; }
+    const std::shared_ptr<IVideoControlPanel>& videoControlContainer() const { return container_; }
     const Text& bubbleStyle() const { return bubbleStyle_; }
     double verticalOffset() const { return verticalOffset_; }
     double horizontalOffset() const { return horizontalOffset_; }
@@ -86,7 +91,8 @@ private:
     std::weak_ptr<World2SharedVideoPartImpl> part_;
     std::shared_ptr<platform::Sprite> mouseCatcher_;
     std::shared_ptr<platform::Sprite> videoLoop_;
-    std::shared_ptr<VideoControlContainer> container_;
+    std::shared_ptr<IVideoControlPanel> container_;
+    std::shared_ptr<IVideoScreenHost> host_;
     std::shared_ptr<IBubble> bubble_;
     bool hasRollOver_ = false;
     bool bubbleHasRollOver_ = false;

@@ -28,27 +28,27 @@
 #include "framework/sharedVideo/model/VideoScreenState.h"
 #include "framework/sharedVideo/model/VideoUrlParser.h"
 #include "framework/sharedVideo/model/YoutubeVideoDataClient.h"
-#include "framework/sharedVideo/view/VideoProgressStatus.h"
-#include "framework/sharedVideo/view/VideoScreen.h"
-#include "framework/sharedVideo/view/VideoScreenURLCanvas.h"
+#include "framework/sharedVideo/view/IVideoScreen.h"
+#include "framework/sharedVideo/view/VideoViewFactory.h"
+#include "framework/sharedVideo/view/VideoViewInterfaces.h"
 #include "module/world2/World2.texts.h"
 #include "module/world2/WorldModelMember.h"
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
+#include "module/world2/persistence/parts/sharedvideo/SharedVideoScreenHost.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "module/world2/persistence/videoPlaylist/VideoPlaylistDescriptor.h"
 #include "module/world2/room/World2RoomImpl.h"
+#include "platform/ui/containers/Panel.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Runtime.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/controls/LocaleText.h"
+#include "uikit/view/windows/KalvoWindow.h"
 
 namespace kalvo {
-
-using sharedVideo::VideoScreen;
 
 namespace {
 
@@ -56,11 +56,6 @@ constexpr uint32_t kPlaceholderColor = 0xFF00FF;
 constexpr const char* kEditing = "editing";
 constexpr const char* kHideVideoContent = "hideVideoContent";
 constexpr const char* kShowVideoContent = "showVideoContent";
-
-std::shared_ptr<IUserData> authUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
-}
 
 Value field(const std::shared_ptr<Object>& record, const char* name) {
     return record ? record->get(Text(name)) : Value();
@@ -96,8 +91,10 @@ bool reservedRoom(const Text& isrn) {
 
 }  // namespace
 
-World2SharedVideoPartSprite::World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part)
-    : World2PartSprite(std::move(part)) {}
+World2SharedVideoPartSprite::World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part,
+                                                         std::shared_ptr<IVideoScreenHost> host,
+                                                         std::shared_ptr<IVideoViewFactory> views)
+    : World2PartSprite(std::move(part)), host_(std::move(host)), views_(std::move(views)) {}
 
 World2SharedVideoPartSprite::~World2SharedVideoPartSprite() = default;
 
@@ -109,8 +106,14 @@ std::shared_ptr<IMediaLayer>& World2SharedVideoPartSprite::mediaLayer() {
 }
 
 void World2SharedVideoPartSprite::registerMaker(PartDisplays& displays) {
-    displays.setMaker(PartDisplayKind::VideoScreen, [](const std::shared_ptr<IHaveViewComponent>& part) {
-        return std::static_pointer_cast<DisplayObject>(make<World2SharedVideoPartSprite>(part));
+    // One host and one view factory serve every screen: they hold nothing, and the host asks the
+    // contexts when a screen asks.
+    auto host = std::make_shared<SharedVideoScreenHost>();
+    auto views = std::make_shared<VideoViewFactory>();
+    displays.setMaker(PartDisplayKind::VideoScreen, [host, views](const std::shared_ptr<IHaveViewComponent>& part) {
+        auto display = std::make_shared<World2SharedVideoPartSprite>(part, host, views);
+        display->construct();
+        return std::static_pointer_cast<DisplayObject>(display);
     });
 }
 
@@ -128,22 +131,21 @@ void World2SharedVideoPartSprite::construct() {
     hasContext_ = objectContext() != nullptr;
     const auto weak = weakOf(this);
     if (hasContext_) {
-        Text base;
-        if (auto rpc = Contexts::available(contexts::RPCManager)) base = rpc->as<IRPCManager>().mediaServerUrl();
-        auto user = authUser();
+        const Text base = host_->mediaServerUrl();
+        auto user = host_->ownUser();
         const bool production = user && user->environment().view() == "production";
         webcamHostUrl_ = Text((base.isNull() ? std::string() : base.str()) + (production ? "/live" : "/test"));
         flickrParser_ = std::make_shared<VideoFlickrParser>();
         flickrEvents_ = flickrParser_->addEventListener(Text(KalvoFlickrEvent::KALVO_FLICKR_EVENT),
                                                         weakly(weak, &World2SharedVideoPartSprite::onFlickrHandler));
-        worldBus_ = Contexts::available(contexts::WorldBus);
+        roomController_ = host_->roomController();
     } else {
         // A preview outside a room: where the screen would be.
         placeholder_ = std::make_shared<platform::Sprite>();
         placeholder_->setName(Text("videoPlaceholder"));
         placeholder_->graphics().beginFill(kPlaceholderColor);
-        placeholder_->graphics().drawRect(0, PLACEHOLDER_Y, VideoScreen::PRESENTATION_WIDTH,
-                                          VideoScreen::PRESENTATION_HEIGHT);
+        placeholder_->graphics().drawRect(0, PLACEHOLDER_Y, IVideoScreen::PRESENTATION_WIDTH,
+                                          IVideoScreen::PRESENTATION_HEIGHT);
         placeholder_->graphics().endFill();
         addChild(placeholder_);
     }
@@ -206,10 +208,12 @@ void World2SharedVideoPartSprite::initScreen() {
                                      weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
     }
     auto queue = queue_ ? queue_ : LoaderSettings::get().sharedQueue();
-    screen_ = VideoScreen::create(state_, queue, mediaLayer(), 320, 240);
+    screen_ = views_->createScreen(state_, queue, mediaLayer(), 320, 240);
     changeVideoScreen();
-    controls_ = BubbleVideoControls::create(state_, std::dynamic_pointer_cast<World2SharedVideoPartImpl>(
-                                                        std::static_pointer_cast<Object>(model->shared_from_this())));
+    controls_ = BubbleVideoControls::create(state_,
+                                            std::dynamic_pointer_cast<World2SharedVideoPartImpl>(
+                                                std::static_pointer_cast<Object>(model->shared_from_this())),
+                                            views_->createControlPanel(), host_);
     if (context) {
         initAppConnection();
         controlEvents_.push_back(controls_->addEventListener(
@@ -236,7 +240,7 @@ std::shared_ptr<IContextFacade> World2SharedVideoPartSprite::roomContext() const
 
 void World2SharedVideoPartSprite::fillRights() {
     auto data = std::make_shared<VideoClientUserData>();
-    auto user = authUser();
+    auto user = host_->ownUser();
     if (user) {
         data->nick = user->name();
         data->userId = user->profileId();
@@ -276,16 +280,17 @@ void World2SharedVideoPartSprite::changeVideoScreen() {
     if (!screen_) return;
     // The same player is attached again: closing it first is not reported as a stop.
     screenEvents_.clear();
-    if (screen_->parentRaw() == this) removeChild(screen_);
+    const auto player = screen_->display();
+    if (player->parentRaw() == this) removeChild(player);
     screen_->close();
     screen_->setY(0);
-    addChild(screen_);
+    addChild(player);
     const auto weak = weakOf(this);
-    screenEvents_.push_back(screen_->addEventListener(Text(VideoScreen::CONNECTED),
-                                                      weakly(weak, &World2SharedVideoPartSprite::onStreamNcConnect)));
+    screenEvents_.push_back(player->addEventListener(Text(IVideoScreen::CONNECTED),
+                                                     weakly(weak, &World2SharedVideoPartSprite::onStreamNcConnect)));
     screenEvents_.push_back(
-        screen_->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT),
-                                  weakly(weak, &World2SharedVideoPartSprite::handleVideoStatusEvents)));
+        player->addEventListener(Text(KalvoVideoEvents::KALVO_VIDEO_EVENT),
+                                 weakly(weak, &World2SharedVideoPartSprite::handleVideoStatusEvents)));
     screen_->setVisible(false);
     if (controls_ && controls_->parentRaw() == this) setChildIndex(controls_, numChildren() - 1);
     state_->setVideoState(Text(VideoScreenState::INITIALIZED));
@@ -424,7 +429,7 @@ void World2SharedVideoPartSprite::videoSet(const std::shared_ptr<Object>& record
     screen_->load();
     showPlayer(false);
     info->duration = toNumber(field(record, "duration"));
-    if (progressBar_ && !info->live()) progressBar_->setVisible(true);
+    if (progressBar_ && !info->live()) progressBar_->display()->setVisible(true);
 }
 
 void World2SharedVideoPartSprite::videoUnset() {
@@ -517,8 +522,8 @@ void World2SharedVideoPartSprite::stopRunningVideo() {
 }
 
 void World2SharedVideoPartSprite::handleVideoStop() {
-    if (!(screen_ && screen_->isRtmp) && proxy_) proxy_->videoDone(state_->videoId());
-    if (progressBar_) progressBar_->setVisible(false);
+    if (!(screen_ && screen_->isRtmpStream()) && proxy_) proxy_->videoDone(state_->videoId());
+    if (progressBar_) progressBar_->display()->setVisible(false);
 }
 
 void World2SharedVideoPartSprite::stopVideo() {
@@ -549,15 +554,15 @@ void World2SharedVideoPartSprite::switchOffVideo() {
 
 void World2SharedVideoPartSprite::onStreamNcConnect() {
     removeProgressBar();
-    progressBar_ = VideoProgressStatus::create();
+    progressBar_ = views_->createProgressBar();
     progressBar_->setVideoController(screen_);
-    progressBar_->setY(PROGRESS_Y);
-    addChild(progressBar_);
+    progressBar_->display()->setY(PROGRESS_Y);
+    addChild(progressBar_->display());
 }
 
 void World2SharedVideoPartSprite::removeProgressBar() {
     if (!progressBar_) return;
-    if (progressBar_->parentRaw() == this) removeChild(progressBar_);
+    if (progressBar_->display()->parentRaw() == this) removeChild(progressBar_->display());
     progressBar_->dispose();
     progressBar_.reset();
 }
@@ -591,7 +596,7 @@ std::shared_ptr<Object> World2SharedVideoPartSprite::webcamRequest(const Text& s
 
 void World2SharedVideoPartSprite::setWebCamParam(const std::shared_ptr<WebcamParam>& params) {
     changeVideoScreen();
-    screen_->webcamParam = params;
+    screen_->setWebcamParams(params);
     const auto nonEmpty = [](const Text& text) { return !text.isNull() && !text.empty(); };
     if (nonEmpty(params->streamUrl)) {
         // A relayed stream is taken only from the media and web schemes.
@@ -621,7 +626,7 @@ void World2SharedVideoPartSprite::setWebCamParam(const std::shared_ptr<WebcamPar
 }
 
 void World2SharedVideoPartSprite::setWebcamStatus(bool on) {
-    if (worldBus_) worldBus_->as<IRoomControllerImpl>().setWebcamStatus(on);
+    if (roomController_) roomController_->setWebcamStatus(on);
 }
 
 void World2SharedVideoPartSprite::deactivateWebCamStatus() {
@@ -639,33 +644,33 @@ void World2SharedVideoPartSprite::roomStateChange(Event& event) {
 
 void World2SharedVideoPartSprite::handleVideoForSnapshot(bool hide) {
     if (hide) {
-        if (screen_ && screen_->parentRaw() == this) removeChild(screen_);
+        if (screen_ && screen_->display()->parentRaw() == this) removeChild(screen_->display());
         if (controls_ && controls_->parentRaw() == this) removeChild(controls_);
         return;
     }
-    if (screen_ && screen_->parentRaw() != this) addChild(screen_);
+    if (screen_ && screen_->display()->parentRaw() != this) addChild(screen_->display());
     if (controls_ && controls_->parentRaw() != this) addChild(controls_);
 }
 
 void World2SharedVideoPartSprite::openUrlCanvas() {
     if (!urlCanvas_) {
-        urlCanvas_ = std::make_shared<VideoScreenURLCanvas>();
+        urlCanvas_ = views_->createLinkWindow(host_);
         urlCanvas_->setVideoScreenState(state_);
-        auto gui = Contexts::available(contexts::GuiManager);
-        if (gui) {
+        const auto window = urlCanvas_->window();
+        if (auto gui = host_->guiManager()) {
             if (!features::on(features::mobile)) {
                 auto* bubble = controls_ ? dynamic_cast<platform::DisplayObject*>(controls_->bubble().get()) : nullptr;
                 if (bubble && bubble->parentRaw()) lastUrlCanvasLocation_ = bubble->localToGlobal({0, 0});
-                urlCanvas_->move(lastUrlCanvasLocation_.x, lastUrlCanvasLocation_.y);
+                window->move(lastUrlCanvasLocation_.x, lastUrlCanvasLocation_.y);
             }
-            gui->as<IGuiManager>().addWindow(urlCanvas_);
-            gui->as<IGuiManager>().moveWindowIfCloseButtonHidden(urlCanvas_);
+            gui->addWindow(window);
+            gui->moveWindowIfCloseButtonHidden(window);
         }
         const auto weak = weakOf(this);
         urlCanvasEvents_.push_back(
-            urlCanvas_->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
-                                         weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
-        urlCanvasEvents_.push_back(urlCanvas_->addEventListener(
+            window->addEventListener(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
+                                     weakly(weak, &World2SharedVideoPartSprite::onVideoControlEvent)));
+        urlCanvasEvents_.push_back(window->addEventListener(
             Text(platform::TitleWindow::CLOSE), weakly(weak, &World2SharedVideoPartSprite::closeUrlCanvas)));
     }
     if (controls_) controls_->removeVideoBubble();
@@ -674,7 +679,7 @@ void World2SharedVideoPartSprite::openUrlCanvas() {
 void World2SharedVideoPartSprite::closeUrlCanvas() {
     if (!urlCanvas_) return;
     auto canvas = std::move(urlCanvas_);
-    if (auto gui = Contexts::available(contexts::GuiManager)) gui->as<IGuiManager>().removeWindow(canvas);
+    if (auto gui = host_->guiManager()) gui->removeWindow(canvas->window());
     canvas->setVideoScreenState(nullptr);
     urlCanvasEvents_.clear();
 }
@@ -798,7 +803,7 @@ void World2SharedVideoPartSprite::runNotification(const Text& notification,
     if (n == KalvoVideoEvents::REQUEST_VIDEO || n == KalvoVideoEvents::REQUEST_TEMPLATE_VIDEO) {
         requestLink(notification);
     } else if (n == KalvoVideoEvents::INIT_WEBCAM) {
-        auto user = authUser();
+        auto user = host_->ownUser();
         if (!state_->hasAllowedType("WEBCAM") || !(user && user->hasPrivilege(Text("WEBCAM"))) || !broadcast) return;
         state_->setMasterMode(false);
         if (proxy_) proxy_->lockVideoRoom();
@@ -848,7 +853,7 @@ void World2SharedVideoPartSprite::runNotification(const Text& notification,
         }
         state_->setIsPaused(false);
         deactivateWebCamStatus();
-        if (progressBar_) progressBar_->setVisible(false);
+        if (progressBar_) progressBar_->display()->setVisible(false);
     } else if (n == KalvoVideoEvents::RELOAD_EPG) {
         if (proxy_) proxy_->reloadEpg();
     } else if (n == KalvoVideoEvents::RESET_SCREEN) {
@@ -886,7 +891,7 @@ void World2SharedVideoPartSprite::requestLink(const Text& notification) {
         }
         return;
     }
-    auto user = authUser();
+    auto user = host_->ownUser();
     auto* model = part();
     auto room = model ? roomOf(*model) : nullptr;
     const bool owner = room && room->userIsOwner();
@@ -945,9 +950,9 @@ void World2SharedVideoPartSprite::dispose() {
     if (needToRemoveMeFromQueue_ && queue_) queue_->remove(*this);
     needToRemoveMeFromQueue_ = false;
     deletePlaylist();
-    if (worldBus_) {
+    if (roomController_) {
         deactivateWebCamStatus();
-        worldBus_.reset();
+        roomController_.reset();
     }
     screenEvents_.clear();
     closeUrlCanvas();

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "callproxy/interfaces/world/World.gen.h"
 #include "core/queue/IQueue.h"
 #include "domain/room/RoomItemInterfaces.h"
 #include "module/world2/objects/view/World2PartSprite.h"
@@ -13,22 +15,21 @@
 namespace kalvo {
 
 class BubbleVideoControls;
-class CallProxy;
 class IMediaLayer;
+class IVideoScreenHost;
 class KalvoVideoEvents;
 class VideoControlEvent;
 class VideoFlickrParser;
-class VideoProgressStatus;
+class IVideoLinkWindow;
+class IVideoProgressBar;
+class IVideoScreen;
+class IVideoViewFactory;
 class VideoResponseEvent;
 class VideoRoomBlazeProxy;
 class VideoScreenState;
-class VideoScreenURLCanvas;
 class WebcamParam;
 class World2SharedVideoPartImpl;
 class YoutubeVideoDataClient;
-namespace sharedVideo {
-class VideoScreen;
-}
 
 // The display of a shared video part, and the screen's controller: it builds the screen from the
 // player, the controls bubble and the progress bar, fixes the user's rights, connects the screen
@@ -43,7 +44,10 @@ public:
     static constexpr double PLACEHOLDER_Y = 28;
     static constexpr double PROGRESS_Y = 330;
 
-    explicit World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part);
+    // The host answers what the screen and its link window need of the client around them.
+    // The factory makes the screen's views.
+    World2SharedVideoPartSprite(std::shared_ptr<IHaveViewComponent> part, std::shared_ptr<IVideoScreenHost> host,
+                                std::shared_ptr<IVideoViewFactory> views);
     ~World2SharedVideoPartSprite() override;
 
     // The media layer new screens play on, per runtime; the desktop client's reports that no
@@ -64,12 +68,12 @@ public:
     Text getQueueId() override;
 
     const std::shared_ptr<VideoScreenState>& videoScreenState() const { return state_; }
-    const std::shared_ptr<sharedVideo::VideoScreen>& basicVideoScreen() const { return screen_; }
+    const std::shared_ptr<IVideoScreen>& basicVideoScreen() const { return screen_; }
     const std::shared_ptr<BubbleVideoControls>& videoControls() const { return controls_; }
     const std::shared_ptr<VideoRoomBlazeProxy>& roomProxy() const { return proxy_; }
-    const std::shared_ptr<VideoProgressStatus>& progressBar() const { return progressBar_; }
+    const std::shared_ptr<IVideoProgressBar>& progressBar() const { return progressBar_; }
     const Text& webcamHostUrl() const { return webcamHostUrl_; }
-    const std::shared_ptr<VideoScreenURLCanvas>& urlCanvas() const { return urlCanvas_; }
+    const std::shared_ptr<IVideoLinkWindow>& urlCanvas() const { return urlCanvas_; }
     const std::shared_ptr<IContextFacade>& playlistContext() const { return playlistContext_; }
     bool needToRemoveMeFromQueue() const { return needToRemoveMeFromQueue_; }
 
@@ -121,20 +125,23 @@ private:
     std::shared_ptr<Object> webcamRequest(const Text& streamUrl, const Text& app, const Text& server, const Text& id,
                                           const Text& isLive) const;
 
+    std::shared_ptr<IVideoScreenHost> host_;
+    std::shared_ptr<IVideoViewFactory> views_;
     std::shared_ptr<VideoScreenState> state_;
     std::shared_ptr<VideoRoomBlazeProxy> proxy_;
     std::shared_ptr<BubbleVideoControls> controls_;
-    std::shared_ptr<sharedVideo::VideoScreen> screen_;
-    std::shared_ptr<VideoProgressStatus> progressBar_;
+    std::shared_ptr<IVideoScreen> screen_;
+    std::shared_ptr<IVideoProgressBar> progressBar_;
     std::shared_ptr<VideoFlickrParser> flickrParser_;
     std::shared_ptr<YoutubeVideoDataClient> dataClient_;
     std::shared_ptr<platform::Sprite> placeholder_;
-    std::shared_ptr<VideoScreenURLCanvas> urlCanvas_;
+    std::shared_ptr<IVideoLinkWindow> urlCanvas_;
     std::shared_ptr<IContextFacade> playlistContext_;
     platform::Point lastUrlCanvasLocation_{0, 0};
     std::vector<Subscription> urlCanvasEvents_;
     std::shared_ptr<IQueue> queue_;
-    std::shared_ptr<CallProxy> worldBus_;
+    // The room's controller as it was when the screen was built: the webcam's on-air mark goes there.
+    std::optional<IRoomControllerImpl::Stub> roomController_;
     Text webcamHostUrl_;
     bool needToRemoveMeFromQueue_ = false;
     double queueStartTime_ = 0;

@@ -24,6 +24,7 @@
 #include "framework/sharedVideo/view/VideoScreen.h"
 #include "module/world2/World2Fixture.h"
 #include "module/world2/persistence/parts/sharedvideo/BubbleVideoControls.h"
+#include "module/world2/persistence/parts/sharedvideo/SharedVideoScreenHost.h"
 #include "module/world2/persistence/parts/sharedvideo/World2SharedVideoPartImpl.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/loop/EventLoop.h"
@@ -100,6 +101,11 @@ public:
     std::shared_ptr<Privileged> user = std::make_shared<Privileged>();
 };
 
+// The controls panel the bubble shows, as the framework makes it.
+std::shared_ptr<VideoControlContainer> panelOf(const BubbleVideoControls& controls) {
+    return std::dynamic_pointer_cast<VideoControlContainer>(controls.videoControlContainer());
+}
+
 class BubbleVideoControlsTest : public World2Test {
 protected:
     BubbleVideoControlsTest() : World2Test(3) {
@@ -113,7 +119,7 @@ protected:
         data->isrn = Text("1-412-0");
         state->videoClientUserData = data;
         users->user->privileges = {"VIDEO_CONTROL"};
-        controls = BubbleVideoControls::create(state, part);
+        controls = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>(), host);
     }
     ~BubbleVideoControlsTest() override { controls->dispose(); }
 
@@ -137,6 +143,7 @@ protected:
     std::shared_ptr<platform::Sprite> catcher() const {
         return named<platform::Sprite>(*controls, "videoMouseCatcher");
     }
+    std::shared_ptr<SharedVideoScreenHost> host = std::make_shared<SharedVideoScreenHost>();
     std::shared_ptr<BubbleVideoControls> controls;
 };
 
@@ -208,7 +215,7 @@ TEST_F(BubbleVideoControlsTest, OnlyVideoRightsOrAWebcamUserRoomGiveTheBubble) {
         if (c.webcamAllowed) types->push(Value(std::make_shared<VideoType>(Text("WEBCAM"))));
         state->setAllowedTypes(types);
         bubbles->made.clear();
-        auto fresh = BubbleVideoControls::create(state, part);
+        auto fresh = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>(), host);
         fresh->showVideoBubble();
         EXPECT_EQ(bubbles->shown(), c.shown);
         fresh->dispose();
@@ -230,7 +237,7 @@ TEST_F(BubbleVideoControlsTest, TheSideOfTheRoomDecidesTheBubbleStyle) {
                           Case{500, BubbleVideoControls::RIGHT_STYLE}, Case{800, BubbleVideoControls::RIGHT_STYLE}}) {
         object->setScreenPosition(at(c.x));
         bubbles->made.clear();
-        auto fresh = BubbleVideoControls::create(state, part);
+        auto fresh = BubbleVideoControls::create(state, part, std::make_shared<VideoControlContainer>(), host);
         fresh->showVideoBubble();
         ASSERT_FALSE(bubbles->made.empty()) << c.x;
         EXPECT_EQ(bubbles->made.back()->style, c.style) << c.x;
@@ -255,16 +262,16 @@ TEST_F(BubbleVideoControlsTest, ClosingAnErrorReturnsToTheSharedStatesView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         ((*controls).*c.show)();
-        EXPECT_EQ(controls->videoControlContainer()->currentState().str(), c.view);
+        EXPECT_EQ(panelOf(*controls)->currentState().str(), c.view);
         ASSERT_TRUE(bubbles->shown());
         EXPECT_TRUE(bubbles->made.back()->closeable());
         controls->removeVideoBubble();
-        EXPECT_EQ(controls->videoControlContainer()->currentState().str(), VideoScreenState::PLAYING);
+        EXPECT_EQ(panelOf(*controls)->currentState().str(), VideoScreenState::PLAYING);
     }
     controls->showError(Text("no such video"));
-    EXPECT_EQ(controls->videoControlContainer()->messageLabel()->text().str(), "no such video");
+    EXPECT_EQ(panelOf(*controls)->messageLabel()->text().str(), "no such video");
     controls->removeVideoBubble();
-    EXPECT_EQ(controls->videoControlContainer()->currentState().str(), VideoScreenState::PLAYING);
+    EXPECT_EQ(panelOf(*controls)->currentState().str(), VideoScreenState::PLAYING);
 }
 
 TEST_F(BubbleVideoControlsTest, AnErrorIsRecordedInEnglishForListedUsersOnly) {
@@ -310,7 +317,7 @@ TEST_F(BubbleVideoControlsTest, TheControlsViewRaisesItsRequestsOnTheLayer) {
         auto& request = static_cast<VideoControlEvent&>(e);
         requests.push_back(request.subType.str() + (request.url.empty() ? "" : " " + request.url.str()));
     });
-    auto view = controls->videoControlContainer();
+    auto view = panelOf(*controls);
     view->initialize();
     view->linkBox()->setText(Text("get control"));
     view->linkBox()->dispatchEvent(std::make_shared<platform::Event>(Text(platform::TextInput::ENTER)));

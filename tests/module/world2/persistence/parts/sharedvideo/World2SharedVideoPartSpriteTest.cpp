@@ -180,7 +180,7 @@ TEST_F(SharedVideoPartTest, WithoutAnObjectContextAPlaceholderShowsAndNothingIsC
     EXPECT_EQ(bounds.width, 440);
     EXPECT_EQ(bounds.height, 330);
     ASSERT_TRUE(sprite->basicVideoScreen());
-    EXPECT_FALSE(sprite->basicVideoScreen()->visible());
+    EXPECT_FALSE(sprite->basicVideoScreen()->display()->visible());
     EXPECT_TRUE(sprite->videoControls());
     EXPECT_TRUE(rpc->calls.empty());
 }
@@ -248,7 +248,7 @@ TEST_F(SharedVideoPartTest, AWebcamCommandBroadcastsTheOwnCamera) {
     state.setIsModerated(false);
     typed(*sprite, "webcam b=900 r=22 q=150");
     EXPECT_EQ(services(), "lockVideoRoom ");
-    const auto& params = *sprite->basicVideoScreen()->webcamParam;
+    const auto& params = *std::dynamic_pointer_cast<sharedVideo::VideoScreen>(sprite->basicVideoScreen())->webcamParam;
     EXPECT_EQ(params.microphonRate, 22u);
     EXPECT_EQ(params.webcamQuality, 100u);
     EXPECT_EQ(params.webcamBandWidth, 900u);
@@ -343,7 +343,7 @@ TEST_F(SharedVideoPartTest, TheLinkWindowOpensOnceSendsItsCommandsAndClosesAfter
         sprite->videoControls()->dispatchEvent(std::make_shared<VideoControlEvent>(
             Text(VideoControlEvent::VIDEO_CONTROL_EVENT), Text(VideoControlEvent::SHOW_ENTER_URL)));
     ASSERT_EQ(windows->open.size(), 1u);
-    auto canvas = sprite->urlCanvas();
+    auto canvas = std::dynamic_pointer_cast<VideoScreenURLCanvas>(sprite->urlCanvas());
     ASSERT_TRUE(canvas);
     EXPECT_EQ(canvas->videoScreenState(), sprite->videoScreenState());
     canvas->dispatchEvent(std::make_shared<VideoControlEvent>(Text(VideoControlEvent::VIDEO_CONTROL_EVENT),
