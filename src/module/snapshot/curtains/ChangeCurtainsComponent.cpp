@@ -42,10 +42,12 @@ void ChangeCurtainsComponent::createChildren() {
     colorPicker_->setSelectedColor(currentColor_);
     addChild(colorPicker_);
     bkgs_ = makeList(Text(rows::BKG));
+    bkgs_->setHost(host_);
     bkgs_->setCurtains(backgrounds_);
     bkgs_->setGiven(givenBackgrounds_);
     addChild(bkgs_);
     frgs_ = makeList(Text(rows::FRG));
+    frgs_->setHost(host_);
     frgs_->setCurtains(foregrounds_);
     frgs_->setGiven(givenForegrounds_);
     addChild(frgs_);

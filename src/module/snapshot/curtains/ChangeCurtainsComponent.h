@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "module/snapshot/ISnapshotBoothHost.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
@@ -46,6 +47,8 @@ public:
     void setForegrounds(std::shared_ptr<ArrayCollection> rows);
     uint32_t currentColor() const { return currentColor_; }
     void setCurrentColor(uint32_t rgb);
+    // Handed on to both lists (the booth's panels).
+    void setHost(std::weak_ptr<ISnapshotBoothHost> host) { host_ = std::move(host); }
 
     const std::shared_ptr<ArrayCollection>& givenBackgrounds() const { return givenBackgrounds_; }
     const std::shared_ptr<ArrayCollection>& givenForegrounds() const { return givenForegrounds_; }
@@ -91,6 +94,7 @@ private:
     std::shared_ptr<EditCurtainImageComponent> editor_;
     CurtainImagePtr curtainToEdit_;
     Text editType_;
+    std::weak_ptr<ISnapshotBoothHost> host_;
     Text viewState_{""};
     std::vector<Subscription> partListeners_;
 };
