@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
+#include "module/skillBasedGames/IUserScoreHost.h"
 #include "module/skillBasedGames/SkillBasedGameEvent.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
 #include "module/skillBasedGames/UserScoreItemRenderer.h"
@@ -24,7 +23,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/CheckBox.h"
@@ -70,15 +68,16 @@ uint32_t headerColor(const Text& gameId) {
 
 }  // namespace
 
-SkillBasedGamesView::SkillBasedGamesView()
-    : header_(std::make_shared<platform::Shape>()),
+SkillBasedGamesView::SkillBasedGamesView(std::weak_ptr<IUserScoreHost> host)
+    : host_(std::move(host)),
+      header_(std::make_shared<platform::Shape>()),
       headerTitle_(label("headerTitle")),
       myScoreText_(label("myScoreText")),
       myScorePoints_(label("myScorePoints")),
       tabBar_(std::make_shared<ToggleButtonBarRemindingSelection>()),
       filler_(button("filler", Text(""))),
-      scoreList_(std::make_shared<UserScoreList>()),
-      inviteTile_(std::make_shared<UserScoreItemRenderer>()),
+      scoreList_(std::make_shared<UserScoreList>(host_)),
+      inviteTile_(std::make_shared<UserScoreItemRenderer>(host_)),
       entryPicture_(std::make_shared<platform::Shape>()),
       entryText_(wrapping("entryText")),
       startButton_(button("startButton", Text(""))),
@@ -145,9 +144,9 @@ SkillBasedGamesView::SkillBasedGamesView()
 
 SkillBasedGamesView::~SkillBasedGamesView() = default;
 
-bool SkillBasedGamesView::mayDebug() {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+bool SkillBasedGamesView::mayDebug() const {
+    auto host = host_.lock();
+    auto user = host ? host->ownUser() : nullptr;
     return user && (user->hasPrivilege(Text("SHOW_DEBUG_INFO")) || user->hasPrivilege(Text("ADMIN")));
 }
 

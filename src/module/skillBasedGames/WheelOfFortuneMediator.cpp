@@ -47,6 +47,7 @@ WheelOfFortuneMediator::~WheelOfFortuneMediator() = default;
 
 void WheelOfFortuneMediator::initialize() {
     panel_ = std::make_shared<WheelOfFortunePanel>();
+    panel_->setOnTick(weakly(&WheelOfFortuneMediator::playTick));
     viewComponent_ = Value(std::static_pointer_cast<Object>(panel_));
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(panel_, addBelow_);
     listening_.push_back(
@@ -153,6 +154,12 @@ void WheelOfFortuneMediator::spinArrived(const std::shared_ptr<SkillBasedGameRes
 
 void WheelOfFortuneMediator::onStop(platform::Event&) {
     prizeTimer_ = loop().setTimeout(PRIZE_DELAY_MS, weakly(&WheelOfFortuneMediator::showPrize));
+}
+
+void WheelOfFortuneMediator::playTick() {
+    auto sounds = available<ISoundEffect>(contexts::SoundEffect);
+    const Text tick(WheelOfFortunePanel::TICK_SOUND);
+    if (sounds && sounds->hasSound(tick)) sounds->playSound(tick);
 }
 
 void WheelOfFortuneMediator::showPrize() {

@@ -56,6 +56,7 @@ private:
     void purchaseArrived(const Value& answer);
     void spinArrived(const std::shared_ptr<SkillBasedGameResult>& result);
     void showPrize();
+    void playTick();
     void failed(const Value& info);
     void registerSound();
     // Hands the prize's message to the user channel, once.
