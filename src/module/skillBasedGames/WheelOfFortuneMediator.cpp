@@ -43,7 +43,10 @@ Text pointsText(int32_t points) {
 WheelOfFortuneMediator::WheelOfFortuneMediator(std::weak_ptr<ISkillBasedGamesMediator> opener, bool addBelow)
     : opener_(std::move(opener)), addBelow_(addBelow) {}
 
-WheelOfFortuneMediator::~WheelOfFortuneMediator() = default;
+WheelOfFortuneMediator::~WheelOfFortuneMediator() {
+    // A spin reply still on its way finds the wheel closed and delivers the prize's message itself.
+    *closed_ = true;
+}
 
 void WheelOfFortuneMediator::initialize() {
     panel_ = std::make_shared<WheelOfFortunePanel>();
@@ -126,23 +129,22 @@ void WheelOfFortuneMediator::onStart(platform::Event&) {
     result_ = nullptr;
     messageDelivered_ = false;
     // The reply is kept even when it comes after the wheel closed: the prize is booked, and its
-    // message still reaches the user.
+    // message still reaches the user. A mediator that is gone has closed the wheel too.
     auto weak = weakSelf<WheelOfFortuneMediator>();
     auto closed = closed_;
-    service->amILucky(
-        makeResponder(
-            [weak, closed](const Value& answer) {
-                auto result = platform::resultOf(answer).as<SkillBasedGameResult>();
-                auto self = weak.lock();
-                if (!self || *closed) {
-                    if (result) deliver(result->message());
-                    return;
-                }
-                self->spinArrived(result);
-            },
-            platform::weaklyGuarded(
-                weak, [closed](WheelOfFortuneMediator&) { return !*closed; }, &WheelOfFortuneMediator::failed)),
-        opener->gameId());
+    const auto open = [closed](WheelOfFortuneMediator&) { return !*closed; };
+    service->amILucky(makeResponder(
+                          [closed, arrived = platform::weaklyGuarded(weak, open, &WheelOfFortuneMediator::spinArrived)](
+                              const Value& answer) mutable {
+                              auto result = platform::resultOf(answer).as<SkillBasedGameResult>();
+                              if (*closed) {
+                                  if (result) deliver(result->message());
+                                  return;
+                              }
+                              arrived(result);
+                          },
+                          platform::weaklyGuarded(weak, open, &WheelOfFortuneMediator::failed)),
+                      opener->gameId());
 }
 
 void WheelOfFortuneMediator::spinArrived(const std::shared_ptr<SkillBasedGameResult>& result) {
