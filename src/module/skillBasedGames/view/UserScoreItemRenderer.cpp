@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/UserScoreItemRenderer.h"
+#include "module/skillBasedGames/view/UserScoreItemRenderer.h"
 
 #include <cmath>
 
@@ -8,9 +8,9 @@
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "module/skillBasedGames/IUserScoreHost.h"
-#include "module/skillBasedGames/InviteGraphic55x55.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
+#include "module/skillBasedGames/view/InviteGraphic55x55.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"

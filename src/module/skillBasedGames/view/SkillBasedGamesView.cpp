@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/SkillBasedGamesView.h"
+#include "module/skillBasedGames/view/SkillBasedGamesView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
-#include "module/skillBasedGames/IUserScoreHost.h"
-#include "module/skillBasedGames/SkillBasedGameEvent.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/UserScoreItemRenderer.h"
-#include "module/skillBasedGames/UserScoreList.h"
+#include "module/skillBasedGames/events/SkillBasedGameEvent.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
+#include "module/skillBasedGames/view/UserScoreItemRenderer.h"
+#include "module/skillBasedGames/view/UserScoreList.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"

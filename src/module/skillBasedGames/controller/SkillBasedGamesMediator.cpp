@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/SkillBasedGamesMediator.h"
+#include "module/skillBasedGames/controller/SkillBasedGamesMediator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +17,12 @@
 #include "domain/Shared.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "module/skillBasedGames/FBHooksDialogSBG.h"
-#include "module/skillBasedGames/SkillBasedGameEvent.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/SkillBasedGamesView.h"
-#include "module/skillBasedGames/UserScoreList.h"
-#include "module/skillBasedGames/WheelOfFortuneMediator.h"
+#include "module/skillBasedGames/controller/WheelOfFortuneMediator.h"
+#include "module/skillBasedGames/events/SkillBasedGameEvent.h"
+#include "module/skillBasedGames/view/FBHooksDialogSBG.h"
+#include "module/skillBasedGames/view/SkillBasedGamesView.h"
+#include "module/skillBasedGames/view/UserScoreList.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"

@@ -1,12 +1,12 @@
-#include "module/skillBasedGames/WheelOfFortunePanel.h"
+#include "module/skillBasedGames/view/WheelOfFortunePanel.h"
 
 #include <cmath>
 #include <string>
 
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/WheelOfFortuneBubble.h"
-#include "module/skillBasedGames/WheelOfFortuneEvent.h"
+#include "module/skillBasedGames/events/WheelOfFortuneEvent.h"
+#include "module/skillBasedGames/view/WheelOfFortuneBubble.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "module/skillBasedGames/ISkillBasedGamesMediator.h"
-#include "module/skillBasedGames/IUserScoreHost.h"
+#include "module/skillBasedGames/controller/ISkillBasedGamesMediator.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"

@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/WheelOfFortuneMediator.h"
+#include "module/skillBasedGames/controller/WheelOfFortuneMediator.h"
 
 #include <utility>
 
@@ -10,10 +10,10 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "module/skillBasedGames/ISkillBasedGamesMediator.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/WheelOfFortuneEvent.h"
-#include "module/skillBasedGames/WheelOfFortunePanel.h"
+#include "module/skillBasedGames/controller/ISkillBasedGamesMediator.h"
+#include "module/skillBasedGames/events/WheelOfFortuneEvent.h"
+#include "module/skillBasedGames/view/WheelOfFortunePanel.h"
 #include "platform/remoting/AbstractMessage.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"

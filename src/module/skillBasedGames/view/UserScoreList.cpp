@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/UserScoreList.h"
+#include "module/skillBasedGames/view/UserScoreList.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
-#include "module/skillBasedGames/IUserScoreHost.h"
-#include "module/skillBasedGames/PagePointer.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/UserScoreItemRenderer.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
+#include "module/skillBasedGames/view/PagePointer.h"
+#include "module/skillBasedGames/view/UserScoreItemRenderer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
