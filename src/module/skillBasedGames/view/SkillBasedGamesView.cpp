@@ -83,14 +83,14 @@ SkillBasedGamesView::SkillBasedGamesView(std::weak_ptr<IUserScoreHost> host)
       startButton_(button("startButton", Text(""))),
       noGameEntry_(label("noGameEntry")),
       developerRow_(std::make_shared<platform::HBox>()),
-      mockButton_(button("mockHighscore", Text("mock highscore"))),
+      mockButton_(button("mockHighscore", texts::skillBasedGames::devMockHighscore())),
       scoreField_(std::make_shared<platform::TextInput>()),
       successBox_(std::make_shared<CheckBox>()),
-      fakeSolveButton_(button("fakeSolve", Text("fake solve"))),
+      fakeSolveButton_(button("fakeSolve", texts::skillBasedGames::devFakeSolve())),
       fakeBox_(std::make_shared<platform::HBox>()),
       pointsField_(std::make_shared<platform::TextInput>()),
-      setPointsButton_(button("setPointsRequired", Text("set points required"))),
-      toWheelButton_(button("toWheel", Text("to wheel"))),
+      setPointsButton_(button("setPointsRequired", texts::skillBasedGames::devSetPointsRequired())),
+      toWheelButton_(button("toWheel", texts::skillBasedGames::devToWheel())),
       loading_(std::make_shared<platform::Shape>()) {
     setAutomationName(Text("SkillBasedGamesView"));
     setWidth(WIDTH);
@@ -305,7 +305,7 @@ void SkillBasedGamesView::createChildren() {
     addChild(entryText_);
     addChild(startButton_);
     addChild(noGameEntry_);
-    successBox_->setLabel(Text("success"));
+    successBox_->setLabel(texts::skillBasedGames::devSuccess());
     for (const auto& part :
          std::vector<std::shared_ptr<platform::UIComponent>>{mockButton_, scoreField_, successBox_, fakeSolveButton_})
         developerRow_->addChild(part);
