@@ -10,6 +10,7 @@
 #include "module/snapshot/SnapshotWindow.h"
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 #include "module/snapshot/curtains/CurtainImageComponent.h"
+#include "module/snapshot/curtains/CurtainSources.h"
 #include "module/snapshot/picture/TakePictureComponent.h"
 #include "platform/value/ItemPendingError.h"
 #include "runtime/context/Contexts.h"
@@ -77,6 +78,12 @@ std::optional<std::shared_ptr<VipStatus>> BoothPanels::ownVipStatus() {
 void BoothPanels::tell(const Text& text) {
     if (auto errors = Contexts::available(contexts::ErrorManager))
         errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO, text);
+}
+
+void BoothPanels::loadGivenCurtains(std::shared_ptr<platform::ArrayCollection> backgrounds,
+                                    std::shared_ptr<platform::ArrayCollection> foregrounds) {
+    CurtainSources::loadCatalogue(backgrounds, std::move(foregrounds));
+    CurtainSources::loadOwnVipBackground(std::move(backgrounds));
 }
 
 }  // namespace kalvo::snapshot

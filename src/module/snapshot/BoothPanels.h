@@ -24,6 +24,8 @@ public:
     void addToAlbum(Value data) override;
     std::optional<std::shared_ptr<VipStatus>> ownVipStatus() override;
     void tell(const Text& text) override;
+    void loadGivenCurtains(std::shared_ptr<platform::ArrayCollection> backgrounds,
+                           std::shared_ptr<platform::ArrayCollection> foregrounds) override;
 };
 
 }  // namespace kalvo::snapshot

@@ -8,8 +8,9 @@
 namespace kalvo {
 class VipStatus;
 namespace platform {
+class ArrayCollection;
 class BitmapData;
-}
+}  // namespace platform
 }  // namespace kalvo
 
 namespace kalvo::snapshot {
@@ -29,6 +30,9 @@ public:
     virtual std::optional<std::shared_ptr<VipStatus>> ownVipStatus() = 0;
     // Tells the user something, at the info level of the error manager.
     virtual void tell(const Text& text) = 0;
+    // Fills the curtain chooser's given lists: the catalogue's pictures and the own VIP background.
+    virtual void loadGivenCurtains(std::shared_ptr<platform::ArrayCollection> backgrounds,
+                                   std::shared_ptr<platform::ArrayCollection> foregrounds) = 0;
 };
 
 }  // namespace kalvo::snapshot

@@ -26,9 +26,9 @@ class ManageCurtainComponent;
 
 // The curtain panel of the booth: the background colour, the background and foreground lists
 // and, in its view state "edit", the editor of one chosen curtain. It owns the given lists,
-// filled from the catalogue and the own VIP background picture once, when it is created. The
-// window hands it its chosen lists and colour, and hears "colorSelected", "add"/"remove" + type
-// (bubbling from the lists) and "back".
+// which its host fills from the catalogue and the own VIP background picture once, when it is
+// created. The window hands it its chosen lists and colour, and hears "colorSelected",
+// "add"/"remove" + type (bubbling from the lists) and "back".
 class ChangeCurtainsComponent : public platform::UIComponent {
 public:
     static constexpr const char* EDIT = "edit";
@@ -70,7 +70,8 @@ public:
 protected:
     void createChildren() override;
     void updateDisplayList(double w, double h) override;
-    // Starts the loads of the catalogue and the own VIP background picture into the given lists.
+    // Has its host start the loads of the catalogue and the own VIP background picture into the
+    // given lists (none without a host).
     virtual void startLoads();
     // The list of one layer; a subclass may give its own.
     virtual std::shared_ptr<ManageCurtainComponent> makeList(const Text& type);
