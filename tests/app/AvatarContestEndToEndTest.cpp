@@ -248,6 +248,8 @@ TEST_F(AvatarContestEndToEndTest, TheEntryPanelEntersTheWornStyleOnceItsPreviewI
     smalla.in([&] {
         PathBuilder::setS3Bases(Text(storage), Text(storage));
         panel = std::make_shared<MyStyleEntryComponent>();
+        // Shown in the contest's window, the view gets the own user from its mediator.
+        panel->setHost(mediator());
         panel->setAvatarContestInfo(model()->upcomingContestInfo());
         std::static_pointer_cast<KalvoWindow>(mediator()->view())->addChild(panel);
     });

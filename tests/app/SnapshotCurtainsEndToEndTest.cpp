@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/profile/ProfileHost.h"
+#include "module/snapshot/BoothPanels.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/ChangeCurtainsComponent.h"
 #include "module/snapshot/curtains/CurtainImage.h"
@@ -55,6 +56,7 @@ protected:
     std::shared_ptr<snapshot::ChangeCurtainsComponent> openPanel(WorldClient& client) {
         return client.in([&] {
             auto panel = std::make_shared<snapshot::ChangeCurtainsComponent>();
+            panel->setHost(booth);
             for (const char* type : {"bkg", "frg"}) {
                 auto chosen = std::make_shared<ArrayCollection>(
                     ValueList{snapshot::AddInfo::row(snapshot::AddInfo::UPLOAD(), Text(type)),
@@ -71,6 +73,8 @@ protected:
 
     testing::TestWorld world;
     SmallWorld small{world};
+    // The booth's panels, which make the panel in the window, answer what its lists ask.
+    std::shared_ptr<snapshot::BoothPanels> booth = std::make_shared<snapshot::BoothPanels>();
 };
 
 TEST_F(SnapshotCurtainsEndToEnd, TheCatalogueAndTheVipBackgroundFillTheGivenListsAndAPhotoShowsTheLayers) {

@@ -13,6 +13,8 @@
 #include "module/highscore/HighscoreWindow.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/managers/PopUpManager.h"
+#include "platform/util/WeakSelf.h"
+#include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
@@ -31,6 +33,7 @@ HighscoreMediator::~HighscoreMediator() = default;
 
 void HighscoreMediator::initialize() {
     window_ = std::make_shared<HighscoreWindow>();
+    window_->setHost(platform::weakOf(this));
     viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
     listening_.push_back(window_->addEventListener(Text(HighscoreSelectionEvent::UPDATE_HIGHSCORE),
                                                    weakly(&HighscoreMediator::onUpdate)));
@@ -54,6 +57,29 @@ void HighscoreMediator::initialize() {
     if (features::on(features::mobile))
         listening_.push_back(features::host().addEventListener(Text("landscapeChanged"),
                                                                weakly(&HighscoreMediator::onLandscapeChanged)));
+}
+
+std::shared_ptr<IUserData> HighscoreMediator::ownUser() const {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+void HighscoreMediator::showProfile(int32_t profileId) {
+    if (auto profiles = available<IProfile2Controller>(contexts::ProfileController)) profiles->showProfile(profileId);
+}
+
+std::optional<IFunctionalItemInventoryController::Stub> HighscoreMediator::functionalItemInventory() const {
+    return available<IFunctionalItemInventoryController>(contexts::FunctionalItemInventory);
+}
+
+void HighscoreMediator::loadFunctionalItemInventory(std::function<void()> arrived, std::function<void()> failed) {
+    Contexts::resolve(
+        {Text(contexts::FunctionalItemInventory)}, [arrived = std::move(arrived)](const auto&) { arrived(); },
+        [failed = std::move(failed)](const auto&) { failed(); });
+}
+
+std::optional<IConverterUtil::Stub> HighscoreMediator::converter() const {
+    return available<IConverterUtil>(contexts::ConverterUtil);
 }
 
 void HighscoreMediator::onLandscapeChanged(platform::Event&) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "module/highscore/IHighscoreHost.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -19,7 +20,7 @@ class Event;
 
 // The member "HighscoreMediator" of "com.kalvo::Highscore": opens the rankings window on the modal
 // stack, on a new selection when one is asked for, and passes the window's requests to the controller.
-class HighscoreMediator : public Mediator, public IHighscore {
+class HighscoreMediator : public Mediator, public IHighscore, public IHighscoreHost {
 public:
     static constexpr std::string_view NAME = "HighscoreMediator";
     // The window's width on a phone held sideways and upright.
@@ -36,6 +37,12 @@ public:
     void dispose() override;
 
     void openHighscore(Text category, Text period) override;
+
+    std::shared_ptr<IUserData> ownUser() const override;
+    void showProfile(int32_t profileId) override;
+    std::optional<IFunctionalItemInventoryController::Stub> functionalItemInventory() const override;
+    void loadFunctionalItemInventory(std::function<void()> arrived, std::function<void()> failed) override;
+    std::optional<IConverterUtil::Stub> converter() const override;
 
     void setHighscoreData(std::shared_ptr<HighscoreProxy> proxy);
     // The list of the start is loaded the moment the controller arrives.

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "module/highscore/Highscore.texts.h"
 #include "module/highscore/HighscoreProxy.h"
+#include "module/highscore/IHighscoreHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/Alert.h"
@@ -18,7 +16,6 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/images/RankingArt.h"
 
 namespace kalvo {
@@ -85,8 +82,8 @@ std::shared_ptr<HighscoreRank> HighscoreRankItemRenderer::rank() const {
 bool HighscoreRankItemRenderer::isOwnRow() const {
     auto r = rank();
     if (!r) return false;
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto host = host_.lock();
+    auto user = host ? host->ownUser() : nullptr;
     return user && user->profileId() == r->profileId();
 }
 
@@ -215,8 +212,7 @@ void HighscoreRankItemRenderer::drawBackground(platform::Graphics& g, double w, 
 void HighscoreRankItemRenderer::openProfile() {
     auto r = rank();
     if (!r) return;
-    if (auto profiles = Contexts::available(contexts::ProfileController))
-        profiles->as<IProfile2Controller>().showProfile(r->profileId());
+    if (auto host = host_.lock()) host->showProfile(r->profileId());
     dispatchEvent(std::make_shared<platform::Event>(Text(platform::CloseEvent::CLOSE), true));
 }
 

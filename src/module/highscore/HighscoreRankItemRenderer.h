@@ -21,6 +21,8 @@ class IBaseProfileInfo;
 // takes the mouse; a click opens the user's profile and sends a bubbling close event, so the
 // rankings window closes. The signed-on user's row is filled yellow, another row under the mouse
 // a translucent white.
+class IHighscoreHost;
+
 class HighscoreRankItemRenderer : public platform::UIComponent, public IListItemRenderer {
 public:
     static constexpr double ROW_HEIGHT = 45;
@@ -42,6 +44,8 @@ public:
     void setData(const Value& item) override;
     // The model whose period decides the plus sign; set by the window that holds the row.
     void setModel(std::weak_ptr<HighscoreProxy> model) { model_ = std::move(model); }
+    // Who tells the own user and opens a profile; set by the window that holds the row.
+    void setHost(std::weak_ptr<IHighscoreHost> host) { host_ = std::move(host); }
 
     // The medal art of a rank, empty for none.
     static std::string_view medalFor(int32_t rank);
@@ -73,6 +77,7 @@ private:
 
     Value data_;
     std::weak_ptr<HighscoreProxy> model_;
+    std::weak_ptr<IHighscoreHost> host_;
     bool dataChanged_ = false;
     bool over_ = false;
     std::shared_ptr<platform::DisplayObject> medal_;

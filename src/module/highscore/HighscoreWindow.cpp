@@ -17,6 +17,7 @@
 #include "module/highscore/HighscoreRankItemRenderer.h"
 #include "module/highscore/HighscoreSelectionEvent.h"
 #include "module/highscore/HighscoreServerData.h"
+#include "module/highscore/IHighscoreHost.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/containers/Canvas.h"
@@ -40,11 +41,6 @@ namespace kalvo {
 namespace {
 
 constexpr double PAD = 10, GAP = 6;
-
-std::shared_ptr<IUserData> signedOnUser() {
-    auto users = Contexts::available(contexts::User);
-    return users ? users->as<IUserHost>().authUser() : nullptr;
-}
 
 // The category tabs, in their order: text key, icon and category.
 struct CategoryTab {
@@ -148,19 +144,36 @@ HighscoreWindow::HighscoreWindow()
 
 HighscoreWindow::~HighscoreWindow() = default;
 
+std::shared_ptr<IUserData> HighscoreWindow::signedOnUser() const {
+    auto host = host_.lock();
+    return host ? host->ownUser() : nullptr;
+}
+
+void HighscoreWindow::setHost(std::weak_ptr<IHighscoreHost> host) {
+    host_ = std::move(host);
+    equipRows();
+}
+
+void HighscoreWindow::equipRows() {
+    const std::weak_ptr<HighscoreProxy> model = proxy_;
+    list_->setItemRenderer([model, host = host_] {
+        auto row = std::make_shared<HighscoreRankItemRenderer>();
+        row->setModel(model);
+        row->setHost(host);
+        return std::static_pointer_cast<platform::UIComponent>(row);
+    });
+    for (const auto& row : {previousUser_, ownUser_}) {
+        row->setModel(model);
+        row->setHost(host_);
+    }
+}
+
 void HighscoreWindow::setProxy(std::shared_ptr<HighscoreProxy> proxy) {
     if (proxy == proxy_) return;
     modelListening_.clear();
     proxy_ = std::move(proxy);
-    const std::weak_ptr<HighscoreProxy> model = proxy_;
     const auto weak = platform::weakOf(this);
-    list_->setItemRenderer([model] {
-        auto row = std::make_shared<HighscoreRankItemRenderer>();
-        row->setModel(model);
-        return std::static_pointer_cast<platform::UIComponent>(row);
-    });
-    previousUser_->setModel(model);
-    ownUser_->setModel(model);
+    equipRows();
     if (!proxy_) return;
     // Above the controls that show the list, so the placeholder is there before they are.
     modelListening_.push_back(proxy_->events().addEventListener(Text(HighscoreProxy::ACTUAL_DATA_CHANGED),
@@ -373,21 +386,22 @@ void HighscoreWindow::followList() {
 }
 
 void HighscoreWindow::provideFIAmount() {
-    auto inventory = Contexts::available(contexts::FunctionalItemInventory);
+    auto host = host_.lock();
+    if (!host) return;
+    auto inventory = host->functionalItemInventory();
     if (!inventory) {
         if (waitingForInventory_) return;
         waitingForInventory_ = true;
         // Not loaded: the next look at the amount asks for it again.
-        Contexts::resolve({Text(contexts::FunctionalItemInventory)}, weakly(this, &HighscoreWindow::inventoryArrived),
-                          weakly(this, &HighscoreWindow::inventoryFailed));
+        host->loadFunctionalItemInventory(weakly(this, &HighscoreWindow::inventoryArrived),
+                                          weakly(this, &HighscoreWindow::inventoryFailed));
         return;
     }
     const Text sku = texts::highscore::fiProductSku();
     uint32_t amount = 0;
     const auto weak = platform::weakOf(this);
-    const bool read =
-        readOrRetry([&] { amount = inventory->as<IFunctionalItemInventoryController>().getFunctionalItemAmount(sku); },
-                    weakly(weak, &HighscoreWindow::provideFIAmount));
+    const bool read = readOrRetry([&] { amount = inventory->getFunctionalItemAmount(sku); },
+                                  weakly(weak, &HighscoreWindow::provideFIAmount));
     if (!read || static_cast<int64_t>(amount) == fiAmount_) return;
     fiAmount_ = amount;
     fiAmountChanged_ = true;
@@ -513,10 +527,10 @@ void HighscoreWindow::runStep(int64_t stepMs, int64_t left) {
 
 void HighscoreWindow::showTimeLeft(int64_t seconds) {
     const auto clamped = static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, INT32_MAX));
-    auto converter = Contexts::available(contexts::ConverterUtil);
-    timeLeft_->setText(converter
-                           ? converter->as<IConverterUtil>().convertSecondsTo_d_h_min_sec_HigherThanZero(clamped, true)
-                           : platform::toDisplayText(Value(clamped)));
+    auto host = host_.lock();
+    auto converter = host ? host->converter() : std::nullopt;
+    timeLeft_->setText(converter ? converter->convertSecondsTo_d_h_min_sec_HigherThanZero(clamped, true)
+                                 : platform::toDisplayText(Value(clamped)));
 }
 
 // --- layout

@@ -18,6 +18,8 @@ namespace kalvo {
 class HighscoreProxy;
 class HighscoreRank;
 class HighscoreRankItemAdditional;
+class IHighscoreHost;
+class IUserData;
 class IconToggleButtonBar;
 class ToggleButtonBarRemindingSelection;
 class TickContainer;
@@ -52,6 +54,8 @@ public:
 
     const std::shared_ptr<HighscoreProxy>& proxy() const { return proxy_; }
     void setProxy(std::shared_ptr<HighscoreProxy> proxy);
+    // Who answers what the window and its rows ask of the client (the mediator).
+    void setHost(std::weak_ptr<IHighscoreHost> host);
 
     // --- mobile full screen
     bool portrait() const override { return KalvoWindow::portrait(); }
@@ -97,6 +101,9 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
+    std::shared_ptr<IUserData> signedOnUser() const;
+    // The rows of the list, and those of the own area, with the model and the host.
+    void equipRows();
     void listenToParts();
     void handleActualDataChanged();
     void showList();
@@ -122,6 +129,7 @@ private:
     std::string currentPeriod() const;
 
     std::shared_ptr<HighscoreProxy> proxy_;
+    std::weak_ptr<IHighscoreHost> host_;
     std::shared_ptr<HighscoreRank> fakedHighscoreRank_;
     int64_t fiAmount_ = -1;
     bool fiAmountChanged_ = false;

@@ -2,12 +2,22 @@
 
 #include <utility>
 
+#include "callproxy/CallProxy.h"
+#include "callproxy/Contexts.gen.h"
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/log/Log.h"
 
 namespace kalvo::penaltyGame {
 
 void PenaltyGameProxy::dispose() {
     log().debug("dispose PenaltyGameProxy");
+}
+
+Text PenaltyGameProxy::ownName() const {
+    if (!facade()) return Text();
+    auto users = available<IUserHost>(contexts::User);
+    auto user = users ? users->authUser() : nullptr;
+    return user ? user->name() : Text();
 }
 
 void PenaltyGameProxy::setUserIsShooting(bool v) {

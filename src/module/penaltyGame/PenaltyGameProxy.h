@@ -24,6 +24,8 @@ public:
     bool userIsShooting() const { return userIsShooting_; }
     void setUserIsShooting(bool v);
     void setCurrentRound(uint32_t v) override;
+    // The signed-on user's name, which the window shows beside the opponent's; empty without one.
+    Text ownName() const;
 
     // The role of a round for a beginner or the other user.
     static bool shootsIn(uint32_t round, bool beginner) { return beginner ? round % 2 == 1 : round % 2 == 0; }

@@ -4,9 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
 #include "framework/games/view/GameWindowParts.h"
 #include "module/penaltyGame/PenaltyGame.texts.h"
 #include "module/penaltyGame/PenaltyGameClips.h"
@@ -14,7 +11,6 @@
 #include "module/penaltyGame/PenaltyGameProxy.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/CanvasSurroundedByAdverts.h"
 
 namespace kalvo::penaltyGame {
@@ -41,12 +37,6 @@ PenaltyGameUI::PenaltyGameUI() {
 }
 
 PenaltyGameUI::~PenaltyGameUI() = default;
-
-Text PenaltyGameUI::ownUserName() const {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
-    return user ? user->name() : Text();
-}
 
 void PenaltyGameUI::createChildren() {
     KalvoWindow::createChildren();
@@ -93,7 +83,7 @@ void PenaltyGameUI::createChildren() {
     ownName_->setName(Text("ownName"));
     ownName_->setStyle(Text("fontWeight"), Value(Text("bold")));
     ownName_->setStyle(Text("color"), Value(static_cast<double>(0xFFFFFF)));
-    ownName_->setText(ownUserName());
+    ownName_->setText(proxy_ ? proxy_->ownName() : Text());
     ownName_->move(10, 6);
     container_->addChild(ownName_);
     opponentName_ = std::make_shared<platform::Label>();

@@ -71,7 +71,6 @@ private:
     void onProxyChanged(const Text& property);
     void applyScores();
     void applyRole();
-    Text ownUserName() const;
 
     std::shared_ptr<PenaltyGameProxy> proxy_;
     Subscription proxyChanges_;

@@ -1,6 +1,6 @@
 #include "module/skillBasedGames/KalvoModuleSkillBasedGames.h"
 
-#include "module/skillBasedGames/SkillBasedGamesMediator.h"
+#include "module/skillBasedGames/controller/SkillBasedGamesMediator.h"
 
 namespace kalvo {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/user/UserData.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -16,7 +14,6 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/ArrayCollectionPageableData.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/PageableDataList.h"
@@ -24,20 +21,9 @@
 
 namespace kalvo::snapshot {
 
-namespace {
+namespace {}  // namespace
 
-// The own friend list as it is now: empty without a signed-on user.
-ValueList ownFriends() {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
-    auto profile = user ? user->profile() : nullptr;
-    auto friends = profile ? profile->socialNetworkFriendInfos() : nullptr;
-    return friends ? friends->items() : ValueList{};
-}
-
-}  // namespace
-
-AddFriendComponent::AddFriendComponent()
+AddFriendComponent::AddFriendComponent(const ValueList& ownFriends)
     : headline_(std::make_shared<platform::Label>()),
       list_(std::make_shared<PageableDataList>()),
       pager_(std::make_shared<PageableDataPager>()),
@@ -60,7 +46,7 @@ AddFriendComponent::AddFriendComponent()
     texts_ = texts::resources().addEventListener(Text(platform::ResourceManager::CHANGE), [this](platform::Event&) {
         headline_->setText(texts::snapshot::addFriendsHeadline);
     });
-    init();
+    init(ownFriends);
 }
 
 AddFriendComponent::~AddFriendComponent() = default;
@@ -71,9 +57,9 @@ int32_t AddFriendComponent::pageSizeFor(double height) {
     return rows >= 1 && std::isfinite(rows) ? static_cast<int32_t>(std::min(rows, 100000.0)) : 1;
 }
 
-void AddFriendComponent::init() {
+void AddFriendComponent::init(const ValueList& ownFriends) {
     ValueList kept;
-    for (const Value& v : ownFriends()) {
+    for (const Value& v : ownFriends) {
         auto entry = v.as<SocialNetworkFriendInfo>();
         if (entry && entry->isKalvoFriend() && !v.as<InviteInfo>()) kept.push_back(v);
     }

@@ -24,15 +24,15 @@ namespace kalvo::snapshot {
 
 // The friend picker of the booth window: a headline, the own friends in the world (not the
 // invitation entry, not the network contacts who are no users) by level, highest first, one page
-// of 30-pixel rows at a time, and a back button ("back"). The friends are read once, when the
-// picker is made.
+// of 30-pixel rows at a time, and a back button ("back"). The friends are read once, by whoever
+// makes the picker (the window, from its mediator).
 class AddFriendComponent : public platform::Canvas {
 public:
     static constexpr double ROW_HEIGHT = 30;
     static constexpr double HEADLINE_HEIGHT = 30;
     static constexpr double BAR_HEIGHT = 40;
 
-    AddFriendComponent();
+    explicit AddFriendComponent(const ValueList& ownFriends = {});
     ~AddFriendComponent() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -51,7 +51,7 @@ protected:
     void updateDisplayList(double w, double h) override;
 
 private:
-    void init();
+    void init(const ValueList& ownFriends);
     void update(double height);
 
     std::shared_ptr<ArrayCollection> filteredFriends_ = std::make_shared<ArrayCollection>();

@@ -37,6 +37,7 @@ void SnapshotMediator::initialize() {
     // The window's curtain chooser, curtain views and picture bar.
     if (!ISnapshotPanels::installed()) ISnapshotPanels::install(std::make_shared<BoothPanels>());
     window_ = std::make_shared<SnapshotWindow>();
+    window_->setOwnFriends(weakly(&SnapshotMediator::ownFriends));
     viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
     listening_.push_back(window_->addEventListener(Text(ADD_THAT_FRIEND), weakly(&SnapshotMediator::onAddThatFriend)));
     listening_.push_back(window_->addEventListener(Text(KalvoWindow::MINIMIZE), weakly(&SnapshotMediator::onMinimize)));
@@ -79,6 +80,14 @@ bool SnapshotMediator::onScreen() const {
 
 bool SnapshotMediator::entryInBar() const {
     return minimizedItem_ && minimizedItem_->parent();
+}
+
+ValueList SnapshotMediator::ownFriends() const {
+    auto users = available<IUserHost>(contexts::User);
+    auto user = users ? users->authUser() : nullptr;
+    auto profile = user ? user->profile() : nullptr;
+    auto friends = profile ? profile->socialNetworkFriendInfos() : nullptr;
+    return friends ? friends->items() : ValueList{};
 }
 
 int32_t SnapshotMediator::ownProfileId() const {

@@ -64,6 +64,8 @@ public:
 
 private:
     int32_t ownProfileId() const;
+    // The own friend list as it is now: empty without a signed-on user.
+    ValueList ownFriends() const;
     bool isWorldFriend(int32_t profileId) const;
     void onAddThatFriend(platform::Event& e);
     void onMinimize(platform::Event& e);

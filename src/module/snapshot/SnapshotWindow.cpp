@@ -234,7 +234,7 @@ void SnapshotWindow::stateChanged() {
     auto panels = ISnapshotPanels::installed();
     if (state == ADD_FRIEND) {
         if (!addFriend_) {
-            addFriend_ = std::make_shared<AddFriendComponent>();
+            addFriend_ = std::make_shared<AddFriendComponent>(ownFriends_ ? ownFriends_() : ValueList{});
             listening_.push_back(addFriend_->addEventListener(Text(BACK), [this](platform::Event&) { toBaseState(); }));
         }
         showPanel(addFriend_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     uint32_t bkgColor() const { return bkgColor_; }
     void setBkgColor(uint32_t rgb);
+    // The own friend list, read when the friend picker is first shown (the mediator's).
+    using FriendsSource = std::function<ValueList()>;
+    void setOwnFriends(FriendsSource source) { ownFriends_ = std::move(source); }
     // Curtain entries {type, img} in front of the two add entries {add: AddInfo, type}.
     const std::shared_ptr<ArrayCollection>& backgrounds() const { return backgrounds_; }
     const std::shared_ptr<ArrayCollection>& foregrounds() const { return foregrounds_; }
@@ -101,6 +105,7 @@ private:
     std::shared_ptr<platform::UIComponent> picContent_, bkg_, avatars_, frg_, avatarControls_, bar_;
     std::shared_ptr<uikit::ResourceBoundedButton> addFriendButton_, changeCurtainsButton_, takePictureButton_;
     std::shared_ptr<AddFriendComponent> addFriend_;
+    FriendsSource ownFriends_;
     std::shared_ptr<platform::UIComponent> curtainChooser_, smile_;
     std::shared_ptr<platform::UIComponent> shownPanel_;
     std::vector<Subscription> listening_;

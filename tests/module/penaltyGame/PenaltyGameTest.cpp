@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
+#include "domain/profile/MyProfileInfoImpl.h"
 #include "framework/games/model/GameResult.h"
 #include "framework/games/view/GameStatusOverlayBase.h"
 #include "module/penaltyGame/KalvoModulePenaltyGame.h"
@@ -138,6 +141,9 @@ protected:
                  {"adUrl", "%{ads.06_football_468x60}"}})
             texts->set(Text(key), Value(Text(text)));
         platform::ResourceManager::getInstance().addResourceBundle(texts);
+        ownProfile->setName(Text("Kalle"));
+        record->setProfile(ownProfile);
+        client.user(std::make_shared<UserData>(record));
         game = "PenaltyGame";
         startController();
         startGame(mediator, iInitiated);
@@ -173,6 +179,8 @@ protected:
         ui.runFrames(1);
     }
     std::shared_ptr<PenaltyGameMediator> mediator = std::make_shared<PenaltyGameMediator>();
+    std::shared_ptr<MyProfileInfoImpl> ownProfile = std::make_shared<MyProfileInfoImpl>();
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
 };
 
 TEST_F(PenaltyGameTest, TheWindowOpensWithTheRoleOfRoundOneAndTheCounterAtEight) {
@@ -188,6 +196,7 @@ TEST_F(PenaltyGameTest, TheWindowOpensWithTheRoleOfRoundOneAndTheCounterAtEight)
     EXPECT_EQ(log->of("addSound").size(), 5u);
     EXPECT_EQ(proxy().opponentName().str(), "Bobba");
     EXPECT_EQ(window().opponentName()->text().str(), "Bobba");
+    EXPECT_EQ(window().ownName()->text().str(), "Kalle");
     // Waiting: the inviter's shot row and explanation under the overlay, the counter at 8.
     EXPECT_TRUE(proxy().userIsBeginner());
     EXPECT_TRUE(proxy().userIsShooting());

@@ -7,21 +7,30 @@
 
 #include "callproxy/TypeBridge.h"
 #include "core/bridges/CoreTypeBridges.h"
+#include "core/features/FeatureHost.h"
+#include "core/profile/ProfileHost.h"
+#include "core/user/ProtectedUserData.h"
+#include "core/user/UserData.h"
 #include "domain/DomainTypeBridges.h"
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/KalvoModuleSkillBasedGames.h"
-#include "module/skillBasedGames/PagePointer.h"
-#include "module/skillBasedGames/SkillBasedGamesMediator.h"
-#include "module/skillBasedGames/UserScoreList.h"
-#include "module/skillBasedGames/WheelOfFortuneBubble.h"
-#include "module/skillBasedGames/WheelOfFortuneEvent.h"
-#include "module/skillBasedGames/WheelOfFortunePanel.h"
+#include "module/skillBasedGames/controller/SkillBasedGamesMediator.h"
+#include "module/skillBasedGames/events/WheelOfFortuneEvent.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
+#include "module/skillBasedGames/view/PagePointer.h"
+#include "module/skillBasedGames/view/UserScoreItemRenderer.h"
+#include "module/skillBasedGames/view/UserScoreList.h"
+#include "module/skillBasedGames/view/WheelOfFortuneBubble.h"
+#include "module/skillBasedGames/view/WheelOfFortunePanel.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/loop/ManualClock.h"
 #include "platform/render/Renderer.h"
 #include "platform/value/ArrayCollection.h"
 #include "support/client/CoreTest.h"
+#include "support/client/ProfileServiceRpc.h"
+#include "support/client/RecordingRPCManager.h"
 
 namespace kalvo {
 namespace {
@@ -139,6 +148,70 @@ TEST_F(SkillGamesUiTest, TheArrowsFollowThePageOfTheStrip) {
             EXPECT_EQ(strip->forward()->enabled(), step.forward) << what;
         }
     }
+}
+
+// The entry window's mediator as the score tiles see it: the own user, no bubbles, and what they
+// asked for.
+class RecordingScoreHost : public IUserScoreHost {
+public:
+    explicit RecordingScoreHost(int32_t ownId) {
+        record->setProfileId(ownId);
+        user = std::make_shared<UserData>(record);
+    }
+    std::shared_ptr<IUserData> ownUser() const override { return user; }
+    std::optional<IBubbleManager::Stub> bubbleManager() const override { return std::nullopt; }
+    void inviteFriends() override { asked.push_back("invite"); }
+    void showProfile(int32_t profileId) override { asked.push_back("profile " + std::to_string(profileId)); }
+
+    std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    std::shared_ptr<UserData> user;
+    std::vector<std::string> asked;
+};
+
+// A click on a tile asks the host: another user's tile for that profile, a placeholder for the
+// invitation while inviting is on; the own tile asks nothing. The strip finds the own page by the
+// host's user.
+TEST_F(SkillGamesUiTest, TheTilesAndTheStripAskTheirHostForTheOwnUserTheProfileAndTheInvitation) {
+    auto host = std::make_shared<RecordingScoreHost>(101);
+    // The profile cache the tiles read the names from; its answers never come.
+    auto recorder = std::make_shared<testing::RecordingRPCManager>();
+    auto profiles = ProfileHost::create(std::make_shared<testing::ProfileServiceRpc>(recorder),
+                                        std::make_shared<platform::Stage>());
+    const struct {
+        uint32_t id, score;
+        bool inviting;
+        bool own;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {102, 800, true, false, {"profile 102"}},
+        {101, 900, true, true, {}},
+        {0, 0, true, false, {"invite"}},
+        {0, 0, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.id) + (c.inviting ? " inviting" : " not inviting");
+        if (c.inviting)
+            features::enable(features::featureInviteToKalvo);
+        else
+            features::disable(features::featureInviteToKalvo);
+        host->asked.clear();
+        auto tile = std::make_shared<UserScoreItemRenderer>(host);
+        tile->setData(Value(std::static_pointer_cast<Object>(entry(c.id, c.score))));
+        EXPECT_EQ(tile->isOwn(), c.own) << what;
+        tile->clicked();
+        EXPECT_EQ(host->asked, c.asked) << what;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> list;
+    for (uint32_t i = 0; i < 15; ++i) list.emplace_back(i == 12 ? 101 : 200 + i, 1000 - i);
+    auto strip = std::make_shared<UserScoreList>(host);
+    strip->setDataProvider(entries(list));
+    strip->scrollToOwnUser();
+    EXPECT_EQ(strip->first(), 10);
+    // Without a host there is no own user, and the strip stays where it is.
+    auto alone = std::make_shared<UserScoreList>();
+    alone->setDataProvider(entries(list));
+    alone->scrollToOwnUser();
+    EXPECT_EQ(alone->first(), 0);
 }
 
 TEST_F(SkillGamesUiTest, ADisabledArrowIsFadedTakesNoMouseAndShowsTheNormalPicture) {

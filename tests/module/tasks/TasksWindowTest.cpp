@@ -419,6 +419,38 @@ TEST_F(TasksWindowTest, TheWorldBusReportsEnteredRoomsAndRoomEditing) {
     EXPECT_TRUE(teasersOnScreen());
 }
 
+// "com.kalvo::PropertyManager": fills the start room's property of an action.
+class StartRoomProperties : public ControllerMediator, public Recording<IPropertyManager> {
+public:
+    Text getMediatorName() const override { return Text("PropertyManager"); }
+    void initialize() override {}
+    void dispose() override {}
+    std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IPropertyManager::desc}; }
+    Text replace(Text text, bool) override {
+        std::string out = text.str();
+        const std::string property = "%{tasks.startRoom}";
+        if (auto at = out.find(property); at != std::string::npos) out.replace(at, property.size(), "1-5-2");
+        return Text(out);
+    }
+};
+
+// The window compares the room of an action with its properties filled, and the click runs the
+// filled action; without the property manager the action stays as it is.
+TEST_F(TasksWindowTest, AnActionsPropertiesAreFilledBeforeItsRoomIsComparedAndItRuns) {
+    auto t = add({.id = 1, .trigger = "a", .action = "action://joinroom/%{tasks.startRoom}"});
+    mediator->showTaskDetails(t);
+    EXPECT_EQ(window().resolvedAction(), "action://joinroom/%{tasks.startRoom}");
+    client.context(contexts::PropertyManager, std::make_shared<StartRoomProperties>());
+    EXPECT_EQ(window().resolvedAction(), "action://joinroom/1-5-2");
+    auto bus = Contexts::get(contexts::WorldBus);
+    bus->call("enterRoom", {Value(Text("1-5-2"))});
+    EXPECT_FALSE(testing::named<platform::Button>(window(), "taskButton")->visible());
+    bus->call("enterRoom", {Value(Text("1-9-9"))});
+    EXPECT_TRUE(testing::named<platform::Button>(window(), "taskButton")->visible());
+    click(*testing::named<platform::Button>(window(), "taskButton"));
+    EXPECT_EQ(logged("executeAction"), Lines{"executeAction action://joinroom/1-5-2 null"});
+}
+
 // How many pixels of the object's box in the picture are near the colour.
 int pixelsOf(const platform::BitmapData& shot, const platform::DisplayObject& object, uint32_t color) {
     const auto near = [](uint32_t a, uint32_t b) {

@@ -7,6 +7,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/Shared.gen.h"
+#include "domain/profile/UserTask.gen.h"
 #include "module/avatarContest/controller/AvatarContestController.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/events/AvatarContestSubmitStyleEvent.h"
@@ -15,6 +16,7 @@
 #include "module/avatarContest/model/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/view/AvatarContestPanel.h"
 #include "module/avatarContest/view/StylesPanel.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/IContextFacade.h"
@@ -80,6 +82,7 @@ void AvatarContestMediator::dispose() {
 void AvatarContestMediator::setView(std::shared_ptr<platform::EventDispatcher> view) {
     view_ = std::move(view);
     viewComponent_ = view_ ? Value(std::static_pointer_cast<Object>(view_)) : Value::null();
+    if (auto* panel = this->panel()) panel->setHost(platform::weakOf(this));
     listen();
 }
 
@@ -205,6 +208,18 @@ void AvatarContestMediator::onDirectPurchase(platform::Event& e) {
     auto* request = dynamic_cast<AvatarContestDirectPurchaseEvent*>(&e);
     if (request && avatarContestController_)
         avatarContestController_->doDirectPurchase(request->style, request->profileId);
+}
+
+std::shared_ptr<IUserData> AvatarContestMediator::ownUser() const {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+void AvatarContestMediator::viralHookViewed() {
+    auto facebook = available<IFacebookController>(contexts::FacebookController);
+    if (!facebook || !facebook->isConnectAvailable()) return;
+    if (auto analytics = available<IAnalytics>(contexts::Analytics))
+        analytics->trackGenlog(TrackUserActionType::VIRAL_HOOK_VIEW, Text("avatarContestVote"), Text("AVATAR_CONTEST"));
 }
 
 void AvatarContestMediator::onOpenProfile(platform::Event& e) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "module/avatarContest/view/IMyStyleEntryHost.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -24,7 +25,7 @@ class EventDispatcher;
 // The member "AvatarContestMediator" of "com.kalvo::AvatarContest": opens the contest window and
 // turns the requests the window raises into calls of the controller. The window listened to is the
 // view it is given (the contest window unless another is set before start).
-class AvatarContestMediator : public Mediator, public IAvatarContestView {
+class AvatarContestMediator : public Mediator, public IAvatarContestView, public IMyStyleEntryHost {
 public:
     static constexpr std::string_view NAME = "AvatarContestMediator";
 
@@ -40,6 +41,10 @@ public:
     void openAvatarContestDialog(int32_t profileId) override;
     void openAvatarContestStatisticsDialog() override;
     void openTopTwelveOfContest(int32_t contestId) override;
+
+    // --- what the entry view asks
+    std::shared_ptr<IUserData> ownUser() const override;
+    void viralHookViewed() override;
 
     // The view listened to; set before start to replace the bare window.
     void setView(std::shared_ptr<platform::EventDispatcher> view);

@@ -255,6 +255,10 @@ AvatarContestPanel::~AvatarContestPanel() = default;
 
 // --- the model
 
+void AvatarContestPanel::setHost(std::weak_ptr<IMyStyleEntryHost> host) {
+    myStyleEntryComponent_->setHost(std::move(host));
+}
+
 void AvatarContestPanel::setProxy(std::shared_ptr<AvatarContestProxy> proxy) {
     if (proxy == proxy_) return;
     modelListener_.reset();

@@ -15,6 +15,7 @@ class BurstAnimatonContainer;
 class CountdownLabel;
 class ExtendedAvatarContestInfo;
 class FadeableButtonImage;
+class IMyStyleEntryHost;
 class LazyImage;
 class MyStyleEntryComponent;
 class PastContestsDisplay;
@@ -56,6 +57,8 @@ public:
 
     const std::shared_ptr<AvatarContestProxy>& proxy() const { return proxy_; }
     void setProxy(std::shared_ptr<AvatarContestProxy> proxy);
+    // Handed on to the entry view (the contest's mediator).
+    void setHost(std::weak_ptr<IMyStyleEntryHost> host);
     bool isLoadingData() const { return isLoadingData_; }
     // Takes effect at the next property pass.
     void setIsLoadingData(bool on);

@@ -4,9 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
@@ -14,6 +11,7 @@
 #include "domain/profile/BaseProfile.api.h"
 #include "module/avatarContest/AvatarContest.texts.h"
 #include "module/avatarContest/events/AvatarContestEvents.h"
+#include "module/avatarContest/view/AvatarContestPanel.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/Image.h"
@@ -22,7 +20,7 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Responder.h"
 #include "platform/value/Runtime.h"
-#include "runtime/context/Contexts.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/controls/BackgroundContainer.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
@@ -177,8 +175,9 @@ void AvatarStyleTryOnBox::tryOnClickHandler(platform::Event& e) {
 void AvatarStyleTryOnBox::userProfileLinkClickHandler(platform::Event& e) {
     e.stopPropagation();
     if (!style_) return;
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(static_cast<int32_t>(style_->profileId()));
+    // The contest's mediator opens it, as for the other views' profile links.
+    dispatchEvent(std::make_shared<KalvoVMDataEvent>(Text(AvatarContestPanel::OPEN_PROFILE),
+                                                     Value(static_cast<int32_t>(style_->profileId())), true));
 }
 
 void AvatarStyleTryOnBox::measure() {

@@ -4,10 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/avatar/AvatarViewUtils.h"
 #include "core/avatarStyles/AvatarDescriptionLoader.h"
 #include "core/builder/PathBuilder.h"
@@ -26,6 +23,7 @@
 #include "module/avatarContest/events/AvatarContestEvents.h"
 #include "module/avatarContest/events/AvatarContestSubmitStyleEvent.h"
 #include "module/avatarContest/model/ExtendedAvatarContestInfo.h"
+#include "module/avatarContest/view/IMyStyleEntryHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/log/Swallow.h"
@@ -41,7 +39,6 @@
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/LinkLabel.h"
@@ -358,24 +355,26 @@ void MyStyleEntryComponent::removedFromStage() {
     stopPreviewLoad();
 }
 
+std::shared_ptr<IUserData> MyStyleEntryComponent::ownUser() const {
+    auto host = host_.lock();
+    return host ? host->ownUser() : nullptr;
+}
+
 std::shared_ptr<IBaseProfileInfo> MyStyleEntryComponent::ownBaseProfile() const {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto user = ownUser();
     auto extended = user ? std::dynamic_pointer_cast<IMyProfileInfoExtended>(user->profile()) : nullptr;
     return extended ? platform::readOr([&] { return extended->baseProfileInfo(); }, nullptr) : nullptr;
 }
 
 bool MyStyleEntryComponent::ownUserIsAdmin() const {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto user = ownUser();
     return user && user->hasPrivilege(Text(Privilege::ADMIN_VALUE));
 }
 
 // --- the saved styles
 
 std::shared_ptr<AvatarDescription> MyStyleEntryComponent::loadAvatarDescription() const {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto user = ownUser();
     if (!user) return nullptr;
     if (!descriptionLoader_) descriptionLoader_ = std::make_shared<AvatarDescriptionLoader>(user->profileId());
     return descriptionLoader_->getAvatarDescription();
@@ -608,11 +607,7 @@ void MyStyleEntryComponent::localeChanged() {
 }
 
 void MyStyleEntryComponent::reportViralHookView() {
-    auto facebook = Contexts::available(contexts::FacebookController);
-    if (!facebook || !facebook->as<IFacebookController>().isConnectAvailable()) return;
-    if (auto analytics = Contexts::available(contexts::Analytics))
-        analytics->as<IAnalytics>().trackGenlog(TrackUserActionType::VIRAL_HOOK_VIEW, Text("avatarContestVote"),
-                                                Text("AVATAR_CONTEST"));
+    if (auto host = host_.lock()) host->viralHookViewed();
 }
 
 // --- layout

@@ -10,6 +10,9 @@
 
 namespace kalvo {
 
+class IMyStyleEntryHost;
+class IUserData;
+
 class AvatarDescription;
 class AvatarDescriptionLoader;
 class AvatarStyle;
@@ -50,6 +53,9 @@ public:
     // --- inputs the window sets
     const std::shared_ptr<ExtendedAvatarContestInfo>& avatarContestInfo() const { return avatarContestInfo_; }
     void setAvatarContestInfo(std::shared_ptr<ExtendedAvatarContestInfo> info);
+    // Who tells the own user and counts the voting hook's views (the contest's mediator, through
+    // the panel).
+    void setHost(std::weak_ptr<IMyStyleEntryHost> host) { host_ = std::move(host); }
     bool forceShowingStyleStatistics() const { return forceShowingStyleStatistics_; }
     void setForceShowingStyleStatistics(bool v);
     bool hasSubmissionPhaseEnded() const { return hasSubmissionPhaseEnded_; }
@@ -107,6 +113,7 @@ protected:
     virtual std::shared_ptr<platform::URLLoader> createPreviewLoader() const;
 
 private:
+    std::shared_ptr<IUserData> ownUser() const;
     void addedToStage();
     void removedFromStage();
     void creationDone();
@@ -130,6 +137,7 @@ private:
     void showPicture(Value source);
 
     std::shared_ptr<ExtendedAvatarContestInfo> avatarContestInfo_;
+    std::weak_ptr<IMyStyleEntryHost> host_;
     bool forceShowingStyleStatistics_ = false;
     bool hasSubmissionPhaseEnded_ = false;
     std::shared_ptr<AvatarDescription> avatarDescription_;

@@ -2,7 +2,6 @@
 
 #include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/curtains/AddInfo.h"
-#include "module/snapshot/curtains/CurtainSources.h"
 #include "module/snapshot/curtains/EditCurtainImageComponent.h"
 #include "module/snapshot/curtains/ManageCurtainComponent.h"
 #include "platform/display/MouseEvent.h"
@@ -30,8 +29,7 @@ std::shared_ptr<ManageCurtainComponent> ChangeCurtainsComponent::makeList(const 
 }
 
 void ChangeCurtainsComponent::startLoads() {
-    CurtainSources::loadCatalogue(givenBackgrounds_, givenForegrounds_);
-    CurtainSources::loadOwnVipBackground(givenBackgrounds_);
+    if (auto host = host_.lock()) host->loadGivenCurtains(givenBackgrounds_, givenForegrounds_);
 }
 
 void ChangeCurtainsComponent::createChildren() {
@@ -42,10 +40,12 @@ void ChangeCurtainsComponent::createChildren() {
     colorPicker_->setSelectedColor(currentColor_);
     addChild(colorPicker_);
     bkgs_ = makeList(Text(rows::BKG));
+    bkgs_->setHost(host_);
     bkgs_->setCurtains(backgrounds_);
     bkgs_->setGiven(givenBackgrounds_);
     addChild(bkgs_);
     frgs_ = makeList(Text(rows::FRG));
+    frgs_->setHost(host_);
     frgs_->setCurtains(foregrounds_);
     frgs_->setGiven(givenForegrounds_);
     addChild(frgs_);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "module/snapshot/ISnapshotBoothHost.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
@@ -25,9 +26,9 @@ class ManageCurtainComponent;
 
 // The curtain panel of the booth: the background colour, the background and foreground lists
 // and, in its view state "edit", the editor of one chosen curtain. It owns the given lists,
-// filled from the catalogue and the own VIP background picture once, when it is created. The
-// window hands it its chosen lists and colour, and hears "colorSelected", "add"/"remove" + type
-// (bubbling from the lists) and "back".
+// which its host fills from the catalogue and the own VIP background picture once, when it is
+// created. The window hands it its chosen lists and colour, and hears "colorSelected",
+// "add"/"remove" + type (bubbling from the lists) and "back".
 class ChangeCurtainsComponent : public platform::UIComponent {
 public:
     static constexpr const char* EDIT = "edit";
@@ -46,6 +47,8 @@ public:
     void setForegrounds(std::shared_ptr<ArrayCollection> rows);
     uint32_t currentColor() const { return currentColor_; }
     void setCurrentColor(uint32_t rgb);
+    // Handed on to both lists (the booth's panels).
+    void setHost(std::weak_ptr<ISnapshotBoothHost> host) { host_ = std::move(host); }
 
     const std::shared_ptr<ArrayCollection>& givenBackgrounds() const { return givenBackgrounds_; }
     const std::shared_ptr<ArrayCollection>& givenForegrounds() const { return givenForegrounds_; }
@@ -67,7 +70,8 @@ public:
 protected:
     void createChildren() override;
     void updateDisplayList(double w, double h) override;
-    // Starts the loads of the catalogue and the own VIP background picture into the given lists.
+    // Has its host start the loads of the catalogue and the own VIP background picture into the
+    // given lists (none without a host).
     virtual void startLoads();
     // The list of one layer; a subclass may give its own.
     virtual std::shared_ptr<ManageCurtainComponent> makeList(const Text& type);
@@ -91,6 +95,7 @@ private:
     std::shared_ptr<EditCurtainImageComponent> editor_;
     CurtainImagePtr curtainToEdit_;
     Text editType_;
+    std::weak_ptr<ISnapshotBoothHost> host_;
     Text viewState_{""};
     std::vector<Subscription> partListeners_;
 };

@@ -1,10 +1,5 @@
 #include "module/snapshot/curtains/ManageCurtainComponent.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
-#include "core/profile/ProfileHost.h"
-#include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/VipMembership.h"
 #include "module/snapshot/Snapshot.texts.h"
 #include "module/snapshot/curtains/AddInfo.h"
@@ -16,10 +11,7 @@
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/WeakSelf.h"
-#include "platform/value/ItemPendingError.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
-#include "runtime/logging/ErrorLevel.h"
 #include "uikit/view/controls/LocaleText.h"
 
 namespace kalvo::snapshot {
@@ -27,12 +19,6 @@ namespace kalvo::snapshot {
 namespace {
 
 constexpr double kHeadlineHeight = 20;
-
-int32_t ownProfileId() {
-    if (auto users = Contexts::available(contexts::User))
-        if (auto user = users->as<IUserHost>().authUser()) return user->profileId();
-    return 0;
-}
 
 }  // namespace
 
@@ -143,14 +129,8 @@ void ManageCurtainComponent::updateDisplayList(double w, double) {
 }
 
 std::optional<std::shared_ptr<VipStatus>> ManageCurtainComponent::ownVipStatus() {
-    const int32_t id = ownProfileId();
-    if (id <= 0) return nullptr;
-    try {
-        auto base = ProfileHost::getInstance()->getBaseProfileInfo(id);
-        return base ? base->vipStatus() : nullptr;
-    } catch (const platform::ItemPendingError&) {
-        return std::nullopt;
-    }
+    auto host = host_.lock();
+    return host ? host->ownVipStatus() : nullptr;
 }
 
 void ManageCurtainComponent::pickOwnPicture() {
@@ -188,9 +168,7 @@ void ManageCurtainComponent::onSelect(const Value& row) {
         if (!VipMembership::isVip(*status)) {
             if (picked == lastBlockedCurtain_) {
                 const std::string key = "curtainBlockedByVIPFeedback_" + type_.str();
-                if (auto errors = Contexts::available(contexts::ErrorManager))
-                    errors->as<IErrorManager>().showErrorText(ErrorLevel::INFO,
-                                                              findText(texts::snapshot::BUNDLE, Text(key)));
+                if (auto host = host_.lock()) host->tell(findText(texts::snapshot::BUNDLE, Text(key)));
             }
             lastBlockedCurtain_ = picked;
             return;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "module/snapshot/ISnapshotBoothHost.h"
 #include "module/snapshot/curtains/CurtainImage.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/util/Subscription.h"
@@ -37,6 +38,8 @@ public:
     const Text& type() const { return type_; }
     const std::shared_ptr<ArrayCollection>& curtains() const { return curtains_; }
     void setCurtains(std::shared_ptr<ArrayCollection> rows);
+    // Who tells the own VIP status and shows the refusal of a VIP-only picture (the booth's panels).
+    void setHost(std::weak_ptr<ISnapshotBoothHost> host) { host_ = std::move(host); }
     const std::shared_ptr<ArrayCollection>& given() const { return given_; }
     void setGiven(std::shared_ptr<ArrayCollection> rows);
 
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<ArrayCollection> given_;
     Text viewState_{""};
     CurtainImagePtr lastBlockedCurtain_;
+    std::weak_ptr<ISnapshotBoothHost> host_;
     std::shared_ptr<platform::Label> headline_;
     std::shared_ptr<platform::HBox> list_;
     std::vector<std::shared_ptr<platform::UIComponent>> tiles_;

@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
-#include "core/utils/ProfileOpeningOptions.h"
 #include "domain/Core.gen.h"
 #include "module/snapshot/Snapshot.texts.h"
 #include "platform/display/Bitmap.h"
@@ -17,7 +13,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ByteArray.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Shared.texts.h"
 #include "uikit/controller/LocalFileSaver.h"
 #include "uikit/view/controls/Button.h"
@@ -54,9 +49,9 @@ TakePictureComponent::~TakePictureComponent() = default;
 void TakePictureComponent::createChildren() {
     // Read once: a share context loaded later is not offered for the life of the window.
     canShare_ = false;
-    if (Contexts::has(contexts::Share)) {
+    if (auto host = host_.lock()) {
         try {
-            canShare_ = Contexts::get(contexts::Share)->as<IIncentivation>().canShareImage();
+            canShare_ = host->canShareImage();
         } catch (const Error& e) {
             logger().info("the share context cannot tell whether pictures are shared: {0}", {Value(Text(e.what()))});
         }
@@ -140,7 +135,7 @@ std::vector<uint8_t> TakePictureComponent::resizeAndCompress(uint32_t maxWidth, 
 void TakePictureComponent::share() {
     auto picture = check();
     if (!picture || !canShare_) return;
-    if (auto proxy = Contexts::available(contexts::Share)) proxy->as<IIncentivation>().shareImage(picture);
+    if (auto host = host_.lock()) host->shareImage(picture);
 }
 
 Text TakePictureComponent::suggestedFileName() {
@@ -180,9 +175,7 @@ void TakePictureComponent::addToAlbum() {
     auto data = makeObject();
     data->set(Text("image"), Value(std::static_pointer_cast<Object>(photo)));
     data->set(Text("thumb"), Value(std::static_pointer_cast<Object>(thumb)));
-    if (auto bus = Contexts::available(contexts::WorldBus))
-        bus->as<IProfile2Controller>().showProfile(0, Text(), nullptr, Text(ProfileOpeningOptions::OPEN_PHOTOS),
-                                                   Value(std::move(data)));
+    if (auto host = host_.lock()) host->addToAlbum(Value(std::move(data)));
 }
 
 }  // namespace kalvo::snapshot

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "module/snapshot/ISnapshotBoothHost.h"
 #include "module/snapshot/SnapshotPanels.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -40,6 +41,8 @@ public:
 
     const platform::DisplayObjectPtr& target() const { return target_; }
     void setTarget(platform::DisplayObjectPtr target) { target_ = std::move(target); }
+    // Who shares the picture and opens the album (the booth's panels).
+    void setHost(std::weak_ptr<ISnapshotBoothHost> host) { host_ = std::move(host); }
     bool canShare() const { return canShare_; }
     bool canDownload() const { return canDownload_; }
     // The cached capture, or null.
@@ -76,6 +79,7 @@ private:
     platform::DisplayObjectPtr target_;
     platform::BitmapDataPtr bmp_;
     bool canShare_ = false;
+    std::weak_ptr<ISnapshotBoothHost> host_;
     bool canDownload_ = false;
     std::shared_ptr<uikit::Button> shareButton_, downloadButton_, albumButton_, backButton_;
     std::vector<Subscription> partListeners_;

@@ -194,6 +194,8 @@ private:
     bool isTasksWindowOnScreen() const;
     void tasksWindowClosing(platform::Event& event);
     void runTaskAction();
+    // A task's action with its %{...} properties filled by the property manager, when it is there.
+    Text resolveAction(const Text& action) const;
     void afterCompletion(const std::shared_ptr<UserTask>& task);
     void worldBusInterest(bool registering);
     void feedDialogDone(bool post);

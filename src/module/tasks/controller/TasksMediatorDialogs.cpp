@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -23,6 +24,7 @@
 #include "platform/remoting/ResultEvent.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
+#include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "uikit/model/ProductUtils.h"
 
@@ -92,6 +94,10 @@ void TasksMediator::showPetLevelUpBubble(int32_t level, int32_t oldLevel, Text p
     closeTasksWindow();
     auto dialog =
         std::make_shared<PetLevelUpModalDialog>(level, level - oldLevel, std::move(petId), std::move(petClass));
+    // Its OK button takes it off the stack again, also once this member is gone.
+    dialog->setOnClose([](const std::shared_ptr<platform::IFlexDisplayObject>& shown) {
+        if (auto stack = Contexts::available(contexts::GuiManager)) stack->as<IGuiManager>().removeModalDialog(shown);
+    });
     if (auto shell = gui()) shell->addModalDialog(dialog);
 }
 

@@ -65,9 +65,15 @@ std::shared_ptr<OpenUserTask> TasksMediator::openTasksFor(bool showFirstTask, co
     return nullptr;
 }
 
+Text TasksMediator::resolveAction(const Text& action) const {
+    auto properties = available<IPropertyManager>(contexts::PropertyManager);
+    return properties ? properties->replace(action, false) : action;
+}
+
 void TasksMediator::openOpenTasks() {
     if (!tasksWindow_) {
         tasksWindow_ = std::make_shared<OpenTasksWindow>(openTasks_, TaskTabIds::tabConfigs());
+        tasksWindow_->setActionResolver(weakly(&TasksMediator::resolveAction));
         tasksWindowListeners_.push_back(
             tasksWindow_->addEventListener(Text(OpenTasksWindow::CLOSE), weakly(&TasksMediator::tasksWindowClosing)));
         tasksWindowListeners_.push_back(

@@ -3,9 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
 #include "core/utils/Action.h"
 #include "domain/Profile.gen.h"
 #include "domain/profile/Badge.gen.h"
@@ -18,7 +15,6 @@
 #include "platform/ui/collections/CollectionEvent.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo {
@@ -242,8 +238,8 @@ Text OpenTasksWindow::resolvedAction() const {
     if (!selectedTask_ || isEmpty(selectedTask_->action())) return Text("");
     const Text& action = selectedTask_->action();
     if (action.view().find("%{") == std::string_view::npos) return action;
-    auto properties = Contexts::available(contexts::PropertyManager);
-    return properties ? properties->as<IPropertyManager>().replace(action, false) : action;
+    const Text resolved = actionResolver_ ? actionResolver_(action) : Text();
+    return resolved.isNull() ? action : resolved;
 }
 
 void OpenTasksWindow::checkTaskButtonVisibility(const Text& roomId) {

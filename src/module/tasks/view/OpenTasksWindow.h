@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
 
     // The own badges (Badge values); null shows none.
     void setBadges(std::shared_ptr<ArrayCollection> badges);
+    // Fills the %{...} properties of a task's action (the mediator's property manager); null when it
+    // cannot, and the action stays as it is.
+    using ActionResolver = std::function<Text(const Text&)>;
+    void setActionResolver(ActionResolver resolver) { actionResolver_ = std::move(resolver); }
 
     // Raises the cancellable close as the close control does; whether no listener cancelled it.
     bool requestClose();
@@ -106,6 +111,7 @@ private:
     std::vector<Subscription> partListeners_;
     Subscription listChanges_;
     Subscription badgeChanges_;
+    ActionResolver actionResolver_;
 };
 
 }  // namespace kalvo

@@ -1,11 +1,7 @@
 #include "module/tasks/view/PetLevelUpModalDialog.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/tasks/Tasks.texts.h"
 #include "platform/events/Event.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/model/DialogTextProvider.h"
 
 namespace kalvo {
@@ -25,8 +21,7 @@ PetLevelUpModalDialog::PetLevelUpModalDialog(int32_t level, int32_t levelUpAmoun
 }
 
 void PetLevelUpModalDialog::close() {
-    if (auto gui = Contexts::available(contexts::GuiManager))
-        gui->as<IGuiManager>().removeModalDialog(std::static_pointer_cast<PetLevelUpModalDialog>(shared_from_this()));
+    if (onClose_) onClose_(std::static_pointer_cast<PetLevelUpModalDialog>(shared_from_this()));
 }
 
 }  // namespace kalvo

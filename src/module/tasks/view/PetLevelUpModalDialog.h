@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "platform/ui/IFlexDisplayObject.h"
 #include "platform/util/Subscription.h"
 #include "uikit/view/windows/StandardDialog.h"
 
 namespace kalvo {
 
-// Tells that an own pet has reached a new level. Its OK button takes it off the GUI manager's
-// modal stack: nobody else waits for it.
+// Tells that an own pet has reached a new level. Its OK button hands it to the close action of
+// whoever showed it, which takes it off the GUI manager's modal stack: nobody else waits for it.
 class PetLevelUpModalDialog : public StandardDialog {
 public:
     PetLevelUpModalDialog(int32_t level, int32_t levelUpAmount, Text petProfileId, Text petClass);
@@ -22,6 +25,8 @@ public:
     const Text& petClass() const { return petClass_; }
 
     void close();
+    using CloseAction = std::function<void(const std::shared_ptr<platform::IFlexDisplayObject>&)>;
+    void setOnClose(CloseAction close) { onClose_ = std::move(close); }
 
 private:
     int32_t level_;
@@ -29,6 +34,7 @@ private:
     Text petProfileId_;
     Text petClass_;
     Subscription clicked_;
+    CloseAction onClose_;
 };
 
 }  // namespace kalvo

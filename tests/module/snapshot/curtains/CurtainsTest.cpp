@@ -10,6 +10,7 @@
 #include "core/avatar/AvatarViewUtils.h"
 #include "core/mapping/Mapping.h"
 #include "domain/profile/BaseProfile.gen.h"
+#include "module/snapshot/BoothPanels.h"
 #include "module/snapshot/SnapshotFixture.h"
 #include "module/snapshot/curtains/AddInfo.h"
 #include "module/snapshot/curtains/AddRenderer.h"
@@ -329,6 +330,7 @@ protected:
         vipB->setIsVIP(true);
         free->setScaleMode(Text("tiled"));
         list = std::make_shared<GatedList>(t);
+        list->setHost(panels);
         list->setCurtains(chosen);
         list->setGiven(given);
         holder->addChild(list);
@@ -365,6 +367,8 @@ protected:
     std::shared_ptr<platform::Canvas> holder;
     std::shared_ptr<ArrayCollection> chosen, given;
     std::shared_ptr<GatedList> list;
+    // The booth's panels, which make the lists in the window, tell the refusals.
+    std::shared_ptr<BoothPanels> panels = std::make_shared<BoothPanels>();
     CurtainImagePtr vipA, vipB, free;
     std::vector<std::pair<std::string, CurtainImagePtr>> added;
     std::vector<CurtainImagePtr> edited;

@@ -10,6 +10,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/social/Social.rec.h"
 #include "domain/Core.gen.h"
+#include "module/snapshot/BoothPanels.h"
 #include "module/snapshot/SnapshotFixture.h"
 #include "module/snapshot/picture/TakePictureComponent.h"
 #include "platform/display/Shape.h"
@@ -84,6 +85,7 @@ protected:
         ui.add(area);
         bar = std::make_shared<TakePictureComponent>();
         bar->setTarget(area);
+        bar->setHost(panels);
         ui.add(bar);
         minimizes = bar->addEventListener(Text(TakePictureComponent::MINIMIZE),
                                           [this](platform::Event&) { client.log()->append("minimize"); });
@@ -91,6 +93,8 @@ protected:
     }
 
     std::shared_ptr<RecordingSaver> saver = std::make_shared<RecordingSaver>();
+    // The booth's panels, which make the bar in the window, answer what it asks.
+    std::shared_ptr<BoothPanels> panels = std::make_shared<BoothPanels>();
     std::shared_ptr<platform::Canvas> area;
     std::shared_ptr<TakePictureComponent> bar;
     std::vector<ValueList> shown;
@@ -208,6 +212,7 @@ TEST_F(TakePictureTest, TheShareControlIsReadOnceAtCreation) {
     // There at the first showing: offered, and the full capture is shared.
     auto later = std::make_shared<TakePictureComponent>();
     later->setTarget(area);
+    later->setHost(panels);
     ui.add(later);
     ui.runFrames(1);
     EXPECT_TRUE(later->canShare());

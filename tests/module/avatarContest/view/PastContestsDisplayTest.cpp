@@ -5,9 +5,9 @@
 
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "module/avatarContest/ContestViewFixture.h"
 #include "module/avatarContest/model/ExtendedAvatarContestInfo.h"
 #include "module/avatarContest/model/PastContestsPageableData.h"
+#include "module/avatarContest/view/ContestViewFixture.h"
 #include "module/avatarContest/view/PastContestsDisplay.h"
 #include "module/avatarContest/view/PastContestsItemRenderer.h"
 #include "platform/display/MouseEvent.h"

@@ -23,6 +23,8 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/value/ArrayCollection.h"
+#include "platform/value/Coerce.h"
+#include "runtime/events/KalvoVMEvent.h"
 #include "runtime/mvc/ControllerMediator.h"
 #include "runtime/mvc/KalvoFacade.h"
 #include "support/client/ProfileServiceRpc.h"
@@ -140,13 +142,18 @@ TEST_F(AvatarStyleBoxesTest, TryOnRaisesOneDirectPurchaseAndNoClickReachesTheFig
         figure->addEventListener(Text(AvatarContestDirectPurchaseEvent::DO_DIRECT_PURCHASE), [&](platform::Event& e) {
             raised.push_back(std::static_pointer_cast<AvatarContestDirectPurchaseEvent>(e.clone()));
         });
+    // The profile link asks the contest's mediator, above the box, to open the owner's profile.
+    std::vector<int32_t> opened;
+    auto profiles = figure->addEventListener(Text("openProfile"), [&](platform::Event& e) {
+        opened.push_back(platform::toInt32(static_cast<KalvoVMDataEvent&>(e).data));
+    });
     ui.validate();
     EXPECT_EQ(testing::named<uikit::Button>(*box, "tryOnButton")->label().str(), "Try on outfit");
     // Without an entry nothing is raised and nobody is shown.
     click(testing::named<uikit::Button>(*box, "tryOnButton"));
     click(testing::named<uikit::LinkLabel>(*box, "userProfileLink"));
     EXPECT_TRUE(raised.empty());
-    EXPECT_EQ(bus->recorded().count("showProfile"), 0u);
+    EXPECT_TRUE(opened.empty());
 
     auto bobba = entry(1002);
     box->setStyle(bobba);
@@ -161,8 +168,7 @@ TEST_F(AvatarStyleBoxesTest, TryOnRaisesOneDirectPurchaseAndNoClickReachesTheFig
     EXPECT_EQ(raised[0]->profileId, 1002);
     EXPECT_TRUE(raised[0]->bubbles());
     click(testing::named<uikit::LinkLabel>(*box, "userProfileLink"));
-    ASSERT_EQ(bus->recorded().count("showProfile"), 1u);
-    EXPECT_EQ(bus->recorded().of("showProfile")[0].rfind("showProfile 1002", 0), 0u);
+    EXPECT_EQ(opened, std::vector<int32_t>{1002});
     EXPECT_EQ(figureClicks, 0);
 }
 

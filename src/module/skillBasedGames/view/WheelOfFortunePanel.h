@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,8 @@ public:
     // The braking frames (1 the first) in which the wheel ticked, and all ticks of the spins.
     const std::vector<int>& brakingTicks() const { return brakingTicks_; }
     int ticks() const { return ticks_; }
+    // What a tick of the pointer against a pin sounds like (its mediator plays the tick sound).
+    void setOnTick(std::function<void()> sound) { tickSound_ = std::move(sound); }
 
     // The parts the mediator and tests reach.
     const std::shared_ptr<platform::Button>& spinNowButton() const { return spinNowButton_; }
@@ -128,6 +131,7 @@ private:
     int frameCounter_ = 0;
     int brakingFrameCounter_ = 0;
     int ticks_ = 0;
+    std::function<void()> tickSound_;
     std::vector<int> brakingTicks_;
     Subscription frames_;
     std::shared_ptr<platform::Tween> brake_;

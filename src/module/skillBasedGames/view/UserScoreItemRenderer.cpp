@@ -1,18 +1,16 @@
-#include "module/skillBasedGames/UserScoreItemRenderer.h"
+#include "module/skillBasedGames/view/UserScoreItemRenderer.h"
 
 #include <cmath>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/features/FeatureHost.h"
 #include "core/profile/ProfileHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
-#include "module/skillBasedGames/InviteGraphic55x55.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
+#include "module/skillBasedGames/view/InviteGraphic55x55.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/log/Log.h"
@@ -24,7 +22,6 @@
 #include "platform/value/ItemPendingError.h"
 #include "platform/value/PerRuntime.h"
 #include "platform/value/Responder.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/view/images/ProfileImage.h"
@@ -39,12 +36,6 @@ struct SharedFlags {
 
 SharedFlags& flags() {
     return platform::perRuntime<SharedFlags>();
-}
-
-uint32_t ownProfileId() {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
-    return user ? static_cast<uint32_t>(user->profileId()) : 0;
 }
 
 bool inviting() {
@@ -76,8 +67,9 @@ void UserScoreItemRenderer::setIsFBConnectAvailable(bool v) {
     flags().fbConnectAvailable = v;
 }
 
-UserScoreItemRenderer::UserScoreItemRenderer()
-    : profileImage_(std::make_shared<ProfileImage>()),
+UserScoreItemRenderer::UserScoreItemRenderer(std::weak_ptr<IUserScoreHost> host)
+    : host_(std::move(host)),
+      profileImage_(std::make_shared<ProfileImage>()),
       badge_(std::make_shared<platform::Label>()),
       line_(std::make_shared<platform::Label>()) {
     setMouseChildren(false);
@@ -85,6 +77,12 @@ UserScoreItemRenderer::UserScoreItemRenderer()
 }
 
 UserScoreItemRenderer::~UserScoreItemRenderer() = default;
+
+uint32_t UserScoreItemRenderer::ownProfileId() const {
+    auto host = host_.lock();
+    auto user = host ? host->ownUser() : nullptr;
+    return user ? static_cast<uint32_t>(user->profileId()) : 0;
+}
 
 std::shared_ptr<UserScore> UserScoreItemRenderer::entry() const {
     return data_.as<UserScore>();
@@ -142,8 +140,8 @@ void UserScoreItemRenderer::showProfile(const std::shared_ptr<IBaseProfileInfo>&
 
 void UserScoreItemRenderer::removeBubble() {
     if (!bubble_) return;
-    if (auto bubbles = Contexts::available(contexts::BubbleManager))
-        bubbles->as<IBubbleManager>().removeBubble(bubble_);
+    auto host = host_.lock();
+    if (auto bubbles = host ? host->bubbleManager() : std::nullopt) bubbles->removeBubble(bubble_);
     bubble_ = nullptr;
 }
 
@@ -164,11 +162,11 @@ void UserScoreItemRenderer::pointed() {
     auto label = std::make_shared<platform::Label>();
     label->setStyleName(Text("blackFont"));
     label->setText(text);
-    auto bubbles = Contexts::available(contexts::BubbleManager);
+    auto host = host_.lock();
+    auto bubbles = host ? host->bubbleManager() : std::nullopt;
     if (!bubbles) return;
-    bubble_ = bubbles->as<IBubbleManager>().createBubble(
-        std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()), Text("auto"),
-        Value(std::static_pointer_cast<Object>(label)));
+    bubble_ = bubbles->createBubble(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()),
+                                    Text("auto"), Value(std::static_pointer_cast<Object>(label)));
 }
 
 void UserScoreItemRenderer::left() {
@@ -178,18 +176,12 @@ void UserScoreItemRenderer::left() {
 void UserScoreItemRenderer::clicked() {
     if (isDummy_) {
         if (!inviting()) return;
-        Contexts::resolve({Text(contexts::Share)}, [](const std::vector<Value>& proxies) {
-            if (auto share = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
-                share->as<IIncentivation>().openInvitation();
-        });
+        if (auto host = host_.lock()) host->inviteFriends();
         return;
     }
     if (isOwn_) return;
     auto e = entry();
-    if (auto bus = Contexts::available(contexts::WorldBus); bus && e) {
-        const Value id(static_cast<int32_t>(e->profileId()));
-        bus->call("showProfile", Args(&id, 1));
-    }
+    if (auto host = host_.lock(); host && e) host->showProfile(static_cast<int32_t>(e->profileId()));
 }
 
 void UserScoreItemRenderer::listen() {

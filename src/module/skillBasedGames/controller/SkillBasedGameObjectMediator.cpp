@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/SkillBasedGameObjectMediator.h"
+#include "module/skillBasedGames/controller/SkillBasedGameObjectMediator.h"
 
 #include "platform/display/MouseEvent.h"
 #include "runtime/events/KalvoVMEvent.h"

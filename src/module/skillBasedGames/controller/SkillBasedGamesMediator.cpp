@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/SkillBasedGamesMediator.h"
+#include "module/skillBasedGames/controller/SkillBasedGamesMediator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,17 +17,18 @@
 #include "domain/Shared.gen.h"
 #include "domain/room/Avatars.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "module/skillBasedGames/FBHooksDialogSBG.h"
-#include "module/skillBasedGames/SkillBasedGameEvent.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/SkillBasedGamesView.h"
-#include "module/skillBasedGames/UserScoreList.h"
-#include "module/skillBasedGames/WheelOfFortuneMediator.h"
+#include "module/skillBasedGames/controller/WheelOfFortuneMediator.h"
+#include "module/skillBasedGames/events/SkillBasedGameEvent.h"
+#include "module/skillBasedGames/view/FBHooksDialogSBG.h"
+#include "module/skillBasedGames/view/SkillBasedGamesView.h"
+#include "module/skillBasedGames/view/UserScoreList.h"
 #include "platform/host/Security.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/Error.h"
@@ -67,7 +68,7 @@ SkillBasedGamesMediator::SkillBasedGamesMediator() = default;
 SkillBasedGamesMediator::~SkillBasedGamesMediator() = default;
 
 void SkillBasedGamesMediator::initialize() {
-    view_ = std::make_shared<SkillBasedGamesView>();
+    view_ = std::make_shared<SkillBasedGamesView>(platform::weakOf(this));
     viewComponent_ = Value(std::static_pointer_cast<Object>(view_));
     for (const char* type :
          {SkillBasedGameEvent::START_CLICK, SkillBasedGameEvent::CANCEL_CLICK, SkillBasedGameEvent::FINISH_CLICK,
@@ -86,6 +87,30 @@ void SkillBasedGamesMediator::dispose() {
     highScore_ = nullptr;
     wheel_ = nullptr;
     facebookHook_ = nullptr;
+}
+
+std::shared_ptr<IUserData> SkillBasedGamesMediator::ownUser() const {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+std::optional<IBubbleManager::Stub> SkillBasedGamesMediator::bubbleManager() const {
+    return available<IBubbleManager>(contexts::BubbleManager);
+}
+
+void SkillBasedGamesMediator::inviteFriends() {
+    Contexts::resolve({Text(contexts::Share)}, [](const std::vector<Value>& proxies) {
+        if (auto share = proxies.empty() ? nullptr : proxies[0].as<CallProxy>())
+            share->as<IIncentivation>().openInvitation();
+    });
+}
+
+void SkillBasedGamesMediator::showProfile(int32_t profileId) {
+    // Through the world bus by name, as the world answers it.
+    if (auto bus = Contexts::available(contexts::WorldBus)) {
+        const Value id(profileId);
+        bus->call("showProfile", Args(&id, 1));
+    }
 }
 
 double SkillBasedGamesMediator::bundleNumber(std::string_view prefix, const Text& gameId) {

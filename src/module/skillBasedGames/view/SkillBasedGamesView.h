@@ -11,6 +11,7 @@ namespace kalvo {
 
 class CheckBox;
 class HighScore;
+class IUserScoreHost;
 class TickContainer;
 class ToggleButtonBarRemindingSelection;
 class UserScoreItemRenderer;
@@ -36,7 +37,8 @@ public:
     static constexpr double HEIGHT = 430;
     static constexpr double HEADER_HEIGHT = 70;
 
-    SkillBasedGamesView();
+    // The host (the mediator) tells the own user and serves the score strip's tiles.
+    explicit SkillBasedGamesView(std::weak_ptr<IUserScoreHost> host = {});
     ~SkillBasedGamesView() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -86,11 +88,12 @@ protected:
 private:
     // The listeners on its own parts, made once it is owned (a weak pointer to it exists).
     void listen();
-    static bool mayDebug();
+    bool mayDebug() const;
     void showScores();
     void raise(const char* type, int32_t status = 0, int32_t score = 0);
     void drawHeader();
 
+    std::weak_ptr<IUserScoreHost> host_;
     Text gameId_;
     int32_t pointsRequired_ = 0;
     std::shared_ptr<HighScore> highScore_;

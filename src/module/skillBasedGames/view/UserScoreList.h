@@ -12,6 +12,7 @@ namespace platform {
 class ArrayCollection;
 }
 using platform::ArrayCollection;
+class IUserScoreHost;
 class PagePointer;
 class TileListWithoutIndicator;
 class UserScore;
@@ -23,7 +24,8 @@ class UserScoreList : public platform::UIComponent {
 public:
     static constexpr int PAGE_ITEMS = 5;
 
-    UserScoreList();
+    // The host is handed to every tile and tells the own user.
+    explicit UserScoreList(std::weak_ptr<IUserScoreHost> host = {});
     ~UserScoreList() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -58,6 +60,7 @@ private:
     void scrollTo(int index);
     void updateArrows();
 
+    std::weak_ptr<IUserScoreHost> host_;
     std::shared_ptr<ArrayCollection> dataProvider_;
     std::shared_ptr<PagePointer> back_;
     std::shared_ptr<PagePointer> forward_;

@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "domain/Shared.gen.h"
-#include "module/avatarContest/ContestViewFixture.h"
 #include "module/avatarContest/model/AnimationCurve.h"
 #include "module/avatarContest/view/AvatarStyleBoxes.h"
 #include "module/avatarContest/view/AvatarStyleRenderer.h"
 #include "module/avatarContest/view/CarouselParts.h"
+#include "module/avatarContest/view/ContestViewFixture.h"
 #include "module/avatarContest/view/StylesPanel.h"
 #include "platform/display/MovieClip.h"
 #include "platform/ui/controls/Label.h"

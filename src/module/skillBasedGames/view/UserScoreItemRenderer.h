@@ -11,6 +11,7 @@ namespace kalvo {
 
 class IBaseProfileInfo;
 class IBubble;
+class IUserScoreHost;
 class ProfileImage;
 class UserScore;
 namespace platform {
@@ -26,7 +27,8 @@ public:
     static constexpr double HEIGHT = 95;
     static constexpr double PICTURE_SIZE = 55;
 
-    UserScoreItemRenderer();
+    // The host tells the own user and opens tool tips, profiles and the invitation.
+    explicit UserScoreItemRenderer(std::weak_ptr<IUserScoreHost> host = {});
     ~UserScoreItemRenderer() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -60,7 +62,9 @@ private:
     void lookUp(uint32_t profileId);
     void showProfile(const std::shared_ptr<IBaseProfileInfo>& info);
     void removeBubble();
+    uint32_t ownProfileId() const;
 
+    std::weak_ptr<IUserScoreHost> host_;
     Value data_;
     bool isOwn_ = false;
     bool isDummy_ = true;

@@ -1,15 +1,12 @@
-#include "module/skillBasedGames/WheelOfFortunePanel.h"
+#include "module/skillBasedGames/view/WheelOfFortunePanel.h"
 
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/WheelOfFortuneBubble.h"
-#include "module/skillBasedGames/WheelOfFortuneEvent.h"
+#include "module/skillBasedGames/events/WheelOfFortuneEvent.h"
+#include "module/skillBasedGames/view/WheelOfFortuneBubble.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
@@ -20,7 +17,6 @@
 #include "platform/ui/tweens/Easing.h"
 #include "platform/ui/tweens/Tween.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 
@@ -219,10 +215,7 @@ void WheelOfFortunePanel::stopSpin() {
 
 void WheelOfFortunePanel::tick() {
     ++ticks_;
-    if (auto sounds = Contexts::available(contexts::SoundEffect)) {
-        auto effects = sounds->as<ISoundEffect>();
-        if (effects.hasSound(Text(TICK_SOUND))) effects.playSound(Text(TICK_SOUND));
-    }
+    if (tickSound_) tickSound_();
 }
 
 void WheelOfFortunePanel::onFrame() {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "module/skillBasedGames/ISkillBasedGamesMediator.h"
+#include "module/skillBasedGames/controller/ISkillBasedGamesMediator.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -30,7 +31,10 @@ class Event;
 // result back through the page's callback "SBGgameFinished", enters the score into the lists,
 // reports a new own best score, counts the game's badge and opens the wheel of fortune after a
 // finished game. It also starts games for other contexts and hands them the result as an event.
-class SkillBasedGamesMediator : public Mediator, public ISkillBasedGames, public ISkillBasedGamesMediator {
+class SkillBasedGamesMediator : public Mediator,
+                                public ISkillBasedGames,
+                                public ISkillBasedGamesMediator,
+                                public IUserScoreHost {
 public:
     static constexpr std::string_view NAME = "SkillBasedGamesMediator";
     static constexpr uint32_t MAX_HIGHSCORE_ENTRIES = 50;
@@ -58,6 +62,12 @@ public:
     int32_t pointsRequired() const override { return pointsRequired_; }
     int32_t pointsGained() const override { return pointsGained_; }
     Text gameId() const override { return gameId_; }
+
+    // What the entry window and its score tiles ask.
+    std::shared_ptr<IUserData> ownUser() const override;
+    std::optional<IBubbleManager::Stub> bubbleManager() const override;
+    void inviteFriends() override;
+    void showProfile(int32_t profileId) override;
 
     // Ends the running game with a status and the page's result object (none: undefined).
     void finishGame(int32_t status, const Value& result);

@@ -1,18 +1,17 @@
-#include "module/skillBasedGames/SkillBasedGamesView.h"
+#include "module/skillBasedGames/view/SkillBasedGamesView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
-#include "module/skillBasedGames/SkillBasedGameEvent.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/UserScoreItemRenderer.h"
-#include "module/skillBasedGames/UserScoreList.h"
+#include "module/skillBasedGames/events/SkillBasedGameEvent.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
+#include "module/skillBasedGames/view/UserScoreItemRenderer.h"
+#include "module/skillBasedGames/view/UserScoreList.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
@@ -24,7 +23,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Coerce.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/AmountText.h"
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/CheckBox.h"
@@ -70,28 +68,29 @@ uint32_t headerColor(const Text& gameId) {
 
 }  // namespace
 
-SkillBasedGamesView::SkillBasedGamesView()
-    : header_(std::make_shared<platform::Shape>()),
+SkillBasedGamesView::SkillBasedGamesView(std::weak_ptr<IUserScoreHost> host)
+    : host_(std::move(host)),
+      header_(std::make_shared<platform::Shape>()),
       headerTitle_(label("headerTitle")),
       myScoreText_(label("myScoreText")),
       myScorePoints_(label("myScorePoints")),
       tabBar_(std::make_shared<ToggleButtonBarRemindingSelection>()),
       filler_(button("filler", Text(""))),
-      scoreList_(std::make_shared<UserScoreList>()),
-      inviteTile_(std::make_shared<UserScoreItemRenderer>()),
+      scoreList_(std::make_shared<UserScoreList>(host_)),
+      inviteTile_(std::make_shared<UserScoreItemRenderer>(host_)),
       entryPicture_(std::make_shared<platform::Shape>()),
       entryText_(wrapping("entryText")),
       startButton_(button("startButton", Text(""))),
       noGameEntry_(label("noGameEntry")),
       developerRow_(std::make_shared<platform::HBox>()),
-      mockButton_(button("mockHighscore", Text("mock highscore"))),
+      mockButton_(button("mockHighscore", texts::skillBasedGames::devMockHighscore())),
       scoreField_(std::make_shared<platform::TextInput>()),
       successBox_(std::make_shared<CheckBox>()),
-      fakeSolveButton_(button("fakeSolve", Text("fake solve"))),
+      fakeSolveButton_(button("fakeSolve", texts::skillBasedGames::devFakeSolve())),
       fakeBox_(std::make_shared<platform::HBox>()),
       pointsField_(std::make_shared<platform::TextInput>()),
-      setPointsButton_(button("setPointsRequired", Text("set points required"))),
-      toWheelButton_(button("toWheel", Text("to wheel"))),
+      setPointsButton_(button("setPointsRequired", texts::skillBasedGames::devSetPointsRequired())),
+      toWheelButton_(button("toWheel", texts::skillBasedGames::devToWheel())),
       loading_(std::make_shared<platform::Shape>()) {
     setAutomationName(Text("SkillBasedGamesView"));
     setWidth(WIDTH);
@@ -145,9 +144,9 @@ SkillBasedGamesView::SkillBasedGamesView()
 
 SkillBasedGamesView::~SkillBasedGamesView() = default;
 
-bool SkillBasedGamesView::mayDebug() {
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+bool SkillBasedGamesView::mayDebug() const {
+    auto host = host_.lock();
+    auto user = host ? host->ownUser() : nullptr;
     return user && (user->hasPrivilege(Text("SHOW_DEBUG_INFO")) || user->hasPrivilege(Text("ADMIN")));
 }
 
@@ -306,7 +305,7 @@ void SkillBasedGamesView::createChildren() {
     addChild(entryText_);
     addChild(startButton_);
     addChild(noGameEntry_);
-    successBox_->setLabel(Text("success"));
+    successBox_->setLabel(texts::skillBasedGames::devSuccess());
     for (const auto& part :
          std::vector<std::shared_ptr<platform::UIComponent>>{mockButton_, scoreField_, successBox_, fakeSolveButton_})
         developerRow_->addChild(part);

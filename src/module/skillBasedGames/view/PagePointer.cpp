@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/PagePointer.h"
+#include "module/skillBasedGames/view/PagePointer.h"
 
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"

@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/WheelOfFortuneMediator.h"
+#include "module/skillBasedGames/controller/WheelOfFortuneMediator.h"
 
 #include <utility>
 
@@ -10,10 +10,10 @@
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
-#include "module/skillBasedGames/ISkillBasedGamesMediator.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/WheelOfFortuneEvent.h"
-#include "module/skillBasedGames/WheelOfFortunePanel.h"
+#include "module/skillBasedGames/controller/ISkillBasedGamesMediator.h"
+#include "module/skillBasedGames/events/WheelOfFortuneEvent.h"
+#include "module/skillBasedGames/view/WheelOfFortunePanel.h"
 #include "platform/remoting/AbstractMessage.h"
 #include "platform/remoting/Fault.h"
 #include "platform/remoting/FaultEvent.h"
@@ -43,10 +43,14 @@ Text pointsText(int32_t points) {
 WheelOfFortuneMediator::WheelOfFortuneMediator(std::weak_ptr<ISkillBasedGamesMediator> opener, bool addBelow)
     : opener_(std::move(opener)), addBelow_(addBelow) {}
 
-WheelOfFortuneMediator::~WheelOfFortuneMediator() = default;
+WheelOfFortuneMediator::~WheelOfFortuneMediator() {
+    // A spin reply still on its way finds the wheel closed and delivers the prize's message itself.
+    *closed_ = true;
+}
 
 void WheelOfFortuneMediator::initialize() {
     panel_ = std::make_shared<WheelOfFortunePanel>();
+    panel_->setOnTick(weakly(&WheelOfFortuneMediator::playTick));
     viewComponent_ = Value(std::static_pointer_cast<Object>(panel_));
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addModalDialog(panel_, addBelow_);
     listening_.push_back(
@@ -125,23 +129,22 @@ void WheelOfFortuneMediator::onStart(platform::Event&) {
     result_ = nullptr;
     messageDelivered_ = false;
     // The reply is kept even when it comes after the wheel closed: the prize is booked, and its
-    // message still reaches the user.
+    // message still reaches the user. A mediator that is gone has closed the wheel too.
     auto weak = weakSelf<WheelOfFortuneMediator>();
     auto closed = closed_;
-    service->amILucky(
-        makeResponder(
-            [weak, closed](const Value& answer) {
-                auto result = platform::resultOf(answer).as<SkillBasedGameResult>();
-                auto self = weak.lock();
-                if (!self || *closed) {
-                    if (result) deliver(result->message());
-                    return;
-                }
-                self->spinArrived(result);
-            },
-            platform::weaklyGuarded(
-                weak, [closed](WheelOfFortuneMediator&) { return !*closed; }, &WheelOfFortuneMediator::failed)),
-        opener->gameId());
+    const auto open = [closed](WheelOfFortuneMediator&) { return !*closed; };
+    service->amILucky(makeResponder(
+                          [closed, arrived = platform::weaklyGuarded(weak, open, &WheelOfFortuneMediator::spinArrived)](
+                              const Value& answer) mutable {
+                              auto result = platform::resultOf(answer).as<SkillBasedGameResult>();
+                              if (*closed) {
+                                  if (result) deliver(result->message());
+                                  return;
+                              }
+                              arrived(result);
+                          },
+                          platform::weaklyGuarded(weak, open, &WheelOfFortuneMediator::failed)),
+                      opener->gameId());
 }
 
 void WheelOfFortuneMediator::spinArrived(const std::shared_ptr<SkillBasedGameResult>& result) {
@@ -153,6 +156,12 @@ void WheelOfFortuneMediator::spinArrived(const std::shared_ptr<SkillBasedGameRes
 
 void WheelOfFortuneMediator::onStop(platform::Event&) {
     prizeTimer_ = loop().setTimeout(PRIZE_DELAY_MS, weakly(&WheelOfFortuneMediator::showPrize));
+}
+
+void WheelOfFortuneMediator::playTick() {
+    auto sounds = available<ISoundEffect>(contexts::SoundEffect);
+    const Text tick(WheelOfFortunePanel::TICK_SOUND);
+    if (sounds && sounds->hasSound(tick)) sounds->playSound(tick);
 }
 
 void WheelOfFortuneMediator::showPrize() {

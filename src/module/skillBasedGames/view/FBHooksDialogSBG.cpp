@@ -1,8 +1,8 @@
-#include "module/skillBasedGames/FBHooksDialogSBG.h"
+#include "module/skillBasedGames/view/FBHooksDialogSBG.h"
 
 #include "domain/Shared.gen.h"
 #include "module/skillBasedGames/Share.texts.h"
-#include "module/skillBasedGames/SkillBasedGamesMediator.h"
+#include "module/skillBasedGames/controller/SkillBasedGamesMediator.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/ui/controls/Label.h"

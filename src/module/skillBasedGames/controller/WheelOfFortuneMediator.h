@@ -56,6 +56,7 @@ private:
     void purchaseArrived(const Value& answer);
     void spinArrived(const std::shared_ptr<SkillBasedGameResult>& result);
     void showPrize();
+    void playTick();
     void failed(const Value& info);
     void registerSound();
     // Hands the prize's message to the user channel, once.
@@ -69,7 +70,8 @@ private:
     std::shared_ptr<SkillBasedGameResult> result_;
     bool messageDelivered_ = false;
     bool spinRequested_ = false;
-    // Shared with a spin reply still on its way, which may come after the wheel has closed.
+    // Shared with a spin reply still on its way, which may come after the wheel has closed (dispose)
+    // or its mediator has gone (the destructor).
     std::shared_ptr<bool> closed_ = std::make_shared<bool>(false);
     PendingTimer prizeTimer_;
     std::vector<Subscription> listening_;

@@ -1,20 +1,18 @@
-#include "module/skillBasedGames/UserScoreList.h"
+#include "module/skillBasedGames/view/UserScoreList.h"
 
 #include <algorithm>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
-#include "module/skillBasedGames/PagePointer.h"
 #include "module/skillBasedGames/SkillBasedGames.texts.h"
-#include "module/skillBasedGames/UserScoreItemRenderer.h"
+#include "module/skillBasedGames/view/IUserScoreHost.h"
+#include "module/skillBasedGames/view/PagePointer.h"
+#include "module/skillBasedGames/view/UserScoreItemRenderer.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/TileListWithoutIndicator.h"
 
 namespace kalvo {
@@ -25,8 +23,9 @@ constexpr double ARROW_GAP = 4;
 
 }  // namespace
 
-UserScoreList::UserScoreList()
-    : back_(std::make_shared<PagePointer>()),
+UserScoreList::UserScoreList(std::weak_ptr<IUserScoreHost> host)
+    : host_(std::move(host)),
+      back_(std::make_shared<PagePointer>()),
       forward_(std::make_shared<PagePointer>()),
       tileList_(std::make_shared<TileListWithoutIndicator>()) {
     back_->setName(Text("back"));
@@ -39,7 +38,7 @@ UserScoreList::UserScoreList()
     tileList_->setRowHeight(UserScoreItemRenderer::HEIGHT);
     tileList_->setRowCount(1);
     tileList_->setStyle(Text("borderStyle"), Value(Text("none")));
-    tileList_->setItemRenderer([] { return std::make_shared<UserScoreItemRenderer>(); });
+    tileList_->setItemRenderer([host = host_] { return std::make_shared<UserScoreItemRenderer>(host); });
 }
 
 UserScoreList::~UserScoreList() = default;
@@ -102,8 +101,8 @@ void UserScoreList::pageForward() {
 
 void UserScoreList::scrollToOwnUser() {
     if (!dataProvider_) return;
-    auto users = Contexts::available(contexts::User);
-    auto user = users ? users->as<IUserHost>().authUser() : nullptr;
+    auto host = host_.lock();
+    auto user = host ? host->ownUser() : nullptr;
     if (!user) return;
     const auto& items = dataProvider_->items();
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "module/skillBasedGames/WheelOfFortuneBubble.h"
+#include "module/skillBasedGames/view/WheelOfFortuneBubble.h"
 
 #include <algorithm>
 
