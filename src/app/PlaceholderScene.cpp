@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/App.texts.h"
+
 namespace kalvo::app {
 
 namespace {
@@ -29,7 +31,7 @@ PlaceholderScene::PlaceholderScene(const StagePtr& stage, const std::string& sta
       title_(label("title", 48, true)),
       status_(label("status", 16, false)) {
     stage->setColor(kBackground);
-    title_->setText("Kalvo");
+    title_->setText(texts::toolbar::placeholderTitle());
     status_->setText(Text(status));
     status_->setVisible(!status.empty());
     panel_->setName("placeholder");

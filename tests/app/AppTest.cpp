@@ -113,6 +113,9 @@ TEST(AppOptionsTest, ConnectRulesAreReadWhole) {
 }
 
 TEST(PlaceholderSceneTest, StaysCentredWhenTheStageIsResized) {
+    // Its title is a declared text: with no bundle, the English stand-in.
+    Runtime runtime;
+    Runtime::Scope scope{runtime};
     auto stage = std::make_shared<Stage>(400, 200);
     PlaceholderScene scene(stage);
     EXPECT_EQ(stage->color(), PlaceholderScene::kBackground);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/preloading/Preloader.texts.h"
 #include "platform/events/ProgressEvent.h"
 #include "platform/util/WeakSelf.h"
 
@@ -53,7 +54,7 @@ void KalvoPreloader::downloadProgress(double bytesLoaded, double bytesTotal) {
     if (!showing_ && !slow) return;
     if (!startedLoading_) {
         if (!showing_) show();
-        setLabel("Loading");
+        setLabel(texts::toolbar::preloader_loading().str());
         startedLoading_ = true;
     }
     setProgressPair(bytesLoaded, bytesTotal);
@@ -70,7 +71,7 @@ void KalvoPreloader::initProgress() {
         return;
     }
     if (!startedInit_) {
-        setLabel("Initializing");
+        setLabel(texts::toolbar::preloader_initializing().str());
         startedInit_ = true;
     }
     const double steps = static_cast<double>(initProgressTotal) - displayStartCount_;

@@ -9,6 +9,7 @@
 #include "core/user/UserDataEventTypes.h"
 #include "core/utils/BadwordMatcher.h"
 #include "core/vm/KalvoVMGlobals.h"
+#include "domain/services/ProfileService.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/remoting/ResultEvent.h"
@@ -109,13 +110,15 @@ void BadwordsController::request(int32_t domain, Entry& entry) {
         log_->warn("bad words of domain {0} cannot be requested: no remote-call manager", {Value(domain)});
         return;
     }
+    // Without the stub (remote() says why in the log) the next choice of a domain asks again.
+    auto profiles = remote<ProfileService>();
+    if (!profiles) return;
     entry.requesting = true;
     entry.requestedAtMs = nowMs();
     auto responder =
         makeResponder(weakly(&BadwordsController::arrived, domain), weakly(&BadwordsController::failed, domain));
     try {
-        const Value arguments[] = {Value(domain)};
-        rpc->as<IRPCManager>().callRemoteMethod(Text("ProfileService"), Text("getBadWords"), responder, arguments);
+        profiles->getBadWords(responder, domain);
     } catch (const std::exception& e) {
         entry.requesting = false;
         log_->warn("bad words of domain {0} cannot be requested: {1}", {Value(domain), Value(Text(e.what()))});

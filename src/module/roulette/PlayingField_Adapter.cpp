@@ -74,8 +74,9 @@ void PlayingField_Adapter::betOn(int32_t number) {
     uint32_t staked = 0;
     for (const auto& [id, chip] : chips_) staked += chip.amount;
     if (static_cast<int64_t>(staked) + stake > balance_) {
-        note_ = "Your " + std::to_string(balance_ - static_cast<int64_t>(staked)) + " " + currencyName() +
-                " do not cover a stake of " + std::to_string(stake) + ".";
+        note_ = texts::roulette::betNotCovered(Text(std::to_string(balance_ - static_cast<int64_t>(staked))),
+                                               Text(currencyName()), Text(std::to_string(stake)))
+                    .str();
         redraw();
         return;
     }
@@ -116,9 +117,11 @@ void PlayingField_Adapter::showWin() {
     wheel_.reset();
     if (result_) {
         shownWinNumber_ = static_cast<int32_t>(result_->field());
-        note_ = std::to_string(shownWinNumber_) + " wins: " +
-                (result_->amount() > 0 ? "you won " + std::to_string(result_->amount()) + " " + currencyName()
-                                       : std::string("no win for you this round"));
+        const Text number(std::to_string(shownWinNumber_));
+        note_ = (result_->amount() > 0
+                     ? texts::roulette::roundWon(number, Text(std::to_string(result_->amount())), Text(currencyName()))
+                     : texts::roulette::roundLost(number))
+                    .str();
     }
     // The round is over: its chips go.
     chips_.clear();
@@ -132,8 +135,9 @@ void PlayingField_Adapter::setAcceptBet(uint32_t id) {
 
 void PlayingField_Adapter::setUndoBet(uint32_t id) {
     if (auto it = chips_.find(id); it != chips_.end()) {
-        note_ = "Your bet of " + std::to_string(it->second.amount) + " " + currencyName() + " on " +
-                std::to_string(it->second.number) + " was not taken.";
+        note_ = texts::roulette::betNotTaken(Text(std::to_string(it->second.amount)), Text(currencyName()),
+                                             Text(std::to_string(it->second.number)))
+                    .str();
         chips_.erase(it);
     }
     redraw();
@@ -205,7 +209,7 @@ void PlayingField_Adapter::redraw() {
     invalidateDisplayList();
     if (!status_) return;
     std::string text = std::to_string(balance_) + " " + currencyName();
-    text += allowBets_ ? "  place your bets" : "  no more bets";
+    text += "  " + (allowBets_ ? texts::roulette::placeYourBets() : texts::roulette::noMoreBets()).str();
     if (!note_.empty()) text += "\n" + note_;
     status_->setText(Text(text));
     placeChipLabels();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "module/roulette/Bet.h"
+#include "module/roulette/Roulette.texts.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextField.h"
@@ -71,7 +72,7 @@ void RouletteMockView::show(const std::string& caption, std::string value) {
 }
 
 std::string RouletteMockView::shown(const std::string& caption) const {
-    if (caption == "Seconds till next round: ") return std::to_string(secondsLeft_);
+    if (caption == texts::roulette::mockSecondsTillNextRound().str()) return std::to_string(secondsLeft_);
     for (const auto& [c, v] : rows_)
         if (c == caption) return v;
     return {};
@@ -242,9 +243,9 @@ void RouletteMockView::createChildren() {
     // The values, left; the forms, right.
     text_ = textAt(6, 4, kFormLeft - 10, 292);
     addChild(text_);
-    auto caption = [this](const char* t, double x, double y, double w, bool bold = false) {
+    auto caption = [this](const Text& t, double x, double y, double w, bool bold = false) {
         auto field = textAt(x, y, w, 16, bold);
-        field->setText(Text(t));
+        field->setText(t);
         addChild(field);
         return field;
     };
@@ -270,10 +271,10 @@ void RouletteMockView::createChildren() {
         useLastBoxes_[static_cast<std::size_t>(action)] = box;
         return box;
     };
-    auto button = [this](const char* label, double x, double y, void (RouletteMockView::*press)()) {
+    auto button = [this](const char* name, const Text& label, double x, double y, void (RouletteMockView::*press)()) {
         auto b = std::make_shared<platform::Button>();
-        b->setName(Text(label));
-        b->setLabel(Text(label));
+        b->setName(Text(name));
+        b->setLabel(label);
         b->setX(x);
         b->setY(y);
         b->setWidth(60);
@@ -285,42 +286,42 @@ void RouletteMockView::createChildren() {
         buttons_.push_back(b);
     };
     const double x = kFormLeft, right = 392;
-    caption("Set chips", x, 2, 120, true);
-    betId_ = caption("ID:", x, 18, 120);
-    caption("Amount:", x, 36, 60);
+    caption(texts::roulette::mockSetChips(), x, 2, 120, true);
+    betId_ = caption(texts::roulette::mockId(Text(std::to_string(nextBetId_))), x, 18, 120);
+    caption(texts::roulette::mockAmount(), x, 36, 60);
     betAmountInput_ = input("betAmountInput", x + 60, 34, right - x - 60);
-    caption("Fields (comma seperated):", x, 54, right - x);
+    caption(texts::roulette::mockFields(), x, 54, right - x);
     betFieldsInput_ = input("betFieldsInput", x, 70, right - x);
-    caption("Use last round roundID:", x, 92, 120);
+    caption(texts::roulette::mockUseLastRoundId(), x, 92, 120);
     check("useLastRoundIdCheckBox", x + 120, 94, Action::Add);
-    button("set", right - 60, 110, &RouletteMockView::pressSet);
+    button("set", texts::roulette::mockSet(), right - 60, 110, &RouletteMockView::pressSet);
 
-    caption("Remove chips", x, 134, 120, true);
-    removalId_ = caption("ID:", x, 150, 120);
-    caption("Amount:", x, 168, 60);
+    caption(texts::roulette::mockRemoveChips(), x, 134, 120, true);
+    removalId_ = caption(texts::roulette::mockId(Text(std::to_string(nextRemovalId_))), x, 150, 120);
+    caption(texts::roulette::mockAmount(), x, 168, 60);
     removeAmountInput_ = input("removeAmountInput", x + 60, 166, right - x - 60);
-    caption("Fields (comma seperated):", x, 186, right - x);
+    caption(texts::roulette::mockFields(), x, 186, right - x);
     removeFieldsInput_ = input("removeFieldsInput", x, 202, right - x);
-    caption("Use last round roundID:", x, 224, 120);
+    caption(texts::roulette::mockUseLastRoundId(), x, 224, 120);
     check("useLastRoundIdRemoveCheckBox", x + 120, 226, Action::Remove);
-    button("remove", right - 60, 244, &RouletteMockView::pressRemove);
-    caption("Use last round roundID:", x, 270, 120);
+    button("remove", texts::roulette::mockRemove(), right - 60, 244, &RouletteMockView::pressRemove);
+    caption(texts::roulette::mockUseLastRoundId(), x, 270, 120);
     check("useLastRoundIdClearCheckBox", x + 120, 272, Action::Clear);
-    button("clearAll", right - 60, 272, &RouletteMockView::pressClearAll);
+    button("clearAll", texts::roulette::mockClearAll(), right - 60, 272, &RouletteMockView::pressClearAll);
     showInputs();
     refresh();
 }
 
 void RouletteMockView::refresh() {
     if (!text_) return;
-    std::string text = "Seconds till next round: " + std::to_string(secondsLeft_) + "\n";
+    std::string text = texts::roulette::mockSecondsTillNextRound().str() + std::to_string(secondsLeft_) + "\n";
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (i == 8) text += "\n";
         text += rows_[i].first + rows_[i].second + "\n";
     }
     text_->setText(Text(text));
-    betId_->setText(Text("ID: " + std::to_string(nextBetId_)));
-    removalId_->setText(Text("ID: " + std::to_string(nextRemovalId_)));
+    betId_->setText(texts::roulette::mockId(Text(std::to_string(nextBetId_))));
+    removalId_->setText(texts::roulette::mockId(Text(std::to_string(nextRemovalId_))));
 }
 
 void RouletteMockView::measure() {

@@ -45,6 +45,7 @@ void FriendSyncMediator::initialize() {
     isFirstTime_ = profile && profile->sessionCount() == 1;
     panel_->firstVisit = isFirstTime_;
     panel_->networkAbbreviation = SocialNetworkUtils::socialNetworkInternalAbbr();
+    panel_->setHost(weakSelf<FriendSyncMediator>());
     listening_.push_back(panel_->addEventListener(Text(FriendSyncPanel::CLOSE), weakly(&FriendSyncMediator::onClose)));
     listening_.push_back(
         panel_->addEventListener(Text(FriendSyncEvent::ADD_FRIENDS_CLICK), weakly(&FriendSyncMediator::onConfirm)));
@@ -234,6 +235,10 @@ void FriendSyncMediator::dispose() {
     importerGone_.reset();
     panel_.reset();
     user_.reset();
+}
+
+std::optional<IAnalytics::Stub> FriendSyncMediator::analytics() const {
+    return available<IAnalytics>(contexts::Analytics);
 }
 
 }  // namespace kalvo

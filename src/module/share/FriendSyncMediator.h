@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/Contexts.gen.h"
+#include "module/share/IShareHost.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -21,7 +22,7 @@ class Event;
 // open request, all ticked, in a dialog that waits behind any other. Confirming asks each one
 // chosen for friendship; closing, having nobody to offer, or an import that ends without its
 // result, ends the member and loads the promotions.
-class FriendSyncMediator : public Mediator {
+class FriendSyncMediator : public Mediator, public IShareHost {
 public:
     static constexpr std::string_view NAME = "FriendSyncMediator";
     static constexpr std::string_view PROMOTION_CONTEXT = contexts::Promotion;
@@ -33,6 +34,8 @@ public:
     Text getMediatorName() const override { return Text(NAME); }
     void initialize() override;
     void dispose() override;
+    // IShareHost: the panel's tracking.
+    std::optional<IAnalytics::Stub> analytics() const override;
 
     const std::shared_ptr<FriendSyncPanel>& panel() const { return panel_; }
     bool isFirstTime() const { return isFirstTime_; }

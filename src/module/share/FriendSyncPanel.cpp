@@ -2,18 +2,15 @@
 
 #include <numeric>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "module/share/FriendSyncEvent.h"
 #include "module/share/FriendSyncProfileRenderer.h"
+#include "module/share/IShareHost.h"
 #include "module/share/Share.texts.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/TileList.h"
 
 namespace kalvo {
@@ -86,8 +83,9 @@ void FriendSyncPanel::clearList() {
 
 void FriendSyncPanel::track(const char* what) const {
     if (!firstVisit) return;
-    if (auto analytics = Contexts::available(contexts::Analytics))
-        analytics->as<IAnalytics>().trackPage(Text("/Client/" + networkAbbreviation.str() + what));
+    auto host = host_.lock();
+    if (auto analytics = host ? host->analytics() : std::nullopt)
+        analytics->trackPage(Text("/Client/" + networkAbbreviation.str() + what));
 }
 
 void FriendSyncPanel::confirm() {

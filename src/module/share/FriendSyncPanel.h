@@ -10,6 +10,7 @@
 
 namespace kalvo {
 
+class IShareHost;
 class TileList;
 namespace platform {
 class Button;
@@ -37,6 +38,9 @@ public:
     // The user's first visit tracks the buttons used.
     bool firstVisit = false;
     Text networkAbbreviation;
+    // Who answers the tracking: the mediator that shows the panel.
+    void setHost(std::weak_ptr<const IShareHost> host) { host_ = std::move(host); }
+
     void confirm();
     void closeClicked();
 
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<TileList> friendsList_;
     std::shared_ptr<platform::Button> selectFriendsButton_, closeButton_;
     std::vector<Subscription> listening_;
+    std::weak_ptr<const IShareHost> host_;
 };
 
 }  // namespace kalvo

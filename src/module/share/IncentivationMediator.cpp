@@ -23,6 +23,7 @@ IncentivationMediator::~IncentivationMediator() = default;
 void IncentivationMediator::initialize() {
     panel_ = IncentivationPanel::create();
     viewComponent_ = Value(std::static_pointer_cast<Object>(panel_));
+    panel_->setHost(weakSelf<IncentivationMediator>());
     if (auto host = available<IUserHost>(contexts::User)) user_ = host->authUser();
     if (user_) {
         balance_ =
@@ -96,6 +97,10 @@ void IncentivationMediator::failed(const Value&) {
     const auto& form = panel_->invitationCanvas();
     form->setMessageStyleName(Text(InvitationCanvas::FAILED_STYLE));
     form->setErrorMessage(texts::share::invitation_emailSentFailed());
+}
+
+std::optional<IAnalytics::Stub> IncentivationMediator::analytics() const {
+    return available<IAnalytics>(contexts::Analytics);
 }
 
 }  // namespace kalvo

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "module/share/IShareHost.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -20,7 +21,7 @@ class Event;
 // The member "IncentivationMediator" of "com.kalvo::Share": shows the invitation dialog on the modal
 // stack and sends the invitation e-mails the user writes, one at a time. A sent e-mail shows its
 // note after 2500 ms of the preloader; a failed one at once. Pictures are not shared here.
-class IncentivationMediator : public Mediator, public IIncentivation {
+class IncentivationMediator : public Mediator, public IIncentivation, public IShareHost {
 public:
     static constexpr std::string_view NAME = "IncentivationMediator";
     static constexpr int64_t SENT_NOTE_DELAY_MS = 2500;
@@ -33,6 +34,8 @@ public:
     std::vector<const InterfaceDesc*> listNotificationInterests() const override { return {&IIncentivation::desc}; }
     void initialize() override;
     void dispose() override;
+    // IShareHost: the panel's tracking.
+    std::optional<IAnalytics::Stub> analytics() const override;
 
     void openInvitation(std::shared_ptr<Event> event = nullptr) override;
     bool canShareImage() override { return false; }

@@ -3,9 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/social/Social.gen.h"
 #include "core/external/FirebaseBridge.h"
 #include "core/external/FirebaseWebDimensions.h"
 #include "core/external/HostingPage.h"
@@ -13,6 +10,7 @@
 #include "core/features/FeatureHost.h"
 #include "core/utils/UserTasks.h"
 #include "domain/profile/UserTask.gen.h"
+#include "module/share/IShareHost.h"
 #include "module/share/InvitationCanvas.h"
 #include "module/share/Share.texts.h"
 #include "module/share/ShowRoomCanvas.h"
@@ -23,7 +21,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/LocaleText.h"
 #include "uikit/view/windows/TeaserPanel.h"
 
@@ -40,12 +37,6 @@ std::shared_ptr<TeaserPanel> teaser(const char* name, const char* resourceName) 
     t->setHeaderSize(14);
     t->setWidth(392);
     return t;
-}
-
-void track(const char* kind) {
-    if (auto analytics = Contexts::available(contexts::Analytics))
-        analytics->as<IAnalytics>().trackGenlog(std::make_shared<TrackUserActionType>(Text(kind)), Text("invite"),
-                                                Text("invite"));
 }
 
 constexpr double GAP = 6;
@@ -145,6 +136,16 @@ void IncentivationPanel::showState() {
     invalidateDisplayList();
 }
 
+std::optional<IAnalytics::Stub> IncentivationPanel::analytics() const {
+    auto host = host_.lock();
+    return host ? host->analytics() : std::nullopt;
+}
+
+void IncentivationPanel::track(const char* kind) const {
+    if (auto analytics = this->analytics())
+        analytics->trackGenlog(std::make_shared<TrackUserActionType>(Text(kind)), Text("invite"), Text("invite"));
+}
+
 void IncentivationPanel::socialNetworkClicked() {
     if (HostingPage::current())
         HostingPage::callQuietly("Kalvo.Virality.inviteUsers", {});
@@ -153,8 +154,8 @@ void IncentivationPanel::socialNetworkClicked() {
     // A failure of the task manager within the click ends it, before the tracking.
     reportUserTask(INVITE_TRIGGER, "IncentivationPanel");
     track("VIRAL_HOOK_CLICK");
-    if (auto analytics = Contexts::available(contexts::Analytics))
-        analytics->as<IAnalytics>().trackPage(
+    if (auto analytics = this->analytics())
+        analytics->trackPage(
             Text("/Client/InviteFriends/Search" + SocialNetworkUtils::socialNetworkInternalAbbr().str() + "Friends"));
 }
 

@@ -2,15 +2,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "callproxy/interfaces/social/Social.gen.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
 
 namespace kalvo {
 
 class IMyProfileInfo;
+class IShareHost;
 class InvitationCanvas;
 class ShowRoomCanvas;
 class TeaserPanel;
@@ -47,6 +50,8 @@ public:
     bool connectAvailable() const { return connectAvailable_; }
     bool emailAvailable() const { return emailAvailable_; }
     void setState(const Text& state);
+    // Who answers the tracking: the mediator that shows the panel.
+    void setHost(std::weak_ptr<const IShareHost> host) { host_ = std::move(host); }
 
     // The social network's teaser: the page or the desktop web view lets the user invite.
     void socialNetworkClicked();
@@ -65,6 +70,8 @@ private:
     void listenToParts();
     void closeClicked();
     void showState();
+    std::optional<IAnalytics::Stub> analytics() const;
+    void track(const char* kind) const;
 
     std::shared_ptr<IMyProfileInfo> userData_;
     bool connectAvailable_ = false;
@@ -78,6 +85,7 @@ private:
     std::shared_ptr<platform::Label> emailPreloader_;
     std::shared_ptr<platform::Button> backButton_;
     std::vector<Subscription> listening_;
+    std::weak_ptr<const IShareHost> host_;
 };
 
 }  // namespace kalvo

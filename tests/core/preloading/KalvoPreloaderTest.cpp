@@ -5,6 +5,7 @@
 #include "core/preloading/KalvoPreloader.h"
 #include "core/preloading/WaitingTexts.h"
 #include "platform/loop/ManualClock.h"
+#include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/Runtime.h"
 
 namespace kalvo {
@@ -149,6 +150,23 @@ TEST_F(KalvoPreloaderTest, ResizingCentresTheBarAgain) {
     preloader->stageResized(1000, 500);
     EXPECT_EQ(bar->x, 400);
     EXPECT_EQ(bar->y, 237.5);
+}
+
+// The captions are declared texts: before any bundle has arrived the bar shows their English
+// stand-ins, and a locale's bundle that has arrived by the time a phase starts gives its own.
+TEST_F(KalvoPreloaderTest, CaptionsShowTheirStandInsUntilABundleHasThem) {
+    at(701);
+    preloader->downloadProgress(10, 100);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->labels.back(), "Loading");
+
+    auto german = std::make_shared<ResourceBundle>(Text("de_DE"), Text("toolbar"));
+    german->set(Text("preloader_initializing"), Value(Text("Initialisierung")));
+    ResourceManager::of(runtime).addResourceBundle(german);
+    ResourceManager::of(runtime).setLocaleChain({Text("de_DE")});
+    preloader->initProgress();
+    EXPECT_EQ(preloader->label(), "Initialisierung");
+    EXPECT_EQ(bar->labels.back(), "Initialisierung");
 }
 
 TEST(WaitingTextsTest, ByLocale) {

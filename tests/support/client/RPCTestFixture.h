@@ -12,6 +12,8 @@
 #include "core/rpc/RPCManager.h"
 #include "domain/DefaultClassMappings.gen.h"
 #include "domain/services/IKalvoService.h"
+#include "domain/services/ProfileService.gen.h"
+#include "domain/services/RoomService.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/remoting/AsyncMessage.h"
@@ -32,29 +34,51 @@ using platform::ResultEvent;
 
 constexpr int64_t kWait = 10000;
 
-// A stub of the service stubs' contract, registered under the name a real stub has.
+inline constexpr char kProfile[] = "ProfileService";
+inline constexpr char kRoom[] = "RoomService";
+
+// The typed stub a test stub stands in for.
 template <const char* Name>
-class TestStub : public Object, public IKalvoService {
+struct StubOf;
+template <>
+struct StubOf<kProfile> {
+    using type = ProfileService;
+};
+template <>
+struct StubOf<kRoom> {
+    using type = RoomService;
+};
+
+// A service's typed stub, registered under its name, that keeps what the manager gave it (so a case
+// can see it) and applies no per-operation fault rules: the world's cases expect every fault handled
+// the default way. Being the typed stub, it takes typed calls as well as calls by name.
+template <const char* Name>
+class TestStub : public StubOf<Name>::type {
+    using Base = typename StubOf<Name>::type;
+
 public:
     static const ClassInfo& classInfoStatic() {
         static const std::string qualified = std::string("com.kalvo.domain.services::") + Name;
-        static const ClassInfo info({.qualifiedName = qualified, .base = &Object::classInfoStatic(), .factory = [] {
+        static const ClassInfo info({.qualifiedName = qualified, .base = &Base::classInfoStatic(), .factory = [] {
                                          return std::static_pointer_cast<Object>(std::make_shared<TestStub>());
                                      }});
         return info;
     }
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
-    Text name() const override { return Text(Name); }
-    void setRPCManager(std::weak_ptr<IKalvoRPCManager> m) override { manager = std::move(m); }
-    void setRPCManager(std::weak_ptr<IRPCManager>) override {}
-    void setServiceIsrn(Text roomId) override { isrn = std::move(roomId); }
+    using Base::setRPCManager;
+    void setRPCManager(std::weak_ptr<IKalvoRPCManager> m) override {
+        manager = m;
+        Base::setRPCManager(std::move(m));
+    }
+    void setServiceIsrn(Text roomId) override {
+        isrn = roomId;
+        Base::setServiceIsrn(std::move(roomId));
+    }
     int32_t getFaultStrategyIdForMethod(std::string_view) const override { return 0; }
     int32_t getErrorCodeForMethod(std::string_view) const override { return 0; }
     std::weak_ptr<IKalvoRPCManager> manager;
     Text isrn;
 };
-inline constexpr char kProfile[] = "ProfileService";
-inline constexpr char kRoom[] = "RoomService";
 
 // The messaging manager's side as the remote-call manager sees it.
 class FakeMessaging : public ControllerMediator, public IMessagingManagerControl {

@@ -56,6 +56,14 @@ Text clientEdition() {
 BillingMediator::BillingMediator() = default;
 BillingMediator::~BillingMediator() = default;
 
+std::shared_ptr<IUserData> BillingMediator::authUser() const {
+    return signedOnUser();
+}
+
+Text BillingMediator::affiliate() const {
+    return clientEdition();
+}
+
 bool BillingMediator::usesWindow() {
     if (features::on(features::mobile)) return true;
     if (auto facebook = Contexts::available(contexts::FacebookController))
@@ -71,6 +79,7 @@ bool BillingMediator::usesWindow() {
 void BillingMediator::initialize() {
     if (auto store = MobileBillingProvider::instance(); store && !store->initialized()) store->init();
     window_ = std::make_shared<BillingWindow>();
+    window_->setHost(weakSelf<BillingMediator>());
     viewComponent_ = Value(std::static_pointer_cast<Object>(window_));
     listening_.push_back(window_->addEventListener(Text(PaymentEvent::PAYMENT_PROVIDER_SELECTED),
                                                    weakly(&BillingMediator::onProviderSelected)));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/shop/Shop.gen.h"
+#include "module/billingV2/view/IBillingViewHost.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
@@ -25,7 +26,7 @@ class BillingWindow;
 // Paid only when the server says so: only topUp closes as charged. The two callbacks belong to
 // a window opened by showBillingScreen and are dropped once one has run; closing a window that
 // is not on screen (every room start does) calls none.
-class BillingMediator : public Mediator, public IBilling {
+class BillingMediator : public Mediator, public IBilling, public IBillingViewHost {
 public:
     static constexpr std::string_view NAME = "BillingMediator";
     static constexpr const char* HIDE_VIDEO_CONTENT = "hideVideoContent";
@@ -55,6 +56,10 @@ public:
     void showPreloaderWithText(Text text) override;
     void hidePreloaderWithText() override;
     void addLog(Text text) override;
+
+    // --- IBillingViewHost: the window's and its pages' user and edition
+    std::shared_ptr<IUserData> authUser() const override;
+    Text affiliate() const override;
 
     const std::shared_ptr<BillingController>& modelController() const { return modelController_; }
     // Storing a controller makes it build the method list at once.

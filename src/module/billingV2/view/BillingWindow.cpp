@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "core/external/FirebaseBridge.h"
 #include "domain/profile/MyProfileInfo.api.h"
@@ -16,12 +14,12 @@
 #include "module/billingV2/model/PaymentMethods.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/view/BillingTexts.h"
+#include "module/billingV2/view/IBillingViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextEvent.h"
 #include "platform/events/PropertyChangeEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/LocaleText.h"
 
@@ -44,10 +42,10 @@ bool isDirectLink(std::string_view method) {
 }
 
 // Users who never paid see the first-session advert.
-bool payingUser() {
-    if (auto users = Contexts::available(contexts::User))
-        if (auto user = users->as<IUserHost>().authUser())
-            if (auto profile = user->profile()) return profile->payingUser();
+bool payingUser(const std::weak_ptr<const IBillingViewHost>& from) {
+    auto host = from.lock();
+    if (auto user = host ? host->authUser() : nullptr)
+        if (auto profile = user->profile()) return profile->payingUser();
     return false;
 }
 
@@ -105,7 +103,8 @@ void BillingWindow::createChildren() {
     adComp_->setHeight(90);
     adComp_->setRefreshInterval(10);
     adComp_->move(WIDTH - CONTENT_X - 240 - 36, 8);
-    adComp_->setToolboxUrl(payingUser() ? Text("%{ads.billingDialogAd}") : Text("%{ads.billingDialogAd1StSession}"));
+    adComp_->setToolboxUrl(payingUser(host_) ? Text("%{ads.billingDialogAd}")
+                                             : Text("%{ads.billingDialogAd1StSession}"));
     contentCanvas_->addChild(adComp_);
 
     teaserView_->move(0, 110);
@@ -360,6 +359,7 @@ void BillingWindow::showPages() {
     const std::string_view state = pageState_.isNull() ? std::string_view() : pageState_.view();
     if (state == STATE_MOBILE && !mobileView_) {
         mobileView_ = std::make_shared<MobileView>();
+        mobileView_->setHost(host_);
         mobileView_->setName(Text("mobileView"));
         mobileView_->move(0, 110);
         contentCanvas_->addChildAt(mobileView_, contentCanvas_->getChildIndex(teaserView_) + 1);
@@ -376,11 +376,13 @@ void BillingWindow::showPages() {
     }
     if (state == STATE_SMS && !smsView_) {
         smsView_ = std::make_shared<SMSView>();
+        smsView_->setHost(host_);
         placePage(smsView_, "smsView");
         feedPages();
     }
     if (state == STATE_PAY_PER_CALL && !payPerCallView_) {
         payPerCallView_ = std::make_shared<PayPerCallView>();
+        payPerCallView_->setHost(host_);
         placePage(payPerCallView_, "payPerCallView");
         feedPages();
     }

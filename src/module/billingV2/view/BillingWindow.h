@@ -59,6 +59,8 @@ public:
     const std::shared_ptr<BillingProxy>& proxy() const { return proxy_; }
     // Follows the new model's selected method from now on (at once when it has one).
     void setProxy(std::shared_ptr<BillingProxy> proxy);
+    // Who answers the window's and its pages' questions about the user: its mediator.
+    void setHost(std::weak_ptr<const IBillingViewHost> host) { host_ = std::move(host); }
     // Not null: the preloader covers the content area with this text.
     const Text& loadingText() const { return loadingText_; }
     void setLoadingText(const Text& text);
@@ -103,6 +105,7 @@ private:
     void listenToPaymentClosed();
 
     std::shared_ptr<BillingProxy> proxy_;
+    std::weak_ptr<const IBillingViewHost> host_;
     Text loadingText_;
     std::deque<Text> backlog_;
     bool created_ = false;

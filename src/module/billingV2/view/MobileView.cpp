@@ -1,15 +1,13 @@
 #include "module/billingV2/view/MobileView.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "framework/billing/MobileBillingProvider.h"
 #include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/view/BillingTexts.h"
+#include "module/billingV2/view/IBillingViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 
 namespace kalvo::billing {
 
@@ -24,8 +22,8 @@ void MobileView::createChildren() {
     if (continueButton_) return;
     addChild(teaserView_);
     listen();
-    if (auto users = Contexts::available(contexts::User))
-        if (auto user = users->as<IUserHost>().authUser()) profileId_ = user->profileId();
+    if (auto host = host_.lock())
+        if (auto user = host->authUser()) profileId_ = user->profileId();
     centeredText_ = std::make_shared<platform::TextControl>();
     centeredText_->setName(Text("centeredText"));
     centeredText_->setSelectable(false);

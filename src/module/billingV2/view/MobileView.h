@@ -15,6 +15,7 @@
 namespace kalvo::billing {
 
 class CoinsBundleMobile;
+class IBillingViewHost;
 
 // The app-store page of the payment window: the store's coin products as teasers and a continue
 // button that starts the store purchase of the selected one. When the store could not give its
@@ -38,6 +39,8 @@ public:
     const std::shared_ptr<CoinsBundleMobile>& selectedBundle() const { return selectedBundle_; }
     void setSelectedBundle(std::shared_ptr<CoinsBundleMobile> bundle);
     int32_t profileId() const { return profileId_; }
+    // Who answers the page's questions about the user: the window that made it passes its host on.
+    void setHost(std::weak_ptr<const IBillingViewHost> host) { host_ = std::move(host); }
 
     // The continue button's action.
     void purchase();
@@ -61,6 +64,7 @@ private:
     // Set by a press of continue for the time the store's dialog takes to open.
     platform::PendingTimer storeOpening_;
     int32_t profileId_ = 0;
+    std::weak_ptr<const IBillingViewHost> host_;
     TeaserViewPtr teaserView_;
     std::shared_ptr<platform::Label> centeredText_;
     std::shared_ptr<uikit::Button> continueButton_;

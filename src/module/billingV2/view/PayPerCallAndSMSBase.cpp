@@ -4,17 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/MyProfileInfo.api.h"
 #include "module/billingV2/Billing.texts.h"
 #include "module/billingV2/model/PaymentRecords.h"
 #include "module/billingV2/view/BillingTexts.h"
+#include "module/billingV2/view/IBillingViewHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 
 namespace kalvo::billing {
@@ -178,14 +176,23 @@ int PayPerCallAndSMSBase::sortText(const Text& a, const Text& b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-Text PayPerCallAndSMSBase::getUserCountry(std::string_view fallback) {
-    if (auto users = Contexts::available(contexts::User))
-        if (auto user = users->as<IUserHost>().authUser())
-            if (auto profile = user->profile()) {
-                if (known(profile->currentCountry())) return profile->currentCountry();
-                if (known(profile->country())) return profile->country();
-            }
+Text PayPerCallAndSMSBase::getUserCountry(const std::shared_ptr<IUserData>& user, std::string_view fallback) {
+    if (user)
+        if (auto profile = user->profile()) {
+            if (known(profile->currentCountry())) return profile->currentCountry();
+            if (known(profile->country())) return profile->country();
+        }
     return Text(fallback);
+}
+
+std::shared_ptr<IUserData> PayPerCallAndSMSBase::authUser() const {
+    auto host = host_.lock();
+    return host ? host->authUser() : nullptr;
+}
+
+Text PayPerCallAndSMSBase::affiliate() const {
+    auto host = host_.lock();
+    return host ? host->affiliate() : Text();
 }
 
 }  // namespace kalvo::billing

@@ -11,8 +11,13 @@
 #include "platform/util/Subscription.h"
 #include "platform/value/ArrayCollection.h"
 
+namespace kalvo {
+class IUserData;
+}
+
 namespace kalvo::billing {
 
+class IBillingViewHost;
 class MCountry;
 
 // What every payment page shares: the bundles it shows, the view state "reopenState" in which
@@ -40,14 +45,20 @@ public:
     static Text replaceDiacritics(const Text& text);
     // The order of two country names, folded as above and compared by UTF-16 code units: -1, 0 or 1.
     static int sortText(const Text& a, const Text& b);
-    // The signed-on user's payment country: the current country, else the home country (each
-    // unless unset or "UNKNOWN"), else the fallback.
-    static Text getUserCountry(std::string_view fallback = "US");
+    // The user's payment country: the current country, else the home country (each unless unset
+    // or "UNKNOWN"), else the fallback (also without a user).
+    static Text getUserCountry(const std::shared_ptr<IUserData>& user, std::string_view fallback = "US");
+
+    // Who answers the page's questions about the user: the window that made it passes its host on.
+    void setHost(std::weak_ptr<const IBillingViewHost> host) { host_ = std::move(host); }
 
     // The country chooser of the pages that choose a country; null until such a page made it.
     const std::shared_ptr<platform::Label>& pickCountryLabel() const { return pickCountryLabel_; }
 
 protected:
+    // The signed-on user and the client's edition, from the host; null without one.
+    std::shared_ptr<IUserData> authUser() const;
+    Text affiliate() const;
     // The chooser's label and flag button at the top of the page; the flag button opens and
     // closes the tile.
     void createCountryChooser();
@@ -65,6 +76,7 @@ protected:
     virtual void handleRemovedFromStage(Event& e);
 
 private:
+    std::weak_ptr<const IBillingViewHost> host_;
     void toggleCountries();
     void countryClicked(Event& e);
 

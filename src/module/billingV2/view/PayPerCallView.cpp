@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/Shared.gen.h"
 #include "domain/services/CallerServices.gen.h"
@@ -23,7 +21,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/logging/Trazer.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
@@ -68,12 +65,6 @@ std::string withArgument(std::string pattern, const std::string& argument) {
 
 std::string textOr(const Text& text) {
     return text.isNull() ? std::string() : text.str();
-}
-
-int32_t ownProfileId() {
-    if (auto users = Contexts::available(contexts::User))
-        if (auto user = users->as<IUserHost>().authUser()) return user->profileId();
-    return 0;
 }
 
 // The provider of a bundle paid on its provider's page, or none for the other kinds.
@@ -203,7 +194,7 @@ void PayPerCallView::buildCountries() {
         if (selectedCountry_) setSelectedCountry(selectedCountry_);
         return;
     }
-    const Text userCountry = getUserCountry(OTHER);
+    const Text userCountry = getUserCountry(authUser(), OTHER);
     std::shared_ptr<PayPerCallCountry> other;
     std::shared_ptr<MCountry> matched;
     for (std::size_t i = 0; i < bundleCollectionPayPerCall_->length(); ++i) {
@@ -304,7 +295,8 @@ void PayPerCallView::reevaluateState() {
 
 void PayPerCallView::getIDToSend(const std::shared_ptr<CoinsBundlePayByCall>& bundle) {
     if (dynamic_cast<const CoinsBundleMit*>(bundle.get())) {
-        setIdToSend(Text(std::to_string(ownProfileId()) + "#"));
+        auto user = authUser();
+        setIdToSend(Text(std::to_string(user ? user->profileId() : 0) + "#"));
     } else if (dynamic_cast<const CoinsBundleKanzaloo*>(bundle.get())) {
         setIdToSend(Text(""));
         requestPin(bundle);
@@ -352,8 +344,7 @@ void PayPerCallView::pay() {
     if (const char* method = providerPageMethod(*selectedBundle_)) {
         enterReopenState();
         std::shared_ptr<ICommonLinkInfo> links;
-        if (auto users = Contexts::available(contexts::User))
-            if (auto user = users->as<IUserHost>().authUser()) links = user->commonLinkInfo();
+        if (auto user = authUser()) links = user->commonLinkInfo();
         auto provider = PaymentProviderList(links).getPaymentProvider(method);
         if (!provider) return;
         dispatchEvent(std::make_shared<PaymentEvent>(Text(PaymentEvent::DO_PAYMENT), provider, selectedBundle_, true));

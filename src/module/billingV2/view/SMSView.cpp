@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/content/DictionaryCollection.h"
 #include "module/billingV2/Billing.texts.h"
@@ -18,7 +16,6 @@
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/State.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
@@ -59,8 +56,7 @@ void SMSView::listen() {
 void SMSView::createChildren() {
     PayPerCallAndSMSBase::createChildren();
     if (continueButton_) return;
-    if (auto users = Contexts::available(contexts::User))
-        if (auto user = users->as<IUserHost>().authUser()) profileId_ = user->profileId();
+    if (auto user = authUser()) profileId_ = user->profileId();
 
     createCountryChooser();
 
@@ -112,10 +108,8 @@ void SMSView::createChildren() {
 }
 
 void SMSView::buildCountries() {
-    const Text userCountry = getUserCountry();
-    Text edition;
-    if (auto resources = Contexts::available(contexts::ResourceManager))
-        edition = resources->as<IKalvoResourceManager>().affiliate();
+    const Text userCountry = getUserCountry(authUser());
+    const Text edition = affiliate();
     std::shared_ptr<MCountry> preselected;
     countries_.clear();
     for (std::string_view code : PaymentCountryModel::countriesSmsAvailable()) {
@@ -205,8 +199,7 @@ void SMSView::pay() {
     }
     enterReopenState();
     std::shared_ptr<ICommonLinkInfo> links;
-    if (auto users = Contexts::available(contexts::User))
-        if (auto user = users->as<IUserHost>().authUser()) links = user->commonLinkInfo();
+    if (auto user = authUser()) links = user->commonLinkInfo();
     auto provider = PaymentProviderList(links).getPaymentProvider(PaymentMethods::SMS);
     if (!provider) return;
     // The link as the locale wrote it: the controller resolves it where it opens it.

@@ -1,9 +1,11 @@
 #include "module/guimanager/controller/TopBarMediator.h"
 
+#include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/room/RoomDescriptions.gen.h"
 #include "module/guimanager/view/TopBar.h"
+#include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
 
 namespace kalvo {
@@ -25,12 +27,28 @@ void TopBarMediator::initialize() {
     // The shell's links stand at the top left and the room status at the top right: the amounts
     // take the middle.
     topBar_->setStyle(Text("horizontalAlign"), Value(Text("center")));
+    listening_.push_back(topBar_->addEventListener(Text(TopBar::AQUIRE_ENERGY), [](Event&) {
+        openPurchase([](IHLOManager::Stub& manager) { manager.aquireEnergy(); });
+    }));
+    listening_.push_back(topBar_->addEventListener(Text(TopBar::AQUIRE_HELP), [](Event&) {
+        openPurchase([](IHLOManager::Stub& manager) { manager.aquireHelp(); });
+    }));
     // The GUI manager is among the contexts start-up loads first; it places the bar.
     if (auto gui = available<IGuiManager>(contexts::GuiManager)) gui->addTopBar(topBar_);
     worldBusInterest(true);
 }
 
+void TopBarMediator::openPurchase(void (*open)(IHLOManager::Stub&)) {
+    Contexts::resolve({Text(contexts::HLOManager)}, [open](const std::vector<Value>& proxies) {
+        if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>()) {
+            auto manager = proxy->as<IHLOManager>();
+            open(manager);
+        }
+    });
+}
+
 void TopBarMediator::dispose() {
+    listening_.clear();
     worldBusInterest(false);
     topBar_.reset();
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/world/World.gen.h"
+#include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
 
 namespace kalvo {
@@ -14,7 +16,8 @@ class TopBar;
 // manager install it above the links (which binds the amounts to the own user) and takes the
 // tasks' progress display into it. The bounds it answers are those of the bar's amount labels,
 // so that rewards can fly to them. It hears the entered room on the world bus and shows its
-// name, and marks a sponsored video that the page has ready.
+// name, and marks a sponsored video that the page has ready. The bar's "+" controls open the
+// functional item manager's energy and help purchases.
 class TopBarMediator : public ControllerMediator, public ITopBar {
 public:
     static constexpr const char* NAME = "TopBar";
@@ -42,9 +45,12 @@ public:
 
 private:
     void worldBusInterest(bool registering);
+    // The manager may still load: the purchase opens once it is there.
+    static void openPurchase(void (*open)(IHLOManager::Stub&));
 
     std::shared_ptr<TopBar> topBar_;
     bool busInterest_ = false;
+    std::vector<Subscription> listening_;
 };
 
 }  // namespace kalvo

@@ -120,7 +120,8 @@ void GuiManager::wrapExternalClipInModalDialog(std::shared_ptr<platform::Display
         height = static_cast<int32_t>(height * scale);
     }
     // 2. to 5. The clip is wrapped, shown as a modal dialog and remembered as open.
-    auto wrapper = std::make_shared<WrappedExternalClip>(clip, width, height);
+    auto wrapper =
+        std::make_shared<WrappedExternalClip>(clip, width, height, weakly(&GuiManager::closeWrappedExternalClip));
     addModalDialog(wrapper, false, false, isHidingAvatars);
     auto& open = modalState().openWrappedExternalClips;
     auto entry = std::find_if(open.begin(), open.end(), [&](const auto& e) { return e.first == clip; });

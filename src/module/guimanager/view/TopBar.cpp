@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
+#include "platform/events/Event.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/util/WeakSelf.h"
 #include "platform/value/Coerce.h"
-#include "runtime/context/Contexts.h"
 
 namespace kalvo {
 
@@ -77,10 +75,8 @@ void TopBar::createChildren() {
         label = std::make_shared<platform::Label>();
         label->setName(Text(std::string(kProperties[&label - labels_].name)));
         addChild(label);
-        if (&label == &labels_[1])
-            aquireEnergy_ = addAquire("aquireEnergy", [](IHLOManager::Stub& manager) { manager.aquireEnergy(); });
-        if (&label == &labels_[2])
-            aquireHelp_ = addAquire("aquireHelp", [](IHLOManager::Stub& manager) { manager.aquireHelp(); });
+        if (&label == &labels_[1]) aquireEnergy_ = addAquire(AQUIRE_ENERGY);
+        if (&label == &labels_[2]) aquireHelp_ = addAquire(AQUIRE_HELP);
     }
     if (!sponsoredVideo_) {
         // A marker, not a player: the page plays the video once the user goes there.
@@ -91,19 +87,16 @@ void TopBar::createChildren() {
     }
 }
 
-TopBar::Aquire TopBar::addAquire(const char* name, void (*open)(IHLOManager::Stub&)) {
+void TopBar::raise(const Text& event) {
+    dispatchEvent(std::make_shared<Event>(event));
+}
+
+TopBar::Aquire TopBar::addAquire(const char* name) {
     auto button = std::make_shared<platform::Button>();
     button->setName(Text(name));
     button->setLabel(Text("+"));
-    Aquire aquire{button, button->addEventListener(Text("click"), [open](Event&) {
-                      // The manager may still load: the dialog opens once it is there.
-                      Contexts::resolve({Text(contexts::HLOManager)}, [open](const std::vector<Value>& proxies) {
-                          if (auto proxy = proxies.empty() ? nullptr : proxies[0].as<CallProxy>()) {
-                              auto manager = proxy->as<IHLOManager>();
-                              open(manager);
-                          }
-                      });
-                  })};
+    // The button's name is the event it raises.
+    Aquire aquire{button, button->addEventListener(Text("click"), platform::weakly(this, &TopBar::raise, Text(name)))};
     addChild(button);
     return aquire;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "callproxy/interfaces/world/World.gen.h"
 #include "platform/ui/containers/Box.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
@@ -13,11 +12,14 @@ namespace kalvo {
 // The bar at the top of the screen with the name of the room the user is in and the user's
 // amounts: coins (the balance), energy, helps, dimes and group coins. Each amount is an observable property
 // ("propertyChange" naming it), declared in the class description so that bindings can set it by name; the bar shows
-// each in a label of its own. Its height is the height the links below it give way to.
+// each in a label of its own. Its height is the height the links below it give way to. The "+" beside
+// the energy and beside the helps raise "aquireEnergy" and "aquireHelp" on the bar.
 class TopBar : public platform::HBox {
 public:
     static constexpr double HEIGHT = 30;
     static constexpr const char* STYLE = "topBar";
+    static constexpr const char* AQUIRE_ENERGY = "aquireEnergy";
+    static constexpr const char* AQUIRE_HELP = "aquireHelp";
 
     TopBar();
     static const ClassInfo& classInfoStatic();
@@ -46,8 +48,7 @@ public:
     // Shown once the page has a sponsored video ready to be watched for a reward.
     bool sponsoredVideoReady() const { return sponsoredVideoReady_; }
     void setSponsoredVideoReady(bool ready);
-    // Beside the energy and beside the helps: open the functional item manager's energy and help
-    // purchases.
+    // Beside the energy and beside the helps: ask for the energy and help purchases.
     const std::shared_ptr<platform::UIComponent>& aquireEnergyButton() const { return aquireEnergy_.button; }
     const std::shared_ptr<platform::UIComponent>& aquireHelpButton() const { return aquireHelp_.button; }
 
@@ -56,13 +57,14 @@ protected:
     void commitProperties() override;
 
 private:
-    // A "+" button that opens one of the manager's purchases.
+    // A "+" button that raises its event on the bar.
     struct Aquire {
         std::shared_ptr<platform::UIComponent> button;
         Subscription click;
     };
     void change(int32_t& field, int32_t v, const char* property);
-    Aquire addAquire(const char* name, void (*open)(IHLOManager::Stub&));
+    Aquire addAquire(const char* name);
+    void raise(const Text& event);
 
     int32_t currentBalance_ = 0;
     int32_t currentEnergy_ = 0;

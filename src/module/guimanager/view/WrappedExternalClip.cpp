@@ -1,14 +1,10 @@
 #include "module/guimanager/view/WrappedExternalClip.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
-#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
 #include "uikit/view/controls/Button.h"
 
 namespace kalvo {
@@ -41,12 +37,13 @@ private:
 
 }  // namespace
 
-WrappedExternalClip::WrappedExternalClip(platform::DisplayObjectPtr clip, int width, int height)
+WrappedExternalClip::WrappedExternalClip(platform::DisplayObjectPtr clip, int width, int height, CloseAction close)
     : wrappedClip_(std::move(clip)),
       clipWidth_(width),
       clipHeight_(height),
       expectedWidth_(width + 2 * MARGIN),
-      expectedHeight_(height + 2 * MARGIN) {
+      expectedHeight_(height + 2 * MARGIN),
+      close_(std::move(close)) {
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setVerticalScrollPolicy(platform::ScrollPolicy::Off);
     setStyle(Text("borderSkin"), Value::null());
@@ -66,16 +63,14 @@ void WrappedExternalClip::createChildren() {
 
     std::weak_ptr<platform::DisplayObject> weakClip = wrappedClip_;
     closeClick_ = closeButton_->addEventListener(
-        Text(platform::MouseEvent::CLICK), platform::weakly(weakClip, [](platform::DisplayObject* clip) {
+        Text(platform::MouseEvent::CLICK), platform::weakly(weakClip, [close = close_](platform::DisplayObject* clip) {
             // The clip's own close handling must not keep the wrapper on screen.
             try {
                 clip->dispatchEvent(std::make_shared<platform::Event>(Text("close")));
             } catch (const std::exception& e) {
                 logger().warn("a listener of the wrapped clip's close failed: {0}", {Value(Text(e.what()))});
             }
-            Contexts::get(contexts::GuiManager)
-                ->as<IGuiManager>()
-                .closeWrappedExternalClip(std::static_pointer_cast<platform::DisplayObject>(clip->shared_from_this()));
+            if (close) close(std::static_pointer_cast<platform::DisplayObject>(clip->shared_from_this()));
         }));
 }
 

@@ -8,6 +8,7 @@
 #include "domain/forms/FormValidationUtil.h"
 #include "domain/forms/Forms.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
+#include "module/logindialog/Auth.texts.h"
 #include "module/logindialog/view/RememberedLogin.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/ui/controls/Label.h"
@@ -54,14 +55,14 @@ void PasswordCheck::check(const std::string& password, const std::string& repeti
 }
 
 PasswordDiver::PasswordDiver()
-    : PasswordCheck(Text("Valid special characters are: !@#$%^&*()_+"), [](const std::string& p, const std::string&) {
+    : PasswordCheck(texts::auth::changePassword_specialCharacters(), [](const std::string& p, const std::string&) {
           return !p.empty() && std::all_of(p.begin(), p.end(), [](char c) {
               return std::isalnum(static_cast<unsigned char>(c)) != 0 || kSpecials.find(c) != std::string_view::npos;
           });
       }) {}
 
 PasswordConfirmation::PasswordConfirmation()
-    : PasswordCheck(Text("Password and confirmation have to match"),
+    : PasswordCheck(texts::auth::changePassword_confirmation(),
                     [](const std::string& p, const std::string& r) { return !p.empty() && p == r; }) {}
 
 ChangePasswordDialog::ChangePasswordDialog() {
@@ -77,16 +78,16 @@ ChangePasswordDialog::ChangePasswordDialog() {
     confirm_->setName(Text("field_passwordConfirm"));
     confirm_->setDisplayAsPassword(true);
     lowercase_ =
-        std::make_shared<PasswordCheck>(Text("Password must contain a small letter"),
+        std::make_shared<PasswordCheck>(texts::auth::changePassword_smallLetter(),
                                         [](const std::string& p, const std::string&) { return any(p, std::islower); });
     uppercase_ =
-        std::make_shared<PasswordCheck>(Text("Password must contain a capital letter"),
+        std::make_shared<PasswordCheck>(texts::auth::changePassword_capitalLetter(),
                                         [](const std::string& p, const std::string&) { return any(p, std::isupper); });
     digit_ =
-        std::make_shared<PasswordCheck>(Text("Password must contain a digit"),
+        std::make_shared<PasswordCheck>(texts::auth::changePassword_digit(),
                                         [](const std::string& p, const std::string&) { return any(p, std::isdigit); });
     charLength_ = std::make_shared<PasswordCheck>(
-        Text("Your password must be 5 to 20 characters long."),
+        texts::auth::changePassword_length(),
         [](const std::string& p, const std::string&) { return p.size() >= MIN_LENGTH && p.size() <= MAX_LENGTH; });
     diver_ = std::make_shared<PasswordDiver>();
     confirmation_ = std::make_shared<PasswordConfirmation>();

@@ -558,7 +558,7 @@ void UserImportDescriptionTestTool::createChildren() {
     auto body = column();
     for (const Preset& preset : PRESETS) {
         auto b = button(preset.name);
-        b->setLabel(Text(preset.label));
+        b->setLabel(preset.label());
         clicks_.push_back(b->addEventListener(Text(MouseEvent::CLICK),
                                               weakly(this, &UserImportDescriptionTestTool::select, std::cref(preset))));
         body->addChild(b);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "module/logindialog/Auth.texts.h"
 #include "platform/events/Event.h"
 #include "platform/value/ByteArray.h"
 #include "uikit/view/controls/KalvoTextInputMX.h"
@@ -208,13 +209,13 @@ class UserImportDescriptionTestTool : public KalvoWindow {
 public:
     struct Preset {
         const char* name;
-        const char* label;
+        texts::TextRef<0> label;
         bool mustAcceptTos, chooseSex, changeEmail, chooseNickName, chooseBirthday;
     };
     static constexpr Preset PRESETS[] = {
-        {"mockAllSteps", "All steps", true, true, true, true, true},
-        {"mockNicknameBirthday", "Nickname and birthday", false, false, false, true, true},
-        {"mockTermsOnly", "Terms only", true, false, false, false, false},
+        {"mockAllSteps", texts::auth::ssoMockAllSteps, true, true, true, true, true},
+        {"mockNicknameBirthday", texts::auth::ssoMockNicknameBirthday, false, false, false, true, true},
+        {"mockTermsOnly", texts::auth::ssoMockTermsOnly, true, false, false, false, false},
     };
 
     UserImportDescriptionTestTool();

@@ -52,6 +52,10 @@ bool isGold(const Text& status) {
 AirPremiumMembershipMediator::AirPremiumMembershipMediator() = default;
 AirPremiumMembershipMediator::~AirPremiumMembershipMediator() = default;
 
+std::optional<IGuiManager::Stub> AirPremiumMembershipMediator::guiManager() const {
+    return available<IGuiManager>(contexts::GuiManager);
+}
+
 void AirPremiumMembershipMediator::initialize() {
     panel_ = std::make_shared<Panel>();
     viewComponent_ = Value(std::static_pointer_cast<Object>(panel_));
@@ -67,6 +71,7 @@ void AirPremiumMembershipMediator::initialize() {
     panelListeners_.push_back(panel_->addEventListener(
         Text(Panel::GET_GOLD_VIP_SUBSCRIPTION), weakly(&AirPremiumMembershipMediator::handleGetGoldVipSubscription)));
     if (auto context = facade()) panel_->setLinkOpener(context->httpHost());
+    panel_->setScreen(weakly(&AirPremiumMembershipMediator::guiManager));
     if (auto users = available<IUserHost>(contexts::User)) authUser_ = users->authUser();
     if (!authUser_) return;
     panel_->setUserBalance(authUser_->balance());

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "module/premiumMembership/VipForCoinsMediator.h"
 #include "platform/util/Subscription.h"
 
@@ -52,6 +53,7 @@ private:
     void closeView(Event* event = nullptr);
     void onClose(Event& event);
     void handleTopUpRequest(Event& event);
+    std::optional<IGuiManager::Stub> guiManager() const;
     void handleVipRequest(Event& event);
     void handleGetGoldVipSubscription(Event& event);
     void requestSubscriptionOffer();

@@ -4,6 +4,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
+#include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/external/HostingPage.h"
 #include "core/features/FeatureHost.h"
 #include "core/http/IHttpHost.h"
@@ -54,6 +55,8 @@ void PremiumMembershipMediator::initialize() {
     panelListeners_.push_back(
         panel_->addEventListener(Text(PremiumMembershipPanel::CLOSE), weakly(&PremiumMembershipMediator::onClose)));
     panelListeners_.push_back(panel_->addEventListener(Text("topUp"), weakly(&PremiumMembershipMediator::onTopUp)));
+    panelListeners_.push_back(panel_->addEventListener(Text(PremiumMembershipPanel::SHOW_BILLING_SCREEN),
+                                                       weakly(&PremiumMembershipMediator::onShowBillingScreen)));
     panelListeners_.push_back(
         panel_->addEventListener(Text(PremiumMembershipPanel::GET_VIP), weakly(&PremiumMembershipMediator::onGetVip)));
     if (subscription)
@@ -118,6 +121,13 @@ void PremiumMembershipMediator::closeView(Event* event) {
 
 void PremiumMembershipMediator::onClose(Event& event) {
     closeView(&event);
+}
+
+void PremiumMembershipMediator::onShowBillingScreen() {
+    if (!features::on(features::billing)) return;
+    Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
+        if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
+    });
 }
 
 void PremiumMembershipMediator::onTopUp(Event& event) {

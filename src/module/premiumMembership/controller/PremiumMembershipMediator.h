@@ -54,6 +54,8 @@ private:
     void closeView(Event* event = nullptr);
     void onClose(Event& event);
     void onTopUp(Event& event);
+    // The billing screen, once its context is there, when billing is on.
+    void onShowBillingScreen();
     void onGetVip(Event& event);
     void onPaymentWallSubscription(Event& event);
     void vipBundlesResult(const Value& answer);

@@ -5,8 +5,6 @@
 #include <iterator>
 #include <limits>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "core/http/IHttpHost.h"
 #include "core/mapping/Mapping.h"
@@ -25,7 +23,6 @@
 #include "platform/log/Log.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "texts/Shared.texts.h"
 #include "texts/Texts.gen.h"
@@ -381,10 +378,9 @@ void AirPremiumMembershipPanel::commitProperties() {
 bool AirPremiumMembershipPanel::widthIsFixed() const {
     double w = 0;
     double h = 0;
-    if (auto gui = Contexts::available(contexts::GuiManager)) {
-        auto stub = gui->as<IGuiManager>();
-        w = stub.stageWidth();
-        h = stub.stageHeight();
+    if (auto gui = screen_ ? screen_() : std::nullopt) {
+        w = gui->stageWidth();
+        h = gui->stageHeight();
     }
     const double shorter = std::min(w, h);
     const double longer = std::max(w, h);

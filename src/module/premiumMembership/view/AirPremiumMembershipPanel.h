@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "callproxy/interfaces/gui/Gui.gen.h"
 #include "domain/Shared.fwd.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
@@ -76,6 +79,10 @@ public:
     void setHasLoadingError(bool error);
     // Opens the support page; the control gives its context's opener.
     void setLinkOpener(std::shared_ptr<IHttpHost> opener) { linkOpener_ = std::move(opener); }
+    // Where the panel reads the screen's size, asked at each layout: its mediator gives the GUI
+    // manager (none: a screen of no size).
+    using ScreenSource = std::function<std::optional<IGuiManager::Stub>()>;
+    void setScreen(ScreenSource screen) { screen_ = std::move(screen); }
 
     // --- derived values
     const std::shared_ptr<VipBundle>& normalBundle() const { return normalBundle_; }
@@ -160,6 +167,7 @@ private:
     bool hasLoadingError_ = false;
     bool portrait_ = true;
     std::shared_ptr<IHttpHost> linkOpener_;
+    ScreenSource screen_;
 
     std::shared_ptr<VipBundle> normalBundle_;
     Text normalBundleCoinsAmountText_;

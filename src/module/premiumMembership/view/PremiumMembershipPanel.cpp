@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/shop/Shop.gen.h"
 #include "core/features/FeatureHost.h"
 #include "domain/Shared.gen.h"
@@ -17,7 +15,6 @@
 #include "platform/ui/State.h"
 #include "platform/ui/controls/Alert.h"
 #include "platform/util/WeakSelf.h"
-#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "uikit/view/controls/AmountText.h"
 
@@ -246,10 +243,7 @@ void PremiumMembershipPanel::close() {
 }
 
 void PremiumMembershipPanel::handleShowBillingScreen() {
-    if (!features::on(features::billing)) return;
-    Contexts::resolve({Text(contexts::Billing)}, [](const std::vector<Value>&) {
-        if (auto billing = Contexts::available(contexts::Billing)) billing->as<IBilling>().showBillingScreen();
-    });
+    dispatchEvent(std::make_shared<Event>(Text(SHOW_BILLING_SCREEN)));
 }
 
 // --- the view

@@ -37,6 +37,8 @@ public:
     static constexpr const char* CLOSE = "close";
     static constexpr const char* GET_VIP = "getVip";
     static constexpr const char* OPEN_PAYMENT_WALL_SUBSCRIPTION = "openPaymentWallSubscription";
+    // Raised by the get-coins button: the coins' billing screen is asked for.
+    static constexpr const char* SHOW_BILLING_SCREEN = "showBillingScreen";
     static constexpr double WIDTH = 760;
     static constexpr double HEIGHT = 560;
     // The deal list the panel relies on: one month, three months, six months of Gold VIP.

@@ -80,6 +80,18 @@ std::shared_ptr<ActionBubbleDescription> ActionBubbleMediator::describe(const Us
     return description;
 }
 
+std::optional<IActionUtil::Stub> ActionBubbleMediator::actionUtil() const {
+    return available<IActionUtil>(contexts::ActionUtil);
+}
+
+std::optional<IAnalytics::Stub> ActionBubbleMediator::analytics() const {
+    return available<IAnalytics>(contexts::Analytics);
+}
+
+std::optional<IWorldController::Stub> ActionBubbleMediator::worldBus() const {
+    return available<IWorldController>(contexts::WorldBus);
+}
+
 void ActionBubbleMediator::showActionBubble(std::shared_ptr<UserStreamBarItemWrapper> itemWrapper,
                                             std::shared_ptr<platform::DisplayObject> renderer) {
     if (!itemWrapper) return;
@@ -88,6 +100,7 @@ void ActionBubbleMediator::showActionBubble(std::shared_ptr<UserStreamBarItemWra
         if (auto* scaled = ScaledPopUpManagerImpl::getInstance())
             scaled->setPopUpKind(ActionBubble::classInfoStatic(), ScaledPopUpManagerImpl::PopUpKind::ActionBubble);
         bubble_ = std::make_shared<ActionBubble>();
+        bubble_->setHost(weakSelf<ActionBubbleMediator>());
         closeListener_ =
             bubble_->addEventListener(Text(ActionBubble::CLOSE), weakly(&ActionBubbleMediator::hideActionBubble));
     }

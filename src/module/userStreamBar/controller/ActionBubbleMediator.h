@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "module/userStreamBar/view/IActionBubbleOwner.h"
+#include "module/userStreamBar/view/IUserStreamBarHost.h"
 #include "platform/geom/Point.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -17,7 +18,7 @@ class ActionBubbleDescription;
 // The member "ActionBubbleMediator" of "com.kalvo::UserStreamBar": it shows the one action bubble
 // beside the row the pointer rests on, with the row's description or, for friends and matches,
 // one it builds (profile, message, gift, games, room), and closes it when the bubble is done.
-class ActionBubbleMediator : public ControllerMediator, public IActionBubbleOwner {
+class ActionBubbleMediator : public ControllerMediator, public IActionBubbleOwner, public IActionBubbleHost {
 public:
     ActionBubbleMediator();
     ~ActionBubbleMediator() override;
@@ -33,6 +34,10 @@ public:
                           std::shared_ptr<platform::DisplayObject> renderer) override;
     void hideActionBubble() override;
     bool isBubbleShown() const override;
+    // IActionBubbleHost: what the bubble's buttons reach.
+    std::optional<IActionUtil::Stub> actionUtil() const override;
+    std::optional<IAnalytics::Stub> analytics() const override;
+    std::optional<IWorldController::Stub> worldBus() const override;
 
     const std::shared_ptr<ActionBubble>& bubble() const { return bubble_; }
     // The description for a row that carries none: the user's name, picture and marks from the

@@ -93,11 +93,17 @@ void UserStreamBarMediator::dispose() {
 
 // --- sub-views
 
+std::optional<IProfileHost::Stub> UserStreamBarMediator::profiles() const {
+    return available<IProfileHost>(contexts::ProfileManager);
+}
+
 void UserStreamBarMediator::addUserStreamView(std::shared_ptr<IUserStreamViewMediator> mediator) {
     auto view = viewOf(mediator);
     if (!view || subviews_.count(view.get())) return;
     subviews_[view.get()] = mediator;
     order_.push_back(mediator);
+    if (auto list = std::dynamic_pointer_cast<UserStreamBarListView>(view))
+        list->setRowHost(weakSelf<UserStreamBarMediator>());
     if (!view_ || view_->getChildIndex(view) >= 0) return;
     view_->addChild(view);
     if (auto canvas = std::dynamic_pointer_cast<UserStreamBarSubViewCanvas>(view)) sizeSubView(*canvas);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "callproxy/interfaces/social/Social.gen.h"
+#include "module/userStreamBar/view/IUserStreamBarHost.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/util/Subscription.h"
 #include "runtime/mvc/ControllerMediator.h"
@@ -27,7 +28,7 @@ class UserStreamBarSubViewCanvas;
 // the room. It stacks the sub-views, widens while the pointer rests on it, has the bubble of
 // the row under the pointer shown and every 180 s the online states of the shown non-friends
 // refreshed.
-class UserStreamBarMediator : public ControllerMediator, public IUserStreamBar {
+class UserStreamBarMediator : public ControllerMediator, public IUserStreamBar, public IUserStreamRowHost {
 public:
     static constexpr std::string_view NAME = "UserStreamBarMediator";
     static constexpr int64_t ONLINE_STATE_REFRESH_SECONDS = 180;
@@ -43,6 +44,8 @@ public:
     void initialize() override;
     void dispose() override;
 
+    // IUserStreamRowHost: the profile cache that names the rows' users.
+    std::optional<IProfileHost::Stub> profiles() const override;
     void addUserStreamView(std::shared_ptr<IUserStreamViewMediator> view) override;
     void removeUserStreamView(std::shared_ptr<IUserStreamViewMediator> view) override;
     void showStreamBar(std::shared_ptr<platform::Event> event = nullptr) override;

@@ -5,8 +5,6 @@
 #include <exception>
 #include <string>
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
@@ -17,6 +15,7 @@
 #include "module/userStreamBar/model/ActionBubbleDescription.h"
 #include "module/userStreamBar/view/DecoratedImage.h"
 #include "module/userStreamBar/view/GamesTray.h"
+#include "module/userStreamBar/view/IUserStreamBarHost.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextEvent.h"
 #include "platform/display/TextField.h"
@@ -30,7 +29,6 @@
 #include "platform/util/WeakSelf.h"
 #include "platform/value/ArrayCollection.h"
 #include "platform/value/Error.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 #include "uikit/view/controls/InteractionButton.h"
 #include "uikit/view/controls/LocaleText.h"
@@ -55,14 +53,10 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
-std::shared_ptr<CallProxy> actionUtil() {
-    return Contexts::available(contexts::ActionUtil);
-}
-
 // The link's verb ("chat" of "action://chat/1002") and, for "interaction", its second part.
-std::string labelKeyOf(const Text& action) {
+std::string labelKeyOf(const Text& action, std::optional<IActionUtil::Stub> util) {
     std::string verb;
-    if (auto util = actionUtil()) verb = IActionUtil::Stub(util).getMainAction(action).str();
+    if (util) verb = util->getMainAction(action).str();
     std::string key = "action_" + verb;
     if (verb == "interaction") {
         const std::string link = action.str();
@@ -280,8 +274,8 @@ std::shared_ptr<platform::UIComponent> ActionBubble::makeButton(
         return button;
     }
     const bool offline = !friendIsOnline_ && !action->offLineText.isNull() && !action->offLineText.view().empty();
-    button->setLabel(
-        findText(texts::userStreamBar::BUNDLE, offline ? action->offLineText : Text(labelKeyOf(action->action))));
+    button->setLabel(findText(texts::userStreamBar::BUNDLE,
+                              offline ? action->offLineText : Text(labelKeyOf(action->action, actionUtil()))));
     return button;
 }
 
@@ -302,7 +296,7 @@ void ActionBubble::updateActionButtons() {
         buttonListeners_.push_back(entry.button->addEventListener(
             Text(platform::MouseEvent::CLICK), platform::weakly(this, &ActionBubble::clickShownAction,
                                                                 std::weak_ptr<ActionBubbleActionDescription>(action))));
-        const int32_t required = util ? IActionUtil::Stub(util).getRequiredLevel(action->action) : 0;
+        const int32_t required = util ? util->getRequiredLevel(action->action) : 0;
         if (required > userLevel_) {
             entry.button->setEnabled(false);
             auto frame = std::make_shared<platform::Canvas>();
@@ -342,11 +336,16 @@ void ActionBubble::clickShownAction(const std::weak_ptr<ActionBubbleActionDescri
     if (auto shown = action.lock()) clickAction(shown);
 }
 
+std::optional<IActionUtil::Stub> ActionBubble::actionUtil() const {
+    auto host = host_.lock();
+    return host ? host->actionUtil() : std::nullopt;
+}
+
 void ActionBubble::clickAction(const std::shared_ptr<ActionBubbleActionDescription>& action) {
     if (!action) return;
+    auto host = host_.lock();
     if (!action->trackingPath.isNull() && !action->trackingPath.view().empty())
-        if (auto analytics = Contexts::available(contexts::Analytics))
-            IAnalytics::Stub(analytics).trackPage(action->trackingPath);
+        if (auto analytics = host ? host->analytics() : std::nullopt) analytics->trackPage(action->trackingPath);
     if (action->trayContent) {
         if (trayIsOpen_)
             closeTray();
@@ -354,7 +353,7 @@ void ActionBubble::clickAction(const std::shared_ptr<ActionBubbleActionDescripti
             openTray(action->trayContent);
         return;
     }
-    if (auto util = actionUtil()) IActionUtil::Stub(util).executeAction(action->action);
+    if (auto util = actionUtil()) util->executeAction(action->action);
     const std::string link = action->action.str();
     if (link.size() > 9 && link.compare(9, 7, "profile") == 0) completeProfileTask();
     raiseClose();
@@ -408,15 +407,15 @@ void ActionBubble::closeTray() {
 void ActionBubble::openProfile() {
     if (!description_) return;
     const Text link("action://profile/" + std::to_string(description_->profileId()));
-    if (auto util = actionUtil()) IActionUtil::Stub(util).executeAction(link);
+    if (auto util = actionUtil()) util->executeAction(link);
     completeProfileTask();
     raiseClose();
 }
 
 void ActionBubble::followContentLink(const Text& link) {
     if (link == "roomLink" && description_)
-        if (auto bus = Contexts::available(contexts::WorldBus))
-            IWorldController::Stub(bus).requestRoomChange(description_->roomLinkIsrn(), true);
+        if (auto host = host_.lock())
+            if (auto bus = host->worldBus()) bus->requestRoomChange(description_->roomLinkIsrn(), true);
     raiseClose();
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "callproxy/interfaces/core/Core.gen.h"
 #include "platform/loop/EventLoop.h"
 #include "platform/ui/containers/Canvas.h"
 #include "platform/util/Subscription.h"
@@ -23,6 +25,7 @@ class VBox;
 class ActionBubbleActionDescription;
 class ActionBubbleDescription;
 class DecoratedImage;
+class IActionBubbleHost;
 class ITrayContent;
 
 // The card beside a row of the side bar: the user's decorated picture, the name (a link to the
@@ -50,6 +53,8 @@ public:
     void setFriendIsOnline(bool v) { friendIsOnline_ = v; }
     const std::weak_ptr<platform::DisplayObject>& actionBubbleOwner() const { return owner_; }
     void setActionBubbleOwner(std::weak_ptr<platform::DisplayObject> owner) { owner_ = std::move(owner); }
+    // Who answers the buttons: the mediator that shows the bubble.
+    void setHost(std::weak_ptr<const IActionBubbleHost> host) { host_ = std::move(host); }
     bool trayIsOpen() const { return trayIsOpen_; }
     double trayHeight() const { return TRAY_HEIGHT; }
 
@@ -99,11 +104,13 @@ private:
     void checkDots();
     void completeProfileTask();
     void raiseClose();
+    std::optional<IActionUtil::Stub> actionUtil() const;
 
     std::shared_ptr<ActionBubbleDescription> description_;
     int32_t userLevel_ = 0;
     bool friendIsOnline_ = false;
     std::weak_ptr<platform::DisplayObject> owner_;
+    std::weak_ptr<const IActionBubbleHost> host_;
     bool trayIsOpen_ = false;
     bool created_ = false;
 

@@ -1,13 +1,12 @@
 #include "module/userStreamBar/view/BaseUserStreamBarRenderer.h"
 
-#include "callproxy/CallProxy.h"
-#include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "domain/profile/BaseProfile.gen.h"
 #include "domain/profile/SocialNetwork.gen.h"
 #include "module/userStreamBar/UserStreamBar.texts.h"
 #include "module/userStreamBar/events/UserStreamBarItemEvent.h"
 #include "module/userStreamBar/model/ActionBubbleDescription.h"
+#include "module/userStreamBar/view/IUserStreamBarHost.h"
 #include "module/userStreamBar/view/TickerItemWrapper.h"
 #include "module/userStreamBar/view/UserStreamBarItemWrapper.h"
 #include "platform/display/MouseEvent.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/util/WeakSelf.h"
 #include "platform/value/Pending.h"
-#include "runtime/context/Contexts.h"
 #include "texts/Texts.gen.h"
 
 namespace kalvo {
@@ -67,9 +65,8 @@ void BaseUserStreamBarRenderer::showUser() {
     // The row's user first: a ticker row's text names that user, and a row whose profile is still
     // loading shows itself again once it is there.
     std::shared_ptr<IBaseProfileInfo> profile;
-    auto proxy = profileUnavailable_ ? nullptr : Contexts::available(contexts::ProfileManager);
-    if (proxy) {
-        IProfileHost::Stub profiles(proxy);
+    auto host = profileUnavailable_ ? nullptr : host_.lock();
+    if (auto profiles = host ? host->profiles() : std::nullopt) {
         const auto id = static_cast<int32_t>(wrapper_->profileId());
         auto self = platform::weakOf(this);
         // Only while the row still shows the same entry.
@@ -78,7 +75,7 @@ void BaseUserStreamBarRenderer::showUser() {
                 return me.wrapper_ && me.wrapper_ == shown.lock();
             };
         const bool loaded =
-            platform::readOrRetry([&] { profile = profiles.getBaseProfileInfo(id, true); },
+            platform::readOrRetry([&] { profile = profiles->getBaseProfileInfo(id, true); },
                                   platform::weaklyGuarded(self, stillShown, &BaseUserStreamBarRenderer::showUser),
                                   // Without the profile the row shows what it has.
                                   platform::weaklyGuarded(self, stillShown, [](BaseUserStreamBarRenderer* me) {

@@ -10,6 +10,7 @@
 
 namespace kalvo {
 
+class IUserStreamRowHost;
 class UserStreamBarItemWrapper;
 
 // A row of a side bar's list: the name of the row's user. When the pointer has rested on it for
@@ -29,6 +30,9 @@ public:
     // A wrapper, or a friend's entry of the own friend list (made into a wrapper here).
     void setData(const Value& item) override;
     const std::shared_ptr<UserStreamBarItemWrapper>& itemWrapper() const { return wrapper_; }
+    // Who answers the row's questions: the bar's mediator, through the list that made the row.
+    // Without one the row shows what it has, as without a profile cache.
+    void setHost(std::weak_ptr<const IUserStreamRowHost> host) { host_ = std::move(host); }
 
 private:
     void listenToPointer();
@@ -43,6 +47,7 @@ private:
     // The row's profile failed to load: the row no longer waits for it.
     bool profileUnavailable_ = false;
     std::vector<Subscription> listeners_;
+    std::weak_ptr<const IUserStreamRowHost> host_;
 };
 
 }  // namespace kalvo

@@ -48,6 +48,14 @@ UserStreamBarListView::UserStreamBarListView(const char* titleKey, const char* l
     showTexts();
 }
 
+void UserStreamBarListView::setRowHost(std::weak_ptr<const IUserStreamRowHost> host) {
+    list_->setItemRenderer([host = std::move(host)] {
+        auto row = std::make_shared<BaseUserStreamBarRenderer>();
+        row->setHost(host);
+        return row;
+    });
+}
+
 void UserStreamBarListView::showRows(std::shared_ptr<ArrayCollection> rows) {
     rowsListener_.reset();
     if (rows) {

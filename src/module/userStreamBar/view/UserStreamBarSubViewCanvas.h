@@ -15,6 +15,7 @@ class ListCollectionView;
 class Label;
 class List;
 }  // namespace platform
+class IUserStreamRowHost;
 class MatchesData;
 class UserStreamBarSubViewDescriptor;
 
@@ -54,6 +55,8 @@ public:
     // The list shows these rows and follows their changes (the list alone reads them only when it
     // is laid out again).
     void showRows(std::shared_ptr<ArrayCollection> rows);
+    // Who answers the rows' questions: the bar's mediator. The rows are made again with it.
+    void setRowHost(std::weak_ptr<const IUserStreamRowHost> host);
     const std::shared_ptr<platform::Button>& link() const { return link_; }
 
 protected:

@@ -17,7 +17,9 @@
 #include "module/billingV2/events/PaymentEvent.h"
 #include "module/billingV2/model/PaymentProvider.h"
 #include "module/billingV2/model/PaymentRecords.h"
+#include "module/billingV2/view/IBillingViewHost.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/ClientUnderTest.h"
 #include "support/client/RecordingMember.h"
 
@@ -46,6 +48,20 @@ struct HeardPayments {
 
     std::vector<std::shared_ptr<PaymentEvent>> events;
     Subscription subscription;
+};
+
+// What the billing mediator answers the window and its pages, from the client's contexts as it
+// reads them: the signed-on user and the edition.
+class ContextsBillingHost : public IBillingViewHost {
+public:
+    std::shared_ptr<IUserData> authUser() const override {
+        auto users = Contexts::available(contexts::User);
+        return users ? users->as<IUserHost>().authUser() : nullptr;
+    }
+    Text affiliate() const override {
+        auto resources = Contexts::available(contexts::ResourceManager);
+        return resources ? resources->as<IKalvoResourceManager>().affiliate() : Text();
+    }
 };
 
 // A client on a stage with the layout and style managers, the signed-on user (current
@@ -119,6 +135,8 @@ protected:
     kalvo::testing::UITestStage& ui = client.ui();
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();
     std::shared_ptr<ProtectedUserData> record = std::make_shared<ProtectedUserData>();
+    // What the window and the pages are given by their mediator.
+    std::shared_ptr<ContextsBillingHost> host = std::make_shared<ContextsBillingHost>();
 };
 
 }  // namespace kalvo::billing::testing

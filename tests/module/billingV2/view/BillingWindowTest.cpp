@@ -30,6 +30,7 @@ using kalvo::testing::RecordingFirebaseBridge;
 class BillingWindowTest : public BillingViewTest {
 protected:
     BillingWindowTest() {
+        window->setHost(host);
         ValueList list;
         for (const char* method : {PaymentMethods::PAYPAL, PaymentMethods::PAYSAFE, PaymentMethods::MOBILE_GOOGLE,
                                    PaymentMethods::MOBILE_DEBUG, PaymentMethods::PAYMENT_WALL}) {
@@ -384,6 +385,7 @@ TEST_F(BillingWindowTest, LinksCloseAndTheAdvertTellTheWindowControl) {
 
     profile->setPayingUser(true);
     auto paying = std::make_shared<BillingWindow>();
+    paying->setHost(host);
     ui.add(paying);
     ui.runFrames(1);
     EXPECT_EQ(named<AdvertisementComponent>(*paying, "adComp")->toolboxUrl(), Text("%{ads.billingDialogAd}"));

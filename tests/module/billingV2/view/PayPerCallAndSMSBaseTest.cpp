@@ -55,7 +55,7 @@ TEST_F(PaymentCountryTest, TheUsersCountryFallsBackToHomeThenUS) {
         SCOPED_TRACE(std::string(c.current) + "/" + c.home);
         profile->setCurrentCountry(Text(c.current));
         profile->setCountry(Text(c.home));
-        EXPECT_EQ(Base::getUserCountry().str(), c.expected);
+        EXPECT_EQ(Base::getUserCountry(host->authUser()).str(), c.expected);
     }
 }
 

@@ -59,6 +59,7 @@ protected:
 
     std::shared_ptr<PayPerCallView> showPage(const std::shared_ptr<ArrayCollection>& bundles) {
         auto page = std::make_shared<PayPerCallView>();
+        page->setHost(host);
         page->setWidth(600);
         page->setHeight(400);
         page->setBundleCollectionPayPerCall(bundles);

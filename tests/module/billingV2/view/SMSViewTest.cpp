@@ -114,6 +114,7 @@ protected:
     }
     std::shared_ptr<SMSView> showPage(std::shared_ptr<ArrayCollection> bundles = nullptr) {
         auto page = std::make_shared<SMSView>();
+        page->setHost(host);
         page->setWidth(600);
         page->setHeight(400);
         if (bundles) page->setBundleCollectionSMS(std::move(bundles));

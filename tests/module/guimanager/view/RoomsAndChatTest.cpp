@@ -14,6 +14,7 @@
 #include "domain/profile/Friends.gen.h"
 #include "domain/profile/MyProfileInfo.gen.h"
 #include "domain/profile/MyProfileInfoImpl.h"
+#include "module/guimanager/controller/TopBarMediator.h"
 #include "module/guimanager/view/TopBar.h"
 #include "support/client/CoreTest.h"
 #include "uikit/model/SoftKeyboardUtil.h"
@@ -218,8 +219,10 @@ TEST_F(RoomsAndChatTest, TheTopBarsEnergyAndHelpControlsAskTheItemManagerForThei
         std::vector<std::string>& asked_;
     };
     client.context(contexts::HLOManager, std::make_shared<Manager>(asked));
-    auto bar = std::make_shared<TopBar>();
-    gui->addTopBar(bar);
+    // The bar as the shell has it: its member makes it, has it installed and opens the purchases.
+    auto member = std::make_shared<TopBarMediator>();
+    client.context(contexts::TopBar, member);
+    auto bar = member->topBar();
     ui.runFrames(1);
     struct Case {
         std::shared_ptr<platform::UIComponent> button;

@@ -16,6 +16,7 @@
 #include "module/premiumMembership/view/NotEnoughMoneyCanvas.h"
 #include "platform/display/TextEvent.h"
 #include "platform/ui/managers/SystemManager.h"
+#include "runtime/context/Contexts.h"
 #include "runtime/events/KalvoVMEvent.h"
 #include "support/ui/Named.h"
 
@@ -260,6 +261,8 @@ TEST(AirPanelFullScreen, FitsTheDeviceScreen) {
         ScaledPopUpManagerImpl::kalvo_internal::setup(*manager, sm);
         ui.runFrames(1);
         auto panel = std::make_shared<Panel>();
+        // The screen as its mediator gives it: the GUI manager's.
+        panel->setScreen([] { return std::optional<IGuiManager::Stub>(Contexts::get(contexts::GuiManager)); });
         manager->addPopUp(panel, nullptr, true);
         EXPECT_EQ(panel->portrait(), !c.landscape);
         EXPECT_EQ(panel->widthIsFixed(), c.widthFixed);

@@ -19,6 +19,7 @@
 #include "module/userStreamBar/view/ActionBubble.h"
 #include "module/userStreamBar/view/DecoratedImage.h"
 #include "module/userStreamBar/view/GamesTray.h"
+#include "module/userStreamBar/view/IUserStreamBarHost.h"
 #include "module/userStreamBar/view/UserStreamBarItemWrapper.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/TextField.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/resources/ResourceManager.h"
 #include "platform/value/ArrayCollection.h"
+#include "runtime/context/Contexts.h"
 #include "support/client/RecordingMember.h"
 #include "support/ui/GuiManagerFixture.h"
 #include "support/ui/Named.h"
@@ -55,6 +57,24 @@ public:
 
 using Action = ActionBubbleActionDescription;
 
+// What the bubble's mediator answers it, from the client's contexts as the mediator reads them.
+class ContextsBubbleHost : public IActionBubbleHost {
+public:
+    std::optional<IActionUtil::Stub> actionUtil() const override { return stub<IActionUtil>(contexts::ActionUtil); }
+    std::optional<IAnalytics::Stub> analytics() const override { return stub<IAnalytics>(contexts::Analytics); }
+    std::optional<IWorldController::Stub> worldBus() const override {
+        return stub<IWorldController>(contexts::WorldBus);
+    }
+
+private:
+    template <class I>
+    static std::optional<typename I::Stub> stub(std::string_view name) {
+        auto proxy = Contexts::available(name);
+        if (!proxy) return std::nullopt;
+        return typename I::Stub(std::move(proxy));
+    }
+};
+
 class ActionBubbleTest : public GuiManagerTest {
 protected:
     ActionBubbleTest() {
@@ -79,6 +99,7 @@ protected:
         client.context(contexts::User, host);
         description->setName(Text("Bob <b>& co</b>"));
         description->setProfileId(1002);
+        bubble->setHost(bubbleHost);
     }
     void show(int32_t level = 10, bool online = true) {
         bubble->setFriendIsOnline(online);
@@ -110,6 +131,7 @@ protected:
         std::make_shared<RecordingMember<IUserInteraction>>("UserInteractionController", log);
     std::shared_ptr<ActionBubbleDescription> description = std::make_shared<ActionBubbleDescription>();
     std::shared_ptr<ActionBubble> bubble = std::make_shared<ActionBubble>();
+    std::shared_ptr<ContextsBubbleHost> bubbleHost = std::make_shared<ContextsBubbleHost>();
 };
 
 TEST_F(ActionBubbleTest, TheNameIsEscapedAndLinksToTheProfileOnlyWithAProfileId) {

@@ -353,10 +353,10 @@ void BaseAvatarMC::nextFrame() {
         // A clip in shadow mode shows its placeholder while its look is on the way: nothing is
         // missing yet.
         if (missingMcReported_ || isShadow()) {
-            logger()->debug(kMissingMcText);
+            logger()->debug(kMissingMcError);
         } else {
             missingMcReported_ = true;
-            logger()->error(kMissingMcText);
+            logger()->error(kMissingMcError);
         }
         return;
     }

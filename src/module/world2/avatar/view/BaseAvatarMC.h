@@ -44,7 +44,7 @@ class BaseAvatarMC : public Sprite,
 public:
     static constexpr const char* NEW_AVATAR_DIR_OR_APPEARANCE = "newAvatarDirOrAppearance";
     static constexpr const char* kHostResetText = "host cannot be reset";
-    static constexpr const char* kMissingMcText = "Avatar is missing its mc at movement!";
+    static constexpr const char* kMissingMcError = "Avatar is missing its mc at movement!";
     static constexpr const char* kLoadFailedText = "loading avatar file failed ";
     static constexpr const char* kSizeTooLarge = "avatar SWF size to large";
     static constexpr const char* kNotAllowedContent = "avatar SWF contains not allowed content";

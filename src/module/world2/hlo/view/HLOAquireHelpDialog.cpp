@@ -67,8 +67,8 @@ void HLOAquireHelpDialog::rebuild() {
     while (box_->numChildren() > 0) box_->removeChildAt(0);
     bundles_.clear();
     extensions_.clear();
-    fillList(helpBundleProducts_, bundles_, "Helps");
-    fillList(maxhelpExtensionProducts_, extensions_, "More helps at once");
+    fillList(helpBundleProducts_, bundles_, texts::world::hloAquireHelpBundles());
+    fillList(maxhelpExtensionProducts_, extensions_, texts::world::hloAquireHelpExtensions());
     // The chosen bundle: the one the dialog was opened for, kept across a refill when still there.
     if (listOf(bundle_) != &bundles_) bundle_ = Text();
     if (bundle_.isNull() && !bundles_.empty())
@@ -79,10 +79,10 @@ void HLOAquireHelpDialog::rebuild() {
 }
 
 void HLOAquireHelpDialog::fillList(const std::shared_ptr<ArrayCollection>& products, std::vector<Row>& rows,
-                                   const char* heading) {
+                                   const Text& heading) {
     if (!products || products->length() == 0) return;
     auto title = std::make_shared<platform::Label>();
-    title->setText(Text(heading));
+    title->setText(heading);
     box_->addChild(title);
     for (const Value& item : products->items()) {
         auto product = std::dynamic_pointer_cast<IProduct>(item.asObject());

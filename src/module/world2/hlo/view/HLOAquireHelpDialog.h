@@ -74,7 +74,7 @@ private:
         Subscription click;
     };
     void rebuild();
-    void fillList(const std::shared_ptr<ArrayCollection>& products, std::vector<Row>& rows, const char* heading);
+    void fillList(const std::shared_ptr<ArrayCollection>& products, std::vector<Row>& rows, const Text& heading);
     std::vector<Row>* listOf(const Text& sku);
     void showSelection();
 

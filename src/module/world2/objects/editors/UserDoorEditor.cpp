@@ -16,10 +16,9 @@ namespace kalvo {
 void UserDoorEditor::buildRows() {
     setWidth(kWidth);
     setPercentHeight(100);
-    for (const char* line : {"This door leads visitors of your room into another room.",
-                             "The room it leads into is chosen from your rooms."}) {
+    for (const auto& line : {texts::world::userDoorEditorIntro, texts::world::userDoorEditorTarget}) {
         auto text = std::make_shared<PatchedText>();
-        text->setText(Text(line));
+        text->setText(line());
         text->setPercentWidth(100);
         auto row = std::make_shared<platform::GridRow>();
         row->setPercentWidth(100);

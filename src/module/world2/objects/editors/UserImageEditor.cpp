@@ -34,8 +34,9 @@ std::string UserImageEditor::usePicture(const std::shared_ptr<Object>& frame, co
 }
 
 void UserImageEditor::choosePicture() {
-    LocalFileRetriever::getInstance()->retrieveFileLocally(platform::weakly(this, &UserImageEditor::chosen),
-                                                           {{Text(FILTER_DESCRIPTION), Text(FILTER_EXTENSIONS)}});
+    LocalFileRetriever::getInstance()->retrieveFileLocally(
+        platform::weakly(this, &UserImageEditor::chosen),
+        {{texts::world::userImageEditorFilter(), Text(FILTER_EXTENSIONS)}});
 }
 
 void UserImageEditor::chosen(const std::shared_ptr<ByteArray>& bytes) {

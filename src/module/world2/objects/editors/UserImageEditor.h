@@ -16,8 +16,7 @@ class Label;
 // shown at once and stored with the next room save under the frame's own name.
 class UserImageEditor : public ObjectEditorView {
 public:
-    // What the file choice offers.
-    static constexpr std::string_view FILTER_DESCRIPTION = "Pictures (PNG, JPEG)";
+    // What the file choice offers (its description is the declared text userImageEditorFilter).
     static constexpr std::string_view FILTER_EXTENSIONS = "*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG";
 
     UserImageEditor() : ObjectEditorView("UserImageEditor") {}

@@ -23,9 +23,8 @@ void ConfirmAdultWarningInfoLayer::setInfoType(Text type) {
 
 void ConfirmAdultWarningInfoLayer::updateMessage() {
     if (!message_) return;
-    message_->setText(Text(infoType_ == INFO_TYPE_CONFIRM_BEFORE_START
-                               ? "Other users may show content for adults here. Start anyway?"
-                               : "This room may hold content for adults. Enter anyway?"));
+    message_->setText(infoType_ == INFO_TYPE_CONFIRM_BEFORE_START ? texts::world::adultWarningBeforeStart()
+                                                                  : texts::world::adultWarningBeforeEnter());
 }
 
 std::shared_ptr<platform::Button> ConfirmAdultWarningInfoLayer::makeButton(const Text& label, const char* name,

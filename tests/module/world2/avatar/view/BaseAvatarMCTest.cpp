@@ -373,7 +373,7 @@ TEST_F(BaseAvatarMCTest, AClipWaitingForItsAnimationReportsTheWaitOnceAtErrorLev
     struct Recorder : LogTarget {
         std::vector<LogEventLevel> levels;
         void logEvent(const LogEntry& entry) override {
-            if (entry.message.view() == BaseAvatarMC::kMissingMcText) levels.push_back(entry.level);
+            if (entry.message.view() == BaseAvatarMC::kMissingMcError) levels.push_back(entry.level);
         }
     };
     auto recorder = std::make_shared<Recorder>();
@@ -381,8 +381,8 @@ TEST_F(BaseAvatarMCTest, AClipWaitingForItsAnimationReportsTheWaitOnceAtErrorLev
     const auto reported = [] {
         int n = 0;
         for (const auto& record : ServerLog::instance().pending())
-            if (record.message.view().find(BaseAvatarMC::kMissingMcText) != std::string_view::npos ||
-                record.shortMessage.view().find(BaseAvatarMC::kMissingMcText) != std::string_view::npos)
+            if (record.message.view().find(BaseAvatarMC::kMissingMcError) != std::string_view::npos ||
+                record.shortMessage.view().find(BaseAvatarMC::kMissingMcError) != std::string_view::npos)
                 ++n;
         return n;
     };
