@@ -5,7 +5,7 @@
 #include "callproxy/CallProxy.h"
 #include "callproxy/Contexts.gen.h"
 #include "callproxy/interfaces/core/Core.gen.h"
-#include "module/tasks/view/TaskLog.h"
+#include "module/tasks/controller/TaskLog.h"
 #include "platform/remoting/FaultEvent.h"
 #include "platform/value/Coerce.h"
 #include "platform/value/ItemPendingError.h"

@@ -29,7 +29,7 @@
 #include "module/tasks/controller/OpenUserTasks.h"
 #include "module/tasks/controller/PropertyBundleLoader.h"
 #include "module/tasks/controller/TasksContext.h"
-#include "module/tasks/view/TaskLog.h"
+#include "module/tasks/controller/TaskLog.h"
 #include "platform/events/Event.h"
 #include "platform/log/Log.h"
 #include "platform/remoting/ResultEvent.h"

@@ -1,4 +1,4 @@
-#include "module/tasks/view/TaskLog.h"
+#include "module/tasks/controller/TaskLog.h"
 
 #include <exception>
 #include <memory>
