@@ -233,8 +233,8 @@ class CheckCodeTest(unittest.TestCase):
                 f.write(text)
         return root
 
-    def run_script(self, root, *options):
-        done = subprocess.run([sys.executable, SCRIPT, *options, root], capture_output=True, text=True)
+    def run_script(self, root, *options, script=SCRIPT):
+        done = subprocess.run([sys.executable, script, *options, root], capture_output=True, text=True)
         return done.returncode, done.stdout.splitlines()
 
     def test_clean_tree_passes(self):
@@ -268,14 +268,21 @@ class CheckCodeTest(unittest.TestCase):
         self.assertEqual([(line, rule) for line, rule, _ in check.check_source(path, text)], [(4, "weak-guard")])
 
     def test_all_and_count_report_what_the_to_convert_lists_skip(self):
-        # src/uikit waits for its views' context lookups to be converted; the allow-lists still hold with --all.
+        # A folder that waits for its views' context lookups to be converted (the tree's lists are empty, so a
+        # copy of the script lists one); the allow-lists still hold with --all.
         planted = "src/uikit/view/Late.cpp"
         root = self.tree({**CLEAN_TREE, planted: FAULTS["context lookup in a view's method"][0]})
+        with open(SCRIPT, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn("VIEW_CONTEXT_TO_CONVERT = (\n)", text)
+        script = os.path.join(root, "check-code-listed")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write(text.replace("VIEW_CONTEXT_TO_CONVERT = (\n)", 'VIEW_CONTEXT_TO_CONVERT = (\n    "src/uikit",\n)'))
         files = len(CLEAN_TREE) + 1
-        self.assertEqual(self.run_script(root), (0, [f"code check: clean ({files} files)"]))
-        code, lines = self.run_script(root, "--all")
+        self.assertEqual(self.run_script(root, script=script), (0, [f"code check: clean ({files} files)"]))
+        code, lines = self.run_script(root, "--all", script=script)
         self.assertEqual((code, [l.split(": ")[:2] for l in lines[:-1]]), (1, [[f"{planted}:5", "view-context"]]))
-        self.assertEqual(self.run_script(root, "--count"),
+        self.assertEqual(self.run_script(root, "--count", script=script),
                          (0, ["view-context: 1 (files: 1)", f"code check, the to-convert lists ignored: 1 findings ({files} files)"]))
 
     @unittest.skipUnless(shutil.which("clang-format"), "clang-format is not installed")
