@@ -188,9 +188,9 @@ void FriendSyncMediator::onConfirm(platform::Event& e) {
 }
 
 void FriendSyncMediator::logMissingProfileId(const Text& networkId) {
-    // Through the interceptable form of the log: refused after a logout, its fault handled there.
-    auto mail = remote<EmailService>();
-    if (!mail) return;
+    // Through the manager's interceptable call: refused after a logout, its fault handled there.
+    auto rpc = available<IRPCManager>(contexts::RPCManager);
+    if (!rpc) return;
     auto record = std::make_shared<LogMessage>();
     record->setShortMessage(Text("Calling requestFriendship without profileId"));
     std::string message = "FriendSyncMediator: requestFriendship called without profileId, socialNetworkId: " +
@@ -201,7 +201,9 @@ void FriendSyncMediator::logMissingProfileId(const Text& networkId) {
     record->setMessage(Text(message));
     record->setLogSeverity(std::make_shared<LogSeverity>(Text("Warning")));
     record->setFaultCode(Text("IllegalState.missingProfileId"));
-    mail->logWhileSignedOn(std::make_shared<FireAndForgetResponder>(), record);
+    const Value argument(std::static_pointer_cast<Object>(record));
+    rpc->callRemoteMethod(Text(EmailService::NAME), Text("log"), std::make_shared<FireAndForgetResponder>(),
+                          {&argument, 1});
 }
 
 void FriendSyncMediator::onClose(platform::Event& e) {
