@@ -36,6 +36,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "texts/Shared.texts.h"
+#include "uikit/controller/ShareDialogHost.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
 namespace kalvo {
@@ -273,7 +274,7 @@ void AvatarPostPurchaseAction::showShareDialog() const {
     strategy->analyticsTrackGenlogAction = TrackUserActionType::VIRAL_HOOK_CLICK;
     strategy->analyticsTrackGenlogObject = Text("avatarRender");
     strategy->analyticsTrackGenlogFunnelMeta = Text("avatarRender");
-    auto dialog = std::make_shared<LinkToChangedUserContentDialog>();
+    auto dialog = std::make_shared<LinkToChangedUserContentDialog>(clientShareDialogHost());
     dialog->setPublishTarget(Text("avatar"));
     dialog->setResourceProvider(provider);
     dialog->setPostStrategy(strategy);

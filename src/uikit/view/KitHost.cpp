@@ -51,30 +51,6 @@ std::shared_ptr<IUserData> ownUser() {
     return ask(&IKitHost::ownUser);
 }
 
-std::optional<IFacebookController::Stub> socialNetwork() {
-    return ask(&IKitHost::socialNetwork);
-}
-
-std::optional<IAnalytics::Stub> analytics() {
-    return ask(&IKitHost::analytics);
-}
-
-std::optional<IKalvoResourceManager::Stub> locales() {
-    return ask(&IKitHost::locales);
-}
-
-std::optional<IWorldController::Stub> world() {
-    return ask(&IKitHost::world);
-}
-
-std::optional<IUserInteraction::Stub> interactions() {
-    return ask(&IKitHost::interactions);
-}
-
-std::optional<IBubbleManager::Stub> bubbles() {
-    return ask(&IKitHost::bubbles);
-}
-
 std::optional<IEditorHost::Stub> editors() {
     return ask(&IKitHost::editors);
 }

@@ -6,18 +6,20 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
-#include "callproxy/interfaces/world/World.gen.h"
 
 namespace kalvo {
 
 class IUserData;
 
-// What the kit's own controls ask of the client around them. Features build windows, dialogs,
-// toolbar and minimize-bar entries, profile rows, adverts and buttons everywhere, and the generic
-// editor makes reference editors by name, so the controls ask one host instead of a copy per
-// builder: the GUI manager, which owns the screen and its bars, sets itself as its runtime's kit
-// host when it starts. Each service is asked when it is needed, since a context may start after
-// the control; empty (or null) when it is not there, or while no host is set.
+// What the kit's own controls ask of the screen around them: only what belongs to the screen and
+// what controls need that are built everywhere or by name, with no builder to hand them anything.
+// Features build windows, dialogs, toolbar and minimize-bar entries, profile rows, adverts and
+// images everywhere, and the generic editor makes reference editors by name, so these ask one host
+// instead of a copy per builder: the GUI manager, which owns the screen and its bars, sets itself
+// as its runtime's kit host when it starts. A control with few builders gets its services from
+// them instead (the interaction button from the action bubble, the share dialogs from the actions
+// that open them). Each service is asked when it is needed, since a context may start after the
+// control; empty (or null) when it is not there, or while no host is set.
 class IKitHost {
 public:
     virtual ~IKitHost() = default;
@@ -32,20 +34,9 @@ public:
     // The placeholders of an advert's address.
     virtual std::optional<IPropertyManager::Stub> properties() const = 0;
 
-    // --- the share dialogs and the interaction buttons
-    // The signed-in user; null before sign-on.
+    // --- images
+    // The signed-in user, whom a failed image's report names; null before sign-on.
     virtual std::shared_ptr<IUserData> ownUser() const = 0;
-    // The social network's controller that a post goes to; a client without the network has none.
-    virtual std::optional<IFacebookController::Stub> socialNetwork() const = 0;
-    virtual std::optional<IAnalytics::Stub> analytics() const = 0;
-    // The locales' manager, which knows the affiliate the client runs for.
-    virtual std::optional<IKalvoResourceManager::Stub> locales() const = 0;
-    // The world, which enters rooms.
-    virtual std::optional<IWorldController::Stub> world() const = 0;
-    // The interactions on sale, by id.
-    virtual std::optional<IUserInteraction::Stub> interactions() const = 0;
-    // The bubbles a button's hint shows in.
-    virtual std::optional<IBubbleManager::Stub> bubbles() const = 0;
 
     // --- reference editors
     // The editor host that opens a nested editor.
@@ -66,12 +57,6 @@ std::optional<IGuiManager::Stub> screen();
 std::optional<IProfile2Controller::Stub> profiles();
 std::optional<IPropertyManager::Stub> properties();
 std::shared_ptr<IUserData> ownUser();
-std::optional<IFacebookController::Stub> socialNetwork();
-std::optional<IAnalytics::Stub> analytics();
-std::optional<IKalvoResourceManager::Stub> locales();
-std::optional<IWorldController::Stub> world();
-std::optional<IUserInteraction::Stub> interactions();
-std::optional<IBubbleManager::Stub> bubbles();
 std::optional<IEditorHost::Stub> editors();
 std::optional<IErrorManager::Stub> errors();
 

@@ -8,6 +8,7 @@
 #include "callproxy/Contexts.gen.h"
 #include "runtime/context/Contexts.h"
 #include "uikit/view/KitHost.h"
+#include "uikit/view/controls/IInteractionButtonHost.h"
 
 namespace kalvo::testing {
 
@@ -47,29 +48,27 @@ public:
         auto users = availableStub<IUserHost>(contexts::User);
         return users ? users->authUser() : nullptr;
     }
-    std::optional<IFacebookController::Stub> socialNetwork() const override {
-        return availableStub<IFacebookController>(contexts::FacebookController);
+    std::optional<IEditorHost::Stub> editors() const override {
+        return availableStub<IEditorHost>(contexts::EditorHost);
     }
-    std::optional<IAnalytics::Stub> analytics() const override {
-        return availableStub<IAnalytics>(contexts::Analytics);
+    std::optional<IErrorManager::Stub> errors() const override {
+        return availableStub<IErrorManager>(contexts::ErrorManager);
     }
-    std::optional<IKalvoResourceManager::Stub> locales() const override {
-        return availableStub<IKalvoResourceManager>(contexts::ResourceManager);
-    }
-    std::optional<IWorldController::Stub> world() const override {
-        return availableStub<IWorldController>(contexts::WorldBus);
+};
+
+// An interaction button's host, answering as the action bubble's mediator does: with the contexts
+// the test has started.
+class ContextsInteractionButtonHost : public IInteractionButtonHost {
+public:
+    std::shared_ptr<IUserData> ownUser() const override {
+        auto users = availableStub<IUserHost>(contexts::User);
+        return users ? users->authUser() : nullptr;
     }
     std::optional<IUserInteraction::Stub> interactions() const override {
         return availableStub<IUserInteraction>(contexts::UserInteraction);
     }
     std::optional<IBubbleManager::Stub> bubbles() const override {
         return availableStub<IBubbleManager>(contexts::BubbleManager);
-    }
-    std::optional<IEditorHost::Stub> editors() const override {
-        return availableStub<IEditorHost>(contexts::EditorHost);
-    }
-    std::optional<IErrorManager::Stub> errors() const override {
-        return availableStub<IErrorManager>(contexts::ErrorManager);
     }
 };
 

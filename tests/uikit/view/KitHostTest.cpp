@@ -72,8 +72,7 @@ TEST_F(KitHostTest, ControlsAskTheHostOfTheirRuntimeWhileItLives) {
     newMessage(*item);
     EXPECT_EQ(played.size(), 1u);
     for (bool empty : {!kit::soundEffects(), !kit::screen(), !kit::profiles(), !kit::properties(), !kit::ownUser(),
-                       !kit::socialNetwork(), !kit::analytics(), !kit::locales(), !kit::world(), !kit::interactions(),
-                       !kit::bubbles(), !kit::editors(), !kit::errors()})
+                       !kit::editors(), !kit::errors()})
         EXPECT_TRUE(empty);
 }
 

@@ -34,6 +34,7 @@
 #include "runtime/context/Contexts.h"
 #include "runtime/logging/ErrorLevel.h"
 #include "texts/Shared.texts.h"
+#include "uikit/controller/ShareDialogHost.h"
 #include "uikit/view/windows/FacebookPostDialog.h"
 
 namespace kalvo {
@@ -210,7 +211,7 @@ void PetPostPurchaseAction::showFacebookDialog() const {
     provider->setAnalyticsTrackGenlogAction(TrackUserActionType::VIRAL_HOOK_CLICK);
     provider->setAnalyticsTrackGenlogObject(Text("petRender"));
     provider->setAnalyticsTrackGenlogFunnelMeta(Text("petRender"));
-    auto dialog = std::make_shared<FacebookPostDialog>();
+    auto dialog = std::make_shared<FacebookPostDialog>(clientShareDialogHost());
     dialog->setTitleLabelText(texts::toolbar::petSavedSuccessfullyHeadline(pet));
     dialog->setDescriptionLabelText(texts::toolbar::petPublishStoryOnFacebook(pet));
     dialog->setImageSource(Value(provider->facebookImageUrl()));

@@ -166,30 +166,6 @@ std::shared_ptr<IUserData> GuiManager::ownUser() const {
     return users ? users->authUser() : nullptr;
 }
 
-std::optional<IFacebookController::Stub> GuiManager::socialNetwork() const {
-    return available<IFacebookController>(contexts::FacebookController);
-}
-
-std::optional<IAnalytics::Stub> GuiManager::analytics() const {
-    return available<IAnalytics>(contexts::Analytics);
-}
-
-std::optional<IKalvoResourceManager::Stub> GuiManager::locales() const {
-    return available<IKalvoResourceManager>(contexts::ResourceManager);
-}
-
-std::optional<IWorldController::Stub> GuiManager::world() const {
-    return available<IWorldController>(contexts::WorldBus);
-}
-
-std::optional<IUserInteraction::Stub> GuiManager::interactions() const {
-    return available<IUserInteraction>(contexts::UserInteraction);
-}
-
-std::optional<IBubbleManager::Stub> GuiManager::bubbles() const {
-    return available<IBubbleManager>(contexts::BubbleManager);
-}
-
 std::optional<IEditorHost::Stub> GuiManager::editors() const {
     return available<IEditorHost>(contexts::EditorHost);
 }

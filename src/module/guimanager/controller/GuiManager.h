@@ -79,12 +79,6 @@ public:
     std::optional<IProfile2Controller::Stub> profiles() const override;
     std::optional<IPropertyManager::Stub> properties() const override;
     std::shared_ptr<IUserData> ownUser() const override;
-    std::optional<IFacebookController::Stub> socialNetwork() const override;
-    std::optional<IAnalytics::Stub> analytics() const override;
-    std::optional<IKalvoResourceManager::Stub> locales() const override;
-    std::optional<IWorldController::Stub> world() const override;
-    std::optional<IUserInteraction::Stub> interactions() const override;
-    std::optional<IBubbleManager::Stub> bubbles() const override;
     std::optional<IEditorHost::Stub> editors() const override;
     std::optional<IErrorManager::Stub> errors() const override;
     // Reached only through the world bus, which relays it by name.

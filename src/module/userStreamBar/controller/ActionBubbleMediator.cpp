@@ -92,6 +92,19 @@ std::optional<IWorldController::Stub> ActionBubbleMediator::worldBus() const {
     return available<IWorldController>(contexts::WorldBus);
 }
 
+std::shared_ptr<IUserData> ActionBubbleMediator::ownUser() const {
+    auto users = available<IUserHost>(contexts::User);
+    return users ? users->authUser() : nullptr;
+}
+
+std::optional<IUserInteraction::Stub> ActionBubbleMediator::interactions() const {
+    return available<IUserInteraction>(contexts::UserInteraction);
+}
+
+std::optional<IBubbleManager::Stub> ActionBubbleMediator::bubbles() const {
+    return available<IBubbleManager>(contexts::BubbleManager);
+}
+
 void ActionBubbleMediator::showActionBubble(std::shared_ptr<UserStreamBarItemWrapper> itemWrapper,
                                             std::shared_ptr<platform::DisplayObject> renderer) {
     if (!itemWrapper) return;

@@ -38,6 +38,9 @@ public:
     std::optional<IActionUtil::Stub> actionUtil() const override;
     std::optional<IAnalytics::Stub> analytics() const override;
     std::optional<IWorldController::Stub> worldBus() const override;
+    std::shared_ptr<IUserData> ownUser() const override;
+    std::optional<IUserInteraction::Stub> interactions() const override;
+    std::optional<IBubbleManager::Stub> bubbles() const override;
 
     const std::shared_ptr<ActionBubble>& bubble() const { return bubble_; }
     // The description for a row that carries none: the user's name, picture and marks from the

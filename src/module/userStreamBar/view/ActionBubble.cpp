@@ -257,7 +257,7 @@ std::shared_ptr<platform::UIComponent> ActionBubble::makeButton(
     const std::shared_ptr<ActionBubbleActionDescription>& action, bool round) {
     if (!round)
         if (auto interaction = std::dynamic_pointer_cast<ActionBubbleInteractionDescription>(action)) {
-            auto button = std::make_shared<InteractionButton>();
+            auto button = std::make_shared<InteractionButton>(host_);
             button->setInteractionId(interaction->interactionId);
             return button;
         }

@@ -5,6 +5,7 @@
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/social/Social.gen.h"
 #include "callproxy/interfaces/world/World.gen.h"
+#include "uikit/view/controls/IInteractionButtonHost.h"
 
 namespace kalvo {
 
@@ -18,9 +19,10 @@ public:
     virtual std::optional<IProfileHost::Stub> profiles() const = 0;
 };
 
-// What the action bubble asks of the client around it, answered by the mediator that shows it.
-// Asked at each use; empty when it is not there (the bubble then does without, as before).
-class IActionBubbleHost {
+// What the action bubble asks of the client around it, answered by the mediator that shows it; the
+// bubble hands it on to the interaction buttons it builds. Asked at each use; empty when it is not
+// there (the bubble then does without, as before).
+class IActionBubbleHost : public IInteractionButtonHost {
 public:
     virtual ~IActionBubbleHost() = default;
     // What the buttons' links do, their verbs and the levels they need.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "callproxy/interfaces/core/Core.gen.h"
 #include "callproxy/interfaces/gui/Gui.gen.h"
@@ -23,7 +24,6 @@
 #include "uikit/bubbles/IBubble.h"
 #include "uikit/model/PriceUtils.h"
 #include "uikit/model/ProductUtils.h"
-#include "uikit/view/KitHost.h"
 
 namespace kalvo {
 
@@ -49,9 +49,9 @@ std::shared_ptr<Label> label(const char* style) {
 
 }  // namespace
 
-InteractionButton::InteractionButton() {
+InteractionButton::InteractionButton(std::weak_ptr<const IInteractionButtonHost> host) : host_(std::move(host)) {
     setExplicitMinWidth(MIN_WIDTH);
-    user_ = kit::ownUser();
+    if (auto h = host_.lock()) user_ = h->ownUser();
     try {
         if (user_)
             if (auto extended = std::dynamic_pointer_cast<IMyProfileInfoExtended>(user_->profile()))
@@ -144,7 +144,8 @@ void InteractionButton::loadProduct(const Text& id) {
     if (id != interactionId_) return;
     std::shared_ptr<ClientInteractionProduct> found;
     try {
-        auto interactions = kit::interactions();
+        auto h = host_.lock();
+        auto interactions = h ? h->interactions() : std::nullopt;
         auto products = interactions ? interactions->getInteractionProducts() : nullptr;
         if (products) found = products->itemByKey(Value(id)).as<ClientInteractionProduct>();
     } catch (const ItemPendingError& pending) {
@@ -226,7 +227,8 @@ bool InteractionButton::ownUserIsVip() const {
 void InteractionButton::showHint() {
     if (!product_ || !product_->isVip() || ownUserIsVip()) return;
     removeHint();
-    auto bubbles = kit::bubbles();
+    auto h = host_.lock();
+    auto bubbles = h ? h->bubbles() : std::nullopt;
     if (!bubbles) return;
     hint_ = bubbles->createBubble(std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), Text("auto"),
                                   Value(texts::toolbar::buyFromObjectVIPRestriction()));
@@ -236,7 +238,8 @@ void InteractionButton::removeHint() {
     if (!hint_) return;
     auto bubble = std::move(hint_);
     hint_.reset();
-    if (auto bubbles = kit::bubbles()) bubbles->removeBubble(bubble);
+    auto h = host_.lock();
+    if (auto bubbles = h ? h->bubbles() : std::nullopt) bubbles->removeBubble(bubble);
 }
 
 }  // namespace kalvo

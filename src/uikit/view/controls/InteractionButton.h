@@ -8,6 +8,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/util/Subscription.h"
 #include "uikit/view/controls/Button.h"
+#include "uikit/view/controls/IInteractionButtonHost.h"
 
 namespace kalvo {
 
@@ -25,8 +26,9 @@ public:
     static constexpr double MIN_WIDTH = 100;
     static constexpr double BUTTON_HEIGHT = 24;
 
-    // Asks the kit host for the signed-on user.
-    InteractionButton();
+    // Asks its builder's host for the signed-on user; held weakly, asked again for the products and
+    // the hint's bubble. Without a host the button shows no product and no hint.
+    explicit InteractionButton(std::weak_ptr<const IInteractionButtonHost> host = {});
     ~InteractionButton() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -65,6 +67,7 @@ private:
     void removeHint();
     bool ownUserIsVip() const;
 
+    std::weak_ptr<const IInteractionButtonHost> host_;
     Text interactionId_;
     std::shared_ptr<ClientInteractionProduct> product_;
     std::shared_ptr<IUserData> user_;

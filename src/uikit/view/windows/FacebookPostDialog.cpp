@@ -15,7 +15,7 @@ const Logger& logger() {
 
 }  // namespace
 
-FacebookPostDialog::FacebookPostDialog() {
+FacebookPostDialog::FacebookPostDialog(std::shared_ptr<const IShareDialogHost> host) : host_(std::move(host)) {
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setClipContent(true);
@@ -105,14 +105,14 @@ void FacebookPostDialog::setFacebookPostResourceProvider(
 void FacebookPostDialog::post() {
     if (const auto& p = provider_) {
         // Only a client with the network has its controller: without it nothing is posted.
-        if (auto facebook = kit::socialNetwork())
+        if (auto facebook = host_ ? host_->socialNetwork() : std::nullopt)
             facebook->postToOwnFeed(p->facebookMessage(), p->facebookName(), p->facebookCaption(),
                                     p->facebookDescription(), p->facebookImageUrl(), p->facebookActionLink(),
                                     p->facebookQueryString(), p->trackingCode());
         else
             logger().warn("no Facebook controller: the post is dropped");
         if (p->analyticsTrackGenlogAction())
-            if (auto analytics = kit::analytics())
+            if (auto analytics = host_ ? host_->analytics() : std::nullopt)
                 analytics->trackGenlog(p->analyticsTrackGenlogAction(), p->analyticsTrackGenlogObject(),
                                        p->analyticsTrackGenlogFunnelMeta());
     }

@@ -8,6 +8,7 @@
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/LazyImage.h"
+#include "uikit/view/windows/IShareDialogHost.h"
 
 namespace kalvo {
 
@@ -17,14 +18,17 @@ class PostToSocialNetworkResourceProvider;
 // picture and a button that posts the provider's texts, picture, action link and query string to
 // the own feed and tracks the provider's click data. Its owner shows it through the GUI manager's
 // modal dialogs; the dialog removes itself there when it closes, also for a close event
-// dispatched on it. The network, the tracking and the screen come from the kit host.
+// dispatched on it. The network and the tracking come from its builder's host, the screen from the
+// kit host.
 class FacebookPostDialog : public Canvas {
 public:
     static constexpr double WIDTH = 400;
     static constexpr double HEIGHT = 320;
     static constexpr const char* CLOSE = "close";
 
-    FacebookPostDialog();
+    // Kept for the dialog's life: its builder may be gone when the button is pressed. Without a host
+    // nothing is posted or tracked.
+    explicit FacebookPostDialog(std::shared_ptr<const IShareDialogHost> host = nullptr);
     ~FacebookPostDialog() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -60,6 +64,7 @@ protected:
 private:
     void closed();
 
+    std::shared_ptr<const IShareDialogHost> host_;
     Text titleLabelText_, descriptionLabelText_, facebookButtonText_;
     Value imageSource_;
     std::shared_ptr<PostToSocialNetworkResourceProvider> provider_;

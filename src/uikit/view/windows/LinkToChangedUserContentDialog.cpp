@@ -26,8 +26,8 @@ const Logger& logger() {
 }
 
 // The own public link; empty when the user or the links are not there.
-Text ownVanityLink() {
-    auto user = kit::ownUser();
+Text ownVanityLink(const IShareDialogHost* host) {
+    auto user = host ? host->ownUser() : nullptr;
     auto profile = user ? user->profile() : nullptr;
     const auto links = profile ? profile->linkInfo() : nullptr;
     if (auto own = std::dynamic_pointer_cast<MyLinkInfo>(links)) return own->vanityLink();
@@ -50,14 +50,15 @@ void setShown(UIComponent& c, bool shown) {
 
 }  // namespace
 
-LinkToChangedUserContentDialog::LinkToChangedUserContentDialog() {
+LinkToChangedUserContentDialog::LinkToChangedUserContentDialog(std::shared_ptr<const IShareDialogHost> host)
+    : host_(std::move(host)) {
     setWidth(WIDTH);
     setHeight(HEIGHT);
     setClipContent(true);
     setHorizontalScrollPolicy(ScrollPolicy::Off);
     setVerticalScrollPolicy(ScrollPolicy::Off);
     setStyleName(Text("modalDialogGradientV3"));
-    vanityLink_ = ownVanityLink();
+    vanityLink_ = ownVanityLink(host_.get());
     canPost_ = SocialNetworkUtils::canPostToSocialNetwork();
     inviteByEmail_ = features::on(features::inviteByEmail);
     // Every close, also one the GUI manager dispatches for a click beside the dialog.
@@ -219,7 +220,7 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
         return;
     }
     try {
-        auto locales = kit::locales();
+        auto locales = host_ ? host_->locales() : std::nullopt;
         if (!locales) throw Error(Text("no resource manager"));
         const Text affiliate = locales->affiliate();
         if (affiliate.isNull() || affiliate.view().rfind("dorvas", 0) != 0) return;
@@ -232,9 +233,9 @@ void LinkToChangedUserContentDialog::postPartnerActivity() {
 }
 
 void LinkToChangedUserContentDialog::reenterRoom() {
-    auto user = kit::ownUser();
+    auto user = host_ ? host_->ownUser() : nullptr;
     const Text room = user ? user->currentRoom() : Text();
-    auto world = kit::world();
+    auto world = host_ ? host_->world() : std::nullopt;
     if (room.isNull() || !world) return;
     // Left and entered again although it is the current room; its own controller sends the leave.
     world->requestRoomChange(room, true, true, false, true);

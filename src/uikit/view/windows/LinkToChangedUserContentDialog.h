@@ -11,6 +11,7 @@
 #include "uikit/view/controls/Button.h"
 #include "uikit/view/controls/PatchedText.h"
 #include "uikit/view/images/LazyImage.h"
+#include "uikit/view/windows/IShareDialogHost.h"
 
 namespace kalvo {
 
@@ -22,8 +23,8 @@ class PostStrategy;
 // owner fills the provider and the post strategy and shows it through the GUI manager's modal
 // dialogs; the dialog removes itself there when it closes, for a close event dispatched on it
 // too. Closing may post the partner activity (through its owner, which makes the server call) and
-// re-enter the current room. The user, the affiliate, the world and the screen come from the kit
-// host.
+// re-enter the current room. The user, the affiliate and the world come from its builder's host,
+// the screen from the kit host.
 class LinkToChangedUserContentDialog : public Canvas {
 public:
     static constexpr double WIDTH = 480;
@@ -32,8 +33,10 @@ public:
     // Posts the partner network's activity with its title and text, without waiting for the answer.
     using PartnerActivityPost = std::function<void(const Text& title, const Text& text)>;
 
-    // Reads the own vanity link from "com.kalvo::User".
-    LinkToChangedUserContentDialog();
+    // Reads the own vanity link from the host's user. The host is kept for the dialog's life: its
+    // builder may be gone when it closes. Without a host there is no link, no partner activity and
+    // no re-entered room.
+    explicit LinkToChangedUserContentDialog(std::shared_ptr<const IShareDialogHost> host = nullptr);
     ~LinkToChangedUserContentDialog() override;
     static const ClassInfo& classInfoStatic();
     const ClassInfo& classInfo() const override { return classInfoStatic(); }
@@ -80,6 +83,7 @@ private:
     void reenterRoom();
     void freeSnapshot();
 
+    std::shared_ptr<const IShareDialogHost> host_;
     Text publishTarget_{"room"};
     std::shared_ptr<LinkToChangedUserContentResourceProvider> provider_;
     std::shared_ptr<PostStrategy> postStrategy_;

@@ -31,6 +31,7 @@
 #include "platform/value/ArrayCollection.h"
 #include "runtime/context/Contexts.h"
 #include "support/client/RecordingMember.h"
+#include "support/ui/ContextsKitHost.h"
 #include "support/ui/GuiManagerFixture.h"
 #include "support/ui/Named.h"
 #include "uikit/view/controls/InteractionButton.h"
@@ -60,19 +61,22 @@ using Action = ActionBubbleActionDescription;
 // What the bubble's mediator answers it, from the client's contexts as the mediator reads them.
 class ContextsBubbleHost : public IActionBubbleHost {
 public:
-    std::optional<IActionUtil::Stub> actionUtil() const override { return stub<IActionUtil>(contexts::ActionUtil); }
-    std::optional<IAnalytics::Stub> analytics() const override { return stub<IAnalytics>(contexts::Analytics); }
-    std::optional<IWorldController::Stub> worldBus() const override {
-        return stub<IWorldController>(contexts::WorldBus);
+    std::optional<IActionUtil::Stub> actionUtil() const override {
+        return testing::availableStub<IActionUtil>(contexts::ActionUtil);
     }
+    std::optional<IAnalytics::Stub> analytics() const override {
+        return testing::availableStub<IAnalytics>(contexts::Analytics);
+    }
+    std::optional<IWorldController::Stub> worldBus() const override {
+        return testing::availableStub<IWorldController>(contexts::WorldBus);
+    }
+    // What it hands its interaction buttons.
+    std::shared_ptr<IUserData> ownUser() const override { return buttons_.ownUser(); }
+    std::optional<IUserInteraction::Stub> interactions() const override { return buttons_.interactions(); }
+    std::optional<IBubbleManager::Stub> bubbles() const override { return buttons_.bubbles(); }
 
 private:
-    template <class I>
-    static std::optional<typename I::Stub> stub(std::string_view name) {
-        auto proxy = Contexts::available(name);
-        if (!proxy) return std::nullopt;
-        return typename I::Stub(std::move(proxy));
-    }
+    testing::ContextsInteractionButtonHost buttons_;
 };
 
 class ActionBubbleTest : public GuiManagerTest {
@@ -172,6 +176,7 @@ TEST_F(ActionBubbleTest, AnOfflineUserGetsTheReplacementAndAGiftNeedsLevelThirty
     ASSERT_TRUE(star);
     EXPECT_EQ(star->level(), 30);
     EXPECT_EQ(std::dynamic_pointer_cast<InteractionButton>(bubble->buttons()[3].button)->interactionId(), "cake");
+    EXPECT_GT(log->count("getInteractionProducts"), 0u) << "the button asks the bubble's host for the products";
     // Online and at level 30: the chat itself and an ordinary gift button.
     bubble->setFriendIsOnline(true);
     bubble->setUserLevel(30);

@@ -176,7 +176,7 @@ protected:
     }
 
     InteractionButtonPtr make(const char* id) {
-        auto b = std::make_shared<InteractionButton>();
+        auto b = std::make_shared<InteractionButton>(buttonHost);
         b->setWidth(150);
         b->setInteractionId(Text(id));
         ui.add(b);
@@ -186,6 +186,9 @@ protected:
 
     UITestStage ui;
     std::shared_ptr<testing::ContextsKitHost> kitHost;
+    // What the action bubble hands its buttons.
+    std::shared_ptr<testing::ContextsInteractionButtonHost> buttonHost =
+        std::make_shared<testing::ContextsInteractionButtonHost>();
     std::unique_ptr<ProxyRepository> repository = std::make_unique<ProxyRepository>(&GeneratedCallProxy::make);
     std::unique_ptr<KalvoFacade> facade = std::make_unique<KalvoFacade>(std::make_shared<NoParameters>(), Value(), 0);
     std::shared_ptr<MyProfileInfoImpl> profile = std::make_shared<MyProfileInfoImpl>();

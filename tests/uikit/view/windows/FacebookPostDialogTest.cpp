@@ -20,6 +20,7 @@
 #include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
+#include "uikit/controller/ShareDialogHost.h"
 #include "uikit/view/windows/FacebookPostDialog.h"
 
 namespace kalvo {
@@ -57,7 +58,7 @@ protected:
         provider->setAnalyticsTrackGenlogFunnelMeta(Text("petRender"));
     }
     FacebookPostDialogPtr show() {
-        auto dialog = std::make_shared<FacebookPostDialog>();
+        auto dialog = std::make_shared<FacebookPostDialog>(clientShareDialogHost());
         dialog->setTitleLabelText(Text("Rex looks great"));
         dialog->setDescriptionLabelText(Text("Tell your friends about Rex"));
         dialog->setImageSource(Value(provider->facebookImageUrl()));

@@ -26,6 +26,7 @@
 #include "support/ui/ContextsKitHost.h"
 #include "support/ui/UITestStage.h"
 #include "uikit/ClientTypeBridges.h"
+#include "uikit/controller/ShareDialogHost.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
 namespace kalvo {
@@ -120,7 +121,7 @@ protected:
 
     // The dialog as its openers show it: they post the partner activity for it.
     LinkToChangedUserContentDialogPtr show(const char* target, bool posts = true) {
-        auto dialog = std::make_shared<LinkToChangedUserContentDialog>();
+        auto dialog = std::make_shared<LinkToChangedUserContentDialog>(clientShareDialogHost());
         dialog->setPublishTarget(Text(target));
         dialog->setResourceProvider(provider);
         if (posts)

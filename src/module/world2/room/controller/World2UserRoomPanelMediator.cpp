@@ -50,6 +50,7 @@
 #include "runtime/logging/ErrorLevel.h"
 #include "runtime/logging/ErrorManagerText.h"
 #include "runtime/proxy/ObjectUtil.h"
+#include "uikit/controller/ShareDialogHost.h"
 #include "uikit/controller/ShopProductInfoOpener.h"
 #include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
@@ -511,7 +512,7 @@ void World2UserRoomPanelMediator::buildShareDialog(const Text& pictureUrl) {
     strategy->analyticsTrackGenlogObject = Text("roomSave");
     strategy->analyticsTrackGenlogFunnelMeta = Text("roomSave");
     // The share dialog, with the room's slot in its link.
-    shareDialog_ = std::make_shared<LinkToChangedUserContentDialog>();
+    shareDialog_ = std::make_shared<LinkToChangedUserContentDialog>(clientShareDialogHost());
     shareDialog_->setPublishTarget(Text("roomView"));
     shareDialog_->setResourceProvider(provider);
     shareDialog_->setPostStrategy(strategy);

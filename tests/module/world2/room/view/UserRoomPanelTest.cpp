@@ -52,6 +52,7 @@
 #include "support/client/RecordingRPCManager.h"
 #include "support/ui/KalvoWindowFixture.h"
 #include "support/ui/Named.h"
+#include "uikit/controller/ShareDialogHost.h"
 #include "uikit/view/images/YellowArrow.h"
 #include "uikit/view/windows/LinkToChangedUserContentDialog.h"
 
@@ -890,7 +891,8 @@ TEST_F(UserRoomPanelTest, SharingShowsTheRoomsPictureAndTheOwnLinkWithTheSlotBey
         room->setInventoryInfo(link("LOFT"));
         enter(c.isrn, kOwner);
         room->roomInfo()->setVersion(Text(c.version));
-        const std::string plain = std::make_shared<LinkToChangedUserContentDialog>()->vanityLink().str();
+        const std::string plain =
+            std::make_shared<LinkToChangedUserContentDialog>(clientShareDialogHost())->vanityLink().str();
         click(part("World2UserRoomPanelShareLink"));
         EXPECT_EQ(resolver->asked, (std::vector<std::string>{c.picture}));
         EXPECT_EQ(resolver->invalidated.back(), c.picture);
