@@ -27,6 +27,7 @@
 #include "module/guimanager/controller/GuiManager.h"
 #include "module/guimanager/view/GuiContainer.h"
 #include "module/guimanager/view/Toolbar.h"
+#include "module/roomchooser2/RoomChooser.h"
 #include "module/share/IncentivationMediator.h"
 #include "module/share/IncentivationPanel.h"
 #include "module/share/InvitationCanvas.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/controls/TextInput.h"
 #include "runtime/context/Contexts.h"
 #include "runtime/mvc/IContextFacade.h"
+#include "support/client/Pointer.h"
 #include "support/client/WorldClient.h"
 #include "support/render/RenderSupport.h"
 #include "support/ui/Named.h"
@@ -79,6 +81,14 @@ int pixelsOf(const platform::BitmapData& shot, const platform::DisplayObject& ob
         for (int x = x0; x < x0 + static_cast<int>(object.width()) && x < shot.width(); ++x)
             n += ink ? distance(shot.getPixel(x, y), color) > 80 : distance(shot.getPixel(x, y), color) <= 24;
     return n;
+}
+
+// The room chooser's mediator, once its context runs.
+std::shared_ptr<RoomChooserMediator> roomChooser() {
+    auto context = Contexts::available(contexts::RoomChooser);
+    return context ? std::dynamic_pointer_cast<RoomChooserMediator>(
+                         context->facade()->retrieveMediator(Text(RoomChooserMediator::NAME)))
+                   : nullptr;
 }
 
 // The invitation panel of the share context, once it is made.
@@ -295,6 +305,30 @@ TEST_F(FriendsEndToEndTest, ALeavingFriendIsRemovedAndTheLastFriendTakesTheFrien
     // The visitor Alice leaves too: with the last friend the header goes.
     alice.leave();
     ASSERT_TRUE(shows({"#onlineUsersInRoom", "Carl", "Smalla"})) << testing::join(smalla.in([] { return rows(); }));
+}
+
+TEST_F(FriendsEndToEndTest, AloneInTheRoomTheTeasersRoomButtonPressedWhereItShowsOpensTheRoomChooser) {
+    WorldClient smalla(small, "smalla");
+    enter(smalla);
+    open(smalla, false);
+    alice.leave();
+    carl.leave();
+    std::shared_ptr<platform::Button> change;
+    ASSERT_TRUE(smalla.settle([&] {
+        return smalla.in([&] {
+            auto teaser = mediator()->window()->teaser();
+            change = testing::named<platform::Button>(*teaser, "buttonRoomChange");
+            // Laid out: the button shown within the teaser, which the room list follows.
+            return mediator()->window()->userListTeaserState() == FriendsTeaser::NO_ONLINE_USERS && change &&
+                   change->visible() && change->onStage() && change->width() > 20 && change->y() > 0 &&
+                   change->y() + change->height() <= teaser->height();
+        });
+    }));
+    EXPECT_FALSE(smalla.in([] { return roomChooser() && roomChooser()->window()->onStage(); }));
+    const auto at = smalla.in([&] { return Pointer::middleOf(*change); });
+    Pointer{smalla}.click(at.x, at.y);
+    ASSERT_TRUE(
+        smalla.settle([&] { return smalla.in([] { return roomChooser() && roomChooser()->window()->onStage(); }); }));
 }
 
 TEST_F(FriendsEndToEndTest, BAcceptingAsFriendshipMovesBUnderTheFriendsHeaderOnAsList) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,12 @@ public:
 
 protected:
     void createChildren() override;
+    void measure() override;
     void updateDisplayList(double w, double h) override;
 
 private:
+    // Its texts and buttons in the order they stack.
+    std::array<std::shared_ptr<platform::UIComponent>, 5> parts() const;
     Text teaserState_ = Text("none");
     std::shared_ptr<platform::Button> buttonRoomChange_;
     std::shared_ptr<platform::Button> buttonInvite_;
