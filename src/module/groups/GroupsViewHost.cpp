@@ -9,36 +9,25 @@
 
 namespace kalvo::groups {
 
-namespace {
-
-template <class I>
-std::optional<typename I::Stub> stubOf(std::string_view name) {
-    auto proxy = Contexts::available(name);
-    if (!proxy) return std::nullopt;
-    return proxy->as<I>();
-}
-
-}  // namespace
-
 std::shared_ptr<IUserData> GroupsViewHost::ownUser() const {
-    auto users = stubOf<IUserHost>(contexts::User);
+    auto users = Contexts::available<IUserHost>(contexts::User);
     return users ? users->authUser() : nullptr;
 }
 
 std::optional<IProfileHost::Stub> GroupsViewHost::profiles() const {
-    return stubOf<IProfileHost>(contexts::ProfileManager);
+    return Contexts::available<IProfileHost>(contexts::ProfileManager);
 }
 
 std::optional<IBubbleManager::Stub> GroupsViewHost::bubbleManager() const {
-    return stubOf<IBubbleManager>(contexts::BubbleManager);
+    return Contexts::available<IBubbleManager>(contexts::BubbleManager);
 }
 
 std::optional<IBadwords::Stub> GroupsViewHost::badwords() const {
-    return stubOf<IBadwords>(contexts::Badwords);
+    return Contexts::available<IBadwords>(contexts::Badwords);
 }
 
 std::optional<IErrorManager::Stub> GroupsViewHost::errorManager() const {
-    return stubOf<IErrorManager>(contexts::ErrorManager);
+    return Contexts::available<IErrorManager>(contexts::ErrorManager);
 }
 
 void GroupsViewHost::withProductData(ProductData use) {

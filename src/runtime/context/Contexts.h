@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/mvc/IContextFacade.h"
@@ -26,6 +29,13 @@ public:
     static std::shared_ptr<CallProxy> get(std::string_view name);
     // The proxy of an initialized context, or null.
     static std::shared_ptr<CallProxy> available(std::string_view name);
+    // The typed stub of an initialized context; empty when it is not there.
+    template <class I>
+    static std::optional<typename I::Stub> available(std::string_view name) {
+        auto proxy = available(name);
+        if (!proxy) return std::nullopt;
+        return typename I::Stub(std::move(proxy));
+    }
     static bool has(std::string_view name);
     static bool load(std::string_view name);
     static void watch(std::string_view name, ContextCallback success, ContextCallback fault = nullptr);

@@ -10,27 +10,23 @@ namespace kalvo {
 
 namespace {
 
-template <class I>
-std::optional<typename I::Stub> available(std::string_view name) {
-    auto proxy = Contexts::available(name);
-    return proxy ? std::optional(proxy->as<I>()) : std::nullopt;
-}
-
 class ClientShareDialogHost final : public IShareDialogHost {
 public:
     std::shared_ptr<IUserData> ownUser() const override {
-        auto users = available<IUserHost>(contexts::User);
+        auto users = Contexts::available<IUserHost>(contexts::User);
         return users ? users->authUser() : nullptr;
     }
     std::optional<IFacebookController::Stub> socialNetwork() const override {
-        return available<IFacebookController>(contexts::FacebookController);
+        return Contexts::available<IFacebookController>(contexts::FacebookController);
     }
-    std::optional<IAnalytics::Stub> analytics() const override { return available<IAnalytics>(contexts::Analytics); }
+    std::optional<IAnalytics::Stub> analytics() const override {
+        return Contexts::available<IAnalytics>(contexts::Analytics);
+    }
     std::optional<IKalvoResourceManager::Stub> locales() const override {
-        return available<IKalvoResourceManager>(contexts::ResourceManager);
+        return Contexts::available<IKalvoResourceManager>(contexts::ResourceManager);
     }
     std::optional<IWorldController::Stub> world() const override {
-        return available<IWorldController>(contexts::WorldBus);
+        return Contexts::available<IWorldController>(contexts::WorldBus);
     }
 };
 

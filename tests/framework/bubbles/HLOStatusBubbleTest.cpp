@@ -33,20 +33,14 @@ using testing::rewardsOf;
 class ContextsBubbleHost : public IHLOStatusBubbleHost {
 public:
     std::optional<IProductCacheController::Stub> products() const override {
-        return stub<IProductCacheController>(contexts::HLOFIProductCache);
+        return Contexts::available<IProductCacheController>(contexts::HLOFIProductCache);
     }
-    std::optional<IHLOUtil::Stub> hloUtil() const override { return stub<IHLOUtil>(contexts::HLOUtil); }
+    std::optional<IHLOUtil::Stub> hloUtil() const override { return Contexts::available<IHLOUtil>(contexts::HLOUtil); }
     std::optional<IConverterUtil::Stub> converter() const override {
-        return stub<IConverterUtil>(contexts::ConverterUtil);
+        return Contexts::available<IConverterUtil>(contexts::ConverterUtil);
     }
 
 private:
-    template <class I>
-    static std::optional<typename I::Stub> stub(std::string_view name) {
-        auto proxy = Contexts::available(name);
-        if (!proxy) return std::nullopt;
-        return typename I::Stub(std::move(proxy));
-    }
 };
 
 class HLOStatusBubbleTest : public testing::HLOTest {

@@ -12,15 +12,6 @@
 
 namespace kalvo::testing {
 
-// The typed stub of a context the test has started; empty when it is not there. Test hosts answer
-// with it as the members they stand in for answer with available<I>(name).
-template <class I>
-std::optional<typename I::Stub> availableStub(std::string_view name) {
-    auto proxy = Contexts::available(name);
-    if (!proxy) return std::nullopt;
-    return typename I::Stub(std::move(proxy));
-}
-
 // The kit host of a test that starts no GUI manager: it answers, as the GUI manager does, with the
 // contexts the test has started, so a test names the kit's services by starting their contexts.
 class ContextsKitHost : public IKitHost {
@@ -33,26 +24,26 @@ public:
     }
 
     std::optional<ISoundEffect::Stub> soundEffects() const override {
-        return availableStub<ISoundEffect>(contexts::SoundEffect);
+        return Contexts::available<ISoundEffect>(contexts::SoundEffect);
     }
     std::optional<IGuiManager::Stub> screen() const override {
-        return availableStub<IGuiManager>(contexts::GuiManager);
+        return Contexts::available<IGuiManager>(contexts::GuiManager);
     }
     std::optional<IProfile2Controller::Stub> profiles() const override {
-        return availableStub<IProfile2Controller>(contexts::WorldBus);
+        return Contexts::available<IProfile2Controller>(contexts::WorldBus);
     }
     std::optional<IPropertyManager::Stub> properties() const override {
-        return availableStub<IPropertyManager>(contexts::PropertyManager);
+        return Contexts::available<IPropertyManager>(contexts::PropertyManager);
     }
     std::shared_ptr<IUserData> ownUser() const override {
-        auto users = availableStub<IUserHost>(contexts::User);
+        auto users = Contexts::available<IUserHost>(contexts::User);
         return users ? users->authUser() : nullptr;
     }
     std::optional<IEditorHost::Stub> editors() const override {
-        return availableStub<IEditorHost>(contexts::EditorHost);
+        return Contexts::available<IEditorHost>(contexts::EditorHost);
     }
     std::optional<IErrorManager::Stub> errors() const override {
-        return availableStub<IErrorManager>(contexts::ErrorManager);
+        return Contexts::available<IErrorManager>(contexts::ErrorManager);
     }
 };
 
@@ -61,14 +52,14 @@ public:
 class ContextsInteractionButtonHost : public IInteractionButtonHost {
 public:
     std::shared_ptr<IUserData> ownUser() const override {
-        auto users = availableStub<IUserHost>(contexts::User);
+        auto users = Contexts::available<IUserHost>(contexts::User);
         return users ? users->authUser() : nullptr;
     }
     std::optional<IUserInteraction::Stub> interactions() const override {
-        return availableStub<IUserInteraction>(contexts::UserInteraction);
+        return Contexts::available<IUserInteraction>(contexts::UserInteraction);
     }
     std::optional<IBubbleManager::Stub> bubbles() const override {
-        return availableStub<IBubbleManager>(contexts::BubbleManager);
+        return Contexts::available<IBubbleManager>(contexts::BubbleManager);
     }
 };
 

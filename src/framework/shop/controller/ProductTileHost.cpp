@@ -6,32 +6,21 @@
 
 namespace kalvo {
 
-namespace {
-
-template <class I>
-std::optional<typename I::Stub> serving(std::string_view name) {
-    auto proxy = Contexts::available(name);
-    if (!proxy) return std::nullopt;
-    return proxy->as<I>();
-}
-
-}  // namespace
-
 std::shared_ptr<IUserData> ProductTileHost::ownUser() const {
-    auto users = serving<IUserHost>(contexts::User);
+    auto users = Contexts::available<IUserHost>(contexts::User);
     return users ? users->authUser() : nullptr;
 }
 
 std::optional<IInventory::Stub> ProductTileHost::inventory() const {
-    return serving<IInventory>(contexts::Inventory);
+    return Contexts::available<IInventory>(contexts::Inventory);
 }
 
 std::optional<IHLOUtil::Stub> ProductTileHost::hloUtil() const {
-    return serving<IHLOUtil>(contexts::HLOUtil);
+    return Contexts::available<IHLOUtil>(contexts::HLOUtil);
 }
 
 std::optional<IBubbleManager::Stub> ProductTileHost::bubbleManager() const {
-    return serving<IBubbleManager>(contexts::BubbleManager);
+    return Contexts::available<IBubbleManager>(contexts::BubbleManager);
 }
 
 }  // namespace kalvo

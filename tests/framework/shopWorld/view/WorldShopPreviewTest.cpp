@@ -150,28 +150,24 @@ std::shared_ptr<LineItem> itemOf(std::shared_ptr<IProduct> product, bool owned =
 class ContextsPreviewHost : public IShopPreviewHost {
 public:
     std::shared_ptr<IUserData> ownUser() const override {
-        auto users = stub<IUserHost>(contexts::User);
+        auto users = Contexts::available<IUserHost>(contexts::User);
         return users ? users->authUser() : nullptr;
     }
-    std::optional<IProfileHost::Stub> profiles() const override { return stub<IProfileHost>(contexts::ProfileManager); }
-    std::optional<IBubbleManager::Stub> bubbleManager() const override {
-        return stub<IBubbleManager>(contexts::BubbleManager);
+    std::optional<IProfileHost::Stub> profiles() const override {
+        return Contexts::available<IProfileHost>(contexts::ProfileManager);
     }
-    std::optional<IHLOUtil::Stub> hloUtil() const override { return stub<IHLOUtil>(contexts::HLOUtil); }
+    std::optional<IBubbleManager::Stub> bubbleManager() const override {
+        return Contexts::available<IBubbleManager>(contexts::BubbleManager);
+    }
+    std::optional<IHLOUtil::Stub> hloUtil() const override { return Contexts::available<IHLOUtil>(contexts::HLOUtil); }
     std::optional<IHLONeedsPool::Stub> hloNeedsPool() const override {
-        return stub<IHLONeedsPool>(contexts::HLONeedsPool);
+        return Contexts::available<IHLONeedsPool>(contexts::HLONeedsPool);
     }
     std::optional<IRoomObjectPreviewer::Stub> roomObjectPreviewer() const override {
-        return stub<IRoomObjectPreviewer>(contexts::World);
+        return Contexts::available<IRoomObjectPreviewer>(contexts::World);
     }
 
 private:
-    template <class I>
-    static std::optional<typename I::Stub> stub(std::string_view name) {
-        auto proxy = Contexts::available(name);
-        if (!proxy) return std::nullopt;
-        return typename I::Stub(std::move(proxy));
-    }
 };
 
 // The signed-on user (profile 123, level 12, group rating 40, no VIP status), the profile cache,

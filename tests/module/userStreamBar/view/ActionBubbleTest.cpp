@@ -62,13 +62,13 @@ using Action = ActionBubbleActionDescription;
 class ContextsBubbleHost : public IActionBubbleHost {
 public:
     std::optional<IActionUtil::Stub> actionUtil() const override {
-        return testing::availableStub<IActionUtil>(contexts::ActionUtil);
+        return Contexts::available<IActionUtil>(contexts::ActionUtil);
     }
     std::optional<IAnalytics::Stub> analytics() const override {
-        return testing::availableStub<IAnalytics>(contexts::Analytics);
+        return Contexts::available<IAnalytics>(contexts::Analytics);
     }
     std::optional<IWorldController::Stub> worldBus() const override {
-        return testing::availableStub<IWorldController>(contexts::WorldBus);
+        return Contexts::available<IWorldController>(contexts::WorldBus);
     }
     // What it hands its interaction buttons.
     std::shared_ptr<IUserData> ownUser() const override { return buttons_.ownUser(); }

@@ -7,41 +7,30 @@
 
 namespace kalvo {
 
-namespace {
-
-template <class I>
-std::optional<typename I::Stub> stubOf(std::string_view name) {
-    auto proxy = Contexts::available(name);
-    if (!proxy) return std::nullopt;
-    return typename I::Stub(std::move(proxy));
-}
-
-}  // namespace
-
 std::shared_ptr<IUserData> SharedVideoScreenHost::ownUser() const {
-    auto users = stubOf<IUserHost>(contexts::User);
+    auto users = Contexts::available<IUserHost>(contexts::User);
     return users ? users->authUser() : nullptr;
 }
 
 Text SharedVideoScreenHost::mediaServerUrl() const {
-    auto rpc = stubOf<IRPCManager>(contexts::RPCManager);
+    auto rpc = Contexts::available<IRPCManager>(contexts::RPCManager);
     return rpc ? rpc->mediaServerUrl() : Text();
 }
 
 std::optional<IWorldController::Stub> SharedVideoScreenHost::worldController() const {
-    return stubOf<IWorldController>(contexts::WorldBus);
+    return Contexts::available<IWorldController>(contexts::WorldBus);
 }
 
 std::optional<IRoomControllerImpl::Stub> SharedVideoScreenHost::roomController() const {
-    return stubOf<IRoomControllerImpl>(contexts::WorldBus);
+    return Contexts::available<IRoomControllerImpl>(contexts::WorldBus);
 }
 
 std::optional<IGuiManager::Stub> SharedVideoScreenHost::guiManager() const {
-    return stubOf<IGuiManager>(contexts::GuiManager);
+    return Contexts::available<IGuiManager>(contexts::GuiManager);
 }
 
 std::optional<IBubbleManager::Stub> SharedVideoScreenHost::bubbleManager() const {
-    return stubOf<IBubbleManager>(contexts::BubbleManager);
+    return Contexts::available<IBubbleManager>(contexts::BubbleManager);
 }
 
 }  // namespace kalvo
